@@ -1,0 +1,39 @@
+# The installation image: the layout the program expects under its
+# installation directory (the one the registry names):
+#   bin/   quorlin.exe, the part programs, sketra.exe
+#   lib/   language files, fonts, data tables, paths.con
+#   lib/cfg/  the shipped default configuration files
+# `cmake --install <build>` lays it out under CMAKE_INSTALL_PREFIX; the run
+# and test commands use <build>/image.  Generated files are installed by the
+# folder that generates them with q_install_lib / q_install_cfg.
+
+set(QUORLIN_IMAGE_DIR ${CMAKE_BINARY_DIR}/image)
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX ${QUORLIN_IMAGE_DIR} CACHE PATH "" FORCE)
+endif()
+
+# q_install_program(target): a program of the installation's bin directory.
+function(q_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION bin)
+endfunction()
+
+# q_install_lib(files... [SUBDIR dir]): run-time files of the lib directory.
+function(q_install_lib)
+  cmake_parse_arguments(I "" "SUBDIR" "" ${ARGN})
+  set(dest lib)
+  if(I_SUBDIR)
+    set(dest lib/${I_SUBDIR})
+  endif()
+  install(FILES ${I_UNPARSED_ARGUMENTS} DESTINATION ${dest})
+endfunction()
+
+# q_install_cfg(files...): shipped default configuration files (lib/cfg).
+function(q_install_cfg)
+  install(FILES ${ARGN} DESTINATION lib/cfg)
+endfunction()
+
+# Hand-written run-time files under data/lib and data/lib/cfg go to the
+# image as they stand.
+if(EXISTS ${CMAKE_SOURCE_DIR}/data/lib)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/lib/ DESTINATION lib)
+endif()

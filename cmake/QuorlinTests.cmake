@@ -1,0 +1,69 @@
+# Test support: GoogleTest from Debian's sources, and every test .exe run
+# under Wine inside the build tree's private prefix and Xvfb display.
+
+enable_testing()
+
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+set(QUORLIN_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+set(QUORLIN_WINE_ENV ${CMAKE_SOURCE_DIR}/tools/wine-env.sh)
+set(QUORLIN_TEST_WORK ${CMAKE_BINARY_DIR}/testwork)
+
+# The emulator: wine inside the build tree's private environment.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORLIN_WINE_ENV} run ${QUORLIN_WINE_DIR})
+
+# Start and stop of the environment as a ctest fixture, so that the stop runs
+# also when tests fail.
+add_test(NAME wine_start COMMAND ${QUORLIN_WINE_ENV} start ${QUORLIN_WINE_DIR})
+add_test(NAME wine_stop COMMAND ${QUORLIN_WINE_ENV} stop ${QUORLIN_WINE_DIR})
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# Windows form of a path in the build or source tree (Wine maps / to Z:).
+function(q_win_path out path)
+  set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
+
+# q_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT s])
+# One GoogleTest executable and one ctest entry, run under Wine in a working
+# directory of its own, <build>/testwork/NAME.  The test sees the trees as
+# Windows paths in QUORLIN_SOURCE_DIR, QUORLIN_BINARY_DIR and QUORLIN_TEST_DIR.
+function(q_add_gtest name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(work ${QUORLIN_TEST_WORK}/${name})
+  file(MAKE_DIRECTORY ${work})
+  q_win_path(wsrc ${CMAKE_SOURCE_DIR})
+  q_win_path(wbin ${CMAKE_BINARY_DIR})
+  q_win_path(wwork ${work})
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no WORKING_DIRECTORY ${work})
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED wine
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QUORLIN_SOURCE_DIR=${wsrc};QUORLIN_BINARY_DIR=${wbin};QUORLIN_TEST_DIR=${wwork}")
+endfunction()
+
+# q_add_script_test(NAME COMMAND cmd... [TIMEOUT s])
+# A test driven from Linux (a shell or Python script that runs programs under
+# Wine and reads their files back with independent tools).  It gets the same
+# environment and QUORLIN_WINE_ENV / QUORLIN_WINE_DIR to start programs.
+function(q_add_script_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(work ${QUORLIN_TEST_WORK}/${name})
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${work})
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED wine
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QUORLIN_WINE_ENV=${QUORLIN_WINE_ENV};QUORLIN_WINE_DIR=${QUORLIN_WINE_DIR};QUORLIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUORLIN_BINARY_DIR=${CMAKE_BINARY_DIR};QUORLIN_TEST_DIR=${work};QUORLIN_INSTALL_DIR=${QUORLIN_IMAGE_DIR}")
+endfunction()

@@ -1,0 +1,2 @@
+// placeholder, replaced by the start-up module
+int sys_placeholder_version = 6203;

@@ -1,0 +1,100 @@
+#!/bin/sh
+# Private Wine environment of one build tree: a Wine prefix, an Xvfb display
+# and a persistent wineserver, all kept under DIR (normally <build>/wine).
+#
+#   wine-env.sh start DIR   make the prefix on first use, start Xvfb (unless
+#                           DIR/display names a live one) and `wineserver -p`
+#   wine-env.sh stop DIR    stop the wineserver and the Xvfb started here
+#   wine-env.sh exec DIR PROGRAM ARGS...
+#                           run a Windows program inside that environment
+#   wine-env.sh run DIR PROGRAM ARGS...
+#                           the same, its output passed on when it ends
+#
+# Nothing outside DIR is read or written: WINEPREFIX, DISPLAY and the X
+# authority all point into it.
+set -eu
+cmd=$1
+dir=$(mkdir -p "$2" && cd "$2" && pwd)
+shift 2
+
+export WINEPREFIX="$dir/prefix"
+export WINEDEBUG=-all
+export WINEARCH=win64
+# No Gecko or Mono installer prompts, no crash dialog waiting for a person.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+display_alive() {
+  [ -f "$dir/display" ] || return 1
+  d=$(cat "$dir/display")
+  [ -f "$dir/xvfb.pid" ] && kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null && return 0
+  # A display that was handed in (the user's own) is used as it is.
+  [ ! -f "$dir/xvfb.pid" ] && [ -n "$d" ] && return 0
+  return 1
+}
+
+start_xvfb() {
+  rm -f "$dir/display" "$dir/xvfb.pid"
+  # -displayfd lets Xvfb choose a free display number, so several build trees
+  # can run their tests at once.
+  fifo="$dir/xvfb.fd"
+  rm -f "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+       3>"$fifo" </dev/null >"$dir/xvfb.log" 2>&1 &
+  echo $! >"$dir/xvfb.pid"
+  n=0
+  while [ ! -s "$fifo" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  if [ ! -s "$fifo" ]; then echo "Xvfb did not start (see $dir/xvfb.log)" >&2; exit 1; fi
+  echo ":$(head -n 1 "$fifo" | tr -d ' \n')" >"$dir/display"
+  rm -f "$fifo"
+}
+
+case "$cmd" in
+start)
+  if ! display_alive; then
+    if [ -n "${QUORLIN_USE_DISPLAY:-}" ]; then
+      echo "$QUORLIN_USE_DISPLAY" >"$dir/display"; rm -f "$dir/xvfb.pid"
+    else
+      start_xvfb
+    fi
+  fi
+  export DISPLAY="$(cat "$dir/display")"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
+    wineserver -w
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+  # A persistent server makes each later process start cost milliseconds.
+  wineserver -p </dev/null >/dev/null 2>&1
+  ;;
+stop)
+  wineserver -k 2>/dev/null || true
+  if [ -f "$dir/xvfb.pid" ]; then
+    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+    rm -f "$dir/xvfb.pid" "$dir/display"
+  fi
+  ;;
+exec)
+  [ -f "$dir/display" ] && export DISPLAY="$(cat "$dir/display")"
+  exec wine "$@"
+  ;;
+run)
+  # As exec, for callers that read the output through a pipe (ctest): the
+  # desktop process that Wine starts for the first window lives on with the
+  # wineserver and keeps the standard handles it inherited, so the output goes
+  # through a file and the pipe closes when the program ends.
+  [ -f "$dir/display" ] && export DISPLAY="$(cat "$dir/display")"
+  out=$(mktemp "$dir/run.XXXXXX")
+  set +e
+  wine "$@" <&0 >"$out" 2>&1
+  rc=$?
+  set -e
+  cat "$out"
+  rm -f "$out"
+  exit $rc
+  ;;
+*)
+  echo "usage: wine-env.sh start|stop|exec|run DIR [PROGRAM ARGS...]" >&2
+  exit 2
+  ;;
+esac
