@@ -1,2 +1,0 @@
-// placeholder, replaced by the start-up module
-int sys_placeholder_version = 6203;
