@@ -65,7 +65,7 @@ start)
     wineserver -w
   fi
   # A persistent server makes each later process start cost milliseconds.
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # already running
   ;;
 stop)
   wineserver -k 2>/dev/null || true
