@@ -2,25 +2,23 @@
 
 #include <cstring>
 
-uint8_t cp_display_table[256];
-uint8_t cp_output_table[256];
-uint8_t cp_input_table[256];
+// Until "textcode.con" is read every table passes bytes through unchanged.
+#define CP_ROW(n) n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7, n + 8, n + 9, n + 10, \
+    n + 11, n + 12, n + 13, n + 14, n + 15
+#define CP_IDENTITY CP_ROW(0), CP_ROW(16), CP_ROW(32), CP_ROW(48), CP_ROW(64), CP_ROW(80), \
+    CP_ROW(96), CP_ROW(112), CP_ROW(128), CP_ROW(144), CP_ROW(160), CP_ROW(176), CP_ROW(192), \
+    CP_ROW(208), CP_ROW(224), CP_ROW(240)
+
+uint8_t cp_display_table[256] = {CP_IDENTITY};
+uint8_t cp_output_table[256] = {CP_IDENTITY};
+uint8_t cp_input_table[256] = {CP_IDENTITY};
 uint8_t cp_output_active;
 UtilTextScreen util_text_screen;
 
 namespace {
 
-// Until "textcode.con" is read every table passes bytes through unchanged.
-struct IdentityTables {
-    IdentityTables()
-    {
-        for (int i = 0; i < 256; ++i)
-            cp_display_table[i] = cp_output_table[i] = cp_input_table[i] = (uint8_t)i;
-    }
-} identity_tables;
-
 // Capital and small national letters of the Kamenicky code page.
-const uint8_t case_pairs[][2] = {
+constexpr uint8_t case_pairs[][2] = {
     {0x80, 0x87}, {0x85, 0x83}, {0x86, 0x9F}, {0x89, 0x88}, {0x8A, 0x8D}, {0x8B, 0xA1},
     {0x8E, 0x84}, {0x8F, 0xA0}, {0x90, 0x82}, {0x92, 0x91}, {0x95, 0xA2}, {0x97, 0xA3},
     {0x99, 0x94}, {0x9A, 0x81}, {0x9B, 0xA8}, {0x9C, 0x8C}, {0x9D, 0x98}, {0x9E, 0xA9},
@@ -30,21 +28,24 @@ const uint8_t case_pairs[][2] = {
 struct CaseMaps {
     uint8_t lower[256];
     uint8_t upper[256];
-    CaseMaps()
-    {
-        for (int i = 0; i < 256; ++i)
-            lower[i] = upper[i] = (uint8_t)i;
-        for (int c = 'A'; c <= 'Z'; ++c) {
-            lower[c] = (uint8_t)(c + 32);
-            upper[c + 32] = (uint8_t)c;
-        }
-        for (const auto& p : case_pairs) {
-            lower[p[0]] = p[1];
-            upper[p[1]] = p[0];
-        }
-    }
 };
-const CaseMaps case_maps;
+
+constexpr CaseMaps make_case_maps()
+{
+    CaseMaps m = {};
+    for (int i = 0; i < 256; ++i)
+        m.lower[i] = m.upper[i] = (uint8_t)i;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        m.lower[c] = (uint8_t)(c + 32);
+        m.upper[c + 32] = (uint8_t)c;
+    }
+    for (const auto& p : case_pairs) {
+        m.lower[p[0]] = p[1];
+        m.upper[p[1]] = p[0];
+    }
+    return m;
+}
+constexpr CaseMaps case_maps = make_case_maps();
 
 // Escape pairs: the character after '~' or '`' and the byte it gives.
 struct Escape {

@@ -1,0 +1,116 @@
+#include "files/dwb_convert.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/sys_paths.h"
+#include "core/util_pack.h"
+#include "files/dwb_layout.h"
+
+void (*file_convert_notice)(int message);
+
+namespace {
+
+enum { MSG_CONVERTING = 536, MSG_CONVERT_FAILED = 172 };
+
+// First four bytes of the file, read directly; false when it has fewer.
+bool first_word(const char* name, uint32_t* word)
+{
+    int fd = _open(name, _O_RDONLY | _O_BINARY);
+    if (fd < 0)
+        return false;
+    bool ok = _read(fd, word, 4) == 4;
+    _close(fd);
+    return ok;
+}
+
+// One argument in the quoting that the child's command-line splitting
+// undoes: blanks and tabs inside quotes, backslashes doubled only before a
+// quote, quotes escaped.
+void append_quoted(std::string* line, const char* arg)
+{
+    std::string a = arg;
+    if (!a.empty() && a.find_first_of(" \t\"") == std::string::npos) {
+        *line += a;
+        return;
+    }
+    *line += '"';
+    size_t slashes = 0;
+    for (char c : a) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        if (c == '"') {
+            line->append(2 * slashes + 1, '\\');
+        } else {
+            line->append(slashes, '\\');
+        }
+        slashes = 0;
+        *line += c;
+    }
+    line->append(2 * slashes, '\\');
+    *line += '"';
+}
+
+} // namespace
+
+int file_run_program(const char* program, const char* const* argv)
+{
+    std::string line;
+    for (int i = 0; argv[i]; ++i) {
+        if (i)
+            line += ' ';
+        append_quoted(&line, argv[i]);
+    }
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    // The program is named exactly; only a bare name without a directory is
+    // looked up on the search path, as the program directory lookup intends.
+    char found[MAX_PATH];
+    const char* image = program;
+    if (!std::strchr(program, '\\') && !std::strchr(program, '/') && !std::strchr(program, ':')) {
+        if (!SearchPathA(nullptr, program, ".exe", MAX_PATH, found, nullptr))
+            return -1;
+        image = found;
+    }
+    if (!CreateProcessA(image, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return (int)code;
+}
+
+int file_convert_old(int quiet, int kind, const char* name)
+{
+    if (kind != 1)
+        return 1;
+    uint32_t word = 0;
+    if (first_word(name, &word)) {
+        if (word == (uint32_t)DWB_MAGIC || util_swap32(&word) == (uint32_t)DWB_MAGIC)
+            return 1;
+    }
+    char program[100];
+    sys_program_path("cdr", program);
+    if (!quiet && file_convert_notice)
+        file_convert_notice(MSG_CONVERTING);
+    std::fflush(nullptr);
+    const char* argv[] = {program, name, "-nc", nullptr};
+    file_run_program(program, argv);
+    if (first_word(name, &word) && word == (uint32_t)DWB_MAGIC)
+        return 1;
+    if (!quiet && file_convert_notice)
+        file_convert_notice(MSG_CONVERT_FAILED);
+    return -1;
+}
