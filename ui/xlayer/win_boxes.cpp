@@ -5,11 +5,11 @@
 
 void win_fatal_box(const char* text)
 {
-    MessageBoxA(nullptr, text, nullptr, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxA(nullptr, text, "", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
     exit(1);
 }
 
 void win_warning_box(const char* text)
 {
-    MessageBoxA(nullptr, text, nullptr, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+    MessageBoxA(nullptr, text, "", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
 }

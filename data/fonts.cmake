@@ -1,0 +1,33 @@
+# Stroke fonts: the ".fon" files of the font list, converted at build time
+# from the public-domain Hershey fonts (Debian's hershey-fonts-data) and
+# installed into the library directory, where the font loader finds them.
+set(QUORLIN_HERSHEY_DIR /usr/share/hershey-fonts CACHE PATH "Directory of the Hershey .jhf fonts")
+set(QUORLIN_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+
+# font name = Hershey face
+set(QUORLIN_FONTS
+  simplex=rowmans
+  simplex1=futural
+  block=futuram
+  duplex=rowmand
+  triplex=rowmant
+  iduplex=timesi
+  itriplex=timesib)
+
+set(font_outputs)
+foreach(pair IN LISTS QUORLIN_FONTS)
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 font)
+  list(GET pair 1 face)
+  set(out ${QUORLIN_FONT_DIR}/${font}.fon)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORLIN_FONT_DIR}
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${QUORLIN_HERSHEY_DIR}/${face}.jhf ${out}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${QUORLIN_HERSHEY_DIR}/${face}.jhf
+    COMMENT "Stroke font ${font}.fon from ${face}.jhf"
+    VERBATIM)
+  list(APPEND font_outputs ${out})
+endforeach()
+add_custom_target(fonts ALL DEPENDS ${font_outputs})
+q_install_lib(${font_outputs})

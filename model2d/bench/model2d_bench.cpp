@@ -1,0 +1,192 @@
+// Throughput of the 2D display pipeline: random lines, arcs and texts drawn
+// from world coordinates through the view transform, the pen, clipping,
+// batching and the X-style layer into an off-screen pixmap.
+//
+//     model2d_bench [lines [arcs [texts]]]     (default 1000000 100000 100000)
+//
+// Fonts are read from %QUORLIN_BINARY_DIR%\fonts (the build's generated fonts).
+#include <windows.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/sys_paths.h"
+#include "model2d/scr_arc.h"
+#include "model2d/scr_batch.h"
+#include "model2d/scr_font.h"
+#include "model2d/scr_output.h"
+#include "model2d/scr_xdraw.h"
+#include "model2d/view_map.h"
+#include "ui/xlayer/xlayer.h"
+
+namespace {
+
+enum { AREA_W = 1200, AREA_H = 800 };
+
+struct Rng {
+    uint64_t s = 0x9E3779B97F4A7C15ull;
+    double next()   // 0..1
+    {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return (double)(s >> 11) / 9007199254740992.0;
+    }
+};
+
+struct Scene {
+    std::vector<double> lines;   // x0 y0 x1 y1 colour
+    std::vector<ArcGeom> arcs;
+    std::vector<double> texts;   // x y height angle
+};
+
+double now_s()
+{
+    static LARGE_INTEGER f = {};
+    if (!f.QuadPart) QueryPerformanceFrequency(&f);
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return (double)t.QuadPart / (double)f.QuadPart;
+}
+
+void make_scene(Scene* sc, long nl, long na, long nt)
+{
+    Rng r;
+    // A drawing of 1200 x 800 units; lines mostly short, as in real drawings.
+    for (long i = 0; i < nl; i++) {
+        double x = r.next() * 1200, y = r.next() * 800, len = 2 + r.next() * 60, a = r.next() * 6.283185307;
+        double c = 1 + (int)(r.next() * 9);
+        double v[5] = {x, y, x + len * std::cos(a), y + len * std::sin(a), c};
+        sc->lines.insert(sc->lines.end(), v, v + 5);
+    }
+    for (long i = 0; i < na; i++) {
+        ArcGeom g = {r.next() * 1200, r.next() * 800, 1 + r.next() * 30, 0, 360};
+        if (i % 2) {
+            g.a0 = r.next() * 360;
+            g.a1 = g.a0 + 10 + r.next() * 300;
+        }
+        sc->arcs.push_back(g);
+    }
+    for (long i = 0; i < nt; i++) {
+        double v[4] = {r.next() * 1150, r.next() * 790, 2 + r.next() * 6, (i % 4 == 0) ? r.next() * 90 : 0};
+        sc->texts.insert(sc->texts.end(), v, v + 4);
+    }
+}
+
+void draw_lines(const Scene& sc)
+{
+    size_t n = sc.lines.size() / 5;
+    for (size_t i = 0; i < n; i++) {
+        const double* v = &sc.lines[5 * i];
+        scr_set_pen((int)v[4], 1);
+        scr_polyline(2, v);
+    }
+    scr_line_flush(0, 0, 0);
+}
+
+void draw_arcs(const Scene& sc)
+{
+    scr_set_pen(4, 1);
+    for (const ArcGeom& a : sc.arcs) scr_draw_arc(&a);
+    scr_line_flush(0, 0, 0);
+}
+
+void draw_texts(const Scene& sc)
+{
+    static const char* words[4] = {"M12x1.5", "Shaft 40h6", "R25", "DIN 912"};
+    scr_set_pen(1, 1);
+    size_t n = sc.texts.size() / 4;
+    for (size_t i = 0; i < n; i++) {
+        const double* v = &sc.texts[4 * i];
+        const double place[6] = {v[0], v[1], v[2], v[3], 0, 1};
+        scr_draw_text_at(1, words[i % 4], place);
+    }
+    scr_line_flush(0, 0, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long nl = argc > 1 ? atol(argv[1]) : 1000000;
+    long na = argc > 2 ? atol(argv[2]) : nl / 10;
+    long nt = argc > 3 ? atol(argv[3]) : nl / 10;
+
+    const char* bin = getenv("QUORLIN_BINARY_DIR");
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\fonts\\", bin ? bin : ".");
+    scr_load_font(0, "simplex");
+    scr_font_current = 1;
+
+    XDisplayRec* d = XOpenDisplay(nullptr);
+    XDrawableRec* pix = XCreatePixmap(d, nullptr, AREA_W, AREA_H, 24);
+    XColormapRec* cmap = XCreateColormap(d, nullptr, nullptr, 0);
+    for (int i = 0; i < 16; i++) {
+        XColorRec c = {};
+        c.pixel = (uint32_t)i;
+        c.red = (uint16_t)((i & 1) ? 0xC000 : 0);
+        c.green = (uint16_t)((i & 2) ? 0xA000 : 0);
+        c.blue = (uint16_t)((i & 4) ? 0xE000 : 0);
+        if (i == 0) c.red = c.green = c.blue = 0xFFFF;
+        XStoreColor(d, cmap, &c);
+    }
+    XSetWindowColormap(d, pix, cmap);
+    XGcRec* gcs[SCR_GC_COUNT];
+    for (int i = 0; i < SCR_GC_COUNT; i++) {
+        gcs[i] = XCreateGC(d, pix, 0, nullptr);
+        XSetForeground(d, gcs[i], 1);
+    }
+    XGcRec* clear = XCreateGC(d, pix, 0, nullptr);
+    scr_x_bind(d, pix, gcs);
+    view_set_area(AREA_W, AREA_H);
+    view_dynamic_on = 1;
+    ViewWindow w = {0, 0, 1200, 800};
+    view_set_window(&w);
+    scr_set_circle_steps(100);
+    scr_set_draw_mode(1);
+
+    Scene sc;
+    make_scene(&sc, nl, na, nt);
+    printf("scene: %ld lines, %ld arcs (half full circles), %ld texts; area %d x %d pixels\n", nl, na, nt, AREA_W,
+           AREA_H);
+
+    struct Run {
+        const char* name;
+        void (*f)(const Scene&);
+        long count;
+    } runs[3] = {{"lines", draw_lines, nl}, {"arcs", draw_arcs, na}, {"texts", draw_texts, nt}};
+    for (int batched = 0; batched < 2; batched++) {
+        printf("%s output:\n", batched ? "batched (full redraw)" : "direct (pending polylines)");
+        for (const Run& r : runs) {
+            XFillRectangle(d, pix, clear, 0, 0, AREA_W, AREA_H);
+            scr_x_stats = {};
+            if (batched) scr_batch_end(0);
+            double t0 = now_s();
+            r.f(sc);
+            if (batched) scr_batch_end(1);
+            GdiFlush();
+            double t = now_s() - t0;
+            printf("  %-6s %8.3f s  %10.0f strokes/s  (GDI calls: %lld lines, %lld polylines, %lld arcs, "
+                   "%lld batches of %lld segments)\n",
+                   r.name, t, t > 0 ? r.count / t : 0.0, (long long)scr_x_stats.lines,
+                   (long long)scr_x_stats.polylines, (long long)scr_x_stats.arcs,
+                   (long long)scr_x_stats.poly_batches, (long long)scr_x_stats.batch_segments);
+        }
+    }
+
+    // One full redraw of everything, as the redraw command does it.
+    XFillRectangle(d, pix, clear, 0, 0, AREA_W, AREA_H);
+    double t0 = now_s();
+    scr_batch_end(0);
+    draw_lines(sc);
+    draw_arcs(sc);
+    draw_texts(sc);
+    scr_batch_end(1);
+    GdiFlush();
+    double t = now_s() - t0;
+    printf("full redraw of the scene: %.3f s (%.0f strokes/s)\n", t, t > 0 ? (nl + na + nt) / t : 0.0);
+    return 0;
+}

@@ -1,0 +1,264 @@
+#include "model2d/scr_font.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "core/sys_start.h"
+#include "core/util_entity.h"
+#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
+#include "model2d/view_map.h"
+
+uint8_t* scr_font_buf;
+int32_t scr_font_size;
+int32_t scr_font_current;
+char scr_font_names[SCR_FONT_COUNT][SCR_FONT_NAME_SIZE];
+
+void (*scr_store_stroke_hook)(int n, const double* pts, int colour, int level);
+int (*scr_font_menu_hook)(int count, const char (*names)[SCR_FONT_NAME_SIZE]);
+
+enum { FONT_PAD = 8, GLYPH_HEAD = 6 };
+
+static const double PI = 3.14159265358979323846;
+
+static FILE* open_font(const char* name)
+{
+    char path[SYS_DIR_SIZE] = {};
+    con_locate_file(name, path, 0);
+    return path[0] ? std::fopen(path, "rb") : nullptr;
+}
+
+[[noreturn]] static void font_fatal(int msg, const char* name, int kind)
+{
+    const char* text = msg_text(msg);
+    char line[256];
+    // Without a loaded catalogue the box still names the file.
+    std::snprintf(line, sizeof line, "%s", text && text[0] ? text : name);
+    sys_fatal_exit(line, kind);
+}
+
+int scr_load_font(int fallback, const char* name)
+{
+    char full[SCR_FONT_NAME_SIZE + 8] = {};
+    std::snprintf(full, sizeof full, "%s%s", name, std::strchr(name, '.') ? "" : ".fon");
+    FILE* f = open_font(full);
+    if (!f) {
+        if (!fallback) font_fatal(60, full, 3);
+        if (scr_font_current == 1 && scr_font_buf) return 0;
+        f = open_font("simplex.fon");
+        if (!f) font_fatal(61, "simplex.fon", 1);
+    }
+    std::fseek(f, 0, SEEK_END);
+    long file_len = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    int32_t len = (int32_t)((uint32_t)file_len & 0xFFFF);
+    std::free(scr_font_buf);
+    scr_font_buf = (uint8_t*)std::calloc((size_t)len + 16, 1);
+    if (!scr_font_buf) font_fatal(3429, "out of memory", 1);
+    size_t got = std::fread(scr_font_buf, 1, (size_t)len, f);
+    std::fclose(f);
+    // A short read leaves zeros, which end the glyph walk.
+    std::memset(scr_font_buf + got, 0, (size_t)(len - (int32_t)got) + FONT_PAD);
+    scr_font_size = len;
+    return (int)got;
+}
+
+static int16_t get_i16(const uint8_t* p) { return (int16_t)(p[0] | (p[1] << 8)); }
+
+const uint8_t* scr_font_glyph(int ch)
+{
+    if (!scr_font_buf) return nullptr;
+    int32_t off = 0;
+    while (off + GLYPH_HEAD <= scr_font_size) {
+        const uint8_t* rec = scr_font_buf + off;
+        if (rec[0] == (uint8_t)ch) return rec;
+        int16_t len = get_i16(rec + 1);
+        if (len <= 0) return nullptr;   // 0 ends the walk; a negative one would never end
+        off += len;
+    }
+    return nullptr;
+}
+
+static void switch_font(int font)
+{
+    if (font == scr_font_current) return;
+    const char* name = font >= 1 && font <= SCR_FONT_COUNT ? scr_font_names[font - 1] : "";
+    scr_load_font(1, name);
+    scr_font_current = font;
+}
+
+// Bytes of a glyph's stroke data that lie inside the loaded file.
+static int glyph_data_len(const uint8_t* rec)
+{
+    int32_t avail = scr_font_size - (int32_t)(rec - scr_font_buf) - GLYPH_HEAD;
+    int len = get_i16(rec + 4);
+    if (len > avail) len = avail;
+    return len < 0 ? 0 : len;
+}
+
+struct TextPlacement {
+    double ox, oy;     // glyph origin
+    double u, w, t;    // glyph unit, width factor, tan slant
+    double theta;
+    int rotated;
+    double box[4];     // glyph box relative to the origin: xmin, ymin, xmax, ymax
+};
+
+static int box_in_canvas(const TextPlacement* tp)
+{
+    return tp->ox + tp->box[0] >= view_canvas.x0 && tp->ox + tp->box[2] <= view_canvas.x1 &&
+           tp->oy + tp->box[1] >= view_canvas.y0 && tp->oy + tp->box[3] <= view_canvas.y1;
+}
+
+static void draw_direct(int n, const double* pts)
+{
+    scr_move(pts[0], pts[1]);
+    for (int i = 1; i < n; i++) scr_draw(pts[2 * i], pts[2 * i + 1]);
+}
+
+static void glyph_output(const TextPlacement* tp, int n, const double* pts, int storing, int colour, int level)
+{
+    if (storing) {
+        if (scr_store_stroke_hook) scr_store_stroke_hook(n, pts, colour, level);
+    } else if (scr_raster_mode || (!scr_to_screen && !scr_track_ext)) {
+        scr_polyline(n, pts);
+    } else if (scr_track_ext || !scr_draw_real) {
+        if (tp->rotated && scr_track_ext && scr_output_on && scr_draw_real) {
+            if (box_in_canvas(tp)) draw_direct(n, pts);
+            scr_output_on = 0;
+            scr_polyline(n, pts);
+            scr_output_on = 1;
+        } else {
+            scr_polyline(n, pts);
+        }
+    } else if (box_in_canvas(tp)) {
+        draw_direct(n, pts);
+    }
+}
+
+static void draw_glyph(const TextPlacement* tp, const uint8_t* rec, int storing, int colour, int level)
+{
+    const uint8_t* p = rec + GLYPH_HEAD;
+    const uint8_t* end = p + glyph_data_len(rec);
+    double pts[2 * 255];
+    while (p < end) {
+        int n = *p++;
+        if (n == 0) continue;
+        if (p + 2 * n > end) break;
+        for (int i = 0; i < n; i++, p += 2) {
+            double gx = p[0], gr = p[1];
+            double x = (gx + gr * tp->t) * tp->u * tp->w;
+            double y = (gr - (double)SCR_FONT_BASELINE) * tp->u;
+            if (!tp->rotated) {
+                pts[2 * i] = tp->ox + x;
+                pts[2 * i + 1] = tp->oy + y;
+            } else {
+                double r = std::sqrt(x * x + y * y);
+                double a = (x == 0 && y == 0) ? 0.0 : std::atan2(y, x);
+                pts[2 * i] = tp->ox + r * std::cos(tp->theta + a);
+                pts[2 * i + 1] = tp->oy + r * std::sin(tp->theta + a);
+            }
+        }
+        glyph_output(tp, n, pts, storing, colour, level);
+    }
+}
+
+void scr_draw_text(int mode, const int16_t* head, const char* text, const double* params, int colour, int level)
+{
+    int storing = mode == SCR_TEXT_STORE;
+    // The type word of a block member carries membership bits above the type.
+    int dimension = !storing && (mode & ENT_TYPE_MASK) == SCR_TEXT_DIMENSION;
+    switch_font(head[3]);
+
+    double h = params[2], W = params[5];
+    TextPlacement tp = {};
+    tp.theta = params[3] * PI / 180.0;
+    double sigma = params[4] * PI / 180.0;
+    tp.u = 0.01 * h;
+    tp.w = W;
+    tp.t = std::tan(sigma);
+    tp.rotated = std::fabs(params[3]) >= 0.01;
+    double ax = h * W * std::cos(tp.theta), ay = h * W * std::sin(tp.theta);
+
+    double phi = tp.theta + PI / 2 - sigma;
+    double c = std::cos(phi), s = std::sin(phi);
+    const double bx[5] = {0, -0.4 * h * c, 1.8 * h * c, ax - 0.4 * h * c, ax + 1.8 * h * c};
+    const double by[5] = {0, -0.4 * h * s, 1.8 * h * s, ay - 0.4 * h * s, ay + 1.8 * h * s};
+    tp.box[0] = tp.box[2] = 0;
+    tp.box[1] = tp.box[3] = 0;
+    for (int i = 1; i < 5; i++) {
+        tp.box[0] = std::fmin(tp.box[0], bx[i]);
+        tp.box[2] = std::fmax(tp.box[2], bx[i]);
+        tp.box[1] = std::fmin(tp.box[1], by[i]);
+        tp.box[3] = std::fmax(tp.box[3], by[i]);
+    }
+
+    int kept_linetype = scr_linetype;
+    int pen_colour = ent_true_colour == 1 ? scr_colour : ent_highlight_colour;
+    if (!storing) scr_set_pen(pen_colour, 1);
+
+    const char* p = text;
+    const char* text_end = text + ENT_MAX_TEXT;
+    int lines = head[1];
+    if (lines > (ENT_MAX_REALS - 7) / 2) lines = (ENT_MAX_REALS - 7) / 2;
+    for (int i = 1; i <= lines && p < text_end; i++) {
+        tp.ox = params[7 + 2 * (i - 1)];
+        tp.oy = params[8 + 2 * (i - 1)];
+        if (dimension && i == 2) {
+            tp.u *= dim_line2_factor;
+            ax *= dim_line2_factor;
+            ay *= dim_line2_factor;
+        }
+        for (; p < text_end && *p; p++) {
+            const uint8_t* rec = scr_font_glyph((uint8_t)*p);
+            double adv = 1.0;
+            if (rec) {
+                draw_glyph(&tp, rec, storing, colour, level);
+                adv = rec[3] * 0.01;
+            }
+            tp.ox += ax * adv;
+            tp.oy += ay * adv;
+        }
+        p++;   // past the line's NUL
+    }
+
+    if (!storing) scr_set_pen(ent_true_colour == 1 ? scr_colour : ent_highlight_colour, kept_linetype);
+}
+
+void scr_draw_text_at(int font, const char* s, const double* place)
+{
+    size_t len = std::strlen(s);
+    if (len > ENT_MAX_TEXT - 1) len = ENT_MAX_TEXT - 1;
+    char text[ENT_MAX_TEXT] = {};
+    std::memcpy(text, s, len);
+    int16_t head[4] = {3, 1, (int16_t)len, (int16_t)font};
+    double params[9] = {place[0], place[1], place[2], place[3], place[4], place[5], 1.0, place[0], place[1]};
+    scr_draw_text(SCR_TEXT_PLAIN, head, text, params, scr_colour, 0);
+}
+
+double scr_text_width(const char* s, double height, double width_factor, int font)
+{
+    switch_font(font);
+    double total = 0;
+    for (const char* p = s; *p; p++) {
+        const uint8_t* rec = scr_font_glyph((uint8_t)*p);
+        total += rec ? rec[3] * 0.01 * height * width_factor : height * width_factor;
+    }
+    return total == 0 ? 1.0 : total;
+}
+
+void scr_choose_font(int* out)
+{
+    *out = 1;
+    int count = 0;
+    for (int i = 0; i < SCR_FONT_COUNT; i++)
+        if (scr_font_names[i][0]) count = i + 1;
+    if (!scr_font_menu_hook || count == 0) return;
+    int key = scr_font_menu_hook(count, scr_font_names);
+    if (sys_go_on && key >= '1' && key < '1' + count) *out = key - '0';
+}

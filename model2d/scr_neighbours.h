@@ -1,0 +1,20 @@
+// Settings and tables of other subsystems that the 2D output reads.  Until
+// their owners define them, scr_neighbours.cpp holds stand-in definitions
+// with the start-up values, so that the display pipeline links and runs on
+// its own; a stand-in is removed when its owner's module defines the name.
+#pragma once
+#include <cstdint>
+
+extern uint8_t sys_settings[];         // byte 18: arc display bits 0x1, 0x2
+extern int32_t sys_patch_flags;        // 0x8: solid lines drawn one by one
+extern int32_t pal_pixel_of_cell[256]; // colour cell -> pixel value
+extern int32_t pal_cell_of_colour[256];// colour index -> colour cell
+extern int32_t scr_colour_count;       // colour indexes the screen accepts
+extern uint8_t inp_rubber_line_on;     // the rubber-band line is shown
+extern double dim_line2_factor;       // second and later lines of dimension texts
+extern int16_t dim_arrow_kind;         // arrowhead kind of dimensions, 1..5
+extern int32_t plot_dim_flags;         // 0x1: arrowheads go to the plotter's polygon
+extern int32_t plot_fine_fill;         // 1: fine spacing of filled arrowheads
+extern int32_t plot_output_mode;       // non-zero while plotting
+
+enum { SYS_SET_ARC_DISPLAY = 18, ARC_NEVER_NATIVE = 0x1, ARC_NATIVE_15DEG = 0x2, PATCH_DIRECT_LINES = 0x8 };

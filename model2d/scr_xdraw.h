@@ -1,0 +1,55 @@
+// The screen end of 2D output: the few X-style calls the display pipeline
+// makes, on the drawable and graphics contexts of the drawing area.  All of
+// the pipeline's windowing-layer calls go through here.
+#pragma once
+#include <cstdint>
+
+enum ScrGc {
+    SCR_GC_SOLID,      // scr_gc
+    SCR_GC_DASH,       // scr_gc_dash (native dashes only)
+    SCR_GC_ARC_DASH,   // scr_gc_arc_dash (native dashes only)
+    SCR_GC_LABEL,      // scr_gc_label
+    SCR_GC_COLOUR1,    // the colour-1 context of scr_gc_by_colour
+    SCR_GC_COUNT
+};
+
+struct XDisplayRec;
+struct XDrawableRec;
+struct XGcRec;
+
+// Where screen output goes: the display, the drawing area's drawable (the
+// back buffer, a dialog canvas or an off-screen pixmap) and the contexts of
+// 2D output, given by the windowing layer when it makes its screen contexts.
+extern XDisplayRec* scr_x_display;
+extern XDrawableRec* scr_x_drawable;
+extern XGcRec* scr_x_gcs[SCR_GC_COUNT];
+void scr_x_bind(XDisplayRec* display, XDrawableRec* drawable, XGcRec* const gcs[SCR_GC_COUNT]);
+
+// Contexts of the 3D view's batches: the two of the single-context batch,
+// the 20 per-colour contexts (scr_gc_by_colour) and the 256 shade contexts of
+// the span batch.  Null entries draw nothing.
+enum { SCR_X_BY_COLOUR = 20, SCR_X_SHADES = 256 };
+extern XGcRec* scr_x_pair_gcs[2];
+extern XGcRec* scr_x_colour_gcs[SCR_X_BY_COLOUR];
+extern XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
+
+// Calls issued, for the batching and flushing tests and the benchmark.
+struct ScrXStats {
+    int64_t lines, polylines, points, arcs, poly_batches, batch_segments;
+};
+extern ScrXStats scr_x_stats;
+
+void scr_x_point(int gc, int32_t x, int32_t y);
+void scr_x_line(int gc, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+void scr_x_lines(int gc, const int16_t (*pts)[2], int n);
+void scr_x_arc(int gc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2);
+// n segments of four int32 (x0, y0, x1, y1) in one poly-polyline call.
+void scr_x_segments(int gc, const int32_t* segs, int n);
+// The same into one of the 3D contexts (kind 0 pair, 1 by colour, 2 shade).
+enum { SCR_X_PAIR, SCR_X_COLOUR, SCR_X_SHADE };
+void scr_x_segments_3d(int kind, int index, const int32_t* segs, int n);
+void scr_x_set_foreground(int gc, int32_t pixel);
+void scr_x_set_function(int gc, int function);
+void scr_x_set_dashes(int gc, const char* list, int n);
+void scr_x_set_line_attributes(int gc, int width, int style, int cap, int join);
+void scr_x_bell(int volume);

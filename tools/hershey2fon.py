@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Convert a Hershey font (.jhf) into a quorlin stroke font (.fon).
+
+    hershey2fon.py IN_JHF OUT_FON
+
+The .jhf file holds the glyphs of the characters 32 to 127 in order.  Each
+glyph becomes one record of the .fon file (all integers little-endian):
+
+    uint8  character code
+    int16  record length (offset of the next record)
+    uint8  advance, in 1/100 of the text height
+    int16  length of the stroke data
+    then per stroke: uint8 point count, point count x (uint8 x, uint8 y)
+
+Glyph units are 1/100 of the text height, the text height being the height
+of the capitals; y is stored with 37 added, so the baseline is y = 37 and
+descenders lie below it.  The glyph's left bearing (or its leftmost point) becomes x = 0.
+"""
+import struct
+import sys
+
+BASELINE = 37
+# Hershey coordinates: capitals from y = -12 up to y = 9 (the baseline), y
+# growing downwards; 21 units are one text height.
+H_CAP, H_BASE = -12, 9
+SCALE = 100.0 / (H_BASE - H_CAP)
+FIRST_CODE = 32
+MAX_FILE = 65535       # the loader takes the length as an unsigned 16-bit value
+MAX_STROKE_POINTS = 255
+
+
+def fail(msg):
+    sys.stderr.write("hershey2fon.py: %s\n" % msg)
+    sys.exit(1)
+
+
+def read_hershey(path):
+    """Glyphs in file order: list of (left, right, strokes)."""
+    glyphs = []
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().split("\n")
+    i = 0
+    while i < len(lines):
+        line = lines[i].rstrip("\r")
+        i += 1
+        if not line.strip():
+            continue
+        try:
+            count = int(line[5:8])
+        except ValueError:
+            fail("%s: bad glyph head %r" % (path, line[:8]))
+        body = line[8:]
+        # Long glyphs continue on the following lines.
+        while len(body) < 2 * count and i < len(lines):
+            body += lines[i].rstrip("\r")
+            i += 1
+        if len(body) < 2 * count:
+            fail("%s: glyph %d is cut short" % (path, len(glyphs)))
+        left = ord(body[0]) - ord("R")
+        right = ord(body[1]) - ord("R")
+        strokes, cur = [], []
+        for k in range(1, count):
+            a, b = body[2 * k], body[2 * k + 1]
+            if a == " " and b == "R":
+                if cur:
+                    strokes.append(cur)
+                cur = []
+            else:
+                cur.append((ord(a) - ord("R"), ord(b) - ord("R")))
+        if cur:
+            strokes.append(cur)
+        glyphs.append((left, right, strokes))
+    return glyphs
+
+
+def to_byte(value, what, code):
+    v = int(round(value))
+    if v < 0 or v > 255:
+        fail("character %d: %s %d does not fit the glyph grid" % (code, what, v))
+    return v
+
+
+def glyph_record(code, left, right, strokes):
+    # x is unsigned: slanted faces reach left of their bearing, so the cell
+    # then starts at the leftmost point.
+    left = min([left] + [hx for stroke in strokes for hx, _ in stroke])
+    advance = to_byte((right - left) * SCALE, "advance", code)
+    data = bytearray()
+    for stroke in strokes:
+        # A stroke longer than a count byte allows is split, sharing a point.
+        start = 0
+        while start < len(stroke) - 1 or (start == 0 and len(stroke) == 1):
+            piece = stroke[start:start + MAX_STROKE_POINTS]
+            data.append(len(piece))
+            for hx, hy in piece:
+                data.append(to_byte((hx - left) * SCALE, "x", code))
+                data.append(to_byte(BASELINE + (H_BASE - hy) * SCALE, "y", code))
+            if len(stroke) == 1:
+                break
+            start += MAX_STROKE_POINTS - 1
+    head = struct.pack("<BhBh", code, 6 + len(data), advance, len(data))
+    return head + bytes(data)
+
+
+def main(argv):
+    if len(argv) != 3:
+        fail("usage: hershey2fon.py IN_JHF OUT_FON")
+    glyphs = read_hershey(argv[1])
+    if not glyphs:
+        fail("%s: no glyphs" % argv[1])
+    if FIRST_CODE + len(glyphs) > 256:
+        fail("%s: more glyphs than character codes" % argv[1])
+    out = bytearray()
+    for n, (left, right, strokes) in enumerate(glyphs):
+        out += glyph_record(FIRST_CODE + n, left, right, strokes)
+    if len(out) > MAX_FILE:
+        fail("%s: %d bytes, more than a font file may hold" % (argv[2], len(out)))
+    with open(argv[2], "wb") as f:
+        f.write(out)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
