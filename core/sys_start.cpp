@@ -4,6 +4,7 @@
 #include "core/con_reader.h"
 #include "core/sys_paths.h"
 #include "ui/xlayer/win_boxes.h"
+#include "ui/xlayer/xlayer.h"
 
 #include <windows.h>
 #include <direct.h>
@@ -122,8 +123,7 @@ char** sys_split_command(const char* cmd_text, int* argc)
 
 void win_entry(HINSTANCE instance, HINSTANCE, const char* cmd_text, int)
 {
-    // The window layer's event ring (win_event_queue_reset) is emptied here
-    // once the layer has one; until then there is nothing to empty.
+    win_event_queue_reset();
     win_instance = instance;
     int argc = 0;
     char** argv = sys_split_command(cmd_text, &argc);

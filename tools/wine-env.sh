@@ -64,6 +64,13 @@ start)
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     wineserver -w
   fi
+  if [ -z "${QUORLIN_USE_DISPLAY:-}" ] && [ ! -f "$WINEPREFIX/.unmanaged" ]; then
+    # Xvfb has no window manager; unmanaged windows hide and close in
+    # milliseconds instead of the seconds Wine waits for a manager's answer.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
+    wineserver -w
+    touch "$WINEPREFIX/.unmanaged"
+  fi
   # A persistent server makes each later process start cost milliseconds.
   wineserver -p </dev/null >/dev/null 2>&1 || true  # already running
   ;;
