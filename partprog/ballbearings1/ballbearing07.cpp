@@ -1,9 +1,10 @@
 // ballbearing07: single-row ball bearing with a seal in the face x = 0 and a recessed inner ring.
-#include "partprog/ballbearings1/bb_generator.h"
+#include "partprog/shared/bb_generator.h"
 #include "partprog/runtime/part_runtime.h"
 
-// seal recesses, seal left, seal right, snap-ring groove, inner recess, snap ring
-static const BallBearingSwitches k_switches = {1, 1, 0, 0, 1, 0};
+// seal recesses, seal left, seal right, snap-ring groove, inner recess, snap ring,
+// filling slot, plain envelope, right seal area in outline order
+static const BallBearingSwitches k_switches = {1, 1, 0, 0, 1, 0, 0, 0, 0};
 // d2 9, d2min 11, d2max 12, D2 13, re 14; d1 derived
 static const BallBearingInputs k_inputs = {0, 1, 2, 3, 4, 5, -1, 13, 14, -1, -1, -1, -1, -1, 9, 11, 12};
 

@@ -1,6 +1,7 @@
-// The single-row ball bearing generator shared by the eight part programs of
-// this folder.  Each program fixes its switches and its input layout and
-// calls bb_generate from its body; everything else is common.
+// The single-row deep-groove ball bearing generator shared by the part
+// programs of partprog/ballbearings1/ and partprog/ballbearings2/.  Each
+// program fixes its switches and its input layout and calls bb_generate from
+// its body; everything else is common.
 //
 // Axial section of the whole bearing: x along the axis from the face x = 0
 // to the face x = B, y radial with the axis at y = 0.  In 2D the upper half
@@ -19,10 +20,16 @@ struct BallBearingSwitches {
     int32_t has_snap_ring_groove;  // snap-ring groove in the outside diameter
     int32_t has_inner_recess;      // inner ring recessed at both faces
     int32_t has_snap_ring;         // the snap ring seated in the groove
+    int32_t has_filling_slot;      // a filling slot cut into both rings from the face x = B
+    int32_t plain_envelope;        // class-8 envelope with the ring corner radius and
+                                   // undivided faces (else radius re, faces divided at da, Da)
+    int32_t right_area_as_outline; // the right seal's hatched area takes its two halves in
+                                   // the order of its outline (lower first after a left seal)
 };
 
 // Index into the part's values of each input, -1 where the program has none
-// (the value is then 0).  Without d1, d1 is derived from the ball size.
+// (the value is then 0).  Without d1 or D2 they are derived from the ball
+// size: d1 = Dpw - 0.6 Dw, D2 = Dpw + 0.6 Dw.
 struct BallBearingInputs {
     int32_t d, D, B, r;    // bore, outside diameter, width, corner radius
     int32_t da, Da;        // shaft- and housing-side reference diameters

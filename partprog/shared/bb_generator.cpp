@@ -1,20 +1,18 @@
 // The single-row ball bearing generator: sizes, 2D section view, 3D build.
-#include "partprog/ballbearings1/bb_generator.h"
+#include "partprog/shared/bb_generator.h"
 
 #include "partprog/runtime/part_runtime.h"
+#include "partprog/shared/brg_draw.h"
 
 #include <cmath>
 
-static const double k_pi = 3.14159265358979;
-static const double k_two_pi = 6.28318530717958;
-static const double k_deg = 57.2957795130824;
 static const int k_max_balls = 25;
 
 struct BearingSizes {
     double d, D, B, r, da, Da, d1, D2, re, D3, D4, b3, b4, a3, d2, d2min, d2max;
     double Dw;    // ball diameter
     double Dpw;   // pitch diameter
-    int z;        // number of balls
+    int32_t z;    // number of balls
     double step;  // angular pitch (radians)
     double c;     // shoulder chamfer of the 3D rings
 };
@@ -47,11 +45,10 @@ static void derive_sizes(const BallBearingSwitches* sw, const BallBearingInputs*
 
     s->Dw = (s->D - s->d) * 0.3;
     s->Dpw = (s->D + s->d) / 2;
-    double circumference = s->Dpw * k_pi;
-    s->z = trunc_to_int(circumference / ((5 * s->Dw) / 4));
-    if (s->z > k_max_balls) s->z = k_max_balls;
-    s->step = k_two_pi / s->z;
+    brg_element_count(s->Dpw, s->Dw, k_max_balls, &s->z, &s->step);
     s->c = 0.75 * s->r;
+    if (in->d1 < 0) s->d1 = s->Dpw - 0.6 * s->Dw;
+    if (in->D2 < 0) s->D2 = s->Dpw + 0.6 * s->Dw;
 
     if (sw->has_snap_ring_groove) {
         if (s->re > 0.5) s->re = 0.5;
@@ -68,36 +65,6 @@ static void derive_sizes(const BallBearingSwitches* sw, const BallBearingInputs*
 }
 
 // ---------------------------------------------------------------- 2D
-
-// The element, then its mirror image below the axis.
-static void line_m(double x1, double y1, double x2, double y2)
-{
-    double p[4] = {x1, y1, x2, y2};
-    out_polyline(2, p);
-    mirror_y(2, p);
-    out_polyline(2, p);
-}
-
-static void poly_m(int n, double* p)
-{
-    out_polyline(n, p);
-    mirror_y(n, p);
-    out_polyline(n, p);
-}
-
-static void arc(double cx, double cy, double r, double a1, double a2)
-{
-    const double a[5] = {cx, cy, r, a1, a2};
-    out_arc(a);
-}
-
-static void arc3p_m(double x1, double y1, double x2, double y2, double x3, double y3)
-{
-    double p[6] = {x1, y1, x2, y2, x3, y3};
-    out_arc3p(p);
-    mirror_y(3, p);
-    out_arc3p(p);
-}
 
 static void grooved_outline(const BearingSizes* s, double* p)
 {
@@ -132,26 +99,26 @@ static void outside_outline_2d(const BallBearingSwitches* sw, const BearingSizes
     if (sw->has_snap_ring_groove) {
         double p[12];
         grooved_outline(s, p);
-        poly_m(6, p);
+        brg_poly_m(6, p);
     } else {
-        line_m(s->r, s->D / 2, s->B - s->r, s->D / 2);
+        brg_line_m(s->r, s->D / 2, s->B - s->r, s->D / 2);
     }
 }
 
 static void outer_corner_arcs(const BearingSizes* s)
 {
-    arc(s->r, s->D / 2 - s->r, s->r, 90, 180);
-    arc(s->B - s->r, s->D / 2 - s->r, s->r, 0, 90);
-    arc(s->r, -s->D / 2 + s->r, s->r, 180, 270);
-    arc(s->B - s->r, -s->D / 2 + s->r, s->r, 270, 360);
+    brg_arc(s->r, s->D / 2 - s->r, s->r, 90, 180);
+    brg_arc(s->B - s->r, s->D / 2 - s->r, s->r, 0, 90);
+    brg_arc(s->r, -s->D / 2 + s->r, s->r, 180, 270);
+    brg_arc(s->B - s->r, -s->D / 2 + s->r, s->r, 270, 360);
 }
 
 static void bore_corner_arcs(const BearingSizes* s)
 {
-    arc(s->r, s->d / 2 + s->r, s->r, 180, 270);
-    arc(s->B - s->r, s->d / 2 + s->r, s->r, 270, 360);
-    arc(s->r, -s->d / 2 - s->r, s->r, 90, 180);
-    arc(s->B - s->r, -s->d / 2 - s->r, s->r, 0, 90);
+    brg_arc(s->r, s->d / 2 + s->r, s->r, 180, 270);
+    brg_arc(s->B - s->r, s->d / 2 + s->r, s->r, 270, 360);
+    brg_arc(s->r, -s->d / 2 - s->r, s->r, 90, 180);
+    brg_arc(s->B - s->r, -s->d / 2 - s->r, s->r, 0, 90);
 }
 
 static void inner_shoulders(const BallBearingSwitches* sw, const BearingSizes* s,
@@ -161,31 +128,53 @@ static void inner_shoulders(const BallBearingSwitches* sw, const BearingSizes* s
     if (sw->has_inner_recess) {
         double y2 = s->d2 / 2;
         double left[8] = {0, y2, B / 10, y2, B / 10, y1, v->xb, y1};
-        poly_m(4, left);
+        brg_poly_m(4, left);
         double right[8] = {B, y2, B - B / 10, y2, B - B / 10, y1, v->xa, y1};
-        poly_m(4, right);
+        brg_poly_m(4, right);
     } else {
-        line_m(0, y1, v->xb, y1);
-        line_m(B, y1, v->xa, y1);
+        brg_line_m(0, y1, v->xb, y1);
+        brg_line_m(B, y1, v->xa, y1);
     }
 }
 
+// Only the mirror image below the axis of a line or arc whose upper half the
+// filling slot removes.
+static void line_lower(double x1, double y1, double x2, double y2)
+{
+    brg_line(x1, -y1, x2, -y2);
+}
+
+static void arc3p_lower(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    brg_arc3p(x1, -y1, x2, -y2, x3, -y3);
+}
+
 // The outer ring at its faces: the seal recesses, or the plain shoulders.
+// cut_right leaves out the upper pieces at the face x = B (the filling slot
+// of the hatched section).
 static void outer_ring_faces(const BallBearingSwitches* sw, const BearingSizes* s,
-                             const SectionView* v)
+                             const SectionView* v, bool cut_right)
 {
     double B = s->B, h = s->D2 / 2, yo = v->yo;
+    double xa = sw->has_seal_recesses ? B / 10 : 0;
     if (sw->has_seal_recesses) {
-        arc3p_m(0, h, B / 20, h + B / 40, B / 10, h);
-        line_m(B / 10, h, B / 10, yo);
-        line_m(B / 10, yo, v->xb, yo);
-        arc3p_m(B, h, B - B / 20, h + B / 40, B - B / 10, h);
-        line_m(B - B / 10, h, B - B / 10, yo);
-        line_m(B - B / 10, yo, v->xa, yo);
-    } else {
-        line_m(0, yo, v->xb, yo);
-        line_m(B, yo, v->xa, yo);
+        brg_arc3p_m(0, h, B / 20, h + B / 40, B / 10, h);
+        brg_line_m(B / 10, h, B / 10, yo);
     }
+    brg_line_m(xa, yo, v->xb, yo);
+    if (sw->has_seal_recesses) {
+        if (cut_right) {
+            arc3p_lower(B, h, B - B / 20, h + B / 40, B - B / 10, h);
+            line_lower(B - B / 10, h, B - B / 10, yo);
+        } else {
+            brg_arc3p_m(B, h, B - B / 20, h + B / 40, B - B / 10, h);
+            brg_line_m(B - B / 10, h, B - B / 10, yo);
+        }
+    }
+    if (cut_right)
+        line_lower(B - xa, yo, v->xa, yo);
+    else
+        brg_line_m(B - xa, yo, v->xa, yo);
 }
 
 static void seal_profile(const BearingSizes* s, const SectionView* v, double* p)
@@ -210,7 +199,7 @@ static void reflect_mid(const BearingSizes* s, int n, double* p)
 // upper left, lower left, lower right, upper right.
 static void side_lines(double xl, double yl_top, double xr, double yr_top, double y_bottom)
 {
-    line_m(xl, yl_top, xl, y_bottom);
+    brg_line_m(xl, yl_top, xl, y_bottom);
     double p[4] = {xr, yr_top, xr, y_bottom};
     mirror_y(2, p);
     out_polyline(2, p);
@@ -226,10 +215,10 @@ static void seals_2d(const BallBearingSwitches* sw, const BearingSizes* s, const
 
     set_pen(7, 0, 1);
     seal_profile(s, v, p);
-    if (left) poly_m(13, p);
+    if (left) brg_poly_m(13, p);
     if (right) {
         reflect_mid(s, 13, p);
-        poly_m(13, p);
+        brg_poly_m(13, p);
     }
 
     if (left || right) {
@@ -238,15 +227,16 @@ static void seals_2d(const BallBearingSwitches* sw, const BearingSizes* s, const
         if (left) {
             hatch_begin(45, hatch_spacing);
             seal_profile(s, v, p);
-            poly_m(13, p);
+            brg_poly_m(13, p);
             hatch_end();
         }
         if (right) {
             set_pen(1, 0, 1);
             hatch_begin(135, hatch_spacing);
             seal_profile(s, v, p);
+            if (left && sw->right_area_as_outline) mirror_y(13, p);
             reflect_mid(s, 13, p);
-            poly_m(13, p);
+            brg_poly_m(13, p);
             hatch_end();
         }
     }
@@ -264,13 +254,13 @@ static void snap_ring_2d(const BearingSizes* s)
     double p[10];
     set_pen(7, 0, 1);
     snap_ring_outline(s, p);
-    poly_m(5, p);
+    brg_poly_m(5, p);
     set_hatch_spacing(s->b4);
     set_pen(1, 0, 1);
     hatch_begin(45, hatch_spacing);
     set_pen(7, 0, 1);
     snap_ring_outline(s, p);
-    poly_m(5, p);
+    brg_poly_m(5, p);
     hatch_end();
 }
 
@@ -285,38 +275,62 @@ static void section_view(const BallBearingSwitches* sw, const BearingSizes* s)
     v.seal_base = sw->has_inner_recess ? s->d2 / 2 : s->d1 / 2;
     const double y1 = s->d1 / 2, yc = v.yc;
 
+    const bool slot = sw->has_filling_slot;
+    const double half = s->Dpw / 2;
+    // Where the slot meets the face x = B in the outer and in the inner ring.
+    const double yso = (half + Dw / 2 + D / 2 - r) / 2;
+    const double ysi = (half - Dw / 2 + d / 2 + r) / 2;
+    // The half raceway beside the slot: its middle point on the ball circle.
+    const double xm = (v.xb + B / 2) / 2;
+    const double ym = sqrt_clamped(pow(Dw / 2, 2) - pow(B / 2 - xm, 2));
+
     set_pen(7, 0, 1);
     outside_outline_2d(sw, s);
     outer_corner_arcs(s);
+    if (slot) {
+        brg_line(B / 2, half + Dw / 2, B, yso);
+        brg_line(B / 2, half - Dw / 2, B, ysi);
+    }
     if (sw->has_snap_ring) snap_ring_2d(s);
     set_pen(7, 0, 1);
-    line_m(r, d / 2, B - r, d / 2);
+    brg_line_m(r, d / 2, B - r, d / 2);
     bore_corner_arcs(s);
     set_pen(7, 0, 1);
-    line_m(0, D / 2 - r, 0, d / 2 + r);
+    brg_line_m(0, D / 2 - r, 0, d / 2 + r);
     set_pen(7, 0, 1);
-    line_m(B, D / 2 - r, B, d / 2 + r);
+    brg_line_m(B, D / 2 - r, B, d / 2 + r);
     set_pen(7, 0, 1);
-    arc(B / 2, yc, Dw / 2, 0, 360);
-    arc(B / 2, -yc, Dw / 2, 0, 360);
+    brg_arc(B / 2, yc, Dw / 2, 0, 360);
+    brg_arc(B / 2, -yc, Dw / 2, 0, 360);
     set_pen(1, 1, 7);
-    line_m(B / 2, yc + 0.6 * Dw, B / 2, yc - 0.6 * Dw);
-    line_m(B / 2 + 0.6 * Dw, yc, B / 2 - 0.6 * Dw, yc);
+    brg_line_m(B / 2, yc + 0.6 * Dw, B / 2, yc - 0.6 * Dw);
+    brg_line_m(B / 2 + 0.6 * Dw, yc, B / 2 - 0.6 * Dw, yc);
     set_pen(7, 0, 1);
     inner_shoulders(sw, s, &v);
-    outer_ring_faces(sw, s, &v);
+    outer_ring_faces(sw, s, &v, false);
 
     // Inner ring section.
     double inner_top = sw->has_inner_recess ? s->d2 / 2 : y1;
     set_hatch_spacing((s->d1 - d) / 1.2);
     set_pen(1, 0, 1);
     hatch_begin(45, hatch_spacing);
-    inner_shoulders(sw, s, &v);
-    arc3p_m(v.xb, y1, B / 2, yc - Dw / 2, v.xa, y1);
-    line_m(r, d / 2, B - r, d / 2);
+    if (slot) {
+        brg_line_m(0, y1, v.xb, y1);
+        line_lower(B, y1, v.xa, y1);
+        arc3p_lower(v.xb, y1, B / 2, yc - Dw / 2, v.xa, y1);
+    } else {
+        inner_shoulders(sw, s, &v);
+        brg_arc3p_m(v.xb, y1, B / 2, yc - Dw / 2, v.xa, y1);
+    }
+    brg_line_m(r, d / 2, B - r, d / 2);
     bore_corner_arcs(s);
-    line_m(0, d / 2 + r, 0, inner_top);
-    line_m(B, d / 2 + r, B, inner_top);
+    if (slot) {
+        brg_line(B / 2, half - Dw / 2, B, ysi);
+        brg_arc3p(v.xb, y1, xm, half - ym, B / 2, half - Dw / 2);
+    }
+    brg_line_m(0, d / 2 + r, 0, inner_top);
+    brg_line(B, d / 2 + r, B, slot ? ysi : inner_top);
+    brg_line(B, -(d / 2 + r), B, -inner_top);
     hatch_end();
 
     // Outer ring section.
@@ -327,48 +341,28 @@ static void section_view(const BallBearingSwitches* sw, const BearingSizes* s)
     set_pen(7, 0, 1);
     outside_outline_2d(sw, s);
     outer_corner_arcs(s);
-    line_m(0, D / 2 - r, 0, outer_low);
-    line_m(B, D / 2 - r, B, outer_low);
-    outer_ring_faces(sw, s, &v);
-    arc3p_m(v.xa, v.yo, B / 2, yc + Dw / 2, v.xb, v.yo);
+    brg_line_m(0, D / 2 - r, 0, outer_low);
+    brg_line(B, D / 2 - r, B, slot ? yso : outer_low);
+    brg_line(B, -(D / 2 - r), B, -outer_low);
+    outer_ring_faces(sw, s, &v, slot);
+    if (slot) {
+        brg_line(B / 2, half + Dw / 2, B, yso);
+        brg_arc3p(v.xb, v.yo, xm, half + ym, B / 2, half + Dw / 2);
+    } else {
+        brg_arc3p(v.xa, v.yo, B / 2, yc + Dw / 2, v.xb, v.yo);
+    }
+    arc3p_lower(v.xa, v.yo, B / 2, yc + Dw / 2, v.xb, v.yo);
     hatch_end();
 
     if (sw->has_seal_recesses) seals_2d(sw, s, &v);
 
     // The faces closed down to the axis or to the bore, by the chosen view.
-    char view = part_sel_char(0);
-    if (view == '0') {
-        line_m(0, d / 2 + r, 0, 0);
-        line_m(B, d / 2 + r, B, 0);
-    } else if (view == '1') {
-        line_m(0, d / 2, 0, d / 2 + r);
-        line_m(B, d / 2, B, d / 2 + r);
-    }
+    brg_face_closing(part_sel_char(0), B, d, r);
 
-    const double refs[18] = {B, 0,                                                //
-                             0, s->da / 2, 0, -s->da / 2, B, s->da / 2, B, -s->da / 2,  //
-                             0, s->Da / 2, 0, -s->Da / 2, B, s->Da / 2, B, -s->Da / 2};
-    for (int i = 0; i < 9; i++) out_point(refs[2 * i], refs[2 * i + 1]);
+    brg_face_marks(B, s->da, s->Da);
 }
 
 // ---------------------------------------------------------------- 3D
-
-static void cline(double x1, double y1, double x2, double y2)
-{
-    const double p[4] = {x1, y1, x2, y2};
-    contour_polyline(2, p);
-}
-
-static void carc(double cx, double cy, double r, double a1, double a2)
-{
-    const double a[5] = {cx, cy, r, a1, a2};
-    contour_arc(a);
-}
-
-static int solid(int contour)
-{
-    return solid_from_contour(1, contour, 360.0, 7);
-}
 
 static void outside_outline_3d(const BallBearingSwitches* sw, const BearingSizes* s)
 {
@@ -377,7 +371,7 @@ static void outside_outline_3d(const BallBearingSwitches* sw, const BearingSizes
         grooved_outline(s, p);
         contour_polyline(6, p);
     } else {
-        cline(s->r, s->D / 2, s->B - s->r, s->D / 2);
+        brg_cline(s->r, s->D / 2, s->B - s->r, s->D / 2);
     }
 }
 
@@ -393,24 +387,16 @@ static int snap_ring_contour(const BearingSizes* s)
 
 static void envelope(const BallBearingSwitches* sw, const BearingSizes* s)
 {
-    const double B = s->B, D = s->D, re = s->re;
+    set_solid_class(8);
+    if (sw->plain_envelope) {
+        brg_envelope_plain_arcs_first(s->B, s->D, s->r);
+        return;
+    }
     // A recessed inner ring divides the faces at the middle of its recess
     // range and at the seal seat.
-    double fa = sw->has_inner_recess ? ((s->d2min + s->d2max) / 2) / 2 : s->da / 2;
-    double fA = sw->has_inner_recess ? s->D2 / 2 : s->Da / 2;
-    set_solid_class(8);
-    int c = contour_begin();
-    carc(re, D / 2 - re, re, 90, 180);
-    carc(B - re, D / 2 - re, re, 0, 90);
-    cline(0, fA, 0, D / 2 - re);
-    cline(0, fA, 0, fa);
-    cline(0, 0, 0, fa);
-    cline(B, fA, B, D / 2 - re);
-    cline(B, fA, B, fa);
-    cline(B, 0, B, fa);
-    cline(re, D / 2, B - re, D / 2);
-    contour_end();
-    solid(c);
+    double m1 = sw->has_inner_recess ? (s->d2min + s->d2max) / 2 : s->da;
+    double m2 = sw->has_inner_recess ? s->D2 : s->Da;
+    brg_envelope_split(s->B, s->D, s->re, m1, m2);
 }
 
 static void ring_body(const BallBearingSwitches* sw, const BearingSizes* s)
@@ -419,10 +405,10 @@ static void ring_body(const BallBearingSwitches* sw, const BearingSizes* s)
     const double y1 = s->d1 / 2, h = s->D2 / 2;
     set_solid_class(1);
     int c = contour_begin();
-    carc(r, d / 2 + r, r, 180, 270);
-    carc(r, D / 2 - r, r, 90, 180);
-    carc(B - r, D / 2 - r, r, 0, 90);
-    carc(B - r, d / 2 + r, r, 270, 360);
+    brg_carc(r, d / 2 + r, r, 180, 270);
+    brg_carc(r, D / 2 - r, r, 90, 180);
+    brg_carc(B - r, D / 2 - r, r, 0, 90);
+    brg_carc(B - r, d / 2 + r, r, 270, 360);
     if (sw->has_inner_recess) {
         double yl = (s->Dpw + 0.6 * Dw) / 2, y2 = s->d2 / 2;
         const double left[20] = {0,          d / 2 + r, 0,      y2,     B / 10, y2,         B / 10,
@@ -443,11 +429,11 @@ static void ring_body(const BallBearingSwitches* sw, const BearingSizes* s)
         contour_polyline(6, right);
     }
     outside_outline_3d(sw, s);
-    cline(r, d / 2, B - r, d / 2);
+    brg_cline(r, d / 2, B - r, d / 2);
     contour_end();
     int ring = sw->has_snap_ring ? snap_ring_contour(s) : 0;
-    solid(c);
-    if (sw->has_snap_ring) solid(ring);
+    brg_revolve(c);
+    if (sw->has_snap_ring) brg_revolve(ring);
 }
 
 static void detailed_model(const BallBearingSwitches* sw, const BearingSizes* s)
@@ -459,16 +445,16 @@ static void detailed_model(const BallBearingSwitches* sw, const BearingSizes* s)
     // the touching point rather than the root of a negative number.
     double dyo = sw->has_seal_recesses ? yl - Dpw / 2 : h - Dpw / 2;
     double xo = sqrt_clamped(pow(Dw / 2, 2) - pow(dyo, 2));
-    double ao = atan2(dyo, xo) * k_deg;
+    double ao = atan2(dyo, xo) * BRG_DEG;
     double dyi = Dpw / 2 - y1;
     double xi = sqrt_clamped(pow(Dw / 2, 2) - pow(dyi, 2));
-    double ai = atan2(dyi, xi) * k_deg;
+    double ai = atan2(dyi, xi) * BRG_DEG;
 
     set_solid_class(4);
     int outer = contour_begin();
-    carc(B - r, D / 2 - r, r, 0, 90);
-    carc(r, D / 2 - r, r, 90, 180);
-    carc(B / 2, Dpw / 2, Dw / 2, ao, 180 - ao);
+    brg_carc(B - r, D / 2 - r, r, 0, 90);
+    brg_carc(r, D / 2 - r, r, 90, 180);
+    brg_carc(B / 2, Dpw / 2, Dw / 2, ao, 180 - ao);
     outside_outline_3d(sw, s);
     if (sw->has_seal_recesses) {
         const double left[10] = {0, D / 2 - r, 0, h, B / 10, h, B / 10, yl, B / 2 - xo, yl};
@@ -487,10 +473,10 @@ static void detailed_model(const BallBearingSwitches* sw, const BearingSizes* s)
     int ring = sw->has_snap_ring ? snap_ring_contour(s) : 0;
 
     int inner = contour_begin();
-    carc(r, d / 2 + r, r, 180, 270);
-    carc(B - r, d / 2 + r, r, 270, 360);
-    carc(B / 2, Dpw / 2, Dw / 2, 180 + ai, 360 - ai);
-    cline(r, d / 2, B - r, d / 2);
+    brg_carc(r, d / 2 + r, r, 180, 270);
+    brg_carc(B - r, d / 2 + r, r, 270, 360);
+    brg_carc(B / 2, Dpw / 2, Dw / 2, 180 + ai, 360 - ai);
+    brg_cline(r, d / 2, B - r, d / 2);
     if (sw->has_inner_recess) {
         double y2 = s->d2 / 2;
         const double left[10] = {0, d / 2 + r, 0, y2, B / 10, y2, B / 10, y1, B / 2 - xi, y1};
@@ -506,18 +492,45 @@ static void detailed_model(const BallBearingSwitches* sw, const BearingSizes* s)
     }
     contour_end();
 
+    // The filling slot's cutter: a half ball, then a slightly widening
+    // cylinder running out past the face x = B.
+    int cutter = 0;
+    if (sw->has_filling_slot) {
+        cutter = contour_begin();
+        brg_carc(B / 2, 0, Dw / 2, 90, 180);
+        const double run_out[6] = {B / 2, Dw / 2, 1.2 * B, 1.25 * Dw / 2, 1.2 * B, 0};
+        contour_polyline(3, run_out);
+        contour_end();
+    }
+
     int ball = contour_begin();
-    carc(0, 0, Dw / 2, 0, 180);
+    brg_carc(0, 0, Dw / 2, 0, 180);
     contour_end();
 
-    solid(outer);
-    solid(inner);
-    if (sw->has_snap_ring) solid(ring);
+    int outer_id = brg_revolve(outer);
+    int inner_id = brg_revolve(inner);
+    int ring_id = sw->has_snap_ring ? brg_revolve(ring) : 0;
+    int cutter_id = 0;
+    if (sw->has_filling_slot) {
+        cutter_id = brg_revolve(cutter);
+        solid_place(cutter_id, 0, 0, 0, 0.1 * B, cos(1.5 * s->step) * (D + d) / 4,
+                    sin(1.5 * s->step) * (D + d) / 4);
+    }
+    int ball_ids[k_max_balls + 1] = {};
     for (int i = 1; i <= s->z; i++) {
-        int id = solid(ball);
-        solid_place(id, 0, 0, 0, B / 2, (D + d) / 4 * cos(i * s->step),
+        ball_ids[i] = brg_revolve(ball);
+        solid_place(ball_ids[i], 0, 0, 0, B / 2, (D + d) / 4 * cos(i * s->step),
                     (D + d) / 4 * sin(i * s->step));
     }
+    if (!sw->has_filling_slot) return;
+
+    // The slot is cut through both rings and every ball but the two beside
+    // it, which are joined afterwards.
+    for (int k = 3; k <= s->z; k++) solid_combine(1, outer_id, ball_ids[k]);
+    solid_combine(1, outer_id, inner_id);
+    solid_combine(0, outer_id, cutter_id);
+    for (int k = 1; k <= 2 && k <= s->z; k++) solid_combine(1, outer_id, ball_ids[k]);
+    if (sw->has_snap_ring) solid_combine(1, outer_id, ring_id);
 }
 
 int bb_generate(const BallBearingSwitches* sw, const BallBearingInputs* in)

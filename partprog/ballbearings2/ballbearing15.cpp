@@ -1,0 +1,16 @@
+// ballbearing15: single-row ball bearing with filling slot and shields at both faces.
+#include "partprog/runtime/part_runtime.h"
+#include "partprog/shared/bb_generator.h"
+
+// recesses, shield left, shield right, snap-ring groove, inner recess, snap ring,
+// filling slot, plain envelope, right shield area in outline order
+static const BallBearingSwitches k_switches = {1, 1, 1, 0, 0, 0, 1, 0, 1};
+// d, D, B, r, M1, M2 at 0 to 5; d1 12, D1 13, re 14
+static const BallBearingInputs k_inputs = {0, 1, 2, 3, 4, 5, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, -1};
+
+int ballbearing15_body()
+{
+    return bb_generate(&k_switches, &k_inputs);
+}
+
+PART_PROGRAM(ballbearing15_body)

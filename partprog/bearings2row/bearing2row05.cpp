@@ -1,0 +1,13 @@
+// bearing2row05: double-row self-aligning ball bearing, tapered bore, class-8 envelope with its own corner radius.
+#include "partprog/bearings2row/gen_selfaligning.h"
+#include "partprog/runtime/part_runtime.h"
+
+// tapered bore, class-8 envelope
+static const SaMember k_member = {1, SA_ENVELOPE_SPLIT};
+
+int bearing2row05_body()
+{
+    return sa_generate(&k_member);
+}
+
+PART_PROGRAM(bearing2row05_body)
