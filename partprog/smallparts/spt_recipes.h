@@ -1,0 +1,58 @@
+// The recipe of the turned pins: one side view or end view in 2D, one
+// revolved contour per representation class in 3D.
+#pragma once
+
+#include <initializer_list>
+
+struct SptTurnedPin {
+    void (*side_view)();         // marker points and outline, code '0'
+    void (*end_view)();          // circles about the origin
+    int end_view_any_code;       // 1: every code but '0' draws the end view; 0: only '1'
+    int n_classes;
+    int classes[3];              // in output order
+    void (*contour)(int cls);    // elements of the open contour of class cls
+    // Cylindrical pins: classes 8 and 1 are the cone-pointed envelope and the
+    // plain cylinder of radius r and length L, written here; contour() gets
+    // only the other classes.
+    int cylinder;
+    double r, L;
+};
+
+// 3D: per class, set the class, one contour, its full revolution.  2D: the
+// outline pen, a point at the origin, then the view the code asks for.
+int spt_turned_pin(const SptTurnedPin* pin);
+
+// Plain and split washers (d, s, D, dc).  The views read the values at
+// part_dim(1) to part_dim(4), the places of the older "tmp0.fbw" layout;
+// spt_washer_shift_layout moves the current layout's values there.
+void spt_washer_shift_layout();
+// Class 1: the revolved ring, with split, less a slit inclined 45° to the axis.
+void spt_washer_solid(double d, double s, double D, int split);
+// The view part_sel_char(0) asks for; split adds the slit to the side view.
+void spt_washer_view(int split);
+
+// Retaining rings.  One row of either ring; dims[2] is the lug height a of the
+// shaft ring and the width c at the opening of the bore ring, dE (dims[7])
+// is read by the shaft ring only.
+struct SptRingSizes {
+    double D0, s, a, c, b, d, m, e, dE, dh;
+    double R0, r;  // D0 / 2 and d / 2
+};
+// Reads the row; in 2D mode also halves dims[0] and dims[4] in place, the
+// radii the drawing works with.
+void spt_ring_read(SptRingSizes* z);
+
+// The front outline goes to the 2D drawing or, after
+// spt_ring_to_contour(1), into the open contour.
+void spt_ring_to_contour(int to_contour);
+void spt_ring_poly(std::initializer_list<double> xy);
+// The polyline, then the same with x negated (the ring's other side).
+void spt_ring_poly_mx(std::initializer_list<double> xy);
+void spt_ring_arc(double cx, double cy, double r, double a1, double a2);
+// One outline class: the outline of cls extruded by the thickness s and
+// turned so that the extrusion runs along the x axis.
+void spt_ring_solid(int cls, void (*outline)(int cls), double s);
+// Class 8: the revolved rectangle from radius ra to rb, m long.
+void spt_ring_envelope(double m, double ra, double rb);
+// The section's upper rectangle hatched at 45° with the spacing for r / 5.
+void spt_ring_section_hatch(double r, std::initializer_list<double> upper);
