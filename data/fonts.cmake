@@ -24,7 +24,7 @@ foreach(pair IN LISTS QUORLIN_FONTS)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORLIN_FONT_DIR}
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${QUORLIN_HERSHEY_DIR}/${face}.jhf ${out}
-    DEPENDS ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${QUORLIN_HERSHEY_DIR}/${face}.jhf
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${PROJECT_SOURCE_DIR}/tools/jhf.py ${QUORLIN_HERSHEY_DIR}/${face}.jhf
     COMMENT "Stroke font ${font}.fon from ${face}.jhf"
     VERBATIM)
   list(APPEND font_outputs ${out})

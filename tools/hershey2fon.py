@@ -19,6 +19,8 @@ descenders lie below it.  The glyph's left bearing (or its leftmost point) becom
 import struct
 import sys
 
+from jhf import read_hershey
+
 BASELINE = 37
 # Hershey coordinates: capitals from y = -12 up to y = 9 (the baseline), y
 # growing downwards; 21 units are one text height.
@@ -32,45 +34,6 @@ MAX_STROKE_POINTS = 255
 def fail(msg):
     sys.stderr.write("hershey2fon.py: %s\n" % msg)
     sys.exit(1)
-
-
-def read_hershey(path):
-    """Glyphs in file order: list of (left, right, strokes)."""
-    glyphs = []
-    with open(path, encoding="latin-1") as f:
-        lines = f.read().split("\n")
-    i = 0
-    while i < len(lines):
-        line = lines[i].rstrip("\r")
-        i += 1
-        if not line.strip():
-            continue
-        try:
-            count = int(line[5:8])
-        except ValueError:
-            fail("%s: bad glyph head %r" % (path, line[:8]))
-        body = line[8:]
-        # Long glyphs continue on the following lines.
-        while len(body) < 2 * count and i < len(lines):
-            body += lines[i].rstrip("\r")
-            i += 1
-        if len(body) < 2 * count:
-            fail("%s: glyph %d is cut short" % (path, len(glyphs)))
-        left = ord(body[0]) - ord("R")
-        right = ord(body[1]) - ord("R")
-        strokes, cur = [], []
-        for k in range(1, count):
-            a, b = body[2 * k], body[2 * k + 1]
-            if a == " " and b == "R":
-                if cur:
-                    strokes.append(cur)
-                cur = []
-            else:
-                cur.append((ord(a) - ord("R"), ord(b) - ord("R")))
-        if cur:
-            strokes.append(cur)
-        glyphs.append((left, right, strokes))
-    return glyphs
 
 
 def to_byte(value, what, code):
@@ -105,7 +68,7 @@ def glyph_record(code, left, right, strokes):
 def main(argv):
     if len(argv) != 3:
         fail("usage: hershey2fon.py IN_JHF OUT_FON")
-    glyphs = read_hershey(argv[1])
+    glyphs = read_hershey(argv[1], "hershey2fon.py")
     if not glyphs:
         fail("%s: no glyphs" % argv[1])
     if FIRST_CODE + len(glyphs) > 256:

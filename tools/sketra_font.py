@@ -14,6 +14,8 @@ the empty glyph (1, 0) that every code without a glyph points at.
 """
 import sys
 
+from jhf import read_hershey
+
 PEN_UP = 255
 BASELINE = 63
 CAP = 255
@@ -28,42 +30,6 @@ RAISED = {34: 40, 39: 40, 248: 80}
 def fail(msg):
     sys.stderr.write("sketra_font.py: %s\n" % msg)
     sys.exit(1)
-
-
-def read_hershey(path):
-    """Glyphs of a .jhf file in file order: list of (left, right, strokes)."""
-    glyphs = []
-    with open(path, encoding="latin-1") as f:
-        lines = f.read().split("\n")
-    i = 0
-    while i < len(lines):
-        line = lines[i].rstrip("\r")
-        i += 1
-        if not line.strip():
-            continue
-        count = int(line[5:8])
-        body = line[8:]
-        # Long glyphs continue on the following lines.
-        while len(body) < 2 * count and i < len(lines):
-            body += lines[i].rstrip("\r")
-            i += 1
-        if len(body) < 2 * count:
-            fail("%s: glyph %d is cut short" % (path, len(glyphs)))
-        left = ord(body[0]) - ord("R")
-        right = ord(body[1]) - ord("R")
-        strokes, cur = [], []
-        for k in range(1, count):
-            a, b = body[2 * k], body[2 * k + 1]
-            if a == " " and b == "R":
-                if cur:
-                    strokes.append(cur)
-                cur = []
-            else:
-                cur.append((ord(a) - ord("R"), ord(b) - ord("R")))
-        if cur:
-            strokes.append(cur)
-        glyphs.append((left, right, strokes))
-    return glyphs
 
 
 def fit_hershey(code, advance, glyph):
@@ -116,7 +82,7 @@ def main():
     if len(sys.argv) != 4:
         fail("usage: sketra_font.py FONT_LIST HERSHEY_JHF OUT_CPP")
     list_path, jhf_path, out_path = sys.argv[1:]
-    hershey = read_hershey(jhf_path)
+    hershey = read_hershey(jhf_path, "sketra_font.py")
     if len(hershey) < 95:
         fail("%s: %d glyphs, 95 expected (codes 32..126)" % (jhf_path, len(hershey)))
 
