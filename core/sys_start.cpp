@@ -1,10 +1,15 @@
 // Program entry, start-up sequence, usage text and the fatal exit.
 #include "core/sys_start.h"
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
+#include "core/con_tables.h"
+#include "core/msg_catalog.h"
+#include "core/sys_defaults.h"
 #include "core/sys_paths.h"
 #include "ui/xlayer/win_boxes.h"
 #include "ui/xlayer/xlayer.h"
+#include "model2d/scr_font.h"
 
 #include <windows.h>
 #include <direct.h>
@@ -266,9 +271,39 @@ void sys_main(int argc, char** argv)
     sys_argc = argc;
     sys_argv = argv;
 
-    // 12. Start-up defaults and the start-up configuration files; the
-    // language (13, sys_lang = sys_read_lang()) and the later steps follow.
-    sys_startup_stop_here("the start-up defaults");
+    // 12.
+    sys_set_defaults();
+
+    // 13.
+    sys_lang = sys_read_lang();
+
+    // 14. The entity and undo lists and the input flags are cleared here
+    // once the drawing model and the command loop are written.
+    con_line_no = 0;
+    con_error = 0;
+    sys_go_on = 1;
+
+    // 15.
+    msg_load();
+
+    // 16. Without a log the user is told on standard output where it failed.
+    printf("\n");
+    if (_access("errors", 0) != 0)
+        printf("%s\n%s\n%s %s\n\n", msg_text(2639), msg_text(2640), msg_text(2641), cwd);
+
+    // 17.
+    printf("%s %s\n%s\n", msg_text(2032), sys_version_text, msg_text(2834));
+    fflush(stdout);
+
+    // 18.
+    con_load_commands();
+    con_load_menus();
+    con_read_imenu();
+
+    // 19. A missing default font ends the program (message 60).
+    scr_load_font(0, "simplex");
+
+    sys_startup_stop_here("the user interface");
 }
 
 // ---------------------------------------------------------------- endings

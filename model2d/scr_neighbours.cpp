@@ -2,8 +2,6 @@
 
 // Stand-ins for the neighbours' settings until their owners define them:
 // each definition here goes when its owner's module defines the name.
-uint8_t sys_settings[64];
-int32_t sys_patch_flags;
 int32_t pal_pixel_of_cell[256] = {
 #define Q_ROW(b) b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7
 #define Q_ROW64(b) Q_ROW(b), Q_ROW(b + 8), Q_ROW(b + 16), Q_ROW(b + 24), Q_ROW(b + 32), Q_ROW(b + 40), \

@@ -38,7 +38,11 @@ USAGE = (
     "-help : print this messages\n"
     "filename : name of first loaded file\n"
 )
-SEAM = "start-up stopped before the start-up defaults: not built yet\n"
+SEAM = "start-up stopped before the user interface: not built yet\n"
+# No icon menu ships yet; the start-up says so in the log and goes on.
+NOTICES = "The icon menu is not loaded.\nIcon panels are not available in this run.\n"
+# What a start without a known installation finds in the working directory.
+LANGUAGE_FILES = ["estr.en", "commands.en", "ctrlk.en", "fkeys.en", "menu.en", "menu3.en", "simplex.fon"]
 
 failures = []
 
@@ -100,7 +104,9 @@ def main():
         d = fresh("first")
         rc, out = quorlin(d)
         check(rc == 0, "first start: exit code %d" % rc)
-        check(errors(d) == crlf(SEAM), "first start: errors %r" % errors(d))
+        check(out == crlf("\nQuorlin 6.2-0.3\nMechanical CAD for drawing and 3D design\n"),
+              "first start: banner %r" % out)
+        check(errors(d) == crlf(NOTICES + SEAM), "first start: errors %r" % errors(d))
         check(os.path.exists(os.path.join(d, "paths.con"))
               and read(os.path.join(d, "paths.con")) == shipped_paths,
               "first start: paths.con copied from the image")
@@ -143,7 +149,7 @@ def main():
         check(rc == 0, "confpath: exit code %d" % rc)
         check(os.path.isdir(conf), "confpath: 'my conf' made")
         check(not os.path.exists(os.path.join(d, "cfg")), "confpath: cfg of paths.con not made")
-        check(errors(d) == crlf(SEAM), "confpath: errors %r" % errors(d))
+        check(errors(d) == crlf(NOTICES + SEAM), "confpath: errors %r" % errors(d))
 
         # The registry: the dated value first, then "Path"; the key of the
         # language first, then the product's key.
@@ -153,13 +159,19 @@ def main():
                                        "/d", "Z:" + IMAGE, "/f")), True, ""),
                 ("plain key", lambda: register(key=KEY_PLAIN), True, ""),
                 ("no key", lambda: reg("delete", KEY_TOP, "/f"), False,
-                 "Program is not registered, reinstall!\n"),
-                ("no value", lambda: register(value="Other"), False, "Error in register, reinstall!\n")]:
+                 "Program is not registered, reinstall!\nfile system.con : error on line 0\n"),
+                ("no value", lambda: register(value="Other"), False,
+                 "Error in register, reinstall!\nfile system.con : error on line 0\n")]:
             setup()
             d = fresh("registry")
+            if not ok:
+                # Without an installation every file is looked for in the
+                # current directory, and no default system.con is found.
+                for f in LANGUAGE_FILES:
+                    shutil.copy(os.path.join(IMAGE, "lib", f), d)
             rc, out = quorlin(d)
             check(rc == 0, "%s: exit code %d" % (name, rc))
-            check(errors(d) == crlf(line + SEAM), "%s: errors %r" % (name, errors(d)))
+            check(errors(d) == crlf(line + NOTICES + SEAM), "%s: errors %r" % (name, errors(d)))
             check(os.path.exists(os.path.join(d, "paths.con")) == ok, "%s: paths.con copied: %s" % (name, ok))
             check(os.path.isdir(os.path.join(d, "cfg")) == ok, "%s: cfg made: %s" % (name, ok))
     finally:

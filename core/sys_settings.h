@@ -1,0 +1,109 @@
+// System settings file "system.con": the program-wide workstation settings,
+// their reader (once at start-up) and their writer (after every change), and
+// the small helpers every ".con" writer of the core shares.
+//
+// Owns every setting below and the byte block sys_settings.  Promises: after
+// con_read_system every setting holds a value inside its range (the file's,
+// or the built-in one); the writer writes every setting and the reader reads
+// back what it wrote; a failed write never changes a setting.
+#pragma once
+#include <cstdint>
+
+// Byte-sized settings, at fixed indexes of sys_settings.
+enum {
+    SYS_SET_CURSOR_STYLE = 0,
+    SYS_SET_PLOT_CENTRED = 1,
+    SYS_SET_CURSOR_KIND = 3,
+    SYS_SET_CURSOR_CONSTRAINT = 4,
+    SYS_SET_CURSOR_STEP_ON = 5,
+    SYS_SET_MOUSE_BUTTONS = 6,      // 6, 7, 8 (bytes 6 to 9 form the mouse word)
+    SYS_SET_RUBBER_CIRCLE = 10,
+    SYS_SET_PLOT_DIALECT = 12,
+    SYS_SET_CONSTRAINT_INPUT = 14,
+    SYS_SET_NAME_CASE = 16,
+    SYS_SET_DRAW_OPTIONS = 18,
+    SYS_SET_DISPLAY_OPTIONS = 19,
+    SYS_SET_LASER_OPTION = 20,
+    SYS_SETTINGS_SIZE = 24,
+};
+extern uint8_t sys_settings[SYS_SETTINGS_SIZE];
+
+inline uint8_t& cursor_style = sys_settings[SYS_SET_CURSOR_STYLE];
+inline uint8_t& plot_centred_mode = sys_settings[SYS_SET_PLOT_CENTRED];   // 3 centred, 5 not
+inline uint8_t& cursor_kind = sys_settings[SYS_SET_CURSOR_KIND];
+inline uint8_t& cursor_constraint = sys_settings[SYS_SET_CURSOR_CONSTRAINT];
+inline uint8_t& cursor_step_on = sys_settings[SYS_SET_CURSOR_STEP_ON];
+inline uint8_t* const mouse_button_codes = &sys_settings[SYS_SET_MOUSE_BUTTONS];
+inline uint8_t& plot_dialect = sys_settings[SYS_SET_PLOT_DIALECT];
+inline uint8_t& constraint_input_option = sys_settings[SYS_SET_CONSTRAINT_INPUT];
+inline uint8_t& draw_options = sys_settings[SYS_SET_DRAW_OPTIONS];
+inline uint8_t& display_options = sys_settings[SYS_SET_DISPLAY_OPTIONS];
+inline uint8_t& prn_laser_option = sys_settings[SYS_SET_LASER_OPTION];   // stored value + 1
+
+// Line by line, as the file holds them.
+extern int cursor_size, cursor_size_active;
+// view_aspect and view_aspect_inv belong to the view mapping (model2d/view_map.h).
+extern int beep_aux_a, beep_aux_b, beep_level;
+extern int file_backup_interval;
+extern int plot_sel_index, prn_matrix_sel_index, prn_laser_sel_index;
+extern int prn_matrix_int;
+extern double prn_matrix_real_a, prn_matrix_real_b;
+extern int prn_matrix_codes, prn_matrix_mode, prn_matrix_flag;
+extern double plot_paper_width, plot_paper_height, plot_offset_x, plot_offset_y;
+extern int prn_laser_dpi;
+extern double prn_laser_width, prn_laser_height, prn_laser_factor;
+extern double cursor_step_x, cursor_step_y;
+extern int input_delay1, input_delay2, input_delay3, input_timing_choice1;
+extern int mesh_circle_segs, mesh_flag;
+extern double mesh_ratio;
+extern int v3d_display_mode, scr_backing_pixmap;
+extern int cat_view_width, cat_view_opt1, cat_view_opt2, cat_view_rows, cat_view_opt3;
+extern int v3d_edge_mode, mesh_option;
+extern int sol_move_mode, sol_move_dlg_dx, sol_move_dlg_dy, sol_move_opt1, sol_move_opt2;
+extern int plot_ip_flag;
+extern double plot_linetype_len;
+extern int v3d_option_a, v3d_option_b, v3d_root_colour, plot_use_dash;
+extern int v3d_rotate_option;
+extern double v3d_rotate_sens;
+extern int v3d_gl_flags, v3d_dyn_redraw, v3d_gl_depth_option, v3d_gl_double_buffer, v3d_gl_extra_option;
+extern int sel_window_preset;
+extern int v3d_dlg_offset_on, v3d_dlg_dx, v3d_dlg_dy;
+extern double v3d_axono_angles[3];
+extern int mesh_dlg_dx, mesh_dlg_dy, sol_move_opt3;
+extern int sys_conf_version;
+extern int lev_auto_level, link_options;
+extern double v3d_rot_steps[3];
+extern int dwb_load_notice;
+extern int sel_window_modes[4];
+extern int evt_hint_mode, input_slider1, input_slider2;
+
+// Kept in step by the reader.
+extern int constraint_input_active;
+extern uint32_t sys_mouse_word;        // sys_settings bytes 6 to 9
+extern char cat_tlist_file[16], attr_defs_file[16], cat_columns_file[16];
+
+// Reads "system.con" (start-up): built-in values for a missing file or a
+// faulty line 1 to 12, with the line "file system.con : error on line %d"
+// in the error log; adds the start-up action bits to sys_flags.
+void con_read_system();
+
+// Writes every setting to "system.con" in the user configuration directory.
+// -1 when the file cannot be created or a write failed (logged with the
+// path; the settings stay as they are), else 0.
+int con_write_system();
+
+// The shared frame of the ".con" writers: creates path (write only,
+// truncated, binary, sys_file_mode) and opens the text buffer in the soft
+// error mode; -1 when it cannot be created.  con_end_write flushes with the
+// final line end, closes, logs a failed write with the path and returns -1
+// for it, else 0.
+int con_begin_write(const char* path);
+int con_end_write(const char* path);
+// The reading frame of the small ".con" readers: locates name with mode,
+// opens it if readable and loads it through the reader (limit), with the
+// reader reset; -1 when it does not open.  con_end_read closes and releases
+// it and resets the reader again.
+int con_begin_read(const char* name, int mode, int32_t limit);
+void con_end_read(int fd);
+// printf-style value line.
+void con_write_fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Builds the message catalogue "estr.*" from its numbered source.
+
+Source lines: number <TAB> signature <TAB> text; '#' lines and blank lines
+are remarks.  Message N becomes line N of the catalogue (CR LF line ends);
+numbers without a text become "##" lines, which the loader stores as empty
+messages that still take their number.
+
+Signature: "-" for a plain text, or the printf conversions its caller passes
+(d integer, s text, f real, c character), optionally after a '#' that marks
+a comment line of a ".con" file.  The build stops on any fault in the source.
+"""
+import re
+import sys
+
+MAX_TEXT = 78        # the loader keeps 78 characters
+MAX_NUMBER = 65535
+
+CONV = re.compile(r'%(%|[-+ #0]*(\*|\d+)?(\.(\*|\d+))?(hh|h|ll|l|L|z|j|t|I64)?([a-zA-Z]))')
+KIND = {'d': 'd', 'i': 'd', 'u': 'd', 'x': 'd', 'X': 'd', 'o': 'd',
+        'c': 'c', 's': 's', 'f': 'f', 'g': 'f', 'e': 'f', 'G': 'f', 'E': 'f'}
+
+
+def conversions(text):
+    """Letters of the printf conversions of text; None when one is unknown."""
+    out = []
+    for m in CONV.finditer(text):
+        if m.group(1) == '%':
+            continue
+        if m.group(2) == '*' or m.group(4) == '*':
+            return None
+        k = KIND.get(m.group(6))
+        if k is None:
+            return None
+        out.append(k)
+    # A '%' that starts no conversion at all (e.g. at the end) is a fault too.
+    if text.replace('%%', '').count('%') != len(out):
+        return None
+    return ''.join(out)
+
+
+def check(number, sig, text):
+    """The fault of one message, or None."""
+    if len(text) > MAX_TEXT:
+        return f'text longer than {MAX_TEXT} characters ({len(text)})'
+    if any(ord(ch) < 32 or ord(ch) > 126 for ch in text):
+        return 'text holds a tab, a control character or a non-ASCII byte'
+    if '##' in text:
+        return 'text holds "##", which would cut the message there'
+    comment = sig.startswith('#')
+    wanted = sig[1:] if comment else sig
+    if wanted == '-':
+        wanted = ''
+    if not re.fullmatch(r'[dsfc]*', wanted):
+        return f'bad signature "{sig}"'
+    if comment and not (text.startswith('#') and not text.startswith('##')):
+        return 'comment line does not begin with a single "#"'
+    if not comment and not text.strip():
+        return 'empty text: leave the number out instead'
+    got = conversions(text)
+    if got is None:
+        return 'text holds a "%" that is not a plain conversion'
+    if got != wanted:
+        return f'conversions "{got}" do not match the signature "{sig}"'
+    return None
+
+
+def read_source(path):
+    messages = {}
+    faults = []
+    with open(path, encoding='ascii') as f:
+        for lineno, raw in enumerate(f, 1):
+            line = raw.rstrip('\r\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            parts = line.split('\t')
+            where = f'{path}:{lineno}'
+            if len(parts) != 3:
+                faults.append(f'{where}: expected number, signature and text separated by tabs')
+                continue
+            num, sig, text = parts
+            if not num.isdigit() or int(num) > MAX_NUMBER:
+                faults.append(f'{where}: bad message number "{num}"')
+                continue
+            n = int(num)
+            if n in messages:
+                faults.append(f'{where}: message {n} given twice (first on line {messages[n][2]})')
+                continue
+            fault = check(n, sig, text)
+            if fault:
+                faults.append(f'{where}: message {n}: {fault}')
+                continue
+            messages[n] = (sig, text, lineno)
+    return messages, faults
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write('usage: gen_messages.py source.txt estr.xx\n')
+        return 2
+    messages, faults = read_source(argv[1])
+    if not messages and not faults:
+        faults.append(f'{argv[1]}: no message')
+    if faults:
+        sys.stderr.write('\n'.join(faults) + '\n')
+        return 1
+    top = max(messages)
+    with open(argv[2], 'wb') as out:
+        for n in range(top + 1):
+            text = messages[n][1] if n in messages else '##'
+            out.write(text.encode('ascii') + b'\r\n')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

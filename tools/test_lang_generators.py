@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The language-file generators accept the shipped sources and refuse faulty
+ones (each case a small source with one fault)."""
+import os
+import subprocess
+import sys
+import tempfile
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(os.path.dirname(TOOLS), 'data', 'lang')
+failures = []
+
+
+def run(tool, *args):
+    return subprocess.run([sys.executable, os.path.join(TOOLS, tool), *args],
+                          capture_output=True, text=True)
+
+
+def expect(ok, what, result):
+    if (result.returncode == 0) != ok:
+        failures.append(f'{what}: exit {result.returncode}\n{result.stderr}')
+
+
+def write(tmp, name, text):
+    path = os.path.join(tmp, name)
+    with open(path, 'w') as f:
+        f.write(text)
+    return path
+
+
+def commands_text(rows):
+    return ''.join(f'{n}\t{name}\t1\t0\t2\t0\t0\t{esc}\tremark\n' for n, name, esc in rows)
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    out = os.path.join(tmp, 'out')
+    commands = os.path.join(DATA, 'commands.en.txt')
+
+    expect(True, 'shipped messages', run('gen_messages.py', os.path.join(DATA, 'messages.en.txt'), out))
+    with open(out, 'rb') as f:
+        lines = f.read().split(b'\r\n')
+    if lines[4104] != b'Error in command file %s on line %d' or lines[0] != b'##':
+        failures.append('estr.en: message 4104 or the filling of message 0 is wrong')
+    expect(True, 'shipped commands', run('gen_commands.py', commands, out))
+    for kind, name in (('ctrlk', 'ctrlk.en'), ('fkeys', 'fkeys.en'), ('menu', 'menu.en'), ('menu', 'menu3.en')):
+        expect(True, f'shipped {name}', run('gen_langfile.py', kind, commands, os.path.join(DATA, name), out))
+
+    bad_messages = {
+        'duplicate number': '5\t-\tA\n5\t-\tB\n',
+        'missing conversion': '5\tsd\tFile %s\n',
+        'extra conversion': '5\ts\tFile %s line %d\n',
+        'percent in a plain text': '5\t-\t100% done\n',
+        'comment without #': '5\t#\tcomment\n',
+        'comment with ##': '5\t#\t## comment\n',
+        'text too long': '5\t-\t' + 'x' * 79 + '\n',
+        'text with ##': '5\t-\tA##B\n',
+        'no signature': '5\tjust text\n',
+    }
+    for what, text in bad_messages.items():
+        expect(False, f'messages: {what}', run('gen_messages.py', write(tmp, 'm.txt', text), out))
+    expect(True, 'messages: good formats', run('gen_messages.py', write(tmp, 'm.txt', '5\tsdf\t%s %3d %.2f 100%%\n7\t#d\t# panel %d\n'), out))
+
+    good = [(0, 'esc', 0), (1, 'zoom', 1)]
+    expect(True, 'commands: good', run('gen_commands.py', '--count', '2', write(tmp, 'c.txt', commands_text(good)), out))
+    bad_commands = {
+        'name of 11 characters': [(0, 'esc', 0), (1, 'abcdefghijk', 0)],
+        'gap in the numbers': [(0, 'esc', 0), (2, 'zoom', 0)],
+        'duplicate name': [(0, 'esc', 0), (1, 'esc', 0)],
+        'no esc': [(0, 'zoom', 0), (1, 'pan', 0)],
+        'escape-first esc': [(0, 'esc', 1), (1, 'zoom', 0)],
+        'upper-case name': [(0, 'esc', 0), (1, 'Zoom', 0)],
+    }
+    for what, rows in bad_commands.items():
+        path = write(tmp, 'c.txt', commands_text(rows))
+        expect(False, f'commands: {what}', run('gen_commands.py', '--count', '2', path, out))
+    expect(False, 'commands: wrong count', run('gen_commands.py', write(tmp, 'c.txt', commands_text(good)), out))
+
+    bad_menus = {
+        'count beyond the file': 'bar;2\nFile;-;2;open\n',
+        'unknown sub-menu': 'bar;1\nFile;-;1;filemenu\n',
+        'unknown command': 'bar;1\nFile;-;2;nosuchcmd\n',
+        'three-field head': 'bar;1;x\nFile;-;2;open\n',
+        'bad separator': 'bar;1\n;-;3;x\n',
+        'empty label': 'bar;1\n;-;2;open\n',
+    }
+    for what, text in bad_menus.items():
+        expect(False, f'menu: {what}', run('gen_langfile.py', 'menu', commands, write(tmp, 'menu.x', text), out))
+    bad_keys = {
+        'two letters': ('ctrlk', 'ab;zoom\n'),
+        'duplicate letter': ('ctrlk', 'a;zoom\nA;redraw\n'),
+        'unknown command': ('ctrlk', 'a;nosuchcmd\n'),
+        'f11': ('fkeys', 'f11;help\n'),
+        'g1': ('fkeys', 'g1;help\n'),
+        'duplicate key': ('fkeys', 'S10;help\ns10;undo\n'),
+    }
+    for what, (kind, text) in bad_keys.items():
+        expect(False, f'{kind}: {what}', run('gen_langfile.py', kind, commands, write(tmp, 'keys.x', text), out))
+
+if failures:
+    print('\n\n'.join(failures))
+    sys.exit(1)
+print('all generator checks passed')
