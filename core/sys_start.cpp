@@ -10,6 +10,7 @@
 #include "ui/xlayer/win_boxes.h"
 #include "ui/xlayer/xlayer.h"
 #include "model2d/scr_font.h"
+#include "ui/win_screen.h"
 
 #include <windows.h>
 #include <direct.h>
@@ -303,7 +304,12 @@ void sys_main(int argc, char** argv)
     // 19. A missing default font ends the program (message 60).
     scr_load_font(0, "simplex");
 
-    sys_startup_stop_here("the user interface");
+    // 19. The selection is cleared here once the entity store is written.
+
+    // 20.
+    win_ui_start();
+
+    sys_startup_stop_here("the command loop");
 }
 
 // ---------------------------------------------------------------- endings

@@ -14,6 +14,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 WINE_ENV = os.environ["QUORLIN_WINE_ENV"]
 WINE_DIR = os.environ["QUORLIN_WINE_DIR"]
@@ -38,7 +39,7 @@ USAGE = (
     "-help : print this messages\n"
     "filename : name of first loaded file\n"
 )
-SEAM = "start-up stopped before the user interface: not built yet\n"
+SEAM = "start-up stopped before the command loop: not built yet\n"
 # No icon menu ships yet; the start-up says so in the log and goes on.
 NOTICES = "The icon menu is not loaded.\nIcon panels are not available in this run.\n"
 # What a start without a known installation finds in the working directory.
@@ -78,9 +79,27 @@ def fresh(name):
     return d
 
 
+def display():
+    with open(os.path.join(WINE_DIR, "display")) as f:
+        return f.read().strip()
+
+
 def quorlin(cwd, *args):
-    r = wine(EXE, *args, cwd=cwd)
-    return r.returncode, r.stdout
+    """Runs the program to its end.  Once its main window is up it shows the
+    start-up notices and waits for a key each: the test answers with Return
+    on the display, as a user would."""
+    prog = subprocess.Popen([WINE_ENV, "run", WINE_DIR, EXE, *args], cwd=cwd,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    env = dict(os.environ, DISPLAY=display())
+    deadline = time.time() + 120
+    while prog.poll() is None and time.time() < deadline:
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Return"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if prog.poll() is None:
+        prog.kill()
+    out = prog.communicate()[0]
+    return prog.returncode, out
 
 
 def read(path):

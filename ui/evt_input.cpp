@@ -1,0 +1,581 @@
+#include "ui/evt_input.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/con_reader.h"
+#include "core/sys_start.h"
+#include "model2d/view_map.h"
+#include "ui/prompt.h"
+#include "ui/ui_neighbours.h"
+#include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
+
+int evt_button_held[3];
+int evt_button1_down;
+int evt_dyn_mode;
+int evt_dyn_by_modifier;
+int evt_drag_state;
+int evt_prev_drag;
+int evt_drag_pos[2] = {-10, -10};
+int evt_esc_seen;
+int evt_esc_mark = -1;
+int evt_over_panel;
+int evt_choice_made;
+
+void (*evt_kind_painter[EVT_KINDS])(int slot);
+int (*evt_kind_click[EVT_KINDS])(int slot, int x, int y, int code);
+
+static XDrawableRec* as_window(intptr_t word) { return (XDrawableRec*)word; }
+
+// ------------------------------------------------------------ queries and waits
+
+int evt_query_pointer(XDrawableRec* window, int* x, int* y)
+{
+    XDrawableRec *root, *child;
+    int rx, ry;
+    unsigned mask;
+    XQueryPointer(x_display, window, &root, &child, &rx, &ry, x, y, &mask);
+    return 1;
+}
+
+void evt_query_root_pointer(int* x, int* y)
+{
+    XDrawableRec *root, *child;
+    int wx, wy;
+    unsigned mask;
+    XQueryPointer(x_display, nullptr, &root, &child, x, y, &wx, &wy, &mask);
+}
+
+void evt_tick_stamp(uint32_t* a, uint32_t* b)
+{
+    uint32_t t;
+    win_tick_count(&t);
+    *a = *b = t;
+}
+
+int evt_elapsed_ms(uint32_t* start, uint32_t* now, int op)
+{
+    uint32_t t;
+    win_tick_count(&t);
+    if (op == 0) {
+        *start = *now = t;
+        return 0;
+    }
+    int ms = (int)(t - *start);
+    if (op == 2) *start = *now = t;
+    return ms;
+}
+
+int evt_wait_button()
+{
+    XEventRec e;
+    while (!XCheckTypedEvent(x_display, X_BUTTON_PRESS, &e)) Sleep(1);
+    int button = (int)e.word[2];
+    while (!XCheckTypedEvent(x_display, X_BUTTON_RELEASE, &e)) Sleep(1);
+    return button;
+}
+
+int evt_wait_keysym()
+{
+    XEventRec e;
+    do XNextEvent(x_display, &e);
+    while (e.word[0] != X_KEY_PRESS);
+    int sym = (int)e.word[5];
+    if (sym < 256) sym &= 0xff;
+    do XNextEvent(x_display, &e);
+    while (e.word[0] != X_KEY_RELEASE);
+    return sym;
+}
+
+int evt_poll_keys()
+{
+    int last = 0;
+    XEventRec e;
+    while (XCheckTypedEvent(x_display, X_KEY_PRESS, &e)) {
+        last = inp_translate_key(&e, 0, (int)e.word[4]);
+        while (XCheckTypedEvent(x_display, X_KEY_RELEASE, &e)) inp_translate_key(&e, 1, 0);
+    }
+    return last;
+}
+
+void evt_wait_destroyed(XDrawableRec* window)
+{
+    XEventRec e;
+    for (int spins = 0; spins < 5000; spins++) {
+        if (XCheckTypedEvent(x_display, X_DESTROY_NOTIFY, &e)) {
+            if (as_window(e.word[1]) == window) return;
+            continue;
+        }
+        Sleep(1);
+    }
+}
+
+// Stores an expose rectangle in its window's slot; false when the window is
+// not registered.
+static bool store_expose(const XEventRec& e)
+{
+    int slot = win_slot_of(as_window(e.word[1]));
+    if (slot < 0) return false;
+    WindowRecord& r = win_registry[slot];
+    if (r.expose_count < 0) r.expose_count = 0;
+    if (r.expose_count < WIN_EXPOSE_MAX) {
+        int16_t* q = r.expose_rects[r.expose_count];
+        q[0] = (int16_t)e.word[2];
+        q[1] = (int16_t)e.word[3];
+        q[2] = (int16_t)e.word[4];
+        q[3] = (int16_t)e.word[5];
+    }
+    // Beyond the room the count still grows, so the repaint goes whole.
+    if (r.expose_count <= WIN_EXPOSE_MAX) r.expose_count++;
+    return true;
+}
+
+int evt_flush_exposes(XDrawableRec* window)
+{
+    uint32_t start, now;
+    evt_elapsed_ms(&start, &now, 0);
+    bool stored = false;
+    XEventRec e;
+    while (evt_elapsed_ms(&start, &now, 1) < 5000) {
+        if (!XCheckTypedEvent(x_display, X_EXPOSE, &e)) {
+            Sleep(1);
+            continue;
+        }
+        if (as_window(e.word[1]) == window) break;
+        stored |= store_expose(e);
+    }
+    if (stored) evt_redraw_windows();
+    return 0;
+}
+
+// ------------------------------------------------------------ repaint
+
+static XGcRec** clip_gcs(int* count)
+{
+    static XGcRec* list[256 + 17];
+    int n = 0;
+    for (XGcRec* gc : win_gc_cell) list[n++] = gc;
+    XGcRec* named[] = {scr_gc_text, win_gc_text_inverse, win_gc_menu_text, win_gc_text_b,
+                       win_gc_colour34, win_gc_face, win_gc_light, win_gc_dark, scr_gc,
+                       scr_gc_label, win_gc_xor_b, win_gc_mark, win_gc_xor_c, win_gc_hilite};
+    for (XGcRec* gc : named) list[n++] = gc;
+    if (!scr_native_dash) list[n++] = scr_gc_dash, list[n++] = scr_gc_dash_arc;
+    *count = n;
+    return list;
+}
+
+void evt_clip_to_exposed(int slot, int mode)
+{
+    int n;
+    XGcRec** gcs = clip_gcs(&n);
+    const WindowRecord& r = win_registry[slot];
+    bool clip = mode == 1 ? r.expose_count <= WIN_EXPOSE_MAX - 1 : mode != 0;
+    XRectangleRec rects[WIN_EXPOSE_MAX];
+    int count = r.expose_count < WIN_EXPOSE_MAX ? r.expose_count : WIN_EXPOSE_MAX;
+    for (int i = 0; i < count; i++)
+        rects[i] = {r.expose_rects[i][0], r.expose_rects[i][1], (uint16_t)r.expose_rects[i][2],
+                    (uint16_t)r.expose_rects[i][3]};
+    for (int i = 0; i < n; i++) {
+        if (!gcs[i]) continue;
+        if (clip) XSetClipRectangles(x_display, gcs[i], 0, 0, rects, count, 0);
+        else XSetClipMask(x_display, gcs[i], nullptr);
+    }
+}
+
+static void paint_drawing_area(int slot)
+{
+    WindowRecord& r = win_registry[slot];
+    if (drawing_backing_valid == -1) {
+        drawing_backing_valid = 0;
+        return;
+    }
+    if (r.has_back_buffer && drawing_backing_valid) {
+        XCopyArea(x_display, r.back_buffer, r.window, scr_gc, 0, 0, r.width, r.height, 0, 0);
+        return;
+    }
+    // The drawing's own redraw belongs to the 2D display; a painter installed
+    // for kind 5 takes the expose rectangles from the slot.
+    if (evt_kind_painter[WIN_KIND_DRAWING]) evt_kind_painter[WIN_KIND_DRAWING](slot);
+}
+
+static void paint_slot(int slot)
+{
+    int kind = win_registry[slot].kind;
+    switch (kind) {
+    case WIN_KIND_STATUS:
+        if (!evt_kind_painter[kind]) return win_status_panel(1);
+        break;
+    case WIN_KIND_PROMPT:
+        if (!evt_kind_painter[kind]) return prompt_redraw();
+        break;
+    case WIN_KIND_DRAWING:
+        return paint_drawing_area(slot);
+    case WIN_KIND_MENU_BAR:
+        if (!evt_kind_painter[kind]) {
+            win_draw_bevel(0, 0, win_registry[slot].width - 1, win_registry[slot].height - 1, 1, 0);
+            return;
+        }
+        break;
+    case WIN_KIND_CANVAS:
+        if (win_registry[slot].has_back_buffer) {
+            const WindowRecord& r = win_registry[slot];
+            XCopyArea(x_display, r.back_buffer, r.window, scr_gc, 0, 0, r.width, r.height, 0, 0);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (kind >= 0 && kind < EVT_KINDS && evt_kind_painter[kind]) evt_kind_painter[kind](slot);
+}
+
+void evt_redraw_windows()
+{
+    XDrawableRec* kept = cur_drawable;
+    XDrawableRec* kept_drawing = drawing_window;
+    for (int slot = 1; slot < win_registry_count; slot++) {
+        WindowRecord& r = win_registry[slot];
+        if (r.expose_count <= 0) continue;
+        evt_clip_to_exposed(slot, 1);
+        win_set_drawable(r.window);
+        paint_slot(slot);
+        win_flush();
+        evt_clip_to_exposed(slot, 0);
+        r.expose_count = 0;
+    }
+    drawing_window = kept_drawing;
+    win_set_drawable(kept);
+}
+
+// ------------------------------------------------------------ dispatch
+
+int evt_key_interrupts(int code)
+{
+    if (code >= 32 && code != 127) return 1;
+    sys_go_on = 0;
+    if (code == 27) inp_break = 1;
+    else if (code == 127) inp_back = 1;
+    else inp_pending_key = (uint8_t)code;
+    return 0;
+}
+
+static int topmost_dialog()
+{
+    for (int i = win_registry_count - 1; i >= 1; i--)
+        if (win_registry[i].kind == WIN_KIND_DIALOG) return i;
+    return -1;
+}
+
+static int dispatch_key(int slot, int code)
+{
+    if (code == 9 || code == -9) return 1;
+    if ((code >= 187 && code <= 196) || (code >= 212 && code <= 221)) return 0;
+    if (code == 127 || (code >= 0 && code < 32 && code != 13 && code != 8)) {
+        sys_go_on = 0;
+        if (code == 27) inp_break = 1;
+        else if (code == 127) {
+            if (inp_back != 2) inp_back = 1;
+        } else inp_pending_key = (uint8_t)code;
+        return 0;
+    }
+    int kind = win_registry[slot].kind;
+    if (kind == WIN_KIND_DIALOG && evt_kind_click[kind]) return evt_kind_click[kind](slot, -1, -1, code);
+    return 1;
+}
+
+int evt_dispatch(XDrawableRec* window, int x, int y, int is_key, int code)
+{
+    XDrawableRec* kept = cur_drawable;
+    int slot = win_slot_of(window);
+    int answer = 1;
+    if (slot < 0) return 1;
+    if (!is_key && (code == 13 || code == 127)) is_key = 1;
+    if (is_key) {
+        int kind = win_registry[slot].kind;
+        if (kind == WIN_KIND_CANVAS || kind == WIN_KIND_DRAWING) {
+            int d = topmost_dialog();
+            if (d > 0) slot = d;
+        }
+        answer = win_registry[slot].covered ? 1 : dispatch_key(slot, code);
+    } else {
+        int kind = win_registry[slot].kind;
+        if (kind >= 0 && kind < EVT_KINDS && evt_kind_click[kind]) answer = evt_kind_click[kind](slot, x, y, code);
+    }
+    if (cur_drawable != kept) win_set_drawable(kept);
+    return answer;
+}
+
+// ------------------------------------------------------------ the input routine
+
+enum { RESULT_NONE = 0, RESULT_KEY = 1, RESULT_RELEASE = 2, RESULT_MOTION = 3 };
+
+static int logical_button(int physical)
+{
+    for (int i = 0; i < evt_button_count && i < 3; i++)
+        if (evt_button_table[i] == physical) return i + 1;
+    return 1;
+}
+
+static void clamp_to_drawing(int* x, int* y)
+{
+    if (*x < 0) *x = 0;
+    if (*x > view_px_w) *x = view_px_w;
+    if (*y < 0) *y = 0;
+    if (*y > view_px_h) *y = view_px_h;
+}
+
+// A "+" panel command in the pending text; true when one was taken.
+static bool take_panel_command()
+{
+    if (cmd_pending_text[0] != '+') return false;
+    int n = 0;
+    char action = cmd_pending_text[1];
+    sscanf(cmd_pending_text + 2, "%d", &n);
+    cmd_pending_text[0] = 0;
+    if (action == '*') {
+        if (n >= 0 && n < win_registry_count) win_close_window(win_registry[n].window);
+    }
+    // Icon panels and groups come with the icon menu; without one there is
+    // nothing to open.
+    return true;
+}
+
+int evt_get_input(int mode, int* x, int* y, int* key, int* window)
+{
+    evt_over_panel = 0;
+    *x = *y = *key = 0;
+    bool poll_once = false, given_window = false;
+    if (mode == 14) mode = 8, poll_once = true;
+    if (mode == 10 || mode == 15) mode = 7, given_window = true;
+    bool motion = mode == 3 || mode == 4 || mode == 5 || mode == 7 || mode == 9 || mode == 12;
+    int result = RESULT_NONE;
+    bool done = false;
+    static int remembered = 0;   // code of the held middle or right button
+
+    if (mode == 5 && !evt_button_held[1] && !evt_button_held[2] && evt_button1_down) evt_drag_state = 1;
+
+    while (!done) {
+        if (evt_drag_state == -1) {
+            evt_drag_state = 0;
+            evt_button_held[0] = evt_button_held[1] = evt_button_held[2] = 0;
+            evt_button1_down = 0;
+        }
+        XEventRec e;
+        bool block = !motion || evt_button_held[1] || evt_button_held[2];
+        bool got;
+        if (block && !poll_once) {
+            XNextEvent(x_display, &e);
+            got = true;
+        } else {
+            got = XCheckMaskEvent(x_display, evt_event_mask | X_ENTER_WINDOW_MASK, &e) ||
+                  XCheckTypedEvent(x_display, X_CLIENT_MESSAGE, &e);
+        }
+        if (!got) {
+            if (poll_once) {
+                cmd_pending_text[0] = 0;
+                *key = 0, *x = *y = 0;
+                return RESULT_KEY;
+            }
+            if (mode == 7) {
+                XDrawableRec* w = given_window && window && *window ? (XDrawableRec*)(intptr_t)*window : main_window;
+                evt_query_pointer(w, x, y);
+                *key = 32;
+                if (window && !given_window) *window = (int)(intptr_t)w;
+                return RESULT_MOTION;
+            }
+            evt_query_pointer(mode == 9 ? main_window : drawing_window, x, y);
+            if (mode == 5 && evt_button_held[0]) {
+                if (*x != evt_drag_pos[0] || *y != evt_drag_pos[1]) {
+                    evt_drag_pos[0] = *x, evt_drag_pos[1] = *y;
+                    *key = 105;
+                    result = RESULT_MOTION;
+                    break;
+                }
+                Sleep(1);
+                continue;
+            }
+            if (evt_button_held[0] && mode != 9 && mode != 12) {
+                Sleep(1);
+                continue;
+            }
+            result = RESULT_NONE;
+            break;
+        }
+        switch ((int)e.word[0]) {
+        case X_KEY_PRESS: {
+            int code = inp_translate_key(&e, 0, (int)e.word[4]);
+            if (!code) break;
+            *x = (int)e.word[2];
+            *y = (int)e.word[3];
+            if (mode == 8) {
+                int c = (code == 9 && (e.word[4] & X_SHIFT_MASK)) ? -9 : code;
+                if (evt_dispatch(as_window(e.word[1]), *x, *y, 1, c) != 0) break;
+            }
+            if (mode >= 3 && mode <= 5) evt_query_pointer(drawing_window, x, y);
+            *key = code;
+            result = RESULT_KEY;
+            done = true;
+            break;
+        }
+        case X_KEY_RELEASE:
+            inp_translate_key(&e, 1, 0);
+            break;
+        case X_BUTTON_PRESS: {
+            int b = logical_button((int)e.word[2]);
+            XDrawableRec* w = as_window(e.word[3]);
+            *x = (int)e.word[4];
+            *y = (int)e.word[5];
+            if (b == 1) {
+                evt_button_held[0] = evt_button1_down = 1;
+                if (w != drawing_window && mode != 7 && mode != 12) {
+                    if (mode >= 3 && mode <= 5) break;
+                    int a = evt_dispatch(w, *x, *y, 0, 32);
+                    if (a < 0 || (a > 0 && mode == 8)) break;
+                    if (a == 0) {
+                        *key = 13;
+                        result = RESULT_KEY;
+                        done = true;
+                        break;
+                    }
+                }
+                *key = inp_point_active ? 105 : 32;
+                if (mode == 5) evt_drag_pos[0] = *x, evt_drag_pos[1] = *y;
+                if (mode == 7 && window) *window = (int)(intptr_t)w;
+                result = RESULT_KEY;
+                done = true;
+            } else if (b == 2) {
+                evt_button_held[1] = 1;
+                remembered = 13;
+            } else {
+                evt_button_held[2] = 1;
+                remembered = 127;
+            }
+            break;
+        }
+        case X_BUTTON_RELEASE: {
+            int b = logical_button((int)e.word[2]);
+            XDrawableRec* w = as_window(e.word[3]);
+            evt_button_held[b - 1] = 0;
+            if (b == 1) evt_button1_down = 0;
+            evt_drag_state = 0;
+            if (b == 1) {
+                if (mode == 7) {
+                    *x = (int)e.word[4], *y = (int)e.word[5], *key = 32;
+                    if (window) *window = (int)(intptr_t)w;
+                    result = RESULT_RELEASE;
+                    done = true;
+                }
+                break;
+            }
+            int code = b == 2 ? 13 : 127;
+            *x = (int)e.word[4];
+            *y = (int)e.word[5];
+            if (mode == 8) {
+                if (w != drawing_window && evt_dispatch(w, *x, *y, 1, code) == 0) {
+                    *key = code;
+                    result = RESULT_KEY;
+                    done = true;
+                }
+                break;
+            }
+            if (remembered == code) {
+                remembered = 0;
+                *key = code;
+                result = mode == 7 ? RESULT_RELEASE : RESULT_KEY;
+                if (mode == 7 && window) *window = (int)(intptr_t)w;
+                done = true;
+            }
+            break;
+        }
+        case X_EXPOSE: {
+            bool stored = store_expose(e);
+            while (XCheckTypedEvent(x_display, X_EXPOSE, &e)) stored |= store_expose(e);
+            if (stored) {
+                evt_redraw_windows();
+                if (mode == 12) return RESULT_NONE;
+            }
+            break;
+        }
+        case X_CONFIGURE_NOTIFY: {
+            XEventRec later;
+            while (XCheckTypedEvent(x_display, X_CONFIGURE_NOTIFY, &later)) e = later;
+            int slot = win_slot_of(as_window(e.word[1]));
+            if (slot == 0) {
+                int w = (int)e.word[4], h = (int)e.word[5];
+                if (w != win_registry[0].width || h != win_registry[0].height) {
+                    win_new_width = w;
+                    win_new_height = h;
+                    sys_go_on = 0;
+                    inp_interrupted = 1;
+                    *key = 27;
+                    result = RESULT_KEY;
+                    done = true;
+                }
+            } else if (slot > 0) {
+                WindowRecord& r = win_registry[slot];
+                drawing_backing_valid = 0;
+                if (r.move_tracking) {
+                    r.move_dx = (int)e.word[2] - r.create_x;
+                    r.move_dy = (int)e.word[3] - r.create_y;
+                    r.move_tracking = 0;
+                }
+                r.create_x = (int)e.word[2];
+                r.create_y = (int)e.word[3];
+            }
+            break;
+        }
+        case X_CLIENT_MESSAGE: {
+            int slot = win_slot_of(as_window(e.word[1]));
+            if (slot < 0 || e.word[2] != 32) break;
+            int kind = win_registry[slot].kind;
+            if (slot == 0) {
+                cmd_quit_or_close(0);
+                cmd_pending_text[0] = 0;
+                *key = 27;
+            } else if (kind == WIN_KIND_DIALOG || kind == WIN_KIND_POPUP) {
+                cmd_pending_text[0] = 0;
+                if (kind == WIN_KIND_DIALOG) inp_back = 2;
+                *key = 127;
+                if (poll_once) *key = 27, inp_break = 1;
+            } else if (kind == WIN_KIND_ICON_PANEL && (win_registry[slot].panel_flags & 8)) {
+                *key = 27;
+                inp_break = 1;
+                cmd_pending_text[0] = 0;
+            } else {
+                if (kind == WIN_KIND_ICON_PANEL) win_close_window(win_registry[slot].window);
+                break;
+            }
+            if (mode == 7 && window) *window = (int)(intptr_t)e.word[1];
+            result = RESULT_KEY;
+            done = true;
+            break;
+        }
+        default:
+            break;
+        }
+        if (done && take_panel_command()) {
+            done = false;
+            *key = 0;
+        }
+    }
+
+    if (mode != 7) {
+        if (cmd_pending_text[0] == '_') {
+            *key = 186;
+            result = RESULT_NONE;
+        } else if (cmd_pending_text[0] && mode == 8) {
+            sys_go_on = 0;
+        } else if (cmd_pending_text[0] && cmd_pending_text[0] != '~') {
+            sys_go_on = 0;
+            inp_key_ready = 1;
+            *key = 27;
+            result = RESULT_NONE;
+        }
+        clamp_to_drawing(x, y);
+    }
+    evt_prev_drag = inp_drag_input;
+    return result;
+}
