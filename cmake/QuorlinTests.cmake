@@ -22,6 +22,15 @@ add_test(NAME wine_stop COMMAND ${QUORLIN_WINE_ENV} stop ${QUORLIN_WINE_DIR})
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
+# Tests that type on the display (real X input through xdotool) get a second
+# environment of their own: keys go to whichever window has the focus, so no
+# other test's windows may share their display.  They also take turns.
+set(QUORLIN_INPUT_WINE_DIR ${CMAKE_BINARY_DIR}/wine-input)
+add_test(NAME wine_input_start COMMAND ${QUORLIN_WINE_ENV} start ${QUORLIN_INPUT_WINE_DIR})
+add_test(NAME wine_input_stop COMMAND ${QUORLIN_WINE_ENV} stop ${QUORLIN_INPUT_WINE_DIR})
+set_tests_properties(wine_input_start PROPERTIES FIXTURES_SETUP wine_input TIMEOUT 180)
+set_tests_properties(wine_input_stop PROPERTIES FIXTURES_CLEANUP wine_input)
+
 # Windows form of a path in the build or source tree (Wine maps / to Z:).
 function(q_win_path out path)
   set(${out} "Z:${path}" PARENT_SCOPE)
@@ -50,20 +59,31 @@ function(q_add_gtest name)
     ENVIRONMENT "QUORLIN_SOURCE_DIR=${wsrc};QUORLIN_BINARY_DIR=${wbin};QUORLIN_TEST_DIR=${wwork}")
 endfunction()
 
-# q_add_script_test(NAME COMMAND cmd... [TIMEOUT s])
+# q_add_script_test(NAME COMMAND cmd... [TIMEOUT s] [TYPES_ON_DISPLAY])
 # A test driven from Linux (a shell or Python script that runs programs under
 # Wine and reads their files back with independent tools).  It gets the same
 # environment and QUORLIN_WINE_ENV / QUORLIN_WINE_DIR to start programs.
+# TYPES_ON_DISPLAY: the test sends real keys or clicks to the display; it runs
+# in the input environment, one such test at a time.
 function(q_add_script_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "COMMAND" ${ARGN})
+  cmake_parse_arguments(T "TYPES_ON_DISPLAY" "TIMEOUT" "COMMAND" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   set(work ${QUORLIN_TEST_WORK}/${name})
   file(MAKE_DIRECTORY ${work})
+  set(wine_dir ${QUORLIN_WINE_DIR})
+  set(fixture wine)
+  if(T_TYPES_ON_DISPLAY)
+    set(wine_dir ${QUORLIN_INPUT_WINE_DIR})
+    set(fixture wine_input)
+  endif()
   add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${work})
+  if(T_TYPES_ON_DISPLAY)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_input)
+  endif()
   set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine
+    FIXTURES_REQUIRED ${fixture}
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QUORLIN_WINE_ENV=${QUORLIN_WINE_ENV};QUORLIN_WINE_DIR=${QUORLIN_WINE_DIR};QUORLIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUORLIN_BINARY_DIR=${CMAKE_BINARY_DIR};QUORLIN_TEST_DIR=${work};QUORLIN_INSTALL_DIR=${QUORLIN_IMAGE_DIR}")
+    ENVIRONMENT "QUORLIN_WINE_ENV=${QUORLIN_WINE_ENV};QUORLIN_WINE_DIR=${wine_dir};QUORLIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUORLIN_BINARY_DIR=${CMAKE_BINARY_DIR};QUORLIN_TEST_DIR=${work};QUORLIN_INSTALL_DIR=${QUORLIN_IMAGE_DIR}")
 endfunction()

@@ -18,7 +18,8 @@ WINE_ENV = os.environ["QUORLIN_WINE_ENV"]
 WINE_DIR = os.environ["QUORLIN_WINE_DIR"]
 BUILD = os.environ["QUORLIN_BINARY_DIR"]
 WORK = os.environ["QUORLIN_TEST_DIR"]
-EXE = os.path.join(BUILD, "programs", "quorlin.exe")
+IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
+EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
 TITLE = '"Quorlin 6.2-0.3 NONAME"'
 MARGIN = 40
 
@@ -65,6 +66,10 @@ def main():
     if not os.path.exists(EXE):
         print("quorlin.exe not built")
         return 77
+    # The installation the program finds through the registry.
+    subprocess.run([WINE_ENV, "run", WINE_DIR, "reg", "add", r"HKLM\SOFTWARE\Quorlin\Quorlin\en",
+                    "/v", "Path", "/t", "REG_SZ", "/d", "Z:" + IMAGE, "/f"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     errors = os.path.join(WORK, "errors")
     if os.path.exists(errors):
         os.remove(errors)
