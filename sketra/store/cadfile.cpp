@@ -283,14 +283,33 @@ bool ScanFromStart(TRecordFile* rf) {
 
 // ---- temporary files ----------------------------------------------------
 
+// GetTempFileNameA with unique number 0 picks a name by creating a file of
+// that name that did not exist before: the name is ours only while the file
+// is there.  The WorkFile and the CopyBuffer therefore stay on disk, empty
+// until used, for the whole run (an empty WorkFile holds no drawing yet);
+// were one deleted, a second program started at the same moment would be
+// handed the same name and both would write one file.  The LastExitFile
+// keeps one fixed name on purpose, so that the next run finds it.
 bool InitTempFiles() {
   char dir[MAX_PATH + 1] = {};
   DWORD n = GetTempPathA(sizeof dir, dir);
   if (n == 0 || n > 255) return false;
-  if (GetTempFileNameA(dir, "SKETRA", 0, WorkFileName) == 0) return false;
-  DeleteFileA(WorkFileName);  // the WorkFile is made by the first New or Open
-  if (GetTempFileNameA(dir, "SKETRA", 0, CopyBufferName) == 0) return false;
-  if (GetTempFileNameA(dir, "SKETRA", 3, LastExitFileName) == 0) return false;
+  char work[260] = {}, copy[260] = {}, last[260] = {};
+  if (GetTempFileNameA(dir, "SKETRA", 0, work) == 0) return false;
+  // The program does not start without all three: give back only what this
+  // call took (a failed call may leave another program's name in its buffer).
+  if (GetTempFileNameA(dir, "SKETRA", 0, copy) == 0) {
+    DeleteFileA(work);
+    return false;
+  }
+  if (GetTempFileNameA(dir, "SKETRA", 3, last) == 0) {
+    DeleteFileA(work);
+    DeleteFileA(copy);
+    return false;
+  }
+  std::memcpy(WorkFileName, work, sizeof work);
+  std::memcpy(CopyBufferName, copy, sizeof copy);
+  std::memcpy(LastExitFileName, last, sizeof last);
   return true;
 }
 

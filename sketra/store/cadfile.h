@@ -135,6 +135,10 @@ size_t WriteBytes(FILE* f, const void* p, size_t n);
 extern char WorkFileName[260];
 extern char CopyBufferName[260];
 extern char LastExitFileName[260];
+// Takes unique names for the WorkFile and the CopyBuffer by creating both
+// (empty) and leaves them in place until the end of the run, so that no
+// other program is given the same names; the LastExitFile name is fixed.
+// The names change only when the call succeeds.
 bool InitTempFiles();
 
 constexpr const char* kAddRecordFailed = "CANNOT ADD RECORD DISK FULL OR ERROR ** SAVE NOW **";

@@ -160,8 +160,17 @@ bool NewWorkFile() {
   return ok;
 }
 
+// The start-up leaves the WorkFile in place but empty, so its being there
+// does not mean it holds a drawing: only a file with something in it (a
+// drawing opened or made before this point) is read.
+bool WorkFileHoldsDrawing() {
+  WIN32_FILE_ATTRIBUTE_DATA a = {};
+  if (!GetFileAttributesExA(WorkFileName, GetFileExInfoStandard, &a)) return false;
+  return a.nFileSizeLow != 0 || a.nFileSizeHigh != 0;
+}
+
 bool PrepareWorkFile() {
-  bool ok = DrawingFileExists(WorkFileName) ? ReadHeaderFromWorkFile() : NewWorkFile();
+  bool ok = WorkFileHoldsDrawing() ? ReadHeaderFromWorkFile() : NewWorkFile();
   ApplyDrawingSettings();
   return ok;
 }

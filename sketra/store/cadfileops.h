@@ -18,9 +18,14 @@ bool CopyDrawingFile(const char* source, const char* target);
 // brings its records alone).  On failure *reason says what is wrong.
 bool CheckDrawingFile(const char* name, bool check_header, std::string* reason);
 bool NewWorkFile();
+// False while the WorkFile is missing or still the empty file the start-up
+// reserved its name with.
+bool WorkFileHoldsDrawing();
+// Reads the header of a WorkFile that holds a drawing, else makes a new one.
 bool PrepareWorkFile();
 bool OpenDrawing(const char* name);
 bool SaveDrawing(const char* name);
+// For the end of the run only: these give the reserved names back.
 void EraseWorkFile();
 void EraseCopyBuffer();
 bool KeepWorkFileForUndo();

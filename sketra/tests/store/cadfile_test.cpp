@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+
+#include <windows.h>
 
 #include "sketra/display/CirData.h"
 #include "sketra/display/LdimData.h"
@@ -312,6 +315,68 @@ TEST_F(CadFileTest, UndoLastExitBringsDrawingBack) {
   EXPECT_EQ(ReadAllRecords(WorkFileName).size(), 3u);
   std::remove(LastExitFileName);
   EXPECT_FALSE(UndoLastExit());  // no file: nothing happens
+  EXPECT_EQ(ReadAllRecords(WorkFileName).size(), 3u);
+}
+
+// GetTempFileNameA hands a name to whoever first creates a file of that name;
+// the start-up's names must therefore stay taken by files until the end of
+// the run, or a program started at the same moment gets them too.
+static bool NameCanBeTaken(const char* name) {
+  HANDLE h = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  DeleteFileA(name);
+  return true;
+}
+
+TEST_F(CadFileTest, TempFileNamesStayTakenForTheWholeRun) {
+  // This run's start (in SetUp) is the first program; a second start comes
+  // right after it.
+  const std::string work1 = WorkFileName, copy1 = CopyBufferName;
+  ASSERT_TRUE(InitTempFiles());
+  const std::string work2 = WorkFileName, copy2 = CopyBufferName;
+  EXPECT_NE(work1, work2);
+  EXPECT_NE(copy1, copy2);
+  EXPECT_NE(work2, copy2);
+  EXPECT_NE(work1, copy2);
+  EXPECT_NE(copy1, work2);
+  // Both programs' files are still there, and none of the names can be given
+  // out again.
+  for (const std::string& name : {work1, copy1, work2, copy2}) {
+    EXPECT_NE(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    EXPECT_FALSE(NameCanBeTaken(name.c_str())) << name;
+  }
+  // The second start has no drawing yet: its files are empty.
+  EXPECT_EQ(FileSize(work2.c_str()), 0);
+  EXPECT_EQ(FileSize(copy2.c_str()), 0);
+  // The first program's drawing was not touched by the second start.
+  EXPECT_EQ(FileSize(work1.c_str()), 1981);
+  DeleteFileA(work1.c_str());
+  DeleteFileA(copy1.c_str());
+}
+
+TEST_F(CadFileTest, AnEmptyReservedWorkFileStartsANewDrawing) {
+  EraseWorkFile();
+  EraseCopyBuffer();
+  ASSERT_TRUE(StartDrawingModel());
+  ASSERT_EQ(FileSize(WorkFileName), 0);
+  ASSERT_TRUE(DrawingFileExists(WorkFileName));
+  Header.grid_y = 1234;
+  // An empty file holds no drawing: the start makes a new, header-only one.
+  ASSERT_TRUE(PrepareWorkFile());
+  EXPECT_EQ(FileSize(WorkFileName), 1981);
+  EXPECT_TRUE(ReadAllRecords(WorkFileName).empty());
+  std::vector<uint8_t> b = ReadBytes(WorkFileName);
+  EXPECT_EQ(std::memcmp(b.data() + 1971, "\tEndOfHead", 10), 0);
+  // The new drawing takes records at index 180 like any other.
+  ASSERT_TRUE(AppendCircle(0, 0, 1, 10));
+  EXPECT_EQ(ReadAllRecords(WorkFileName).size(), 3u);
+  EXPECT_EQ(FileSize(WorkFileName), 1980 + 3 * 11);
+  // A WorkFile that holds a drawing (one opened from the command line) is
+  // kept: its header is read, not replaced.
+  Header.grid_y = 1;
+  ASSERT_TRUE(PrepareWorkFile());
+  EXPECT_EQ(Header.grid_y, 1234);
   EXPECT_EQ(ReadAllRecords(WorkFileName).size(), 3u);
 }
 
