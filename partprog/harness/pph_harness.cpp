@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,23 +111,56 @@ std::string pph_scratch_dir(const char* name)
     return dir;
 }
 
+static std::string s_last_failure;
+
+std::string pph_last_failure()
+{
+    return s_last_failure;
+}
+
 int pph_run_program(const std::string& exe, const std::string& dir, unsigned timeout_ms)
 {
+    s_last_failure.clear();
     std::string cmd = "\"" + exe + "\"";
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        dir.c_str(), &si, &pi))
-        return -1;
+    // Under Wine a new process that dies before its start-up is complete (on
+    // a loaded machine, now and then) makes CreateProcess fail with
+    // ERROR_INTERNAL_ERROR: no code of the program has run, so the start is
+    // tried again.  Any other error (a missing file) is final.
+    const int k_start_attempts = 4;
+    for (int attempt = 1;; attempt++) {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        if (CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           dir.c_str(), &si, &pi))
+            break;
+        DWORD err = GetLastError();
+        if (err != ERROR_INTERNAL_ERROR || attempt == k_start_attempts) {
+            s_last_failure = "CreateProcess failed, error " + std::to_string(err) + " (attempt " +
+                             std::to_string(attempt) + ")";
+            return -1;
+        }
+        fprintf(stderr, "pph_run_program: start of %s failed (error %lu), tried again\n",
+                exe.c_str(), (unsigned long)err);
+        Sleep(50 * attempt);
+    }
     int rc = -1;
-    if (WaitForSingleObject(pi.hProcess, timeout_ms) == WAIT_OBJECT_0) {
+    DWORD t0 = GetTickCount();
+    DWORD w = WaitForSingleObject(pi.hProcess, timeout_ms);
+    if (w == WAIT_OBJECT_0) {
         DWORD code = 0;
         if (GetExitCodeProcess(pi.hProcess, &code)) rc = (int)code;
+        if (rc != 0)
+            s_last_failure = "exit code " + std::to_string(code) + " after " +
+                             std::to_string(GetTickCount() - t0) + " ms";
     } else {
+        s_last_failure = "no end after " + std::to_string(GetTickCount() - t0) + " ms (wait " +
+                         std::to_string(w) + ")";
         TerminateProcess(pi.hProcess, 1);
+        // A killed run must not go on writing into the next run's directory.
+        WaitForSingleObject(pi.hProcess, 5000);
     }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
@@ -138,9 +172,17 @@ bool pph_run_part(const std::string& exe, const std::string& dir,
 {
     tmp1->clear();
     DeleteFileA((dir + "/tmp1.fbw").c_str());
-    if (!pph_write_file(dir + "/tmp0.fbw", tmp0)) return false;
+    if (!pph_write_file(dir + "/tmp0.fbw", tmp0)) {
+        s_last_failure = "tmp0.fbw not written";
+        return false;
+    }
     if (pph_run_program(exe, dir) != 0) return false;
-    return pph_read_file(dir + "/tmp1.fbw", tmp1);
+    if (!pph_read_file(dir + "/tmp1.fbw", tmp1)) {
+        s_last_failure = "exit code 0 but tmp1.fbw not readable (errno " + std::to_string(errno) +
+                         (pph_file_exists(dir + "/tmp1.fbw.new") ? ", tmp1.fbw.new left)" : ")");
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- decoding

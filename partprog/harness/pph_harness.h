@@ -63,6 +63,10 @@ std::string pph_scratch_dir(const char* name);
 // returns its exit code, -1 when it could not be started or timed out.
 int pph_run_program(const std::string& exe, const std::string& dir, unsigned timeout_ms = 30000);
 
+// Why the last pph_run_program / pph_run_part failed ("" after a success):
+// the start error, the exit code or the missing output, for test messages.
+std::string pph_last_failure();
+
 // One run: writes tmp0 as "tmp0.fbw" into dir, runs exe there and reads
 // "tmp1.fbw" into *tmp1.  False when the program did not run or left no
 // "tmp1.fbw".

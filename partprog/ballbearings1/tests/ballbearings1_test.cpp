@@ -89,7 +89,7 @@ static std::vector<uint8_t> run(const std::string& prog, int mode, const std::ve
     in.codes = {sel};
     bool exists = false;
     std::vector<uint8_t> out = run_raw(prog, pph_tmp0_bytes(in), &exists);
-    EXPECT_TRUE(exists) << prog << " left no tmp1.fbw";
+    EXPECT_TRUE(exists) << prog << " left no tmp1.fbw: " << pph_last_failure();
     return out;
 }
 

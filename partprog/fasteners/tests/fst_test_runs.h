@@ -40,7 +40,7 @@ inline std::vector<uint8_t> fst_run(const FstProgram& p, int mode, const std::ve
     in.codes = codes;
     bool exists = false;
     std::vector<uint8_t> out = fst_run_raw(p, pph_tmp0_bytes(in), &exists);
-    EXPECT_TRUE(exists) << p.name << " left no tmp1.fbw";
+    EXPECT_TRUE(exists) << p.name << " left no tmp1.fbw: " << pph_last_failure();
     return out;
 }
 

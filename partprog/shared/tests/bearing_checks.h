@@ -25,7 +25,7 @@ inline std::vector<uint8_t> bc_run(const char* family, const std::string& prog, 
     std::string dir = pph_scratch_dir(prog.c_str());
     std::vector<uint8_t> out;
     EXPECT_TRUE(pph_run_part(pph_program_path(family, prog.c_str()), dir, pph_tmp0_bytes(in), &out))
-        << prog << " left no tmp1.fbw";
+        << prog << " left no tmp1.fbw: " << pph_last_failure();
     return out;
 }
 
