@@ -46,13 +46,9 @@ protected:
 
     void SetUp() override
     {
-        home = fs::current_path();
-        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path dir = home / (std::string("w_") + t->test_suite_name() + "_" + t->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "lib" / "cfg");
-        fs::create_directories(dir / "conf");
-        fs::current_path(dir);
+        home = enter_test_dir();
+        fs::create_directories(fs::path("lib") / "cfg");
+        fs::create_directories("conf");
         snprintf(sys_lib_dir, sizeof sys_lib_dir, "lib\\");
         snprintf(sys_config_dir, sizeof sys_config_dir, "conf\\");
         sys_error_log = fopen("log.txt", "w");

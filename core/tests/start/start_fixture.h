@@ -46,18 +46,26 @@ inline void write_bytes(const std::string& path, const std::string& bytes)
 
 inline bool file_exists(const std::string& path) { return fs::exists(path); }
 
+// Makes a fresh directory for the running test (w_<suite>_<test>) under the
+// current one, enters it and returns the directory it left.
+inline fs::path enter_test_dir()
+{
+    fs::path home = fs::current_path();
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = home / (std::string("w_") + t->test_suite_name() + "_" + t->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    return home;
+}
+
 class StartTest : public ::testing::Test {
 protected:
     fs::path home;
 
     void SetUp() override
     {
-        home = fs::current_path();
-        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path dir = home / (std::string("w_") + t->test_suite_name() + "_" + t->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        home = enter_test_dir();
         for (char* d : all_dirs()) d[0] = '\0';
         sys_conf_path[0] = '\0';
         sys_config_status = 0;
