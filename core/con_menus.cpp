@@ -17,8 +17,7 @@
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
-#include "ui/xlayer/win_boxes.h"
-#include "ui/xlayer/xlayer.h"
+#include "core/win_boxes.h"
 
 char* menu_area;
 int32_t menu_area_size;
@@ -28,6 +27,7 @@ char* menu_area_3d;
 int32_t menu_area_3d_size;
 
 IconSheet* icon_sheets;
+void (*con_free_sheet_pixmap)(XDrawableRec* pixmap);
 int32_t icon_sheet_count;
 IconCommand* icon_commands;
 int32_t icon_command_count;
@@ -266,6 +266,11 @@ static bool im_count_line(ImenuReader* r, int32_t lo, int32_t hi, int32_t* v)
     return im_line(r) && im_int(r, lo, hi, v);
 }
 
+static void free_sheet_pixmap(XDrawableRec* pixmap)
+{
+    if (con_free_sheet_pixmap) con_free_sheet_pixmap(pixmap);
+}
+
 static void imenu_release()
 {
     for (int32_t p = 0; p < icon_panel_count && icon_panels; p++) {
@@ -277,7 +282,7 @@ static void imenu_release()
     free(icon_commands);
     for (int32_t s = 0; s < icon_sheet_count && icon_sheets; s++)
         if (icon_sheets[s].pixmap_made && icon_sheets[s].pixmap)
-            XFreePixmap(x_display, icon_sheets[s].pixmap);
+            free_sheet_pixmap(icon_sheets[s].pixmap);
     free(icon_sheets);
     icon_panels = nullptr;
     icon_commands = nullptr;
@@ -536,7 +541,7 @@ int con_write_imenu(int flags)
     if (flags & 2) {
         for (int32_t s = 0; s < icon_sheet_count; s++) {
             if (icon_sheets[s].pixmap_made && icon_sheets[s].pixmap)
-                XFreePixmap(x_display, icon_sheets[s].pixmap);
+                free_sheet_pixmap(icon_sheets[s].pixmap);
             icon_sheets[s].pixmap = nullptr;
             icon_sheets[s].pixmap_made = 0;
         }

@@ -70,6 +70,9 @@ struct IconPanelDef {
 };
 
 extern IconSheet* icon_sheets;
+// Frees the pixmap of a rendered sheet; set by the icon panels, which make
+// the pixmaps (null while none is made).
+extern void (*con_free_sheet_pixmap)(XDrawableRec* pixmap);
 extern int32_t icon_sheet_count;
 extern IconCommand* icon_commands;
 extern int32_t icon_command_count;

@@ -13,7 +13,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
-#include "ui/xlayer/win_boxes.h"
+#include "core/win_boxes.h"
 
 CommandRecord* cmd_table;
 int32_t cmd_count;

@@ -12,7 +12,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
-#include "ui/xlayer/win_boxes.h"
+#include "core/win_boxes.h"
 
 char* msg_text_buf;
 int32_t* msg_offsets;

@@ -2,7 +2,6 @@
 #include "core/sys_settings.h"
 
 #include "core/util_fname.h"
-#include "model2d/view_map.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -34,6 +33,7 @@ double cursor_step_x, cursor_step_y;
 int input_delay1, input_delay2, input_delay3, input_timing_choice1;
 int mesh_circle_segs = 32, mesh_flag;
 double mesh_ratio = 0.66;
+double view_aspect = 1.5, view_aspect_inv = 1.0 / 1.5;
 int v3d_display_mode, scr_backing_pixmap;
 int cat_view_width, cat_view_opt1, cat_view_opt2, cat_view_rows, cat_view_opt3;
 int v3d_edge_mode, mesh_option;

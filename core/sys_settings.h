@@ -42,7 +42,10 @@ inline uint8_t& prn_laser_option = sys_settings[SYS_SET_LASER_OPTION];   // stor
 
 // Line by line, as the file holds them.
 extern int cursor_size, cursor_size_active;
-// view_aspect and view_aspect_inv belong to the view mapping (model2d/view_map.h).
+// The aspect of the drawing area (width / height) and its inverse: read
+// here, set again whenever the drawing area is laid out, read by the view
+// mapping (model2d/view_map.h).
+extern double view_aspect, view_aspect_inv;
 extern int beep_aux_a, beep_aux_b, beep_level;
 extern int file_backup_interval;
 extern int plot_sel_index, prn_matrix_sel_index, prn_laser_sel_index;

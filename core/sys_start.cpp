@@ -7,10 +7,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_defaults.h"
 #include "core/sys_paths.h"
-#include "ui/xlayer/win_boxes.h"
-#include "ui/xlayer/xlayer.h"
-#include "model2d/scr_font.h"
-#include "ui/win_screen.h"
+#include "core/win_boxes.h"
 
 #include <windows.h>
 #include <direct.h>
@@ -42,6 +39,7 @@ FILE* sys_error_log;
 int sys_lang;
 
 HINSTANCE win_instance;
+SysStartSteps sys_start_steps;
 
 static const char* const usage_text[] = {
     "usage : quorlin [-noblock] [-noasoc] [-nopalette] [-help]\n",
@@ -129,7 +127,7 @@ char** sys_split_command(const char* cmd_text, int* argc)
 
 void win_entry(HINSTANCE instance, HINSTANCE, const char* cmd_text, int)
 {
-    win_event_queue_reset();
+    if (sys_start_steps.reset_events) sys_start_steps.reset_events();
     win_instance = instance;
     int argc = 0;
     char** argv = sys_split_command(cmd_text, &argc);
@@ -302,14 +300,20 @@ void sys_main(int argc, char** argv)
     con_read_imenu();
 
     // 19. A missing default font ends the program (message 60).
-    scr_load_font(0, "simplex");
+    if (sys_start_steps.load_fonts) sys_start_steps.load_fonts();
 
     // 19. The selection is cleared here once the entity store is written.
 
     // 20.
-    win_ui_start();
+    if (sys_start_steps.start_screen) sys_start_steps.start_screen();
 
-    sys_startup_stop_here("the command loop");
+    // 21.
+    if (!sys_start_steps.run) sys_startup_stop_here("the command loop");
+    sys_start_steps.run();
+    fflush(stdout);
+    if (sys_error_log) fclose(sys_error_log);
+    sys_error_log = nullptr;
+    exit(0);
 }
 
 // ---------------------------------------------------------------- endings

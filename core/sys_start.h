@@ -51,7 +51,18 @@ extern struct HINSTANCE__* win_instance;
 // "Quorlin", element *argc is null.  The vector and its words are allocated.
 char** sys_split_command(const char* cmd_text, int* argc);
 
-// Runs the start-up sequence; never returns.
+// The start-up steps that belong to the layers above the core: the program
+// fills this record before it calls win_entry.  A step left null is skipped,
+// but for run: without it the start-up ends at the command loop.
+struct SysStartSteps {
+    void (*reset_events)();   // first of all: the windowing layer's event ring
+    void (*load_fonts)();     // step 19: the default stroke font (its absence ends the program)
+    void (*start_screen)();   // step 20: the main window and the user interface
+    void (*run)();            // step 21: the command loop; returns when the program ends
+};
+extern SysStartSteps sys_start_steps;
+
+// Runs the start-up sequence and then the program; never returns.
 [[noreturn]] void sys_main(int argc, char** argv);
 
 // Takes the command-line options (start-up step 6): sets the option flags,

@@ -4,6 +4,7 @@
 
 #include "core/sys_start.h"
 #include "model2d/scr_batch.h"
+#include "model2d/pal_cells.h"
 #include "model2d/scr_neighbours.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"

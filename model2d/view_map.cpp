@@ -14,7 +14,6 @@ ViewWindow view_canvas_old = {0, 0, 450, 300};
 int32_t view_canvas_w = 32767;
 int32_t view_canvas_h = 21844;
 int32_t view_px_w = 600, view_px_h = 400;
-double view_aspect = 1.5, view_aspect_inv = 1.0 / 1.5;
 double view_max_ratio = 54;
 int32_t view_cv_corners[4];
 int16_t view_cv_org[2];

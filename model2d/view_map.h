@@ -16,6 +16,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/sys_settings.h"   // view_aspect, view_aspect_inv
+
 struct ViewWindow {
     double x0, y0, x1, y1;   // lower-left, upper-right
 };
@@ -29,7 +31,6 @@ extern ViewWindow view_canvas_old;  // the canvas before the last replacement
 extern int32_t view_canvas_w;       // 32767
 extern int32_t view_canvas_h;       // 32767 * px_h / px_w, as int16
 extern int32_t view_px_w, view_px_h;
-extern double view_aspect, view_aspect_inv;
 extern double view_max_ratio;       // view_canvas_w / view_px_w, whole number
 extern int32_t view_cv_corners[4];  // canvas x0, y0, x1, y1 of view_zoom_rect
 extern int16_t view_cv_org[2];

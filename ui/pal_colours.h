@@ -2,7 +2,7 @@
 // built from it, the shading ramps of the pen colours, the role variables,
 // and the colour files "rgb.con", "palette.con" and "cblocks.con".
 //
-// Owns pal_colours, the cell tables (pal_cell_of_colour, pal_pixel_of_cell),
+// Owns pal_colours, fills the cell tables of model2d/pal_cells.h,
 // the derived byte tables and the role variables.  Promises: after every
 // pal_setup_colours each slot 0..38 maps to its fixed cell, every cell holds
 // the colour of the layout, and pal_pixel_of_cell is the identity; values are
@@ -10,6 +10,8 @@
 // with its path and never undoes the colours in memory.
 #pragma once
 #include <cstdint>
+
+#include "model2d/pal_cells.h"
 
 struct XColormapRec;
 
@@ -36,8 +38,6 @@ extern int pal_colour_count;
 extern XColormapRec* pal_colormap;
 extern XColormapRec* pal_second_colormap;   // the screen's colormap beside the own one
 extern int32_t pal_first_shared_cell;       // cells from here go to the second colormap too
-extern int32_t pal_cell_of_colour[256];
-extern int32_t pal_pixel_of_cell[256];
 extern uint8_t pal_colour_mode;          // 1 shared cells, 2 own colormap
 extern int32_t pal_cells_in_use;
 extern int32_t pal_system_cell_count;

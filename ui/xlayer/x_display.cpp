@@ -1,7 +1,7 @@
 // Display, screen, colormaps, colours, cursors, atoms, the bell and the
 // layer's small Win32 service wrappers.
 #include "ui/xlayer/xlayer.h"
-#include "ui/xlayer/win_boxes.h"
+#include "core/win_boxes.h"
 #include "core/sys_start.h"
 
 #include <windows.h>

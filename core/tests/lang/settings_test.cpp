@@ -4,7 +4,6 @@
 #include "core/layout_files.h"
 #include "core/sys_defaults.h"
 #include "core/sys_settings.h"
-#include "model2d/view_map.h"
 #include "core/util_text.h"
 #include "lang_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "files/dwb_preview.h"
+#include "files/dwb/dwb_preview.h"
 
 #include <io.h>
 
@@ -8,8 +8,8 @@
 #include "core/con_reader.h"
 #include "core/sys_paths.h"
 #include "core/util_pack.h"
-#include "files/dwb_convert.h"
-#include "files/dwb_layout.h"
+#include "files/dwb/dwb_convert.h"
+#include "files/dwb/dwb_layout.h"
 
 PreviewRect preview_last_view = {0, 0, 10, 10};
 PreviewRect preview_prev_view = {0, 0, 10, 10};

@@ -1,4 +1,4 @@
-#include "files/dwb_preview.h"
+#include "files/dwb/dwb_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "core/con_reader.h"
 #include "core/sys_paths.h"
 #include "dwb_builder.h"
-#include "files/dwb_convert.h"
+#include "files/dwb/dwb_convert.h"
 
 namespace {
 
@@ -327,7 +327,7 @@ TEST_F(Preview, TruncatedAndRandomFilesNeverCrashOrHang)
 std::string converter_dir()
 {
     const char* bin = std::getenv("QUORLIN_BINARY_DIR");
-    return bin ? std::string(bin) + "\\files\\tests\\bin\\" : std::string();
+    return bin ? std::string(bin) + "\\files\\dwb\\tests\\bin\\" : std::string();
 }
 
 std::vector<std::string> converter_args()

@@ -1,4 +1,4 @@
-#include "files/dwb_layout.h"
+#include "files/dwb/dwb_layout.h"
 
 #include <fcntl.h>
 #include <io.h>

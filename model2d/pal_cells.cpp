@@ -1,7 +1,5 @@
-#include "ui/pal_colours.h"
+#include "model2d/pal_cells.h"
 
-// The two cell maps stand apart from the colour set-up: the 2D display reads
-// them (and links them) without the rest of the user interface.
 // Before the first colour set-up both maps are the identity, so that output
 // made before the screen is up (or without it) keeps its colour numbers.
 #define Q_ROW(b) b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7

@@ -1,4 +1,4 @@
-#include "files/dwb_convert.h"
+#include "files/dwb/dwb_convert.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 
 #include "core/sys_paths.h"
 #include "core/util_pack.h"
-#include "files/dwb_layout.h"
+#include "files/dwb/dwb_layout.h"
 
 void (*file_convert_notice)(int message);
 

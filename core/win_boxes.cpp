@@ -1,4 +1,4 @@
-#include "ui/xlayer/win_boxes.h"
+#include "core/win_boxes.h"
 
 #include <windows.h>
 #include <cstdlib>
