@@ -9,6 +9,7 @@
 
 TApplication Application;
 TMessageAnswer MessageAnswerHook = nullptr;
+TModalAnswer ModalFormHook = nullptr;
 TFileAnswer FileAnswerHook = nullptr;
 TPrinter Printer;
 
@@ -270,7 +271,7 @@ TLabel::TLabel(TControl* parent, const char* caption) : TControl(parent) {
 }
 
 TButton::TButton(TControl* parent, const char* caption, bool tab_stop) : TControl(parent) {
-  CreateHandle("BUTTON", caption, BS_PUSHBUTTON | (tab_stop ? WS_TABSTOP : 0));
+  CreateHandle("BUTTON", caption, BS_PUSHBUTTON | BS_NOTIFY | (tab_stop ? WS_TABSTOP : 0));
 }
 
 void TButton::Click() {
@@ -280,7 +281,9 @@ void TButton::Click() {
 }
 
 void TButton::Command(int code) {
-  if (code == BN_CLICKED) Click();
+  // BS_NOTIFY turns a quick second click into BN_DOUBLECLICKED: still a click.
+  if (code == BN_CLICKED || code == BN_DOUBLECLICKED) Click();
+  if (code == BN_SETFOCUS && OnEnter) OnEnter();
 }
 
 TCheckBox::TCheckBox(TControl* parent, const char* caption, bool tab_stop) : TControl(parent) {
@@ -817,6 +820,7 @@ int TForm::ShowModal() {
   ModalResult = mrNone;
   modal_ = true;
   Show();
+  if (ModalFormHook) ModalFormHook(this);
   MSG m;
   while (ModalResult == mrNone) {
     if (!GetMessageA(&m, nullptr, 0, 0)) {
@@ -957,6 +961,46 @@ static bool FocusIsEditedBox() {
          SendMessageA(f, EM_GETMODIFY, 0, 0);
 }
 
+// The controls of a form in creation order, the order Tab steps through.
+static void TabOrder(TControl* c, std::vector<TControl*>* out) {
+  for (TControl* k : c->Controls) {
+    if (!k->Visible() || !k->Enabled()) continue;
+    if (k->Handle && (GetWindowLongA(k->Handle, GWL_STYLE) & WS_TABSTOP)) out->push_back(k);
+    TabOrder(k, out);
+  }
+}
+
+static TButton* FindButton(TControl* c, bool cancel) {
+  for (TControl* k : c->Controls) {
+    if (TButton* b = dynamic_cast<TButton*>(k))
+      if (b->Visible() && b->Enabled() && (cancel ? b->Cancel : b->Default)) return b;
+    if (TButton* b = FindButton(k, cancel)) return b;
+  }
+  return nullptr;
+}
+
+// Tab, Shift+Tab, Enter and Esc in a dialog form; true when the key was used.
+static bool DialogKey(TForm* f, WORD key, TShiftState shift) {
+  TControl* focus = ControlOf(GetFocus());
+  if (key == VK_TAB) {
+    std::vector<TControl*> order;
+    TabOrder(f, &order);
+    if (order.empty()) return true;
+    int n = (int)order.size();
+    int at = (int)(std::find(order.begin(), order.end(), focus) - order.begin());
+    int next = at >= n ? 0 : (shift & ssShift) ? (at + n - 1) % n : (at + 1) % n;
+    order[next]->SetFocus();
+    return true;
+  }
+  if (key == VK_RETURN || key == VK_ESCAPE) {
+    TButton* b = key == VK_RETURN ? dynamic_cast<TButton*>(focus) : nullptr;
+    if (!b) b = FindButton(f, key == VK_ESCAPE);
+    if (b) b->Click();
+    return b != nullptr;
+  }
+  return false;
+}
+
 bool ProcessMessage(const MSG& m) {
   if (m.message == WM_QUIT) return false;
   if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
@@ -972,6 +1016,8 @@ bool ProcessMessage(const MSG& m) {
         f->OnKeyDown(&key, shift);
         if (!key) return true;
       }
+      if (f != Application.MainForm && m.message == WM_KEYDOWN && DialogKey(f, key, shift))
+        return true;
       bool editing = FocusIsEditedBox() && IsEditingKey(key) && !(shift & (ssCtrl | ssAlt));
       if (f->Menu && !editing) {
         TMenuItem* item = f->Menu->FindShortcut(ShortCut(key, shift));

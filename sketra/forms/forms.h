@@ -124,6 +124,10 @@ class TButton : public TControl {
  public:
   TButton(TControl* parent, const char* caption, bool tab_stop = true);
   int ModalResult = mrNone;
+  // In a dialog form, Enter presses the default button and Esc the cancel
+  // button (unless a button has the focus: Enter presses that one).
+  bool Default = false, Cancel = false;
+  TNotifyEvent OnEnter;  // the button receives the focus
   void Command(int code) override;
   void Click();
 };
@@ -385,6 +389,11 @@ HCURSOR CursorOf(int number);  // 0 or unknown: the arrow
 // the MB_ button flags; returns the id of the button pressed.
 typedef int (*TMessageAnswer)(const char* text, const char* caption, unsigned buttons);
 extern TMessageAnswer MessageAnswerHook;
+// Called by ShowModal once the form is shown (its OnShow has run), before
+// the modal loop starts: a test fills the form's controls and presses a
+// button, or posts the keys it wants the loop to handle.
+typedef void (*TModalAnswer)(TForm* form);
+extern TModalAnswer ModalFormHook;
 int MessageBoxOf(const char* text, const char* caption, unsigned flags);
 int MessageDlgConfirm(const char* text, unsigned buttons);  // caption "Confirm"
 

@@ -1,0 +1,143 @@
+#include "sketra/tests/e2e/e2e_support.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string ProgramPath() { return Env("QUORLIN_BINARY_DIR") + "/sketra/sketra.exe"; }
+
+bool WaitFor(const std::function<bool()>& ok, double seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (ok()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ok();
+}
+
+std::string TextOf(HWND h) {
+  char buf[512] = {};
+  SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, (LPARAM)buf, SMTO_ABORTIFHUNG, 2000, nullptr);
+  return buf;
+}
+
+namespace {
+
+struct Found {
+  DWORD pid;
+  const char* cls;
+  const char* title;  // the start of the title; null: any
+  HWND h;
+};
+
+BOOL CALLBACK FindTop(HWND h, LPARAM lp) {
+  Found* f = reinterpret_cast<Found*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  char cls[64] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (pid == f->pid && IsWindowVisible(h) && lstrcmpA(cls, f->cls) == 0 &&
+      (!f->title || TextOf(h).rfind(f->title, 0) == 0)) {
+    f->h = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND TopWindow(DWORD pid, const char* cls, const char* title) {
+  Found f = {pid, cls, title, nullptr};
+  EnumWindows(FindTop, (LPARAM)&f);
+  return f.h;
+}
+
+// The message box of the program whose static text is `text`.
+HWND BoxWith(DWORD pid, const std::string& text) {
+  struct Ctx {
+    DWORD pid;
+    const std::string* text;
+    HWND h;
+  } ctx = {pid, &text, nullptr};
+  EnumWindows(
+      [](HWND h, LPARAM lp) -> BOOL {
+        Ctx* c = reinterpret_cast<Ctx*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        char cls[16] = {};
+        GetClassNameA(h, cls, sizeof cls);
+        if (pid != c->pid || lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(h)) return TRUE;
+        bool match = false;
+        std::pair<const std::string*, bool*> want(c->text, &match);
+        EnumChildWindows(
+            h,
+            [](HWND k, LPARAM lp2) -> BOOL {
+              auto* m = reinterpret_cast<std::pair<const std::string*, bool*>*>(lp2);
+              if (TextOf(k) == *m->first) *m->second = true;
+              return TRUE;
+            },
+            (LPARAM)&want);
+        if (match) c->h = h;
+        return match ? FALSE : TRUE;
+      },
+      (LPARAM)&ctx);
+  return ctx.h;
+}
+
+// Waits for the box with `text`, presses its button and waits for it to go.
+bool Answer(DWORD pid, const std::string& text, const char* button, double seconds) {
+  HWND box = nullptr;
+  if (!WaitFor([&] { return (box = BoxWith(pid, text)) != nullptr; }, seconds)) return false;
+  HWND b = FindWindowExA(box, nullptr, "Button", button);
+  if (!b) return false;
+  PostMessageA(b, BM_CLICK, 0, 0);
+  return WaitFor([&] { return BoxWith(pid, text) == nullptr; }, 5);
+}
+
+HWND ChildOfClass(HWND parent, const char* cls, int index) {
+  struct Ctx {
+    const char* cls;
+    int index;
+    HWND h;
+  } ctx = {cls, index, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND h, LPARAM lp) -> BOOL {
+        Ctx* c = reinterpret_cast<Ctx*>(lp);
+        char k[64] = {};
+        GetClassNameA(h, k, sizeof k);
+        if (lstrcmpiA(k, c->cls) == 0 && c->index-- == 0) {
+          c->h = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      (LPARAM)&ctx);
+  return ctx.h;
+}
+
+
+void Screenshot(const std::string& name) {
+  // ImageMagick on the test's own X display; Wine starts Unix programs too.
+  std::string cmd = "/usr/bin/import -window root " + name;
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    WaitForSingleObject(pi.hProcess, 20000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+}
+
+std::string LastExitPath() {
+  char dir[MAX_PATH] = {};
+  GetTempPathA(sizeof dir, dir);
+  return std::string(dir) + "SKE3.TMP";
+}
+

@@ -1,0 +1,48 @@
+// Helpers of the tests that start sketra.exe as a user starts it, find its
+// windows and drive them with posted input messages from this process.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+std::string Env(const char* name);
+std::string ProgramPath();
+bool WaitFor(const std::function<bool()>& ok, double seconds);
+std::string TextOf(HWND h);
+// The visible top window of the process with that class whose title starts
+// with `title` (null: any title).
+HWND TopWindow(DWORD pid, const char* cls, const char* title = nullptr);
+// The message box of the program whose static text is `text`.
+HWND BoxWith(DWORD pid, const std::string& text);
+// Waits for the box with `text`, presses its button and waits for it to go.
+bool Answer(DWORD pid, const std::string& text, const char* button, double seconds = 5);
+HWND ChildOfClass(HWND parent, const char* cls, int index);
+void Screenshot(const std::string& name);
+std::string LastExitPath();
+
+constexpr char kClose[] = "Do You Wish To Save Changes?";
+
+struct Program {
+  PROCESS_INFORMATION pi = {};
+  HWND main = nullptr;
+  bool Start(const std::string& args) {
+    std::string cmd = "\"" + ProgramPath() + "\" " + args;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return false;
+    WaitForInputIdle(pi.hProcess, 10000);
+    return WaitFor([this] { return (main = TopWindow(pi.dwProcessId, "SketraForm", "Sketra v")) != nullptr; }, 20);
+  }
+  bool Ended(double seconds) {
+    return WaitForSingleObject(pi.hProcess, (DWORD)(seconds * 1000)) == WAIT_OBJECT_0;
+  }
+  ~Program() {
+    if (pi.hProcess) {
+      if (!Ended(0)) TerminateProcess(pi.hProcess, 1);
+      CloseHandle(pi.hProcess);
+      CloseHandle(pi.hThread);
+    }
+  }
+};
