@@ -197,14 +197,14 @@ void con_load_menus()
         int32_t size = 0, line = 0;
         int result = con_read_menu_file(path, &area, &size, &line, target);
         if (result == CON_MENU_NO_FILE) {
-            snprintf(text, sizeof text, msg_text(3562), path);
+            snprintf(text, sizeof text, msg_text(MSG(3562)), path);
             win_fatal_box(text);
         }
         if (result != CON_MENU_OK) {
             if (result == CON_MENU_BAD)
-                sys_log(msg_text(3575), path, line);
+                sys_log(msg_text(MSG(3575)), path, line);
             else
-                sys_log(msg_text(3574), path, target);
+                sys_log(msg_text(MSG(3574)), path, target);
             sys_log("\n");
             area = (char*)calloc(MENU_EMPTY_AREA, 1);
             if (set == 0) {
@@ -217,7 +217,7 @@ void con_load_menus()
                 menu_area_3d_size = 0;
             }
             snprintf(sys_start_notices[set == 0 ? CON_NOTICE_MENU_2D : CON_NOTICE_MENU_3D], CON_NOTICE_SIZE,
-                     msg_text(3576), path);
+                     msg_text(MSG(3576)), path);
             return;   // a set in error leaves the later sets absent
         }
         if (set == 0) {
@@ -323,7 +323,7 @@ static bool read_imenu_body(ImenuReader* r)
         if (_access(sh->path, 4) != 0) {
             // A missing picture sheet makes the icon menu unusable, like any
             // other fault of the file, but is no reason to stop the program.
-            r->fault_msg = 9;
+            r->fault_msg = MSG(9);
             snprintf(r->fault_path, sizeof r->fault_path, "%s", sh->path);
             return false;
         }
@@ -336,12 +336,13 @@ static bool read_imenu_body(ImenuReader* r)
     for (int32_t c = 0; c < n; c++) {
         IconCommand* ic = &icon_commands[c];
         char command[CON_LINE_SIZE], label[CON_LINE_SIZE];
-        if (!im_line(r) || !im_int(r, 0, icon_command_count, &ic->number, 3566) ||
-            !im_int(r, 0, icon_sheet_count - 1, &ic->sheet, 3567))
+        if (!im_line(r) || !im_int(r, 0, icon_command_count, &ic->number, MSG(3566)) ||
+            !im_int(r, 0, icon_sheet_count - 1, &ic->sheet, MSG(3567)))
             return false;
         const IconSheet& sh = icon_sheets[ic->sheet];
-        if (!im_int(r, 0, sh.columns - 1, &ic->column, 3568) || !im_int(r, 0, sh.rows - 1, &ic->row, 3568) ||
-            !im_int(r, 0, 1, &ic->flag, 3569))
+        if (!im_int(r, 0, sh.columns - 1, &ic->column, MSG(3568)) ||
+            !im_int(r, 0, sh.rows - 1, &ic->row, MSG(3568)) ||
+            !im_int(r, 0, 1, &ic->flag, MSG(3569)))
             return false;
         con_field_text(r->line, &r->pos, ';', command);
         con_field_text(r->line, &r->pos, ';', label);
@@ -363,7 +364,7 @@ static bool read_imenu_body(ImenuReader* r)
         char name[CON_LINE_SIZE];
         if (!im_line(r) || !im_int(r, INT32_MIN, INT32_MAX, &index)) return false;
         if (index != p) {
-            r->fault_msg = 3570;
+            r->fault_msg = MSG(3570);
             return false;
         }
         if (!im_int(r, 0, 511, &pd->columns) || !im_int(r, 1, 511, &groups)) return false;
@@ -379,12 +380,12 @@ static bool read_imenu_body(ImenuReader* r)
             ig->count = count;
             for (int32_t k = 0; k < count; k++) {
                 int32_t num = 0;
-                if (!im_int(r, 0, icon_command_count - 1, &num, 3566)) return false;
+                if (!im_int(r, 0, icon_command_count - 1, &num, MSG(3566))) return false;
                 bool known = false;
                 for (int32_t c = 0; c < icon_command_count && !known; c++)
                     known = icon_commands[c].number == num;
                 if (!known) {
-                    r->fault_msg = 3565;
+                    r->fault_msg = MSG(3565);
                     return false;
                 }
                 ig->numbers[k] = num;
@@ -410,10 +411,10 @@ int con_read_imenu_file(const char* path)
     r.fd = fd;
     bool good = read_imenu_body(&r);
     if (!good) {
-        sys_log(msg_text(3564), path, con_line_no);
+        sys_log(msg_text(MSG(3564)), path, con_line_no);
         sys_log("\n");
-        if (r.fault_msg == 9) {
-            sys_log(msg_text(9), r.fault_path);
+        if (r.fault_msg == MSG(9)) {
+            sys_log(msg_text(MSG(9)), r.fault_path);
             sys_log("\n");
         } else if (r.fault_msg) {
             sys_log("%s\n", msg_text(r.fault_msg));
@@ -442,11 +443,11 @@ void con_read_imenu()
     int result = con_read_imenu_file(path);
     if (result < 0) {
         win_status_icons = 0;
-        sys_log("%s\n%s\n", msg_text(3573), msg_text(4335));
-        snprintf(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, msg_text(4665), path);
+        sys_log("%s\n%s\n", msg_text(MSG(3573)), msg_text(MSG(4335)));
+        snprintf(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, msg_text(MSG(4665)), path);
     } else if (result > 0) {
-        sys_log("%s\n%s\n", msg_text(3573), msg_text(4335));
-        snprintf(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, msg_text(3572), path);
+        sys_log("%s\n%s\n", msg_text(MSG(3573)), msg_text(MSG(4335)));
+        snprintf(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, msg_text(MSG(3572)), path);
         snprintf(imenu_bad_path, sizeof imenu_bad_path, "%s", path);
     }
     con_line_no = 0;
@@ -463,15 +464,15 @@ static void write_imenu_file()
         return;
     auto msgs = [](std::initializer_list<int> list) { for (int m : list) con_write_msg_line(m); };
     auto empty = [] { fio_text_newline(fio_out_fd, 0); };
-    msgs({2860, 3637, 5940, 5941, 4324});
+    msgs({MSG(2860), MSG(3637), MSG(5940), MSG(5941), MSG(4324)});
     empty();
-    msgs({2861, 2862});
+    msgs({MSG(2861), MSG(2862)});
     con_write_fmt("%d;%d;%d", icon_sizes[0], icon_sizes[1], icon_sizes[2]);
     empty();
-    msgs({2863});
+    msgs({MSG(2863)});
     con_write_fmt("%d", pal_coloured_icons);
     empty();
-    msgs({2864, 2865, 2866});
+    msgs({MSG(2864), MSG(2865), MSG(2866)});
     empty();
     con_write_fmt("%d", icon_sheet_count);
     for (int32_t s = 0; s < icon_sheet_count; s++) {
@@ -484,7 +485,7 @@ static void write_imenu_file()
         con_write_fmt("%d;%s;%d;%d", s, sheet, icon_sheets[s].columns, icon_sheets[s].rows);
     }
     empty();
-    msgs({2867, 2868, 2869});
+    msgs({MSG(2867), MSG(2868), MSG(2869)});
     empty();
     con_write_fmt("%d", icon_command_count);
     for (int32_t c = 0; c < icon_command_count; c++) {
@@ -495,18 +496,18 @@ static void write_imenu_file()
         con_write_fmt("%d;%d;%d;%d;%d;%s;%s", c, ic.sheet, ic.column, ic.row, ic.flag, ic.command, label);
     }
     empty();
-    msgs({2870, 2871});
+    msgs({MSG(2870), MSG(2871)});
     con_write_fmt("%d", icon_panel_count);
     empty();
-    msgs({2872});
+    msgs({MSG(2872)});
     con_write_fmt("%d", win_status_group);
     empty();
-    msgs({2873, 2874, 2875, 2876});
+    msgs({MSG(2873), MSG(2874), MSG(2875), MSG(2876)});
     empty();
     for (int32_t p = 0; p < icon_panel_count; p++) {
         const IconPanelDef& pd = icon_panels[p];
         char comment[CON_LINE_SIZE];
-        snprintf(comment, sizeof comment, msg_text(2877), p);
+        snprintf(comment, sizeof comment, msg_text(MSG(2877)), p);
         con_write_line(comment);
         if (pd.name[0])
             con_write_fmt("%d;%d;%d;%s", p, pd.columns, pd.group_count, pd.name);

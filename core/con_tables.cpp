@@ -211,7 +211,7 @@ int con_read_key_file(const char* path, int fkeys, KeyBinding** table, int32_t* 
         if (con_next_field(line, field, &pos, ';') == 0)
             code = key_code(field, fkeys);
         if (code < 0 || con_next_field(line, field, &pos, ';') != 0 || !key_command(field, kb.command)) {
-            sys_log(msg_text(3578), path, con_line_no);
+            sys_log(msg_text(MSG(3578)), path, con_line_no);
             sys_log("\n");
             faulty = true;
             continue;
@@ -220,7 +220,7 @@ int con_read_key_file(const char* path, int fkeys, KeyBinding** table, int32_t* 
         for (int32_t i = 0; i < n; i++)
             bound = bound || keys[i].code == code;
         if (bound) {
-            sys_log(msg_text(fkeys ? 3580 : 3577), path, con_line_no);
+            sys_log(msg_text(fkeys ? MSG(3580) : MSG(3577)), path, con_line_no);
             sys_log("\n");
             faulty = true;
             continue;
@@ -250,13 +250,13 @@ void con_load_commands()
     int32_t bad_line = 0;
     switch (con_read_command_file(path, &cmd_table, &cmd_count, &bad_line)) {
     case CON_CMD_NO_FILE:
-        snprintf(text, sizeof text, msg_text(3562), path);
+        snprintf(text, sizeof text, msg_text(MSG(3562)), path);
         win_fatal_box(text);
     case CON_CMD_BAD_LINE:
-        snprintf(text, sizeof text, msg_text(4104), path, bad_line);
+        snprintf(text, sizeof text, msg_text(MSG(4104)), path, bad_line);
         sys_fatal_exit(text, 3);
     case CON_CMD_EMPTY:
-        snprintf(text, sizeof text, msg_text(4103), path);
+        snprintf(text, sizeof text, msg_text(MSG(4103)), path);
         sys_fatal_exit(text, 3);
     default:
         break;
@@ -270,8 +270,8 @@ void con_load_commands()
         int notice_msg;
         int notice_slot;
     } files[] = {
-        {"ctrlk.*", 0, &cmd_ctrl_keys, &cmd_ctrl_key_count, 3579, CON_NOTICE_CTRL_KEYS},
-        {"fkeys.*", 1, &cmd_fkeys, &cmd_fkey_count, 3581, CON_NOTICE_FKEYS},
+        {"ctrlk.*", 0, &cmd_ctrl_keys, &cmd_ctrl_key_count, MSG(3579), CON_NOTICE_CTRL_KEYS},
+        {"fkeys.*", 1, &cmd_fkeys, &cmd_fkey_count, MSG(3581), CON_NOTICE_FKEYS},
     };
     for (const KeyFile& f : files) {
         con_locate_lang_file(f.pattern, 3, path);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/con_reader.h"
+#include "core/msg_catalog.h"
 #include "core/fio_writer.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
@@ -182,63 +183,63 @@ int con_write_dwformat()
     snprintf(path, sizeof path, "%s", con_user_path("dwformat.con"));
     if (con_begin_write(path) != 0)
         return -1;
-    con_write_msg_line(3415);
+    con_write_msg_line(MSG(3415));
     empty_line();
-    con_write_msg_line(3416);
+    con_write_msg_line(MSG(3416));
     con_write_fmt("%d", sheet_list_choice);
     empty_line();
-    con_write_msg_line(3417);
-    con_write_msg_line(3418);
+    con_write_msg_line(MSG(3417));
+    con_write_msg_line(MSG(3418));
     con_write_fmt("%d", sheet_formats_metric.count);
     write_formats(sheet_formats_metric);
     empty_line();
-    con_write_msg_line(3419);
+    con_write_msg_line(MSG(3419));
     con_write_fmt("%g", sheet_border_metric);
     empty_line();
-    con_write_msg_line(6370);
-    con_write_msg_line(6371);
+    con_write_msg_line(MSG(6370));
+    con_write_msg_line(MSG(6371));
     con_write_fmt("%d", sheet_formats_inch.count);
     write_formats(sheet_formats_inch);
     empty_line();
-    con_write_msg_line(6372);
+    con_write_msg_line(MSG(6372));
     con_write_fmt("%g", sheet_border_inch);
     empty_line();
-    con_write_msg_line(6373);
+    con_write_msg_line(MSG(6373));
     con_write_fmt("%d", sheet_border_on);
     empty_line();
-    con_write_msg_line(3420);
+    con_write_msg_line(MSG(3420));
     for (int k = 0; k < 3; k++) {
-        con_write_msg_line(3421 + k);
+        con_write_msg_line(MSG_SPAN(3421, 3) + k);
         con_write_fmt("%s;%d", dim_prefix_texts[k], dim_prefix_flags[k]);
         empty_line();
     }
     const DimSettingsSaved& s = dim_settings_saved;
-    con_write_msg_line(6411);
+    con_write_msg_line(MSG(6411));
     con_write_fmt("%d;%d;%d;%d;%d", s.ints_a[0], s.ints_a[1], s.ints_a[2], s.ints_a[3], s.ints_a[4]);
-    con_write_msg_line(6412);
+    con_write_msg_line(MSG(6412));
     con_write_fmt("%d;%d;%d", s.ints_b[0], s.ints_b[1], s.ints_b[2]);
-    con_write_msg_line(6413);
+    con_write_msg_line(MSG(6413));
     con_write_fmt("%d;%d;%d", s.ints_c[0], s.ints_c[1], s.ints_c[2]);
-    con_write_msg_line(6414);
+    con_write_msg_line(MSG(6414));
     con_write_fmt("%d;%d", s.ints_d[0], s.ints_d[1]);
     empty_line();
-    con_write_msg_line(6415);
+    con_write_msg_line(MSG(6415));
     for (int k = 0; k < 4; k++) {
-        con_write_msg_line(6416 + k);
+        con_write_msg_line(MSG_SPAN(6416, 4) + k);
         con_write_fmt("%g;%g;%g;%g", s.reals[k][0], s.reals[k][1], s.reals[k][2], s.reals[k][3]);
     }
-    con_write_msg_line(6420);
+    con_write_msg_line(MSG(6420));
     con_write_fmt("%g;%g", s.reals_last[0], s.reals_last[1]);
     empty_line();
     const TitleBlockSaved& t = sheet_title_block_saved;
-    con_write_msg_line(6447);
+    con_write_msg_line(MSG(6447));
     con_write_fmt("%d;%d;%d;%d;%d;%d", t.ints[0], t.ints[1], t.ints[2], t.ints[3], t.ints[4], t.ints[5]);
-    con_write_msg_line(6447);
+    con_write_msg_line(MSG(6447));
     con_write_fmt("%g;%g;%g;%g", t.reals_a[0], t.reals_a[1], t.reals_a[2], t.reals_a[3]);
-    con_write_msg_line(6447);
+    con_write_msg_line(MSG(6447));
     con_write_fmt("%g;%g;%g;%g;%g", t.reals_b[0], t.reals_b[1], t.reals_b[2], t.reals_b[3], t.reals_b[4]);
     empty_line();
-    con_write_msg_line(6458);
+    con_write_msg_line(MSG(6458));
     con_write_fmt("%d", weld_type3_option);
     empty_line();
     return con_end_write(path);

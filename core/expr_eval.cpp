@@ -21,7 +21,6 @@ const double DEG = 0.0174532925199433;
 const double RAD = 57.2957795130824;
 const double TINY = 1e-34;
 
-enum { MSG_EXPR_ERROR_BASE = 2444 };
 
 const char* const function_names[] = {
     "sin", "cos", "tan", "asin", "acos", "atan", "log", "ln", "exp", "rtd", "dtr", "sqr", "sqrt",
@@ -494,7 +493,7 @@ int expr_eval_input(int mode, const char* text, char* result_text, int column, i
             return 1;
         }
         if (err >= 1 && err <= 8)
-            std::snprintf(error, sizeof error, "%s", msg_text(MSG_EXPR_ERROR_BASE + err));
+            std::snprintf(error, sizeof error, "%s", msg_text(MSG_SPAN(2445, 8) + err - 1));
         else
             std::strcpy(error, "??");
     } else {

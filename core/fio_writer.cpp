@@ -26,7 +26,7 @@ int32_t fio_blk_fill;
 
 char fio_msg_buf[FIO_MSG_SIZE];
 
-enum { MSG_WRITE_FAILED = 43, MSG_BLOCK_FAILED = 44 };
+enum { MSG_WRITE_FAILED = MSG(43), MSG_BLOCK_FAILED = MSG(44) };
 
 [[noreturn]] static void fio_fatal_msg(int n)
 {

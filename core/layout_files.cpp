@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/con_reader.h"
+#include "core/msg_catalog.h"
 #include "core/fio_writer.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
@@ -197,8 +198,8 @@ int con_write_flicons_list(const FloatingPanel* panels, int count)
         count = FLICONS_MAX;
     if (con_begin_write(path) != 0)
         return -1;
-    con_write_msg_line(5325);
-    con_write_msg_line(5326);
+    con_write_msg_line(MSG(5325));
+    con_write_msg_line(MSG(5326));
     fio_text_newline(fio_out_fd, 0);
     con_write_fmt("%d", count);
     for (int k = 0; k < count; k++)

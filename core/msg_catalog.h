@@ -15,6 +15,14 @@ enum {
     MSG_NAME_SIZE = 180,        // a language file name or path
 };
 
+// How code names a message: MSG(2832) for one number, MSG_SPAN(3421, 4) for
+// the first of a run of numbers the code counts through (3421..3424).  The
+// catalogue build (tools/gen_messages.py) finds every use in the sources and
+// stops when a number named there has no text, so a message number is
+// written in no other way.
+#define MSG(n) (n)
+#define MSG_SPAN(first, count) (first)
+
 extern char* msg_text_buf;      // the texts one after another, each with its NUL
 extern int32_t* msg_offsets;    // offset of message n in msg_text_buf
 extern int32_t msg_count;       // messages loaded

@@ -1,6 +1,7 @@
 // "system.con": reader, writer and the settings they fill.
 #include "core/sys_settings.h"
 
+#include "core/msg_catalog.h"
 #include "core/util_fname.h"
 
 #include <fcntl.h>
@@ -445,14 +446,16 @@ int con_write_system()
         return -1;
     // Comment lines after each value line (message numbers), 0 ends a group.
     static const int after[SYS_LINES][5] = {
-        {3399}, {3400}, {3401}, {3402, 3403, 3404, 3405}, {3406, 3407}, {3408, 3409}, {3410}, {3411},
-        {3412}, {3413}, {3414}, {3427, 3428}, {3607, 3834, 3835, 4897}, {4078}, {4146}, {4325, 4339},
-        {4352}, {4693}, {4894}, {4884, 4885}, {5344}, {5356, 5357}, {5721}, {5856}, {5865}, {5909},
-        {5942}, {5970}, {6052}, {6471}, {6491}, {6494}, {6726}, {0},
+        {MSG(3399)}, {MSG(3400)}, {MSG(3401)}, {MSG(3402), MSG(3403), MSG(3404), MSG(3405)},
+        {MSG(3406), MSG(3407)}, {MSG(3408), MSG(3409)}, {MSG(3410)}, {MSG(3411)}, {MSG(3412)}, {MSG(3413)},
+        {MSG(3414)}, {MSG(3427), MSG(3428)}, {MSG(3607), MSG(3834), MSG(3835), MSG(4897)}, {MSG(4078)},
+        {MSG(4146)}, {MSG(4325), MSG(4339)}, {MSG(4352)}, {MSG(4693)}, {MSG(4894)}, {MSG(4884), MSG(4885)},
+        {MSG(5344)}, {MSG(5356), MSG(5357)}, {MSG(5721)}, {MSG(5856)}, {MSG(5865)}, {MSG(5909)}, {MSG(5942)},
+        {MSG(5970)}, {MSG(6052)}, {MSG(6471)}, {MSG(6491)}, {MSG(6494)}, {MSG(6726)}, {0},
     };
-    con_write_msg_line(3397);
+    con_write_msg_line(MSG(3397));
     fio_text_newline(fio_out_fd, 0);
-    con_write_msg_line(3398);
+    con_write_msg_line(MSG(3398));
     for (int k = 1; k <= SYS_LINES; k++) {
         switch (k) {
         case 1: con_write_fmt("%d;%d;%g", cursor_size, cursor_style, view_aspect); break;

@@ -288,10 +288,10 @@ void sys_main(int argc, char** argv)
     // 16. Without a log the user is told on standard output where it failed.
     printf("\n");
     if (_access("errors", 0) != 0)
-        printf("%s\n%s\n%s %s\n\n", msg_text(2639), msg_text(2640), msg_text(2641), cwd);
+        printf("%s\n%s\n%s %s\n\n", msg_text(MSG(2639)), msg_text(MSG(2640)), msg_text(MSG(2641)), cwd);
 
     // 17.
-    printf("%s %s\n%s\n", msg_text(2032), sys_version_text, msg_text(2834));
+    printf("%s %s\n%s\n", msg_text(MSG(2032)), sys_version_text, msg_text(MSG(2834)));
     fflush(stdout);
 
     // 18.

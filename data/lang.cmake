@@ -8,6 +8,14 @@ set(QUORLIN_LANG_SRC ${PROJECT_SOURCE_DIR}/data/lang)
 set(QUORLIN_LANG_DIR ${CMAKE_BINARY_DIR}/lang)
 set(QUORLIN_LANGUAGES en)
 
+# Every source of the main program: the catalogue is checked against the
+# message numbers they name (MSG(n), MSG_SPAN(first, count)).
+set(QUORLIN_MESSAGE_USERS)
+foreach(dir IN LISTS QUORLIN_MAIN_DIRS)
+  file(GLOB_RECURSE users CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  list(APPEND QUORLIN_MESSAGE_USERS ${users})
+endforeach()
+
 set(lang_outputs)
 foreach(lang IN LISTS QUORLIN_LANGUAGES)
   set(commands_src ${QUORLIN_LANG_SRC}/commands.${lang}.txt)
@@ -16,7 +24,9 @@ foreach(lang IN LISTS QUORLIN_LANGUAGES)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORLIN_LANG_DIR}
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/gen_messages.py
             ${QUORLIN_LANG_SRC}/messages.${lang}.txt ${QUORLIN_LANG_DIR}/estr.${lang}
+            --used-in ${PROJECT_SOURCE_DIR} ${QUORLIN_MAIN_DIRS}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_messages.py ${QUORLIN_LANG_SRC}/messages.${lang}.txt
+            ${QUORLIN_MESSAGE_USERS}
     COMMENT "Message catalogue estr.${lang}"
     VERBATIM)
   add_custom_command(

@@ -48,10 +48,10 @@ int scr_load_font(int fallback, const char* name)
     std::snprintf(full, sizeof full, "%s%s", name, std::strchr(name, '.') ? "" : ".fon");
     FILE* f = open_font(full);
     if (!f) {
-        if (!fallback) font_fatal(60, full, 3);
+        if (!fallback) font_fatal(MSG(60), full, 3);
         if (scr_font_current == 1 && scr_font_buf) return 0;
         f = open_font("simplex.fon");
-        if (!f) font_fatal(61, "simplex.fon", 1);
+        if (!f) font_fatal(MSG(61), "simplex.fon", 1);
     }
     std::fseek(f, 0, SEEK_END);
     long file_len = std::ftell(f);
@@ -59,7 +59,7 @@ int scr_load_font(int fallback, const char* name)
     int32_t len = (int32_t)((uint32_t)file_len & 0xFFFF);
     std::free(scr_font_buf);
     scr_font_buf = (uint8_t*)std::calloc((size_t)len + 16, 1);
-    if (!scr_font_buf) font_fatal(3429, "out of memory", 1);
+    if (!scr_font_buf) font_fatal(MSG(3429), "out of memory", 1);
     size_t got = std::fread(scr_font_buf, 1, (size_t)len, f);
     std::fclose(f);
     // A short read leaves zeros, which end the glyph walk.

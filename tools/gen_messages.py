@@ -9,7 +9,14 @@ messages that still take their number.
 Signature: "-" for a plain text, or the printf conversions its caller passes
 (d integer, s text, f real, c character), optionally after a '#' that marks
 a comment line of a ".con" file.  The build stops on any fault in the source.
+
+    gen_messages.py source.txt estr.xx [--used-in TOP DIR...]
+
+With --used-in, every C++ source below TOP/DIR... is searched for the
+message numbers it names, MSG(n) and MSG_SPAN(first, count), and the build
+stops when one of them has no text, naming the file and line.
 """
+import os
 import re
 import sys
 
@@ -94,18 +101,61 @@ def read_source(path):
     return messages, faults
 
 
+USE = re.compile(r'\bMSG\(\s*(\d+)\s*\)|\bMSG_SPAN\(\s*(\d+)\s*,\s*(\d+)\s*\)')
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+SOURCE_ENDINGS = ('.cpp', '.h', '.hpp', '.c', '.inc')
+
+
+def used_numbers(top, dirs):
+    """(number, 'file:line') for every message number the sources name."""
+    uses = []
+    for d in dirs:
+        for root, subdirs, files in os.walk(os.path.join(top, d)):
+            subdirs.sort()
+            for name in sorted(files):
+                if not name.endswith(SOURCE_ENDINGS):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    text = f.read()
+                # Comments keep their line breaks so that lines still count.
+                code = COMMENT.sub(lambda m: '\n' * m.group(0).count('\n'), text)
+                rel = os.path.relpath(path, top)
+                for m in USE.finditer(code):
+                    line = code.count('\n', 0, m.start()) + 1
+                    if m.group(1) is not None:
+                        numbers = [int(m.group(1))]
+                    else:
+                        first, count = int(m.group(2)), int(m.group(3))
+                        numbers = list(range(first, first + max(count, 1)))
+                    uses.extend((n, f'{rel}:{line}') for n in numbers)
+    return uses
+
+
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write('usage: gen_messages.py source.txt estr.xx\n')
+    args = argv[1:]
+    used_in = None
+    if '--used-in' in args:
+        at = args.index('--used-in')
+        used_in = args[at + 1:]
+        args = args[:at]
+        if not used_in:
+            args = []
+    if len(args) != 2:
+        sys.stderr.write('usage: gen_messages.py source.txt estr.xx [--used-in TOP DIR...]\n')
         return 2
-    messages, faults = read_source(argv[1])
+    messages, faults = read_source(args[0])
     if not messages and not faults:
-        faults.append(f'{argv[1]}: no message')
+        faults.append(f'{args[0]}: no message')
+    if used_in and not faults:
+        for n, where in used_numbers(used_in[0], used_in[1:]):
+            if n not in messages:
+                faults.append(f'{where}: message {n} has no text in {args[0]}')
     if faults:
         sys.stderr.write('\n'.join(faults) + '\n')
         return 1
     top = max(messages)
-    with open(argv[2], 'wb') as out:
+    with open(args[1], 'wb') as out:
         for n in range(top + 1):
             text = messages[n][1] if n in messages else '##'
             out.write(text.encode('ascii') + b'\r\n')

@@ -60,6 +60,25 @@ with tempfile.TemporaryDirectory() as tmp:
         expect(False, f'messages: {what}', run('gen_messages.py', write(tmp, 'm.txt', text), out))
     expect(True, 'messages: good formats', run('gen_messages.py', write(tmp, 'm.txt', '5\tsdf\t%s %3d %.2f 100%%\n7\t#d\t# panel %d\n'), out))
 
+    # The numbers the sources name must all have a text; the fault names the
+    # file and line of the use.
+    src = os.path.join(tmp, 'src')
+    os.makedirs(os.path.join(src, 'lib', 'sub'))
+    texts = write(tmp, 'uses.txt', '5\t-\tA\n6\t-\tB\n7\t-\tC\n')
+    def uses(code):
+        write(src, os.path.join('lib', 'sub', 'a.cpp'), code)
+        return run('gen_messages.py', texts, out, '--used-in', src, 'lib')
+    expect(True, 'uses: all have texts', uses('f(MSG(5));\ng(MSG_SPAN(5, 3) + k);\n// MSG(99) in a remark\n/* MSG(98) */\n'))
+    for what, code, where in (('one number', 'int a;\nf(MSG( 8 ));\n', 'a.cpp:2: message 8'),
+                              ('a span', 'g(MSG_SPAN(6, 3) + k);\n', 'a.cpp:1: message 8')):
+        r = uses(code)
+        expect(False, f'uses: {what} without a text', r)
+        if where not in r.stderr:
+            failures.append(f'uses: {what}: the fault does not name "{where}":\n{r.stderr}')
+    expect(True, 'shipped messages against the sources',
+           run('gen_messages.py', os.path.join(DATA, 'messages.en.txt'), out, '--used-in',
+               os.path.dirname(TOOLS), 'core', 'ui', 'model2d', 'files', 'command', 'programs'))
+
     good = [(0, 'esc', 0), (1, 'zoom', 1)]
     expect(True, 'commands: good', run('gen_commands.py', '--count', '2', write(tmp, 'c.txt', commands_text(good)), out))
     bad_commands = {

@@ -38,7 +38,8 @@ start_xvfb() {
   # can run their tests at once.
   fifo="$dir/xvfb.fd"
   rm -f "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  # QUORLIN_SCREEN gives another screen size (WIDTHxHEIGHTxDEPTH).
+  Xvfb -displayfd 3 -screen 0 "${QUORLIN_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
        3>"$fifo" </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/xvfb.pid"
   n=0

@@ -215,7 +215,7 @@ static void fatal_message(int n)
 static void choose_colour_mode(XScreenRec* screen)
 {
     pal_colormap = screen->default_colormap;
-    if (screen->depth < 8) fatal_message(2833);
+    if (screen->depth < 8) fatal_message(MSG(2833));
     if (pal_palette_mode == 0) {
         pal_colour_mode = 1;
     } else {
@@ -237,7 +237,7 @@ static void choose_colour_mode(XScreenRec* screen)
         pal_colormap = screen->default_colormap;
         pal_colour_mode = 1;
     }
-    fatal_message(2836);
+    fatal_message(MSG(2836));
 }
 
 void pal_setup_colours(int first)
@@ -250,7 +250,7 @@ void pal_setup_colours(int first)
     for (int i = 0; i < 256; i++) pal_pixel_of_cell[i] = i;
     XScreenRec* screen = &x_display->screens[x_display->default_screen];
     if (first) choose_colour_mode(screen);
-    else if (screen->depth < 8) fatal_message(2833);
+    else if (screen->depth < 8) fatal_message(MSG(2833));
 
     if (pal_keep_memory_table) {
         memcpy(work, pal_colours, sizeof pal_colours);
@@ -404,24 +404,24 @@ static int close_write(int fd, const char* path)
 // the icon colours: the body shared with every stored palette.
 static void colour_body(const PaletteEntry* t)
 {
-    comment(2936);
+    comment(MSG(2936));
     colour(t[0]);
     blank();
-    comment(2937);
-    for (int s = 1; s <= 9; s++) comment(2937 + s), colour(t[s]);
+    comment(MSG(2937));
+    for (int s = 1; s <= 9; s++) comment(MSG_SPAN(2938, 9) + s - 1), colour(t[s]);
     blank();
-    comment(2947);
-    for (int s = 10; s <= 17; s++) comment(2938 + s), colour(t[s]);
-    comment(2956), colour(t[18]);
-    comment(2957), colour(t[19]);
-    comment(2958), colour(t[20]);
-    comment(4127), colour(t[22]);
-    comment(4128), colour(t[23]);
-    comment(4129), colour(t[24]);
-    for (int s = 25; s <= 29; s++) comment(4314 + s - 25), colour(t[s]);
+    comment(MSG(2947));
+    for (int s = 10; s <= 17; s++) comment(MSG_SPAN(2948, 8) + s - 10), colour(t[s]);
+    comment(MSG(2956)), colour(t[18]);
+    comment(MSG(2957)), colour(t[19]);
+    comment(MSG(2958)), colour(t[20]);
+    comment(MSG(4127)), colour(t[22]);
+    comment(MSG(4128)), colour(t[23]);
+    comment(MSG(4129)), colour(t[24]);
+    for (int s = 25; s <= 29; s++) comment(MSG_SPAN(4314, 5) + s - 25), colour(t[s]);
     blank();
-    comment(6101);
-    for (int s = 30; s <= 38; s++) comment(2908 + s), colour(t[s]);
+    comment(MSG(6101));
+    for (int s = 30; s <= 38; s++) comment(MSG_SPAN(2938, 9) + s - 30), colour(t[s]);
     blank();
 }
 
@@ -430,8 +430,8 @@ int pal_write_rgb_con(const PaletteEntry* table)
     char path[SYS_DIR_SIZE];
     int fd = open_write("rgb.con", path);
     if (fd < 0) return 0;
-    comment(2934);
-    comment(2935);
+    comment(MSG(2934));
+    comment(MSG(2935));
     blank();
     colour_body(table);
     return close_write(fd, path);
@@ -443,14 +443,14 @@ int pal_write_palettes(const PaletteRecord* list, int count)
     int fd = open_write("palette.con", path);
     if (fd < 0) return 0;
     char line[CON_LINE_SIZE + 16];
-    comment(6104);
-    comment(6105);
+    comment(MSG(6104));
+    comment(MSG(6105));
     snprintf(line, sizeof line, "%d", PAL_SLOTS);
     con_write_line(line);
-    comment(6107);
+    comment(MSG(6107));
     snprintf(line, sizeof line, "%d", count);
     con_write_line(line);
-    comment(6106);
+    comment(MSG(6106));
     blank();
     blank();
     for (int i = 0; i < count; i++) {
@@ -524,9 +524,9 @@ int pal_write_cblocks()
     char path[SYS_DIR_SIZE];
     int fd = open_write("cblocks.con", path);
     if (fd < 0) return 0;
-    comment(3449);
+    comment(MSG(3449));
     blank();
-    comment(3450);
+    comment(MSG(3450));
     for (int k = 1; k <= 9; k++) {
         char line[32];
         snprintf(line, sizeof line, "%d;%d", k, (int)pal_part_colours[k - 1]);

@@ -53,9 +53,9 @@ static void draw_label()
     int y = second_baseline();
     fill_face(2, y - char_ascent, prompt_width - 4, char_height);
     util_draw_fitted_text(prompt_left, y, label);
-    util_draw_fitted_text(7 * char_width, y, msg_text(1747));
+    util_draw_fitted_text(7 * char_width, y, msg_text(MSG(1747)));
     snprintf(prompt_lines[1], PROMPT_LINE_SIZE, "%s %.*s", label, (int)PROMPT_LINE_MAX - (int)LABEL_LEN - 1,
-             msg_text(1747));
+             msg_text(MSG(1747)));
 }
 
 // Redraws the text from column from on (blanking one cell past its end).

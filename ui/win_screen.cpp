@@ -87,20 +87,20 @@ int win_main_size(int screen_w, int screen_h, int* width, int* height)
     *height = screen_h - win_margin_y;
     if (*width < 760) *width = 760;
     if (*height < 540) *height = 540;
-    return screen_w < 760 || screen_h < 540 ? 2832 : 0;
+    return screen_w < 760 || screen_h < 540 ? MSG(2832) : 0;
 }
 
 void win_open_display()
 {
     x_display = XOpenDisplay("");
-    if (!x_display) fatal_message(2831, 3);
+    if (!x_display) fatal_message(MSG(2831), 3);
     if (win_mode > 2) win_mode = 2;
     else if (win_mode == -1) win_mode = 1;
     else if (win_mode == -2) win_mode = 0;
     XScreenRec* s = &x_display->screens[x_display->default_screen];
     screen_width = s->width;
     screen_height = s->height;
-    if (win_main_size(screen_width, screen_height, &main_width, &main_height)) fatal_message(2832, 1);
+    if (win_main_size(screen_width, screen_height, &main_width, &main_height)) fatal_message(MSG(2832), 1);
     snprintf(win_vendor, sizeof win_vendor, "%s", x_display->vendor ? x_display->vendor : "");
     evt_event_mask = 0x2800F;
 }
@@ -381,9 +381,9 @@ static void draw_version_line()
 {
     scr_prompt_clear();
     char line[160];
-    snprintf(line, sizeof line, "%s %s", msg_text(2032), sys_version_text);
+    snprintf(line, sizeof line, "%s %s", msg_text(MSG(2032)), sys_version_text);
     prompt_print(line);
-    prompt_print(msg_text(2834));
+    prompt_print(msg_text(MSG(2834)));
     scr_prompt_cursor_off();
 }
 
@@ -461,8 +461,8 @@ void win_ui_start()
     handle_pending_exposes();
 
     sys_go_on = 1;
-    if (opt_noblock) show_notice(msg_text(3820));
-    if (opt_noasoc) show_notice(msg_text(3873));
+    if (opt_noblock) show_notice(msg_text(MSG(3820)));
+    if (opt_noasoc) show_notice(msg_text(MSG(3873)));
     for (int i = 0; i < CON_NOTICE_COUNT; i++) {
         if (!sys_start_notices[i][0]) continue;
         show_notice(sys_start_notices[i]);
