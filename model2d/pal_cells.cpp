@@ -7,5 +7,6 @@
     Q_ROW(b + 48), Q_ROW(b + 56)
 int32_t pal_cell_of_colour[256] = {Q_ROW64(0), Q_ROW64(64), Q_ROW64(128), Q_ROW64(192)};
 int32_t pal_pixel_of_cell[256] = {Q_ROW64(0), Q_ROW64(64), Q_ROW64(128), Q_ROW64(192)};
+int32_t scr_colour_count = 39;
 #undef Q_ROW64
 #undef Q_ROW

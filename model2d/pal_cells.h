@@ -8,3 +8,5 @@
 
 extern int32_t pal_cell_of_colour[256];
 extern int32_t pal_pixel_of_cell[256];
+// Colour indexes the screen accepts (the colour table's slots).
+extern int32_t scr_colour_count;

@@ -2,7 +2,6 @@
 
 // Stand-ins for the neighbours' settings until their owners define them:
 // each definition here goes when its owner's module defines the name.
-int32_t scr_colour_count = 39;
 uint8_t inp_rubber_line_on;
 int16_t dim_arrow_kind = 1;
 double dim_line2_factor = 0.7;
