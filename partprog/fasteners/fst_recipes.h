@@ -3,6 +3,8 @@
 // values of the program's row.
 #pragma once
 
+#include <functional>
+
 // Hex nut chamfered at 30° on both faces (the nut of hexnut01 and hexnut02).
 int fst_hexnut_both_faces();
 // The circles of a nut's top view inside its outline: the minor diameter d1,
@@ -13,6 +15,35 @@ void fst_nut_top_circles(double d, double s, double d1);
 // Bolt with a square (FST_HEAD_SQUARE) or hexagon (FST_HEAD_HEX) head.
 enum FstBoltHead { FST_HEAD_SQUARE = 0, FST_HEAD_HEX = 1 };
 int fst_bolt(FstBoltHead head);
+
+// The solids of a bolt or hexagon head screw, head from x = -k to 0, shank
+// to L: classes 1 and 2 (plain; end chamfer and head corners cut at 30° or
+// 25°) and the class-8 cylinder of diameter dh from -k/10 to L, first for a
+// square head, last for a hexagon head.  A thread b longer than L - 0.1
+// ends 0.1 short.  cross (hexagon heads only): a hole of diameter dx across
+// the head at mid-height, cut from the head after it joined the shank.
+struct FstBoltSolids {
+    double d, L, b, k, s;
+    double t;  // the 45° end chamfer
+    double dh;
+    int cross;
+    double dx;
+};
+void fst_bolt_solids(FstBoltHead head, const FstBoltSolids& z);
+// The shank of a bolt's side view, head side at x = 0: the outline with its
+// 45° end chamfer t, the points on the axis at 0, L and -k, the thread end
+// at L - X with the root lines at +-yr from there to L (from 0 when the
+// thread X is as long as the shank), and the chamfer edge.
+void fst_bolt_shank_view(double d, double L, double k, double t, double X, double yr);
+// A hexagon head of height k seen across corners (width e across them), the
+// top face at x = -k; and the view onto it, the hexagon with its flats
+// horizontal and the circle s.  Pens are the caller's.
+void fst_hex_head_side(double k, double e);
+void fst_hex_head_top(double s, double e);
+
+// Hexagon head screw threaded to three pitches from the head (hexscrew06),
+// with cross_hole the hole through the head (hexscrew04).
+int fst_hexscrew(int cross_hole);
 
 // Slotted screw with a head: FST_SLOT_HALF_SPHERE (a half sphere of the head
 // diameter) or FST_SLOT_CYLINDER, with the effective thread length b2 the
@@ -42,3 +73,63 @@ int fst_setscrew(void (*contour)(int cls, const FstSetScrew& z), void (*side)(co
 // The outline polyline that opens every side view: the slot and the
 // chamfered slotted end around the n_mid points of the far end.
 void fst_setscrew_outline(const FstSetScrew& z, int n_mid, const double* mid);
+
+// ---------------------------------------------------------------- sockets
+
+// The socket hexagon of a view onto a socket, corners on the y axis at
+// +-rc, flats at x = +-s/2.
+void fst_socket_end_hexagon(double s, double rc);
+// The hidden hexagon socket seen across its corners (rc the corner radius),
+// opening at x0 and with its bottom at x0 + t: the edges to t/6 short of the
+// bottom, with entry the curves at the opening, the bottom curves, and the
+// cone of the bottom.  Pens are the caller's.
+void fst_hidden_socket(double x0, double t, double rc, int entry);
+
+// Classes 1, 2 and 4 of a part with a hexagon socket opening at x0 (depth t,
+// e3 across the corners of the 3D socket): class 1 the body with a plain
+// socket, class 2 with a 120° countersink, class 4 the socket ending in a
+// cone.  body(cls) and socket() write the contours' pieces into the open
+// contour; socket_last places the socket prism after the other cutters.
+struct FstSocketSolids {
+    double x0, t, e3;
+    std::function<void(int cls)> body;
+    std::function<void()> socket;
+    int socket_last;
+};
+void fst_socket_classes(const FstSocketSolids& k);
+
+// Socket head cap screw with a notched (FST_SOCKET_NOTCHED) or a plain
+// (FST_SOCKET_PLAIN) hexagon socket.
+enum FstCapSocket { FST_SOCKET_NOTCHED = 0, FST_SOCKET_PLAIN = 1 };
+int fst_capscrew(FstCapSocket socket);
+
+// Hexagon socket set screw: the row's d, L, z (2D socket-end chamfer), s, t,
+// d3 at 0 to 5, and the point's own values at 8 and 9.
+struct FstSocketSetScrew {
+    double d, L, z, s, t, d3, x8, x9;
+};
+FstSocketSetScrew fst_socket_setscrew_row();
+// What each point adds: where the threaded body of the 2D side view ends
+// (x_end), the point's outline there as one polyline, the end of the thread
+// root lines, and an optional short mark line across the axis at
+// mark_x, mark_w long overall, drawn half as long; the 3D body contours of
+// class 1 and of classes 2 and 4 after their socket end.
+struct FstSetScrewPoint {
+    double x_end;
+    int n_side;
+    double side[12];
+    double x_root;
+    int mark;
+    double mark_x, mark_w;
+    int n_tail1, n_tail2;
+    double tail1[10], tail2[10];
+};
+int fst_socket_setscrew(const FstSocketSetScrew& z, const FstSetScrewPoint& p);
+
+// ---------------------------------------------------------------- plugs
+
+// Screw plug with a hexagon head on a thin or thick collar, an undercut and
+// a short thread; FST_PLUG_PILOT ends in a pilot (screwplug01),
+// FST_PLUG_RECESS in a recess in the end face (socketscrew02).
+enum FstPlugEnd { FST_PLUG_PILOT = 0, FST_PLUG_RECESS = 1 };
+int fst_screwplug(FstPlugEnd end);

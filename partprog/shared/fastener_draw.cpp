@@ -67,6 +67,13 @@ void fst_points(std::initializer_list<double> xy)
     for (size_t i = 0; i + 1 < xy.size(); i += 2) out_point(p[i], p[i + 1]);
 }
 
+void fst_poly_hexagon_points(double s)
+{
+    double hex[14];
+    hexagon_points(s, hex);
+    out_polyline(7, hex);
+}
+
 void fst_cpoly(std::initializer_list<double> xy)
 {
     double p[2 * k_max_points];
@@ -103,6 +110,13 @@ void fst_cpoly_hexagon(double s)
     double e = s / cos(FST_RAD30);
     double h = cos(FST_RAD30) * e / 2;
     fst_cpoly({-e / 2, 0, -e / 4, h, e / 4, h, e / 2, 0, e / 4, -h, -e / 4, -h, -e / 2, 0});
+}
+
+void fst_cpoly_hexagon_points(double s)
+{
+    double hex[14];
+    hexagon_points(s, hex);
+    contour_polyline(7, hex);
 }
 
 int fst_contour_corner_cutter(double s, int upper)

@@ -34,6 +34,9 @@ void fst_circle(double r);
 void fst_arc3p(double x1, double y1, double x2, double y2, double x3, double y3);
 // Points (x, y) for each listed pair, in order.
 void fst_points(std::initializer_list<double> xy);
+// The closed 7-point hexagon of the runtime's hexagon_points(s) as one
+// polyline.
+void fst_poly_hexagon_points(double s);
 
 // ---------------------------------------------------------------- 3D
 
@@ -49,6 +52,9 @@ int fst_extrude(int contour, double length);
 // (corners at x = +-s / cos 30 / 2, flats at y = +-s/2), a polyline of the
 // open contour.
 void fst_cpoly_hexagon(double s);
+// The runtime's hexagon_points(s) (corners at x = +-1.154 s / 2), a polyline
+// of the open contour.
+void fst_cpoly_hexagon_points(double s);
 // Revolved cutter that chamfers the corners of a nut or head face at 30°:
 // the contour of the cone whose slanted edge meets the face plane at radius
 // 1.01 s / 2.  upper = 0 cuts the face at x = 0 from below, 1 the mirror
