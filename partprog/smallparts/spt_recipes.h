@@ -56,3 +56,26 @@ void spt_ring_solid(int cls, void (*outline)(int cls), double s);
 void spt_ring_envelope(double m, double ra, double rb);
 // The section's upper rectangle hatched at 45° with the spacing for r / 5.
 void spt_ring_section_hatch(double r, std::initializer_list<double> upper);
+
+// Channels with flanges tapered at m (the inner flange faces fall by m per
+// unit length): the constants of one taper.  u_less_web: the taper's
+// reference length is (b - s) / 2 instead of b / 2.
+struct SptTaperedChannel {
+    double m, K1, K2;
+    int u_less_web;
+    double A1, A2, A3, A4;  // toe arc end, toe arc start, root arc end, root arc start
+};
+// The section from h, b, s, t, r1, r2 (dims 0 to 5), e (8) and the length
+// (9): the 2D view of part_sel_char(0) or the prism.
+int spt_tapered_channel(const SptTaperedChannel* k);
+
+// Rectangular bar B wide and H high: the centred 2D view of
+// part_sel_char(0) (hatched for any code but '0', its spacing for B) or the
+// prism of the given length with a corner at the origin.
+int spt_rectangular_bar(double B, double H, double length);
+
+// Rectangular hollow section B wide and H high, outer corner radius r, wall
+// t: the 2D view of part_sel_char(0) (hatched for any code but '0', its
+// spacing for B) or the prism of the given length.
+int spt_hollow_section(double B, double H, double r, double t, double length);
+
