@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "sketra/app/cadprint.h"
+#include "sketra/app/drawcmds.h"
 #include "sketra/app/view.h"
 #include "sketra/display/TextData.h"
 #include "sketra/display/WinMath.h"
@@ -454,11 +455,11 @@ static void ComboBox2Change() {
   if (i >= 0 && i < 5) AngleSnapStep = steps[i];
 }
 
-// The coordinate filter tools come with the view and filter commands; the
-// buttons already drop a transient tool and prepare the box.
+// The X and Y filters go over the running tool; no command code is kept.
 static void FilterButton(bool x_first) {
   if (TopTool()->IsTransient()) PopTop(MainCanvas());
   if (ToolCount < 3) {
+    PushTool(NewFilterTool(x_first));
     EditAllOff();
     EditOn(x_first ? cad2form->EditX : cad2form->EditY, true);
   }
@@ -997,12 +998,14 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
   BuildPanels(cad2form);
   WireEvents(cad2form);
   FormCreate(args, program_path);
+  WireDrawCommands();
   form->WindowState = wsMaximized;
   form->Show();
 }
 
 void DestroyMainWindow() {
   FreeToolStack();
+  FreeDrawCommands();
   delete AboutTimer;
   AboutTimer = nullptr;
   delete AboutDlg;

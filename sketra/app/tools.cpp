@@ -92,9 +92,23 @@ void ToolObject::TypeDistance(TCanvas* canvas, int32_t distance) {
 
 // ---- point collectors --------------------------------------------------------
 
+void SetPenMode(TCanvas* canvas, int32_t mode) {
+  if (canvas) canvas->pen_mode = mode;
+}
+
 void EraseShape(ToolObject* t, TCanvas* canvas) {
-  if (canvas) canvas->pen_mode = RubberPenMode;
+  SetPenMode(canvas, RubberPenMode);
   t->DrawShape(canvas);
+}
+
+void DrawShapeCopy(ToolObject* t, TCanvas* canvas) {
+  SetPenMode(canvas, DrawPenMode);
+  t->DrawShape(canvas);
+}
+
+void KeepViewImage(TCanvas* canvas) {
+  SaveViewImage(canvas);
+  MergeHighlightLayer(canvas);
 }
 
 static void SetMoving(ToolObject* t, int32_t x, int32_t y) {
@@ -209,6 +223,20 @@ int AnglePointRightClick(ToolObject* t, TCanvas* canvas, int32_t x, int32_t y) {
 void AnglePointDismiss(ToolObject* t, TCanvas* canvas) {
   if (t->PointCount == 1) EraseShape(t, canvas);
 }
+
+void TwoPointTool::StepBack(TCanvas* canvas) { TwoPointStepBack(this, canvas); }
+void TwoPointTool::Track(TCanvas* canvas, int32_t x, int32_t y) { TwoPointTrack(this, canvas, x, y); }
+int TwoPointTool::Click(TCanvas* canvas, int32_t x, int32_t y) { return TwoPointClick(this, canvas, x, y); }
+void ThreePointTool::StepBack(TCanvas* canvas) { ThreePointStepBack(this, canvas); }
+void ThreePointTool::Track(TCanvas* canvas, int32_t x, int32_t y) { ThreePointTrack(this, canvas, x, y); }
+int ThreePointTool::Click(TCanvas* canvas, int32_t x, int32_t y) { return ThreePointClick(this, canvas, x, y); }
+void AnglePointTool::Dismiss(TCanvas* canvas) { AnglePointDismiss(this, canvas); }
+void AnglePointTool::Track(TCanvas* canvas, int32_t x, int32_t y) { AnglePointTrack(this, canvas, x, y); }
+int AnglePointTool::Click(TCanvas* canvas, int32_t x, int32_t y) { return AnglePointClick(this, canvas, x, y); }
+int AnglePointTool::RightClick(TCanvas* canvas, int32_t x, int32_t y) {
+  return AnglePointRightClick(this, canvas, x, y);
+}
+void AnglePointTool::TypeAngle(TCanvas*, double angle) { AnglePointTypeAngle(this, angle); }
 
 // ---- the stack -------------------------------------------------------------------
 

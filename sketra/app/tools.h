@@ -63,8 +63,34 @@ struct IdleTool : ToolObject {
   IdleTool() { Init(""); }
 };
 
+// Tools whose points come through the two-point, three-point or angle-point
+// collectors below.
+struct TwoPointTool : ToolObject {
+  void StepBack(TCanvas* canvas) override;
+  void Track(TCanvas* canvas, int32_t x, int32_t y) override;
+  int Click(TCanvas* canvas, int32_t x, int32_t y) override;
+};
+struct ThreePointTool : ToolObject {
+  void StepBack(TCanvas* canvas) override;
+  void Track(TCanvas* canvas, int32_t x, int32_t y) override;
+  int Click(TCanvas* canvas, int32_t x, int32_t y) override;
+};
+// Point 0 is a place, point 1 only gives a direction (or a typed angle).
+struct AnglePointTool : TwoPointTool {
+  void Dismiss(TCanvas* canvas) override;
+  void Track(TCanvas* canvas, int32_t x, int32_t y) override;
+  int Click(TCanvas* canvas, int32_t x, int32_t y) override;
+  int RightClick(TCanvas* canvas, int32_t x, int32_t y) override;
+  void TypeAngle(TCanvas* canvas, double angle) override;
+};
+
 // The shared point collectors, for the types whose tables name them.
 void EraseShape(ToolObject* t, TCanvas* canvas);  // rubber-band pen, DrawShape
+void SetPenMode(TCanvas* canvas, int32_t mode);    // a null canvas is left alone
+void DrawShapeCopy(ToolObject* t, TCanvas* canvas);  // copy pen, DrawShape
+// The end of every stored figure: the picture with it becomes the view
+// image, and the selection marks go back over it.
+void KeepViewImage(TCanvas* canvas);
 int TwoPointClick(ToolObject* t, TCanvas* canvas, int32_t x, int32_t y);
 void TwoPointTrack(ToolObject* t, TCanvas* canvas, int32_t x, int32_t y);
 void TwoPointStepBack(ToolObject* t, TCanvas* canvas);

@@ -99,28 +99,46 @@ bool Answer(DWORD pid, const std::string& text, const char* button, double secon
   return WaitFor([&] { return BoxWith(pid, text) == nullptr; }, 5);
 }
 
-HWND ChildOfClass(HWND parent, const char* cls, int index) {
-  struct Ctx {
-    const char* cls;
-    int index;
-    HWND h;
-  } ctx = {cls, index, nullptr};
+// The first window below `parent` that `match` accepts.
+static HWND FindChild(HWND parent, const std::function<bool(HWND)>& match) {
+  std::pair<const std::function<bool(HWND)>*, HWND> ctx(&match, nullptr);
   EnumChildWindows(
       parent,
       [](HWND h, LPARAM lp) -> BOOL {
-        Ctx* c = reinterpret_cast<Ctx*>(lp);
-        char k[64] = {};
-        GetClassNameA(h, k, sizeof k);
-        if (lstrcmpiA(k, c->cls) == 0 && c->index-- == 0) {
-          c->h = h;
-          return FALSE;
-        }
-        return TRUE;
+        auto* c = reinterpret_cast<std::pair<const std::function<bool(HWND)>*, HWND>*>(lp);
+        if (!(*c->first)(h)) return TRUE;
+        c->second = h;
+        return FALSE;
       },
       (LPARAM)&ctx);
-  return ctx.h;
+  return ctx.second;
 }
 
+static bool OfClass(HWND h, const char* cls) {
+  char k[64] = {};
+  GetClassNameA(h, k, sizeof k);
+  return lstrcmpiA(k, cls) == 0;
+}
+
+HWND ChildOfClass(HWND parent, const char* cls, int index) {
+  return FindChild(parent, [&](HWND h) { return OfClass(h, cls) && index-- == 0; });
+}
+
+HWND ChildWithText(HWND parent, const char* cls, const std::string& text) {
+  return FindChild(parent, [&](HWND h) { return OfClass(h, cls) && TextOf(h) == text; });
+}
+
+bool StartPastAbout(Program* p, const std::string& args) {
+  if (!p->Start(args)) return false;
+  DWORD pid = p->pi.dwProcessId;
+  HWND about = nullptr;
+  if (!WaitFor([&] { return (about = TopWindow(pid, "SketraForm", "About Sketra")) != nullptr; }, 10))
+    return false;
+  HWND ok = ChildWithText(about, "Button", "OK");
+  if (!ok) return false;
+  PostMessageA(ok, BM_CLICK, 0, 0);
+  return WaitFor([&] { return TopWindow(pid, "SketraForm", "About Sketra") == nullptr; }, 5);
+}
 
 void Screenshot(const std::string& name) {
   // ImageMagick on the test's own X display; Wine starts Unix programs too.

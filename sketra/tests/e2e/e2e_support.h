@@ -18,6 +18,8 @@ HWND BoxWith(DWORD pid, const std::string& text);
 // Waits for the box with `text`, presses its button and waits for it to go.
 bool Answer(DWORD pid, const std::string& text, const char* button, double seconds = 5);
 HWND ChildOfClass(HWND parent, const char* cls, int index);
+// The first window below `parent` of that class with that text.
+HWND ChildWithText(HWND parent, const char* cls, const std::string& text);
 void Screenshot(const std::string& name);
 std::string LastExitPath();
 
@@ -46,3 +48,6 @@ struct Program {
     }
   }
 };
+
+// Starts the program and closes the About box of its first paint with OK.
+bool StartPastAbout(Program* p, const std::string& args);

@@ -1,12 +1,16 @@
 #include "sketra/tests/ui/window_support.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "sketra/app/cad2form.h"
+#include "sketra/app/commands.h"
 #include "sketra/app/tools.h"
 #include "sketra/display/CirData.h"
 #include "sketra/store/cadfile.h"
+#include "sketra/store/cadfileops.h"
 #include "sketra/store/cadmain.h"
+#include "sketra/store/cadselect.h"
 
 std::vector<std::string> Asked;
 int NextAnswer = IDNO;
@@ -84,6 +88,81 @@ void PointOf(int32_t x, int32_t y, int32_t* px, int32_t* py) {
   POINT p = PixelOf(x, y);
   *px = PixelToDrawingX((int16_t)p.x);
   *py = -PixelToDrawingY((int16_t)p.y);
+}
+
+std::vector<std::string> Records() {
+  std::vector<std::string> out;
+  TRecordFile rf = {};
+  if (!OpenRecordFile(&rf, WorkFileName, RF_READ)) return out;
+  CadRecord r = {};
+  char buf[64];
+  if (ScanFromStart(&rf))
+    while (ReadNextRecord(&rf, &r)) {
+      switch (RecType(r)) {
+        case REC_DELETED: continue;
+        case REC_VERTEX:
+          std::snprintf(buf, sizeof buf, "V %d %d%s", RecInt(r, 3), RecInt(r, 7),
+                        r.bytes[2] == 1 ? "*" : "");
+          break;
+        case REC_ANGLE: std::snprintf(buf, sizeof buf, "A %g", RecReal(r)); break;
+        case REC_VALUE: std::snprintf(buf, sizeof buf, "R %g", RecReal(r)); break;
+        case REC_TEXT:
+          std::snprintf(buf, sizeof buf, "T %.*s", r.bytes[2] > 8 ? 8 : r.bytes[2],
+                        (const char*)r.bytes + 3);
+          break;
+        default:
+          std::snprintf(buf, sizeof buf, "E %d %d %d", RecType(r), r.bytes[3], r.bytes[4]);
+      }
+      out.push_back(buf);
+    }
+  CloseRecordFile(&rf);
+  return out;
+}
+
+void ExactView(int32_t cx, int32_t cy) {
+  cad2form->form->Repaint();  // takes the paint size
+  // With an odd pixel count the edge would fall half way between hundreds.
+  int32_t pw = ScreenWindow.PaintWidth, ph = ScreenWindow.PaintHeight;
+  Header.views[0] = {100.0 * pw, cx + (pw % 2) * 50, -cy + (ph % 2) * 50};
+  cad2form->form->Repaint();
+}
+
+void PressButton(const char* hint) {
+  TSpeedButton* b = ButtonWithHint(hint);
+  ASSERT_NE(b, nullptr) << hint;
+  SendMessageA(b->Handle, BM_CLICK, 0, 0);
+  ProcessMessages();
+}
+
+static std::vector<std::function<void(TForm*)>> FormAnswers;
+
+static void AnswerNextForm(TForm* form) {
+  if (FormAnswers.empty()) {
+    ADD_FAILURE() << "an unexpected form: " << form->Caption();
+    form->ModalResult = mrCancel;
+    return;
+  }
+  auto answer = FormAnswers.front();
+  FormAnswers.erase(FormAnswers.begin());
+  answer(form);
+}
+
+void AnswerForms(std::vector<std::function<void(TForm*)>> answers) {
+  FormAnswers = std::move(answers);
+  ModalFormHook = AnswerNextForm;
+}
+
+void WindowTest::TearDown() {
+  EXPECT_TRUE(FormAnswers.empty()) << "forms left unanswered";
+  FormAnswers.clear();
+  ModalFormHook = nullptr;
+}
+
+void FreshDrawing() {
+  ASSERT_TRUE(NewWorkFile());
+  SelectedCount = 0;
+  ToolStack[1]->PendingCommand = 0;
+  cad2form->form->Repaint();
 }
 
 void WindowTest::SetUp() {

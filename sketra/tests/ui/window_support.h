@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,26 @@ void RightClick(int32_t x, int32_t y);
 // The drawing point a click at PixelOf(x, y) gives.
 void PointOf(int32_t x, int32_t y, int32_t* px, int32_t* py);
 
+// Every record of the WorkFile past the header, deleted ones left out, one
+// text each: "V x y" (vertex, "*" after a selected one), "A angle",
+// "R value", "T text", and "E kind n type" for a closing record.
+std::vector<std::string> Records();
+// A view of exactly 100 units a pixel centred near (cx, cy), so that clicks
+// at PixelOf land on multiples of 100 exactly.
+void ExactView(int32_t cx, int32_t cy);
+// Presses the real tool button with that hint.
+void PressButton(const char* hint);
+// Answers the next modal forms in turn (each then clears itself).
+void AnswerForms(std::vector<std::function<void(TForm*)>> answers);
+
+// An empty drawing, nothing selected, no command to repeat.
+void FreshDrawing();
+
 // Each test starts with only the idle tool, exact points (snap None),
-// absolute coordinates, the start view and no boxes asked.
+// absolute coordinates, the start view and no boxes asked; a modal form
+// left unanswered fails it.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
 };

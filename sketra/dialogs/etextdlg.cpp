@@ -1,0 +1,29 @@
+#include "sketra/dialogs/etextdlg.h"
+
+#include "sketra/dialogs/dlgcommon.h"
+
+TEditTextDlg* EditTextDlg = nullptr;
+
+void CreateEditTextDlg() {
+  EditTextDlg = new TEditTextDlg();
+  TForm* f = EditTextDlg->form = new TForm("Sketra : Edit Text", 250, 200, 340, 150);
+  EditTextDlg->entry.BuildEdit(f);
+  EditTextDlg->entry.Edit1->SetText("Edit1");
+  EditTextDlg->Button1 = DialogButton(f, "OK", 150, 84, mrOk, true, false);
+  EditTextDlg->Button2 = DialogButton(f, "Cancel", 235, 84, mrCancel, false, true);
+  EditTextDlg->entry.BuildPicker(f);
+  f->OnShow = [] {
+    EditTextDlg->entry.Reset();  // the text stays as the tool put it
+    EditTextDlg->entry.Edit1->SetFocus();
+  };
+}
+
+void FreeEditTextDlg() { FreeDialog(EditTextDlg); }
+
+bool EditTextModal(std::string* text) {
+  if (!EditTextDlg) return false;
+  EditTextDlg->entry.Edit1->SetText(*text);
+  if (EditTextDlg->form->ShowModal() != mrOk) return false;
+  *text = EditTextDlg->entry.Edit1->Text();
+  return true;
+}
