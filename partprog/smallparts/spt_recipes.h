@@ -79,3 +79,59 @@ int spt_rectangular_bar(double B, double H, double length);
 // spacing for B) or the prism of the given length.
 int spt_hollow_section(double B, double H, double r, double t, double length);
 
+// Thread and hole features: core diameters of the conventional thread
+// drawing, lines across the axis, points on it, the end view.
+constexpr double SPT_CORE_INTERNAL = 1.0824;  // D - 1.0824 P, a tapped hole
+constexpr double SPT_CORE_EXTERNAL = 1.2268;  // D - 1.2268 P, a bolt
+// The line from (x, y) to (x, -y).
+void spt_across(double x, double y);
+// Points (x, 0) for each listed x.
+void spt_axis_points(std::initializer_list<double> xs);
+// End view of a thread: full circles of the outline radii with pen
+// (7, 1, 1), then the thin circle of thin_radius with pen (1, 1, 1), open
+// from 275 to 355 degrees.
+void spt_thread_end_view(std::initializer_list<double> outline_radii, double thin_radius);
+// True when every value is finite: the features write nothing for sizes
+// their formulas have no value for.
+bool spt_all_finite(std::initializer_list<double> v);
+
+// Rounded and domed pins and the ball, which draw in a manner of their own:
+// code '0' the end view, '1' the side view.
+// End view: the circle of radius d/2, its centre lines 0.6 d each side and
+// the five marks at distance d on both axes.
+void spt_round_end_view(double d);
+// The centre lines and the five marks alone.
+void spt_centre_marks(double d);
+// Side view's axis: the centre line from -0.1 L to 1.1 L.
+void spt_pin_axis(double L);
+// 3D: the contour that contour() writes, revolved in class 8 and revolved
+// again, without a new contour, in class 1.
+void spt_revolved_twice(void (*contour)());
+
+// Positions of fixing holes along a key or keyway of length L: b, then each
+// previous position plus L - 2b while below L, at most SPT_MAX_HOLES.  A
+// step that is not positive gives the one position b (none when b >= L).
+// Returns the count.
+constexpr int SPT_MAX_HOLES = 20;
+int spt_hole_positions(double b, double L, double xs[SPT_MAX_HOLES]);
+
+// Round-ended feather keys from b, h, c, L (dims 0 to 3) and, with holes,
+// D, d, t (4 to 6): the view part_sel_char(0) asks for, or the solids.
+enum SptKeyHoles {
+    SPT_KEY_PLAIN,     // no holes, class 1 only
+    SPT_KEY_PITCHED,   // holes at spt_hole_positions, two in 3D (b and L - b)
+    SPT_KEY_CENTRED,   // one hole at L / 2
+};
+int spt_feather_key(SptKeyHoles holes);
+// The plan of a round-ended key or keyway, width wide and length long from
+// x = 0, centred on y = 0: its contour (the two half circles, then the two
+// sides; returns the id), or its 2D outline (the sides, then the half
+// circles).
+int spt_key_plan_contour(double width, double length);
+void spt_key_plan_outline(double width, double length);
+
+// Sealing rings of rounded section (a rectangle closed by two half circles)
+// from bore d to outside D, w wide, with the groove corner radius rg: the
+// view part_sel_char(0) asks for (ring, section, groove in a shaft or a
+// bore), or the revolved section.
+int spt_sealing_ring(double d, double D, double w, double rg);
