@@ -10,6 +10,7 @@
 
 #include "sketra/app/cadprint.h"
 #include "sketra/app/drawcmds.h"
+#include "sketra/app/editcmds.h"
 #include "sketra/app/view.h"
 #include "sketra/display/TextData.h"
 #include "sketra/display/WinMath.h"
@@ -220,7 +221,7 @@ static void LeftButton(int32_t x, int32_t y) {
   if (TopTool()->PendingCommand == -13) {
     int32_t start = 0;
     uint8_t kind = 0;
-    FindEntity(&x, &y, &start, &kind, -1);  // the query dialog comes with the query command
+    if (FindEntity(&x, &y, &start, &kind, -1)) ShowQueryOfFound();
   } else {
     SnapPoint(&x, &y, true);
   }
@@ -278,20 +279,7 @@ static void RightButton(int32_t x, int32_t y) {
     PopTop(canvas);
     RepaintMain();
   }
-  if (SelectedCount > 0 && rc < 0) {
-    cancel_opt(canvas);
-    // The edit tools that take over a gathered selection come with their
-    // commands; the immediate actions that need no tool run here.
-    if (rc == -3) {
-      ConfirmAndDeleteSelected(canvas);
-      RepaintMain();
-    } else if (rc == -13) {
-      SetAllSelection(0);
-      RepaintMain();
-    }
-    ShowPrompt();
-    SetSnapDisplay();
-  }
+  if (SelectedCount > 0 && rc < 0) RunSelectionAction(rc);
 }
 
 static void PaintBox1MouseDown(TMouseButton button, TShiftState, int px, int py) {
@@ -999,6 +987,7 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
   WireEvents(cad2form);
   FormCreate(args, program_path);
   WireDrawCommands();
+  WireEditCommands();
   form->WindowState = wsMaximized;
   form->Show();
 }
@@ -1006,6 +995,7 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
 void DestroyMainWindow() {
   FreeToolStack();
   FreeDrawCommands();
+  FreeEditCommands();
   delete AboutTimer;
   AboutTimer = nullptr;
   delete AboutDlg;

@@ -10,6 +10,7 @@
 
 ToolObject* ToolStack[kMaxTools + 1] = {};
 int32_t ToolCount = 0;
+int32_t PickSize = 5;
 uint8_t FirstPointPending = 1, PolarReference = 0, WantsSeen = 0;
 int32_t ReferenceX = 0, ReferenceY = 0;
 double ReferenceAngle = 0;

@@ -103,6 +103,10 @@ void AnglePointTypeAngle(ToolObject* t, double angle);
 int AnglePointRightClick(ToolObject* t, TCanvas* canvas, int32_t x, int32_t y);
 void AnglePointDismiss(ToolObject* t, TCanvas* canvas);
 
+// The pick cursor and box size (2..9) the picking tools show; the pick-size
+// dialog chooses it.
+extern int32_t PickSize;
+
 extern ToolObject* ToolStack[kMaxTools + 1];  // entries 1..3
 extern int32_t ToolCount;
 ToolObject* TopTool();

@@ -130,7 +130,10 @@ void ExactView(int32_t cx, int32_t cy) {
 void PressButton(const char* hint) {
   TSpeedButton* b = ButtonWithHint(hint);
   ASSERT_NE(b, nullptr) << hint;
-  SendMessageA(b->Handle, BM_CLICK, 0, 0);
+  // The buttons of the pages not shown take no simulated click: their
+  // handler runs as a click would run it.
+  if (IsWindowVisible(b->Handle)) SendMessageA(b->Handle, BM_CLICK, 0, 0);
+  else if (b->OnClick) b->OnClick();
   ProcessMessages();
 }
 
