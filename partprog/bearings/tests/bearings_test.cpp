@@ -51,28 +51,12 @@ static std::vector<uint8_t> run(const std::string& prog, int mode, const std::ve
 
 static PphOutput2D view(const std::string& prog, const std::vector<double>& values, std::vector<int32_t> codes = {0})
 {
-    PphOutput2D o;
-    EXPECT_TRUE(pph_decode_2d(run(prog, 2, values, codes), &o)) << prog;
-    return o;
+    return bc_view("bearings", prog, values, codes);
 }
 
 static PphOutput3D model(const std::string& prog, const std::vector<double>& values)
 {
-    PphOutput3D o;
-    EXPECT_TRUE(pph_decode_3d(run(prog, 3, values), &o)) << prog;
-    return o;
-}
-
-static bool has(const std::string& dump, const std::string& s)
-{
-    return dump.find(s) != std::string::npos;
-}
-
-static int count_of(const std::string& dump, const std::string& s)
-{
-    int n = 0;
-    for (size_t at = dump.find(s); at != std::string::npos; at = dump.find(s, at + 1)) n++;
-    return n;
+    return bc_model("bearings", prog, values);
 }
 
 // ---------------------------------------------------------------- 3D
@@ -112,25 +96,25 @@ TEST(BearingsModel, CylindricalRollerBearings)
     PphOutput3D o = model("bearing09", row_for("bearing09"));
     std::string dump = pph_dump_3d(o);
     EXPECT_EQ(pph_dump_node(o.nodes.front()), "class 4 place 21 rotate (0, 0, 0) move (10, 35, 0)");
-    EXPECT_TRUE(has(dump, "class 4 contour 4 line (0, 43.9) (0, 38.825) (0.825, 38) (5, 38) (5, 40) (15, 40) "
+    EXPECT_TRUE(bc_has(dump, "class 4 contour 4 line (0, 43.9) (0, 38.825) (0.825, 38) (5, 38) (5, 40) (15, 40) "
                           "(15, 38) (19.175, 38) (20, 38.825) (20, 43.9)\n"));
     // The inner ring has its own radius r1, the envelope re.
-    EXPECT_TRUE(has(dump, "class 4 contour 3 line (0, 25.6) (0, 28) (5, 30) (15, 30) (20, 28) (20, 25.6)\n"));
-    EXPECT_TRUE(has(dump, "class 4 contour 3 arc centre (0.6, 25.6) r 0.6 180..270"));
-    EXPECT_TRUE(has(dump, "class 8 contour 1 arc centre (0.5, 44.5) r 0.5 90..180"));
-    EXPECT_TRUE(has(dump, "class 8 contour 1 line (0, 37.5) (0, 44.5)"));
-    EXPECT_TRUE(has(dump, "class 1 contour 2 line (0, 25.6) (0, 28) (2, 28) (2, 38) (0, 38) (0, 43.9)"));
+    EXPECT_TRUE(bc_has(dump, "class 4 contour 3 line (0, 25.6) (0, 28) (5, 30) (15, 30) (20, 28) (20, 25.6)\n"));
+    EXPECT_TRUE(bc_has(dump, "class 4 contour 3 arc centre (0.6, 25.6) r 0.6 180..270"));
+    EXPECT_TRUE(bc_has(dump, "class 8 contour 1 arc centre (0.5, 44.5) r 0.5 90..180"));
+    EXPECT_TRUE(bc_has(dump, "class 8 contour 1 line (0, 37.5) (0, 44.5)"));
+    EXPECT_TRUE(bc_has(dump, "class 1 contour 2 line (0, 25.6) (0, 28) (2, 28) (2, 38) (0, 38) (0, 43.9)"));
     // bearing08: the inner ring's rib at x = 0 with its chamfer; one radius.
     std::string rib = pph_dump_3d(model("bearing08", row_for("bearing08")));
-    EXPECT_TRUE(has(rib, "class 4 contour 3 line (0, 26.1) (0, 31.175) (0.825, 32) (5, 32) (5, 30) (15, 30) "
+    EXPECT_TRUE(bc_has(rib, "class 4 contour 3 line (0, 26.1) (0, 31.175) (0.825, 32) (5, 32) (5, 30) (15, 30) "
                          "(20, 28) (20, 26.1)\n"));
-    EXPECT_TRUE(has(rib, "class 1 contour 2 line (0, 26.1) (0, 32) (2, 32) (2, 38) (0, 38) (0, 43.9)"));
-    EXPECT_TRUE(has(rib, "class 1 contour 2 line (20, 26.1) (20, 28) (18, 28) (18, 38) (20, 38) (20, 43.9)"));
-    EXPECT_TRUE(has(rib, "class 8 contour 1 arc centre (1.1, 43.9) r 1.1 90..180"));
+    EXPECT_TRUE(bc_has(rib, "class 1 contour 2 line (0, 26.1) (0, 32) (2, 32) (2, 38) (0, 38) (0, 43.9)"));
+    EXPECT_TRUE(bc_has(rib, "class 1 contour 2 line (20, 26.1) (20, 28) (18, 28) (18, 38) (20, 38) (20, 43.9)"));
+    EXPECT_TRUE(bc_has(rib, "class 8 contour 1 arc centre (1.1, 43.9) r 1.1 90..180"));
     // bearing10: the plain envelope.
     std::string plain = pph_dump_3d(model("bearing10", row_for("bearing10")));
-    EXPECT_TRUE(has(plain, "class 8 contour 1 line (0, 0) (0, 43.9)"));
-    EXPECT_FALSE(has(plain, "(0, 37.5)"));
+    EXPECT_TRUE(bc_has(plain, "class 8 contour 1 line (0, 0) (0, 43.9)"));
+    EXPECT_FALSE(bc_has(plain, "(0, 37.5)"));
 }
 
 TEST(BearingsModel, TaperedRollerBearing)
@@ -139,13 +123,13 @@ TEST(BearingsModel, TaperedRollerBearing)
     // angle about their position on the circle of radius Rm = 23.
     PphOutput3D o = model("bearing04", row_for("bearing04"));
     std::string dump = pph_dump_3d(o);
-    EXPECT_TRUE(has(dump, "class 4 place 18 rotate (0.20944, 0, 0) move (8.120256, 23, 0)\n"));
-    EXPECT_TRUE(has(dump, "class 4 place 5 rotate (0.188698, -0.090872, 0) move (8.120256, 20.722284, 9.979326)\n"));
-    EXPECT_TRUE(has(dump, "class 4 contour 5 line (-5.095256, 0) (-5.095256, 3.495256) (5.095256, 4) (5.095256, 0)\n"));
+    EXPECT_TRUE(bc_has(dump, "class 4 place 18 rotate (0.20944, 0, 0) move (8.120256, 23, 0)\n"));
+    EXPECT_TRUE(bc_has(dump, "class 4 place 5 rotate (0.188698, -0.090872, 0) move (8.120256, 20.722284, 9.979326)\n"));
+    EXPECT_TRUE(bc_has(dump, "class 4 contour 5 line (-5.095256, 0) (-5.095256, 3.495256) (5.095256, 4) (5.095256, 0)\n"));
     // Series 2 is steeper and its rollers are as long as the cup is wide.
     std::vector<double> s2 = row_for("bearing04");
     s2[13] = 2;
-    EXPECT_TRUE(has(pph_dump_3d(model("bearing04", s2)), "rotate (0.436332, 0, 0)"));
+    EXPECT_TRUE(bc_has(pph_dump_3d(model("bearing04", s2)), "rotate (0.436332, 0, 0)"));
 }
 
 TEST(BearingsModel, ThrustBallBearings)
@@ -153,27 +137,27 @@ TEST(BearingsModel, ThrustBallBearings)
     // D 78, d 50: 15 balls (15.96) at x = H/2 on the circle of radius 32.
     for (const char* prog : {"bearing03", "bearing05"}) {
         std::string dump = pph_dump_3d(model(prog, row_for(prog)));
-        EXPECT_EQ(count_of(dump, "contour 5 colour 7"), 15) << prog;
-        EXPECT_TRUE(has(dump, "class 4 place 19 rotate (0, 0, 0) move (11, 32, 0)")) << prog;
-        EXPECT_TRUE(has(dump, "class 4 contour 5 arc centre (0, 0) r 5.04 0..180")) << prog;
+        EXPECT_EQ(bc_count(dump, "contour 5 colour 7"), 15) << prog;
+        EXPECT_TRUE(bc_has(dump, "class 4 place 19 rotate (0, 0, 0) move (11, 32, 0)")) << prog;
+        EXPECT_TRUE(bc_has(dump, "class 4 contour 5 arc centre (0, 0) r 5.04 0..180")) << prog;
     }
     // The model is the same for every option.
     EXPECT_EQ(run("bearing03", 3, row_for("bearing03"), {4, 1}), run("bearing03", 3, row_for("bearing03"), {0, 0}));
     std::string seat = pph_dump_3d(model("bearing03", row_for("bearing03")));
     // The seat washer's front corner rf = 0.95 (D2 - D)/2 = 3.325 is cut to r.
-    EXPECT_TRUE(has(seat, "class 8 contour 1 arc centre (19, 41.5) r 1 90..180"));
+    EXPECT_TRUE(bc_has(seat, "class 8 contour 1 arc centre (19, 41.5) r 1 90..180"));
     // The raceway of the shaft washer: h = 3.458, phi = 43.32 degrees.
-    EXPECT_TRUE(has(seat, "class 4 contour 3 arc centre (11, 32) r 5.04 136.678322..223.321678"));
-    EXPECT_TRUE(has(seat, "class 4 contour 4 arc centre (11, 32) r 5.04 -43.321678..43.321678"));
+    EXPECT_TRUE(bc_has(seat, "class 4 contour 3 arc centre (11, 32) r 5.04 136.678322..223.321678"));
+    EXPECT_TRUE(bc_has(seat, "class 4 contour 4 arc centre (11, 32) r 5.04 -43.321678..43.321678"));
     // A seat washer step below r: every corner of the housing washer body
     // takes 0.95 of it.
     std::vector<double> v = row_for("bearing03");
     v[18] = 79.6;  // (D2 - D)/2 = 0.8
-    EXPECT_TRUE(has(pph_dump_3d(model("bearing03", v)), "class 4 contour 4 arc centre (27.24, 39.04) r 0.76 0..90"));
+    EXPECT_TRUE(bc_has(pph_dump_3d(model("bearing03", v)), "class 4 contour 4 arc centre (27.24, 39.04) r 0.76 0..90"));
     // bearing05 models the housing washer at x = 0.
     std::string plain = pph_dump_3d(model("bearing05", row_for("bearing05")));
-    EXPECT_TRUE(has(plain, "class 4 contour 3 line (1, 26) (7.333333, 26) (7.333333, 28.542088)"));
-    EXPECT_TRUE(has(plain, "class 4 contour 4 line (21, 25) (14.666667, 25) (14.666667, 28.542088)"));
+    EXPECT_TRUE(bc_has(plain, "class 4 contour 3 line (1, 26) (7.333333, 26) (7.333333, 28.542088)"));
+    EXPECT_TRUE(bc_has(plain, "class 4 contour 4 line (21, 25) (14.666667, 25) (14.666667, 28.542088)"));
 }
 
 TEST(BearingsModel, AngularContactBearingsDifferOnlyInTheEnvelope)
@@ -189,9 +173,9 @@ TEST(BearingsModel, AngularContactBearingsDifferOnlyInTheEnvelope)
     EXPECT_EQ(rings(six), rings(seven));
     EXPECT_EQ(bc_count_nodes(six, 3), 15);
     std::string d6 = pph_dump_3d(six), d7 = pph_dump_3d(seven);
-    EXPECT_TRUE(has(d6, "class 8 contour 1 arc centre (0.6, 25.4) r 0.6 90..180"));
-    EXPECT_TRUE(has(d6, "class 8 contour 1 line (0, 22.5) (0, 25.4)"));
-    EXPECT_TRUE(has(d7, "class 8 contour 1 line (0, 0) (0, 25)"));
+    EXPECT_TRUE(bc_has(d6, "class 8 contour 1 arc centre (0.6, 25.4) r 0.6 90..180"));
+    EXPECT_TRUE(bc_has(d6, "class 8 contour 1 line (0, 22.5) (0, 25.4)"));
+    EXPECT_TRUE(bc_has(d7, "class 8 contour 1 line (0, 0) (0, 25)"));
     // D 80, d 50: 18 balls (18.15).
     EXPECT_EQ(bc_count_nodes(model("bearing07", {50, 80, 16, 1, 5, 55, 70}), 4), 18);
 }
@@ -208,9 +192,9 @@ TEST(BearingsModel, RollerAndCageAssembly)
     }
     EXPECT_EQ(combine, 12);
     std::string dump = pph_dump_3d(o);
-    EXPECT_TRUE(has(dump, "class 4 place 15 rotate (0, 0, 0) move (0, 12.5, 0)"));
-    EXPECT_TRUE(has(dump, "class 4 contour 4 arc centre (18, 0) r 2.5 0..90"));
-    EXPECT_TRUE(has(dump, "class 1 contour 2 line (0, 11.25) (0, 13.75) (3, 13.75) (3, 15) (18, 15) (18, 13.75)"));
+    EXPECT_TRUE(bc_has(dump, "class 4 place 15 rotate (0, 0, 0) move (0, 12.5, 0)"));
+    EXPECT_TRUE(bc_has(dump, "class 4 contour 4 arc centre (18, 0) r 2.5 0..90"));
+    EXPECT_TRUE(bc_has(dump, "class 1 contour 2 line (0, 11.25) (0, 13.75) (3, 13.75) (3, 15) (18, 15) (18, 13.75)"));
     // A thin assembly: the count stops at 25 rollers.
     PphOutput3D thin = model("bearing11", {20, 20.001, 21});
     EXPECT_EQ(bc_count_nodes(thin, 6), 25);
@@ -233,15 +217,15 @@ TEST(BearingsModel, DoubleRowBearingOuterRingForms)
         std::vector<double> v = row_for("bearing01");
         v[16] = c.t;
         std::string dump = pph_dump_3d(model("bearing01", v));
-        EXPECT_TRUE(has(dump, c.left)) << c.t;
-        EXPECT_TRUE(has(dump, c.right)) << c.t;
+        EXPECT_TRUE(bc_has(dump, c.left)) << c.t;
+        EXPECT_TRUE(bc_has(dump, c.right)) << c.t;
     }
     // Another form: the inner part alone, an open outline.
     std::vector<double> v = row_for("bearing01");
     v[16] = 1.5;
     PphOutput3D o = model("bearing01", v);
     EXPECT_EQ(bc_count_nodes(o, 1) + bc_count_nodes(o, 2), 9 + 5);
-    EXPECT_FALSE(has(pph_dump_3d(o), "class 1 contour 2 arc centre (1.1, 43.9)"));
+    EXPECT_FALSE(bc_has(pph_dump_3d(o), "class 1 contour 2 arc centre (1.1, 43.9)"));
 }
 
 // ---------------------------------------------------------------- 2D
@@ -306,18 +290,18 @@ TEST(BearingsView, AngularContactBearingsDrawTheRowOfThePair)
 TEST(BearingsView, CylindricalRollerBearings)
 {
     std::string dump = pph_dump_2d(view("bearing09", row_for("bearing09"), {2}));
-    EXPECT_EQ(count_of(dump, "spacing 1\n"), 4);
-    EXPECT_TRUE(has(dump, "line c1 t7 l1 (2, 35) (18, 35)\nline c1 t7 l1 (2, -35) (18, -35)\n"));
+    EXPECT_EQ(bc_count(dump, "spacing 1\n"), 4);
+    EXPECT_TRUE(bc_has(dump, "line c1 t7 l1 (2, 35) (18, 35)\nline c1 t7 l1 (2, -35) (18, -35)\n"));
     // The slope at both ends of the inner ring; the roller as a square.
-    EXPECT_TRUE(has(dump, "line c7 t1 l1 (0, 28) (5, 30)\nline c7 t1 l1 (0, -28) (5, -30)\n"));
-    EXPECT_TRUE(has(dump, "line c7 t1 l1 (5, 30) (15, 30) (15, 40) (5, 40) (5, 30)\n"));
-    EXPECT_TRUE(has(dump, "  line (0, 25.6) (0, 28) (5, 30) (15, 30) (20, 28) (20, 25.6)\n"));
+    EXPECT_TRUE(bc_has(dump, "line c7 t1 l1 (0, 28) (5, 30)\nline c7 t1 l1 (0, -28) (5, -30)\n"));
+    EXPECT_TRUE(bc_has(dump, "line c7 t1 l1 (5, 30) (15, 30) (15, 40) (5, 40) (5, 30)\n"));
+    EXPECT_TRUE(bc_has(dump, "  line (0, 25.6) (0, 28) (5, 30) (15, 30) (20, 28) (20, 25.6)\n"));
     // No point on the axis at x = 0.
-    EXPECT_FALSE(has(dump, "point c7 t1 l1 (0, 0)"));
+    EXPECT_FALSE(bc_has(dump, "point c7 t1 l1 (0, 0)"));
     // bearing08 draws the rib line at x = 0 and hatches the rib.
     std::string rib = pph_dump_2d(view("bearing08", row_for("bearing08"), {2}));
-    EXPECT_TRUE(has(rib, "line c7 t1 l1 (0, 32) (5, 32)\nline c7 t1 l1 (0, -32) (5, -32)\n"));
-    EXPECT_TRUE(has(rib, "  line (0, 26.1) (0, 32) (5, 32) (5, 30) (15, 30) (20, 28) (20, 26.1)\n"));
+    EXPECT_TRUE(bc_has(rib, "line c7 t1 l1 (0, 32) (5, 32)\nline c7 t1 l1 (0, -32) (5, -32)\n"));
+    EXPECT_TRUE(bc_has(rib, "  line (0, 26.1) (0, 32) (5, 32) (5, 30) (15, 30) (20, 28) (20, 26.1)\n"));
     // Inches: only the spacing changes (B/2 = 10 inches is 254 mm).
     PphInput in;
     in.values = row_for("bearing09");
@@ -329,7 +313,7 @@ TEST(BearingsView, CylindricalRollerBearings)
     PphOutput2D inch;
     ASSERT_TRUE(pph_decode_2d(out, &inch));
     std::string inch_dump = pph_dump_2d(inch);
-    EXPECT_EQ(count_of(inch_dump, "spacing 25.4\n"), 4);
+    EXPECT_EQ(bc_count(inch_dump, "spacing 25.4\n"), 4);
     size_t at;
     while ((at = inch_dump.find("spacing 25.4\n")) != std::string::npos) inch_dump.replace(at, 12, "spacing 1");
     EXPECT_EQ(inch_dump, dump);
@@ -340,18 +324,18 @@ TEST(BearingsView, DoubleRowBearingGrooveAndHole)
     // D 90, groove width 4, hole 2: the groove arc about (B/2, 48), radius
     // sqrt 13; the hole walls meet it at y = 48 - sqrt 12.
     std::string dump = pph_dump_2d(view("bearing01", row_for("bearing01"), {2}));
-    EXPECT_TRUE(has(dump, "arc c7 t1 l0 centre (20, 48) r 3.605551 236.309932..253.897886\n"
+    EXPECT_TRUE(bc_has(dump, "arc c7 t1 l0 centre (20, 48) r 3.605551 236.309932..253.897886\n"
                           "line c7 t1 l0 (19, 44.535898) (19, 40)\n"));
-    EXPECT_TRUE(has(dump, "arc c7 t1 l0 centre (20, 48) r 3.605551 286.102114..303.690068\n"
+    EXPECT_TRUE(bc_has(dump, "arc c7 t1 l0 centre (20, 48) r 3.605551 286.102114..303.690068\n"
                           "line c7 t1 l0 (21, 44.535898) (21, 40)\n"));
-    EXPECT_TRUE(has(dump, "line c7 t1 l0 (19, 40) (21, 40)\narc c7 t1 l0 centre (20, 48) r 3.605551 236.309932..303.690068\n"));
-    EXPECT_TRUE(has(dump, "arc c7 t1 l0 centre (20, -48) r 3.605551 56.309932..123.690068\n"));
+    EXPECT_TRUE(bc_has(dump, "line c7 t1 l0 (19, 40) (21, 40)\narc c7 t1 l0 centre (20, 48) r 3.605551 236.309932..303.690068\n"));
+    EXPECT_TRUE(bc_has(dump, "arc c7 t1 l0 centre (20, -48) r 3.605551 56.309932..123.690068\n"));
     // The lower half's snap-ring face runs on to the middle.
-    EXPECT_TRUE(has(dump, "line c7 t1 l0 (0, -43.9) (0, -40) (1.666667, -40) (1.666667, -41.25) (5, -41.25) "
+    EXPECT_TRUE(bc_has(dump, "line c7 t1 l0 (0, -43.9) (0, -40) (1.666667, -40) (1.666667, -41.25) (5, -41.25) "
                           "(5, -40) (20, -40)\n"));
-    EXPECT_TRUE(has(dump, "hatch c1 t1 l0 angle 135 spacing 2\n"));      // 2 Dw = 20
-    EXPECT_TRUE(has(dump, "hatch c1 t1 l0 angle 45 spacing 0.8\n"));     // e/2 = 3.33
-    EXPECT_TRUE(has(dump, "line c1 t7 l1 (20, 45) (20, 38.9)\n"));
+    EXPECT_TRUE(bc_has(dump, "hatch c1 t1 l0 angle 135 spacing 2\n"));      // 2 Dw = 20
+    EXPECT_TRUE(bc_has(dump, "hatch c1 t1 l0 angle 45 spacing 0.8\n"));     // e/2 = 3.33
+    EXPECT_TRUE(bc_has(dump, "line c1 t7 l1 (20, 45) (20, 38.9)\n"));
     // Form 1 has two snap rings, form 2 one at x = B, form 3 the rib ring.
     struct Case {
         double t;
@@ -361,9 +345,9 @@ TEST(BearingsView, DoubleRowBearingGrooveAndHole)
         std::vector<double> v = row_for("bearing01");
         v[16] = c.t;
         std::string d = pph_dump_2d(view("bearing01", v, {2}));
-        EXPECT_EQ(count_of(d, "\n") - 1 - count_of(d, "\n  "), c.records) << c.t;
-        EXPECT_EQ(count_of(d, "spacing 0.8\n"), c.snap_rings) << c.t;
-        EXPECT_EQ(has(d, "  line (38.9, 45) (33.333333, 45) (33.333333, 39) (40, 39) (40, 43.9)\n"), c.t == 3) << c.t;
+        EXPECT_EQ(bc_count(d, "\n") - 1 - bc_count(d, "\n  "), c.records) << c.t;
+        EXPECT_EQ(bc_count(d, "spacing 0.8\n"), c.snap_rings) << c.t;
+        EXPECT_EQ(bc_has(d, "  line (38.9, 45) (33.333333, 45) (33.333333, 39) (40, 39) (40, 43.9)\n"), c.t == 3) << c.t;
     }
 }
 
@@ -372,26 +356,26 @@ TEST(BearingsView, ThrustBearingSeatWasher)
     // Option string 1 '1': no seat washer; the edges then carry the
     // section's pen (7, 1, 1).
     std::string none = pph_dump_2d(view("bearing03", row_for("bearing03"), {0, 1}));
-    EXPECT_TRUE(has(none, "line c7 t1 l1 (0, 26) (0, -26)\n"));
-    EXPECT_FALSE(has(none, "l0"));
+    EXPECT_TRUE(bc_has(none, "line c7 t1 l1 (0, 26) (0, -26)\n"));
+    EXPECT_FALSE(bc_has(none, "l0"));
     std::string seat = pph_dump_2d(view("bearing03", row_for("bearing03"), {0, 0}));
-    EXPECT_TRUE(has(seat, "line c7 t1 l0 (0, 26) (0, -26)\n"));
-    EXPECT_TRUE(has(seat, "line c7 t1 l0 (28, 29) (28, 0)\nline c7 t1 l0 (28, -29) (28, 0)\n"));
-    EXPECT_EQ(count_of(seat, "hatch c1 t1 l0 angle 45 spacing 1\n"), 2);  // 0.7 Hs = 7
+    EXPECT_TRUE(bc_has(seat, "line c7 t1 l0 (0, 26) (0, -26)\n"));
+    EXPECT_TRUE(bc_has(seat, "line c7 t1 l0 (28, 29) (28, 0)\nline c7 t1 l0 (28, -29) (28, 0)\n"));
+    EXPECT_EQ(bc_count(seat, "hatch c1 t1 l0 angle 45 spacing 1\n"), 2);  // 0.7 Hs = 7
     // One option string only: the seat washer is drawn.
     EXPECT_EQ(run("bearing03", 2, row_for("bearing03"), {0}), run("bearing03", 2, row_for("bearing03"), {0, 0}));
     // The spherical back face of the housing washer through the seat's
     // middle point; the washers' grooves, half angle acos(H / 3 Dw).
-    EXPECT_TRUE(has(seat, "  arc centre (11, 32) r 5.04 136.678322..223.321678\n"));
-    EXPECT_TRUE(has(seat, "  arc centre (11, -32) r 5.04 -43.321678..43.321678\n"));
-    EXPECT_TRUE(has(seat, "line c7 t1 l1 (22, 27) (22, 28)\n"));
+    EXPECT_TRUE(bc_has(seat, "  arc centre (11, 32) r 5.04 136.678322..223.321678\n"));
+    EXPECT_TRUE(bc_has(seat, "  arc centre (11, -32) r 5.04 -43.321678..43.321678\n"));
+    EXPECT_TRUE(bc_has(seat, "line c7 t1 l1 (22, 27) (22, 28)\n"));
     // The thrust bearing without seat: the same shaft washer, balls and
     // centre lines.
     std::string plain = pph_dump_2d(view("bearing05", row_for("bearing05"), {2}));
     for (const char* s : {"line c7 t1 l1 (0, 26) (0, 37)\n", "arc c7 t1 l1 centre (11, -32) r 5.04 0..360\n",
                           "line c1 t7 l1 (11, 25.448) (11, 38.552)\n", "arc c7 t1 l1 centre (6.833333, 37.5) r 0.5 0..90\n"}) {
-        EXPECT_TRUE(has(plain, s)) << s;
-        EXPECT_TRUE(has(seat, s)) << s;
+        EXPECT_TRUE(bc_has(plain, s)) << s;
+        EXPECT_TRUE(bc_has(seat, s)) << s;
     }
 }
 
@@ -400,12 +384,12 @@ TEST(BearingsView, TaperedRollerBearing)
     std::string dump = pph_dump_2d(view("bearing04", row_for("bearing04"), {2}));
     // The front face line ends at the rib radius unless the large end's
     // line meets it higher.
-    EXPECT_TRUE(has(dump, "line c7 t1 l1 (14, 28.468234) (14, 23)\n"));
-    EXPECT_TRUE(has(dump, "line c7 t1 l1 (14, -28.468234) (14, -23)\n"));
-    EXPECT_EQ(count_of(dump, "spacing 1\n"), 4);  // T/2 = 8.625
-    EXPECT_TRUE(has(dump, "point c7 t1 l1 (8, 0)\n"));
-    EXPECT_TRUE(has(dump, "point c7 t1 l1 (1.25, -20)\n"));
-    EXPECT_TRUE(has(dump, "line c1 t7 l1 (1.504085, 21.486403) (15.198152, 24.397167)\n"));
+    EXPECT_TRUE(bc_has(dump, "line c7 t1 l1 (14, 28.468234) (14, 23)\n"));
+    EXPECT_TRUE(bc_has(dump, "line c7 t1 l1 (14, -28.468234) (14, -23)\n"));
+    EXPECT_EQ(bc_count(dump, "spacing 1\n"), 4);  // T/2 = 8.625
+    EXPECT_TRUE(bc_has(dump, "point c7 t1 l1 (8, 0)\n"));
+    EXPECT_TRUE(bc_has(dump, "point c7 t1 l1 (1.25, -20)\n"));
+    EXPECT_TRUE(bc_has(dump, "line c1 t7 l1 (1.504085, 21.486403) (15.198152, 24.397167)\n"));
 }
 
 TEST(BearingsView, RollerAndCageAssembly)
@@ -414,8 +398,8 @@ TEST(BearingsView, RollerAndCageAssembly)
     for (const char* s : {"line c7 t1 l1 (0, 11.25) (0.834936, 11.25)\n", "line c7 t1 l1 (20.165064, -13.75) (21, -13.75)\n",
                           "arc c7 t1 l1 centre (18, 12.5) r 2.5 270..450\n", "arc c7 t1 l1 centre (3, -12.5) r 2.5 90..270\n",
                           "line c1 t7 l1 (-0.25, -12.5) (21.25, -12.5)\n"})
-        EXPECT_TRUE(has(dump, s)) << s;
-    EXPECT_FALSE(has(dump, "hatch"));
+        EXPECT_TRUE(bc_has(dump, s)) << s;
+    EXPECT_FALSE(bc_has(dump, "hatch"));
     // '3': across at x = 0, the corner pieces at x = B.
     std::vector<std::string> lines = bc_dump_lines(view("bearing11", row_for("bearing11"), {3}));
     ASSERT_EQ(lines.size(), 34u);
@@ -428,16 +412,16 @@ TEST(BearingsView, SingleRowRollerBearingDesigns)
 {
     std::string one = pph_dump_2d(view("bearing02", row_for("bearing02"), {2}));
     // Design 1: the retaining ring in its groove, hatched at Dw/2.
-    EXPECT_TRUE(has(one, "hatch c1 t1 l0 angle 135 spacing 0.8\n  line (19.0625, 38.5) (18.125, 38.5) (18.125, 41.25) "
+    EXPECT_TRUE(bc_has(one, "hatch c1 t1 l0 angle 135 spacing 0.8\n  line (19.0625, 38.5) (18.125, 38.5) (18.125, 41.25) "
                          "(19.0625, 41.25) (19.0625, 38.5)\n"));
-    EXPECT_TRUE(has(one, "arc c7 t1 l0 centre (19.4, 44.4) r 0.6 0..90\narc c7 t1 l0 centre (19.4, -44.4) r 0.6 270..360\n"));
-    EXPECT_TRUE(has(one, "line c1 t7 l1 (2.5, 35) (17.5, 35)\n"));
+    EXPECT_TRUE(bc_has(one, "arc c7 t1 l0 centre (19.4, 44.4) r 0.6 0..90\narc c7 t1 l0 centre (19.4, -44.4) r 0.6 270..360\n"));
+    EXPECT_TRUE(bc_has(one, "line c1 t7 l1 (2.5, 35) (17.5, 35)\n"));
     std::vector<double> v = row_for("bearing02");
     v[16] = 2;
     v[12] = 60;
     std::string two = pph_dump_2d(view("bearing02", v, {2}));
     // Design 2: the slope of the inner ring to yt at x = B.
-    EXPECT_TRUE(has(two, "line c7 t1 l0 (0, 26.1) (0, 31) (3.75, 31) (3.75, 30) (16.25, 30) (20, 28.05) (20, 26.1)\n"));
+    EXPECT_TRUE(bc_has(two, "line c7 t1 l0 (0, 26.1) (0, 31) (3.75, 31) (3.75, 30) (16.25, 30) (20, 28.05) (20, 26.1)\n"));
     // Any other design: the ten points and the bore lines alone.
     v[16] = 3;
     EXPECT_EQ(view("bearing02", v, {1}).records.size(), 14u);
@@ -447,9 +431,9 @@ TEST(BearingsView, SingleRowRollerBearingDesigns)
     // 3D design 2: seven points close the outer ring at its ribs.
     v[16] = 2;
     std::string m2 = pph_dump_3d(model("bearing02", v));
-    EXPECT_TRUE(has(m2, "class 4 contour 3 line (20, 43.9) (20, 39.825) (19.175, 39) (16.25, 39) (16.25, 40) "
+    EXPECT_TRUE(bc_has(m2, "class 4 contour 3 line (20, 43.9) (20, 39.825) (19.175, 39) (16.25, 39) (16.25, 40) "
                         "(3.75, 40) (3.75, 39)\n"));
-    EXPECT_TRUE(has(m2, "class 4 contour 4 line (0, 26.1) (0, 30.175) (0.825, 31) (3.75, 31) (3.75, 30) "
+    EXPECT_TRUE(bc_has(m2, "class 4 contour 4 line (0, 26.1) (0, 30.175) (0.825, 31) (3.75, 31) (3.75, 30) "
                         "(16.25, 30) (20, 28.05) (20, 26.1)\n"));
 }
 

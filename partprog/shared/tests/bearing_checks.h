@@ -14,19 +14,52 @@
 #include <string>
 #include <vector>
 
-// One run of program prog of family in mode 2 or 3; "tmp1.fbw" as bytes.
+// One run of program prog of family in mode 2 or 3 (units 1 millimetres,
+// 0 inches); "tmp1.fbw" as bytes.
 inline std::vector<uint8_t> bc_run(const char* family, const std::string& prog, int mode,
-                                   const std::vector<double>& values, std::vector<int32_t> codes)
+                                   const std::vector<double>& values, std::vector<int32_t> codes,
+                                   int32_t units = 1)
 {
     PphInput in;
     in.mode = mode;
     in.values = values;
     in.codes = codes;
+    in.units = units;
     std::string dir = pph_scratch_dir(prog.c_str());
     std::vector<uint8_t> out;
     EXPECT_TRUE(pph_run_part(pph_program_path(family, prog.c_str()), dir, pph_tmp0_bytes(in), &out))
         << prog << " left no tmp1.fbw: " << pph_last_failure();
     return out;
+}
+
+// The same runs decoded: the 2D records, the 3D nodes.
+inline PphOutput2D bc_view(const char* family, const std::string& prog, const std::vector<double>& values,
+                           std::vector<int32_t> codes = {0}, int32_t units = 1)
+{
+    PphOutput2D o;
+    EXPECT_TRUE(pph_decode_2d(bc_run(family, prog, 2, values, codes, units), &o)) << prog;
+    return o;
+}
+
+inline PphOutput3D bc_model(const char* family, const std::string& prog, const std::vector<double>& values,
+                            std::vector<int32_t> codes = {0})
+{
+    PphOutput3D o;
+    EXPECT_TRUE(pph_decode_3d(bc_run(family, prog, 3, values, codes), &o)) << prog;
+    return o;
+}
+
+// Whether a dump holds s, and how many times.
+inline bool bc_has(const std::string& dump, const std::string& s)
+{
+    return dump.find(s) != std::string::npos;
+}
+
+inline int bc_count(const std::string& dump, const std::string& s)
+{
+    int n = 0;
+    for (size_t at = dump.find(s); at != std::string::npos; at = dump.find(s, at + 1)) n++;
+    return n;
 }
 
 inline bool bc_all_finite(const PphOutput2D& o)
