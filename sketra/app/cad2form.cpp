@@ -10,7 +10,7 @@
 
 #include "sketra/app/cadprint.h"
 #include "sketra/app/drawcmds.h"
-#include "sketra/app/editcmds.h"
+#include "sketra/app/filecmds.h"
 #include "sketra/app/view.h"
 #include "sketra/display/TextData.h"
 #include "sketra/display/WinMath.h"
@@ -48,7 +48,7 @@ static bool WorkFileStamp(FILETIME* t, DWORD* size) {
   return true;
 }
 
-static void MarkDrawingUnchanged() {
+void MarkDrawingUnchanged() {
   if (!WorkFileStamp(&SavedStamp, &SavedSize)) SavedSize = 0;
 }
 
@@ -63,15 +63,15 @@ bool DrawingChanged() {
 
 TCanvas* MainCanvas() { return cad2form->form->Canvas(); }
 
-static std::string VersionTitle() { return std::string("Sketra v") + VersionText + VersionSuffix; }
+std::string VersionTitle() { return std::string("Sketra v") + VersionText + VersionSuffix; }
 
 void ShowPrompt() { cad2form->StatusBar1->SetPanelText(0, TopTool()->Prompt); }
 
 static void ShowUndoItem() { cad2form->Undo1->SetEnabled(UndoEnabled != 0); }
 
-static void RepaintMain() { cad2form->form->Repaint(); }
+void RepaintMain() { cad2form->form->Repaint(); }
 
-static void ShowMessageBox(const char* text, const char* caption) {
+void ShowMessageBox(const char* text, const char* caption) {
   MessageBoxOf(text, caption, MB_OK);
 }
 
@@ -221,7 +221,7 @@ static void LeftButton(int32_t x, int32_t y) {
   if (TopTool()->PendingCommand == -13) {
     int32_t start = 0;
     uint8_t kind = 0;
-    if (FindEntity(&x, &y, &start, &kind, -1)) ShowQueryOfFound();
+    FindEntity(&x, &y, &start, &kind, -1);  // the query dialog comes with the query command
   } else {
     SnapPoint(&x, &y, true);
   }
@@ -279,7 +279,20 @@ static void RightButton(int32_t x, int32_t y) {
     PopTop(canvas);
     RepaintMain();
   }
-  if (SelectedCount > 0 && rc < 0) RunSelectionAction(rc);
+  if (SelectedCount > 0 && rc < 0) {
+    cancel_opt(canvas);
+    // The edit tools that take over a gathered selection come with their
+    // commands; the immediate actions that need no tool run here.
+    if (rc == -3) {
+      ConfirmAndDeleteSelected(canvas);
+      RepaintMain();
+    } else if (rc == -13) {
+      SetAllSelection(0);
+      RepaintMain();
+    }
+    ShowPrompt();
+    SetSnapDisplay();
+  }
 }
 
 static void PaintBox1MouseDown(TMouseButton button, TShiftState, int px, int py) {
@@ -544,7 +557,7 @@ static bool SaveAsDialog() {
 
 // Yes saves (asking for a name when the drawing has none yet), No goes on,
 // Cancel stops; true when the caller may go on.
-static bool AskToSave(bool* saved_or_declined_no) {
+bool AskToSave(bool* saved_or_declined_no) {
   int answer = MessageDlgConfirm(kSaveQuestion, MB_YESNOCANCEL);
   *saved_or_declined_no = answer == IDNO;
   if (answer == IDCANCEL) return false;
@@ -611,21 +624,6 @@ static void Save1Click() {
   MessageDlgConfirm(text, MB_OK);
 }
 
-void PrintClick() {
-  TopTool()->PendingCommand = CMD_NOT_REPEATED;
-  if (!PrinterAvailable()) {
-    ShowMessageBox("No printer is installed.", "Print");
-    return;
-  }
-  // The print settings and cancel boxes come with the print dialogs.
-  if (!PrintDrawing()) ShowMessageBox("The printer could not start the print.", "Print");
-}
-
-void UndoQuitClick() {
-  UndoLastExit();
-  RepaintMain();
-}
-
 void Exit1Click() { cad2form->form->Close(); }
 
 void FormActivate() {
@@ -674,7 +672,7 @@ static void BuildMenu(Tcad2form* f) {
     return new TMenuItem(parent, caption, h ? TNotifyEvent(h) : TNotifyEvent(), sc);
   };
   TMenuItem* file = item(root, "&File");
-  item(file, "&New");
+  item(file, "&New", New1Click);
   item(file, "&Open..", Open1Click);
   item(file, "&Print..", PrintClick);
   item(file, "Save..", Save1Click);
@@ -687,10 +685,10 @@ static void BuildMenu(Tcad2form* f) {
     RepaintMain();
   });
   TMenuItem* exp = item(file, "E&xport");
-  item(exp, "&DXF");
-  item(exp, "&HPGL");
+  item(exp, "&DXF", DXFOut1Click);
+  item(exp, "&HPGL", HPGL2Click);
   TMenuItem* imp = item(file, "&Import");
-  item(imp, "&HPGL");
+  item(imp, "&HPGL", HPGL1Click);
   item(file, "-");
   f->UndoQuit = item(file, "&Undo Last Exit", UndoQuitClick);
   item(file, "-");
@@ -710,9 +708,10 @@ static void BuildMenu(Tcad2form* f) {
   TMenuItem* change = item(edit, "C&hange");
   for (const char* c : {"&Line Type", "&Text", "Te&xt Type"}) item(change, c);
   for (const char* c : {"&Copy", "&Delete", "&Gap", "&Intercept", "Mirror &X", "Mirror &Y",
-                        "&Move", "&Rotate", "Sim&plify", "&Scale", "&Trim", "-",
-                        "Clipboard Cop&y", "Copy &Whole"})
+                        "&Move", "&Rotate", "Sim&plify", "&Scale", "&Trim", "-"})
     item(edit, c);
+  item(edit, "Clipboard Cop&y", CopytoClipboard1Click);
+  item(edit, "Copy &Whole", CopyWhole1Click);
 
   TMenuItem* sel = item(root, "&Select");
   for (const char* c : {"&All", "&Invert Selection", "I&nvert Select Ent", "&Entity"}) item(sel, c);
@@ -933,11 +932,8 @@ static void HandleCommandLine(const std::vector<std::string>& args) {
       OpenDrawing(name.c_str());
       Header.SnapMode = 3;
     } else {
-      // The plot import comes with the exchange commands; the drawing starts
-      // empty under its own name as for an import.
       NewWorkFile();
-      ImportHPGL->Show();
-      ImportHPGL->Hide();
+      ImportPlotFile(name);
     }
   } else if (args.size() >= 2) {
     if (lstrcmpiA(args[0].c_str(), "/p") == 0) PrintAfterFirstPaint = true;
@@ -981,21 +977,21 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
   form->FormCursor = LoadCursor(nullptr, IDC_APPSTARTING);
   BuildMenu(cad2form);
   form->SetMenu(cad2form->MainMenu1);
-  ImportHPGL = new TForm("Sketra : Import HPGL", 300, 200, 300, 120);
+  ImportHPGL = MakeImportHPGL();
   AboutDlg = MakeAboutDlg();
   BuildPanels(cad2form);
   WireEvents(cad2form);
   FormCreate(args, program_path);
+  CreatePrintDialogs();
   WireDrawCommands();
-  WireEditCommands();
   form->WindowState = wsMaximized;
   form->Show();
 }
 
 void DestroyMainWindow() {
   FreeToolStack();
+  FreePrintDialogs();
   FreeDrawCommands();
-  FreeEditCommands();
   delete AboutTimer;
   AboutTimer = nullptr;
   delete AboutDlg;

@@ -60,5 +60,14 @@ void SetSnapDisplay();
 void ShowPrompt();
 TCanvas* MainCanvas();
 bool DrawingChanged();
+// Shared with the file commands.
+void RepaintMain();
+void ShowMessageBox(const char* text, const char* caption);
+std::string VersionTitle();  // "Sketra v" and the version
+// Asks whether to save (Yes saves, asking for a name when the drawing has
+// none yet); false when the caller must stop.  *declined: the answer was No.
+bool AskToSave(bool* declined);
+// The drawing as it stands counts as saved (DrawingChanged is false).
+void MarkDrawingUnchanged();
 // The handler a right click on the bare idle tool runs for a command code.
 void SetCommandHandler(int32_t code, void (*handler)());

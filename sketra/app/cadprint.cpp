@@ -46,10 +46,10 @@ bool PrintDrawing() {
   SetColourScheme(CLR_WHITE);
   OutputMode = 2;
   HDC dc = Printer.Handle;
-  PrinterResolution[0] = GetDeviceCaps(dc, HORZRES);
-  PrinterResolution[1] = GetDeviceCaps(dc, VERTRES);
-  PrinterResolution[2] = GetDeviceCaps(dc, LOGPIXELSX);
-  PrinterResolution[3] = GetDeviceCaps(dc, LOGPIXELSY);
+  PrinterResolution[0] = PrinterCaps(HORZRES);
+  PrinterResolution[1] = PrinterCaps(VERTRES);
+  PrinterResolution[2] = PrinterCaps(LOGPIXELSX);
+  PrinterResolution[3] = PrinterCaps(LOGPIXELSY);
   TScreenWindow screen = ScreenWindow;
   FitPrintPage();
   TScreenWindow& s = ScreenWindow;

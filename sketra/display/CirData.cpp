@@ -51,7 +51,8 @@ void DrawArcWithType(TCanvas* canvas, double cx, double cy, double r, double sta
                      uint8_t type) {
   const LineTypeEntry& e = LineTypeOf(type);
   double P = e.period;
-  if (Header.fast_display || P <= 0 || (P <= 2.0 * UnitsPerPixel && OutputMode == 0)) {
+  if (Header.fast_display || P <= 0 ||
+      (P <= 2.0 * UnitsPerPixel && OutputMode == 0 && !ExportRunning)) {
     DrawArcCore(canvas, cx, cy, r, start, end, e.width);
     return;
   }
@@ -86,10 +87,10 @@ void DrawArcCore(TCanvas* canvas, double cx, double cy, double r, double start, 
                  int32_t w) {
   const TScreenWindow& sw = ScreenWindow;
   int32_t rr = RoundEvenI32(r);
-  if (!BoxTouchesView(RoundEvenI32(cx - rr), RoundEvenI32(cy + rr), RoundEvenI32(cx + rr),
-                      RoundEvenI32(cy - rr)))
+  if (!ExportRunning && !BoxTouchesView(RoundEvenI32(cx - rr), RoundEvenI32(cy + rr),
+                                        RoundEvenI32(cx + rr), RoundEvenI32(cy - rr)))
     return;
-  if ((OutputMode == 0 || OutputMode == 2) && sw.Width > 0 && sw.Height > 0) {
+  if ((OutputMode == 0 || OutputMode == 2) && !ExportRunning && sw.Width > 0 && sw.Height > 0) {
     int32_t pw = Header.fast_display ? 0 : (int32_t)std::trunc((double)w / sw.Width * sw.PaintWidth);
     double pr = RoundEven(r / sw.Width * sw.PaintWidth);
     bool full = (start == 0 && end == 360) || start == end || SameTenThousandth(start, end);
@@ -100,7 +101,7 @@ void DrawArcCore(TCanvas* canvas, double cx, double cy, double r, double start, 
       return;
     }
   }
-  if (UnitsPerPixel > r && OutputMode == 0) {
+  if (UnitsPerPixel > r && OutputMode == 0 && !ExportRunning) {
     DrawDot(canvas, cx, cy);
     return;
   }

@@ -46,9 +46,9 @@ void DrawPatternedSegment(TCanvas* canvas, int32_t x1, int32_t y1, int32_t x2, i
     return;
   }
   double cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
-  if (!ClipSegment(&cx1, &cy1, &cx2, &cy2)) return;
+  if (!ExportRunning && !ClipSegment(&cx1, &cy1, &cx2, &cy2)) return;
   const double P = e.period;
-  if (P <= 0 || (P <= 2.0 * UnitsPerPixel && OutputMode == 0)) {
+  if (P <= 0 || (P <= 2.0 * UnitsPerPixel && OutputMode == 0 && !ExportRunning)) {
     OutputTable.LineSlot(canvas, 0, x1, y1, x2, y2);
     return;
   }

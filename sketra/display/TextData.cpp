@@ -83,7 +83,7 @@ void DrawText(TCanvas* canvas, const char* text, int32_t x, int32_t y, uint8_t h
                      {RoundEvenI32(w + k * 2 * h), 2 * h},
                      {RoundEvenI32(k * 2 * h), 2 * h}};
   RotatePointsInt(box, 4, angle);
-  bool visible = false;
+  bool visible = ExportRunning != 0;
   for (int i = 0; i < 4 && !visible; i++) {
     double x1 = (double)x + box[i].x, y1 = (double)y + box[i].y;
     double x2 = (double)x + box[(i + 1) % 4].x, y2 = (double)y + box[(i + 1) % 4].y;
@@ -97,16 +97,15 @@ void DrawText(TCanvas* canvas, const char* text, int32_t x, int32_t y, uint8_t h
     DrawRotatedRect(canvas, x, y, x + w, y + h, x, y, angle, 0);
     return;
   }
-  if (h <= 2 * UnitsPerPixel && OutputMode == 0) {
+  if (h <= 2 * UnitsPerPixel && OutputMode == 0 && !ExportRunning) {
     DrawRotatedSegment(canvas, x, y, x + w, y, x, y, angle, 0);
     return;
   }
   for (const unsigned char* p = (const unsigned char*)text; *p; p++) DrawGlyph(canvas, *p);
 }
 
-// The lower-left origin of a text placed by its centre.
-static bool CentredOrigin(const char* text, int32_t cx, int32_t cy, double angle, uint8_t type,
-                          int32_t* ox, int32_t* oy) {
+bool CentredOrigin(const char* text, int32_t cx, int32_t cy, double angle, uint8_t type,
+                   int32_t* ox, int32_t* oy) {
   double x = (double)cx - TextWidth(text, type) / 2;
   double y = (double)cy - TextHeight(type) / 2;
   RotatePoint(&x, &y, angle, cx, cy);

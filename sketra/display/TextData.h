@@ -38,6 +38,10 @@ int32_t TextHeight(int type);  // letter height of text type 1..5
 int32_t TextWidth(const char* text, int type);
 void DrawText(TCanvas* canvas, const char* text, int32_t x, int32_t y, uint8_t highlight,
               uint8_t type, double angle);
+// The lower-left origin of a text placed by its centre (the halves of its
+// size in whole units); false when it lies outside the int32 range.
+bool CentredOrigin(const char* text, int32_t cx, int32_t cy, double angle, uint8_t type,
+                   int32_t* ox, int32_t* oy);
 void ScreenText(TCanvas* canvas, const char* text, int32_t cx, int32_t cy, double angle,
                 uint8_t type, uint8_t highlight);
 bool AppendText(const char* text, int32_t x, int32_t y, double angle, uint8_t type, bool centred);

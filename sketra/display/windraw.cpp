@@ -12,6 +12,7 @@ int32_t UnitsPerPixel = 1;
 int32_t PickTolerance = 1;
 uint8_t RotatedPrint = 0;
 uint8_t OutputMode = 0;
+uint8_t ExportRunning = 0;
 
 TOutputTable OutputTable = {ScreenLine, ScreenText};
 

@@ -61,6 +61,10 @@ extern int32_t UnitsPerPixel;
 extern int32_t PickTolerance;
 extern uint8_t RotatedPrint;
 extern uint8_t OutputMode;  // 0 screen, 1 HP-GL plot file, 2 printer
+// Set while an export's writers are in the slots: the drawers then send
+// everything, as if the view held the whole drawing at full detail (the
+// screen writer still clips what it shows).
+extern uint8_t ExportRunning;
 
 typedef void (*TLineWriter)(TCanvas* canvas, int16_t width, double x1, double y1, double x2,
                             double y2);

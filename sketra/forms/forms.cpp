@@ -12,6 +12,7 @@ TMessageAnswer MessageAnswerHook = nullptr;
 TModalAnswer ModalFormHook = nullptr;
 TFileAnswer FileAnswerHook = nullptr;
 TPrinter Printer;
+TTestPage* PrinterTestPage = nullptr;
 
 static const char kFormClass[] = "SketraForm";
 static const char kPanelClass[] = "SketraPanel";
@@ -128,13 +129,14 @@ std::string TControl::Caption() const {
   return buf;
 }
 
-void TControl::SetFont(const char* face, int points) {
+void TControl::SetFont(const char* face, int points, bool bold) {
   if (!Handle) return;
   HDC dc = GetDC(Handle);
   int h = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
   ReleaseDC(Handle, dc);
   if (font_) DeleteObject(font_);
-  font_ = CreateFontA(h, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+  font_ = CreateFontA(h, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                      face);
   SendMessageA(Handle, WM_SETFONT, (WPARAM)font_, TRUE);
 }
 
@@ -842,6 +844,16 @@ void TForm::Repaint() {
   UpdateWindow(Handle);
 }
 
+void TForm::SetDialogFrame(int client_width, int client_height) {
+  DWORD style = (GetWindowLongA(Handle, GWL_STYLE) & ~(WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) |
+                WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+  SetWindowLongA(Handle, GWL_STYLE, style);
+  RECT r = {0, 0, client_width, client_height};
+  AdjustWindowRectEx(&r, style, FALSE, GetWindowLongA(Handle, GWL_EXSTYLE));
+  SetWindowPos(Handle, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 TCanvas* TForm::Canvas() {
   RECT r;
   GetClientRect(Handle, &r);
@@ -1098,27 +1110,6 @@ int MessageDlgConfirm(const char* text, unsigned buttons) {
   return MessageBoxOf(text, "Confirm", buttons | MB_ICONQUESTION);
 }
 
-bool InputQuery(const std::string& caption, const std::string& prompt, std::string* text) {
-  TForm box(caption.c_str(), 300, 250, 320, 140);
-  TLabel* label = new TLabel(&box, prompt.c_str());
-  label->SetBounds(10, 10, 290, 16);
-  TEdit* edit = new TEdit(&box);
-  edit->SetBounds(10, 30, 290, 22);
-  edit->SetText(*text);
-  TButton* ok = new TButton(&box, "OK");
-  ok->SetBounds(140, 64, 75, 25);
-  ok->ModalResult = mrOk;
-  ok->Default = true;
-  TButton* cancel = new TButton(&box, "Cancel");
-  cancel->SetBounds(225, 64, 75, 25);
-  cancel->ModalResult = mrCancel;
-  cancel->Cancel = true;
-  box.OnShow = [edit] { edit->SetFocus(); };
-  if (box.ShowModal() != mrOk) return false;
-  *text = edit->Text();
-  return true;
-}
-
 // ---- file dialogs, printer, clipboard --------------------------------------------------------------------------
 
 bool TFileDialog::Execute(HWND owner) {
@@ -1147,12 +1138,19 @@ bool TFileDialog::Execute(HWND owner) {
 }
 
 bool PrinterAvailable() {
+  if (PrinterTestPage) return true;
   DWORD n = 0;
   GetDefaultPrinterA(nullptr, &n);
   return n > 0;
 }
 
 static bool OpenPrinterDC() {
+  if (PrinterTestPage) {
+    Printer.Handle = PrinterTestPage->dc;
+    Printer.PageWidth = PrinterTestPage->horzres;
+    Printer.PageHeight = PrinterTestPage->vertres;
+    return Printer.Handle != nullptr;
+  }
   if (Printer.Handle) return true;
   char name[512] = {};
   DWORD n = sizeof name;
@@ -1164,13 +1162,27 @@ static bool OpenPrinterDC() {
   return true;
 }
 
-bool PrintDialogExecute(HWND owner) {
+int PrinterCaps(int index) {
+  if (PrinterTestPage) {
+    switch (index) {
+      case HORZRES: return PrinterTestPage->horzres;
+      case VERTRES: return PrinterTestPage->vertres;
+      case LOGPIXELSX: return PrinterTestPage->logpixelsx;
+      case LOGPIXELSY: return PrinterTestPage->logpixelsy;
+      default: break;
+    }
+  }
+  return Printer.Handle ? GetDeviceCaps(Printer.Handle, index) : 0;
+}
+
+bool PrinterSetupExecute(HWND owner) {
   if (!PrinterAvailable()) return false;
+  if (PrinterTestPage) return true;
   if (MessageAnswerHook) return OpenPrinterDC();
   PRINTDLGA pd = {};
   pd.lStructSize = sizeof pd;
   pd.hwndOwner = owner;
-  pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+  pd.Flags = PD_PRINTSETUP | PD_RETURNDC;
   if (!PrintDlgA(&pd) || !pd.hDC) return false;
   if (Printer.Handle) DeleteDC(Printer.Handle);
   Printer.Handle = pd.hDC;
@@ -1183,6 +1195,10 @@ bool PrintDialogExecute(HWND owner) {
 
 bool PrinterBeginDoc() {
   if (!OpenPrinterDC()) return false;
+  if (PrinterTestPage) {
+    Printer.Printing = true;
+    return true;
+  }
   DOCINFOA di = {};
   di.cbSize = sizeof di;
   di.lpszDocName = Printer.Title.empty() ? "Sketra" : Printer.Title.c_str();
@@ -1197,6 +1213,12 @@ bool PrinterBeginDoc() {
 
 void PrinterEndDoc() {
   if (!Printer.Printing) return;
+  if (PrinterTestPage) {
+    PrinterTestPage->jobs++;
+    Printer.Printing = false;
+    Printer.Handle = nullptr;
+    return;
+  }
   EndPage(Printer.Handle);
   EndDoc(Printer.Handle);
   Printer.Printing = false;

@@ -72,7 +72,7 @@ class TControl {
   uint32_t Color() const { return colour_; }
   void SetCaption(const std::string& text);
   std::string Caption() const;
-  void SetFont(const char* face, int points);
+  void SetFont(const char* face, int points, bool bold = false);
   void SetFocus();
   bool Focused() const;
   TForm* OwnerForm();
@@ -348,6 +348,9 @@ class TForm : public TControl {
   int ShowModal();       // a nested loop until ModalResult is set or the form closes
   void Repaint();        // invalidate and paint at once
   TCanvas* Canvas();     // the form's own device context (class DC)
+  // A dialog's frame: caption and system menu only, not sizable, with a
+  // client area of the size given.
+  void SetDialogFrame(int client_width, int client_height);
   HCURSOR FormCursor = nullptr;
 
   LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp);
@@ -396,10 +399,6 @@ typedef void (*TModalAnswer)(TForm* form);
 extern TModalAnswer ModalFormHook;
 int MessageBoxOf(const char* text, const char* caption, unsigned flags);
 int MessageDlgConfirm(const char* text, unsigned buttons);  // caption "Confirm"
-// The input box: a modal form with the caption, the prompt, an edit holding
-// *text, OK and Cancel; true and the edited text after OK.  Tests answer it
-// through ModalFormHook like any form (its edit is its only TEdit).
-bool InputQuery(const std::string& caption, const std::string& prompt, std::string* text);
 
 // ---- common dialogs, printer, clipboard --------------------------------------
 
@@ -413,7 +412,7 @@ struct TFileDialog {
 typedef bool (*TFileAnswer)(const char* title, bool save, std::string* name);
 extern TFileAnswer FileAnswerHook;
 
-// The printer: a printer DC from the default printer or the print dialog.
+// The printer: a printer DC from the default printer or the printer setup.
 struct TPrinter {
   HDC Handle = nullptr;
   int PageWidth = 0, PageHeight = 0;
@@ -424,6 +423,18 @@ extern TPrinter Printer;
 bool PrinterAvailable();
 bool PrinterBeginDoc();   // false: no printer, or the job could not start
 void PrinterEndDoc();
-bool PrintDialogExecute(HWND owner);  // false when cancelled or no printer
+int PrinterCaps(int index);  // GetDeviceCaps of the printer's DC
+// The printer selection and setup dialog; false when cancelled or no printer.
+bool PrinterSetupExecute(HWND owner);
+// A page in place of the printer, for tests (there is no printer here):
+// while set, the printer is always available and prints into this DC (a
+// memory bitmap's), whose device capabilities are the values given here;
+// every job ended on it is counted.
+struct TTestPage {
+  HDC dc = nullptr;
+  int horzres = 0, vertres = 0, logpixelsx = 0, logpixelsy = 0;
+  int jobs = 0;
+};
+extern TTestPage* PrinterTestPage;
 
 bool ClipboardSetBitmap(HWND owner, HBITMAP bmp);  // the clipboard takes the bitmap

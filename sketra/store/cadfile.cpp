@@ -265,7 +265,42 @@ bool WriteRecordAt(TRecordFile* rf, int32_t index, const CadRecord& buf) {
   return true;
 }
 
+static FILE* BatchFile = nullptr;
+static char BatchName[260];
+static bool BatchWritten = true;
+
+bool BeginAppendBatch(const char* name) {
+  EndAppendBatch();
+  FILE* f = std::fopen(name, "r+b");
+  if (!f) return false;
+  // Appends go after the last whole record, as AppendRecords puts them.
+  long len = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+  if (len < 0 || std::fseek(f, len / kRecordSize * kRecordSize, SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+  BatchFile = f;
+  std::snprintf(BatchName, sizeof BatchName, "%s", name);
+  BatchWritten = true;
+  return true;
+}
+
+bool EndAppendBatch() {
+  if (!BatchFile) return true;
+  bool ok = BatchWritten && std::fflush(BatchFile) == 0;
+  if (std::fclose(BatchFile) != 0) ok = false;
+  BatchFile = nullptr;
+  return ok;
+}
+
 bool AppendRecords(const char* name, const CadRecord* recs, int n) {
+  if (BatchFile && std::strcmp(name, BatchName) == 0) {
+    for (int i = 0; BatchWritten && i < n; i++)
+      if (WriteBytes(BatchFile, recs[i].bytes, kRecordSize) != (size_t)kRecordSize)
+        BatchWritten = false;
+    return BatchWritten;
+  }
   TRecordFile rf = {};
   if (!OpenRecordFile(&rf, name, RF_UPDATE)) return false;
   int32_t at = RecordCount(&rf);

@@ -123,6 +123,13 @@ bool ReadNextRecord(TRecordFile* rf, CadRecord* buf);
 bool WriteRecordAt(TRecordFile* rf, int32_t index, const CadRecord& buf);
 bool SeekRecord(TRecordFile* rf, int32_t index);
 bool AppendRecords(const char* name, const CadRecord* recs, int n);
+// Many appends to one file in a row (an import): from BeginAppendBatch to
+// EndAppendBatch the file stays open and AppendRecords to it adds to its
+// buffer, where each call would otherwise open, write and close it.  Nothing
+// else may read or write the file meanwhile.  End flushes and closes it and
+// says whether every append since Begin was written.
+bool BeginAppendBatch(const char* name);
+bool EndAppendBatch();
 // Positions the file so that the next read delivers record 180.
 bool ScanFromStart(TRecordFile* rf);
 // Every write of the record layer fails once this many more have succeeded

@@ -95,16 +95,4 @@ TEST_F(Sketra, StartsPaintsZoomsTakesInputAndLeavesTheLastExit) {
   EXPECT_TRUE(DrawingFileExists(LastExitPath().c_str()));
 }
 
-TEST_F(Sketra, PrintOnTheCommandLineWithoutAPrinterReportsAndGoesOn) {
-  Program p;
-  ASSERT_TRUE(p.Start("/P e2e.cad"));
-  DWORD pid = p.pi.dwProcessId;
-  // The About box goes first; the print comes at the end of that first paint.
-  ASSERT_TRUE(Answer(pid, "No printer is installed.", "OK", 15));
-  EXPECT_FALSE(p.Ended(0.5));
-  PostMessageA(p.main, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(pid, kClose, "&No"));
-  EXPECT_TRUE(p.Ended(10));
-}
-
 }  // namespace

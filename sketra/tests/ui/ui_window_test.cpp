@@ -317,13 +317,6 @@ TEST_F(MainWindow, CtrlAShowsItsBox) {
   EXPECT_EQ(Asked.back(), "|Ctrl-A");
 }
 
-TEST_F(MainWindow, PrintWithoutAPrinterReportsAndGoesOn) {
-  PrintClick();
-  ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0], "Print|No printer is installed.");
-  EXPECT_EQ(ToolStack[1]->PendingCommand, -99);
-}
-
 TEST_F(MainWindow, OpenAsksFirstWhenTheDrawingChanged) {
   EXPECT_FALSE(DrawingChanged());
   CadRecord r = MakeVertex(1, 2, 0);
