@@ -10,6 +10,7 @@
 
 #include "sketra/app/cadprint.h"
 #include "sketra/app/drawcmds.h"
+#include "sketra/app/editcmds.h"
 #include "sketra/app/filecmds.h"
 #include "sketra/app/view.h"
 #include "sketra/display/TextData.h"
@@ -221,7 +222,7 @@ static void LeftButton(int32_t x, int32_t y) {
   if (TopTool()->PendingCommand == -13) {
     int32_t start = 0;
     uint8_t kind = 0;
-    FindEntity(&x, &y, &start, &kind, -1);  // the query dialog comes with the query command
+    if (FindEntity(&x, &y, &start, &kind, -1)) ShowQueryOfFound();
   } else {
     SnapPoint(&x, &y, true);
   }
@@ -279,20 +280,7 @@ static void RightButton(int32_t x, int32_t y) {
     PopTop(canvas);
     RepaintMain();
   }
-  if (SelectedCount > 0 && rc < 0) {
-    cancel_opt(canvas);
-    // The edit tools that take over a gathered selection come with their
-    // commands; the immediate actions that need no tool run here.
-    if (rc == -3) {
-      ConfirmAndDeleteSelected(canvas);
-      RepaintMain();
-    } else if (rc == -13) {
-      SetAllSelection(0);
-      RepaintMain();
-    }
-    ShowPrompt();
-    SetSnapDisplay();
-  }
+  if (SelectedCount > 0 && rc < 0) RunSelectionAction(rc);
 }
 
 static void PaintBox1MouseDown(TMouseButton button, TShiftState, int px, int py) {
@@ -984,6 +972,7 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
   FormCreate(args, program_path);
   CreatePrintDialogs();
   WireDrawCommands();
+  WireEditCommands();
   form->WindowState = wsMaximized;
   form->Show();
 }
@@ -992,6 +981,7 @@ void DestroyMainWindow() {
   FreeToolStack();
   FreePrintDialogs();
   FreeDrawCommands();
+  FreeEditCommands();
   delete AboutTimer;
   AboutTimer = nullptr;
   delete AboutDlg;

@@ -1110,6 +1110,27 @@ int MessageDlgConfirm(const char* text, unsigned buttons) {
   return MessageBoxOf(text, "Confirm", buttons | MB_ICONQUESTION);
 }
 
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string* text) {
+  TForm box(caption.c_str(), 300, 250, 320, 140);
+  TLabel* label = new TLabel(&box, prompt.c_str());
+  label->SetBounds(10, 10, 290, 16);
+  TEdit* edit = new TEdit(&box);
+  edit->SetBounds(10, 30, 290, 22);
+  edit->SetText(*text);
+  TButton* ok = new TButton(&box, "OK");
+  ok->SetBounds(140, 64, 75, 25);
+  ok->ModalResult = mrOk;
+  ok->Default = true;
+  TButton* cancel = new TButton(&box, "Cancel");
+  cancel->SetBounds(225, 64, 75, 25);
+  cancel->ModalResult = mrCancel;
+  cancel->Cancel = true;
+  box.OnShow = [edit] { edit->SetFocus(); };
+  if (box.ShowModal() != mrOk) return false;
+  *text = edit->Text();
+  return true;
+}
+
 // ---- file dialogs, printer, clipboard --------------------------------------------------------------------------
 
 bool TFileDialog::Execute(HWND owner) {

@@ -399,6 +399,10 @@ typedef void (*TModalAnswer)(TForm* form);
 extern TModalAnswer ModalFormHook;
 int MessageBoxOf(const char* text, const char* caption, unsigned flags);
 int MessageDlgConfirm(const char* text, unsigned buttons);  // caption "Confirm"
+// The input box: a modal form with the caption, the prompt, an edit holding
+// *text, OK and Cancel; true and the edited text after OK.  Tests answer it
+// through ModalFormHook like any form (its edit is its only TEdit).
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string* text);
 
 // ---- common dialogs, printer, clipboard --------------------------------------
 
