@@ -133,3 +133,23 @@ int fst_socket_setscrew(const FstSocketSetScrew& z, const FstSetScrewPoint& p);
 // FST_PLUG_RECESS in a recess in the end face (socketscrew02).
 enum FstPlugEnd { FST_PLUG_PILOT = 0, FST_PLUG_RECESS = 1 };
 int fst_screwplug(FstPlugEnd end);
+
+// ---------------------------------------------------------------- eye plates
+
+// Flat plates with an eye (hole dh in a disc D) at the origin, the plate
+// towards -x and a leg bent down at 90°: FST_EYE_BAR (fastener04), its arm
+// b wide and l to the leg's inner face, L overall; FST_EYE_PLATE_DRILLED
+// (fastener05), its leg's outer face at a, the plate b wide beyond the eye.
+enum FstEyePlate { FST_EYE_BAR = 0, FST_EYE_PLATE_DRILLED = 1 };
+struct FstEyePlateSizes {
+    double dh, D, b, t;
+    double l;    // the leg's inner face from the eye's centre
+    double leg;  // the leg's length below the plate
+    double c;    // where the eye is trimmed
+    double L;    // FST_EYE_BAR: overall length
+    double a;    // FST_EYE_PLATE_DRILLED: the leg's outer face
+};
+// Class 1: the bent profile joined to a small seed solid and trimmed by the
+// eye's hole, the trimmers of the kind and a box with the eye's disc taken
+// out.
+void fst_eye_plate_solids(FstEyePlate kind, const FstEyePlateSizes& z);

@@ -11,6 +11,7 @@
 #include <set>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,29 @@ inline std::vector<std::string> fst_model_lines(const FstProgram& p, const std::
     return fst_lines(fst_run(p, 3, values));
 }
 
+// "(x, y)" as the dumps write a point.
+inline std::string fst_pt(double x, double y)
+{
+    std::string s = "(";
+    s += pph_num(x);
+    s += ", ";
+    s += pph_num(y);
+    s += ")";
+    return s;
+}
+
+// The combinations of a 3D run in the order of the calls (the file holds
+// them newest first), each "class op target tool".
+inline std::vector<std::string> fst_combines(const PphOutput3D& o)
+{
+    std::vector<std::string> v;
+    for (auto it = o.nodes.rbegin(); it != o.nodes.rend(); ++it)
+        if (it->type == 6)
+            v.push_back(std::to_string(it->cls) + " " + std::to_string(it->ints[0]) + " " +
+                        std::to_string(it->ints[1]) + " " + std::to_string(it->ints[2]));
+    return v;
+}
+
 inline bool fst_has(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -127,4 +151,38 @@ inline void fst_expect_golden(const char* family, const std::vector<uint8_t>& by
         pph_write_file(out, std::vector<uint8_t>(got.begin(), got.end()));
         ADD_FAILURE() << file << " differs; this run's dump is in " << out;
     }
+}
+
+// A row cut to its first n values (0: all zeros) is a degenerate part,
+// written as computed: the program still answers, in 3D and in the views
+// 0 to 2, with finite numbers only.  further: the codes after the view code.
+inline void fst_expect_short_rows_finite(const FstProgram& p, const std::vector<double>& full,
+                                         const std::vector<int32_t>& further)
+{
+    for (size_t n : {0u, 4u}) {
+        std::vector<double> row(full.begin(), full.begin() + std::min(n, full.size()));
+        std::vector<int32_t> codes = {0};
+        codes.insert(codes.end(), further.begin(), further.end());
+        EXPECT_TRUE(fst_all_finite(fst_run(p, 3, row, codes))) << p.name << " n " << n;
+        for (int code : {0, 1, 2}) {
+            codes[0] = code;
+            EXPECT_TRUE(fst_all_finite(fst_run(p, 2, row, codes))) << p.name << " n " << n << " code " << code;
+        }
+    }
+}
+
+// One golden dump of a family's tests: the run of prog in mode with codes
+// over its row, against tests/golden/file.
+struct FstGolden {
+    const char* prog;
+    int mode;
+    std::vector<int32_t> codes;
+    const char* file;
+};
+
+inline void fst_expect_goldens(const char* family, const std::vector<FstGolden>& cases,
+                               const std::function<std::vector<double>(const std::string&)>& row_for)
+{
+    for (const FstGolden& c : cases)
+        fst_expect_golden(family, fst_run(FstProgram{family, c.prog}, c.mode, row_for(c.prog), c.codes), c.file);
 }

@@ -51,17 +51,6 @@ static std::vector<double> row_for(const std::string& p)
     return plug();
 }
 
-// The combinations in the order of the calls: "class op target tool".
-static std::vector<std::string> combines(const PphOutput3D& o)
-{
-    std::vector<std::string> v;
-    for (auto it = o.nodes.rbegin(); it != o.nodes.rend(); ++it)
-        if (it->type == 6)
-            v.push_back(std::to_string(it->cls) + " " + std::to_string(it->ints[0]) + " " +
-                        std::to_string(it->ints[1]) + " " + std::to_string(it->ints[2]));
-    return v;
-}
-
 // The dump lines in the order of the calls (the file holds them newest
 // first).
 static std::vector<std::string> model_in_order(const char* p, const std::vector<double>& row,
@@ -72,11 +61,6 @@ static std::vector<std::string> model_in_order(const char* p, const std::vector<
     return v;
 }
 
-static std::string pt(double x, double y)
-{
-    return "(" + pph_num(x) + ", " + pph_num(y) + ")";
-}
-
 static std::string mv(double x)
 {
     return "move (" + pph_num(x) + ", 0, 0)";
@@ -84,7 +68,7 @@ static std::string mv(double x)
 
 static std::string vline(double x, double y)
 {
-    return "line c7 t1 l1 " + pt(x, y) + " " + pt(x, -y);
+    return "line c7 t1 l1 " + fst_pt(x, y) + " " + fst_pt(x, -y);
 }
 
 // ---------------------------------------------------------------- cap screws
@@ -117,7 +101,7 @@ TEST(CapScrews, SolidClassesAndTheirCuts)
         EXPECT_EQ(o.flags, 15) << p;
         EXPECT_EQ(bc_count_contours(o), 10) << p;
         EXPECT_EQ(bc_count_nodes(o, 3), 10) << p;
-        EXPECT_EQ(combines(o), (std::vector<std::string>{"1 0 1 2", "2 0 3 4", "2 0 3 5", "4 0 7 8", "4 0 6 7",
+        EXPECT_EQ(fst_combines(o), (std::vector<std::string>{"1 0 1 2", "2 0 3 4", "2 0 3 5", "4 0 7 8", "4 0 6 7",
                                                           "4 0 6 9"}))
             << p;
         EXPECT_TRUE(bc_every_class_built(o)) << p;
@@ -128,12 +112,12 @@ TEST(CapScrews, SolidClassesAndTheirCuts)
     double e3 = 1.154 * 7.3, Q = e3 / (tan(1.0471975511965979) * 2);
     EXPECT_TRUE(fst_has(m, "class 1 contour 1 line (-8, 0) (-8, 6.5) (0, 6.5) (0, 4) (12, 4) (40, 4) (40, 0)"));
     EXPECT_TRUE(fst_has(m, "class 1 place 2 rotate (0, -1.570796, 0) move (-4, 0, 0)"));
-    EXPECT_TRUE(fst_has(m, "class 2 contour 5 line (0, 0) " + pt(-Q, e3 / 2) + " " + pt(-Q - 1, e3 / 2) + " " +
-                               pt(-Q - 1, 0)));
+    EXPECT_TRUE(fst_has(m, "class 2 contour 5 line (0, 0) " + fst_pt(-Q, e3 / 2) + " " + fst_pt(-Q - 1, e3 / 2) +
+                               " " + fst_pt(-Q - 1, 0)));
     EXPECT_TRUE(fst_has(m, "class 2 contour 3 arc centre (-7.6, 6.1) r 0.4 90..180"));
     EXPECT_TRUE(fst_has(m, "class 2 contour 3 arc centre (0.8, 4.8) r 0.8 180..270"));
-    EXPECT_TRUE(fst_has(m, "class 4 contour 8 line (0, 0) " + pt(-Q, 1.1 * e3 / 2) + " " +
-                               pt(1, 1.1 * e3 / 2) + " (1, 0)"));
+    EXPECT_TRUE(fst_has(m, "class 4 contour 8 line (0, 0) " + fst_pt(-Q, 1.1 * e3 / 2) + " " +
+                               fst_pt(1, 1.1 * e3 / 2) + " (1, 0)"));
     EXPECT_TRUE(fst_has(m, "class 4 solid 7 kind 2 contour 7 colour 7 value " + pph_num(4.4 + Q)));
     EXPECT_TRUE(fst_has(m, "class 8 contour 10 line (-24, 0) (-24, 7) (0, 7) (0, 4.5) (40, 4.5) (40, 0)"));
     // Class 4 places the prism, then the tip, then the countersink.
@@ -171,9 +155,9 @@ TEST(CapScrews, NotchedSocketClosesOnItself)
     std::vector<std::string> top2 = fst_view_lines(prog("capscrew02"), capscrew(), {2});
     ASSERT_EQ(top2.size(), 3u);
     double rc = 7.3 / 2 / 0.86602;
-    EXPECT_EQ(top2[0], "line c7 t1 l1 " + pt(-3.65, -rc / 2) + " " + pt(-3.65, rc / 2) + " " + pt(0, rc) + " " +
-                           pt(3.65, rc / 2) + " " + pt(3.65, -rc / 2) + " " + pt(0, -rc) + " " +
-                           pt(-3.65, -rc / 2));
+    EXPECT_EQ(top2[0], "line c7 t1 l1 " + fst_pt(-3.65, -rc / 2) + " " + fst_pt(-3.65, rc / 2) + " " + fst_pt(0, rc) +
+                           " " + fst_pt(3.65, rc / 2) + " " + fst_pt(3.65, -rc / 2) + " " + fst_pt(0, -rc) + " " +
+                           fst_pt(-3.65, -rc / 2));
 }
 
 TEST(CapScrews, HeadViewsAndHiddenSockets)
@@ -186,14 +170,14 @@ TEST(CapScrews, HeadViewsAndHiddenSockets)
     EXPECT_EQ(plain.size(), 18u);
     ASSERT_GE(plain.size(), 15u);
     double rc = 7.3 / 2 / 0.86602;
-    EXPECT_EQ(plain[4], "line c1 t2 l1 " + pt(-8, rc) + " " + pt(-4 - 4.0 / 6, rc));
-    EXPECT_EQ(plain[14], "line c1 t2 l1 " + pt(-4, 3 * rc / 4) + " " + pt(-4 + rc / 2, 0) + " " +
-                             pt(-4, -3 * rc / 4));
+    EXPECT_EQ(plain[4], "line c1 t2 l1 " + fst_pt(-8, rc) + " " + fst_pt(-4 - 4.0 / 6, rc));
+    EXPECT_EQ(plain[14], "line c1 t2 l1 " + fst_pt(-4, 3 * rc / 4) + " " + fst_pt(-4 + rc / 2, 0) + " " +
+                             fst_pt(-4, -3 * rc / 4));
     // The notched socket's bottom at x = -t, as high as the end of a flat.
     double gamma = atan2(0.6, 7.3) * 57.2957795130824, eps = (360 - 12 * gamma) / 12;
     double yb = 7.3 / 2 * sin((3 * eps + 2 * gamma) * 0.0174532925199433);
-    EXPECT_EQ(notched[12], "line c1 t2 l1 " + pt(-4, yb) + " " + pt(-4, -yb));
-    EXPECT_EQ(notched[11], "line c1 t2 l1 " + pt(-8, -yb) + " " + pt(-4, -yb));
+    EXPECT_EQ(notched[12], "line c1 t2 l1 " + fst_pt(-4, yb) + " " + fst_pt(-4, -yb));
+    EXPECT_EQ(notched[11], "line c1 t2 l1 " + fst_pt(-8, -yb) + " " + fst_pt(-4, -yb));
     for (const auto* v : {&notched, &plain}) {
         EXPECT_EQ((*v)[0], "line c7 t1 l1 (-8, 5.7) (-8, -5.7)");
         EXPECT_EQ((*v)[2], "arc c7 t1 l1 centre (-7.2, 5.7) r 0.8 90..180");
@@ -216,7 +200,7 @@ TEST(SetScrews, SocketClassesCutInOrder)
         EXPECT_EQ(o.flags, 7) << p;
         EXPECT_EQ(bc_count_contours(o), 9) << p;
         EXPECT_EQ(bc_count_nodes(o, 3), 9) << p;
-        EXPECT_EQ(combines(o), (std::vector<std::string>{"1 0 1 2", "2 0 3 4", "2 0 3 5", "4 0 7 8", "4 0 6 7",
+        EXPECT_EQ(fst_combines(o), (std::vector<std::string>{"1 0 1 2", "2 0 3 4", "2 0 3 5", "4 0 7 8", "4 0 6 7",
                                                           "4 0 6 9"}))
             << p;
     }
@@ -283,12 +267,12 @@ TEST(SetScrews, SideAndEndViews)
         ASSERT_EQ(v.size(), c.records) << c.prog;
         EXPECT_EQ(v[1], "line c7 t1 l1 (1, -4) (0, -2.267949) (0, 2.267949) (1, 4)") << c.prog;
         EXPECT_EQ(v[2], std::string("line c7 t1 l1 ") + c.point) << c.prog;
-        EXPECT_EQ(v[3], "line c1 t1 l1 " + pt(x_root0, 3.235) + " " + pt(c.root, 3.235)) << c.prog;
+        EXPECT_EQ(v[3], "line c1 t1 l1 " + fst_pt(x_root0, 3.235) + " " + fst_pt(c.root, 3.235)) << c.prog;
         // The hidden socket, 3.5 deep, without entry curves.
         double es = 2 / 0.86602;
-        EXPECT_TRUE(fst_has(v, "line c1 t2 l1 " + pt(0, es) + " " + pt(3.5 - 3.5 / 6, es))) << c.prog;
-        EXPECT_EQ(v[v.size() - 2], "line c1 t2 l1 " + pt(3.5, 3 * es / 4) + " " + pt(3.5 + es / 2, 0) + " " +
-                                       pt(3.5, -3 * es / 4))
+        EXPECT_TRUE(fst_has(v, "line c1 t2 l1 " + fst_pt(0, es) + " " + fst_pt(3.5 - 3.5 / 6, es))) << c.prog;
+        EXPECT_EQ(v[v.size() - 2], "line c1 t2 l1 " + fst_pt(3.5, 3 * es / 4) + " " + fst_pt(3.5 + es / 2, 0) + " " +
+                                       fst_pt(3.5, -3 * es / 4))
             << c.prog;
         EXPECT_EQ(v.back(), "point c7 t1 l1 (20, 0)") << c.prog;
         std::vector<std::string> end = fst_view_lines(prog(c.prog), c.row, {1});
@@ -344,7 +328,7 @@ TEST(FlangeScrew, Solids)
     PphOutput3D o = fst_model(prog("hexscrew01"), flange_screw());
     EXPECT_EQ(o.flags, 11);
     EXPECT_EQ(bc_count_nodes(o, 3), 8);
-    EXPECT_EQ(combines(o), (std::vector<std::string>{"1 1 2 3", "1 1 2 4", "2 1 5 6", "2 0 5 7", "2 1 5 8"}));
+    EXPECT_EQ(fst_combines(o), (std::vector<std::string>{"1 1 2 3", "1 1 2 4", "2 1 5 6", "2 0 5 7", "2 1 5 8"}));
     std::vector<std::string> m = model_in_order("hexscrew01", flange_screw());
     ASSERT_FALSE(m.empty());
     EXPECT_EQ(m[0], "class 8 contour 1 line (-1, 0) (-1, 5.5) (160, 5.5) (160, 0)");
@@ -393,8 +377,8 @@ TEST(HexScrews, SolidsCutTheHeadAfterTheJoin)
     EXPECT_EQ(holed.flags, 11);
     EXPECT_EQ(bc_count_nodes(plain, 3), 6);
     EXPECT_EQ(bc_count_nodes(holed, 3), 8);
-    EXPECT_EQ(combines(plain), (std::vector<std::string>{"1 1 1 2", "2 1 3 4", "2 0 4 5"}));
-    EXPECT_EQ(combines(holed), (std::vector<std::string>{"1 1 1 2", "1 0 2 3", "2 1 4 5", "2 0 5 6", "2 0 5 7"}));
+    EXPECT_EQ(fst_combines(plain), (std::vector<std::string>{"1 1 1 2", "2 1 3 4", "2 0 4 5"}));
+    EXPECT_EQ(fst_combines(holed), (std::vector<std::string>{"1 1 1 2", "1 0 2 3", "2 1 4 5", "2 0 5 6", "2 0 5 7"}));
     std::vector<std::string> m = model_in_order("hexscrew04", hex_screw(true));
     EXPECT_TRUE(fst_has(m, "class 1 contour 1 line (-0.64, 0) (-0.64, 5) (4.5, 5) (50, 5) (50, 0)"));
     EXPECT_TRUE(fst_has(m, "class 1 contour 3 line (-9.6, 0) (-9.6, 1.6) (9.6, 1.6) (9.6, 0)"));
@@ -420,8 +404,8 @@ TEST(ScrewPlugs, UndercutAndLengths)
     };
     for (const Case& c : cases) {
         std::vector<std::string> v = fst_view_lines(prog(c.prog), plug(c.d), {0, 0, 0});
-        EXPECT_TRUE(fst_has(v, "arc c7 t1 l1 centre " + pt(1.75, c.yc) + " r 1.75 180..360")) << c.prog << c.d;
-        EXPECT_TRUE(fst_has(v, "arc c7 t1 l1 centre " + pt(1.75, -c.yc) + " r 1.75 0..180")) << c.prog << c.d;
+        EXPECT_TRUE(fst_has(v, "arc c7 t1 l1 centre " + fst_pt(1.75, c.yc) + " r 1.75 180..360")) << c.prog << c.d;
+        EXPECT_TRUE(fst_has(v, "arc c7 t1 l1 centre " + fst_pt(1.75, -c.yc) + " r 1.75 0..180")) << c.prog << c.d;
     }
     // The extra length: the chamfer edge moves to 12 + 4 - 1, screwplug01's
     // pilot starts there.
@@ -441,7 +425,8 @@ TEST(ScrewPlugs, CollarsAndHeads)
     // d 16, dc1 24, l 12, k 8, s 22: the head from -1 to -9, curves from -8.2.
     for (const char* p : {"screwplug01", "socketscrew02"}) {
         std::vector<std::string> thin = fst_view_lines(prog(p), plug(), {0, 0, 0});
-        EXPECT_TRUE(fst_has(thin, "line c7 t1 l1 (-8.2, 12.701785) (-1, 12.701785) (-1, -12.701785) (-8.2, -12.701785)"))
+        EXPECT_TRUE(
+            fst_has(thin, "line c7 t1 l1 (-8.2, 12.701785) (-1, 12.701785) (-1, -12.701785) (-8.2, -12.701785)"))
             << p;
         EXPECT_EQ(thin.back(), "line c7 t1 l1 (-9, 9.526339) (-9, -9.526339)") << p;
         // The thick collar: s - ds = 19, the head from -4.
@@ -449,8 +434,8 @@ TEST(ScrewPlugs, CollarsAndHeads)
         double E = 19 / 1.73204;
         EXPECT_TRUE(fst_has(thick, "line c7 t1 l1 (-3, -13) (0, -13) (0, 13) (-3, 13) (-3, -13)")) << p;
         EXPECT_TRUE(fst_has(thick, "line c7 t1 l1 (-3, 13) (-4, 12) (-4, -12) (-3, -13)")) << p;
-        EXPECT_TRUE(fst_has(thick, "line c7 t1 l1 " + pt(-11.2, E) + " " + pt(-4, E))) << p;
-        EXPECT_EQ(thick.back(), "line c7 t1 l1 " + pt(-12, 3 * E / 4) + " " + pt(-12, -3 * E / 4)) << p;
+        EXPECT_TRUE(fst_has(thick, "line c7 t1 l1 " + fst_pt(-11.2, E) + " " + fst_pt(-4, E))) << p;
+        EXPECT_EQ(thick.back(), "line c7 t1 l1 " + fst_pt(-12, 3 * E / 4) + " " + fst_pt(-12, -3 * E / 4)) << p;
         // Any other type: thread and undercut only (screwplug01 its pilot too).
         std::vector<std::string> bare = fst_view_lines(prog(p), plug(), {0, 2, 0});
         EXPECT_EQ(bare.size(), std::string(p) == "screwplug01" ? 7u : 6u) << p;
@@ -471,13 +456,21 @@ TEST(ScrewPlugs, Solids)
         const char* body;
         const char* place;
     } cases[] = {
-        {"screwplug01", {0, 0, 0}, "(-1, 0) (-1, 12) (0, 12) (0, 6.5) (3.5, 6.5) (3.5, 8) (12, 8) (12, 5) (16, 5) (16, 0)",
+        {"screwplug01",
+         {0, 0, 0},
+         "(-1, 0) (-1, 12) (0, 12) (0, 6.5) (3.5, 6.5) (3.5, 8) (12, 8) (12, 5) (16, 5) (16, 0)",
          "move (-0.99, 0, 0)"},
-        {"screwplug01", {0, 1, 1}, "(-4, 0) (-4, 13) (0, 13) (0, 6.5) (3.5, 6.5) (3.5, 8) (16, 8) (16, 5) (20, 5) (20, 0)",
+        {"screwplug01",
+         {0, 1, 1},
+         "(-4, 0) (-4, 13) (0, 13) (0, 6.5) (3.5, 6.5) (3.5, 8) (16, 8) (16, 5) (20, 5) (20, 0)",
          "move (-3.99, 0, 0)"},
-        {"socketscrew02", {0, 0, 0}, "(-1, 0) (-1, 12) (0, 12) (0, 6.5) (3.5, 6.5) (3.5, 8) (12, 8) (12, 3) (10, 3) (10, 0)",
+        {"socketscrew02",
+         {0, 0, 0},
+         "(-1, 0) (-1, 12) (0, 12) (0, 6.5) (3.5, 6.5) (3.5, 8) (12, 8) (12, 3) (10, 3) (10, 0)",
          "move (-0.99, 0, 0)"},
-        {"socketscrew02", {0, 1, 1}, "(-4, 0) (-4, 13) (0, 13) (0, 6.5) (3.5, 6.5) (3.5, 8) (16, 8) (16, 3) (14, 3) (14, 0)",
+        {"socketscrew02",
+         {0, 1, 1},
+         "(-4, 0) (-4, 13) (0, 13) (0, 6.5) (3.5, 6.5) (3.5, 8) (16, 8) (16, 3) (14, 3) (14, 0)",
          "move (-3.99, 0, 0)"},
     };
     for (const Case& c : cases) {
@@ -485,7 +478,7 @@ TEST(ScrewPlugs, Solids)
         EXPECT_EQ(o.flags, 1) << c.prog;
         EXPECT_EQ(bc_count_contours(o), 2) << c.prog;
         EXPECT_EQ(bc_count_nodes(o, 3), 2) << c.prog;
-        EXPECT_EQ(combines(o), (std::vector<std::string>{"1 1 1 2"})) << c.prog;
+        EXPECT_EQ(fst_combines(o), (std::vector<std::string>{"1 1 1 2"})) << c.prog;
         std::vector<std::string> m = model_in_order(c.prog, plug(), c.codes);
         EXPECT_TRUE(fst_has(m, std::string("class 1 contour 1 line ") + c.body)) << c.prog;
         EXPECT_TRUE(fst_has(m, std::string("class 1 place 2 rotate (0, -1.570796, 0) ") + c.place)) << c.prog;
@@ -545,29 +538,21 @@ TEST(Screws, EveryOfferedClassHasSolidsAndUnitsChangeNothing)
 TEST(Screws, EmptyAndShortRowsStayFinite)
 {
     for (const char* p : k_screws)
-        for (size_t n : {0u, 4u}) {
-            std::vector<double> row = row_for(p);
-            row.resize(n);
-            EXPECT_TRUE(fst_all_finite(fst_run(prog(p), 3, row, {0, 1, 1}))) << p << " n " << n;
-            for (int code : {0, 1, 2})
-                EXPECT_TRUE(fst_all_finite(fst_run(prog(p), 2, row, {code, 1, 1}))) << p << " n " << n << " code " << code;
-        }
+        fst_expect_short_rows_finite(prog(p), row_for(p), {1, 1});
 }
 
 TEST(Screws, GoldenDumps)
 {
-    struct Case {
-        const char* prog;
-        int mode;
-        std::vector<int32_t> codes;
-        const char* file;
-    } cases[] = {
-        {"capscrew01", 3, {0}, "capscrew01_3d.txt"},       {"capscrew02", 2, {0}, "capscrew02_2d.txt"},
-        {"setscrew02", 2, {0}, "setscrew02_2d.txt"},       {"setscrew03", 3, {0}, "setscrew03_3d.txt"},
-        {"hexscrew01", 2, {0}, "hexscrew01_2d.txt"},       {"hexscrew01", 3, {0}, "hexscrew01_3d.txt"},
-        {"hexscrew04", 3, {0}, "hexscrew04_3d.txt"},       {"screwplug01", 2, {0, 1, 1}, "screwplug01_2d.txt"},
+    std::vector<FstGolden> cases = {
+        {"capscrew01", 3, {0}, "capscrew01_3d.txt"},
+        {"capscrew02", 2, {0}, "capscrew02_2d.txt"},
+        {"setscrew02", 2, {0}, "setscrew02_2d.txt"},
+        {"setscrew03", 3, {0}, "setscrew03_3d.txt"},
+        {"hexscrew01", 2, {0}, "hexscrew01_2d.txt"},
+        {"hexscrew01", 3, {0}, "hexscrew01_3d.txt"},
+        {"hexscrew04", 3, {0}, "hexscrew04_3d.txt"},
+        {"screwplug01", 2, {0, 1, 1}, "screwplug01_2d.txt"},
         {"socketscrew02", 3, {0, 0, 0}, "socketscrew02_3d.txt"},
     };
-    for (const Case& c : cases)
-        fst_expect_golden("fasteners", fst_run(prog(c.prog), c.mode, row_for(c.prog), c.codes), c.file);
+    fst_expect_goldens("fasteners", cases, row_for);
 }
