@@ -10,47 +10,18 @@
 #include "sketra/display/WinMath.h"
 #include "sketra/store/cadfile.h"
 #include "sketra/store/cadmain.h"
+#include "sketra/store/cadpass.h"
 #include "sketra/store/cadselect.h"
 
 namespace {
 
-constexpr int kBlock = 4096;  // records read or written by one file call
+constexpr int kBlock = kPassBlock;
 
 // A failed pass: on the standard output as always, and in a box, since a
 // windowed program has no console.
 void ReportFailure(const char* text) {
   ReportToStdout(text);
   ShowMessage(text, "Warning");
-}
-
-// Reads every drawing record of `name` in blocks and hands each to `visit`,
-// which may change it; changed blocks are written back in place.  False when
-// the file could not be read or a write failed.
-template <typename Visit>
-bool EachRecord(const char* name, bool writes, Visit visit) {
-  FILE* f = std::fopen(name, writes ? "r+b" : "rb");
-  if (!f) return false;
-  std::vector<CadRecord> block(kBlock);
-  long at = (long)kFirstRecord * kRecordSize;
-  bool ok = true;
-  for (;;) {
-    if (std::fseek(f, at, SEEK_SET) != 0) break;
-    size_t n = std::fread(block.data(), kRecordSize, kBlock, f);
-    if (n == 0) break;
-    bool changed = false;
-    for (size_t i = 0; i < n; i++)
-      if (visit(block[i])) changed = true;
-    if (changed) {
-      if (std::fseek(f, at, SEEK_SET) != 0 || WriteBytes(f, block.data(), n * kRecordSize) != n * kRecordSize) {
-        ok = false;
-        break;
-      }
-    }
-    at += (long)n * kRecordSize;
-    if (n < (size_t)kBlock) break;
-  }
-  if (std::fclose(f) != 0) ok = false;
-  return ok;
 }
 
 // Collects records and appends them to a record file in blocks.
@@ -354,11 +325,29 @@ void ArraySelection(int32_t dx, int32_t dy, int32_t count_x, int32_t count_y) {
 }
 
 void PolarArraySelection(int32_t cx, int32_t cy, int32_t count, double step) {
-  // Every copy's coordinates are checked before the first is written.
+  // The copies are made of what the CopyBuffer holds, so that is what is
+  // checked: every vertex in it at every angle, in one pass over the
+  // buffer, before the selection is let go or a copy is written.
+  if (!CopySelectionToBuffer(false)) return;
   bool in_range = true;
-  for (int32_t k = 1; in_range && k <= count; k++) in_range = SelectionMaps(Turn(cx, cy, k * step));
-  if (!in_range) return;
-  if (!CopySelectionToBuffer(true)) return;
+  bool read = EachRecord(
+      CopyBufferName, false,
+      [&](CadRecord& r) {
+        int32_t x = 0, y = 0;
+        for (int32_t k = 1; in_range && IsVertex(r) && k <= count; k++)
+          in_range = Turn(cx, cy, k * step).Map(RecInt(r, 3), RecInt(r, 7), &x, &y);
+        return false;
+      },
+      0);
+  if (!read) {
+    ReportFailure(kAddRecordFailed);
+    return;
+  }
+  if (!in_range) {
+    ShowMessage(kCoordinateOutOfRange, "Warning");
+    return;
+  }
+  SetAllSelection(0);
   AppendCopies(count, [&](int32_t k, CadRecord* r) {
     double a = (k + 1) * step;
     if (RecType(*r) == REC_ANGLE) SetRecReal(r, AddAngles(RecReal(*r), a));

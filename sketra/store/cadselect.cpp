@@ -10,6 +10,7 @@
 #include "sketra/display/TextData.h"
 #include "sketra/display/WinMath.h"
 #include "sketra/store/cadmain.h"
+#include "sketra/store/cadpass.h"
 
 int32_t SelectedCount = 0;
 char FoundText[256];
@@ -33,19 +34,14 @@ static uint8_t NewMark(uint8_t old, int mode) {
 }
 
 void SetAllSelection(int mode) {
-  TRecordFile rf = {};
-  if (OpenPass(&rf)) {
-    CadRecord r = {};
-    while (ReadNextRecord(&rf, &r)) {
-      if (RecType(r) != REC_VERTEX) continue;
-      r.bytes[2] = NewMark(r.bytes[2], mode);
-      if (!WriteRecordAt(&rf, rf.pos - 1, r)) {
-        ReportToStdout(kAddRecordFailed);
-        break;
-      }
-    }
-    CloseRecordFile(&rf);
-  }
+  bool ok = EachRecord(WorkFileName, true, [mode](CadRecord& r) {
+    if (RecType(r) != REC_VERTEX) return false;
+    uint8_t mark = NewMark(r.bytes[2], mode);
+    if (mark == r.bytes[2]) return false;
+    r.bytes[2] = mark;
+    return true;
+  });
+  if (!ok) ReportToStdout(kAddRecordFailed);
   if (mode == 0) SelectedCount = 0;
 }
 

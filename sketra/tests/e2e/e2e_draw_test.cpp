@@ -13,30 +13,10 @@
 
 namespace {
 
-void PostClick(HWND w, UINT down, int x, int y) {
-  PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-  PostMessageA(w, down, down == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(x, y));
-  PostMessageA(w, down + 1, 0, MAKELPARAM(x, y));
-}
-
-std::vector<CadRecord> LastExitRecords() {
-  std::vector<CadRecord> out;
-  TRecordFile rf = {};
-  std::string name = LastExitPath();
-  if (!OpenRecordFile(&rf, name.c_str(), RF_READ)) return out;
-  CadRecord r = {};
-  if (ScanFromStart(&rf))
-    while (ReadNextRecord(&rf, &r))
-      if (RecType(r) != REC_DELETED) out.push_back(r);
-  CloseRecordFile(&rf);
-  return out;
-}
-
 TEST(SketraDraw, LineButtonClicksAndRightClicksStoreTwoLinesKeptByTheLastExit) {
   DeleteFileA(LastExitPath().c_str());
   Program p;
   ASSERT_TRUE(StartPastAbout(&p, ""));
-  DWORD pid = p.pi.dwProcessId;
   HWND line = ChildWithText(p.main, "Button", "Line");  // a tool button's text is its hint
   ASSERT_NE(line, nullptr);
   PostMessageA(line, BM_CLICK, 0, 0);
@@ -46,14 +26,10 @@ TEST(SketraDraw, LineButtonClicksAndRightClicksStoreTwoLinesKeptByTheLastExit) {
   PostClick(p.main, WM_LBUTTONDOWN, 500, 100);
   PostClick(p.main, WM_RBUTTONDOWN, 600, 400);  // stores the lines
   PostClick(p.main, WM_RBUTTONDOWN, 600, 400);  // ends the tool
-  PostMessageA(p.main, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(pid, kClose, "&No"));
-  ASSERT_TRUE(p.Ended(10));
+  ASSERT_TRUE(p.CloseWithoutSaving());
 
   std::vector<CadRecord> r = LastExitRecords();
-  ASSERT_EQ(r.size(), 6u);
-  const uint8_t types[] = {REC_VERTEX, REC_VERTEX, REC_LINE, REC_VERTEX, REC_VERTEX, REC_LINE};
-  for (int i = 0; i < 6; i++) EXPECT_EQ(RecType(r[i]), types[i]) << i;
+  ASSERT_EQ(TypesOf(r), "1 1 7 1 1 7");
   // The second line starts where the first ends; the first runs along x,
   // the second along y (one pixel row and column each).
   EXPECT_EQ(RecInt(r[1], 3), RecInt(r[3], 3));

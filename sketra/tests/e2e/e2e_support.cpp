@@ -159,3 +159,33 @@ std::string LastExitPath() {
   return std::string(dir) + "SKE3.TMP";
 }
 
+
+std::vector<CadRecord> LastExitRecords() {
+  std::vector<CadRecord> out;
+  TRecordFile rf = {};
+  std::string name = LastExitPath();
+  if (!OpenRecordFile(&rf, name.c_str(), RF_READ)) return out;
+  CadRecord r = {};
+  if (ScanFromStart(&rf))
+    while (ReadNextRecord(&rf, &r))
+      if (RecType(r) != REC_DELETED) out.push_back(r);
+  CloseRecordFile(&rf);
+  return out;
+}
+
+void PostClick(HWND w, UINT down, int x, int y) {
+  PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  PostMessageA(w, down, down == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(w, down + 1, 0, MAKELPARAM(x, y));
+}
+
+std::string TypesOf(const std::vector<CadRecord>& records) {
+  std::string out;
+  for (const CadRecord& r : records) out += (out.empty() ? "" : " ") + std::to_string(RecType(r));
+  return out;
+}
+
+bool Program::CloseWithoutSaving() {
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  return Answer(pi.dwProcessId, kClose, "&No") && Ended(10);
+}

@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "sketra/store/cadfile.h"
 
 std::string Env(const char* name);
 std::string ProgramPath();
@@ -22,6 +25,13 @@ HWND ChildOfClass(HWND parent, const char* cls, int index);
 HWND ChildWithText(HWND parent, const char* cls, const std::string& text);
 void Screenshot(const std::string& name);
 std::string LastExitPath();
+// The live records (deleted ones left out) of the drawing the last exit left.
+std::vector<CadRecord> LastExitRecords();
+// The record types in order, "1 1 7 ..." (a line: two vertices and its end).
+std::string TypesOf(const std::vector<CadRecord>& records);
+// Pointer move, button down and up at a pixel of the window (down is
+// WM_LBUTTONDOWN or WM_RBUTTONDOWN).
+void PostClick(HWND w, UINT down, int x, int y);
 
 constexpr char kClose[] = "Do You Wish To Save Changes?";
 
@@ -37,6 +47,9 @@ struct Program {
     WaitForInputIdle(pi.hProcess, 10000);
     return WaitFor([this] { return (main = TopWindow(pi.dwProcessId, "SketraForm", "Sketra v")) != nullptr; }, 20);
   }
+  // Closes the main window, answers No to the save question (the drawing
+  // is kept for Undo Last Exit) and waits for the end.
+  bool CloseWithoutSaving();
   bool Ended(double seconds) {
     return WaitForSingleObject(pi.hProcess, (DWORD)(seconds * 1000)) == WAIT_OBJECT_0;
   }

@@ -65,6 +65,18 @@ TEST_F(Edit, RotateOutOfRangeChangesNothingAndSaysSo) {
   EXPECT_FALSE(ScaleSelection(0, 0, 100));
   PolarArraySelection(-2000000000, 0, 3, 90);
   EXPECT_EQ(Recs(), before);
+  // The copies take whole entities: a vertex left unselected is checked too,
+  // and the selection is kept when a copy would not fit.
+  ASSERT_TRUE(NewWorkFile());
+  ASSERT_TRUE(AppendLine(0, 0, 2000000000, 0, 1));
+  SetAllSelection(1);
+  ToggleNearestVertex(2000000000, 0);
+  before = Recs();
+  ASSERT_EQ(before[1], "V 2000000000 0");
+  LastMessageText.clear();
+  PolarArraySelection(-1000000000, 0, 1, 90);
+  EXPECT_EQ(Recs(), before);
+  EXPECT_EQ(LastMessageText, "Coordinate out of range");
 }
 
 TEST_F(Edit, ArraysAndCopiesEndSelectedTheirSourcesNot) {
