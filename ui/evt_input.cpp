@@ -27,6 +27,7 @@ int evt_choice_made;
 
 void (*evt_kind_painter[EVT_KINDS])(int slot);
 int (*evt_kind_click[EVT_KINDS])(int slot, int x, int y, int code);
+int (*evt_kind_key[EVT_KINDS])(int slot, int code);
 
 static XDrawableRec* as_window(intptr_t word) { return (XDrawableRec*)word; }
 
@@ -271,7 +272,9 @@ static int topmost_dialog()
 
 static int dispatch_key(int slot, int code)
 {
-    if (code == 9 || code == -9) return 1;
+    int kind = win_registry[slot].kind;
+    bool has_key_handler = kind >= 0 && kind < EVT_KINDS && evt_kind_key[kind];
+    if (code == 9 || code == -9) return has_key_handler ? evt_kind_key[kind](slot, code) : 1;
     if ((code >= 187 && code <= 196) || (code >= 212 && code <= 221)) return 0;
     if (code == 127 || (code >= 0 && code < 32 && code != 13 && code != 8)) {
         sys_go_on = 0;
@@ -281,9 +284,7 @@ static int dispatch_key(int slot, int code)
         } else inp_pending_key = (uint8_t)code;
         return 0;
     }
-    int kind = win_registry[slot].kind;
-    if (kind == WIN_KIND_DIALOG && evt_kind_click[kind]) return evt_kind_click[kind](slot, -1, -1, code);
-    return 1;
+    return has_key_handler ? evt_kind_key[kind](slot, code) : 1;
 }
 
 int evt_dispatch(XDrawableRec* window, int x, int y, int is_key, int code)
@@ -539,6 +540,8 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
                 cmd_pending_text[0] = 0;
                 if (kind == WIN_KIND_DIALOG) inp_back = 2;
                 *key = 127;
+                // The dialog's own dispatch takes the step back first.
+                if (mode == 8) evt_dispatch(as_window(e.word[1]), 0, 0, 1, 127);
                 if (poll_once) *key = 27, inp_break = 1;
             } else if (kind == WIN_KIND_ICON_PANEL && (win_registry[slot].panel_flags & 8)) {
                 *key = 27;

@@ -31,6 +31,10 @@ extern int evt_choice_made;
 enum { EVT_KINDS = 10 };
 extern void (*evt_kind_painter[EVT_KINDS])(int slot);
 extern int (*evt_kind_click[EVT_KINDS])(int slot, int x, int y, int code);
+// Key handler of each window kind: Tab (9) and Shift+Tab (-9), and every key
+// that is not a function or control key; answers as evt_dispatch does (a
+// null handler ignores the key).
+extern int (*evt_kind_key[EVT_KINDS])(int slot, int code);
 
 int evt_get_input(int mode, int* x, int* y, int* key, int* window);
 int evt_wait_button();

@@ -36,9 +36,11 @@ int inp_wait_key();
 int inp_translate_key(const XEventRec* event, int release, int state);
 // 1 for 32..126 and the national letters 128..185.
 int inp_is_text_key(int code);
-// Message box of the dialog toolkit; the stand-in shows the text on the
-// prompt line and waits for one key.
-void dlg_message(const char* text, int mode);
+// A message box, file dialog or panel is open while a macro is recorded:
+// hot keys are refused.
+extern uint8_t inp_dialog_open;
+// Runs a function key's command in the middle of an input (cmd_run_hot_key).
+int inp_run_hot_key(int code);
 
 // Drawing model, drafting and 3D view values.
 extern uint8_t drw_modified;
@@ -48,3 +50,26 @@ extern int v3d_active;
 extern uint8_t asoc_state_flags;      // parameter-group code active: first key replaces
 extern double inp_pointer_world[2];   // world position of the pointer
 extern double view_user_origin[2];
+
+// The drawing context around previews and canvases: the stand-ins save the
+// view and pen values of the 2D display (the whole drawing slot comes with
+// the drawing slots); direction 0 saves into the record, 1 restores.
+extern const int drw_slot_record_size;
+void drw_slot_save_restore(void* record, int direction, int scope);
+struct XDrawableRec;
+struct DrwScreenSlot {
+    int32_t px_w, px_h;
+    double aspect, aspect_inv;
+    XDrawableRec* drawing_window;
+    XDrawableRec* cur_drawable;
+};
+void drw_slot_screen(DrwScreenSlot* record, int direction);
+
+// The level table: colour and line type of each level (list rows of levels).
+struct LevelEntry {
+    char name[20];
+    int16_t colour;
+    int16_t line_type;
+    int16_t number;
+};
+extern LevelEntry* lev_table;

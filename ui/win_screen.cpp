@@ -14,6 +14,7 @@
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
+#include "ui/dlg.h"
 #include "ui/evt_input.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
@@ -410,7 +411,7 @@ static void show_notice(const char* text)
 {
     for (;;) {
         inp_pending_key = inp_back = inp_break = 0;
-        dlg_message(text, 1);
+        dlg_message(text, 0);
         if (sys_go_on || !inp_interrupted) break;
         sys_go_on = 1;
         cmd_startup_interrupted = 1;

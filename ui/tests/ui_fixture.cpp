@@ -10,6 +10,7 @@
 
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
+#include "ui/dlg.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -19,14 +20,17 @@ static char config_dir[MAX_PATH];
 const char ui_notice_text[] = "Notice left by a loader";
 volatile int ui_notice_shown;
 
-// Answers the start-up notice like a user: once it stands on the prompt
-// line, Enter.
+// Answers the start-up notice like a user: once its box is shown, Enter.
 static void answer_notice()
 {
     for (int i = 0; i < 20000 && !ui_notice_shown; i++) {
-        if (prompt_window && !strcmp(prompt_lines[0], ui_notice_text)) {
-            ui_notice_shown = 1;
-            PostMessageA(prompt_window->hwnd, WM_CHAR, 13, 1);
+        for (int s = win_registry_count - 1; s > 4 && !ui_notice_shown; s--) {
+            const WindowRecord& r = win_registry[s];
+            DialogItem* first = r.kind == WIN_KIND_DIALOG ? dlg_first_item((DialogForm*)r.object) : nullptr;
+            if (first && first->kind == DLG_LABEL && !strcmp(((DlgLabel*)first)->text, ui_notice_text)) {
+                ui_notice_shown = 1;
+                PostMessageA(r.window->hwnd, WM_CHAR, 13, 1);
+            }
         }
         Sleep(1);
     }
