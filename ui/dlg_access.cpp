@@ -147,13 +147,7 @@ int dlg_focus_step(DialogForm* form, int forward)
     }
     if (!n) return -1;
     int next = focused < 0 ? 0 : forward ? (focused + 1) % n : (focused + n - 1) % n;
-    DialogItem* it = candidates[next];
-    take_focus(form, it);
-    if (it->kind == DLG_FIELD) {
-        DlgField* f = dlg_as<DlgField>(it);
-        f->select_from = f->select_to = 0;   // typing replaces the text
-        if (f->text[0]) f->h.flags |= DLG_F_SELECTION;
-    }
+    take_focus(form, candidates[next]);
     dlg_show_modeless(form);
     return 0;
 }
