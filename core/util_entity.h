@@ -24,6 +24,7 @@ enum EntityType {
     ENT_BLOCK = 11,
     ENT_GROUP = 12,
     ENT_ATTRIBUTE = 13,
+    ENT_ATTRIBUTE_OPEN = 14,   // an attribute of the block open for editing; set in place only
 };
 
 // 5304 bytes.  The first eight fields are the head that entity chunks carry;

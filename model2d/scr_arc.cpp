@@ -108,9 +108,14 @@ int scr_draw_arc(const ArcGeom* arc)
         scr_track_ext = 0;
         scr_track_ext_next = 1;
     }
-    if (scr_cache_on && scr_recorder.cache_box)
-        scr_recorder.cache_box(view_world_to_cv_x(box[0]), view_world_to_cv_y(box[1]), view_world_to_cv_x(box[2]),
-                               view_world_to_cv_y(box[3]));
+    // The pixel box takes the part of the arc's box on the canvas (canvas
+    // values of points beyond it do not fit 16 bits).
+    if (scr_cache_on && scr_recorder.cache_box && box[2] >= view_canvas.x0 && box[0] <= view_canvas.x1 &&
+        box[3] >= view_canvas.y0 && box[1] <= view_canvas.y1)
+        scr_recorder.cache_box(view_world_to_cv_x(std::fmax(box[0], view_canvas.x0)),
+                               view_world_to_cv_y(std::fmax(box[1], view_canvas.y0)),
+                               view_world_to_cv_x(std::fmin(box[2], view_canvas.x1)),
+                               view_world_to_cv_y(std::fmin(box[3], view_canvas.y1)));
 
     double width;
     int strokes;
@@ -170,8 +175,11 @@ void scr_draw_point(double x, double y)
     if (scr_track_ext) scr_track_point(x, y);
     if (scr_to_screen) {
         double m = view_pick_size;
-        if (scr_draw_real && scr_output_on && x > view_canvas.x0 + m && x < view_canvas.x1 - m &&
-            y > view_canvas.y0 + m && y < view_canvas.y1 - m) {
+        int inside = x > view_canvas.x0 + m && x < view_canvas.x1 - m && y > view_canvas.y0 + m && y < view_canvas.y1 - m;
+        // A mark recorded while drawing is off keeps its point for a later show.
+        if (!scr_draw_real && scr_output_on && inside && scr_mark_on && !scr_cache_on && scr_recorder.mark_dot)
+            scr_recorder.mark_dot(view_world_to_cv_x(x), view_world_to_cv_y(y));
+        if (scr_draw_real && scr_output_on && inside) {
             int16_t cx = view_world_to_cv_x(x), cy = view_world_to_cv_y(y);
             scr_px_point(cx, cy);
             if (scr_cache_on) {

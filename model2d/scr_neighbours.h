@@ -13,5 +13,14 @@ extern int16_t dim_arrow_kind;         // arrowhead kind of dimensions, 1..5
 extern int32_t plot_dim_flags;         // 0x1: arrowheads go to the plotter's polygon
 extern int32_t plot_fine_fill;         // 1: fine spacing of filled arrowheads
 extern int32_t plot_output_mode;       // non-zero while plotting
+extern int32_t plot_pass_colour;       // the colour the current plotting pass draws
+extern int32_t asoc_param_mode;        // parameter-group mode: hidden dimensions are drawn
+
+struct EntityNode;
+// A block or group head's box from its members; 0, or 1 or 2 when the head
+// was dissolved.  Stand-in: the union of the members' boxes, result 0.
+int blk_compute_bbox(EntityNode* head);
+// Frees the parameter groups of the drawing.
+void asoc_groups_free();
 
 enum { SYS_SET_ARC_DISPLAY = 18, ARC_NEVER_NATIVE = 0x1, ARC_NATIVE_15DEG = 0x2, PATCH_DIRECT_LINES = 0x8 };

@@ -122,6 +122,9 @@ static int scr_route(double x, double y, int draw)
         else if (draw) scr_cv_draw(cx, cy);
         else scr_cv_move(cx, cy);
     } else if (scr_to_screen) {
+        // A mark recorded while drawing is off keeps its figure for a later show.
+        if (scr_mark_on && !scr_cache_on && scr_recorder.mark_point)
+            scr_recorder.mark_point(view_world_to_cv_x(x), view_world_to_cv_y(y), !draw);
         if (x >= view_canvas.x0 && x <= view_canvas.x1 && y >= view_canvas.y0 && y <= view_canvas.y1)
             scr_probe_hit = 1;
     } else if (scr_raster_mode) {

@@ -73,7 +73,6 @@ int inp_is_text_key(int code) { return (code >= 32 && code <= 126) || (code >= 1
 uint8_t inp_dialog_open;
 int inp_run_hot_key(int code) { return cmd_run_hot_key(code); }
 
-uint8_t drw_modified;
 uint8_t scr_clear_suppressed;
 double ed_last_x;
 double ed_last_y;

@@ -5,8 +5,6 @@
 //     model2d_bench [lines [arcs [texts]]]     (default 1000000 100000 100000)
 //
 // Fonts are read from %QUORLIN_BINARY_DIR%\fonts (the build's generated fonts).
-#include <windows.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/sys_paths.h"
+#include "bench_area.h"
 #include "model2d/scr_arc.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_font.h"
@@ -27,31 +25,14 @@ namespace {
 
 enum { AREA_W = 1200, AREA_H = 800 };
 
-struct Rng {
-    uint64_t s = 0x9E3779B97F4A7C15ull;
-    double next()   // 0..1
-    {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return (double)(s >> 11) / 9007199254740992.0;
-    }
-};
+using bench::now_s;
+using bench::Rng;
 
 struct Scene {
     std::vector<double> lines;   // x0 y0 x1 y1 colour
     std::vector<ArcGeom> arcs;
     std::vector<double> texts;   // x y height angle
 };
-
-double now_s()
-{
-    static LARGE_INTEGER f = {};
-    if (!f.QuadPart) QueryPerformanceFrequency(&f);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)f.QuadPart;
-}
 
 void make_scene(Scene* sc, long nl, long na, long nt)
 {
@@ -116,32 +97,11 @@ int main(int argc, char** argv)
     long na = argc > 2 ? atol(argv[2]) : nl / 10;
     long nt = argc > 3 ? atol(argv[3]) : nl / 10;
 
-    const char* bin = getenv("QUORLIN_BINARY_DIR");
-    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\fonts\\", bin ? bin : ".");
-    scr_load_font(0, "simplex");
-    scr_font_current = 1;
-
-    XDisplayRec* d = XOpenDisplay(nullptr);
-    XDrawableRec* pix = XCreatePixmap(d, nullptr, AREA_W, AREA_H, 24);
-    XColormapRec* cmap = XCreateColormap(d, nullptr, nullptr, 0);
-    for (int i = 0; i < 16; i++) {
-        XColorRec c = {};
-        c.pixel = (uint32_t)i;
-        c.red = (uint16_t)((i & 1) ? 0xC000 : 0);
-        c.green = (uint16_t)((i & 2) ? 0xA000 : 0);
-        c.blue = (uint16_t)((i & 4) ? 0xE000 : 0);
-        if (i == 0) c.red = c.green = c.blue = 0xFFFF;
-        XStoreColor(d, cmap, &c);
-    }
-    XSetWindowColormap(d, pix, cmap);
-    XGcRec* gcs[SCR_GC_COUNT];
-    for (int i = 0; i < SCR_GC_COUNT; i++) {
-        gcs[i] = XCreateGC(d, pix, 0, nullptr);
-        XSetForeground(d, gcs[i], 1);
-    }
-    XGcRec* clear = XCreateGC(d, pix, 0, nullptr);
-    scr_x_bind(d, pix, gcs);
-    view_set_area(AREA_W, AREA_H);
+    bench::load_fonts();
+    bench::Area area = bench::open_area(AREA_W, AREA_H);
+    XDisplayRec* d = area.display;
+    XDrawableRec* pix = area.pixmap;
+    XGcRec* clear = area.clear_gc;
     view_dynamic_on = 1;
     ViewWindow w = {0, 0, 1200, 800};
     view_set_window(&w);

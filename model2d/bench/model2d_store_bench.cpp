@@ -1,0 +1,375 @@
+// Throughput of the entity store and its pixel caches: a drawing of short
+// lines (80 %), arcs (10 %, half of them full circles) and one-line texts
+// (10 %, 3 to 8 characters) stored through ent_add (drawn, cached, measured)
+// into a 1200 x 800 off-screen drawing area with the view on the whole
+// drawing; then the redraw from entity data, the redraw from the pixel
+// caches, the floor of the same pixels sent straight to the windowing
+// layer, picking, undo and redo, and the memory an entity takes.
+//
+//     model2d_store_bench [count ...]     (default 100000 200000 500000 1000000)
+//
+// Fonts are read from %QUORLIN_BINARY_DIR%\fonts (the build's generated fonts).
+#include "bench_area.h"
+
+#include <psapi.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "model2d/ent_draw.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#include "model2d/ent_undo.h"
+#include "model2d/scr_batch.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_font.h"
+#include "model2d/scr_output.h"
+#include "model2d/scr_xdraw.h"
+#include "model2d/view_map.h"
+
+namespace {
+
+constexpr int AREA_W = 1200, AREA_H = 800, APERTURE_PX = 4, PICKS = 1000;
+
+using bench::now_s;
+using bench::Rng;
+
+size_t process_bytes()
+{
+    PROCESS_MEMORY_COUNTERS m = {};
+    m.cb = sizeof m;
+    GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m);
+    return m.PagefileUsage;   // the private bytes (Wine leaves PrivateUsage 0)
+}
+
+bench::Area area;
+XDisplayRec* dpy;
+XDrawableRec* pix;
+XGcRec* const* gcs;
+
+void clear_area() { area.clear(); }
+
+EntityRecord work;
+
+void make_entity(Rng& r, long i)
+{
+    std::memset(&work, 0, sizeof work);
+    work.colour = (int16_t)(1 + (int)(r.next() * 9));
+    work.line_type = 1;
+    double x = r.next() * AREA_W, y = r.next() * AREA_H;
+    int kind = (int)(i % 10);
+    if (kind < 8) {
+        double len = 2 + r.next() * 60, a = r.next() * 6.283185307;
+        work.type = ENT_LINE;
+        work.n_ints = 1;
+        work.ints[0] = 2;
+        work.n_reals = 4;
+        work.reals[0] = x;
+        work.reals[1] = y;
+        work.reals[2] = x + len * std::cos(a);
+        work.reals[3] = y + len * std::sin(a);
+    } else if (kind == 8) {
+        work.type = ENT_ARC;
+        work.n_reals = 5;
+        work.reals[0] = x;
+        work.reals[1] = y;
+        work.reals[2] = 1 + r.next() * 30;
+        work.reals[3] = 0;
+        work.reals[4] = 360;
+        if ((i / 10) % 2) {
+            work.reals[3] = r.next() * 360;
+            work.reals[4] = work.reals[3] + 10 + r.next() * 300;
+        }
+    } else {
+        static const char letters[] = "ABCDEFGHKLMNPRSTUVWXZ0123456789";
+        int n = 3 + (int)(r.next() * 6);
+        work.type = ENT_TEXT;
+        for (int k = 0; k < n; k++) work.text[k] = letters[(int)(r.next() * (sizeof letters - 1))];
+        work.text[n] = '\0';
+        work.n_text = (int16_t)(n + 1);
+        work.n_ints = 4;
+        work.ints[0] = 1;
+        work.ints[1] = 1;
+        work.ints[3] = 1;
+        double h = 2 + r.next() * 6;
+        const double params[9] = {x, y, h, 0, 0, 1, 1.5, x, y};
+        work.n_reals = 9;
+        std::memcpy(work.reals, params, sizeof params);
+    }
+}
+
+int cached_in_view(const EntityNode* n)
+{
+    const int16_t* b = n->px_box;
+    return (n->state & ENT_ON_SCREEN) && !ent_is_head(n) && b[2] >= view_cv_corners[0] && b[0] <= view_cv_corners[2] &&
+           b[3] >= view_cv_corners[1] && b[1] <= view_cv_corners[3];
+}
+
+// The walk of the view redraw: every valid cache in the view, oldest to
+// newest, inside batching.
+double cached_redraw(int lines_only)
+{
+    clear_area();
+    GdiFlush();
+    double t0 = now_s();
+    scr_batch_end(0);
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
+        if (lines_only && (n->type & ENT_TYPE_MASK) != ENT_LINE) continue;
+        if (cached_in_view(n)) scr_cache_replay(SCR_REPLAY_OWN, n);
+    }
+    scr_batch_end(1);
+    GdiFlush();
+    return now_s() - t0;
+}
+
+// The floor: the same pixel segments, per colour, 500 to a call, and the
+// same native arcs.
+struct Floor {
+    std::vector<int32_t> segs[16];
+    struct Arc {
+        int colour;
+        int32_t x, y, w, a1, a2;
+    };
+    std::vector<Arc> arcs;
+};
+
+void collect_floor(Floor* f, int lines_only)
+{
+    for (auto& s : f->segs) s.clear();
+    f->arcs.clear();
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
+        if (lines_only && (n->type & ENT_TYPE_MASK) != ENT_LINE) continue;
+        if (!cached_in_view(n)) continue;
+        const uint16_t* c = n->cache;
+        int colour = 1;
+        for (int32_t pos = 0; pos < n->cache_words;) {
+            uint16_t w = c[pos];
+            if (w & SCR_PEN_WORD) {
+                if (w & SCR_PEN_COLOUR) colour = w & 0x0F;
+                pos++;
+            } else if ((w & 0xF800) == 0) {
+                int32_t lx = view_cv_to_px_x((int16_t)c[pos + 1]), ly = view_cv_to_px_y((int16_t)c[pos + 2]);
+                for (int i = 1; i < w; i++) {
+                    int32_t x = view_cv_to_px_x((int16_t)c[pos + 1 + 2 * i]), y = view_cv_to_px_y((int16_t)c[pos + 2 + 2 * i]);
+                    if (x != lx || y != ly || i == 1) f->segs[colour].insert(f->segs[colour].end(), {lx, ly, x, y});
+                    lx = x;
+                    ly = y;
+                }
+                pos += 1 + 2 * w;
+            } else if ((w & 0xFC00) == SCR_PIECE_WORD) {
+                pos++;
+            } else if (w == SCR_ARC_BLOCK) {
+                int32_t left = view_cv_to_px_x((int16_t)c[pos + 1]), top = view_cv_to_px_y((int16_t)c[pos + 2]);
+                int32_t d = view_cv_to_px_x((int16_t)c[pos + 3]) - left;
+                f->arcs.push_back({colour, left, top, d > 0 ? d : 1, (int16_t)c[pos + 5], (int16_t)c[pos + 6]});
+                pos += 7;
+                if (c[pos] == SCR_CENTRE_BLOCK) pos += 5;
+                if ((c[pos] & 0xF800) == 0) pos += 1 + 2 * c[pos];
+            } else if (w == SCR_CENTRE_BLOCK) {
+                pos += 5;
+            } else {
+                break;
+            }
+        }
+    }
+}
+
+double floor_redraw(const Floor& f)
+{
+    static uint32_t counts[SCR_BATCH_FLUSH_ABOVE];
+    for (uint32_t& c : counts) c = 2;
+    clear_area();
+    GdiFlush();
+    double t0 = now_s();
+    for (int c = 1; c < 16; c++) {
+        const std::vector<int32_t>& s = f.segs[c];
+        int n = (int)s.size() / 4;
+        if (!n) continue;
+        XSetForeground(dpy, gcs[SCR_GC_SOLID], c);
+        for (int done = 0; done < n; done += SCR_BATCH_FLUSH_ABOVE) {
+            int k = n - done < SCR_BATCH_FLUSH_ABOVE ? n - done : SCR_BATCH_FLUSH_ABOVE;
+            NTSetPolyGC(pix, gcs[SCR_GC_SOLID]);
+            NTPolyPolyline(s.data() + 4 * done, counts, k);
+        }
+    }
+    int colour = -1;
+    for (const Floor::Arc& a : f.arcs) {
+        if (a.colour != colour) XSetForeground(dpy, gcs[SCR_GC_SOLID], colour = a.colour);
+        XDrawArc(dpy, pix, gcs[SCR_GC_SOLID], a.x, a.y, a.w, a.w, a.a1, a.a2);
+    }
+    GdiFlush();
+    return now_s() - t0;
+}
+
+struct Pick {
+    double mean_ms, worst_ms;
+    int hits;
+};
+
+Pick picks()
+{
+    Rng r;
+    r.s = 12345;
+    double step_x = view_cv_step_x / 65536.0, step_y = view_cv_step_y / 65536.0;
+    Pick p = {0, 0, 0};
+    scr_pick_filter = 0xFFFF;
+    for (int i = 0; i < PICKS; i++) {
+        double px = r.next() * AREA_W, py = r.next() * AREA_H;
+        double wx, wy;
+        view_px_to_world(px, py, &wx, &wy);
+        int32_t cx = view_world_to_cv_x(wx), cy = view_world_to_cv_y(wy);
+        scr_pick_box[0] = cx - (int32_t)(APERTURE_PX * step_x);
+        scr_pick_box[1] = cy - (int32_t)(APERTURE_PX * step_y);
+        scr_pick_box[2] = cx + (int32_t)(APERTURE_PX * step_x);
+        scr_pick_box[3] = cy + (int32_t)(APERTURE_PX * step_y);
+        EntityNode* hit = nullptr;
+        double t0 = now_s();
+        scr_pick_first(&hit);
+        double t = (now_s() - t0) * 1000;
+        p.mean_ms += t / PICKS;
+        if (t > p.worst_ms) p.worst_ms = t;
+        p.hits += hit != nullptr;
+    }
+    return p;
+}
+
+struct Result {
+    long n;
+    double store_s, redraw_s, cached_s, cached_lines_s, floor_s, floor_lines_s;
+    Pick pick;
+    double undo_ms, redo_ms;
+    double bytes_store, bytes_process;
+    long segments_cached, segments_floor, arcs_cached, arcs_floor;
+};
+
+Result run(long count)
+{
+    Result res = {};
+    res.n = count;
+    drw_clear_model(0);
+    view_dynamic_on = 1;
+    ViewWindow w = {0, 0, AREA_W, AREA_H};
+    view_set_window(&w);
+    clear_area();
+    scr_set_draw_mode(1);
+    Rng r;
+    size_t mem0 = process_bytes();
+    double t0 = now_s();
+    ent_undo_step = 1;
+    for (long i = 0; i < count; i++) {
+        make_entity(r, i);
+        ent_add(1, 1, &work);
+    }
+    GdiFlush();
+    res.store_s = now_s() - t0;
+    size_t mem1 = process_bytes();
+    res.bytes_process = (double)(mem1 - mem0) / count;
+    double bytes = 0;
+    for (EntityNode* n = ent_list_head; n; n = n->older)
+        bytes += sizeof(EntityNode) + ent_data_size(n->n_ints, n->n_text, n->n_reals, n->n_links) + 2.0 * n->cache_words + 16;
+    res.bytes_store = bytes / count;
+
+    t0 = now_s();
+    ent_redraw_all();
+    GdiFlush();
+    res.redraw_s = now_s() - t0;
+
+    // The best of three runs each: the machine is shared.
+    Floor all_f, lines_f;
+    collect_floor(&all_f, 0);
+    collect_floor(&lines_f, 1);
+    res.cached_s = res.cached_lines_s = res.floor_s = res.floor_lines_s = 1e9;
+    for (int k = 0; k < 3; k++) {
+        res.cached_s = std::min(res.cached_s, cached_redraw(0));
+        res.floor_s = std::min(res.floor_s, floor_redraw(all_f));
+        res.cached_lines_s = std::min(res.cached_lines_s, cached_redraw(1));
+        res.floor_lines_s = std::min(res.floor_lines_s, floor_redraw(lines_f));
+    }
+    scr_x_stats = {};
+    cached_redraw(0);
+    res.segments_cached = scr_x_stats.batch_segments;
+    res.segments_floor = 0;
+    for (const auto& v : all_f.segs) res.segments_floor += (long)v.size() / 4;
+    res.arcs_floor = (long)all_f.arcs.size();
+    res.arcs_cached = scr_x_stats.arcs;
+
+    res.pick = picks();
+    // Undo and redo of the newest line.
+    ent_undo_step++;
+    EntityRecord l = {};
+    l.type = ENT_LINE;
+    l.colour = 2;
+    l.line_type = 1;
+    l.n_ints = 1;
+    l.ints[0] = 2;
+    l.n_reals = 4;
+    const double pts[4] = {100, 100, 300, 200};
+    std::memcpy(l.reals, pts, sizeof pts);
+    ent_add(1, 1, &l);
+    t0 = now_s();
+    ent_undo_redo(0);
+    res.undo_ms = (now_s() - t0) * 1000;
+    t0 = now_s();
+    ent_undo_redo(1);
+    res.redo_ms = (now_s() - t0) * 1000;
+    return res;
+}
+
+void message(const char* text, int) { printf("  message: %s\n", text); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; i++) sizes.push_back(atol(argv[i]));
+    if (sizes.empty()) sizes = {100000, 200000, 500000, 1000000};
+
+    bench::load_fonts();
+    area = bench::open_area(AREA_W, AREA_H);
+    dpy = area.display;
+    pix = area.pixmap;
+    gcs = area.gcs;
+    ent_store_start();
+    ent_host.message = message;
+    view_clear_area_hook = clear_area;
+
+    printf("drawing of 80 %% short lines, 10 %% arcs (half full circles), 10 %% texts of 3-8 characters;"
+           " area %d x %d pixels, pick aperture %d pixels\n",
+           AREA_W, AREA_H, APERTURE_PX);
+    std::vector<Result> all;
+    for (long n : sizes) {
+        Result r = run(n);
+        all.push_back(r);
+        printf("%ld entities:\n", r.n);
+        printf("  store (ent_add, drawn and cached)  %8.3f s  %10.0f entities/s  %6.3f us each\n", r.store_s,
+               r.n / r.store_s, 1e6 * r.store_s / r.n);
+        printf("  redraw from entity data            %8.3f s  %6.3f us each\n", r.redraw_s, 1e6 * r.redraw_s / r.n);
+        printf("  redraw from the pixel caches       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_s, r.floor_s,
+               r.cached_s / r.floor_s);
+        printf("  (segments %ld and %ld, native arcs %ld and %ld)\n", r.segments_cached, r.segments_floor, r.arcs_cached,
+               r.arcs_floor);
+        printf("  the same for the lines alone       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_lines_s,
+               r.floor_lines_s, r.cached_lines_s / r.floor_lines_s);
+        printf("  pick (%d positions)              mean %.4f ms  worst %.4f ms  (%d hits)\n", PICKS, r.pick.mean_ms,
+               r.pick.worst_ms, r.pick.hits);
+        printf("  undo of the newest line %.2f ms, redo %.2f ms\n", r.undo_ms, r.redo_ms);
+        printf("  bytes per entity: %.0f held by the store, %.0f process memory\n", r.bytes_store, r.bytes_process);
+        fflush(stdout);
+    }
+    if (all.size() > 1) {
+        const Result& a = all.front();
+        const Result& b = all.back();
+        printf("per-entity cost at %ld against %ld: store %.2f x, redraw from data %.2f x, from caches %.2f x\n", b.n, a.n,
+               (b.store_s / b.n) / (a.store_s / a.n), (b.redraw_s / b.n) / (a.redraw_s / a.n),
+               (b.cached_s / b.n) / (a.cached_s / a.n));
+    }
+    drw_clear_model(0);
+    return 0;
+}

@@ -1,0 +1,605 @@
+#include "model2d/ent_store.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_start.h"
+#include "model2d/ent_draw.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_undo.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
+
+EntityNode* ent_list_head;
+EntityNode* ent_list_tail;
+EntityNode* ent_undo_head;
+EntityNode* ent_undo_tail;
+
+int32_t ent_selected_count;
+int32_t ent_undo_step;
+int32_t ent_undo_pos;
+int32_t ent_redo_count;
+int32_t ent_undo_moves;
+uint8_t drw_modified;
+uint8_t ent_walk_active;
+uint8_t drw_loading;
+int32_t blk_open_kind;
+EntityNode* blk_open_head;
+
+EntHost ent_host;
+
+static uint64_t order_counter;
+
+enum { OWNER_DELETE_RUN = 101 };
+static const double COORD_LIMIT = 1e10;
+static const double BOX_UNSET = 1e38;
+
+// ---- nodes and lists ----------------------------------------------------------
+
+void ent_out_of_memory()
+{
+    const char* text = msg_text(MSG(3429));
+    sys_fatal_exit(text[0] ? text : "Out of memory", 1);
+}
+
+void ent_message(int number, int mode)
+{
+    const char* text = msg_text(number);
+    if (ent_host.message) ent_host.message(text, mode);
+    else sys_log("%s\n", text);
+}
+
+// Nodes come from slabs; freed nodes wait on a free list for the next one.
+namespace {
+enum { SLAB_NODES = 4096 };
+std::vector<EntityNode*> slabs;
+EntityNode* free_nodes;
+int64_t live_nodes;
+}  // namespace
+
+EntityNode* ent_node_new()
+{
+    if (!free_nodes) {
+        EntityNode* slab = (EntityNode*)std::malloc(sizeof(EntityNode) * SLAB_NODES);
+        if (!slab) ent_out_of_memory();
+        slabs.push_back(slab);
+        // Handed out in address order.
+        for (int i = SLAB_NODES - 1; i >= 0; i--) {
+            slab[i].older = free_nodes;
+            free_nodes = &slab[i];
+        }
+    }
+    EntityNode* n = free_nodes;
+    free_nodes = n->older;
+    std::memset((void*)n, 0, sizeof *n);
+    n->deleted_step = -1;
+    n->pick_cell = -1;
+    live_nodes++;
+    return n;
+}
+
+static void node_give_back(EntityNode* n)
+{
+    n->older = free_nodes;
+    free_nodes = n;
+    if (--live_nodes == 0) {
+        for (EntityNode* slab : slabs) std::free(slab);
+        slabs.clear();
+        free_nodes = nullptr;
+    }
+}
+
+uint8_t* ent_data_alloc(EntityNode* n, int32_t bytes)
+{
+    ent_data_release(n);
+    if (bytes <= ENT_INLINE_DATA) {
+        std::memset(n->data_inline, 0, sizeof n->data_inline);
+        n->data = n->data_inline;
+    } else {
+        n->data = (uint8_t*)std::calloc(1, (size_t)bytes);
+        if (!n->data) ent_out_of_memory();
+    }
+    return n->data;
+}
+
+void ent_data_release(EntityNode* n)
+{
+    if (n->data && n->data != n->data_inline) std::free(n->data);
+    n->data = nullptr;
+}
+
+uint16_t* ent_cache_reserve(EntityNode* n, int32_t words)
+{
+    if (n->cache == n->cache_inline && n->cache) {
+        if (words <= ENT_INLINE_CACHE) return n->cache;
+        uint16_t* c = (uint16_t*)std::malloc(2 * (size_t)words);
+        if (!c) ent_out_of_memory();
+        n->cache = c;
+    } else if (!n->cache) {
+        if (words <= ENT_INLINE_CACHE) {
+            n->cache = n->cache_inline;
+        } else {
+            n->cache = (uint16_t*)std::malloc(2 * (size_t)words);
+            if (!n->cache) ent_out_of_memory();
+        }
+    } else if (n->cache_words < words) {
+        uint16_t* c = (uint16_t*)std::realloc(n->cache, 2 * (size_t)words);
+        if (!c) ent_out_of_memory();
+        n->cache = c;
+    }
+    return n->cache;
+}
+
+void ent_cache_release(EntityNode* n)
+{
+    if (n->cache && n->cache != n->cache_inline) std::free(n->cache);
+    n->cache = nullptr;
+    n->cache_words = 0;
+}
+
+int32_t ent_data_size(int n_ints, int n_text, int n_reals, int n_links)
+{
+    return n_text + 2 * (n_ints + 4 * n_reals + n_links) + 1;
+}
+
+static int32_t node_data_size(const EntityNode* n)
+{
+    return ent_data_size(n->n_ints, n->n_text, n->n_reals, n->n_links);
+}
+
+static void set_offsets(EntityNode* n)
+{
+    n->text_off = n->n_ints;
+    n->reals_off = (int16_t)(n->n_ints + (n->n_text + 1) / 2);
+    n->links_off = (int16_t)(n->reals_off + 4 * n->n_reals);
+}
+
+EntityNode* ent_node_copy(const EntityNode* src)
+{
+    EntityNode* c = ent_node_new();
+    ent_copy_head(c, src);
+    c->n_ints = src->n_ints;
+    c->n_text = src->n_text;
+    c->n_reals = src->n_reals;
+    c->n_links = src->n_links;
+    std::memcpy(c->box, src->box, sizeof c->box);
+    c->kind_mask = src->kind_mask;
+    c->text_off = src->text_off;
+    c->reals_off = src->reals_off;
+    c->links_off = src->links_off;
+    c->created_step = src->created_step;
+    int32_t size = node_data_size(src);
+    std::memcpy(ent_data_alloc(c, size), src->data, (size_t)size);
+    return c;
+}
+
+void ent_node_free(EntityNode* n)
+{
+    if (!n) return;
+    scr_pick_index_remove(n);
+    ent_cache_release(n);
+    ent_data_release(n);
+    node_give_back(n);
+}
+
+static EntityNode** head_of(int list)
+{
+    switch (list) {
+    case ENT_LIST_MAIN: return &ent_list_head;
+    case ENT_LIST_UNDO: return &ent_undo_head;
+    case ENT_LIST_PENDING: return &ent_pending_head;
+    default: return nullptr;
+    }
+}
+
+static EntityNode** tail_of(int list)
+{
+    switch (list) {
+    case ENT_LIST_MAIN: return &ent_list_tail;
+    case ENT_LIST_UNDO: return &ent_undo_tail;
+    case ENT_LIST_PENDING: return &ent_pending_tail;
+    default: return nullptr;
+    }
+}
+
+void ent_list_push(int list, EntityNode* n)
+{
+    EntityNode** head = head_of(list);
+    EntityNode** tail = tail_of(list);
+    if (!head || !n) return;
+    if (n->list != ENT_LIST_NONE) ent_list_unlink(n);
+    n->newer = nullptr;
+    n->older = *head;
+    if (*head) (*head)->newer = n;
+    *head = n;
+    if (!*tail) *tail = n;
+    n->list = (uint8_t)list;
+    if (list == ENT_LIST_MAIN) n->order = ++order_counter;
+}
+
+void ent_list_unlink(EntityNode* n)
+{
+    if (!n) return;
+    EntityNode** head = head_of(n->list);
+    EntityNode** tail = tail_of(n->list);
+    if (!head) return;
+    if (n->newer) n->newer->older = n->older;
+    else *head = n->older;
+    if (n->older) n->older->newer = n->newer;
+    else *tail = n->newer;
+    n->older = n->newer = nullptr;
+    n->list = ENT_LIST_NONE;
+}
+
+void ent_order_renumber()
+{
+    uint64_t k = 0;
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) n->order = ++k;
+    order_counter = k;
+}
+
+// ---- kinds ------------------------------------------------------------------
+
+int32_t ent_kind_mask(int type)
+{
+    int code = type & ENT_TYPE_MASK;
+    int32_t k = 0;
+    if (code >= 1 && code <= 10) k = 1 << (code - 1);
+    else if (code == ENT_BLOCK) k = 0x4800;
+    else if (code == ENT_GROUP) k = 0x5000;
+    else if (code == ENT_ATTRIBUTE) k = 0x40;
+    else if (code == 63) k = 1 << 30;
+    if (type & ENT_MEMBER) {
+        if (type & ENT_BLOCK_MEMBER) k |= 0x4800;
+        else if (type & ENT_GROUP_MEMBER) k |= 0x5000;
+    }
+    return k;
+}
+
+int ent_is_head(const EntityNode* n) { return n && (n->type == ENT_BLOCK || n->type == ENT_GROUP); }
+
+// ---- ent_add ----------------------------------------------------------------
+
+static int code_stored(int code) { return (code >= 1 && code <= 8) || (code >= 10 && code <= 13) || code == 63; }
+
+static int text_blank(const EntityRecord* e)
+{
+    int n = e->n_text > (int)ENT_MAX_TEXT ? (int)ENT_MAX_TEXT : (int)e->n_text;
+    for (int i = 0; i < n; i++)
+        if ((uint8_t)e->text[i] > 32) return 0;
+    return 1;
+}
+
+static int counts_fit(const EntityRecord* e)
+{
+    return e->n_ints >= 0 && e->n_ints < ENT_MAX_INTS && e->n_text >= 0 && e->n_text < ENT_MAX_TEXT &&
+           e->n_reals >= 0 && e->n_reals < ENT_MAX_REALS && e->n_links >= 0 && e->n_links < ENT_MAX_LINKS;
+}
+
+static int clamp_count(int v, int max)
+{
+    if (v < 0) return 0;
+    return v > max ? max : v;
+}
+
+// A new data block for the node from the record's arrays, at the record's
+// counts (already held within the record).
+static void copy_in(EntityNode* n, const EntityRecord* e, int n_ints, int n_text, int n_reals, int n_links)
+{
+    n->n_ints = (int16_t)n_ints;
+    n->n_text = (int16_t)n_text;
+    n->n_reals = (int16_t)n_reals;
+    n->n_links = (int16_t)n_links;
+    set_offsets(n);
+    ent_data_alloc(n, node_data_size(n));
+    std::memcpy(n->data, e->ints, 2 * (size_t)n_ints);
+    std::memcpy(n->data + 2 * n->text_off, e->text, (size_t)n_text);
+    std::memcpy(n->data + 2 * n->reals_off, e->reals, 8 * (size_t)n_reals);
+    std::memcpy(n->data + 2 * n->links_off, e->links, 2 * (size_t)n_links);
+}
+
+int ent_add(int draw_mode, int box_mode, EntityRecord* e)
+{
+    const int type = e->type;
+    const int code = type & ENT_TYPE_MASK;
+    // 1. Degenerate lines and arcs (members, whose type words carry flag
+    // bits, are not tested).
+    if (type == ENT_LINE && e->n_reals == 4 &&
+        geo_dist(e->reals[0], e->reals[1], e->reals[2], e->reals[3]) < geo_tol_point)
+        return -1;
+    if (type == ENT_ARC && std::fabs(e->reals[4] - e->reals[3]) < geo_tol_a360) return -1;
+
+    // 2. The marks of the block or group open for editing stay off while
+    // the entity is measured and drawn.
+    const int16_t kept_flag = (int16_t)(e->flags & ENT_FLAG_OPEN_EDIT);
+    const int16_t kept_colour = (int16_t)(e->colour & ENT_COLOUR_OPEN);
+    e->flags = (int16_t)(e->flags & ~ENT_FLAG_OPEN_EDIT);
+    e->colour = (int16_t)(e->colour & ~ENT_COLOUR_OPEN);
+    auto restore = [&](EntityNode* n) {
+        e->flags = (int16_t)(e->flags | kept_flag);
+        e->colour = (int16_t)(e->colour | kept_colour);
+        if (n) {
+            n->flags = (int16_t)(n->flags | kept_flag);
+            n->colour = (int16_t)(n->colour | kept_colour);
+        }
+    };
+
+    // 3., 4. Type code and blank texts.
+    if (!code_stored(code) || (type == ENT_TEXT && (e->n_text <= 0 || text_blank(e)))) {
+        restore(nullptr);
+        return -1;
+    }
+    // 8. The first point within range.
+    if (e->n_reals > 0 && (std::fabs(e->reals[0]) > COORD_LIMIT || std::fabs(e->reals[1]) > COORD_LIMIT)) {
+        restore(nullptr);
+        return -1;
+    }
+    // 9. Counts beyond the record (or below zero).
+    if (!counts_fit(e)) {
+        ent_message(MSG(1526), 0);
+        sys_go_on = 0;
+        restore(nullptr);
+        return -1;
+    }
+    // No used real may be anything but a finite number: a NaN would pass
+    // every range test above and poison boxes, caches and files.
+    for (int i = 0; i < e->n_reals; i++) {
+        if (!std::isfinite(e->reals[i])) {
+            restore(nullptr);
+            return -1;
+        }
+    }
+    // 5. Arcs in their normal form.
+    if (code == ENT_ARC && e->n_reals >= 5) {
+        ArcGeom a = {e->reals[0], e->reals[1], e->reals[2], e->reals[3], e->reals[4]};
+        geo_arc_norm(&a);
+        e->reals[2] = a.r;
+        e->reals[3] = a.a0;
+        e->reals[4] = a.a1;
+    }
+    // 6.
+    if (box_mode == 2 && (e->box[0] > e->box[2] || e->box[1] > e->box[3])) box_mode = 1;
+    // 7. Heads and hidden entities are never shown here; an invisible
+    // attribute is measured as if it were visible.
+    if (code == ENT_BLOCK || code == ENT_GROUP || (type & ENT_HIDDEN)) draw_mode = 0;
+    int attr_shown_for_box = 0;
+    if (code == ENT_ATTRIBUTE && e->n_ints >= 5 && e->ints[4] == 0 && box_mode == 1) {
+        attr_shown_for_box = 1;
+        draw_mode = 0;
+    }
+
+    // 10.
+    if (ent_redo_count) ent_undo_branch();
+
+    // 11., 12.
+    EntityNode* n = ent_node_new();
+    ent_copy_head(n, e);
+    copy_in(n, e, e->n_ints, e->n_text, e->n_reals, e->n_links);
+    n->created_step = ent_undo_step;
+    n->deleted_step = -1;
+    n->kind_mask = ent_kind_mask(type);
+    ent_list_push(ENT_LIST_MAIN, n);
+
+    // 13.
+    const int low = type & 0xFF;
+    const int head = low == ENT_BLOCK || low == ENT_GROUP;
+    if (!head && (box_mode == 1 || draw_mode != 0)) {
+        if (box_mode == 1) {
+            scr_extents[0] = scr_extents[1] = BOX_UNSET;
+            scr_extents[2] = scr_extents[3] = -BOX_UNSET;
+            scr_track_ext = 1;
+            scr_track_ext_next = 0;
+        }
+        if (draw_mode == 0) scr_output_on = 0;
+        if (attr_shown_for_box) e->ints[4] = 1;
+        if (draw_mode == 1) {
+            // The entity's own pen opens the cache, so its first word is
+            // the pen it is drawn in.
+            ent_set_record_pen(e);
+            scr_cache_begin(n);
+        }
+        ent_draw_record(e);
+        if (draw_mode == 1) scr_cache_end();
+        if (attr_shown_for_box) e->ints[4] = 0;
+        scr_output_on = 1;
+        if (box_mode == 1) {
+            std::memcpy(n->box, scr_extents, sizeof n->box);
+            scr_track_ext = 0;
+            scr_track_ext_next = 0;
+        }
+    }
+    // 14.
+    if (box_mode == 2) std::memcpy(n->box, e->box, sizeof n->box);
+    else if (box_mode == 0 && !head) n->box[0] = n->box[1] = n->box[2] = n->box[3] = BOX_UNSET;
+    // 15.
+    if (head) {
+        int r = blk_compute_bbox(n);
+        if (r != 0) {
+            restore(nullptr);
+            drw_modified = 1;
+            return r;
+        }
+    }
+    // 16.
+    restore(n);
+    drw_modified = 1;
+    return 0;
+}
+
+// ---- copies in and out ----------------------------------------------------------
+
+void ent_get(EntityRecord* e, const EntityNode* n)
+{
+    std::memset(e, 0, sizeof *e);
+    if (!n) return;
+    ent_copy_head(e, n);
+    e->n_ints = n->n_ints;
+    e->n_text = n->n_text;
+    e->n_reals = n->n_reals;
+    e->n_links = n->n_links;
+    std::memcpy(e->box, n->box, sizeof e->box);
+    if (!n->data) return;
+    std::memcpy(e->ints, n->data, 2 * (size_t)clamp_count(n->n_ints, ENT_MAX_INTS));
+    std::memcpy(e->text, n->data + 2 * n->text_off, (size_t)clamp_count(n->n_text, ENT_MAX_TEXT));
+    std::memcpy(e->reals, n->data + 2 * n->reals_off, 8 * (size_t)clamp_count(n->n_reals, ENT_MAX_REALS));
+    std::memcpy(e->links, n->data + 2 * n->links_off, 2 * (size_t)clamp_count(n->n_links, ENT_MAX_LINKS));
+}
+
+void ent_put(const EntityRecord* e, EntityNode* n)
+{
+    if (!n) return;
+    // Counts are taken as they come, but never beyond what the record holds.
+    copy_in(n, e, clamp_count(e->n_ints, ENT_MAX_INTS), clamp_count(e->n_text, ENT_MAX_TEXT),
+            clamp_count(e->n_reals, ENT_MAX_REALS), clamp_count(e->n_links, ENT_MAX_LINKS));
+    ent_copy_head(n, e);
+    std::memcpy(n->box, e->box, sizeof n->box);
+}
+
+// ---- ent_delete ---------------------------------------------------------------
+
+void ent_delete(EntityNode* n, int single, int discard)
+{
+    if (!n) return;
+    if (ent_redo_count) ent_undo_branch();
+    if (ent_is_head(n) && !single && !ent_walk_active) {
+        EntityNode* m = n;
+        while (getb4(1, &m, OWNER_DELETE_RUN)) ent_delete(m, 1, discard);
+        drw_modified = 1;
+        return;
+    }
+    // Only a node of the entity list can be taken out of it.
+    if (n->list != ENT_LIST_MAIN) return;
+    if (n->state & ENT_ON_SCREEN) scr_cache_drop(n);
+    n->state = 0;
+    ent_list_unlink(n);
+    if (discard) {
+        ent_node_free(n);
+    } else {
+        n->deleted_step = ent_undo_step;
+        ent_list_push(ENT_LIST_UNDO, n);
+    }
+    drw_modified = 1;
+}
+
+// ---- accessors ------------------------------------------------------------------
+
+void ent_get_reals(const EntityNode* n, double* out, int count)
+{
+    if (!n || count <= 0) return;
+    int k = count < n->n_reals ? count : n->n_reals;
+    std::memcpy(out, n->data + 2 * n->reals_off, 8 * (size_t)k);
+    for (int i = k; i < count; i++) out[i] = 0;
+}
+
+void ent_set_reals(EntityNode* n, const double* in, int count)
+{
+    if (!n || count <= 0) return;
+    int k = count < n->n_reals ? count : n->n_reals;
+    std::memcpy(n->data + 2 * n->reals_off, in, 8 * (size_t)k);
+}
+
+double ent_real(const EntityNode* n, int index)
+{
+    if (!n || index < 0 || index >= n->n_reals) return 0;
+    double v;
+    std::memcpy(&v, n->data + 2 * n->reals_off + 8 * index, 8);
+    return v;
+}
+
+void ent_set_real(EntityNode* n, int index, double value)
+{
+    if (!n || index < 0 || index >= n->n_reals) return;
+    std::memcpy(n->data + 2 * n->reals_off + 8 * index, &value, 8);
+}
+
+int16_t* ent_links(EntityNode* n) { return n ? (int16_t*)(n->data + 2 * n->links_off) : nullptr; }
+int16_t* ent_data(EntityNode* n) { return n ? (int16_t*)n->data : nullptr; }
+
+int ent_int(const EntityNode* n, int index)
+{
+    if (!n || index < 0 || index >= n->n_ints) return 0;
+    return ((const int16_t*)n->data)[index];
+}
+
+const char* ent_text(const EntityNode* n) { return n ? (const char*)n->data + 2 * n->text_off : ""; }
+
+void ent_get_text(const EntityNode* n, char* buf)
+{
+    buf[0] = '\0';
+    if (!n || n->n_text < 0 || n->n_text > 500) return;
+    std::memcpy(buf, ent_text(n), (size_t)n->n_text);
+    buf[n->n_text] = '\0';
+}
+
+void ent_text_first(char* buf, const EntityNode* n)
+{
+    buf[0] = '\0';
+    if (!n || n->n_text <= 0) return;
+    const char* t = ent_text(n);
+    int len = clamp_count(n->n_text, ENT_MAX_TEXT);
+    int i = 0;
+    while (i < len && t[i]) {
+        buf[i] = t[i];
+        i++;
+    }
+    buf[i] = '\0';
+}
+
+void ent_text_last(char* buf, const EntityNode* n)
+{
+    buf[0] = '\0';
+    if (!n || n->n_text <= 0) return;
+    const char* t = ent_text(n);
+    int len = clamp_count(n->n_text, ENT_MAX_TEXT);
+    // The final NUL ends the text; the string wanted follows the NUL before it.
+    int end = len - 1;
+    while (end >= 0 && t[end]) end--;   // the final NUL (the last byte when the text ends properly)
+    if (end < 0) return;
+    int start = end - 1;
+    while (start >= 0 && t[start]) start--;
+    if (start < 0) return;   // one string only
+    int k = 0;
+    for (int i = start + 1; i < end && k < 79; i++) buf[k++] = t[i];
+    buf[k] = '\0';
+}
+
+// ---- selection ------------------------------------------------------------------
+
+static int unselect(int repaint)
+{
+    int had = ent_selected_count > 0;
+    int cleared = 0;
+    if (repaint) ent_true_colour = 1;
+    for (EntityNode* n = ent_list_head; n && cleared < ent_selected_count; n = n->older) {
+        if (!(n->state & ENT_SELECTED)) continue;
+        n->state &= (uint16_t)~ENT_SELECTED;
+        n->sel_tag = 0;
+        cleared++;
+        if (repaint) ent_repaint_cached(n, ent_true_colour);
+    }
+    ent_selected_count = 0;
+    return had;
+}
+
+int ent_unselect_all() { return unselect(0); }
+int ent_unselect_repaint() { return unselect(1); }
+
+int ent_selection_forget()
+{
+    int had = ent_selected_count > 0;
+    ent_selected_count = 0;
+    return had;
+}
+
+void ent_store_start()
+{
+    scr_cache_install();
+    drw_clear_model(8);
+}

@@ -1,0 +1,788 @@
+#include "model2d/scr_cache.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/util_entity.h"
+#include "model2d/ent_draw.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_store.h"
+#include "model2d/scr_arc.h"
+#include "model2d/scr_batch.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
+#include "model2d/view_map.h"
+
+EntityNode* scr_cache_ent;
+uint16_t* scr_cache_words;
+int32_t scr_cache_len;
+int32_t scr_cache_cap = SCR_CACHE_CAP_START;
+
+int32_t scr_pick_box[4];
+int32_t scr_pick_filter;
+uint8_t scr_pick_centres;
+uint8_t scr_pick_searching;
+int32_t scr_piece;
+int32_t scr_pick_tested;
+uint8_t scr_pick_index_on = 1;
+
+enum { CACHE_SPARE = 16, OWNER_REPLAY_HEAD = 401, OWNER_APPLY_HEAD = 402, OWNER_DROP_HEAD = 403,
+       OWNER_FREE_HEAD = 404 };
+
+static int32_t run_at = -1;      // count word of the run being recorded
+static int16_t last_pt[2];
+static uint8_t have_last;
+
+// ---- recording --------------------------------------------------------------
+
+static void buffer_ensure(int32_t words)
+{
+    if (!scr_cache_words) {
+        if (scr_cache_cap < 1) scr_cache_cap = SCR_CACHE_CAP_START;
+        scr_cache_words = (uint16_t*)std::malloc(2 * (size_t)(scr_cache_cap + CACHE_SPARE));
+        if (!scr_cache_words) ent_out_of_memory();
+    }
+    while (scr_cache_len + words >= scr_cache_cap) scr_cache_grow();
+}
+
+void scr_cache_grow()
+{
+    int32_t cap = 2 * scr_cache_cap + CACHE_SPARE;
+    uint16_t* w = (uint16_t*)std::realloc(scr_cache_words, 2 * (size_t)(cap + CACHE_SPARE));
+    if (!w) ent_out_of_memory();
+    scr_cache_words = w;
+    scr_cache_cap = cap;
+}
+
+static void put(uint16_t w)
+{
+    buffer_ensure(1);
+    scr_cache_words[++scr_cache_len] = w;
+}
+
+static void widen(int16_t x, int16_t y)
+{
+    int16_t* b = scr_cache_ent->px_box;
+    if (x < b[0]) b[0] = x;
+    if (y < b[1]) b[1] = y;
+    if (x > b[2]) b[2] = x;
+    if (y > b[3]) b[3] = y;
+}
+
+static void open_run(int16_t x, int16_t y)
+{
+    buffer_ensure(3);
+    run_at = scr_cache_len + 1;
+    scr_cache_words[++scr_cache_len] = 1;
+    scr_cache_words[++scr_cache_len] = (uint16_t)x;
+    scr_cache_words[++scr_cache_len] = (uint16_t)y;
+}
+
+static void run_append(int16_t x, int16_t y)
+{
+    buffer_ensure(2);
+    scr_cache_words[run_at]++;
+    scr_cache_words[++scr_cache_len] = (uint16_t)x;
+    scr_cache_words[++scr_cache_len] = (uint16_t)y;
+}
+
+static void rec_cache_point(int16_t x, int16_t y, int start_run)
+{
+    if (!scr_cache_ent) return;
+    widen(x, y);
+    if (start_run) {
+        open_run(x, y);
+    } else if (run_at >= 0) {
+        run_append(x, y);
+    } else if (have_last) {
+        // A draw after a pen word, or beyond the longest run, goes on from
+        // the last point in a new run.
+        open_run(last_pt[0], last_pt[1]);
+        run_append(x, y);
+    } else {
+        open_run(x, y);
+    }
+    if (scr_cache_words[run_at] >= SCR_CACHE_RUN_MAX) run_at = -1;
+    last_pt[0] = x;
+    last_pt[1] = y;
+    have_last = 1;
+}
+
+static void rec_pen_word(uint16_t w)
+{
+    if (scr_cache_on) {
+        put(w);
+        run_at = -1;
+    } else if (scr_mark_on) {
+        scr_mark_record_word(w);
+    }
+}
+
+static void rec_cache_word(uint16_t w)
+{
+    if (!scr_cache_on) return;
+    put(w);
+    run_at = -1;
+}
+
+static void rec_cache_box(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
+{
+    if (!scr_cache_on || !scr_cache_ent) return;
+    widen(x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1);
+    widen(x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0);
+}
+
+static void rec_cache_dot(int16_t x, int16_t y)
+{
+    if (!scr_cache_on || !scr_cache_ent) return;
+    buffer_ensure(5);
+    scr_cache_words[++scr_cache_len] = 2;
+    for (int i = 0; i < 2; i++) {
+        scr_cache_words[++scr_cache_len] = (uint16_t)x;
+        scr_cache_words[++scr_cache_len] = (uint16_t)y;
+    }
+    widen(x, y);
+    scr_cache_end();
+}
+
+void scr_cache_begin(EntityNode* node)
+{
+    if (scr_cache_on || scr_mark_on || !node) return;
+    int code = node->type & ENT_TYPE_MASK;
+    if (code == ENT_BLOCK || code == ENT_GROUP) return;
+    node->px_box[0] = (int16_t)view_canvas_w;
+    node->px_box[1] = (int16_t)view_canvas_h;
+    node->px_box[2] = 0;
+    node->px_box[3] = 0;
+    scr_cache_len = 0;
+    buffer_ensure(1);
+    scr_cache_words[0] = (uint16_t)(SCR_PEN_FULL | ((scr_linetype & 0xF) << 8) | (scr_colour & 0xFF));
+    scr_cache_ent = node;
+    run_at = -1;
+    have_last = 0;
+    scr_cache_on = 1;
+}
+
+static void index_update(EntityNode* node);
+
+void scr_cache_end()
+{
+    if (scr_cache_on && scr_cache_ent) {
+        EntityNode* n = scr_cache_ent;
+        int32_t words = scr_cache_len + 1;
+        std::memcpy(ent_cache_reserve(n, words), scr_cache_words, 2 * (size_t)words);
+        n->cache_words = words;
+        n->state |= ENT_ON_SCREEN;
+        index_update(n);
+    }
+    scr_cache_on = 0;
+    scr_cache_ent = nullptr;
+    run_at = -1;
+    if (!scr_batching) scr_line_flush(0, 0, 0);
+}
+
+void scr_cache_shrink_buffer()
+{
+    if (scr_cache_words && scr_cache_cap + CACHE_SPARE <= 4096) return;
+    std::free(scr_cache_words);
+    scr_cache_words = (uint16_t*)std::malloc(8192);
+    if (!scr_cache_words) ent_out_of_memory();
+    scr_cache_cap = SCR_CACHE_CAP_START;
+}
+
+void scr_cache_release_buffer()
+{
+    std::free(scr_cache_words);
+    scr_cache_words = nullptr;
+    scr_cache_cap = SCR_CACHE_CAP_START;
+    scr_cache_len = 0;
+}
+
+// ---- walking the items ----------------------------------------------------------
+
+int scr_cache_item(const uint16_t* c, int32_t count, int32_t pos, int32_t* len)
+{
+    *len = 0;
+    if (!c || pos < 0 || pos >= count) return SCR_ITEM_END;
+    uint16_t w = c[pos];
+    int kind;
+    if (w & SCR_PEN_WORD) {
+        kind = SCR_ITEM_PEN;
+        *len = 1;
+    } else if ((w & 0xF800) == 0) {
+        kind = SCR_ITEM_RUN;
+        *len = 1 + 2 * w;
+    } else if ((w & 0xFC00) == SCR_PIECE_WORD) {
+        kind = SCR_ITEM_PIECE;
+        *len = 1;
+    } else if (w == SCR_ARC_BLOCK) {
+        kind = SCR_ITEM_ARC;
+        *len = 7;
+    } else if (w == SCR_CENTRE_BLOCK) {
+        kind = SCR_ITEM_CENTRE;
+        *len = 5;
+    } else {
+        return SCR_ITEM_END;
+    }
+    if (pos + *len > count) {
+        *len = 0;
+        return SCR_ITEM_END;
+    }
+    return kind;
+}
+
+static int is_head_code(const EntityNode* n)
+{
+    int code = n->type & ENT_TYPE_MASK;
+    return code == ENT_BLOCK || code == ENT_GROUP;
+}
+
+static void each_member(EntityNode* head, int owner, void (*f)(EntityNode*, int), int arg)
+{
+    EntityNode* m = head;
+    while (getb4(0, &m, owner)) f(m, arg);
+}
+
+// ---- replay -------------------------------------------------------------------
+
+static void replay_pen(uint16_t* w, int mode, int point_entity)
+{
+    int colour = scr_colour;
+    int lt = scr_linetype;
+    if (*w & SCR_PEN_COLOUR) {
+        int c = *w & 0xFF;
+        switch (mode) {
+        case SCR_REPLAY_ERASE: colour = 0; break;
+        case SCR_REPLAY_TEMP: colour = scr_temp_colour; break;
+        case SCR_REPLAY_HIGHLIGHT:
+            *w |= SCR_COLOUR_HIGHLIGHT;
+            colour = ent_highlight_colour;
+            break;
+        case SCR_REPLAY_UNHIGHLIGHT:
+            *w &= (uint16_t)~SCR_COLOUR_HIGHLIGHT;
+            colour = c & ~SCR_COLOUR_HIGHLIGHT;
+            break;
+        default: colour = (c & SCR_COLOUR_HIGHLIGHT) ? ent_highlight_colour : c; break;
+        }
+    }
+    if (point_entity) lt = 1;
+    else if (*w & SCR_PEN_LINETYPE) lt = (*w >> 8) & 0xF;
+    scr_set_pen(colour, lt);
+}
+
+static void replay_run(const uint16_t* p, int n)
+{
+    if (scr_batching && scr_batch_solid) {
+        scr_batch_step((int16_t)p[0], (int16_t)p[1], 0);
+        for (int i = 1; i < n; i++) scr_batch_step((int16_t)p[2 * i], (int16_t)p[2 * i + 1], 1);
+    } else {
+        scr_cv_move((int16_t)p[0], (int16_t)p[1]);
+        for (int i = 1; i < n; i++) scr_cv_draw((int16_t)p[2 * i], (int16_t)p[2 * i + 1]);
+    }
+}
+
+static void replay_node(EntityNode* n, int mode)
+{
+    uint16_t* c = n->cache;
+    int32_t count = n->cache_words;
+    if (!c || count < 1) return;
+    if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
+        replay_pen(&c[0], mode, 1);
+        if (count >= 4) scr_px_point((int16_t)c[2], (int16_t)c[3]);
+        return;
+    }
+    int32_t len;
+    for (int32_t pos = 0;; pos += len) {
+        switch (scr_cache_item(c, count, pos, &len)) {
+        case SCR_ITEM_PEN: replay_pen(&c[pos], mode, 0); break;
+        case SCR_ITEM_RUN: replay_run(c + pos + 1, c[pos]); break;
+        case SCR_ITEM_ARC: {
+            int32_t block[6];
+            for (int i = 0; i < 6; i++) block[i] = (int16_t)c[pos + 1 + i];
+            scr_px_arc(block);
+            // The arc's centre block and its polyline are for picking only.
+            int32_t more;
+            if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_CENTRE) len += more;
+            if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_RUN) len += more;
+            break;
+        }
+        case SCR_ITEM_END: return;
+        default: break;
+        }
+    }
+}
+
+static void replay_one(EntityNode* n, int mode)
+{
+    if (is_head_code(n) || !(n->state & ENT_ON_SCREEN)) return;
+    replay_node(n, mode);
+}
+
+void scr_cache_replay(int mode, EntityNode* n)
+{
+    if (!n) return;
+    if (ent_is_head(n)) {
+        each_member(n, OWNER_REPLAY_HEAD, replay_one, mode);
+    } else if ((n->state & ENT_ON_SCREEN) && !is_head_code(n)) {
+        replay_node(n, mode);
+    }
+    if (!scr_batching) scr_line_flush(0, 0, 0);
+}
+
+// ---- display actions and freeing ---------------------------------------------------
+
+static void clear_highlight_bits(EntityNode* n)
+{
+    uint16_t* c = n->cache;
+    int32_t count = n->cache_words;
+    if (!c || count < 1) return;
+    if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
+        c[0] &= (uint16_t)~SCR_COLOUR_HIGHLIGHT;
+        return;
+    }
+    int32_t len;
+    for (int32_t pos = 0;; pos += len) {
+        int kind = scr_cache_item(c, count, pos, &len);
+        if (kind == SCR_ITEM_END) return;
+        if (kind == SCR_ITEM_PEN && (c[pos] & SCR_PEN_COLOUR)) c[pos] &= (uint16_t)~SCR_COLOUR_HIGHLIGHT;
+    }
+}
+
+static void apply_one(EntityNode* n, int action)
+{
+    switch (action) {
+    case 0:
+        if (n->state & ENT_ON_SCREEN) replay_node(n, SCR_REPLAY_ERASE);
+        n->state &= (uint16_t)~ENT_ON_SCREEN;
+        break;
+    case 1:
+        if (!n->cache) break;
+        n->state |= ENT_ON_SCREEN;
+        replay_node(n, SCR_REPLAY_UNHIGHLIGHT);
+        break;
+    case 2:
+        if (!n->cache) break;
+        n->state |= ENT_ON_SCREEN;
+        clear_highlight_bits(n);
+        break;
+    case 3: {
+        uint8_t kept = ent_true_colour;
+        ent_true_colour = 1;
+        scr_cache_drop(n);
+        ent_draw_visible(n);
+        ent_true_colour = kept;
+        break;
+    }
+    default: break;
+    }
+}
+
+void scr_cache_apply(EntityNode* n, int action)
+{
+    if (!n) return;
+    if (ent_is_head(n)) each_member(n, OWNER_APPLY_HEAD, apply_one, action);
+    else apply_one(n, action);
+    if (!scr_batching) scr_line_flush(0, 0, 0);
+}
+
+void scr_cache_free_words(EntityNode* n)
+{
+    if (!n) return;
+    scr_pick_index_remove(n);
+    ent_cache_release(n);
+    n->state &= (uint16_t)~ENT_ON_SCREEN;
+}
+
+static void drop_one(EntityNode* n, int erase)
+{
+    if (!(n->state & ENT_ON_SCREEN)) return;
+    if (erase) replay_node(n, SCR_REPLAY_ERASE);
+    scr_cache_free_words(n);
+}
+
+void scr_cache_drop(EntityNode* n)
+{
+    if (!n) return;
+    if (ent_is_head(n)) each_member(n, OWNER_DROP_HEAD, drop_one, 1);
+    else drop_one(n, 1);
+    if (!scr_batching) scr_line_flush(0, 0, 0);
+}
+
+void scr_cache_free(EntityNode* n)
+{
+    if (!n) return;
+    if (ent_is_head(n)) each_member(n, OWNER_FREE_HEAD, drop_one, 0);
+    else drop_one(n, 0);
+}
+
+// ---- the pick index -------------------------------------------------------------
+//
+// A loose grid over the canvas: level L has cells of 128 << L canvas units,
+// and a node goes into the finest level whose cell size covers its box, in
+// the cell of the box's lower corner, so its box stays within two cells of
+// that level each way.  Boxes larger than the coarsest cell, empty boxes and
+// boxes outside the canvas go into one cell that every search scans.
+
+namespace {
+
+enum { LEVELS = 8, BASE_SHIFT = 7, CANVAS_SPAN = 32768 };
+
+struct PickEntry {
+    EntityNode* node;
+    int16_t box[4];
+};
+
+struct PickCell {
+    PickEntry* items;
+    int32_t count;
+    int32_t cap;
+};
+
+PickCell* cells;
+int32_t level_first[LEVELS + 1];   // first cell of each level; level_first[LEVELS] is the open cell
+
+int level_dim(int level) { return CANVAS_SPAN >> (BASE_SHIFT + level); }
+
+void cells_alloc()
+{
+    int32_t total = 0;
+    for (int l = 0; l < LEVELS; l++) {
+        level_first[l] = total;
+        total += level_dim(l) * level_dim(l);
+    }
+    level_first[LEVELS] = total;
+    cells = (PickCell*)std::calloc((size_t)total + 1, sizeof(PickCell));
+    if (!cells) ent_out_of_memory();
+}
+
+int32_t cell_of(const int16_t* b)
+{
+    if (b[0] > b[2] || b[1] > b[3] || b[0] < 0 || b[1] < 0) return level_first[LEVELS];
+    int size = b[2] - b[0] > b[3] - b[1] ? b[2] - b[0] : b[3] - b[1];
+    for (int l = 0; l < LEVELS; l++) {
+        if (size > (1 << (BASE_SHIFT + l))) continue;
+        int shift = BASE_SHIFT + l;
+        return level_first[l] + (b[1] >> shift) * level_dim(l) + (b[0] >> shift);
+    }
+    return level_first[LEVELS];
+}
+
+int meets_pick_box(const int16_t* b)
+{
+    return !(b[2] < scr_pick_box[0] || b[0] > scr_pick_box[2] || b[3] < scr_pick_box[1] || b[1] > scr_pick_box[3]);
+}
+
+}  // namespace
+
+void scr_pick_index_remove(EntityNode* n)
+{
+    int32_t ci = n->pick_cell;
+    n->pick_cell = -1;
+    if (ci < 0 || !cells) return;
+    PickCell* c = &cells[ci];
+    int32_t slot = n->pick_slot;
+    if (slot < 0 || slot >= c->count || c->items[slot].node != n) return;
+    PickEntry last = c->items[--c->count];
+    if (slot < c->count) {
+        c->items[slot] = last;
+        last.node->pick_slot = slot;
+    }
+}
+
+static void index_update(EntityNode* n)
+{
+    scr_pick_index_remove(n);
+    if (!cells) cells_alloc();
+    int32_t ci = cell_of(n->px_box);
+    PickCell* c = &cells[ci];
+    if (c->count == c->cap) {
+        int32_t cap = c->cap ? 2 * c->cap : 8;
+        PickEntry* items = (PickEntry*)std::realloc(c->items, sizeof(PickEntry) * (size_t)cap);
+        if (!items) ent_out_of_memory();
+        c->items = items;
+        c->cap = cap;
+    }
+    PickEntry& e = c->items[c->count];
+    e.node = n;
+    std::memcpy(e.box, n->px_box, sizeof e.box);
+    n->pick_cell = ci;
+    n->pick_slot = c->count++;
+}
+
+void scr_pick_index_clear()
+{
+    if (!cells) return;
+    for (int32_t i = 0; i <= level_first[LEVELS]; i++) {
+        PickCell* c = &cells[i];
+        for (int32_t k = 0; k < c->count; k++) c->items[k].node->pick_cell = -1;
+        c->count = 0;
+    }
+}
+
+void scr_pick_index_rebuild()
+{
+    scr_pick_index_clear();
+    for (EntityNode* n = ent_list_tail; n; n = n->newer)
+        if (n->cache) index_update(n);
+}
+
+void scr_cache_drop_all()
+{
+    // Every indexed node is in one of the two lists: the index empties at once.
+    EntityNode* lists[2] = {ent_list_head, ent_undo_head};
+    for (EntityNode* n : lists) {
+        for (; n; n = n->older) {
+            n->pick_cell = -1;
+            ent_cache_release(n);
+            n->state &= (uint16_t)~ENT_ON_SCREEN;
+        }
+    }
+    if (cells)
+        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].count = 0;
+}
+
+// Candidates whose box meets the pick box, newest first; with an upper
+// order bound only nodes older than it.
+static std::vector<EntityNode*>& index_candidates(uint64_t below)
+{
+    static std::vector<EntityNode*> found;
+    found.clear();
+    if (!cells) return found;
+    auto scan = [&](const PickCell& c) {
+        for (int32_t k = 0; k < c.count; k++) {
+            const PickEntry& e = c.items[k];
+            if (meets_pick_box(e.box) && e.node->list == ENT_LIST_MAIN && e.node->order < below)
+                found.push_back(e.node);
+        }
+    };
+    for (int l = 0; l < LEVELS; l++) {
+        int shift = BASE_SHIFT + l, dim = level_dim(l);
+        int32_t x0 = (scr_pick_box[0] >> shift) - 1, x1 = scr_pick_box[2] >> shift;
+        int32_t y0 = (scr_pick_box[1] >> shift) - 1, y1 = scr_pick_box[3] >> shift;
+        if (x0 < 0) x0 = 0;
+        if (y0 < 0) y0 = 0;
+        if (x1 >= dim) x1 = dim - 1;
+        if (y1 >= dim) y1 = dim - 1;
+        for (int32_t y = y0; y <= y1; y++)
+            for (int32_t x = x0; x <= x1; x++) scan(cells[level_first[l] + y * dim + x]);
+    }
+    scan(cells[level_first[LEVELS]]);
+    std::sort(found.begin(), found.end(), [](const EntityNode* a, const EntityNode* b) { return a->order > b->order; });
+    return found;
+}
+
+// ---- the pick search ----------------------------------------------------------------
+
+static int segment_hits(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    const int64_t bx0 = scr_pick_box[0], by0 = scr_pick_box[1], bx1 = scr_pick_box[2], by1 = scr_pick_box[3];
+    if (std::min(x1, x2) > bx1 || std::max(x1, x2) < bx0 || std::min(y1, y2) > by1 || std::max(y1, y2) < by0)
+        return 0;
+    if (std::min(x1, x2) >= bx0 && std::max(x1, x2) <= bx1 && std::min(y1, y2) >= by0 && std::max(y1, y2) <= by1)
+        return 1;
+    int64_t dx = x2 - x1, dy = y2 - y1;
+    auto y_at = [&](int64_t px, int64_t py, int64_t bx) { return py + (bx - px) * dy / dx; };
+    auto x_at = [&](int64_t px, int64_t py, int64_t by) { return px + (by - py) * dx / dy; };
+    auto in_y = [&](int64_t y) { return by0 <= y && y <= by1; };
+    auto in_x = [&](int64_t x) { return bx0 <= x && x <= bx1; };
+    if (x1 < bx0) {
+        if (in_y(y_at(x1, y1, bx0))) return 1;
+    } else if (x1 > bx1) {
+        if (in_y(y_at(x1, y1, bx1))) return 1;
+    }
+    if (y1 < by0) {
+        if (in_x(x_at(x1, y1, by0))) return 1;
+    } else if (y1 > by1) {
+        if (in_x(x_at(x1, y1, by1))) return 1;
+    }
+    if (x2 < bx0) {
+        if (in_y(y_at(x2, y2, bx0))) return 1;
+    } else if (x2 > bx1) {
+        if (in_y(y_at(x2, y2, bx1))) return 1;
+    }
+    if (y2 > by1) {
+        if (in_x(x_at(x2, y2, by1))) return 1;
+    } else if (y2 < by0) {
+        if (in_x(x_at(x2, y2, by0))) return 1;
+    }
+    return 0;
+}
+
+int scr_pick_run(int n, const int16_t* p)
+{
+    scr_pick_tested = 0;
+    for (int i = 0; i + 1 < n && scr_pick_searching; i++) {
+        int hit = segment_hits(p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]);
+        scr_pick_tested++;
+        scr_piece++;
+        if (hit) {
+            scr_pick_searching = 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int scr_pick_first_run(int piece, int n, const int16_t* p)
+{
+    int skip = scr_pick_tested;
+    if (skip < 0) skip = 0;
+    scr_piece = piece + skip;
+    if (skip >= n - 1) {
+        scr_pick_tested = skip;
+        return 0;
+    }
+    int hit = scr_pick_run(n - skip, p + 2 * skip);
+    scr_pick_tested += skip;
+    return hit;
+}
+
+// Where the last hit was: the node, its run and the piece count at the run.
+static EntityNode* hit_node;
+static int32_t hit_pos;
+static int32_t hit_base;
+
+static int test_centre(const uint16_t* c)
+{
+    const int16_t seg[4] = {(int16_t)c[1], (int16_t)c[2], (int16_t)(c[1] + 1), (int16_t)(c[2] + 1)};
+    return scr_pick_run(2, seg);
+}
+
+// Tests the node's items from position pos on (0: all; scr_piece set by the
+// caller); resume: the first run met is tested past the segments already seen.
+static int hit_at(EntityNode* n, int32_t pos, int32_t base)
+{
+    hit_node = n;
+    hit_pos = pos;
+    hit_base = base;
+    return 1;
+}
+
+static int pick_items(EntityNode* n, int32_t pos, int resume)
+{
+    const uint16_t* c = n->cache;
+    int32_t count = n->cache_words, len;
+    for (; scr_pick_searching; pos += len) {
+        switch (scr_cache_item(c, count, pos, &len)) {
+        case SCR_ITEM_RUN: {
+            int32_t base = scr_piece;
+            const int16_t* pts = (const int16_t*)(c + pos + 1);
+            int hit = resume ? scr_pick_first_run(base, c[pos], pts) : scr_pick_run(c[pos], pts);
+            resume = 0;
+            if (hit) return hit_at(n, pos, base);
+            break;
+        }
+        case SCR_ITEM_PIECE: scr_piece = c[pos] & 0x3FF; break;
+        case SCR_ITEM_CENTRE:
+            if (scr_pick_centres && test_centre(c + pos)) return hit_at(n, pos, 0);
+            break;
+        case SCR_ITEM_END: return 0;
+        default: break;   // pen words; an arc block is followed by its centre block and its run
+        }
+    }
+    return 0;
+}
+
+static int box_meets(const EntityNode* n) { return meets_pick_box(n->px_box); }
+
+static int first_takes(const EntityNode* n)
+{
+    if (!(n->state & ENT_ON_SCREEN) || (n->pending & ENT_PEND_DRAGGED)) return 0;
+    int32_t f = scr_pick_filter & 0x3FF, k = n->kind_mask;
+    int take;
+    if (f && (f & k)) take = 1;
+    else if (!f || (f & 0x08)) take = (scr_pick_filter & k) != 0;
+    else take = 0;
+    if (!take) return 0;
+    if ((k & 0x4000) && !(scr_pick_filter & 0x4000)) return 0;
+    return box_meets(n);
+}
+
+static int next_takes(const EntityNode* n)
+{
+    if (!(n->state & ENT_ON_SCREEN)) return 0;
+    int32_t f = scr_pick_filter & 0x3FF, k = n->kind_mask;
+    int take = f ? (f & k & 0x3FF) != 0 : (scr_pick_filter & k) != 0;
+    if (!take) return 0;
+    if ((k & 0x4000) && !(scr_pick_filter & 0x4000)) return 0;
+    return box_meets(n);
+}
+
+static int test_node(EntityNode* n)
+{
+    scr_piece = 0;
+    return pick_items(n, 0, 0);
+}
+
+// The newest node from start (walking older) that passes takes and is hit.
+static EntityNode* search(EntityNode* start, int (*takes)(const EntityNode*), uint64_t below)
+{
+    if (scr_pick_index_on) {
+        for (EntityNode* n : index_candidates(below))
+            if (takes(n) && test_node(n)) return n;
+        return nullptr;
+    }
+    for (EntityNode* n = start; n; n = n->older)
+        if (takes(n) && test_node(n)) return n;
+    return nullptr;
+}
+
+int scr_pick_first(EntityNode** cursor)
+{
+    scr_pick_searching = 1;
+    EntityNode* n = search(ent_list_head, first_takes, UINT64_MAX);
+    if (n && (n->kind_mask & 0x4000) && (ent_sel_scope & (0x400 | 0x4000)) && !is_head_code(n)) {
+        EntityNode* h = n->newer;
+        while (h && !ent_is_head(h)) h = h->newer;
+        if (h && !((ent_sel_scope & 0x400) && ent_int(h, 3) == 0)) n = h;
+    }
+    *cursor = n;
+    return n != nullptr;
+}
+
+int scr_pick_next(EntityNode** cursor)
+{
+    EntityNode* c = *cursor;
+    *cursor = nullptr;
+    if (!c || c->list != ENT_LIST_MAIN) return 0;
+    scr_pick_searching = 1;
+    if ((c->kind_mask & 0xFF) == ENT_LINE && (c->state & ENT_ON_SCREEN) && c->cache) {
+        // On through the same line: the run of the last hit, past the
+        // segments already tested, then its later runs.
+        int32_t pos = 0;
+        int32_t len;
+        if (hit_node == c && scr_cache_item(c->cache, c->cache_words, hit_pos, &len) == SCR_ITEM_RUN) {
+            pos = hit_pos;
+            scr_piece = hit_base;
+        } else {
+            while (scr_cache_item(c->cache, c->cache_words, pos, &len) == SCR_ITEM_PEN) pos += len;
+            scr_piece = 0;
+        }
+        if (pick_items(c, pos, 1)) {
+            *cursor = c;
+            return 1;
+        }
+    }
+    EntityNode* n = search(c->older, next_takes, c->order);
+    *cursor = n;
+    return n != nullptr;
+}
+
+// ---- installing -------------------------------------------------------------------
+
+static void drop_all_hook() { scr_cache_drop_all(); }
+
+void scr_cache_install()
+{
+    scr_recorder.pen_word = rec_pen_word;
+    scr_recorder.cache_point = rec_cache_point;
+    scr_recorder.cache_word = rec_cache_word;
+    scr_recorder.cache_box = rec_cache_box;
+    scr_recorder.cache_dot = rec_cache_dot;
+    scr_recorder.mark_point = scr_mark_record_point;
+    scr_recorder.mark_dot = scr_mark_record_dot;
+    view_drop_caches_hook = drop_all_hook;
+    view_drop_marks_hook = scr_mark_forget_all;
+}

@@ -1,0 +1,90 @@
+// Pixel caches and cache picking.  An entity on the screen keeps its image
+// as a stream of 16-bit words in canvas coordinates, recorded while it is
+// drawn: pen words, runs of points, piece words of polylines, arc and centre
+// blocks.  The cache redraws the view after a zoom or pan inside the canvas
+// without the entity data, erases the entity (replay in the background
+// colour), highlights and unhighlights it, and finds the entity under the
+// cursor by testing its cached segments against a pick box.
+//
+// Owns the cache format, the recording buffer, replay, the display actions,
+// freeing, the pick search and its index.  Promises:
+//  - word 0 of a cache is the full pen word 0xE000 | (line type << 8) |
+//    colour; a point entity's cache is exactly six words (the pen word, a run
+//    count of 2, the point twice);
+//  - a cache and a temporary mark are never recorded at the same time, and
+//    recording never nests (a second scr_cache_begin is ignored);
+//  - scr_pick_first and scr_pick_next return exactly the node that a walk of
+//    the entity list from the newest node would return; an index over the
+//    pixel boxes finds the candidates (every node with a cache is in it).  A
+//    caller that exchanges the entity list as a whole (drawing slots) calls
+//    scr_pick_index_rebuild afterwards.
+#pragma once
+#include <cstdint>
+
+struct EntityNode;
+
+enum {
+    SCR_CACHE_CAP_START = 4080,   // words; the buffer is 16 words larger
+    SCR_CACHE_RUN_MAX = 2047,
+    SCR_PEN_WORD = 0x8000, SCR_PEN_COLOUR = 0x4000, SCR_PEN_LINETYPE = 0x2000, SCR_PEN_FULL = 0xE000,
+    SCR_PIECE_WORD = 0x1000, SCR_ARC_BLOCK = 0x0800, SCR_CENTRE_BLOCK = 0x1800,
+    SCR_COLOUR_HIGHLIGHT = 0x40,
+};
+
+// Items of a cache, in the order they come.
+enum { SCR_ITEM_END, SCR_ITEM_PEN, SCR_ITEM_RUN, SCR_ITEM_PIECE, SCR_ITEM_ARC, SCR_ITEM_CENTRE };
+
+// Replay modes.
+enum { SCR_REPLAY_ERASE, SCR_REPLAY_OWN, SCR_REPLAY_TEMP, SCR_REPLAY_HIGHLIGHT, SCR_REPLAY_UNHIGHLIGHT };
+
+// Recording state.
+extern EntityNode* scr_cache_ent;
+extern uint16_t* scr_cache_words;
+extern int32_t scr_cache_len;    // index of the last word written
+extern int32_t scr_cache_cap;    // capacity in words
+
+// Pick state.
+extern int32_t scr_pick_box[4];  // canvas x0, y0, x1, y1
+extern int32_t scr_pick_filter;  // kind filter word
+extern uint8_t scr_pick_centres; // 1: centre blocks count
+extern uint8_t scr_pick_searching;
+extern int32_t scr_piece;        // segment counter: after a hit in a polyline the 1-based segment number
+extern int32_t scr_pick_tested;  // segments examined by the last run test
+extern uint8_t scr_pick_index_on;   // 0: the pick walks the whole list (the index's reference)
+
+// The item at word pos of a cache of count words and its length in words;
+// SCR_ITEM_END past the last item or at a word that starts no item (or an
+// item cut short).
+int scr_cache_item(const uint16_t* words, int32_t count, int32_t pos, int32_t* len);
+
+// Puts the recorder of caches and marks into the output routing and the
+// drop hooks into the view mapping.
+void scr_cache_install();
+
+void scr_cache_begin(EntityNode* node);
+void scr_cache_end();
+void scr_cache_free(EntityNode* node);
+void scr_cache_drop(EntityNode* node);
+void scr_cache_replay(int mode, EntityNode* node);
+void scr_cache_apply(EntityNode* node, int action);
+void scr_cache_grow();
+// Frees the cache words whatever the valid bit says (copies that leave the
+// pending-edit list).
+void scr_cache_free_words(EntityNode* node);
+// Frees every cache of the entity and undo lists without touching the screen.
+void scr_cache_drop_all();
+// The per-command reset: a recording buffer grown beyond 4096 words goes
+// back to its start-up size.  Release: frees it at program end.
+void scr_cache_shrink_buffer();
+void scr_cache_release_buffer();
+
+// cursor receives the node found or null; 1 when found.
+int scr_pick_first(EntityNode** cursor);
+int scr_pick_next(EntityNode** cursor);
+// n points of (x, y) canvas pairs; 1 on a hit.
+int scr_pick_run(int n, const int16_t* points);
+int scr_pick_first_run(int piece, int n, const int16_t* points);
+
+void scr_pick_index_remove(EntityNode* node);
+void scr_pick_index_clear();
+void scr_pick_index_rebuild();
