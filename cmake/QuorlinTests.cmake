@@ -22,13 +22,15 @@ add_test(NAME wine_stop COMMAND ${QUORLIN_WINE_ENV} stop ${QUORLIN_WINE_DIR})
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# Tests that type on the display (real X input through xdotool) get a second
-# environment of their own: keys go to whichever window has the focus, so no
-# other test's windows may share their display.  They also take turns.
+# Tests that type on the display (real X input through xdotool) run in a pool
+# of environments of their own, each with its own Xvfb and prefix: keys go to
+# whichever window has the focus, so no other test's windows may share a
+# display.  A typed test takes a free environment of the pool when it starts
+# (tools/wine-env.sh pool), so up to QUORLIN_INPUT_DISPLAYS of them run side by
+# side; the environments start on first use and stop after the last test.
 set(QUORLIN_INPUT_WINE_DIR ${CMAKE_BINARY_DIR}/wine-input)
-add_test(NAME wine_input_start COMMAND ${QUORLIN_WINE_ENV} start ${QUORLIN_INPUT_WINE_DIR})
-add_test(NAME wine_input_stop COMMAND ${QUORLIN_WINE_ENV} stop ${QUORLIN_INPUT_WINE_DIR})
-set_tests_properties(wine_input_start PROPERTIES FIXTURES_SETUP wine_input TIMEOUT 180)
+set(QUORLIN_INPUT_DISPLAYS 4 CACHE STRING "Private displays for the tests that type keys")
+add_test(NAME wine_input_stop COMMAND ${QUORLIN_WINE_ENV} pool-stop ${QUORLIN_INPUT_WINE_DIR})
 set_tests_properties(wine_input_stop PROPERTIES FIXTURES_CLEANUP wine_input)
 
 # Windows form of a path in the build or source tree (Wine maps / to Z:).
@@ -64,7 +66,7 @@ endfunction()
 # Wine and reads their files back with independent tools).  It gets the same
 # environment and QUORLIN_WINE_ENV / QUORLIN_WINE_DIR to start programs.
 # TYPES_ON_DISPLAY: the test sends real keys or clicks to the display; it runs
-# in the input environment, one such test at a time.
+# in a free environment of the input pool (QUORLIN_WINE_DIR names it).
 function(q_add_script_test name)
   cmake_parse_arguments(T "TYPES_ON_DISPLAY" "TIMEOUT" "COMMAND" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -74,14 +76,13 @@ function(q_add_script_test name)
   file(MAKE_DIRECTORY ${work})
   set(wine_dir ${QUORLIN_WINE_DIR})
   set(fixture wine)
+  set(command ${T_COMMAND})
   if(T_TYPES_ON_DISPLAY)
     set(wine_dir ${QUORLIN_INPUT_WINE_DIR})
     set(fixture wine_input)
+    set(command ${QUORLIN_WINE_ENV} pool ${QUORLIN_INPUT_WINE_DIR} ${QUORLIN_INPUT_DISPLAYS} ${T_COMMAND})
   endif()
-  add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${work})
-  if(T_TYPES_ON_DISPLAY)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_input)
-  endif()
+  add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${work})
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED ${fixture}
     TIMEOUT ${T_TIMEOUT}

@@ -265,10 +265,11 @@ void sys_main(int argc, char** argv)
     con_read_paths(1);
     sys_check_dirs(0);
 
-    // 11. The level table is allocated and the current drawing's name
-    // cleared here once the drawing model is written.
+    // 11. The level table is allocated here once the drawing model is
+    // written.
     sys_argc = argc;
     sys_argv = argv;
+    if (sys_start_steps.clear_drawing) sys_start_steps.clear_drawing();
 
     // 12.
     sys_set_defaults();
@@ -276,10 +277,11 @@ void sys_main(int argc, char** argv)
     // 13.
     sys_lang = sys_read_lang();
 
-    // 14. The entity and undo lists and the input flags are cleared here
-    // once the drawing model and the command loop are written.
+    // 14. The entity and undo lists are cleared here once the drawing model
+    // is written.
     con_line_no = 0;
     con_error = 0;
+    if (sys_start_steps.clear_input) sys_start_steps.clear_input();
     sys_go_on = 1;
 
     // 15.

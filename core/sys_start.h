@@ -56,6 +56,8 @@ char** sys_split_command(const char* cmd_text, int* argc);
 // but for run: without it the start-up ends at the command loop.
 struct SysStartSteps {
     void (*reset_events)();   // first of all: the windowing layer's event ring
+    void (*clear_drawing)();  // step 11: the current drawing's name
+    void (*clear_input)();    // step 14: the input flags, open request and switch flags
     void (*load_fonts)();     // step 19: the default stroke font (its absence ends the program)
     void (*start_screen)();   // step 20: the main window and the user interface
     void (*run)();            // step 21: the command loop; returns when the program ends

@@ -1,7 +1,13 @@
-// The main program: fills the start-up steps that belong to the layers above
-// the core, then hands the command text to the start-up sequence.
+// The main program: fills the start-up steps and the command loop's services
+// that belong to the layers above the core, then hands the command text to
+// the start-up sequence, which ends in the command loop.
+#include "command/cmd_loop.h"
+#include "command/cmd_neighbours.h"
 #include "core/sys_start.h"
 #include "model2d/scr_font.h"
+#include "programs/cmd_standins.h"
+#include "programs/cmd_table.h"
+#include "ui/inp_state.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 
@@ -9,10 +15,36 @@
 
 static void load_default_font() { scr_load_font(0, "simplex"); }
 
+static void clear_drawing_name() { drw_file_name[0] = 0; }
+
+static void clear_input_state()
+{
+    inp_break = inp_back = inp_pending_key = inp_key_ready = inp_interrupted = 0;
+    inp_switch_allowed = inp_switch2_allowed = inp_switch_hit = inp_switch2_hit = 0;
+    cmd_open_request = 0;
+}
+
+static void connect_command_loop()
+{
+    cmd_host.run = cmd_table_run;
+    cmd_host.file_open = file_open_cmd;
+    cmd_host.recover_backups = file_recover_backups;
+    cmd_host.autosave = file_autosave;
+    cmd_host.save_as = file_save_as;
+    cmd_host.warn_duplicate_names = file_warn_duplicate_names;
+    cmd_host.switch_view = v3d_switch_view;
+    cmd_host.file_name_buf = file_name_buf;
+    cmd_connect_input();
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)
 {
     sys_start_steps.reset_events = win_event_queue_reset;
+    sys_start_steps.clear_drawing = clear_drawing_name;
+    sys_start_steps.clear_input = clear_input_state;
     sys_start_steps.load_fonts = load_default_font;
     sys_start_steps.start_screen = win_ui_start;
+    sys_start_steps.run = cmd_main_loop;
+    connect_command_loop();
     win_entry(instance, prev_instance, cmd_text, show);
 }

@@ -9,6 +9,14 @@
 #                           run a Windows program inside that environment
 #   wine-env.sh run DIR PROGRAM ARGS...
 #                           the same, its output passed on when it ends
+#   wine-env.sh pool DIR N COMMAND ARGS...
+#                           runs COMMAND in one of N environments DIR/1..DIR/N
+#                           that no other pool command holds at the time (each
+#                           has its own Xvfb, so keys typed there reach only
+#                           this command's windows), started when first used;
+#                           the environment's directory is in QUORLIN_WINE_DIR
+#   wine-env.sh pool-stop DIR
+#                           stops every environment of the pool DIR
 #
 # Nothing outside DIR is read or written: WINEPREFIX, DISPLAY and the X
 # authority all point into it.
@@ -101,8 +109,38 @@ run)
   rm -f "$out"
   exit $rc
   ;;
+pool)
+  count=$1
+  shift
+  # A display given by the user is one screen: its commands take turns.
+  [ -n "${QUORLIN_USE_DISPLAY:-}" ] && count=1
+  # Each environment is held through a lock on its lock file (fd 9), which
+  # the system releases when this shell ends, also when it is killed.  No
+  # child keeps the descriptor, so Xvfb and the wineserver never hold it.
+  while :; do
+    i=1
+    while [ "$i" -le "$count" ]; do
+      mkdir -p "$dir/$i"
+      exec 9>"$dir/$i/lock"
+      if flock -n 9; then break 2; fi
+      exec 9>&-
+      i=$((i + 1))
+    done
+    sleep 0.2
+  done
+  "$0" start "$dir/$i" 9>&- </dev/null
+  set +e
+  QUORLIN_WINE_DIR="$dir/$i" "$@" 9>&-
+  rc=$?
+  exit $rc
+  ;;
+pool-stop)
+  for env in "$dir"/*/; do
+    [ -d "$env" ] && "$0" stop "$env"
+  done
+  ;;
 *)
-  echo "usage: wine-env.sh start|stop|exec|run DIR [PROGRAM ARGS...]" >&2
+  echo "usage: wine-env.sh start|stop|exec|run|pool|pool-stop DIR [...]" >&2
   exit 2
   ;;
 esac

@@ -533,7 +533,7 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             if (slot < 0 || e.word[2] != 32) break;
             int kind = win_registry[slot].kind;
             if (slot == 0) {
-                cmd_quit_or_close(0);
+                inp_quit_or_close(0);
                 cmd_pending_text[0] = 0;
                 *key = 27;
             } else if (kind == WIN_KIND_DIALOG || kind == WIN_KIND_POPUP) {

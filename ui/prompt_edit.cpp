@@ -139,7 +139,7 @@ void prompt_line_edit(char* buf, char* text, int)
             }
             if (!text_key) {
                 clear_below_first();
-                cmd_run_hot_key(k);
+                inp_run_hot_key(k);
                 draw_all(buf, w);
                 break;
             }

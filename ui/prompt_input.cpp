@@ -188,7 +188,7 @@ static void read_numbers(NumberInput& in, uint8_t show_defaults)
         } else if (k < 32) {
             end_pending(k);
         } else if (k >= 128) {
-            cmd_run_hot_key(k);
+            inp_run_hot_key(k);
         } else {
             char c[2] = {(char)k, 0};
             type_text(in, c);
@@ -230,7 +230,8 @@ int prompt_read_text(int flags, char* text)
 {
     sys_go_on = 1;
     int base = flags & ~256;
-    if (base == 64) base = 0, text[0] = 0;
+    if (base == 64) text[0] = 0;
+    base &= ~64;
     if (base & 8) {
         static char buffer[PROMPT_EDIT_SIZE];
         int kept = inp_context;
@@ -292,7 +293,7 @@ int prompt_read_text(int flags, char* text)
             end_back();
         } else if (is_measure_key(k)) {
             double v;
-            if (!prompt_text_measure) cmd_run_hot_key(k);
+            if (!prompt_text_measure) inp_run_hot_key(k);
             else if (measure(k, &v)) {
                 char piece[48];
                 snprintf(piece, sizeof piece, "%g", v);
@@ -302,7 +303,7 @@ int prompt_read_text(int flags, char* text)
         } else if (k < 32) {
             end_pending(k);
         } else if (k >= 128) {
-            cmd_run_hot_key(k);
+            inp_run_hot_key(k);
         } else {
             scr_beep();
         }
@@ -340,7 +341,7 @@ void prompt_read_key(int mode, uint8_t* ch)
             *ch = (uint8_t)k;
             return end_pending(k);
         } else if (k >= 128 && !inp_is_text_key(k)) {
-            cmd_run_hot_key(k);
+            inp_run_hot_key(k);
             if (mode == 1) *ch = old;
         } else {
             *ch = (uint8_t)k;

@@ -14,7 +14,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
 
 WINE_ENV = os.environ["QUORLIN_WINE_ENV"]
 WINE_DIR = os.environ["QUORLIN_WINE_DIR"]
@@ -39,19 +41,17 @@ USAGE = (
     "-help : print this messages\n"
     "filename : name of first loaded file\n"
 )
-SEAM = "start-up stopped before the command loop: not built yet\n"
+# What the start-up logs of the parts that are not built yet: the drawing
+# named on the command line, and the information text of a first start
+# without "system.con".
+OPEN_NOT_BUILT = "file_open_cmd: not built yet\n"
+INFO_NOT_BUILT = "help_show: not built yet\n"
 # No icon menu ships yet; the start-up says so in the log and goes on.
 NOTICES = "The icon menu is not loaded.\nIcon panels are not available in this run.\n"
 # What a start without a known installation finds in the working directory.
 LANGUAGE_FILES = ["estr.en", "commands.en", "ctrlk.en", "fkeys.en", "menu.en", "menu3.en", "simplex.fon"]
 
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
+check = e2e.check
 
 
 def crlf(text):
@@ -73,31 +73,18 @@ def register(key=KEY, value="Path", path="Z:" + IMAGE):
 
 
 def fresh(name):
-    d = os.path.join(WORK, name)
-    shutil.rmtree(d, ignore_errors=True)
-    os.makedirs(d)
-    return d
-
-
-def display():
-    with open(os.path.join(WINE_DIR, "display")) as f:
-        return f.read().strip()
+    return e2e.fresh(WORK, name)
 
 
 def quorlin(cwd, *args):
     """Runs the program to its end.  Once its main window is up it shows the
-    start-up notices and waits for a key each: the test answers with Return
-    on the display, as a user would."""
-    prog = subprocess.Popen([WINE_ENV, "run", WINE_DIR, EXE, *args], cwd=cwd,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    env = dict(os.environ, DISPLAY=display())
-    deadline = time.time() + 120
-    while prog.poll() is None and time.time() < deadline:
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "key", "Return"], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if prog.poll() is None:
-        prog.kill()
+    start-up notices and waits for a key each, then for a command: the test
+    answers on the display as a user would and types "quit"."""
+    prog = e2e.start(EXE, cwd, *args)
+    try:
+        e2e.quit_by_typing(prog, 120)
+    finally:
+        e2e.stop(prog)
     out = prog.communicate()[0]
     return prog.returncode, out
 
@@ -108,8 +95,26 @@ def read(path):
 
 
 def errors(cwd):
+    """The error log without the report of the command loop's directory
+    check (its dialog is not built yet: the lists are logged)."""
     p = os.path.join(cwd, "errors")
-    return read(p) if os.path.exists(p) else None
+    if not os.path.exists(p):
+        return None
+    kept, in_report = [], False
+    for line in read(p).split(b"\r\n"):
+        if line.startswith(b"directory check dialog not built yet"):
+            in_report = True
+            continue
+        if in_report and line.startswith(b"  "):
+            continue
+        in_report = False
+        kept.append(line)
+    return b"\r\n".join(kept)
+
+
+def dir_check_report(cwd):
+    p = os.path.join(cwd, "errors")
+    return os.path.exists(p) and b"directory check dialog not built yet" in read(p)
 
 
 def main():
@@ -125,7 +130,8 @@ def main():
         check(rc == 0, "first start: exit code %d" % rc)
         check(out == crlf("\nQuorlin 6.2-0.3\nMechanical CAD for drawing and 3D design\n"),
               "first start: banner %r" % out)
-        check(errors(d) == crlf(NOTICES + SEAM), "first start: errors %r" % errors(d))
+        check(errors(d) == crlf(NOTICES), "first start: errors %r" % errors(d))
+        check(dir_check_report(d), "first start: the command loop checks the data directories")
         check(os.path.exists(os.path.join(d, "paths.con"))
               and read(os.path.join(d, "paths.con")) == shipped_paths,
               "first start: paths.con copied from the image")
@@ -144,9 +150,16 @@ def main():
         check(rc == 0, "second start: exit code %d" % rc)
         log = errors(d) or b""
         check(b"file paths.con : unknown permission -rwxrwxrwx on line" in log, "second start: %r" % log)
-        check(log.endswith(crlf(SEAM)), "second start: seam line last")
+        check(log.endswith(crlf(NOTICES)), "second start: notices last %r" % log)
         check(os.path.isdir(os.path.join(d, "cfg2")), "second start: cfg2 made")
         check(read(os.path.join(d, "paths.con")) == text.encode(), "second start: paths.con kept")
+
+        # A drawing named last on the command line cannot be read yet: the
+        # program says so in the log and starts with the empty drawing.
+        rc, out = quorlin(d, "-noasoc", "b.dwb")
+        check(rc == 0, "named drawing: exit code %d" % rc)
+        log = errors(d) or b""
+        check(log.endswith(crlf(NOTICES + OPEN_NOT_BUILT)), "named drawing: %r" % log)
 
         # Usage text: exact, exit code 0, before the error log is opened.
         for args, first in [(["-help"], ""),
@@ -168,7 +181,7 @@ def main():
         check(rc == 0, "confpath: exit code %d" % rc)
         check(os.path.isdir(conf), "confpath: 'my conf' made")
         check(not os.path.exists(os.path.join(d, "cfg")), "confpath: cfg of paths.con not made")
-        check(errors(d) == crlf(NOTICES + SEAM), "confpath: errors %r" % errors(d))
+        check(errors(d) == crlf(NOTICES), "confpath: errors %r" % errors(d))
 
         # The registry: the dated value first, then "Path"; the key of the
         # language first, then the product's key.
@@ -190,17 +203,14 @@ def main():
                     shutil.copy(os.path.join(IMAGE, "lib", f), d)
             rc, out = quorlin(d)
             check(rc == 0, "%s: exit code %d" % (name, rc))
-            check(errors(d) == crlf(line + NOTICES + SEAM), "%s: errors %r" % (name, errors(d)))
+            info = "" if ok else INFO_NOT_BUILT
+            check(errors(d) == crlf(line + NOTICES + info), "%s: errors %r" % (name, errors(d)))
             check(os.path.exists(os.path.join(d, "paths.con")) == ok, "%s: paths.con copied: %s" % (name, ok))
             check(os.path.isdir(os.path.join(d, "cfg")) == ok, "%s: cfg made: %s" % (name, ok))
     finally:
         register()
 
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    print("all start-up checks passed")
-    return 0
+    return e2e.report("all start-up checks passed")
 
 
 if __name__ == "__main__":

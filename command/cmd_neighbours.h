@@ -1,0 +1,69 @@
+// Names of other modules that the command loop reads or calls, whose owners
+// (the drawing model and its slots, the settings dialogs, the macros, the
+// help viewer, the graphic panels and the point input) are not built yet.
+// cmd_neighbours.cpp holds stand-ins: values of a program with one empty
+// drawing, and functions that log or say that they are not built yet.  Each
+// goes when its owner defines the name.
+#pragma once
+#include <cstdint>
+
+#include "ui/dlg.h"   // the dialogs the loop and quit show
+
+// The entity store is being written beside this module: where its headers
+// are in the tree, these names are its own and the stand-ins for them (in
+// cmd_neighbours.cpp too) are left out.
+#if __has_include("model2d/ent_model.h")
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#define CMD_ENTITY_STORE_BUILT 1
+#else
+extern int32_t ent_undo_step;
+void drw_reset_transient();
+// 0: writes "system.con" first; then everything is released and the log closed.
+void drw_release_all(int keep_settings);
+#endif
+
+// The drawing model: the automatic level, the drawing slots and the view
+// commands.
+enum { DRW_NAME_SIZE = 256, DRW_SLOT_MAX = 32 };
+extern char drw_file_name[DRW_NAME_SIZE];
+extern int cmd_switch_mode;        // -8 no drawing switch, -1 switch after the command, 0 none
+extern uint8_t view_busy;          // a zoom, pan or view rotation runs
+void lev_auto_select(int level);
+void drw_switch_pending();
+
+// The open drawings.  A slot record begins with these two fields: the file
+// name and the modified flag of a drawing that is not the current one (the
+// current drawing's are drw_file_name and drw_modified).
+struct DrawingSlot {
+    char file_name[DRW_NAME_SIZE];
+    int32_t modified;
+};
+extern DrawingSlot* drw_slots[DRW_SLOT_MAX];
+extern int drw_slot_current, drw_slot_last;   // last is 0 while one drawing is open
+int drw_choose_slot();
+// Operation 1 makes slot current (the stand-in moves the names and modified
+// flags); 0, 2, 4 and 8 open and close slots.
+void drw_slot_op(int operation, int slot, int leave_3d);
+
+// Dialogs.
+void cfgdlg_restore_menus(int mode);
+void con_write_flicons();
+
+// Help viewer.
+void help_show(int topic, int mode);
+void help_show_upgrades();
+
+// Macros.
+enum { MAC_NAME_SIZE = 180 };
+extern char mac_file_name[MAC_NAME_SIZE];
+int mac_next_event(int kind, char* text, int16_t* shorts, int* ints, double* reals);
+int mac_play_ctl(int mode, const char* name);
+void mac_record_ctl(int mode, const char* name);
+void mac_record_command(const char* text, int index, int hot);
+void mac_run_command(const char* text);
+
+// Graphic panels and point input.
+extern uint8_t file_preset_active;
+extern uint8_t inp_point_state;
+int cmd_run_panel(const char* name);

@@ -1,0 +1,344 @@
+#include "programs/cmd_standins.h"
+
+#include <cstdio>
+
+#include "command/cmd_loop.h"
+#include "command/cmd_neighbours.h"
+#include "core/con_reader.h"
+#include "core/sys_start.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/view_map.h"
+#include "ui/ui_neighbours.h"
+#include "ui/win_screen.h"
+
+// Stand-ins for names other modules own: each definition here goes when
+// its owner's module defines the name.
+
+char file_name_buf[256];
+uint8_t drw_loaded;
+
+void file_open_cmd(int mode)
+{
+    if (mode != 0) {
+        cmd_not_built(__func__, "(%d)", mode);
+        return;
+    }
+    // A drawing named on the command line cannot be read yet: the program
+    // starts with the empty drawing, as it does without a name.
+    if (sys_start_mode == 2) cmd_not_built(__func__, "(%d) %s", mode, file_open_name);
+    snprintf(file_name_buf, sizeof file_name_buf, "NONAME");
+    snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
+    drw_header[DRW_HDR_UNITS] = 1;
+    ViewWindow start = {0, 0, 450, 300};
+    view_zoom_prev = start;
+    view_set_window(&start);
+    drw_modified = 0;
+    drw_loaded = 1;
+    win_set_title(drw_file_name);
+}
+
+void file_save_as(int mode)
+{
+    if (mode == 0 && !drw_modified) return;
+    char call[32];
+    snprintf(call, sizeof call, "%s(%d)", __func__, mode);
+    cmd_not_built_show("saving drawings", call);
+    sys_go_on = 0;
+}
+
+int file_recover_backups(int, const char*) { return 1; }
+void file_autosave(const char*) {}
+void file_warn_duplicate_names() {}
+
+// Without a 3D view the program stays in the 2D view; switching on purpose
+// (commands 259 and 260) says that the 3D view is not built yet.
+void v3d_switch_view(int kind, int flag_a, int flag_b)
+{
+    cmd_not_built(__func__, "(%d, %d, %d)", kind, flag_a, flag_b);
+}
+
+// ------------------------------------------------------------ command functions
+
+void ed_lines_input(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_axis_lines(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_rectangle() { cmd_not_built(__func__, "()"); }
+void ed_polygon() { cmd_not_built(__func__, "()"); }
+void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
+void ed_points_cmd() { cmd_not_built(__func__, "()"); }
+void ed_points_on_arc() { cmd_not_built(__func__, "()"); }
+void ed_points_on_line(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_circle_centre(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_arc_center(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_circle_2pts_radius(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_arc_3points(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
+void text_lines_cmd() { cmd_not_built(__func__, "()"); }
+void text_type_in_cmd() { cmd_not_built(__func__, "()"); }
+void ed_ellipse() { cmd_not_built(__func__, "()"); }
+void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void dim_horizontal(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
+void dim_vertical(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
+void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
+void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
+void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
+void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
+void sym_roughness() { cmd_not_built(__func__, "()"); }
+void ed_delete_cmd() { cmd_not_built(__func__, "()"); }
+void ed_hide_entities() { cmd_not_built(__func__, "()"); }
+void ed_unhide_entities() { cmd_not_built(__func__, "()"); }
+void ed_edit_text_lines() { cmd_not_built(__func__, "()"); }
+void ed_shift_text_lines() { cmd_not_built(__func__, "()"); }
+void ed_scale_text() { cmd_not_built(__func__, "()"); }
+void ed_text_params_cmd() { cmd_not_built(__func__, "()"); }
+void ed_edit_dim_text() { cmd_not_built(__func__, "()"); }
+void ed_move_text() { cmd_not_built(__func__, "()"); }
+void ed_decompose() { cmd_not_built(__func__, "()"); }
+void ed_break_marks() { cmd_not_built(__func__, "()"); }
+void ed_change_level() { cmd_not_built(__func__, "()"); }
+void ed_change_colour(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_change_linetype() { cmd_not_built(__func__, "()"); }
+void ed_split_at_point() { cmd_not_built(__func__, "()"); }
+void ed_cut_at_edge(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_extend_to_boundary() { cmd_not_built(__func__, "()"); }
+void ed_arcs_to_circles() { cmd_not_built(__func__, "()"); }
+void ed_corner(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_cut_gap() { cmd_not_built(__func__, "()"); }
+void ed_copy_translate() { cmd_not_built(__func__, "()"); }
+void ed_move() { cmd_not_built(__func__, "()"); }
+void ed_copy_rotate() { cmd_not_built(__func__, "()"); }
+void ed_rotate() { cmd_not_built(__func__, "()"); }
+void ed_copy_scale() { cmd_not_built(__func__, "()"); }
+void ed_scale() { cmd_not_built(__func__, "()"); }
+void ed_move_rotate() { cmd_not_built(__func__, "()"); }
+void ed_mirror() { cmd_not_built(__func__, "()"); }
+void ed_offset_contour() { cmd_not_built(__func__, "()"); }
+void ed_stretch() { cmd_not_built(__func__, "()"); }
+void ed_copy_array() { cmd_not_built(__func__, "()"); }
+void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
+void sheet_draw_border() { cmd_not_built(__func__, "()"); }
+void cons_add_hv_point(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_add_hv_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_tangent(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_add_incl_point(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_add_incl_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_set_angle(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_delete_hv(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_delete_incl(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cons_delete_list(int a) { cmd_not_built(__func__, "(%d)", a); }
+void inq_point_coords() { cmd_not_built(__func__, "()"); }
+void inq_distance() { cmd_not_built(__func__, "()"); }
+void inq_angle() { cmd_not_built(__func__, "()"); }
+void inq_entity_info() { cmd_not_built(__func__, "()"); }
+void inq_level_show() { cmd_not_built(__func__, "()"); }
+void inq_group_add() { cmd_not_built(__func__, "()"); }
+void inq_group_remove() { cmd_not_built(__func__, "()"); }
+void inq_group_clear() { cmd_not_built(__func__, "()"); }
+void inq_group_show() { cmd_not_built(__func__, "()"); }
+void text_params_dialog(int a1, int a2, int a3) { cmd_not_built(__func__, "(%d, %d, %d)", a1, a2, a3); }
+void cfgdlg_line_style(int a1, int a2, int a3) { cmd_not_built(__func__, "(%d, %d, %d)", a1, a2, a3); }
+void cfgdlg_dimension() { cmd_not_built(__func__, "()"); }
+void sheet_choose_format() { cmd_not_built(__func__, "()"); }
+void file_delete_current() { cmd_not_built(__func__, "()"); }
+void plot_setup_dialog() { cmd_not_built(__func__, "()"); }
+void cfgdlg_paths_cmd() { cmd_not_built(__func__, "()"); }
+void cfgdlg_beep() { cmd_not_built(__func__, "()"); }
+void cfgdlg_backup_interval() { cmd_not_built(__func__, "()"); }
+void view_display_dialog() { cmd_not_built(__func__, "()"); }
+void view_cursor_dialog() { cmd_not_built(__func__, "()"); }
+void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
+void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
+void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void file_insert_drawing() { cmd_not_built(__func__, "()"); }
+void plot_cmd() { cmd_not_built(__func__, "()"); }
+void file_save_defaults() { cmd_not_built(__func__, "()"); }
+void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_os_command() { cmd_not_built(__func__, "()"); }
+void dlg_file_select(int a1, char*, const char* a3) { cmd_not_built(__func__, "(%d, text, \"%s\")", a1, a3); }
+void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
+{
+    cmd_not_built(__func__, "(%d, %d, %d, %d, %d, text)", a1, a2, a3, a4, a5);
+}
+void blk_make_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void blk_edit_in_place_cmd() { cmd_not_built(__func__, "()"); }
+void ed_block_base_point() { cmd_not_built(__func__, "()"); }
+void sym_choose_library() { cmd_not_built(__func__, "()"); }
+void sym_define(int a) { cmd_not_built(__func__, "(%d)", a); }
+void sym_insert() { cmd_not_built(__func__, "()"); }
+void cfgdlg_mouse_buttons() { cmd_not_built(__func__, "()"); }
+void blk_edit_attr_cmd() { cmd_not_built(__func__, "()"); }
+void ed_edit_block_names() { cmd_not_built(__func__, "()"); }
+void cat_template_edit_cmd() { cmd_not_built(__func__, "()"); }
+void cat_inf_edit_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void cat_inf_edit_file(char*, int a2) { cmd_not_built(__func__, "(text, %d)", a2); }
+void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
+void mac_toggle_recording() { cmd_not_built(__func__, "()"); }
+void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_align_texts() { cmd_not_built(__func__, "()"); }
+void cfgdlg_constraint_input() { cmd_not_built(__func__, "()"); }
+void cfgdlg_name_case() { cmd_not_built(__func__, "()"); }
+void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_offset_path() { cmd_not_built(__func__, "()"); }
+void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
+void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
+void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
+void attr_defs_edit_cmd() { cmd_not_built(__func__, "()"); }
+void text_insert_file_cmd() { cmd_not_built(__func__, "()"); }
+void blk_export_attr_cmd() { cmd_not_built(__func__, "()"); }
+void asoc_bind_cmd() { cmd_not_built(__func__, "()"); }
+void asoc_edit_group_cmd() { cmd_not_built(__func__, "()"); }
+void asoc_unbind_cmd() { cmd_not_built(__func__, "()"); }
+void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
+void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
+void cat_template_list_cmd() { cmd_not_built(__func__, "()"); }
+void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
+void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
+void asoc_bind_dialog_cmd() { cmd_not_built(__func__, "()"); }
+void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
+void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
+void help_context(int a) { cmd_not_built(__func__, "(%d)", a); }
+void view_redraw() { cmd_not_built(__func__, "()"); }
+void lev_set_current_cmd() { cmd_not_built(__func__, "()"); }
+void view_step_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
+void view_cursor_mode(int a) { cmd_not_built(__func__, "(%d)", a); }
+void drw_switch_cmd() { cmd_not_built(__func__, "()"); }
+void sys_info_cmd() { cmd_not_built(__func__, "()"); }
+void view_set_origin_cmd() { cmd_not_built(__func__, "()"); }
+void ent_identify_cmd() { cmd_not_built(__func__, "()"); }
+void view_zoom_limits(int a) { cmd_not_built(__func__, "(%d)", a); }
+#ifndef QUORLIN_UNDO_BUILT
+void ent_undo_redo(int a) { cmd_not_built(__func__, "(%d)", a); }
+#endif
+void drw_inch_fraction(int a1, char*, int*, int a4)
+{
+    cmd_not_built(__func__, "(%d, text, int, %d)", a1, a4);
+}
+void view_zoom_menu() { cmd_not_built(__func__, "()"); }
+void view_zoom_window() { cmd_not_built(__func__, "()"); }
+void view_zoom_centre() { cmd_not_built(__func__, "()"); }
+void view_dynamic_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void view_zoom_extents(int a) { cmd_not_built(__func__, "(%d)", a); }
+void view_overview_zoom() { cmd_not_built(__func__, "()"); }
+void view_zoom_sheet() { cmd_not_built(__func__, "()"); }
+void view_zoom_previous() { cmd_not_built(__func__, "()"); }
+void view_store_named() { cmd_not_built(__func__, "()"); }
+void view_recall_named() { cmd_not_built(__func__, "()"); }
+void view_zoom_typed(int a1, double a2, double a3, double a4, double a5)
+{
+    cmd_not_built(__func__, "(%d, %g, %g, %g, %g)", a1, a2, a3, a4, a5);
+}
+void cfgdlg_learn_keys() { cmd_not_built(__func__, "()"); }
+void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
+void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
+void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
+void v3d_standard_view(int a) { cmd_not_built(__func__, "(%d)", a); }
+void calc_develop_rkk() { cmd_not_built(__func__, "()"); }
+void calc_develop_rkr() { cmd_not_built(__func__, "()"); }
+void calc_develop_rrh() { cmd_not_built(__func__, "()"); }
+void calc_develop_rro() { cmd_not_built(__func__, "()"); }
+void calc_develop_rrr() { cmd_not_built(__func__, "()"); }
+void sheet_title_block_cmd() { cmd_not_built(__func__, "()"); }
+void sol_cmd_move() { cmd_not_built(__func__, "()"); }
+void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
+void sol_cmd_colour() { cmd_not_built(__func__, "()"); }
+void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
+void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
+void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
+void mesh_cmd_precision() { cmd_not_built(__func__, "()"); }
+void ed_circle_two_tangents(int a) { cmd_not_built(__func__, "(%d)", a); }
+void bool_command(int a1, int a2) { cmd_not_built(__func__, "(%d, %d)", a1, a2); }
+void cfgdlg_windows_layout() { cmd_not_built(__func__, "()"); }
+void cfgdlg_timing() { cmd_not_built(__func__, "()"); }
+void bool_remove_operand_cmd() { cmd_not_built(__func__, "()"); }
+void cfgdlg_catalogue_view() { cmd_not_built(__func__, "()"); }
+void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
+void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
+void calc_spring_ten() { cmd_not_built(__func__, "()"); }
+void calc_spring_ext() { cmd_not_built(__func__, "()"); }
+void calc_key_joint() { cmd_not_built(__func__, "()"); }
+void sol_cmd_move_settings() { cmd_not_built(__func__, "()"); }
+void ed_text_to_lines() { cmd_not_built(__func__, "()"); }
+void calc_spline_joint() { cmd_not_built(__func__, "()"); }
+void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void calc_pin_joint() { cmd_not_built(__func__, "()"); }
+void calc_screw_joint() { cmd_not_built(__func__, "()"); }
+void calc_section_stress() { cmd_not_built(__func__, "()"); }
+void cfgdlg_show_key_codes() { cmd_not_built(__func__, "()"); }
+void calc_bearing_life() { cmd_not_built(__func__, "()"); }
+void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
+void calc_beam() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }
+void v3d_rotate_step(int a1, double a2) { cmd_not_built(__func__, "(%d, %g)", a1, a2); }
+void v3d_cmd_history(int a) { cmd_not_built(__func__, "(%d)", a); }
+void sol_cmd_regen_timed() { cmd_not_built(__func__, "()"); }
+void view_store_slot(int a) { cmd_not_built(__func__, "(%d)", a); }
+void view_recall_slot(int a) { cmd_not_built(__func__, "(%d)", a); }
+void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
+void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
+void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }
+void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void calc_gear_pair() { cmd_not_built(__func__, "()"); }
+void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
+void cfgdlg_screen_fonts() { cmd_not_built(__func__, "()"); }
+void blk_check_repair() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
+void prn_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void prn_pen_widths_cmd() { cmd_not_built(__func__, "()"); }
+void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
+void calc_belt_drive() { cmd_not_built(__func__, "()"); }
+void cat_columns_edit_cmd() { cmd_not_built(__func__, "()"); }
+void cfgdlg_window_direction() { cmd_not_built(__func__, "()"); }
+void ed_stretch_window() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
+void mass_area_cmd() { cmd_not_built(__func__, "()"); }
+void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
+void hatch_section_props_cmd() { cmd_not_built(__func__, "()"); }
+void sol_cmd_msg_only() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }
+void grp_manager_cmd() { cmd_not_built(__func__, "()"); }
+void lib_repr_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
+void lev_auto_option() { cmd_not_built(__func__, "()"); }
+void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
+void grp_hide_cmd() { cmd_not_built(__func__, "()"); }
+void grp_display_cmd() { cmd_not_built(__func__, "()"); }
+void grp_restrict_cmd() { cmd_not_built(__func__, "()"); }
+void sol_cmd_wire_flag() { cmd_not_built(__func__, "()"); }
+void link_create_cmd() { cmd_not_built(__func__, "()"); }
+void link_define_part_cmd() { cmd_not_built(__func__, "()"); }
+void link_undefine_part_cmd() { cmd_not_built(__func__, "()"); }
+void link_open_part_cmd() { cmd_not_built(__func__, "()"); }
+void link_break_cmd() { cmd_not_built(__func__, "()"); }
+void link_reassign_part_cmd() { cmd_not_built(__func__, "()"); }
+void link_break_all_cmd() { cmd_not_built(__func__, "()"); }
+void link_reload_cmd() { cmd_not_built(__func__, "()"); }
+void link_options_dlg() { cmd_not_built(__func__, "()"); }
+void grp_merged_cmd() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_spin() { cmd_not_built(__func__, "()"); }
+void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
+void sym_delete_list() { cmd_not_built(__func__, "()"); }
+void weld_symbol_cmd() { cmd_not_built(__func__, "()"); }
+void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
+void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }
+void cfgdlg_weld_option() { cmd_not_built(__func__, "()"); }
+void v3d_cmd_step_settings() { cmd_not_built(__func__, "()"); }
+void cfgdlg_load_notice() { cmd_not_built(__func__, "()"); }
+void attr_edit_cmd() { cmd_not_built(__func__, "()"); }
+void attr_export_catalogue_cmd() { cmd_not_built(__func__, "()"); }
+void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }
+void attr_select_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void attr_edit_each_cmd() { cmd_not_built(__func__, "()"); }
+void attr_list_cmd() { cmd_not_built(__func__, "()"); }
+void sol_cmd_statistics() { cmd_not_built(__func__, "()"); }
+void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }
+void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
+void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
+void web_browser_dialog() { cmd_not_built(__func__, "()"); }
+void web_open_page(int a) { cmd_not_built(__func__, "(%d)", a); }
+void iges_settings_cmd() { cmd_not_built(__func__, "()"); }

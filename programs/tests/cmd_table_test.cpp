@@ -1,0 +1,107 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "command/cmd_loop.h"
+#include "command/tests/cmd_fixture.h"
+#include "core/con_reader.h"
+#include "core/con_tables.h"
+#include "core/msg_catalog.h"
+#include "programs/cmd_table.h"
+#include "ui/evt_input.h"
+#include "ui/inp_state.h"
+#include "ui/tests/ui_fixture.h"
+#include "ui/win_screen.h"
+
+// The numbers that only end the running input, as Esc does.
+static const std::set<int> kBreaks = {108, 110, 139, 142, 143, 144, 145, 155, 158, 159, 160, 163, 165,
+                                      180, 181, 182, 183, 184, 218, 219, 225, 251, 353, 354, 357, 372};
+// Numbers that share one call.
+static const std::set<std::set<int>> kShared = {{117, 198}, {125, 126}, {152, 166}, {176, 179}, {238, 279}};
+
+TEST(DispatchTable, EveryNumberReachesItsFunction)
+{
+    cmd_load_language_tables();
+    cmd_host.run = cmd_table_run;
+    std::map<std::string, std::set<int>> callers;
+    std::map<int, std::string> call_of;   // the not-built call each number reached
+    for (int n = 0; n < CMD_NUMBER_COUNT; n++) {
+        if (n == 151 || n == 250) continue;   // quit and close end the program
+        evt_poll_keys();
+        sys_go_on = 1;
+        inp_break = inp_back = inp_pending_key = 0;
+        inp_switch_allowed = inp_switch2_allowed = 1;
+        inp_switch_hit = inp_switch2_hit = 0;
+        cmd_not_built_call[0] = 0;
+        ui_post(drawing_area_window, WM_CHAR, 27, 1);   // answers a "not built yet" message
+        size_t before = ui_log_text().size();
+        char text[] = "x";
+        EXPECT_EQ(cmd_dispatch(n, text), n == CMD_UNDO || n == CMD_REDO ? 0 : 1) << n;
+        EXPECT_STREQ(cmd_last_name, cmd_table[n].name) << n;
+        std::string logged = ui_log_text().substr(before);
+        std::string call = cmd_not_built_call;
+        if (kBreaks.count(n)) {
+            EXPECT_EQ(call, "") << n;
+            EXPECT_EQ(inp_break, 1) << n;
+            EXPECT_EQ(sys_go_on, 0) << n;
+        } else if (n == 216 || n == 381) {
+            EXPECT_EQ(call, "") << n;
+            EXPECT_EQ(logged, "") << n;
+        } else if (n == CMD_SWITCH || n == CMD_SWITCH2) {
+            EXPECT_EQ(call, "") << n;
+            EXPECT_EQ(inp_switch_hit, n == CMD_SWITCH) << n;
+            EXPECT_EQ(inp_switch2_hit, n == CMD_SWITCH2) << n;
+        } else if (!call.empty()) {
+            // A function not built yet: it says so, under the command's name.
+            // Saving says what is missing whoever asks for it.
+            std::string what = n == 118 || n == 328 ? "saving drawings" : cmd_table[n].name;
+            EXPECT_EQ(logged, what + ": not built yet\r\n") << n;
+            callers[call].insert(n);
+            call_of[n] = call;
+        }
+    }
+    for (const auto& [call, numbers] : callers) {
+        if (numbers.size() > 1) {
+            EXPECT_TRUE(kShared.count(numbers)) << call;
+        }
+    }
+    // (A built function records no call: its owner's tests see to it.)
+    for (const std::set<int>& shared : kShared) {
+        bool recorded = false, together = false;
+        for (const auto& [call, numbers] : callers) {
+            recorded = recorded || numbers.count(*shared.begin());
+            together = together || numbers == shared;
+        }
+        EXPECT_TRUE(!recorded || together) << *shared.begin();
+    }
+
+    // The arguments reach the functions as the table gives them (while they
+    // are stand-ins).
+    struct Spot { int number; const char* call; } spots[] = {
+        {0, "ed_lines_input(0)"},
+        {24, "dim_horizontal(0, 0, record)"},
+        {127, "dlg_file_select(8, text, \"Choose a file\")"},
+        {193, "dim_diameter(2, record)"},
+        {236, "drw_inch_fraction(0, text, int, 128)"},
+        {249, "view_zoom_typed(0, 1, 1, 1, 1)"},
+        {260, "v3d_switch_view(3, 1, 1)"},
+        {323, "v3d_rotate_step(0, -90)"},
+        {365, "cfgdlg_restore_menus(0)"},
+        {380, "hatch_section_props_cmd()"},
+        {382, "sol_cmd_msg_only()"},
+        {445, "web_open_page(5)"},
+    };
+    for (const Spot& s : spots) {
+        if (!call_of[s.number].empty()) {
+            EXPECT_EQ(call_of[s.number], s.call) << s.number;
+        }
+    }
+    cmd_host = CmdHost{};
+    sys_go_on = 1;
+    inp_break = 0;
+}

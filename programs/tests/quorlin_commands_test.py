@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The command loop of quorlin.exe, driven with real keys on the test's own
+display as a user drives it:
+
+- typed names (in any case, with leading blanks), a word that is no command,
+  Enter repeating the last command, the step-back key, a control key and a
+  function key bound in "ctrlk.en" and "fkeys.en"; a command not built yet
+  says so and is logged, and "quit" ends the program with exit code 0 after
+  writing "dwformat.con" and "system.con";
+- closing the main window by its frame and the system's log-off end the
+  program the same way.
+
+    quorlin_commands_test.py SEND_WINDOW_MESSAGE_EXE
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = os.environ["QUORLIN_TEST_DIR"]
+IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
+EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+SENDER = sys.argv[1]
+TITLE = "Quorlin 6.2-0.3 NONAME"
+
+check = e2e.check
+
+
+def fresh(name):
+    return e2e.fresh(WORK, name)
+
+
+def log(d):
+    try:
+        with open(os.path.join(d, "errors"), encoding="latin-1") as f:
+            return f.read().replace("\r\n", "\n")
+    except OSError:
+        return ""
+
+
+def at_command_line(d):
+    """Starts the program in d and answers its start-up notices; the
+    program then waits on its command line.  Escape answers a notice and,
+    once they are answered, only shows the prompt again."""
+    prog = e2e.start(EXE, d)
+    if not e2e.wait_window(prog, TITLE):
+        print("no main window:", log(d))
+        return prog
+    for _ in range(6):
+        e2e.keys("Escape")
+        time.sleep(0.3)
+    return prog
+
+
+def settings_written(d, since):
+    """Both settings files of the configuration directory written at or after since."""
+    ok = True
+    for name in ("dwformat.con", "system.con"):
+        p = os.path.join(d, "cfg", name)
+        written = os.path.exists(p) and os.path.getmtime(p) >= since - 1
+        check(written, "%s written at the end: %s" % (name, written))
+        ok = ok and written
+    return ok
+
+
+def ended(prog, seconds=30):
+    try:
+        return prog.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def typed_commands():
+    d = fresh("typed")
+    prog = at_command_line(d)
+    try:
+        # A word that is no command: message 3526 waits for a key.
+        e2e.type_text("nosuchword")
+        e2e.keys("Return", "Escape")
+        # "line" is not built yet: its message waits for a key; Enter on the
+        # command line repeats it; so do "  LINE" and Ctrl+L.  The step-back
+        # key only shows the prompt again.
+        e2e.type_text("line")
+        e2e.keys("Return", "Escape", "Return", "Escape", "F12")
+        e2e.type_text("  LINE")
+        e2e.keys("Return", "Escape", "ctrl+l", "Escape")
+        # F2 runs "redraw" as a hot key in the middle of the command line.
+        e2e.keys("F2", "Escape")
+        time.sleep(1)
+        subprocess.run(["import", "-window", "root", os.path.join(WORK, "quorlin_commands.png")],
+                       env=e2e.x_env(), timeout=60)
+        check(prog.poll() is None, "typed: the program runs on after the commands")
+        before_quit = time.time()
+        e2e.type_text("quit")
+        e2e.keys("Return")
+        rc = ended(prog)
+        check(rc == 0, "typed: exit code %r after quit" % rc)
+        text = log(d)
+        check(text.count("line: not built yet\n") == 4, "typed: four runs of line logged: %r" % text)
+        check(text.count("redraw: not built yet\n") == 1, "typed: one run of redraw logged: %r" % text)
+        check("nosuchword" not in text, "typed: an unknown word is not logged as a command")
+        settings_written(d, before_quit)
+    finally:
+        e2e.stop(prog)
+
+
+def ended_by_the_system(how):
+    d = fresh(how)
+    prog = at_command_line(d)
+    try:
+        time.sleep(1)
+        before = time.time()
+        sent = subprocess.run([os.environ["QUORLIN_WINE_ENV"], "run", os.environ["QUORLIN_WINE_DIR"], SENDER,
+                               how, TITLE], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        check(sent.returncode == 0, "%s: message sent: %r" % (how, sent.stdout))
+        rc = ended(prog)
+        check(rc == 0, "%s: exit code %r" % (how, rc))
+        settings_written(d, before)
+    finally:
+        e2e.stop(prog)
+
+
+def main():
+    e2e.register_install(IMAGE)
+    typed_commands()
+    ended_by_the_system("close")
+    ended_by_the_system("logoff")
+    return e2e.report("all command-loop checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

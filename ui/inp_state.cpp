@@ -1,0 +1,89 @@
+#include "ui/inp_state.h"
+
+#include "core/con_reader.h"
+#include "core/layout_files.h"
+#include "core/sys_start.h"
+#include "core/util_text.h"
+#include "ui/evt_input.h"
+#include "ui/xlayer/xlayer.h"
+
+uint8_t inp_break;
+uint8_t inp_back;
+uint8_t inp_pending_key;
+uint8_t inp_key_ready;
+uint8_t inp_interrupted;
+uint8_t inp_dialog_open;
+uint8_t inp_switch_allowed;
+uint8_t inp_switch2_allowed;
+uint8_t inp_switch_hit;
+uint8_t inp_switch2_hit;
+int inp_context;
+char cmd_pending_text[CMD_PENDING_SIZE];
+uint8_t cmd_startup_interrupted;
+uint8_t cmd_imenu_reloaded;
+int cmd_nested;
+int mac_playing;
+int mac_recording;
+InpCommandLoop inp_command_loop;
+
+enum { KEY_BACKSPACE = 8, KEY_STEP_BACK = 127, KEY_F1 = 187, KEY_F8 = 194, KEY_F10 = 196,
+       SHIFT_F1 = 212, FIRST_MODIFIER_CODE = 256 };
+
+int inp_translate_key(const XEventRec* event, int, int state)
+{
+    XEventRec e = *event;
+    char text[10];
+    intptr_t sym = 0;
+    XLookupString(&e, text, sizeof text, &sym, nullptr);
+    int code = 0;
+    if (sym >= 1 && sym <= 254) {
+        code = (int)sym;
+        if (code > 127 && cp_output_active) {
+            for (int i = 0; i < 256; i++)
+                if (cp_output_table[i] == code) {
+                    code = i;
+                    break;
+                }
+        } else if ((state & X_CONTROL_MASK) && ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))) {
+            code = (code | 0x20) - 'a' + 1;
+        }
+    } else {
+        for (int i = 0; i < INP_KEYS; i++) {
+            if (inp_keysym_table[i] != sym || inp_keycode_table[i] >= 255) continue;
+            code = inp_keycode_table[i];
+            break;
+        }
+        if (code >= FIRST_MODIFIER_CODE) code = 0;
+        if ((state & X_SHIFT_MASK) && code >= KEY_F1 && code <= KEY_F10) code += SHIFT_F1 - KEY_F1;
+        if (state & X_CONTROL_MASK) {
+            static const int ctrl_f[8] = {195, 220, 196, 221, 199, 207, 211, 210};
+            if (code == KEY_BACKSPACE) code = KEY_STEP_BACK;
+            else if (code >= KEY_F1 && code <= KEY_F8) code = ctrl_f[code - KEY_F1];
+        }
+    }
+    if (sys_lang == 2 && code == 173) code = 126;
+    return code;
+}
+
+int inp_is_text_key(int code) { return (code >= 32 && code <= 126) || (code >= 128 && code <= 185); }
+
+int inp_wait_key()
+{
+    int x, y, key, window = 0;
+    evt_get_input(1, &x, &y, &key, &window);
+    return key & 0xff;
+}
+
+int inp_key_pressed(int code)
+{
+    int last = evt_poll_keys();
+    return last != 0 && last == code;
+}
+
+int inp_run_hot_key(int code) { return inp_command_loop.run_hot_key ? inp_command_loop.run_hot_key(code) : 0; }
+
+void inp_quit_or_close(int close)
+{
+    if (inp_command_loop.quit_or_close) inp_command_loop.quit_or_close(close);
+    else sys_go_on = 0;
+}
