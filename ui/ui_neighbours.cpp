@@ -16,7 +16,6 @@ uint8_t inp_point_active;
 uint8_t inp_measuring;
 int inp_track_flags;
 
-uint8_t drw_modified;
 uint8_t scr_clear_suppressed;
 double ed_last_x;
 double ed_last_y;
