@@ -12,7 +12,9 @@
 #include "sketra/app/drawcmds.h"
 #include "sketra/app/editcmds.h"
 #include "sketra/app/filecmds.h"
+#include "sketra/app/settingscmds.h"
 #include "sketra/app/view.h"
+#include "sketra/dialogs/About.h"
 #include "sketra/display/TextData.h"
 #include "sketra/display/WinMath.h"
 #include "sketra/display/windraw.h"
@@ -31,7 +33,6 @@ const char* const VersionSuffix = "b";
 
 static const char kWebPage[] = "http://www.sketra.example/";
 static const char kSaveQuestion[] = "Do You Wish To Save Changes?";
-static TTimer* AboutTimer = nullptr;
 
 // ---- the "changed" mark ------------------------------------------------------
 // Every edit of the drawing goes through the WorkFile, so its size and write
@@ -487,12 +488,6 @@ void DisplayGrid1Click() {
   RepaintMain();
 }
 
-static void ShowAboutModal() {
-  AboutTimer->SetEnabled(true);
-  AboutDlg->ShowModal();
-  AboutTimer->SetEnabled(false);
-}
-
 static void PaintBox1Paint() {
   TPaintBox* p = cad2form->paintbox1;
   TCanvas* canvas = MainCanvas();
@@ -510,7 +505,7 @@ static void PaintBox1Paint() {
   FitView();
   if (FirstPaintPending) {
     FirstPaintPending = false;  // before the box: its own paints must not show it again
-    ShowAboutModal();
+    ShowAboutBox(true);
   }
   canvas->pen_colour = PenColour;
   RedrawAll(canvas, true, true, DrawPenMode);
@@ -588,6 +583,7 @@ void Open1Click() {
   Header.SnapMode = 3;
   MarkDrawingUnchanged();
   cad2form->form->SetCaption(VersionTitle() + " " + CurrentDrawingName);
+  ResetWidgets();
   RepaintMain();
 }
 
@@ -725,7 +721,7 @@ static void BuildMenu(Tcad2form* f) {
   item(win, "-");
   item(win, "Query Element");
   TMenuItem* help = item(root, "&Help");
-  item(help, "&About", [] { AboutTimer->SetEnabled(true), AboutDlg->Show(); });
+  item(help, "&About", [] { ShowAboutBox(false); });
   item(help, "&Help", [] {
     TopTool()->PendingCommand = CMD_NOT_REPEATED;
     ShellOpen(HelpPagePath.c_str());
@@ -891,25 +887,6 @@ static void WireEvents(Tcad2form* f) {
   f->ComboBox2->OnChange = ComboBox2Change;
 }
 
-static TForm* MakeAboutDlg() {
-  TForm* d = new TForm("About Sketra", 200, 150, 360, 260);
-  TImage* img = new TImage(d, "ABOUTSPLASH");
-  img->SetBounds(8, 8, img->Width, img->Height);
-  TButton* ok = new TButton(d, "OK");
-  ok->SetBounds(140, 190, 75, 25);
-  ok->ModalResult = mrOk;
-  AboutTimer = new TTimer();
-  AboutTimer->SetInterval(5000);
-  // The splash closes by itself, modal or not.
-  AboutTimer->OnTimer = [d] {
-    AboutTimer->SetEnabled(false);
-    d->ModalResult = mrOk;
-    d->Hide();
-  };
-  d->OnCloseQuery = nullptr;
-  return d;
-}
-
 static void HandleCommandLine(const std::vector<std::string>& args) {
   if (args.size() == 1) {
     const std::string& name = args[0];
@@ -941,10 +918,12 @@ static void FormCreate(const std::vector<std::string>& args, const std::string& 
   f->paintbox1->Cursor = 5;
   StartToolStack();
   ApplyDrawingSettings();
+  ResetWidgets();
   HelpPagePath = program_path.size() >= 3 ? program_path.substr(0, program_path.size() - 3) + "HTM"
                                           : std::string();
   HandleCommandLine(args);
   PrepareWorkFile();
+  ResetWidgets();  // the settings controls show a drawing opened here too
   MarkDrawingUnchanged();
   EditOn(f->EditX, false);
   EditOn(f->EditY, false);
@@ -968,11 +947,13 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
   ImportHPGL = MakeImportHPGL();
   AboutDlg = MakeAboutDlg();
   BuildPanels(cad2form);
+  BuildSettingsPanel();
   WireEvents(cad2form);
   FormCreate(args, program_path);
   CreatePrintDialogs();
   WireDrawCommands();
   WireEditCommands();
+  WireSettingsCommands();
   form->WindowState = wsMaximized;
   form->Show();
 }
@@ -982,9 +963,8 @@ void DestroyMainWindow() {
   FreePrintDialogs();
   FreeDrawCommands();
   FreeEditCommands();
-  delete AboutTimer;
-  AboutTimer = nullptr;
-  delete AboutDlg;
+  FreeSettingsCommands();
+  FreeAboutDlg();
   delete ImportHPGL;
   if (cad2form) {
     delete cad2form->form;

@@ -19,6 +19,8 @@ struct Tcad2form {
   TEdit *EditX, *EditY, *EditDist, *EditAng;
   TCheckBox* AbsChkBox;
   TComboBox *ComboBox1, *ComboBox2;
+  TComboBox *MeasureComboBox, *AccyComboBox;        // the Misc page
+  TCheckBox *ReverseVidCheckBox, *AlignCheckBox;
   TTabbedNotebook* TabbedNotebook1;
   TStatusBar* StatusBar1;
   TMenuItem *UndoQuit, *Undo1, *Sketracom1;

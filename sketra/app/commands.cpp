@@ -45,3 +45,7 @@ void BindCommand(const std::vector<const char*>& path, const char* hint, int32_t
     if (TSpeedButton* b = ButtonWithHint(hint)) b->OnClick = handler;
   SetCommandHandler(code, handler);
 }
+
+void BindCommands(const std::vector<CommandBinding>& table) {
+  for (const CommandBinding& b : table) BindCommand(b.path, b.hint, b.code, b.handler);
+}

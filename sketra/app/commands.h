@@ -27,3 +27,12 @@ TSpeedButton* ButtonWithHint(const char* hint);
 // when not null) and, for codes -1 .. -42, to the right-click repetition.
 void BindCommand(const std::vector<const char*>& path, const char* hint, int32_t code,
                  void (*handler)());
+// One row of a command table: menu path, button hint (or null), code (0:
+// not repeated by a right click) and handler; BindCommands binds each row.
+struct CommandBinding {
+  std::vector<const char*> path;
+  const char* hint;
+  int32_t code;
+  void (*handler)();
+};
+void BindCommands(const std::vector<CommandBinding>& table);

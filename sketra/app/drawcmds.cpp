@@ -124,13 +124,7 @@ ToolObject* NewFilterTool(bool x_first) {
 void WireDrawCommands() {
   CreateTextDlgBox();
   CreateEditTextDlg();
-  struct Binding {
-    std::vector<const char*> path;
-    const char* hint;
-    int32_t code;
-    void (*handler)();
-  };
-  const Binding bindings[] = {
+  BindCommands({
       {{"&Draw", "&Arc (Cen,Sa,Ep)"}, "Arc (Cen,Sa,Ep)", -19, ArcCenSaEa1Click},
       {{"&Draw", "Arc (Sp,Ep,Mid)"}, "Arc (Sp,Ep,Mid)", -21, ArcSpEpMid1Click},
       {{"&Draw", "Arc (Sp,Mid,Ep)"}, "Arc (3 Points)", -20, Arc3Points1Click},
@@ -146,8 +140,7 @@ void WireDrawCommands() {
       {{"&Edit", "C&hange", "&Text"}, "Change Text", -30, Text2Click},
       {{"&Window", "&Center"}, "Center Window", CMD_CENTER, Center2Click},
       {{"&Window", "Zoom &Window"}, "Zoom Window", CMD_ZOOM_WINDOW, ZoomWindow1Click},
-  };
-  for (const Binding& b : bindings) BindCommand(b.path, b.hint, b.code, b.handler);
+  });
   // Help contexts of the Draw items.
   const std::pair<const char*, int> contexts[] = {
       {"&Arc (Cen,Sa,Ep)", 20}, {"Arc (Sp,Mid,Ep)", 21}, {"Arr&ow", 22}, {"&Circle", 23}};

@@ -7,6 +7,7 @@
 
 #include "sketra/app/cad2form.h"
 #include "sketra/app/commands.h"
+#include "sketra/app/settingscmds.h"
 #include "sketra/dialogs/ArrayDlg.h"
 #include "sketra/dialogs/Query.h"
 #include "sketra/store/cadedit.h"
@@ -240,6 +241,8 @@ void RunSelectionAction(int32_t rc) {
   } else if (rc == -3) {
     ConfirmAndDeleteSelected(canvas);
     Repaint();
+  } else if (rc == -10 || rc == -11) {
+    ChangeTypeOfGathered(rc);
   } else if (rc == -12) {
     SimplifySelection(canvas);
     Repaint();
@@ -254,12 +257,6 @@ void RunSelectionAction(int32_t rc) {
 void WireEditCommands() {
   CreateQueryDlg();
   CreateArrayForm();
-  struct Binding {
-    std::vector<const char*> path;
-    const char* hint;
-    int32_t code;
-    void (*handler)();
-  };
   static void (*const entity1)() = [] {
     StartSelect(-28, true, [] { return new EntityPickTool("Select Entity?", 1); });
   };
@@ -299,7 +296,7 @@ void WireEditCommands() {
                                   P("Unselect Entity Window", "End Corner?").c_str(), 0, true);
     });
   };
-  const Binding bindings[] = {
+  BindCommands({
       {{"&Edit", "&Array (Polar)"}, "Array (Polar)", -9, Array1Click},
       {{"&Edit", "A&rray (Rect)"}, "Array Rectan", -8, Array2Click},
       {{"&Edit", "&Copy"}, "Copy", -1, Copy1Click},
@@ -325,8 +322,7 @@ void WireEditCommands() {
       {{"&Unselect", "&Verte&x Win"}, nullptr, -36, vertex_win1},
       {{"&Unselect", "Entity &Win"}, nullptr, -39, entity_win_un},
       {{}, nullptr, -29, Offset1Click},
-  };
-  for (const Binding& b : bindings) BindCommand(b.path, b.hint, b.code, b.handler);
+  });
   MenuItemAt({"&Select", "&All"})->OnClick = [] { SelectAll(1); };
   MenuItemAt({"&Select", "&Invert Selection"})->OnClick = [] { SelectAll(2); };
   MenuItemAt({"&Unselect", "&All"})->OnClick = [] { SelectAll(0); };

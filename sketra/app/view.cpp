@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sketra/app/tools.h"
 #include "sketra/display/WinMath.h"
 #include "sketra/display/windraw.h"
 #include "sketra/store/cadfile.h"
@@ -20,7 +21,8 @@ void FitView() {
   if (zoom > kViewLimit) zoom = kViewLimit;
   if (!(zoom >= 6)) zoom = 6;  // also catches a NaN from a damaged header
   UnitsPerPixel = RoundEvenI32(zoom / PaintW());
-  PickTolerance = PixelToDrawingX(5) - PixelToDrawingX(1);
+  // The pick distance follows the chosen pick box: PickSize - 1 pixels.
+  PickTolerance = PixelToDrawingX((int16_t)PickSize) - PixelToDrawingX(1);
 
   double z = zoom, h = z * s.AspectRatio / 2;
   double cx = Header.views[0].cx, cy = Header.views[0].cy;

@@ -371,6 +371,11 @@ LRESULT TEdit::SubclassProc(UINT msg, WPARAM wp, LPARAM lp) {
     wp = (unsigned char)key;
   }
   if (msg == WM_GETDLGCODE) return CallOld(msg, wp, lp) | DLGC_WANTALLKEYS;
+  if (msg == WM_KILLFOCUS && OnExit) {
+    LRESULT r = CallOld(msg, wp, lp);
+    OnExit();
+    return r;
+  }
   return CallOld(msg, wp, lp);
 }
 
@@ -432,6 +437,15 @@ void TListBox::Command(int code) {
 
 TScrollBar::TScrollBar(TControl* parent, bool vertical) : TControl(parent), vertical_(vertical) {
   CreateHandle("SCROLLBAR", "", vertical ? SBS_VERT : SBS_HORZ);
+  Subclass();
+}
+
+LRESULT TScrollBar::SubclassProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SETCURSOR && Cursor != 0) {
+    SetCursor(CursorOf(Cursor));
+    return TRUE;
+  }
+  return CallOld(msg, wp, lp);
 }
 
 int TScrollBar::Position() const { return GetScrollPos(Handle, SB_CTL); }

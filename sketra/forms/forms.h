@@ -156,6 +156,7 @@ class TEdit : public TControl {
   // OnKeyPress may change the key or set it to 0 to drop it.
   std::function<void(char* key)> OnKeyPress;
   TNotifyEvent OnChange, OnEnter;
+  TNotifyEvent OnExit;  // the edit loses the focus
   std::string Text() const;
   void SetText(const std::string& text);  // fires OnChange
   void SetReadOnly(bool on);
@@ -207,10 +208,13 @@ class TScrollBar : public TControl {
  public:
   TScrollBar(TControl* parent, bool vertical);
   TNotifyEvent OnChange;
+  int Cursor = 0;  // a registered cursor number shown over the bar, 0 the system's
   int Position() const;
   void SetPosition(int v);  // fires nothing
   void SetRange(int lo, int hi);
   void Scroll(int code);    // WM_HSCROLL / WM_VSCROLL from the parent
+ protected:
+  LRESULT SubclassProc(UINT msg, WPARAM wp, LPARAM lp) override;
  private:
   bool vertical_;
 };
