@@ -5,7 +5,6 @@
 
 #include "command/cmd_loop.h"
 #include "core/con_reader.h"
-#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "ui/inp_state.h"
 #include "ui/ui_neighbours.h"
@@ -19,20 +18,6 @@ uint8_t view_busy;
 DrawingSlot* drw_slots[DRW_SLOT_MAX];
 int drw_slot_current;
 int drw_slot_last;
-
-#ifndef CMD_ENTITY_STORE_BUILT
-int32_t ent_undo_step;
-
-void drw_reset_transient() {}
-
-void drw_release_all(int keep_settings)
-{
-    if (!keep_settings) con_write_system();
-    fflush(stdout);
-    if (sys_error_log) fclose(sys_error_log);
-    sys_error_log = nullptr;
-}
-#endif
 
 void lev_auto_select(int) {}
 void drw_switch_pending() { cmd_switch_mode = 0; }

@@ -1,27 +1,16 @@
 // Names of other modules that the command loop reads or calls, whose owners
-// (the drawing model and its slots, the settings dialogs, the macros, the
-// help viewer, the graphic panels and the point input) are not built yet.
+// (the drawing slots, the automatic level, the view commands, the settings
+// dialogs, the macros, the help viewer, the graphic panels and the point
+// input) are not built yet.
 // cmd_neighbours.cpp holds stand-ins: values of a program with one empty
 // drawing, and functions that log or say that they are not built yet.  Each
 // goes when its owner defines the name.
 #pragma once
 #include <cstdint>
 
-#include "ui/dlg.h"   // the dialogs the loop and quit show
-
-// The entity store is being written beside this module: where its headers
-// are in the tree, these names are its own and the stand-ins for them (in
-// cmd_neighbours.cpp too) are left out.
-#if __has_include("model2d/ent_model.h")
-#include "model2d/ent_model.h"
-#include "model2d/ent_store.h"
-#define CMD_ENTITY_STORE_BUILT 1
-#else
-extern int32_t ent_undo_step;
-void drw_reset_transient();
-// 0: writes "system.con" first; then everything is released and the log closed.
-void drw_release_all(int keep_settings);
-#endif
+#include "model2d/ent_model.h"   // the per-command reset and the release at the end
+#include "model2d/ent_store.h"   // the undo step counter
+#include "ui/dlg.h"             // the dialogs the loop and quit show
 
 // The drawing model: the automatic level, the drawing slots and the view
 // commands.

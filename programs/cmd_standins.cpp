@@ -207,9 +207,6 @@ void sys_info_cmd() { cmd_not_built(__func__, "()"); }
 void view_set_origin_cmd() { cmd_not_built(__func__, "()"); }
 void ent_identify_cmd() { cmd_not_built(__func__, "()"); }
 void view_zoom_limits(int a) { cmd_not_built(__func__, "(%d)", a); }
-#ifndef QUORLIN_UNDO_BUILT
-void ent_undo_redo(int a) { cmd_not_built(__func__, "(%d)", a); }
-#endif
 void drw_inch_fraction(int a1, char*, int*, int a4)
 {
     cmd_not_built(__func__, "(%d, text, int, %d)", a1, a4);

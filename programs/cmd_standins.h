@@ -168,12 +168,6 @@ void sys_info_cmd();
 void view_set_origin_cmd();
 void ent_identify_cmd();
 void view_zoom_limits(int a);
-#if __has_include("model2d/ent_undo.h")   // undo and redo are being written beside
-#include "model2d/ent_undo.h"
-#define QUORLIN_UNDO_BUILT 1
-#else
-void ent_undo_redo(int a);
-#endif
 void drw_inch_fraction(int a1, char* a2, int* a3, int a4);
 void view_zoom_menu();
 void view_zoom_window();

@@ -9,6 +9,7 @@
 #include "command/cmd_neighbours.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "model2d/ent_undo.h"
 #include "programs/cmd_standins.h"
 
 // The dispatcher's work areas: the dimension commands' work record, a text
