@@ -277,9 +277,9 @@ void sys_main(int argc, char** argv)
     // 13.
     sys_lang = sys_read_lang();
 
-    // 14. The entity and undo lists are cleared here once the drawing model
-    // is written.
+    // 14.
     con_line_no = 0;
+    if (sys_start_steps.clear_model) sys_start_steps.clear_model();
     con_error = 0;
     if (sys_start_steps.clear_input) sys_start_steps.clear_input();
     sys_go_on = 1;
@@ -302,9 +302,9 @@ void sys_main(int argc, char** argv)
     con_read_imenu();
 
     // 19. A missing default font ends the program (message 60).
+    if (sys_start_steps.clear_model) sys_start_steps.clear_model();
     if (sys_start_steps.load_fonts) sys_start_steps.load_fonts();
-
-    // 19. The selection is cleared here once the entity store is written.
+    if (sys_start_steps.clear_selection) sys_start_steps.clear_selection();
 
     // 20.
     if (sys_start_steps.start_screen) sys_start_steps.start_screen();

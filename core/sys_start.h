@@ -58,7 +58,9 @@ struct SysStartSteps {
     void (*reset_events)();   // first of all: the windowing layer's event ring
     void (*clear_drawing)();  // step 11: the current drawing's name
     void (*clear_input)();    // step 14: the input flags, open request and switch flags
+    void (*clear_model)();    // steps 14 and 19: the entity and undo lists
     void (*load_fonts)();     // step 19: the default stroke font (its absence ends the program)
+    void (*clear_selection)();// step 19: no entity selected
     void (*start_screen)();   // step 20: the main window and the user interface
     void (*run)();            // step 21: the command loop; returns when the program ends
 };

@@ -4,9 +4,13 @@
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_start.h"
+#include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
 #include "programs/cmd_standins.h"
 #include "programs/cmd_table.h"
+#include "model2d/lev_table.h"
+#include "ui/prompt.h"
+#include "programs/store_host.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -16,6 +20,8 @@
 static void load_default_font() { scr_load_font(0, "simplex"); }
 
 static void clear_drawing_name() { drw_file_name[0] = 0; }
+
+static void clear_selection() { ent_unselect_all(); }
 
 static void clear_input_state()
 {
@@ -35,6 +41,7 @@ static void connect_command_loop()
     cmd_host.switch_view = v3d_switch_view;
     cmd_host.file_name_buf = file_name_buf;
     cmd_connect_input();
+    lev_show_hook = win_show_layer;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)
@@ -42,9 +49,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, 
     sys_start_steps.reset_events = win_event_queue_reset;
     sys_start_steps.clear_drawing = clear_drawing_name;
     sys_start_steps.clear_input = clear_input_state;
+    sys_start_steps.clear_model = ent_store_start;
     sys_start_steps.load_fonts = load_default_font;
+    sys_start_steps.clear_selection = clear_selection;
     sys_start_steps.start_screen = win_ui_start;
     sys_start_steps.run = cmd_main_loop;
     connect_command_loop();
+    connect_entity_store();
     win_entry(instance, prev_instance, cmd_text, show);
 }

@@ -5,8 +5,9 @@ display as a user drives it:
 - typed names (in any case, with leading blanks), a word that is no command,
   Enter repeating the last command, the step-back key, a control key and a
   function key bound in "ctrlk.en" and "fkeys.en"; a command not built yet
-  says so and is logged, and "quit" ends the program with exit code 0 after
-  writing "dwformat.con" and "system.con";
+  says so and is logged; "undo" and "redo" in the empty drawing say there is
+  nothing to do; and "quit" ends the program with exit code 0 after writing
+  "dwformat.con" and "system.con", the drawing released;
 - closing the main window by its frame and the system's log-off end the
   program the same way.
 
@@ -89,6 +90,12 @@ def typed_commands():
         e2e.keys("Return", "Escape", "ctrl+l", "Escape")
         # F2 runs "redraw" as a hot key in the middle of the command line.
         e2e.keys("F2", "Escape")
+        # Undo and redo in the empty drawing: each says there is nothing to
+        # do and waits for a key.
+        e2e.type_text("undo")
+        e2e.keys("Return", "Escape")
+        e2e.type_text("redo")
+        e2e.keys("Return", "Escape")
         time.sleep(1)
         subprocess.run(["import", "-window", "root", os.path.join(WORK, "quorlin_commands.png")],
                        env=e2e.x_env(), timeout=60)
@@ -102,6 +109,9 @@ def typed_commands():
         check(text.count("line: not built yet\n") == 4, "typed: four runs of line logged: %r" % text)
         check(text.count("redraw: not built yet\n") == 1, "typed: one run of redraw logged: %r" % text)
         check("nosuchword" not in text, "typed: an unknown word is not logged as a command")
+        check("undo: not built yet" not in text and "redo: not built yet" not in text,
+              "typed: undo and redo ran: %r" % text)
+        check("Nothing to" not in text, "typed: their messages went to the prompt line, not the log")
         settings_written(d, before_quit)
     finally:
         e2e.stop(prog)
