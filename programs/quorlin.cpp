@@ -8,8 +8,6 @@
 #include "model2d/scr_font.h"
 #include "programs/cmd_standins.h"
 #include "programs/cmd_table.h"
-#include "model2d/lev_table.h"
-#include "ui/prompt.h"
 #include "programs/store_host.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -41,7 +39,6 @@ static void connect_command_loop()
     cmd_host.switch_view = v3d_switch_view;
     cmd_host.file_name_buf = file_name_buf;
     cmd_connect_input();
-    lev_show_hook = win_show_layer;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)
