@@ -37,11 +37,11 @@ double mesh_ratio = 0.66;
 double view_aspect = 1.5, view_aspect_inv = 1.0 / 1.5;
 int v3d_display_mode, scr_backing_pixmap;
 int cat_view_width, cat_view_opt1, cat_view_opt2, cat_view_rows, cat_view_opt3;
-int v3d_edge_mode, mesh_option;
+int v3d_edge_mode, mesh_small_arcs;
 int sol_move_mode, sol_move_dlg_dx, sol_move_dlg_dy, sol_move_opt1, sol_move_opt2;
 int plot_ip_flag;
 double plot_linetype_len;
-int v3d_option_a, v3d_option_b, v3d_root_colour, plot_use_dash;
+int prof_pick_ref_point = 1, prof_pick_dir_point, v3d_root_colour, plot_use_dash;
 int v3d_rotate_option;
 double v3d_rotate_sens;
 int v3d_gl_flags, v3d_dyn_redraw, v3d_gl_depth_option, v3d_gl_double_buffer, v3d_gl_extra_option;
@@ -214,13 +214,13 @@ static void store_line(int k, const double* v, int n)
         SET(0, cat_view_width); SET(1, cat_view_opt1); SET(2, cat_view_opt2); SET(3, cat_view_rows);
         SET(4, cat_view_opt3);
         break;
-    case 16: SET(0, v3d_edge_mode); SET(1, mesh_option); break;
+    case 16: SET(0, v3d_edge_mode); SET(1, mesh_small_arcs); break;
     case 17:
         SET(0, sol_move_mode); SET(1, sol_move_dlg_dx); SET(2, sol_move_dlg_dy); SET(3, sol_move_opt1);
         SET(4, sol_move_opt2);
         break;
     case 18: SET(0, plot_dialect); SET(1, plot_ip_flag); SET(2, plot_linetype_len); break;
-    case 19: SET(0, v3d_option_a); SET(1, v3d_option_b); break;
+    case 19: SET(0, prof_pick_ref_point); SET(1, prof_pick_dir_point); break;
     case 20: SET(0, v3d_root_colour); break;
     case 21: SET(0, plot_use_dash); break;
     case 22: SET(0, v3d_rotate_option); SET(1, v3d_rotate_sens); break;
@@ -496,13 +496,13 @@ int con_write_system()
             con_write_fmt("%d;%d;%d;%d;%d", cat_view_width, cat_view_opt1, cat_view_opt2, cat_view_rows,
                           cat_view_opt3);
             break;
-        case 16: con_write_fmt("%d;%d", v3d_edge_mode, mesh_option); break;
+        case 16: con_write_fmt("%d;%d", v3d_edge_mode, mesh_small_arcs); break;
         case 17:
             con_write_fmt("%d;%d;%d;%d;%d", sol_move_mode, sol_move_dlg_dx, sol_move_dlg_dy, sol_move_opt1,
                           sol_move_opt2);
             break;
         case 18: con_write_fmt("%d;%d;%g", plot_dialect, plot_ip_flag, plot_linetype_len); break;
-        case 19: con_write_fmt("%d;%d", v3d_option_a, v3d_option_b); break;
+        case 19: con_write_fmt("%d;%d", prof_pick_ref_point, prof_pick_dir_point); break;
         case 20: con_write_fmt("%d;0;0;0", v3d_root_colour); break;
         case 21: con_write_fmt("%d;1000;2500;1000;300", plot_use_dash); break;
         case 22: con_write_fmt("%d;%g", v3d_rotate_option, v3d_rotate_sens); break;

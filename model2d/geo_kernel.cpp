@@ -13,6 +13,7 @@ double geo_tol_end = 0.001;
 double geo_tol_angle = 1e-4;
 double geo_tol_a360 = 0.001;
 double geo_tol_deg = 0.01;
+double geo_tol_len = 0.01;
 
 int32_t drw_header[DRW_HEADER_COUNT] = {1, 0, 1, 1, 1};
 

@@ -39,6 +39,7 @@ extern double geo_tol_end;      // end tests of bounded segments
 extern double geo_tol_angle;    // equality of angles (sine and cosine difference)
 extern double geo_tol_a360;     // degrees: arc ranges, full-circle test
 extern double geo_tol_deg;      // degrees: a sweep this close to 360 is a full circle
+extern double geo_tol_len;      // smallest shift component of a move; snapping of direction angles
 
 // The 35 integers of the current drawing; [4] is the unit flag (1 mm, 0 inch).
 enum { DRW_HEADER_COUNT = 35, DRW_HDR_LINETYPE = 0, DRW_HDR_LEVEL = 1, DRW_HDR_COLOUR = 2,

@@ -1,0 +1,181 @@
+// Throughput of the solid modeller: meshing and tessellating a model of
+// revolved and extruded solids on a grid, the heap it takes, how the time
+// grows with the model, and the contour builder on large outlines.
+//
+//   solid3d_bench [columns rows]     (default 40 25: 1,000 solids)
+#include <windows.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "core/sys_settings.h"
+#include "solid3d/mesh/sol_xform.h"
+#include "solid3d/tests/profile_build.h"
+
+using namespace solid_test;
+
+static const double PI = 3.14159265358979323846;
+
+static double now()
+{
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return (double)t.QuadPart / (double)freq.QuadPart;
+}
+
+// Bytes in use on the C heap.
+static long long heap_in_use()
+{
+    _HEAPINFO info;
+    info._pentry = nullptr;
+    long long used = 0;
+    while (_heapwalk(&info) == _HEAPOK)
+        if (info._useflag == _USEDENTRY) used += (long long)info._size;
+    return used;
+}
+
+struct Template {
+    int kind;
+    double extent;
+    ProfileSolidParams params;
+    ProfileElement* elems;
+    std::vector<int32_t> contours;
+};
+
+static Template make_template(int kind, const Elems& e, double extent)
+{
+    Template t;
+    t.kind = kind;
+    t.extent = extent;
+    t.params = params_for(kind, extent);
+    int count = 0;
+    ContourChain* chains = chains_of(kind, e, &t.params, &count);
+    int32_t* w = nullptr;
+    int32_t words = 0;
+    prof_contours_from_chains(chains, &t.elems, &w, &words);
+    prof_chains_free(chains);
+    t.contours.assign(w, w + words);
+    free(w);
+    return t;
+}
+
+// An octagon of radius 4 centred 10 from the axis (no side perpendicular to it).
+static Elems octagon()
+{
+    std::vector<Pt2> p;
+    for (int k = 0; k < 8; k++) p.push_back({4 * std::cos(k * PI / 4), 10 + 4 * std::sin(k * PI / 4)});
+    Elems e;
+    add_polygon(&e, p);
+    return e;
+}
+
+// A toothed outline of n lines.
+static Elems toothed(int n)
+{
+    std::vector<Pt2> p;
+    for (int k = 0; k < n; k++) {
+        double a = 2 * PI * k / n, r = k % 2 ? 9.0 : 10.0;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    Elems e;
+    add_polygon(&e, p);
+    return e;
+}
+
+struct Run {
+    double seconds;
+    long long triangles;
+    long long bytes;
+};
+
+// Meshes and tessellates cols x rows solids (the two kinds in turn), placed
+// on a grid, into the solid list; the list is emptied afterwards.
+static Run run_model(const Template* kinds, int cols, int rows)
+{
+    long long heap0 = heap_in_use();
+    double t0 = now();
+    for (int i = 0; i < cols * rows; i++) {
+        const Template& t = kinds[i % 2];
+        ProfileElement* elems = nullptr;
+        prof_elems_copy(&elems, t.elems);
+        SolidRecord* s = sol_new_from_profile(elems, t.kind, 0, t.contours.data(), (int32_t)t.contours.size(),
+                                              &t.params, 1);
+        if (!s) continue;
+        ViewAngles a = {0, 0, 0, {50.0 * (i % cols), 50.0 * (i / cols), 0}};
+        sol_xf_from_angles(&a, &s->placement);
+        sol_apply_transform(s);
+        mesh_tessellate_all(s);
+        sol_insert(s, 1);
+    }
+    double t1 = now();
+    Run r = {t1 - t0, 0, heap_in_use() - heap0};
+    for (SolidRecord* s = sol_list_head; s; s = s->next) r.triangles += (long long)triangles_of(s).size() / 3;
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+    return r;
+}
+
+static double time_builder(const Elems& e, int kind, int* count)
+{
+    ProfileSolidParams p = params_for(kind, 10);
+    double t0 = now();
+    ContourChain* chains = chains_of(kind, e, &p, count);
+    double t = now() - t0;
+    if (!chains) *count = -1;
+    prof_chains_free(chains);
+    return t;
+}
+
+int main(int argc, char** argv)
+{
+    int cols = argc > 2 ? std::atoi(argv[1]) : 40;
+    int rows = argc > 2 ? std::atoi(argv[2]) : 25;
+    if (cols < 1 || rows < 1) return 2;
+    mesh_circle_segs = 64;
+    mesh_small_arcs = 0;
+    Template kinds[2] = {make_template(1, octagon(), 0), make_template(2, toothed(250), 10)};
+
+    // Each size the best of three runs, so that both meet the same heap.
+    int n = cols * rows, n_small = std::max(1, n / 10);
+    Run full = {1e30, 0, 0}, small = {1e30, 0, 0};
+    for (int rep = 0; rep < 3; rep++) {
+        Run r = run_model(kinds, n_small, 1);
+        if (r.seconds < small.seconds) small = r;
+        r = run_model(kinds, cols, rows);
+        if (r.seconds < full.seconds) full = r;
+    }
+    std::printf("model: %d solids (%d revolved octagons, %d extruded toothed outlines), %lld triangles\n", n,
+                (n + 1) / 2, n / 2, full.triangles);
+    std::printf("meshing and tessellation (best of 3): %.3f s, %.0f triangles/s\n", full.seconds,
+                full.triangles / std::max(full.seconds, 1e-9));
+    std::printf("heap: %lld bytes, %.1f bytes per triangle\n", full.bytes,
+                (double)full.bytes / std::max(1LL, full.triangles));
+    std::printf("t(%d)/t(%d): %.2f\n", n, n_small, full.seconds / std::max(small.seconds, 1e-9));
+
+    // The contour builder: a 2,000-line outline given in random order and
+    // direction, and a plate with 200 round holes.
+    std::mt19937 rng(69);
+    Elems outline = toothed(2000);
+    std::shuffle(outline.begin(), outline.end(), rng);
+    for (ChainElement& e : outline)
+        if (rng() & 1) e = prof_chain_line(e.end.x, e.end.y, e.start.x, e.start.y);
+    int c1 = 0, c2 = 0;
+    double b1 = time_builder(outline, 2, &c1);
+    Elems plate;
+    add_polygon(&plate, rect(0, 0, 410, 210));
+    for (int i = 0; i < 200; i++) add_circle(&plate, 10 + 20.0 * (i % 20) + 5, 10 + 20.0 * (i / 20) + 5, 6);
+    double b2 = time_builder(plate, 2, &c2);
+    std::printf("contour builder: 2000-line outline %.1f ms (%d contour), plate with 200 holes %.1f ms (%d contours)\n",
+                b1 * 1000, c1, b2 * 1000, c2);
+    return c1 == 1 && c2 == 201 && full.triangles > 0 ? 0 : 1;
+}

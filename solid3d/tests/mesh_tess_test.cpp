@@ -1,0 +1,155 @@
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/view/mesh_tess.h"
+#include "profile_build.h"
+#include "solid_fixture.h"
+
+using namespace solid_test;
+
+struct MeshTess : Solids {};
+
+// A solid that owns the given vertices and one face of the loops.
+static SolidRecord* one_face(const std::vector<Point3D>& v, const std::vector<std::vector<int>>& loops)
+{
+    SolidRecord* s = sol_record_new();
+    s->vertex_count = (int32_t)v.size();
+    s->vertices = (Point3D*)malloc(v.size() * sizeof(Point3D));
+    for (size_t i = 0; i < v.size(); i++) s->vertices[i] = v[i];
+    int n = 0;
+    for (const auto& l : loops) n += (int)l.size();
+    s->faces = mesh_face_head_new();
+    MeshFace* f = mesh_face_new(n, (int)loops.size());
+    f->owner = s;
+    f->normal = {0, 0, 1};
+    int at = 0;
+    for (size_t l = 0; l < loops.size(); l++) {
+        f->loop_sizes[l] = (int16_t)loops[l].size();
+        for (int k : loops[l]) f->vertex_index[at++] = k;
+    }
+    s->faces->next = f;
+    return s;
+}
+
+static void collect(void* ctx, int a, int b, int c)
+{
+    auto* out = (std::vector<int>*)ctx;
+    out->insert(out->end(), {a, b, c});
+}
+
+static double area_2d(const std::vector<Point3D>& v, const std::vector<int>& t)
+{
+    double sum = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Point3D &a = v[t[i]], &b = v[t[i + 1]], &c = v[t[i + 2]];
+        sum += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+    }
+    return sum;
+}
+
+TEST_F(MeshTess, ASquareWithASquareHoleLeavesTheHoleOpen)
+{
+    std::vector<Point3D> v = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0},
+                              {3, 3, 0}, {3, 7, 0}, {7, 7, 0}, {7, 3, 0}};
+    SolidRecord* s = one_face(v, {{0, 1, 2, 3}, {4, 5, 6, 7}});
+    EXPECT_EQ(mesh_tessellate_all(s), 0);
+    MeshFace* f = s->faces->next;
+    EXPECT_EQ(f->flags & 0x18, 0x10);
+    ASSERT_NE(f->triangles, nullptr);
+    std::vector<int> t;
+    mesh_face_triangles(f, collect, &t);
+    EXPECT_EQ(t.size(), 8u * 3);
+    EXPECT_NEAR(area_2d(v, t), 100 - 16, 1e-12);
+    // Element 0 is the length: the runs end on their -1 and one 0 follows.
+    int len = f->triangles[0];
+    EXPECT_EQ(f->triangles[len - 1], 0);
+    EXPECT_EQ(f->triangles[len - 2], -1);
+    EXPECT_NEAR(mesh_surface_area(s), 84, 1e-12);
+    sol_remove(s, 3);
+}
+
+TEST_F(MeshTess, AConcaveFaceIsTessellatedAndAConvexOneSplit)
+{
+    std::vector<Point3D> v = {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}, {10, 20, 0}, {0, 20, 0}};
+    SolidRecord* s = one_face(v, {{0, 1, 2, 3, 4, 5}});
+    mesh_tessellate_all(s);
+    MeshFace* f = s->faces->next;
+    ASSERT_NE(f->triangles, nullptr);
+    std::vector<int> t;
+    mesh_face_triangles(f, collect, &t);
+    EXPECT_EQ(t.size(), 4u * 3);
+    EXPECT_NEAR(area_2d(v, t), 300, 1e-12);
+    sol_remove(s, 3);
+
+    std::vector<Point3D> pent = {{0, 0, 0}, {10, 0, 0}, {13, 8, 0}, {5, 13, 0}, {-3, 8, 0}};
+    s = one_face(pent, {{0, 1, 2, 3, 4}});
+    mesh_tessellate_all(s);
+    f = s->faces->next;
+    EXPECT_EQ(f->triangles, nullptr);
+    t.clear();
+    mesh_face_triangles(f, collect, &t);
+    EXPECT_EQ(t, (std::vector<int>{0, 1, 2, 0, 4, 2, 3, 4, 2}));
+    sol_remove(s, 3);
+
+    s = one_face(pent, {{0, 1, 2}});
+    mesh_tessellate_all(s);
+    EXPECT_EQ(s->faces->next->triangles, nullptr);
+    EXPECT_EQ(s->faces->next->flags & 0x18, 0);
+    sol_remove(s, 3);
+}
+
+TEST_F(MeshTess, StoredRunsOfEveryKind)
+{
+    MeshFace* f = mesh_face_new(0, 0);
+    // Triangles, a strip, a fan, then a polygon run that ends the face.
+    int32_t runs[] = {0, 1, 0, 1, 2, -1, 2, 3, 4, 5, 6, -1, 3, 7, 8, 9, 10, -1, 4, 11, 12, 13, -1, 1, 14, 15, 16, -1, 0};
+    runs[0] = sizeof(runs) / sizeof(runs[0]);
+    f->triangles = (int32_t*)malloc(sizeof(runs));
+    memcpy(f->triangles, runs, sizeof(runs));
+    f->flags = 0x10;
+    std::vector<int> t;
+    mesh_face_triangles(f, collect, &t);
+    EXPECT_EQ(t, (std::vector<int>{0, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 9, 7, 9, 10}));
+    f->triangles[1] = 0;   // nothing stored
+    t.clear();
+    mesh_face_triangles(f, collect, &t);
+    EXPECT_TRUE(t.empty());
+    mesh_face_free(f);
+}
+
+TEST_F(MeshTess, CrossingLoopsAreReportedAndKeepWhatWasMade)
+{
+    // A bow tie: GLU needs a combine callback for its crossing, which it
+    // does not get, so it reports an error.
+    std::vector<Point3D> v = {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}};
+    SolidRecord* s = one_face(v, {{0, 1, 2, 3}});
+    s->faces->next->flags = 0x18;
+    EXPECT_EQ(mesh_tessellate_all(s), -1);
+    EXPECT_NE(s->faces->next->triangles, nullptr);
+    EXPECT_EQ(mesh_tessellate_all(s), -1);   // again: the old triangles are replaced
+    sol_remove(s, 3);
+}
+
+TEST_F(MeshTess, EveryFaceOfAnExtrusionWithHoles)
+{
+    Elems e;
+    add_polygon(&e, {{0, 0}, {40, 0}, {40, 20}, {20, 20}, {20, 40}, {0, 40}});
+    add_circle(&e, 10, 10, 4);
+    SolidRecord* s = build_solid(2, e, 10);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(mesh_tessellate_all(s), 0);
+    int stored = 0;
+    for (const MeshFace* f = s->faces->next; f; f = f->next) {
+        if (f->n_loops == 2) {
+            EXPECT_EQ(f->flags & 0x18, 0x10);
+            stored++;
+        } else {
+            EXPECT_EQ(f->triangles, nullptr);
+        }
+    }
+    EXPECT_EQ(stored, 2);
+    free_solid(s);
+}
