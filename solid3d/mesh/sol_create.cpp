@@ -10,6 +10,7 @@
 #include "core/sys_start.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/mesh_sweep.h"
 #include "solid3d/mesh/sol_xform.h"
 #include "solid3d/model/sol_host.h"

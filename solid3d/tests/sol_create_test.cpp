@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/sol_create.h"
 #include "profile_build.h"
 #include "solid_fixture.h"

@@ -4,6 +4,7 @@
 #include "model2d/view_map.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/mesh/sol_math.h"
+#include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/sol_xform.h"
 #include "solid_fixture.h"
 
