@@ -344,9 +344,10 @@ int main(int argc, char** argv)
            " area %d x %d pixels, pick aperture %d pixels\n",
            AREA_W, AREA_H, APERTURE_PX);
     std::vector<Result> all;
+    all.reserve(sizes.size());
     for (long n : sizes) {
-        Result r = run(n);
-        all.push_back(r);
+        all.push_back(run(n));
+        const Result& r = all.back();
         printf("%ld entities:\n", r.n);
         printf("  store (ent_add, drawn and cached)  %8.3f s  %10.0f entities/s  %6.3f us each\n", r.store_s,
                r.n / r.store_s, 1e6 * r.store_s / r.n);
@@ -360,7 +361,11 @@ int main(int argc, char** argv)
         printf("  pick (%d positions)              mean %.4f ms  worst %.4f ms  (%d hits)\n", PICKS, r.pick.mean_ms,
                r.pick.worst_ms, r.pick.hits);
         printf("  undo of the newest line %.2f ms, redo %.2f ms\n", r.undo_ms, r.redo_ms);
-        printf("  bytes per entity: %.0f held by the store, %.0f process memory\n", r.bytes_store, r.bytes_process);
+        if (&r == &all.front())
+            printf("  bytes per entity: %.0f held by the store, %.0f of process memory\n", r.bytes_store,
+                   r.bytes_process);
+        else   // later runs reuse the memory of the earlier ones
+            printf("  bytes per entity: %.0f held by the store\n", r.bytes_store);
         fflush(stdout);
     }
     if (all.size() > 1) {
