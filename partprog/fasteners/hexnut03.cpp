@@ -10,17 +10,15 @@ struct DomeSizes {
     double d, h, s, D, m, t, R2, R1, dw;
     double xc;     // axial position of the shoulder circles' centres
     double alpha;  // degrees: where the shoulder arc meets the top arc
-    double beta;   // degrees: where the shoulder arc meets the hexagon (xc < m)
+    double beta;   // degrees short of 90: where the shoulder arc meets the
+                   // hexagon's face x = m (xc < m)
+    double ym;     // height of that meeting point above the axis (xc < m)
 };
 
 static void solids(const DomeSizes& z)
 {
     double d = z.d, h = z.h, s = z.s, D = z.D, m = z.m, t = z.t, R1 = z.R1, R2 = z.R2, xc = z.xc;
     double t30 = tan(FST_RAD30);
-    // The shoulder's end on the hexagon's face; a shoulder that does not
-    // reach the face leaves the dome without value.
-    double ym = sqrt(R2 * R2 - (m - xc) * (m - xc));
-    if (xc < m && !std::isfinite(ym)) return;
     auto hexagon = [&] {
         int c = contour_begin();
         fst_cpoly_hexagon_points(s);
@@ -50,7 +48,7 @@ static void solids(const DomeSizes& z)
     fst_carc(h - R1, 0, R1, 0, z.alpha);
     if (xc < m) {
         fst_carc(xc, D / 2 - R2, R2, z.alpha, 90 - z.beta);
-        fst_cpoly({m, ym, m, 0});
+        fst_cpoly({m, z.ym, m, 0});
     } else {
         fst_carc(xc, D / 2 - R2, R2, z.alpha, 90);
         fst_cpoly({xc, D / 2, 0.9 * m, D / 2, 0.9 * m, 0});
@@ -120,14 +118,25 @@ int hexnut03_body()
     z.R2 = part_dim(7);
     z.R1 = part_dim(8);
     z.dw = part_dim(9);
-    // Each shoulder circle touches the top circle from inside; a shoulder
-    // too far out for that leaves the dome without value.
+    // Each shoulder circle touches the top circle: the two meet on the line
+    // through their centres, at alpha from the top's centre.  A shoulder
+    // smaller than the top lies inside it, its centre towards the crown
+    // from the top's centre; a larger one holds the top, its centre behind.
+    // A shoulder too far out for that leaves the dome without value.
     double off = fabs(z.D / 2 - z.R2);
     double root = sqrt((z.R2 - z.R1) * (z.R2 - z.R1) - off * off);
     int dome_ok = std::isfinite(root);
-    z.xc = z.h - z.R1 - root;
-    z.alpha = atan2(off, z.h - z.xc - z.R1) * FST_DEG;
-    z.beta = atan2(z.m - z.xc, z.D / 2) * FST_DEG;
+    z.xc = z.h - z.R1 + (z.R2 < z.R1 ? root : -root);
+    z.alpha = atan2(off, root) * FST_DEG;
+    // A shoulder that begins beyond the hexagon runs on to its face: from
+    // alpha to where it crosses x = m.  One that does not cross the face
+    // there leaves the dome without value.
+    if (dome_ok && z.xc < z.m) {
+        double above = sqrt(z.R2 * z.R2 - (z.m - z.xc) * (z.m - z.xc));
+        z.beta = atan2(z.m - z.xc, above) * FST_DEG;
+        z.ym = z.D / 2 - z.R2 + above;
+        dome_ok = std::isfinite(above) && 90 - z.beta > z.alpha;
+    }
     if (part_mode == 1) {
         if (dome_ok) solids(z);
         return 0;

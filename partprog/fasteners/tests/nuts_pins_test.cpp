@@ -3,6 +3,7 @@
 // program runs them.
 #include "partprog/fasteners/tests/fst_test_runs.h"
 #include "partprog/shared/tests/bearing_checks.h"
+#include "partprog/suite/pps_checks.h"
 
 static FstProgram prog(const char* name)
 {
@@ -358,32 +359,59 @@ TEST(HexNuts, CapNutWorkedExample)
     EXPECT_TRUE(fst_has(m, "class 2 solid 6 kind 2 contour 6 colour 7 value 18.1"));
 }
 
+// The class-2 dome's pieces, for the loop test.
+static std::vector<const PphNode*> dome_pieces(const PphOutput3D& o)
+{
+    std::vector<const PphNode*> pieces;
+    for (const PphNode& n : o.nodes)
+        if (n.cls == 2 && (n.type == 1 || n.type == 2) && n.ints[0] == 5) pieces.push_back(&n);
+    return pieces;
+}
+
 TEST(HexNuts, DomedCapNut)
 {
-    // R1 9, R2 3 on D 16.5: the shoulder centres at xc, inside the hexagon
-    // (h 18) or beyond it (h 22).
-    double off = 8.25 - 3, root = sqrt(36 - off * off);
-    for (double h : {18.0, 22.0}) {
-        double xc = h - 9 - root, alpha = atan2(off, h - xc - 9) * 57.2957795130824;
-        std::vector<std::string> v = fst_view_lines(prog("hexnut03"), dome_nut(h));
-        ASSERT_EQ(v.size(), h < 20 ? 17u : 19u) << h;
+    // D 16.5, m 8.  The shoulder meets the top on the line through their
+    // centres and runs on to the cylinder D beyond the hexagon or to the
+    // hexagon's face; small shoulder (R2 3) under a large top (R1 9), or a
+    // large shoulder holding a small top (R2 9, R1 3).
+    struct Case {
+        double h, R2, R1;
+        std::string xc, alpha;
+        bool face;
+        std::string end;  // the shoulder's end angle
+        std::string ym;   // its height on the face
+    } cases[] = {
+        {18, 3, 9, "11.904738", "61.044976", false, "90", ""},
+        {22, 3, 9, "15.904738", "61.044976", false, "90", ""},
+        {13.5, 3, 9, "7.404738", "61.044976", true, "78.555371", "8.190351"},
+        {16, 9, 3, "7.04706", "7.180756", true, "83.922", "8.199408"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.h);
+        std::vector<double> row = dome_nut(c.h, c.R2, c.R1);
+        std::string top = "centre " + fst_pt(c.h - c.R1, 0) + " r " + pph_num(c.R1) + " ";
+        std::string shoulder = "centre (" + c.xc + ", " + pph_num(8.25 - c.R2) + ") r " + pph_num(c.R2) + " ";
+        std::vector<std::string> v = fst_view_lines(prog("hexnut03"), row);
+        ASSERT_EQ(v.size(), c.face ? 17u : 19u);
         EXPECT_EQ(v[2], "line c7 t1 l0 (0, 7.361216) (0, -7.361216)");
         double a30 = 0.5235987755982989, hh = sin(a30) * (8.5 / cos(a30) - 8.5), E = tan(a30) * 17;
         EXPECT_EQ(v[3], "line c7 t1 l0 " + fst_pt(hh, E) + " " + fst_pt(8 - hh, E));
-        EXPECT_EQ(v[13], "arc c7 t1 l0 centre " + fst_pt(h - 9, 0) + " r 9 0.." + pph_num(alpha));
-        std::vector<std::string> m = fst_model_lines(prog("hexnut03"), dome_nut(h));
-        EXPECT_TRUE(fst_has(m, "class 2 contour 5 arc centre " + fst_pt(h - 9, 0) + " r 9 0.." + pph_num(alpha)));
-        if (h < 20) {
-            double beta = atan2(8 - xc, 8.25) * 57.2957795130824;
-            EXPECT_EQ(v[15], "arc c7 t1 l0 centre " + fst_pt(xc, 5.25) + " r 3 " + pph_num(alpha) + ".." +
-                                 pph_num(90 - beta));
-            EXPECT_TRUE(fst_has(m, "class 2 contour 5 line " + fst_pt(8, sqrt(9 - (8 - xc) * (8 - xc))) + " (8, 0)"));
+        EXPECT_EQ(v[13], "arc c7 t1 l0 " + top + "0.." + c.alpha);
+        EXPECT_EQ(v[15], "arc c7 t1 l0 " + shoulder + c.alpha + ".." + c.end);
+        std::vector<std::string> m = fst_model_lines(prog("hexnut03"), row);
+        EXPECT_TRUE(fst_has(m, "class 2 contour 5 arc " + top + "0.." + c.alpha));
+        EXPECT_TRUE(fst_has(m, "class 2 contour 5 arc " + shoulder + c.alpha + ".." + c.end));
+        if (c.face) {
+            EXPECT_TRUE(fst_has(m, "class 2 contour 5 line (8, " + c.ym + ") (8, 0)"));
         } else {
-            EXPECT_EQ(v[17], "line c7 t1 l0 " + fst_pt(xc, 8.25) + " (8, 8.25)");
-            EXPECT_TRUE(fst_has(m, "class 2 contour 5 line " + fst_pt(xc, 8.25) + " (7.2, 8.25) (7.2, 0)"));
+            EXPECT_EQ(v[17], "line c7 t1 l0 (" + c.xc + ", 8.25) (8, 8.25)");
+            EXPECT_TRUE(fst_has(m, "class 2 contour 5 line (" + c.xc + ", 8.25) (7.2, 8.25) (7.2, 0)"));
         }
-        PphOutput3D o = fst_model(prog("hexnut03"), dome_nut(h));
+        PphOutput3D o = fst_model(prog("hexnut03"), row);
         EXPECT_EQ(o.flags, 3);
+        // The dome closes end to end, and on the axis.
+        EXPECT_EQ(dome_pieces(o).size(), 3u);
+        EXPECT_EQ(pps_loose_end(dome_pieces(o), 1e-9, true), "");
         EXPECT_EQ(fst_combines(o), (std::vector<std::string>{"1 1 1 2", "1 0 1 3", "2 1 4 5", "2 0 4 8", "2 0 4 7",
                                                           "2 0 4 6"}));
     }
@@ -391,16 +419,16 @@ TEST(HexNuts, DomedCapNut)
     ASSERT_EQ(face.size(), 5u);
     EXPECT_EQ(face[0], "point c1 t1 l1 (0, 0)");
     EXPECT_EQ(face[4], "arc c1 t1 l0 centre (0, 0) r 5 -105..195");
-    // A shoulder too far out to touch the top: no side view and no solids,
-    // the face view as ever.
-    std::vector<double> bad = dome_nut(18, 1, 2);
-    EXPECT_TRUE(fst_view_lines(prog("hexnut03"), bad).empty());
-    PphOutput3D o = fst_model(prog("hexnut03"), bad);
-    EXPECT_EQ(o.flags, 1);
-    EXPECT_TRUE(o.nodes.empty());
-    EXPECT_EQ(fst_view_lines(prog("hexnut03"), bad, {1}).size(), 5u);
-    // A shoulder inside the hexagon that does not reach its face.
-    EXPECT_TRUE(fst_model(prog("hexnut03"), dome_nut(16)).nodes.empty());
+    // A shoulder too far out to touch the top, or one that meets the top
+    // inside the hexagon (h 12: it would cross the face before it begins):
+    // no side view and no solids, the face view as ever.
+    for (const std::vector<double>& bad : {dome_nut(18, 1, 2), dome_nut(12)}) {
+        EXPECT_TRUE(fst_view_lines(prog("hexnut03"), bad).empty());
+        PphOutput3D o = fst_model(prog("hexnut03"), bad);
+        EXPECT_EQ(o.flags, 1);
+        EXPECT_TRUE(o.nodes.empty());
+        EXPECT_EQ(fst_view_lines(prog("hexnut03"), bad, {1}).size(), 5u);
+    }
 }
 
 // ---------------------------------------------------------------- pins, round nut, eye plates

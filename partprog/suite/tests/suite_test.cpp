@@ -45,12 +45,6 @@ static const std::set<std::string> k_no_solids = {"sprocket01",    "holefeature0
 // Contours open by design, by program: contour ids the loop test leaves
 // out, each with the reason.
 static const std::map<std::string, std::set<int>> k_open_by_design = {
-    // The class-2 dome of the domed cap nut, as its drawing rules give it:
-    // the top arc's end at alpha is not where the shoulder arc starts (for
-    // the M10 row (13.36, 7.875) and (7.55, 7.875)), and the shoulder's end
-    // on the hexagon face leaves out the shoulder circle's height.  Listed
-    // until the dome is drawn closed.
-    {"hexnut03", {5}},
 };
 
 static const std::vector<PpsRow>& rows()
