@@ -71,6 +71,7 @@ struct MeshFace {
     int16_t n_vertices;
     int16_t axis_index;      // first of two frame points on the axis of its surface
     int16_t group;           // profile element the face was swept from
+    uint8_t bool_state;      // work state of the 3D operations' Boolean; kept through redraws
     FaceOrigin* origin;      // owned; rounding tool bodies only
     int32_t* triangles;      // owned FaceTriangles: [0] length, runs {code, index..., -1}, 0
     SolidRecord* owner;

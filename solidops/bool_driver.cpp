@@ -1,0 +1,236 @@
+// The preparation of a Boolean: both operands on one vertex pool with a face
+// index per vertex, their face sets against the common box, the intersection
+// phase, and the roll-back of a run that fails.
+#include "solidops/bool_driver.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "model2d/geo_kernel.h"
+
+static SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
+
+void bool_clear_marks(SolidRecord* solid, int mask)
+{
+    if (!solid->vertex_marks) return;
+    for (int i = 0; i < solid->vertex_count; i++) solid->vertex_marks[i] &= (uint8_t)mask;
+}
+
+void bool_shift_face_indices(int32_t offset, MeshFace* faces)
+{
+    for (MeshFace* f = faces ? faces->next : nullptr; f; f = f->next) {
+        for (int i = 0; i < f->n_vertices; i++) f->vertex_index[i] += offset;
+        if ((f->flags & FACE_TESS_DONE) && f->triangles && f->triangles[0] > 0) {
+            // runs {code, index..., -1}, ended by 0
+            int32_t* t = f->triangles;
+            int32_t n = t[0];
+            int i = 1;
+            while (i < n && t[i] != 0) {
+                i++;   // code
+                while (i < n && t[i] != -1) t[i++] += offset;
+                i++;
+            }
+        }
+    }
+}
+
+static void shift_chain(SolidRecord* root, int32_t offset)
+{
+    for (SolidRecord* p = root; p; p = p->next_part) bool_shift_face_indices(offset, p->faces);
+}
+
+int bool_share_pool(SolidRecord* target_root, SolidRecord* tool)
+{
+    SolidRecord* tr = root_of(tool);
+    free(target_root->bool_pairs);
+    target_root->bool_pairs = nullptr;
+    bool_map_count(target_root) = 0;
+    int32_t base = target_root->vertex_count;
+    bool_pool_base(target_root) = base;
+    if (bool_pool_reserve(target_root, base + tr->vertex_count) != 0) return -1;
+    if (tr->vertex_count > 0) {
+        memcpy(target_root->vertices + base, tr->vertices, sizeof(Point3D) * (size_t)tr->vertex_count);
+        memcpy(target_root->vertex_marks + base, tr->vertex_marks, (size_t)tr->vertex_count);
+    }
+    target_root->vertex_count = base + tr->vertex_count;
+    bool_pool_base(tr) = base;
+    shift_chain(tr, base);
+    bool_clear_marks(target_root, ~(BV_DISCARD | BV_ON_CUT));
+    return 0;
+}
+
+int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
+{
+    SolidRecord* top = root_of(solid);
+    if (!pool) {
+        pool = top;
+        bool_free_work_lists(pool);
+        if (bool_pool_reserve(pool, pool->vertex_count) != 0) return -1;
+        int32_t room = 16;
+        while (room < pool->vertex_count) room *= 2;
+        pool->bool_work = (BoolWork*)calloc((size_t)room, sizeof(BoolWork));
+        if (!pool->bool_work) return -1;
+        for (int i = 0; i < pool->vertex_count; i++) {
+            pool->bool_work[i].faces = (MeshFace**)calloc(4, sizeof(MeshFace*));
+            pool->bool_work[i].capacity = 4;
+            pool->vertex_marks[i] &= (uint8_t)~BV_IN_USE;
+        }
+    }
+    for (SolidRecord* p = top; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            if (f->bool_state == BF_REPLACED) continue;
+            for (int i = 0; i < f->n_vertices; i++) {
+                int32_t v = f->vertex_index[i];
+                if (v < 0 || v >= pool->vertex_count) continue;
+                if (bool_vertex_face_add(pool, v, f) != 0) return -1;
+                pool->vertex_marks[v] |= BV_IN_USE;
+            }
+        }
+    return 0;
+}
+
+void bool_free_work_lists(SolidRecord* root)
+{
+    if (!root->bool_work) return;
+    for (int i = 0; i < root->vertex_count; i++) free(root->bool_work[i].faces);
+    free(root->bool_work);
+    root->bool_work = nullptr;
+}
+
+void bool_sweep_faces(SolidRecord* chain, int to_zero, int to_delete)
+{
+    for (SolidRecord* p = root_of(chain); p; p = p->next_part) {
+        if (!p->faces) continue;
+        MeshFace* prev = p->faces;
+        for (MeshFace* f = prev->next; f;) {
+            MeshFace* n = f->next;
+            if (f->bool_state == BF_KEPT_NEW) f->bool_state = BF_MADE;
+            if (f->bool_state == to_zero) f->bool_state = BF_ORDINARY;
+            if (f->bool_state == to_delete) {
+                prev->next = n;
+                mesh_face_free(f);
+            } else prev = f;
+            f = n;
+        }
+    }
+}
+
+static void shrink_pool(SolidRecord* root, int32_t n)
+{
+    root->vertex_count = n;
+    if (n > 0) {
+        Point3D* v = (Point3D*)realloc(root->vertices, sizeof(Point3D) * (size_t)n);
+        if (v) root->vertices = v;
+        uint8_t* m = (uint8_t*)realloc(root->vertex_marks, (size_t)n);
+        if (m) root->vertex_marks = m;
+    }
+}
+
+void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool)
+{
+    SolidRecord* tr = root_of(tool);
+    target_root->tree_flags &= ~0x1u;
+    if (ok) {
+        if (!target_root->combo) target_root->combo = ++sol_next_combo;
+        target_root->combo_work = target_root->combo;
+        int32_t n = bool_map_count(target_root);
+        for (SolidRecord* p = tr; p; p = p->next_part) {
+            if (n > 0)
+                for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                    if (f->bool_state == BF_REPLACED) continue;
+                    for (int i = 0; i < f->n_vertices; i++)
+                        for (int k = 0; k < n; k++)
+                            if (f->vertex_index[i] == target_root->bool_pairs[2 * k]) {
+                                f->vertex_index[i] = target_root->bool_pairs[2 * k + 1];
+                                break;
+                            }
+                }
+            if (!(p->tree_flags & 0x1u) && p != target_root) {
+                free(p->vertices);
+                free(p->vertex_marks);
+                bool_free_work_lists(p);
+                p->vertices = nullptr;
+                p->vertex_marks = nullptr;
+                p->tree_flags |= 0x1u;
+                p->vertex_count = 0;
+            }
+        }
+        SolidRecord* chains[2] = {tr, target_root};
+        for (SolidRecord* c : chains)
+            for (SolidRecord* p = c; p; p = p->next_part) {
+                p->root = target_root;
+                p->combo = p->combo_work = target_root->combo_work;
+                p->root_id_work = p->root_id = target_root->id;
+                bool_pool_base(p) = 0;
+            }
+    } else {
+        bool_free_work_lists(target_root);
+        shrink_pool(target_root, bool_pool_base(target_root));
+        shift_chain(tr, -bool_pool_base(tr));
+        for (SolidRecord* p = tr; p; p = p->next_part) bool_pool_base(p) = 0;
+        bool_pool_base(tr) = 0;
+    }
+    free(target_root->bool_pairs);
+    target_root->bool_pairs = nullptr;
+    bool_map_count(target_root) = 0;
+    bool_pool_base(target_root) = 0;
+    target_root->root = target_root;
+}
+
+void bool_tolerances_swap(BoolTolerances* saved)
+{
+    saved->point = geo_tol_point;
+    saved->coarse = geo_tol_coarse;
+    saved->dist = sol_tol_dist;
+    bool_tol_point_saved = geo_tol_point;
+    bool_tol_coarse_saved = geo_tol_coarse;
+    bool_tol_dist_saved = sol_tol_dist;
+    geo_tol_point = geo_tol_coarse = sol_tol_dist = geo_tol_zero;
+}
+
+void bool_tolerances_restore(const BoolTolerances* saved)
+{
+    geo_tol_point = saved->point;
+    geo_tol_coarse = saved->coarse;
+    sol_tol_dist = saved->dist;
+}
+
+int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool, SolidRecord* target)
+{
+    memset(pass, 0, sizeof *pass);
+    pass->tool = root_of(tool);
+    pass->target = root_of(target);
+    SolidRecord* tr = pass->target;
+    bool_clear_marks(tr, 1);
+    bool_clear_marks(pass->tool, 1);
+    if (!bool_common_box(pass->target, pass->tool, pass->box)) return 0;
+    bool_tolerances_swap(&pass->saved);
+    pass->prepared = 1;
+    if (bool_share_pool(tr, pass->tool) != 0) {
+        pass->result = 0;
+        return 1;
+    }
+    if (bool_index_faces(tr, nullptr) != 0 || bool_index_faces(pass->tool, tr) != 0) {
+        pass->result = 0;
+        return 1;
+    }
+    bool_build_face_set(&pass->tool_set, pass->tool, tr, pass->box);
+    bool_build_face_set(&pass->target_set, tr, tr, pass->box);
+    int repeat = feature;
+    pass->result = bool_intersect_operands(kind, &repeat, &pass->tool_set, &pass->target_set, tr);
+    return 1;
+}
+
+void bool_pass_roll_back(BoolPass* pass)
+{
+    if (!pass->prepared) return;
+    SolidRecord* tr = pass->target;
+    bool_face_set_release(&pass->tool_set, tr, 0);
+    bool_face_set_release(&pass->target_set, tr, 0);
+    bool_sweep_faces(tr, 2, 1);
+    bool_sweep_faces(pass->tool, 2, 1);
+    bool_merge_pool(0, tr, pass->tool);
+    bool_clear_marks(tr, 1);
+    bool_tolerances_restore(&pass->saved);
+    pass->prepared = 0;
+}

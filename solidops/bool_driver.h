@@ -1,0 +1,42 @@
+// The Boolean driver's preparation of two operands: the marks, the common
+// box, the tolerance swap, one shared vertex pool for both, the per-vertex
+// face index and the face sets; and the roll-back that gives both operands
+// back as they were when a run fails.
+#pragma once
+#include "solidops/kernel/bool_kernel.h"
+
+void bool_clear_marks(SolidRecord* solid, int mask);
+// The target root's vertices become the pool of both; -1 out of memory (nothing changed).
+int bool_share_pool(SolidRecord* target_root, SolidRecord* tool);
+void bool_shift_face_indices(int32_t offset, MeshFace* faces);
+// Enters the faces of solid's part chain into the index of pool (null: the
+// solid's own root, whose index is made first).
+int bool_index_faces(SolidRecord* solid, SolidRecord* pool);
+void bool_free_work_lists(SolidRecord* root);
+void bool_sweep_faces(SolidRecord* chain, int to_zero, int to_delete);
+void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool);
+
+// The tolerances of one run.
+struct BoolTolerances {
+    double point, coarse, dist;
+};
+void bool_tolerances_swap(BoolTolerances* saved);
+void bool_tolerances_restore(const BoolTolerances* saved);
+
+// One pass of preparation and intersection on a tool and a target (any
+// parts of their combinations): steps up to the face sets and the
+// intersection phase.  prepared is 0 when the padded boxes do not meet (then
+// nothing was changed and the tolerances are not swapped).
+struct BoolPass {
+    SolidRecord* tool;
+    SolidRecord* target;
+    double box[6];
+    BoolTolerances saved;
+    BoolFaceSet tool_set, target_set;
+    int prepared;
+    int result;
+};
+int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool, SolidRecord* target);
+// Undoes a pass that is not carried on: faces made are deleted, faces marked
+// restored, the pool shrinks back, the tolerances return.
+void bool_pass_roll_back(BoolPass* pass);

@@ -1,0 +1,397 @@
+// Intersection chains: the kept segments get vertices of the result, the
+// vertices go into the loops of the faces whose edges they lie on, faces
+// that must take a vertex without being cut get cut notes, and the segments
+// are joined end to end into chains.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "model2d/geo_kernel.h"
+#include "solidops/kernel/bool_kernel.h"
+
+static double dist(const Point3D& a, const Point3D& b)
+{
+    return sol_vec_length(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+void bool_reverse_segment(IsectSegment* s)
+{
+    int32_t v = s->start_vertex;
+    s->start_vertex = s->end_vertex;
+    s->end_vertex = v;
+    Point3D p = s->start;
+    s->start = s->end;
+    s->end = p;
+    for (int k = 0; k < 2; k++) {
+        uint8_t b = s->known[k];
+        s->known[k] = s->known[2 + k];
+        s->known[2 + k] = b;
+        LoopVertex* l = s->lv[k];
+        s->lv[k] = s->lv[2 + k];
+        s->lv[2 + k] = l;
+        uint8_t e = s->end_kind[k];
+        s->end_kind[k] = s->end_kind[2 + k];
+        s->end_kind[2 + k] = e;
+    }
+}
+
+// The segments of a chain in order (a ring ends where it began).
+template <class F> static void each_segment(IsectChain* c, F f)
+{
+    IsectSegment* s = c->first;
+    while (s) {
+        IsectSegment* n = s->next;
+        f(s);
+        if (s == c->last || n == c->first) break;
+        s = n;
+    }
+}
+
+void bool_reverse_chain(IsectChain* c)
+{
+    IsectSegment* first = c->first;
+    IsectSegment* last = c->last;
+    each_segment(c, [](IsectSegment* s) {
+        bool_reverse_segment(s);
+        IsectSegment* t = s->next;
+        s->next = s->prev;
+        s->prev = t;
+    });
+    c->first = last;
+    c->last = first;
+    if (!c->closed) {
+        c->first->prev = nullptr;
+        c->last->next = nullptr;
+    }
+}
+
+void bool_chains_free(IsectChain* head)
+{
+    IsectChain* c = head->next;
+    while (c) {
+        IsectChain* n = c->next;
+        each_segment(c, [](IsectSegment* s) {
+            free(s->entries);
+            free(s);
+        });
+        free(c);
+        c = n;
+    }
+    head->next = nullptr;
+}
+
+static int find_chain_end(int32_t* vertex, IsectChain** chain, int* type, const Point3D& p,
+                          IsectChain* chains, SolidRecord* root, IsectSegment* next, IsectSegment* contacts)
+{
+    *chain = nullptr;
+    *type = 0;
+    const Point3D* vx = root->vertices;
+    if (*vertex >= 0) {
+        for (IsectChain* c = chains->next; c; c = c->next)
+            if (!c->closed && c->first->start_vertex == *vertex) {
+                *chain = c;
+                *type = 1;
+                return 0;
+            }
+        for (IsectChain* c = chains->next; c; c = c->next)
+            if (!c->closed && c->last->end_vertex == *vertex) {
+                *chain = c;
+                *type = 2;
+                return 0;
+            }
+        return 0;
+    }
+    double tol = geo_tol_point;
+    for (IsectChain* c = chains->next; c; c = c->next)
+        if (!c->closed && dist(vx[c->first->start_vertex], p) < tol) {
+            *chain = c;
+            *type = 1;
+            *vertex = c->first->start_vertex;
+            return 0;
+        }
+    for (IsectChain* c = chains->next; c; c = c->next)
+        if (!c->closed && dist(vx[c->last->end_vertex], p) < tol) {
+            *chain = c;
+            *type = 2;
+            *vertex = c->last->end_vertex;
+            return 0;
+        }
+    IsectSegment* lists[2] = {next, contacts ? contacts->next : nullptr};
+    for (IsectSegment* s : lists)
+        for (; s; s = s->next) {
+            if (s->start_vertex >= 0 && dist(vx[s->start_vertex], p) < tol) {
+                *vertex = s->start_vertex;
+                return 0;
+            }
+            if (s->end_vertex >= 0 && dist(vx[s->end_vertex], p) < tol) {
+                *vertex = s->end_vertex;
+                return 0;
+            }
+        }
+    return 0;
+}
+
+static IsectChain* chain_new(IsectChain* head, IsectSegment* s)
+{
+    IsectChain* c = (IsectChain*)calloc(1, sizeof(IsectChain));
+    if (!c) return nullptr;
+    c->first = c->last = s;
+    s->next = s->prev = nullptr;
+    c->next = head->next;
+    c->prev = head;
+    if (head->next) head->next->prev = c;
+    head->next = c;
+    return c;
+}
+
+static void append_tail(IsectChain* c, IsectSegment* s)
+{
+    s->prev = c->last;
+    s->next = nullptr;
+    c->last->next = s;
+    c->last = s;
+}
+
+static void put_head(IsectChain* c, IsectSegment* s)
+{
+    s->next = c->first;
+    s->prev = nullptr;
+    c->first->prev = s;
+    c->first = s;
+}
+
+static void link_segment(IsectChain* head, IsectChain* cs, IsectChain* ce, int s, int e, IsectSegment* g)
+{
+    if (!cs) s = 0;
+    if (!ce) e = 0;
+    if (s == 0 && e == 0) {
+        chain_new(head, g);
+        return;
+    }
+    if (e == 0) {
+        if (s == 2) append_tail(cs, g);
+        else {
+            bool_reverse_segment(g);
+            put_head(cs, g);
+        }
+        return;
+    }
+    if (s == 0) {
+        if (e == 1) put_head(ce, g);
+        else {
+            bool_reverse_segment(g);
+            append_tail(ce, g);
+        }
+        return;
+    }
+    if (cs == ce) {
+        if (s == 1 || e == 2) bool_reverse_segment(g);
+        g->prev = cs->last;
+        g->next = cs->first;
+        cs->last->next = g;
+        cs->first->prev = g;
+        cs->last = g;
+        cs->closed = 1;
+        return;
+    }
+    if (s == e) bool_reverse_chain(e == 2 ? ce : cs);
+    else if (s == 1 && e == 2) {
+        bool_reverse_chain(cs);
+        bool_reverse_chain(ce);
+    }
+    append_tail(cs, g);
+    g->next = ce->first;
+    ce->first->prev = g;
+    cs->last = ce->last;
+    ce->prev->next = ce->next;
+    if (ce->next) ce->next->prev = ce->prev;
+    free(ce);
+}
+
+void bool_note_face_cut(int side, int32_t a, int32_t b, int32_t v, WorkFace* face, SolidRecord* root,
+                        BoolFaceSet* set)
+{
+    MeshFace* m = nullptr;
+    if (bool_face_of_edge(side, face->mesh, a, b, &m, root) != 0) return;
+    WorkFace* w = bool_find_work_face(set, m);
+    if (!w) return;
+    CutNote* n = (CutNote*)realloc(w->notes, sizeof(CutNote) * (size_t)(w->n_notes + 1));
+    if (!n) return;
+    w->notes = n;
+    n[w->n_notes++] = CutNote{a, b, v};
+    w->status |= WS_NOTES;
+}
+
+static int32_t far_end(const Point3D& p, const Point3D* vx, IsectChain* chains, WorkFace* face, int side)
+{
+    for (IsectChain* c = chains->next; c; c = c->next) {
+        int32_t found = -1;
+        bool done = false;
+        each_segment(c, [&](IsectSegment* s) {
+            if (done || s->face[side] != face) return;
+            if (s->start_vertex >= 0 && dist(vx[s->start_vertex], p) < sol_tol_dist) {
+                s->known[side] = 1;
+                found = s->end_vertex;
+                done = true;
+            } else if (s->end_vertex >= 0 && dist(vx[s->end_vertex], p) < sol_tol_dist) {
+                s->known[2 + side] = 1;
+                found = s->start_vertex;
+                done = true;
+            }
+        });
+        if (done) return found;
+    }
+    return -1;
+}
+
+static void insert_after(LoopVertex* at, LoopVertex* n)
+{
+    n->prev = at;
+    n->next = at->next;
+    at->next->prev = n;
+    at->next = n;
+}
+
+static void insert_loop_vertex(LoopVertex** slot, int32_t* vertex, int32_t other, SolidRecord* root,
+                               IsectChain* chains, uint8_t* known, WorkFace* face, int side, BoolFaceSet* set)
+{
+    LoopVertex* l = *slot;
+    if (!l) return;
+    LoopVertex* n = (LoopVertex*)calloc(1, sizeof(LoopVertex));
+    if (!n) return;
+    n->vertex = *vertex;
+    n->edge_tag = l->edge_tag;
+    n->vertex_byte = l->vertex_byte;
+    n->flags = (uint8_t)(LV_INSERTED | (l->flags & LV_OUTER));
+    const Point3D* vx = root->vertices;
+    const Point3D& np = vx[*vertex];
+    if (l->next->flags & LV_INSERTED) {
+        double dl = dist(vx[l->vertex], np);
+        LoopVertex* i = l->next;
+        for (;;) {
+            double di = dist(vx[l->vertex], vx[i->vertex]);
+            if (fabs(dl - di) <= geo_tol_point) {
+                LoopVertex* o = l;
+                while (o->flags & LV_INSERTED) o = o->prev;
+                LoopVertex* q = o->next;
+                while (q->flags & LV_INSERTED) q = q->next;
+                int32_t fe = far_end(vx[i->vertex], vx, chains, face, side);
+                double a_other = 0.0, a_this = 0.0;
+                if (fe >= 0) sol_vec_angle_at(&vx[o->vertex], &vx[i->vertex], &vx[fe], &a_other);
+                if (other >= 0) sol_vec_angle_at(&vx[o->vertex], &vx[i->vertex], &vx[other], &a_this);
+                *vertex = i->vertex;
+                if (a_other >= a_this) insert_after(i->prev, n);
+                else insert_after(i, n);
+                *known = 1;
+                *slot = n;
+                bool_note_face_cut(side, o->vertex, q->vertex, i->vertex, face, root, set);
+                return;
+            }
+            if (dl < di) {
+                insert_after(i->prev, n);
+                *slot = n;
+                return;
+            }
+            if (!(i->next->flags & LV_INSERTED)) {
+                insert_after(i, n);
+                *slot = n;
+                return;
+            }
+            i = i->next;
+        }
+    }
+    insert_after(l, n);
+    *slot = n;
+}
+
+static void contact_notes(IsectSegment* g, BoolFaceSet* a, BoolFaceSet* b, SolidRecord* root)
+{
+    BoolFaceSet* sets[2] = {a, b};
+    for (int i = 0; i < 2; i++) {
+        if (g->cuts[i]) continue;
+        int32_t first = g->touch[i], second = g->touch[2 + i];
+        for (int end = 0; end < 2; end++) {
+            if (g->end_kind[2 * end + i] & 4) continue;
+            int32_t v = end == 0 ? g->start_vertex : g->end_vertex;
+            WorkFace* take = nullptr;
+            for (int k = 0; k < g->n_entries && !take; k++)
+                if (g->entries[k].face[i] != g->face[i]) take = g->entries[k].face[i];
+            for (int k = 0; k < g->n_entries && !take; k++) {
+                MeshFace* adj = g->entries[k].ctx[i].adjacent;
+                if (adj && g->face[i] && adj != g->face[i]->mesh) take = bool_find_work_face(sets[i], adj);
+            }
+            if (!take) continue;
+            CutNote* n = (CutNote*)realloc(take->notes, sizeof(CutNote) * (size_t)(take->n_notes + 1));
+            if (!n) continue;
+            take->notes = n;
+            n[take->n_notes++] = CutNote{first, second, v};
+            take->status |= WS_NOTES;
+        }
+    }
+    (void)root;
+}
+
+static void unlink_segment(IsectSegment* s)
+{
+    if (s->prev) s->prev->next = s->next;
+    if (s->next) s->next->prev = s->prev;
+    s->next = s->prev = nullptr;
+}
+
+void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segs,
+                         IsectSegment* contacts, BoolFaceSet* a, BoolFaceSet* b)
+{
+    for (IsectSegment* r = contacts->next; r; r = r->next) {
+        int code = bool_classify_contact(kind, r, a, b, root);
+        if (bool_last_phase.n_codes < 64) bool_last_phase.codes[bool_last_phase.n_codes++] = code;
+        if (code > 0) r->flags |= SG_DISCARDED;
+    }
+    BoolFaceSet* sets[2] = {a, b};
+    IsectSegment* heads[2] = {segs, contacts};
+    for (int list = 0; list < 2; list++) {
+        IsectSegment* head = heads[list];
+        while (head->next) {
+            IsectSegment* g = head->next;
+            if (!g->cut_plane[0] && g->face[1]) g->cut_plane[0] = &g->face[1]->plane;
+            if (!g->cut_plane[1] && g->face[0]) g->cut_plane[1] = &g->face[0]->plane;
+            if (g->flags & SG_DISCARDED) {
+                unlink_segment(g);
+                free(g->entries);
+                free(g);
+                bool_last_phase.discarded++;
+                continue;
+            }
+            int contact = (g->flags & SG_CONTACT) != 0;
+            if (!contact) g->cuts[0] = g->cuts[1] = 1;
+            IsectChain *cs = nullptr, *ce = nullptr;
+            int ts = 0, te = 0;
+            IsectSegment* more = contact ? nullptr : contacts;
+            find_chain_end(&g->start_vertex, &cs, &ts, g->start, chains, root, g->next, more);
+            if (g->start_vertex < 0) g->start_vertex = bool_vertex_add(&g->start, root);
+            find_chain_end(&g->end_vertex, &ce, &te, g->end, chains, root, g->next, more);
+            if (g->end_vertex < 0) g->end_vertex = bool_vertex_add(&g->end, root);
+            if (g->start_vertex < 0 || g->end_vertex < 0) {
+                unlink_segment(g);
+                free(g->entries);
+                free(g);
+                continue;
+            }
+            for (int k = 0; k < 4; k++) {
+                if (!(g->end_kind[k] & 2)) continue;
+                int side = k & 1;
+                int32_t* v = k < 2 ? &g->start_vertex : &g->end_vertex;
+                int32_t other = k < 2 ? g->end_vertex : g->start_vertex;
+                insert_loop_vertex(&g->lv[k], v, other, root, chains, &g->known[k], g->face[side], side,
+                                   sets[side]);
+            }
+            if (contact) contact_notes(g, a, b, root);
+            unlink_segment(g);
+            if (contact) bool_last_phase.contact++;
+            else bool_last_phase.crossing++;
+            link_segment(chains, cs, ce, ts, te, g);
+            for (int k = 0; k < 2; k++)
+                if (g->face[k]) g->face[k]->status = (uint8_t)(g->face[k]->n_loops > 1 ? 3 : 1);
+        }
+    }
+    segs->next = contacts->next = nullptr;
+}

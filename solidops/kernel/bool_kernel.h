@@ -1,0 +1,233 @@
+// The Boolean kernel: the work records of one run (work faces and their
+// loops, crossing events, intersection segments with their contact entries,
+// intersection chains) and the phases that build and read them.
+//
+// Owns bool_tol_point_saved, bool_tol_coarse_saved and bool_tol_dist_saved.
+// Promises: every record lives and dies within one run of the driver; the
+// kernel shows no message and reports by return codes; a vertex index in any
+// record indexes the one vertex pool of the result root; the kernel's face
+// state is MeshFace.bool_state, never the renderers' byte.
+#pragma once
+#include <cstdint>
+
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_record.h"
+
+// The normal tolerances while a Boolean runs on the zero tolerance.
+extern double bool_tol_point_saved, bool_tol_coarse_saved, bool_tol_dist_saved;
+
+// Per pool vertex while a Boolean runs (SolidRecord.bool_work).
+struct BoolWork {
+    MeshFace** faces;
+    int16_t capacity;
+    int16_t count;
+};
+
+// Vertex marks of the pool.
+enum {
+    BV_IN_USE = 0x01, BV_REMOVED = 0x02, BV_VISITED = 0x04, BV_DISCARD = 0x08, BV_ON_CUT = 0x10,
+    BV_MERGED_INTO = 0x20, BV_MERGED_AWAY = 0x40,
+};
+
+// MeshFace.bool_state.
+enum { BF_ORDINARY = 0, BF_MADE = 1, BF_REPLACED = 2, BF_KEPT_NEW = 4, BF_FLOOD = 8 };
+
+// Fields of SolidRecord the kernel uses under their work names.
+inline int32_t& bool_pool_base(SolidRecord* s) { return s->op_word3; }
+inline int32_t& bool_map_count(SolidRecord* s) { return s->op_word5; }
+
+struct CutChain;
+struct CutVertex;
+
+struct LoopVertex {
+    int32_t vertex;
+    int32_t work_index;
+    int16_t edge_tag;
+    uint8_t vertex_byte;
+    uint8_t flags;      // LV_*
+    uint8_t flags2;
+    uint8_t convexity;  // 0 unknown or spike, 1 convex, 2 reflex, 4 straight, 8 degenerate
+    uint8_t side;       // 0 on the other plane, 1 above, 2 below
+    CutVertex* cut;
+    LoopVertex* next;
+    LoopVertex* prev;
+};
+enum {
+    LV_CHAIN_END = 0x01, LV_END_EDGE = 0x02, LV_END_VERTEX = 0x04, LV_OUTER = 0x08,
+    LV_CONSUMED = 0x10, LV_INSERTED = 0x20, LV_FROM_NOTE = 0x40,
+};
+
+struct WorkPlane {
+    Point3D n;
+    double d;
+};
+
+struct CutNote {
+    int32_t a, b, v;
+};
+struct EdgeClear {
+    int32_t v, w;
+};
+
+struct WorkFace {
+    uint8_t status;   // WS_*
+    uint8_t kind;     // WK_*
+    int16_t n_loops;
+    int32_t n_notes;
+    CutNote* notes;
+    int32_t n_clears;
+    EdgeClear* clears;
+    LoopVertex** loops;
+    int32_t box[6];
+    CutChain* cut_chains;
+    SolidRecord* owner;
+    MeshFace* mesh;
+    WorkPlane plane;
+    WorkFace* next;
+};
+enum { WS_CUT = 1, WS_COORDS = 2, WS_KEEP_ALL = 4, WS_NOTES = 8 };
+enum {
+    WK_TANGENT_REF = 0x01, WK_TANGENT_EDGES = 0x02, WK_TOOL_40 = 0x04, WK_TOOL_80 = 0x08,
+    WK_SEAM = 0x10, WK_CLEARS = 0x20, WK_DROP = 0x40,
+};
+
+struct BoolFaceSet {
+    int32_t box[6];
+    WorkFace* head;
+};
+
+struct EdgeContext {
+    MeshFace* adjacent;
+    int32_t first, second;
+    int32_t side;
+    int32_t valid;
+    int32_t reflex;
+    Point3D point;
+};
+
+struct CrossEvent {
+    uint8_t side;       // 1 from A, 2 from B, 3 both
+    uint8_t end_kind[2];
+    LoopVertex* lv[2];
+    uint8_t contact[2];
+    int32_t vertex[2];
+    EdgeContext ctx[2];
+    Point3D point;
+    CrossEvent* partner;
+    CrossEvent* next;
+    CrossEvent* prev;
+};
+
+// One face pair that gave a contact segment.
+struct ContactEntry {
+    LoopVertex* lv[4];      // start A, start B, end A, end B
+    uint8_t end_kind[4];
+    SolidRecord* owner[2];
+    WorkFace* face[2];
+    EdgeContext ctx[2];
+};
+
+// Indices of the four end slots.
+enum { END_SA = 0, END_SB = 1, END_EA = 2, END_EB = 3 };
+
+struct IsectSegment {
+    ContactEntry* entries;   // contact segments only; grows as pairs are found
+    int32_t n_entries;
+    int32_t cap_entries;
+    LoopVertex* lv[4];
+    Point3D start, end;
+    int32_t start_vertex, end_vertex;
+    uint8_t flags;           // SG_*
+    uint8_t known[4];
+    uint8_t cuts[2];
+    int32_t touch[4];        // first of A, first of B, second of A, second of B
+    uint8_t end_kind[4];
+    const WorkPlane* cut_plane[2];
+    Point3D direction;
+    SolidRecord* owner[2];
+    int16_t surface[2];
+    uint8_t along[2];
+    WorkFace* face[2];
+    WorkFace* adjacent;
+    WorkFace* second;
+    IsectSegment* next;
+    IsectSegment* prev;
+};
+enum { SG_CONTACT = 0x01, SG_DISCARDED = 0x02, SG_TOOL_40 = 0x08, SG_DIRECTION = 0x20 };
+
+struct IsectChain {
+    int32_t closed;
+    IsectSegment* first;
+    IsectSegment* last;
+    IsectChain* next;
+    IsectChain* prev;
+};
+
+// --- polyhedron utilities
+int bool_face_of_edge(int mode, MeshFace* face, int32_t first, int32_t second, MeshFace** out,
+                      SolidRecord* solid);
+void bool_align_points(const Point3D* direction, Point3D* points, int count);
+int bool_align_rotation_row(const Point3D* direction, double* out);
+// The coordinate of p along a unit normal through the row (z when 0).
+double bool_height(const double* row, int have_row, const Point3D* p);
+
+// --- work faces and boxes
+int bool_common_box(SolidRecord* a, SolidRecord* b, double* out);
+int bool_build_face_set(BoolFaceSet* set, SolidRecord* operand, SolidRecord* root,
+                        const double* box);
+WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const Point3D* vertices);
+void bool_face_set_release(BoolFaceSet* set, SolidRecord* root, int result);
+void bool_work_face_free(WorkFace* face);
+int bool_face_copy_kept(WorkFace* face, const uint8_t* marks);
+int bool_edge_byte_clear(WorkFace* face, int32_t a, int32_t b);
+void bool_face_mark_cut(WorkFace* face, SolidRecord* solid);
+int32_t bool_vertex_add(const Point3D* p, SolidRecord* root);
+void bool_edge_clear_note(WorkFace* face, int32_t a, int32_t b);
+WorkFace* bool_find_work_face(BoolFaceSet* set, const MeshFace* face);
+// Appends a face to a vertex's face list; 0, -1 out of memory.
+int bool_vertex_face_add(SolidRecord* root, int32_t vertex, MeshFace* face);
+// Room for n pool vertices in the vertex, mark and index arrays; 0, -1.
+int bool_pool_reserve(SolidRecord* root, int32_t n);
+
+// --- face-face intersection
+int bool_intersect_operands(int kind, int* repeat, BoolFaceSet* a, BoolFaceSet* b, SolidRecord* root);
+int bool_intersect_faces(int ordinary, int kind, WorkFace* a, WorkFace* b, CrossEvent* events,
+                         SolidRecord* root, IsectSegment* segments, IsectSegment* contacts);
+int bool_plane_relation(const WorkPlane* a, const WorkPlane* b);
+void bool_face_crossings(int side, WorkFace* f, WorkFace* p, CrossEvent* events, SolidRecord* root,
+                         int axis);
+void bool_loop_convexity(LoopVertex* start, const int* sign, const Point3D* vertices);
+int bool_pair_events(int kind, WorkFace* a, WorkFace* b, CrossEvent* events, SolidRecord* root,
+                     IsectSegment* segments, IsectSegment* contacts);
+void bool_events_free(CrossEvent* head);
+void bool_segments_free(IsectSegment* head);
+int bool_edge_neighbour(uint8_t* byte, int32_t* out, WorkFace* face, int32_t v, int32_t w,
+                        const Point3D* vertices);
+
+// --- classification of contact segments
+void bool_find_adjacent_faces(BoolFaceSet* a, BoolFaceSet* b, IsectSegment* contacts);
+int bool_classify_contact(int kind, IsectSegment* record, BoolFaceSet* a, BoolFaceSet* b,
+                          SolidRecord* root);
+void bool_take_entries(int i, int j, IsectSegment* record);
+int bool_normals_agree(const WorkFace* f, const WorkFace* g);
+
+// --- chains
+void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segments,
+                         IsectSegment* contacts, BoolFaceSet* a, BoolFaceSet* b);
+void bool_reverse_segment(IsectSegment* s);
+void bool_reverse_chain(IsectChain* c);
+void bool_chains_free(IsectChain* head);
+void bool_note_face_cut(int side, int32_t a, int32_t b, int32_t v, WorkFace* face, SolidRecord* root,
+                        BoolFaceSet* set);
+
+// What the last intersection phase left, for inspection: counts of the kept
+// crossing and contact segments and of the chains (closed and open).
+struct BoolPhaseStats {
+    int crossing, contact, discarded, chains, closed;
+    int codes[64];          // classification codes of the contact records, in order
+    int n_codes;
+};
+extern BoolPhaseStats bool_last_phase;
+// When set, the phase hands its chains to the caller (who frees them with
+// bool_chains_free) instead of freeing them.
+extern IsectChain* bool_phase_keep_chains;

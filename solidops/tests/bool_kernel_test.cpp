@@ -1,0 +1,574 @@
+// The first half of the Boolean kernel on hand-built meshes: the common box,
+// the alignment row, plane relations, face-pair intersection with its event
+// merging, contact classification, intersection chains, the kept-face copy,
+// and the roll-back that leaves both operands as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "model2d/geo_kernel.h"
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/tests/solid_fixture.h"
+#include "solidops/bool_driver.h"
+#include "solidops/kernel/bool_kernel.h"
+
+namespace {
+
+using Loop = std::vector<int>;
+
+// A mesh solid from points and faces (each a list of loops, the outer loop
+// counter-clockwise about the given outward normal).
+SolidRecord* make_mesh(const std::vector<Point3D>& pts, const std::vector<std::vector<Loop>>& faces,
+                       const std::vector<Point3D>& normals)
+{
+    SolidRecord* s = sol_record_new();
+    s->kind = SOL_KIND_MESH;
+    s->vertex_count = (int32_t)pts.size();
+    s->vertices = (Point3D*)malloc(sizeof(Point3D) * pts.size());
+    s->vertex_marks = (uint8_t*)malloc(pts.size());
+    for (size_t i = 0; i < pts.size(); i++) {
+        s->vertices[i] = pts[i];
+        s->vertex_marks[i] = 1;
+    }
+    s->faces = mesh_face_head_new();
+    MeshFace* tail = s->faces;
+    for (size_t f = 0; f < faces.size(); f++) {
+        int nv = 0;
+        for (const Loop& l : faces[f]) nv += (int)l.size();
+        MeshFace* m = mesh_face_new(nv, (int)faces[f].size());
+        m->normal = normals[f];
+        m->flags = FACE_PLANE;
+        m->owner = s;
+        int at = 0;
+        for (size_t l = 0; l < faces[f].size(); l++) {
+            m->loop_sizes[l] = (int16_t)faces[f][l].size();
+            for (int v : faces[f][l]) {
+                m->vertex_index[at] = v;
+                m->edge_flags[at] = EDGE_DRAWN;
+                at++;
+            }
+        }
+        tail->next = m;
+        tail = m;
+    }
+    sol_insert(s, 1);
+    return s;
+}
+
+SolidRecord* make_box(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    std::vector<Point3D> p = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                              {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    return make_mesh(p,
+                     {{{0, 3, 2, 1}}, {{4, 5, 6, 7}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}}, {{2, 3, 7, 6}},
+                      {{3, 0, 4, 7}}},
+                     {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
+}
+
+// A prism along y from y0 to y1 over a triangle in the xz plane.
+SolidRecord* make_prism(const double (*xz)[2], double y0, double y1)
+{
+    std::vector<Point3D> p;
+    for (int i = 0; i < 3; i++) p.push_back({xz[i][0], y0, xz[i][1]});
+    for (int i = 0; i < 3; i++) p.push_back({xz[i][0], y1, xz[i][1]});
+    // Orientation of the triangle seen from -y.
+    double ax = xz[1][0] - xz[0][0], az = xz[1][1] - xz[0][1];
+    double bx = xz[2][0] - xz[0][0], bz = xz[2][1] - xz[0][1];
+    bool ccw_from_minus_y = (az * bx - ax * bz) > 0;   // normal of 0,1,2 points to -y
+    std::vector<std::vector<Loop>> faces;
+    std::vector<Point3D> normals;
+    Loop front = ccw_from_minus_y ? Loop{0, 1, 2} : Loop{0, 2, 1};
+    Loop back = ccw_from_minus_y ? Loop{3, 5, 4} : Loop{3, 4, 5};
+    faces.push_back({front});
+    normals.push_back({0, -1, 0});
+    faces.push_back({back});
+    normals.push_back({0, 1, 0});
+    for (int i = 0; i < 3; i++) {
+        int j = (i + 1) % 3;
+        double ex = xz[j][0] - xz[i][0], ez = xz[j][1] - xz[i][1];
+        double nx = ez, nz = -ex;
+        // outward: away from the centroid
+        double cx = (xz[0][0] + xz[1][0] + xz[2][0]) / 3 - xz[i][0];
+        double cz = (xz[0][1] + xz[1][1] + xz[2][1]) / 3 - xz[i][1];
+        if (nx * cx + nz * cz > 0) {
+            nx = -nx;
+            nz = -nz;
+        }
+        double len = std::sqrt(nx * nx + nz * nz);
+        Point3D n = {nx / len, 0, nz / len};
+        // loop i, j, j+3, i+3 is counter-clockwise about n when (j - i) x (+y) . n > 0
+        double turn = -ez * n.x + ex * n.z;   // (ex,0,ez) x (0,1,0) = (-ez, 0, ex)
+        faces.push_back({turn > 0 ? Loop{i, j, j + 3, i + 3} : Loop{i, i + 3, j + 3, j}});
+        normals.push_back(n);
+    }
+    return make_mesh(p, faces, normals);
+}
+
+// Everything of an operand a roll-back must give back.
+struct Snapshot {
+    std::vector<Point3D> vertices;
+    std::vector<uint8_t> marks;
+    std::vector<std::vector<int32_t>> faces;
+    std::vector<int> states;
+    int32_t count;
+
+    explicit Snapshot(SolidRecord* s)
+    {
+        count = s->vertex_count;
+        vertices.assign(s->vertices, s->vertices + s->vertex_count);
+        marks.assign(s->vertex_marks, s->vertex_marks + s->vertex_count);
+        for (MeshFace* f = s->faces->next; f; f = f->next) {
+            faces.emplace_back(f->vertex_index, f->vertex_index + f->n_vertices);
+            for (int l = 0; l < f->n_loops; l++) faces.back().push_back(-100 - f->loop_sizes[l]);
+            states.push_back(f->bool_state);
+        }
+    }
+    bool operator==(const Snapshot& o) const
+    {
+        return count == o.count && faces == o.faces && states == o.states && marks == o.marks &&
+               vertices.size() == o.vertices.size() &&
+               std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(Point3D)) == 0;
+    }
+};
+
+struct Kernel : solid_test::Solids {
+    IsectChain kept{};
+    void SetUp() override
+    {
+        solid_test::Solids::SetUp();
+        sol_int_scale = 10000;
+        memset(&kept, 0, sizeof kept);
+        bool_phase_keep_chains = &kept;
+    }
+    void TearDown() override
+    {
+        bool_chains_free(&kept);
+        bool_phase_keep_chains = nullptr;
+        solid_test::Solids::TearDown();
+    }
+    std::vector<IsectSegment*> chain_segments(IsectChain* c)
+    {
+        std::vector<IsectSegment*> out;
+        IsectSegment* s = c->first;
+        while (s) {
+            out.push_back(s);
+            if (s == c->last) break;
+            s = s->next;
+        }
+        return out;
+    }
+};
+
+TEST_F(Kernel, CommonBoxIsThePaddedOverlapAndTouchingSolidsMeet)
+{
+    SolidRecord* a = make_box(0, 0, 0, 10, 10, 10);
+    SolidRecord* apart = make_box(10.001, 0, 0, 20, 10, 10);
+    SolidRecord* touch = make_box(10, 0, 0, 20, 10, 10);
+    double box[6];
+    EXPECT_EQ(bool_common_box(a, apart, box), 0);
+    ASSERT_EQ(bool_common_box(a, touch, box), 1);
+    EXPECT_NEAR(box[3] - box[0], 2e-4, 1e-12);
+    EXPECT_NEAR(box[1], -1e-4, 1e-12);
+    EXPECT_NEAR(box[5], 10 + 1e-4, 1e-12);
+    // Vertices not in use do not count.
+    touch->vertex_marks[0] = touch->vertex_marks[3] = touch->vertex_marks[4] = touch->vertex_marks[7] = 0;
+    EXPECT_EQ(bool_common_box(a, touch, box), 0);
+}
+
+TEST_F(Kernel, AlignmentRowGivesTheCoordinateAlongADirection)
+{
+    double row[3] = {9, 9, 9};
+    Point3D down = {0, 0, -1};
+    ASSERT_EQ(bool_align_rotation_row(&down, row), 1);
+    EXPECT_NEAR(row[0], 0, 1e-12);
+    EXPECT_NEAR(row[1], 0, 1e-12);
+    EXPECT_NEAR(row[2], -1, 1e-12);
+    Point3D up = {0, 0, 5};
+    EXPECT_EQ(bool_align_rotation_row(&up, row), 0);
+    Point3D pts[2] = {{1, 2, 3}, {-4, 5, 6}};
+    bool_align_points(&up, pts, 2);
+    EXPECT_EQ(pts[0].x, 1);
+    EXPECT_EQ(pts[1].z, 6);
+    bool_align_points(&down, pts, 2);
+    EXPECT_NEAR(pts[0].z, -3, 1e-12);
+    // A slanted direction: the row is that direction.
+    Point3D d = {0, 0.6, 0.8};
+    ASSERT_EQ(bool_align_rotation_row(&d, row), 1);
+    EXPECT_NEAR(row[0], 0, 1e-9);
+    EXPECT_NEAR(row[1], 0.6, 1e-9);
+    EXPECT_NEAR(row[2], 0.8, 1e-9);
+}
+
+TEST_F(Kernel, PlaneRelationOnTheZeroTolerance)
+{
+    BoolTolerances saved;
+    bool_tolerances_swap(&saved);
+    EXPECT_EQ(sol_tol_dist, 1e-5);
+    EXPECT_EQ(bool_tol_dist_saved, 1e-4);
+    struct {
+        double angle;
+        int relation;
+    } cases[] = {{2e-5, -1}, {1e-4, 0}, {0, -1}};
+    for (auto& c : cases) {
+        WorkPlane a = {{0, 0, 1}, 0}, b = {{0, sin(c.angle), cos(c.angle)}, 0};
+        EXPECT_EQ(bool_plane_relation(&a, &b), c.relation) << c.angle;
+    }
+    WorkPlane x = {{1, 0, 0}, 0}, y = {{0, 1, 0}, 0}, z = {{0, 0, 1}, 0};
+    EXPECT_EQ(bool_plane_relation(&x, &y), 2);
+    EXPECT_EQ(bool_plane_relation(&x, &z), 1);
+    EXPECT_EQ(bool_plane_relation(&y, &z), 0);
+    bool_tolerances_restore(&saved);
+    EXPECT_EQ(sol_tol_dist, 1e-4);
+    EXPECT_EQ(geo_tol_point, 0.001);
+}
+
+TEST_F(Kernel, OverlappingCubesGiveOneClosedChainOfSixCrossings)
+{
+    SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = make_box(5, 5, 5, 15, 15, 15);
+    bool_clear_marks(target, 1);
+    bool_clear_marks(tool, 1);
+    Snapshot t0(target), s0(tool);
+    for (int kind : {0, 1}) {
+        BoolPass pass;
+        ASSERT_EQ(bool_pass_intersect(&pass, kind, 0, tool, target), 1);
+        EXPECT_EQ(pass.result, 1);
+        EXPECT_EQ(bool_last_phase.crossing, 6);
+        EXPECT_EQ(bool_last_phase.contact, 0);
+        EXPECT_EQ(bool_last_phase.chains, 1);
+        EXPECT_EQ(bool_last_phase.closed, 1);
+        EXPECT_EQ(target->vertex_count, 16 + 6);
+        EXPECT_EQ(bool_pool_base(tool), 8);
+        ASSERT_NE(kept.next, nullptr);
+        auto segs = chain_segments(kept.next);
+        ASSERT_EQ(segs.size(), 6u);
+        for (size_t i = 0; i < segs.size(); i++) {
+            // end to end, the last back to the first
+            EXPECT_EQ(segs[i]->end_vertex, segs[(i + 1) % 6]->start_vertex);
+            EXPECT_GE(segs[i]->start_vertex, 16);
+            EXPECT_EQ(segs[i]->cuts[0] + segs[i]->cuts[1], 2);
+        }
+        // the new vertices sit where the boundaries cross
+        for (int v = 16; v < 22; v++) {
+            const Point3D& p = target->vertices[v];
+            int on10 = (p.x == 10) + (p.y == 10) + (p.z == 10);
+            int on5 = (std::fabs(p.x - 5) < 1e-9) + (std::fabs(p.y - 5) < 1e-9) + (std::fabs(p.z - 5) < 1e-9);
+            EXPECT_TRUE((on10 == 1 && on5 == 2) || (on10 == 2 && on5 == 1)) << v;
+        }
+        EXPECT_EQ(geo_tol_point, geo_tol_zero);
+        bool_chains_free(&kept);
+        bool_pass_roll_back(&pass);
+        EXPECT_TRUE(Snapshot(target) == t0);
+        EXPECT_TRUE(Snapshot(tool) == s0);
+        EXPECT_EQ(target->bool_work, nullptr);
+        EXPECT_EQ(target->bool_pairs, nullptr);
+        EXPECT_EQ(geo_tol_point, 0.001);
+    }
+}
+
+TEST_F(Kernel, ApartOperandsChangeNothing)
+{
+    SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = make_box(10.001, 0, 0, 20, 10, 10);
+    bool_clear_marks(target, 1);
+    Snapshot t0(target);
+    BoolPass pass;
+    EXPECT_EQ(bool_pass_intersect(&pass, 1, 0, tool, target), 0);
+    EXPECT_EQ(pass.prepared, 0);
+    EXPECT_TRUE(Snapshot(target) == t0);
+    EXPECT_EQ(sol_tol_dist, 1e-4);
+}
+
+TEST_F(Kernel, FacesInOnePlaneMakeNoSegment)
+{
+    SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = make_box(2, 2, 10, 8, 8, 15);
+    BoolPass pass;
+    ASSERT_EQ(bool_pass_intersect(&pass, 0, 0, tool, target), 1);
+    // top of the target and bottom of the tool
+    WorkFace *top = nullptr, *bottom = nullptr;
+    for (WorkFace* w = pass.target_set.head; w; w = w->next)
+        if (w->plane.n.z > 0.5) top = w;
+    for (WorkFace* w = pass.tool_set.head; w; w = w->next)
+        if (w->plane.n.z < -0.5) bottom = w;
+    ASSERT_TRUE(top && bottom);
+    CrossEvent ev{};
+    IsectSegment segs{}, contacts{};
+    EXPECT_EQ(bool_intersect_faces(1, 0, bottom, top, &ev, target, &segs, &contacts), 0);
+    EXPECT_EQ(segs.next, nullptr);
+    EXPECT_EQ(contacts.next, nullptr);
+    bool_chains_free(&kept);
+    bool_pass_roll_back(&pass);
+}
+
+TEST_F(Kernel, EventsOfBothSidesAtOnePointMergeTheirVertices)
+{
+    SolidRecord* root = make_box(0, 0, 0, 10, 10, 10);
+    BoolTolerances saved;
+    bool_tolerances_swap(&saved);
+    WorkFace fa{}, fb{};
+    LoopVertex la{}, lb{};
+    la.vertex = 2;
+    lb.vertex = 6;
+    CrossEvent head{};
+    CrossEvent* e[2];
+    for (int k = 0; k < 2; k++) {
+        e[k] = (CrossEvent*)calloc(1, sizeof(CrossEvent));
+        e[k]->side = (uint8_t)(k + 1);
+        e[k]->end_kind[k] = 4;
+        e[k]->lv[k] = k ? &lb : &la;
+        e[k]->vertex[k] = k ? 6 : 2;
+        e[k]->vertex[1 - k] = -1;
+        e[k]->point = {10, 10, 5 + 5e-6 * k};
+    }
+    head.next = e[0];
+    e[0]->prev = &head;
+    e[0]->next = e[1];
+    e[1]->prev = e[0];
+    IsectSegment segs{}, contacts{};
+    bool_pair_events(0, &fa, &fb, &head, root, &segs, &contacts);
+    ASSERT_EQ(head.next, e[1]);
+    EXPECT_EQ(e[1]->next, nullptr);
+    EXPECT_EQ(e[1]->side, 3);
+    EXPECT_EQ(e[1]->vertex[0], 6);
+    EXPECT_EQ(la.vertex, 6);
+    ASSERT_EQ(bool_map_count(root), 1);
+    EXPECT_EQ(root->bool_pairs[0], 2);
+    EXPECT_EQ(root->bool_pairs[1], 6);
+    EXPECT_TRUE(root->vertex_marks[6] & BV_MERGED_INTO);
+    EXPECT_TRUE(root->vertex_marks[2] & BV_MERGED_AWAY);
+    // kind 3 keeps the vertices apart
+    bool_events_free(&head);
+    free(root->bool_pairs);
+    root->bool_pairs = nullptr;
+    bool_map_count(root) = 0;
+    bool_tolerances_restore(&saved);
+}
+
+// A prism whose edge along y lies in the target's top face z = 10.
+struct EdgeCase {
+    double xz[3][2];
+    int classified;   // code of the contact record
+    int result;
+};
+
+TEST_F(Kernel, ContactAlongAnEdgeLyingInAFace)
+{
+    // both faces of the edge above the top face: the contact is discarded
+    const double ridge[3][2] = {{5, 10}, {8, 14}, {2, 14}};
+    // one face above, one below: kept, the top face is cut along the edge
+    const double through[3][2] = {{5, 10}, {9, 6}, {3, 14}};
+    {
+        SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+        SolidRecord* tool = make_prism(ridge, 2, 8);
+        bool_clear_marks(target, 1);
+        bool_clear_marks(tool, 1);
+        Snapshot t0(target), s0(tool);
+        BoolPass pass;
+        ASSERT_EQ(bool_pass_intersect(&pass, 0, 0, tool, target), 1);
+        ASSERT_EQ(bool_last_phase.n_codes, 1);
+        EXPECT_EQ(bool_last_phase.codes[0], 13);
+        EXPECT_EQ(pass.result, 0);
+        bool_chains_free(&kept);
+        bool_pass_roll_back(&pass);
+        EXPECT_TRUE(Snapshot(target) == t0);
+        EXPECT_TRUE(Snapshot(tool) == s0);
+    }
+    for (int kind : {0, 1}) {
+        SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+        SolidRecord* tool = make_prism(through, 2, 8);
+        bool_clear_marks(target, 1);
+        bool_clear_marks(tool, 1);
+        Snapshot t0(target), s0(tool);
+        BoolPass pass;
+        ASSERT_EQ(bool_pass_intersect(&pass, kind, 0, tool, target), 1);
+        ASSERT_EQ(bool_last_phase.n_codes, 1);
+        EXPECT_EQ(bool_last_phase.codes[0], kind == 0 ? -4 : -2);
+        EXPECT_EQ(bool_last_phase.contact, 1);
+        EXPECT_EQ(pass.result, 1);
+        ASSERT_NE(kept.next, nullptr);
+        for (IsectSegment* s : chain_segments(kept.next)) {
+            if (!(s->flags & SG_CONTACT)) continue;
+            EXPECT_EQ(s->n_entries, 2);
+            EXPECT_EQ(s->cuts[1], 1);
+            EXPECT_EQ(s->cuts[0], 0);
+            EXPECT_EQ(s->along[0], 1);
+            // the A face on the normal side of the top face for a difference
+            double top = -1e9;
+            LoopVertex* v = s->face[0]->loops[0];
+            do {
+                top = std::max(top, target->vertices[v->vertex].z);
+                v = v->next;
+            } while (v != s->face[0]->loops[0]);
+            if (kind == 0) EXPECT_GT(top, 10.5);
+            else EXPECT_LT(top, 10.5);
+        }
+        bool_chains_free(&kept);
+        bool_pass_roll_back(&pass);
+        EXPECT_TRUE(Snapshot(target) == t0);
+        EXPECT_TRUE(Snapshot(tool) == s0);
+        sol_remove(tool, 1);
+        sol_remove(target, 1);
+    }
+}
+
+TEST_F(Kernel, ClassificationOfSingleEntries)
+{
+    WorkFace fa{}, fb{}, w{};
+    fa.plane.n = {0, 0, 1};
+    fb.plane.n = {0, 0, 1};
+    w.plane.n = {1, 0, 0};
+    IsectSegment r{};
+    ContactEntry e{};
+    e.face[0] = &fa;
+    e.face[1] = &fb;
+    e.ctx[0].valid = 1;
+    e.ctx[1].first = e.ctx[1].second = -1;
+    r.entries = &e;
+    r.n_entries = 1;
+    BoolFaceSet sa{}, sb{};
+    struct {
+        int kind, side;
+        WorkFace* adjacent;
+        int code;
+    } cases[] = {
+        {0, 1, &w, 4}, {0, 2, nullptr, 2}, {0, 2, &w, -10}, {1, 2, &w, 3}, {1, 1, nullptr, 2}, {1, 1, &w, -9},
+    };
+    for (auto& c : cases) {
+        e.ctx[0].side = c.side;
+        r.adjacent = c.adjacent;
+        EXPECT_EQ(bool_classify_contact(c.kind, &r, &sa, &sb, nullptr), c.code) << c.kind << " " << c.side;
+        if (c.code < 0) {
+            EXPECT_EQ(r.face[0], c.adjacent);
+            EXPECT_EQ(r.cut_plane[0], &fa.plane);
+        }
+    }
+    // From an edge of B: a table on the B side code and the normals.
+    e.ctx[0].valid = 0;
+    e.ctx[1].valid = 1;
+    struct {
+        int kind, side;
+        Point3D wn;
+        int code;
+    } bcases[] = {
+        {0, 1, {0, 0, -1}, 7}, {0, 1, {0, 0, 1}, -13}, {0, 2, {0, 0, 1}, 8}, {0, 2, {0, 0, -1}, -14},
+        {1, 1, {0, 0, 1}, 5}, {1, 1, {0, 0, -1}, -11}, {1, 2, {0, 0, -1}, 6}, {1, 2, {0, 0, 1}, -12},
+    };
+    for (auto& c : bcases) {
+        w.plane.n = c.wn;
+        w.status = 0;
+        e.ctx[1].side = c.side;
+        r.adjacent = &w;
+        EXPECT_EQ(bool_classify_contact(c.kind, &r, &sa, &sb, nullptr), c.code) << c.kind << " " << c.side;
+        if (c.code == -12) {
+            EXPECT_EQ(w.status, WS_KEEP_ALL);
+        }
+    }
+    r.entries = nullptr;
+}
+
+TEST_F(Kernel, ContactRecordsTakeEveryFacePair)
+{
+    // Many face pairs on one stretch: the record keeps them all.
+    IsectSegment contacts{};
+    IsectSegment* r = (IsectSegment*)calloc(1, sizeof(IsectSegment));
+    contacts.next = r;
+    r->prev = &contacts;
+    r->flags = SG_CONTACT;
+    WorkFace faces[6]{};
+    for (int i = 0; i < 6; i++) {
+        ContactEntry e{};
+        e.face[0] = &faces[i];
+        e.face[1] = &faces[(i + 1) % 6];
+        if (r->n_entries >= r->cap_entries) {
+            r->cap_entries = r->cap_entries ? r->cap_entries * 2 : 4;
+            r->entries = (ContactEntry*)realloc(r->entries, sizeof(ContactEntry) * (size_t)r->cap_entries);
+        }
+        r->entries[r->n_entries++] = e;
+    }
+    BoolFaceSet sa{}, sb{};
+    // all A faces differ, all B faces differ, no side known: the general branch decides
+    int code = bool_classify_contact(0, r, &sa, &sb, nullptr);
+    EXPECT_GT(code, 0);
+    bool_segments_free(&contacts);
+}
+
+TEST_F(Kernel, KeptFaceCopies)
+{
+    SolidRecord* s = make_mesh({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {5, -1, 0}, {2, 2, 0},
+                                {4, 2, 0}, {4, 4, 0}},
+                               {{{0, 4, 1, 2, 3}, {5, 7, 6}}, {{0, 1, 2, 3}}}, {{0, 0, 1}, {0, 0, 1}});
+    int32_t box[6] = {-1000000, -1000000, -1000000, 1000000, 1000000, 1000000};
+    MeshFace* big = s->faces->next;
+    MeshFace* small = big->next;
+    // 5 + 3 vertices: allocated arrays in the copy, the hole kept
+    WorkFace* w = bool_work_face_new(big, 0, box, s->vertices);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->box[0], -1);
+    EXPECT_EQ(w->box[4], 100001);
+    w->loops[0]->next->flags |= LV_FROM_NOTE;
+    ASSERT_EQ(bool_face_copy_kept(w, s->vertex_marks), 0);
+    MeshFace* copy = big->next;
+    EXPECT_EQ(big->bool_state, BF_REPLACED);
+    EXPECT_EQ(copy->bool_state, BF_KEPT_NEW);
+    EXPECT_EQ(copy->n_vertices, 8);
+    EXPECT_EQ(copy->n_loops, 2);
+    EXPECT_NE(copy->vertex_index, copy->in_vertex_index);
+    EXPECT_EQ(copy->edge_flags[1], EDGE_DRAWN | 0x10);
+    EXPECT_EQ(copy->flags & FACE_TESS_BITS, FACE_TESS_TODO);
+    bool_work_face_free(w);
+    // removed vertices: a hole of fewer than three is dropped, the outer loop
+    // of four stays inline
+    big->bool_state = 0;
+    s->vertex_marks[4] = s->vertex_marks[6] = BV_REMOVED | BV_IN_USE;
+    w = bool_work_face_new(big, 0, box, s->vertices);
+    ASSERT_EQ(bool_face_copy_kept(w, s->vertex_marks), 0);
+    MeshFace* copy2 = big->next;
+    EXPECT_EQ(copy2->n_loops, 1);
+    EXPECT_EQ(copy2->n_vertices, 4);
+    EXPECT_EQ(copy2->vertex_index, copy2->in_vertex_index);
+    bool_work_face_free(w);
+    // an outer loop left with two vertices makes no copy; its source stays replaced
+    s->vertex_marks[0] = s->vertex_marks[1] = BV_REMOVED | BV_IN_USE;
+    w = bool_work_face_new(small, 0, box, s->vertices);
+    ASSERT_EQ(bool_face_copy_kept(w, s->vertex_marks), 0);
+    EXPECT_EQ(small->bool_state, BF_REPLACED);
+    EXPECT_EQ(small->next, nullptr);
+    bool_work_face_free(w);
+    // outside the box: no work face
+    int32_t away[6] = {500000, 500000, 500000, 600000, 600000, 600000};
+    EXPECT_EQ(bool_work_face_new(small, 0, away, s->vertices), nullptr);
+}
+
+TEST_F(Kernel, FaceSetsPassOverReplacedFacesAndNeighboursAreFound)
+{
+    SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = make_box(5, 5, 5, 15, 15, 15);
+    MeshFace* second = target->faces->next->next;
+    second->bool_state = BF_REPLACED;   // the top face
+    bool_phase_keep_chains = nullptr;
+    BoolPass pass;
+    ASSERT_EQ(bool_pass_intersect(&pass, 0, 0, tool, target), 1);
+    int n = 0;
+    for (WorkFace* w = pass.target_set.head; w; w = w->next) {
+        EXPECT_NE(w->mesh, second);
+        n++;
+    }
+    EXPECT_EQ(n, 2);   // the faces x = 10 and y = 10; the others lie outside the box
+    // the neighbour across the edge (1)-(2) of the face x = 10 is the face y = 10
+    MeshFace* xface = target->faces->next->next->next->next;
+    MeshFace* out = nullptr;
+    ASSERT_EQ(bool_face_of_edge(1, xface, 2, 6, &out, target), 0);
+    EXPECT_EQ(out, xface->next);
+    EXPECT_EQ(bool_face_of_edge(1, xface, 1, 6, &out, target), -1);
+    EXPECT_EQ(out, nullptr);
+    bool_pass_roll_back(&pass);
+    second->bool_state = 0;
+}
+
+}  // namespace
