@@ -206,6 +206,15 @@ int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool
     if (!bool_common_box(pass->target, pass->tool, pass->box)) return 0;
     bool_tolerances_swap(&pass->saved);
     pass->prepared = 1;
+    int parts = 0;
+    SolidRecord* ends[2] = {pass->tool, tr};
+    for (SolidRecord* c : ends)
+        for (SolidRecord* p = c; p; p = p->next_part) parts++;
+    pass->surface_counts = (int32_t*)malloc(sizeof(int32_t) * (size_t)(parts ? parts : 1));
+    if (!pass->surface_counts) return 1;
+    parts = 0;
+    for (SolidRecord* c : ends)
+        for (SolidRecord* p = c; p; p = p->next_part) pass->surface_counts[parts++] = p->surface_count;
     if (bool_share_pool(tr, pass->tool) != 0) {
         pass->result = 0;
         return 1;
@@ -231,6 +240,18 @@ void bool_pass_roll_back(BoolPass* pass)
     bool_sweep_faces(pass->tool, 2, 1);
     bool_merge_pool(0, tr, pass->tool);
     bool_clear_marks(tr, 1);
+    // Surface records the cut edges added go again.
+    if (pass->surface_counts) {
+        int parts = 0;
+        SolidRecord* ends[2] = {pass->tool, tr};
+        for (SolidRecord* c : ends)
+            for (SolidRecord* p = c; p; p = p->next_part) {
+                int32_t n = pass->surface_counts[parts++];
+                if (p->surface_count > n) p->surface_count = n;
+            }
+        free(pass->surface_counts);
+        pass->surface_counts = nullptr;
+    }
     bool_tolerances_restore(&pass->saved);
     pass->prepared = 0;
 }

@@ -81,6 +81,7 @@ struct OperandLink {
 
 // An intersection loop of the Boolean operations.
 struct BoolLoop {
+    uint8_t flags;       // 0x01 left out on a repeat pass
     int16_t count;
     int32_t* vertices;   // owned
     BoolLoop* next;

@@ -153,6 +153,7 @@ void bool_work_face_free(WorkFace* w)
             v = n;
         } while (v && v != first);
     }
+    bool_cut_chains_free(w);
     free(w->loops);
     free(w->notes);
     free(w->clears);

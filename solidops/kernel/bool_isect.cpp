@@ -548,7 +548,6 @@ static int boxes_overlap(const int32_t* a, const int32_t* b)
 
 int bool_intersect_operands(int kind, int* repeat, BoolFaceSet* a, BoolFaceSet* b, SolidRecord* root)
 {
-    (void)repeat;
     CrossEvent events;
     memset(&events, 0, sizeof events);
     IsectChain chains;
@@ -564,19 +563,12 @@ int bool_intersect_operands(int kind, int* repeat, BoolFaceSet* a, BoolFaceSet* 
     bool_events_free(&events);
     bool_find_adjacent_faces(a, b, &contacts);
     bool_chain_segments(kind, root, &chains, &segs, &contacts, a, b);
-    int result = 0;
-    if (chains.next) {
-        result = 1;
-        for (IsectChain* c = chains.next; c; c = c->next) {
-            bool_last_phase.chains++;
-            if (c->closed) bool_last_phase.closed++;
-            else result = 0;
-        }
+    for (IsectChain* c = chains.next; c; c = c->next) {
+        bool_last_phase.chains++;
+        if (c->closed) bool_last_phase.closed++;
     }
-    if (bool_phase_keep_chains) {
-        bool_phase_keep_chains->next = chains.next;
-        if (chains.next) chains.next->prev = bool_phase_keep_chains;
-    } else bool_chains_free(&chains);
+    int result = 0;
+    if (chains.next) result = bool_build_cut_chains(kind, a, b, &chains, root, repeat);
     for (int i = 0; i < root->vertex_count; i++) root->vertex_marks[i] &= 0x9f;
     return result;
 }

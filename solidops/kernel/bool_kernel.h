@@ -36,8 +36,8 @@ enum { BF_ORDINARY = 0, BF_MADE = 1, BF_REPLACED = 2, BF_KEPT_NEW = 4, BF_FLOOD 
 inline int32_t& bool_pool_base(SolidRecord* s) { return s->op_word3; }
 inline int32_t& bool_map_count(SolidRecord* s) { return s->op_word5; }
 
-struct CutChain;
 struct CutVertex;
+struct LoopVertex;
 
 struct LoopVertex {
     int32_t vertex;
@@ -61,6 +61,30 @@ struct WorkPlane {
     Point3D n;
     double d;
 };
+
+struct CutVertex {
+    int32_t vertex;
+    int32_t work_index;
+    const WorkPlane* plane;
+    Point3D direction;
+    int16_t edge_tag;
+    uint8_t vertex_byte;
+    uint8_t flags;       // CV_*
+    uint8_t dir_flags;   // 0x01 direction valid
+    LoopVertex* lv;
+    CutVertex* next;
+    CutVertex* prev;
+};
+enum { CV_END = 0x01, CV_LAST = 0x02, CV_ALONG = 0x04, CV_CONSUMED = 0x10, CV_REVERSED = 0x20 };
+
+struct CutChain {
+    uint8_t flags;       // CC_*
+    CutVertex* first;
+    CutVertex* last;
+    CutChain* next;
+    CutChain* prev;
+};
+enum { CC_CLOSED = 0x01, CC_ALONG = 0x02, CC_MIXED = 0x04, CC_PIECES = 0x08 };
 
 struct CutNote {
     int32_t a, b, v;
@@ -210,6 +234,15 @@ int bool_classify_contact(int kind, IsectSegment* record, BoolFaceSet* a, BoolFa
                           SolidRecord* root);
 void bool_take_entries(int i, int j, IsectSegment* record);
 int bool_normals_agree(const WorkFace* f, const WorkFace* g);
+
+// --- cut chains
+int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* chains, SolidRecord* root,
+                          int* repeat);
+LoopVertex* bool_chain_loop_vertex(int32_t vertex, WorkFace* face, SolidRecord* root);
+int bool_pinch_side(const IsectSegment* s, const IsectSegment* prev, const LoopVertex* l,
+                    const Point3D* vertices);
+void bool_record_chains(IsectChain* chains, SolidRecord* root);
+void bool_cut_chains_free(WorkFace* face);
 
 // --- chains
 void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segments,

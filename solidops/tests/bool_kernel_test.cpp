@@ -115,11 +115,12 @@ struct Snapshot {
     std::vector<uint8_t> marks;
     std::vector<std::vector<int32_t>> faces;
     std::vector<int> states;
-    int32_t count;
+    int32_t count, surfaces;
 
     explicit Snapshot(SolidRecord* s)
     {
         count = s->vertex_count;
+        surfaces = s->surface_count;
         vertices.assign(s->vertices, s->vertices + s->vertex_count);
         marks.assign(s->vertex_marks, s->vertex_marks + s->vertex_count);
         for (MeshFace* f = s->faces->next; f; f = f->next) {
@@ -130,7 +131,7 @@ struct Snapshot {
     }
     bool operator==(const Snapshot& o) const
     {
-        return count == o.count && faces == o.faces && states == o.states && marks == o.marks &&
+        return count == o.count && surfaces == o.surfaces && faces == o.faces && states == o.states && marks == o.marks &&
                vertices.size() == o.vertices.size() &&
                std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(Point3D)) == 0;
     }
@@ -569,6 +570,119 @@ TEST_F(Kernel, FaceSetsPassOverReplacedFacesAndNeighboursAreFound)
     EXPECT_EQ(out, nullptr);
     bool_pass_roll_back(&pass);
     second->bool_state = 0;
+}
+
+// The cut chains of one face as (closed, vertex count, first and last tied
+// to the boundary).
+struct CutShape {
+    int closed, vertices, tied;
+};
+static std::vector<CutShape> cut_shapes(WorkFace* w)
+{
+    std::vector<CutShape> out;
+    for (CutChain* c = w->cut_chains; c; c = c->next) {
+        int n = 0;
+        for (CutVertex* v = c->first; v; v = v->next) n++;
+        out.push_back({(c->flags & CC_CLOSED) ? 1 : 0, n, (c->first->lv && c->last->lv) ? 1 : 0});
+    }
+    return out;
+}
+
+TEST_F(Kernel, CutChainsOfACurveCrossingThreeFacesOfEachOperand)
+{
+    SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = make_box(5, 5, 5, 15, 15, 15);
+    int32_t surfaces = target->surface_count;
+    BoolPass pass;
+    ASSERT_EQ(bool_pass_intersect(&pass, 0, 1, tool, target), 1);
+    EXPECT_EQ(pass.result, 1);
+    BoolFaceSet* sets[2] = {&pass.tool_set, &pass.target_set};
+    for (BoolFaceSet* set : sets) {
+        int cut = 0;
+        for (WorkFace* w = set->head; w; w = w->next) {
+            auto shapes = cut_shapes(w);
+            if (shapes.empty()) continue;
+            cut++;
+            ASSERT_EQ(shapes.size(), 1u);
+            EXPECT_EQ(shapes[0].closed, 0);
+            EXPECT_EQ(shapes[0].vertices, 3);
+            EXPECT_EQ(shapes[0].tied, 1);
+            EXPECT_EQ(w->status & WS_CUT, WS_CUT);
+            EXPECT_EQ(w->cut_chains->first->lv->cut, w->cut_chains->first);
+        }
+        EXPECT_EQ(cut, 3);
+    }
+    // one surface record per operand for the cut edges; a single curve
+    // records nothing for a repeat pass
+    EXPECT_EQ(target->surface_count, surfaces + 1);
+    EXPECT_EQ(target->bool_loops, nullptr);
+    bool_chains_free(&kept);
+    bool_pass_roll_back(&pass);
+    EXPECT_EQ(target->surface_count, surfaces);
+}
+
+TEST_F(Kernel, ACurveInsideOneFaceIsAClosedCutChain)
+{
+    SolidRecord* target = make_box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = make_box(3, 3, 5, 7, 7, 15);
+    BoolPass pass;
+    ASSERT_EQ(bool_pass_intersect(&pass, 0, 0, tool, target), 1);
+    EXPECT_EQ(pass.result, 1);
+    EXPECT_EQ(bool_last_phase.crossing, 4);
+    WorkFace* top = nullptr;
+    for (WorkFace* w = pass.target_set.head; w; w = w->next)
+        if (w->plane.n.z > 0.5) top = w;
+    ASSERT_NE(top, nullptr);
+    auto shapes = cut_shapes(top);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].closed, 1);
+    EXPECT_EQ(shapes[0].vertices, 5);   // four corners and the first again
+    EXPECT_TRUE(top->status & WS_COORDS);
+    int open = 0;
+    for (WorkFace* w = pass.tool_set.head; w; w = w->next)
+        for (auto& c : cut_shapes(w)) open += c.closed == 0 && c.tied == 1;
+    EXPECT_EQ(open, 4);
+    bool_chains_free(&kept);
+    bool_pass_roll_back(&pass);
+}
+
+TEST_F(Kernel, TwoCurvesAreRecordedAndARepeatPassLeavesOneOut)
+{
+    SolidRecord* bar = make_box(0, 0, 0, 30, 10, 10);
+    SolidRecord* slab = make_box(10, -5, -5, 20, 15, 15);
+    bool_clear_marks(bar, 1);
+    bool_clear_marks(slab, 1);
+    Snapshot b0(bar), s0(slab);
+    BoolPass pass;
+    ASSERT_EQ(bool_pass_intersect(&pass, 0, 1, slab, bar), 1);
+    EXPECT_EQ(pass.result, 1);
+    EXPECT_EQ(bool_last_phase.closed, 2);
+    ASSERT_NE(bar->bool_loops, nullptr);
+    int records = 0;
+    for (BoolLoop* r = bar->bool_loops->next; r; r = r->next) {
+        records++;
+        EXPECT_EQ(r->count, 4);
+    }
+    EXPECT_EQ(records, 2);
+    bool_chains_free(&kept);
+    // the repeat pass drops the first curve
+    BoolLoop* loops = bar->bool_loops;
+    bar->bool_loops = nullptr;
+    bool_pass_roll_back(&pass);
+    EXPECT_TRUE(Snapshot(bar) == b0);
+    EXPECT_TRUE(Snapshot(slab) == s0);
+    bar->bool_loops = loops;
+    loops->next->flags = 0x01;
+    BoolPass again;
+    ASSERT_EQ(bool_pass_intersect(&again, 0, -1, slab, bar), 1);
+    EXPECT_EQ(again.result, 1);
+    EXPECT_EQ(bar->bool_loops, nullptr);
+    int chains = 0;
+    for (IsectChain* c = kept.next; c; c = c->next) chains++;
+    EXPECT_EQ(chains, 1);
+    bool_chains_free(&kept);
+    bool_pass_roll_back(&again);
+    EXPECT_TRUE(Snapshot(bar) == b0);
 }
 
 }  // namespace
