@@ -6,11 +6,13 @@
 
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
+#include "command/inp_point.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
 #include "core/util_hidden.h"
+#include "model2d/lev_table.h"
 #include "ui/inp_state.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"

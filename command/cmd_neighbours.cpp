@@ -19,7 +19,6 @@ DrawingSlot* drw_slots[DRW_SLOT_MAX];
 int drw_slot_current;
 int drw_slot_last;
 
-void lev_auto_select(int) {}
 void drw_switch_pending() { cmd_switch_mode = 0; }
 
 int drw_choose_slot() { return drw_slot_current == 0 ? 1 : 0; }
@@ -68,7 +67,6 @@ void mac_record_command(const char*, int, int) {}
 void mac_run_command(const char* text) { cmd_not_built_show(text); }
 
 uint8_t file_preset_active;
-uint8_t inp_point_state;
 
 int cmd_run_panel(const char* name)
 {

@@ -12,13 +12,11 @@
 #include "model2d/ent_store.h"   // the undo step counter
 #include "ui/dlg.h"             // the dialogs the loop and quit show
 
-// The drawing model: the automatic level, the drawing slots and the view
-// commands.
+// The drawing model: the drawing slots and the view commands.
 enum { DRW_NAME_SIZE = 256, DRW_SLOT_MAX = 32 };
 extern char drw_file_name[DRW_NAME_SIZE];
 extern int cmd_switch_mode;        // -8 no drawing switch, -1 switch after the command, 0 none
 extern uint8_t view_busy;          // a zoom, pan or view rotation runs
-void lev_auto_select(int level);
 void drw_switch_pending();
 
 // The open drawings.  A slot record begins with these two fields: the file
@@ -52,7 +50,6 @@ void mac_record_ctl(int mode, const char* name);
 void mac_record_command(const char* text, int index, int hot);
 void mac_run_command(const char* text);
 
-// Graphic panels and point input.
+// Graphic panels.
 extern uint8_t file_preset_active;
-extern uint8_t inp_point_state;
 int cmd_run_panel(const char* name);

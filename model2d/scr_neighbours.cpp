@@ -4,7 +4,6 @@
 
 // Stand-ins for the neighbours' settings until their owners define them:
 // each definition here goes when its owner's module defines the name.
-uint8_t inp_rubber_line_on;
 int16_t dim_arrow_kind = 1;
 double dim_line2_factor = 0.7;
 int32_t plot_dim_flags;

@@ -7,7 +7,6 @@
 
 extern uint8_t sys_settings[];         // byte 18: arc display bits 0x1, 0x2
 extern int32_t sys_patch_flags;        // 0x8: solid lines drawn one by one
-extern uint8_t inp_rubber_line_on;     // the rubber-band line is shown
 extern double dim_line2_factor;       // second and later lines of dimension texts
 extern int16_t dim_arrow_kind;         // arrowhead kind of dimensions, 1..5
 extern int32_t plot_dim_flags;         // 0x1: arrowheads go to the plotter's polygon

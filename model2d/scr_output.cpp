@@ -31,6 +31,7 @@ int32_t scr_select_colour = 12;
 int32_t ent_highlight_colour = 13;
 uint8_t ent_true_colour = 1;
 uint8_t scr_temp_draw_on;
+uint8_t inp_rubber_line_on;
 int32_t scr_temp_colour = 13;
 
 int32_t scr_pen_px[2];

@@ -49,6 +49,9 @@ extern int32_t scr_select_colour;     // colours with bit 0x40
 extern int32_t ent_highlight_colour;  // colours with bit 0x80; entities when not in true colour
 extern uint8_t ent_true_colour;       // 1: own colours
 extern uint8_t scr_temp_draw_on;      // a command draws a preview
+// The pointer tracking of the graphic inputs shows its rubber line: output
+// meanwhile draws in the temporary colour.
+extern uint8_t inp_rubber_line_on;
 extern int32_t scr_temp_colour;
 
 // Screen pen.

@@ -7,6 +7,7 @@
 #include "core/con_reader.h"
 #include "core/sys_start.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/view_map.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -29,6 +30,7 @@ void file_open_cmd(int mode)
     snprintf(file_name_buf, sizeof file_name_buf, "NONAME");
     snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
     drw_header[DRW_HDR_UNITS] = 1;
+    lev_reset();
     ViewWindow start = {0, 0, 450, 300};
     view_zoom_prev = start;
     view_set_window(&start);

@@ -8,6 +8,9 @@
 #include "model2d/scr_font.h"
 #include "programs/cmd_standins.h"
 #include "programs/cmd_table.h"
+#include "model2d/lev_table.h"
+#include "command/inp_point.h"
+#include "ui/prompt.h"
 #include "programs/store_host.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -39,6 +42,8 @@ static void connect_command_loop()
     cmd_host.switch_view = v3d_switch_view;
     cmd_host.file_name_buf = file_name_buf;
     cmd_connect_input();
+    lev_show_hook = win_show_layer;
+    prompt_measure_hook = inp_measure_value;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

@@ -30,6 +30,13 @@ extern uint8_t inp_switch_allowed, inp_switch2_allowed;  // the input takes swit
 extern uint8_t inp_switch_hit, inp_switch2_hit;          // that switch ended the input
 extern int inp_context;            // kind of the running input (help topic)
 
+// State of the graphic inputs of the command layer that the event routine
+// and the status panel read.
+extern uint8_t inp_point_active;   // point input waits: a left click gives "i", else a blank
+extern uint8_t inp_drag_input;     // a placing command drags its targets
+extern double inp_pointer_world[2];// world position of the pointer (coordinate readout)
+extern double view_user_origin[2]; // typed absolute coordinates and the cursor step count from it
+
 // The command text of a menu, icon or panel choice waiting for the command
 // loop or the running input; "+" a panel command, "~" a pop-up row, "_" a
 // command to run at once.

@@ -11,9 +11,6 @@
 
 uint8_t prompt_text_measure;
 
-// Drawing measurements of Shift+F1..F4 (212..215) come from the point input
-// of the command loop; until it installs this hook the keys only beep.
-// Answers 1 with the measured value, 0 when cancelled or not available.
 int (*prompt_measure_hook)(int key, double* value);
 
 enum {

@@ -11,8 +11,6 @@
 int win_coord_mode = 1;
 
 uint8_t inp_enter_ends;
-uint8_t inp_drag_input;
-uint8_t inp_point_active;
 uint8_t inp_measuring;
 int inp_track_flags;
 
@@ -22,8 +20,6 @@ double ed_last_y;
 double ed_last_radius;
 int v3d_active;
 uint8_t asoc_state_flags;
-double inp_pointer_world[2];
-double view_user_origin[2];
 
 // The view and pen of the 2D display, as a preview or canvas leaves them.
 namespace {
@@ -85,6 +81,3 @@ void drw_slot_screen(DrwScreenSlot* r, int direction)
     if (direction == 0) r->cur_drawable = cur_drawable;
     else win_set_drawable(r->cur_drawable);
 }
-
-static LevelEntry lev_entries[258];
-LevelEntry* lev_table = lev_entries;

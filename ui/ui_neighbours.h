@@ -10,12 +10,13 @@
 #include "core/layout_files.h"
 #include "core/sys_defaults.h"
 #include "core/sys_settings.h"
+#include "model2d/lev_table.h"   // list rows of levels
 #include "ui/inp_state.h"   // the input flags every input of the user interface sets
 
 extern int win_coord_mode;            // readout of the status panel: 1 absolute, 2 relative, 3 polar
 
 // Interactive input.
-extern uint8_t inp_enter_ends, inp_drag_input, inp_point_active, inp_measuring;
+extern uint8_t inp_enter_ends, inp_measuring;
 extern int inp_track_flags;
 
 // Drawing model, drafting and 3D view values.
@@ -24,8 +25,6 @@ extern uint8_t scr_clear_suppressed;
 extern double ed_last_x, ed_last_y, ed_last_radius;
 extern int v3d_active;
 extern uint8_t asoc_state_flags;      // parameter-group code active: first key replaces
-extern double inp_pointer_world[2];   // world position of the pointer
-extern double view_user_origin[2];
 
 // The drawing context around previews and canvases: the stand-ins save the
 // view and pen values of the 2D display (the whole drawing slot comes with
@@ -41,11 +40,3 @@ struct DrwScreenSlot {
 };
 void drw_slot_screen(DrwScreenSlot* record, int direction);
 
-// The level table: colour and line type of each level (list rows of levels).
-struct LevelEntry {
-    char name[20];
-    int16_t colour;
-    int16_t line_type;
-    int16_t number;
-};
-extern LevelEntry* lev_table;

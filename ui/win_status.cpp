@@ -52,7 +52,9 @@ void win_show_layer()
     XDrawableRec* kept = cur_drawable;
     win_set_drawable(status_window);
     char name[32];
-    snprintf(name, sizeof name, "%d", (int)drw_header[DRW_HDR_LEVEL]);
+    int level = drw_header[DRW_HDR_LEVEL];
+    if (level >= 0 && level < lev_count()) snprintf(name, sizeof name, "%s", lev_table[level].name);
+    else snprintf(name, sizeof name, "%d", level);
     panel_line(rows.level_y, name);
     int x = char_width, w = 2 * char_width, top = rows.sample_top, bottom = rows.sample_bottom;
     int colour = drw_header[DRW_HDR_COLOUR] & 0xff;

@@ -1,0 +1,483 @@
+#include "command/inp_point.h"
+
+#include <cctype>
+#define _USE_MATH_DEFINES
+#include <cmath>
+#include <cstring>
+
+#include "command/inp_measure.h"
+#include "command/inp_track.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_settings.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
+#include "model2d/view_map.h"
+#include "ui/dlg.h"
+#include "ui/evt_input.h"
+#include "ui/inp_state.h"
+#include "ui/prompt.h"
+#include "ui/win_screen.h"
+
+double inp_last_point[2];
+double inp_last_offset[2];
+double inp_last_angle, inp_last_length;
+uint8_t inp_point_state;
+int inp_sticky_option;
+double inp_snap_grid[2] = {10, 10};
+int inp_drag_state;
+uint8_t inp_prefer_ends;
+
+enum { SNAP_PREVIEW_BYTE = 19, SNAP_PREVIEW_BIT = 0x10 };
+enum { F_LINES = 0x4002, F_ARCS = 0x4004, F_LINES_ARCS = 0x4006, F_POINTS = 1, F_SYMBOLS_BLOCKS = 0x4808,
+       F_SYMBOLS_BLOCKS_GROUPS = 0x5808 };
+
+static bool preview_setting() { return (sys_settings[SNAP_PREVIEW_BYTE] & SNAP_PREVIEW_BIT) != 0; }
+
+void inp_set_cursor_kind(int k)
+{
+    int shape = k == 0 ? 0 : k == 1 ? (preview_setting() && !inp_preview_blocked ? 1 : 2) : 3;
+    win_set_pointer_shape(shape);
+}
+
+void inp_prompt_point(const char* prompt)
+{
+    scr_prompt_clear();
+    prompt_print(prompt);
+    prompt_new_line();
+    prompt_print(msg_text(MSG(213)));
+    prompt_append(msg_text(MSG(214)));
+    scr_prompt_cursor_off();
+}
+
+void inp_grid_node(double sx, double sy, double* x, double* y)
+{
+    if (sx > 0) *x = std::round(*x / sx) * sx;
+    if (sy > 0) *y = std::round(*y / sy) * sy;
+}
+
+void inp_typed_point(int state, const double* v, double* x, double* y)
+{
+    switch (state) {
+    case 1: *x = view_user_origin[0] + v[0], *y = view_user_origin[1] + v[1]; break;
+    case 2: *x = inp_last_point[0] + v[0], *y = inp_last_point[1] + v[1]; break;
+    default: {
+        double a = v[0] * M_PI / 180;
+        double c = std::cos(a), s = std::sin(a);
+        // Whole quarter turns give exact axis points.
+        if (std::fabs(c) < 1e-15) c = 0;
+        if (std::fabs(s) < 1e-15) s = 0;
+        *x = inp_last_point[0] + v[1] * c, *y = inp_last_point[1] + v[1] * s;
+        break;
+    }
+    }
+}
+
+// ------------------------------------------------------------ entity snaps
+
+// The entity of the filter under the pick box; its segment for a line.
+static EntityNode* pick_under(int32_t filter, int* segment, EntityNode** second = nullptr, int* seg2 = nullptr)
+{
+    int32_t kept = scr_pick_filter;
+    scr_pick_filter = filter;
+    EntityNode* n = nullptr;
+    scr_pick_first(&n);
+    if (segment) *segment = scr_piece;
+    if (second) {
+        EntityNode* m = n;
+        *second = m && scr_pick_next(&m) ? m : nullptr;
+        if (seg2) *seg2 = scr_piece;
+    }
+    scr_pick_filter = kept;
+    return n;
+}
+
+static void line_seg(EntityNode* n, int segment, double* s)
+{
+    int k = segment > 0 ? segment - 1 : 0;
+    for (int i = 0; i < 4; i++) s[i] = ent_real(n, 2 * k + i);
+}
+
+static ArcGeom arc_of(EntityNode* n)
+{
+    return {ent_real(n, 0), ent_real(n, 1), ent_real(n, 2), ent_real(n, 3), ent_real(n, 4)};
+}
+
+static bool is_type(EntityNode* n, int t) { return n && (n->type & 0x7f) == t; }
+
+static void nearer_end(const double* s, double cx, double cy, double* x, double* y)
+{
+    bool first = geo_dist_sq(cx, cy, s[0], s[1]) <= geo_dist_sq(cx, cy, s[2], s[3]);
+    *x = first ? s[0] : s[2], *y = first ? s[1] : s[3];
+}
+
+// The result of one key.
+enum Outcome { GOT_POINT, AGAIN, ENDED, NOTHING };
+
+static int nothing_msg;
+
+static Outcome not_found(int msg)
+{
+    nothing_msg = msg;
+    return NOTHING;
+}
+
+static Outcome entity_option(int key, double cx, double cy, bool from_preview, double* x, double* y)
+{
+    int seg = 0;
+    double s[4];
+    switch (key) {
+    case 'L': {
+        EntityNode* n = pick_under(F_LINES, &seg);
+        if (!n) return not_found(MSG(224));
+        line_seg(n, seg, s);
+        nearer_end(s, cx, cy, x, y);
+        return GOT_POINT;
+    }
+    case 'M': {
+        EntityNode* n = pick_under(F_LINES_ARCS, &seg);
+        if (!n) return not_found(MSG(228));
+        if (is_type(n, ENT_LINE)) {
+            line_seg(n, seg, s);
+            *x = (s[0] + s[2]) / 2, *y = (s[1] + s[3]) / 2;
+        } else {
+            ArcGeom a = arc_of(n);
+            double span = a.a1 - a.a0;
+            if (span <= 0) span += 360;
+            double m = (a.a0 + span / 2) * M_PI / 180, r = std::fabs(a.r);
+            *x = a.cx + r * std::cos(m), *y = a.cy + r * std::sin(m);
+        }
+        return GOT_POINT;
+    }
+    case 'A': case '1': case '2': case '3': case '4': case '5': case '@': {
+        EntityNode* n = pick_under(F_ARCS, &seg);
+        if (!n) return not_found(key == '5' || key == '@' ? MSG(227) : MSG(229));
+        ArcGeom a = arc_of(n);
+        double r = std::fabs(a.r);
+        if (key == 'A') {
+            double e0x = a.cx + r * std::cos(a.a0 * M_PI / 180), e0y = a.cy + r * std::sin(a.a0 * M_PI / 180);
+            double e1x = a.cx + r * std::cos(a.a1 * M_PI / 180), e1y = a.cy + r * std::sin(a.a1 * M_PI / 180);
+            double e[4] = {e0x, e0y, e1x, e1y};
+            nearer_end(e, cx, cy, x, y);
+        } else if (key == '5' || key == '@') {
+            *x = a.cx, *y = a.cy;
+        } else {
+            static const int dx[4] = {1, 0, -1, 0}, dy[4] = {0, 1, 0, -1};
+            int q = key - '1';
+            *x = a.cx + dx[q] * r, *y = a.cy + dy[q] * r;
+        }
+        return GOT_POINT;
+    }
+    case 'P': {
+        EntityNode* n = pick_under(F_POINTS, &seg);
+        if (!n) return not_found(MSG(215));
+        *x = ent_real(n, 0), *y = ent_real(n, 1);
+        return GOT_POINT;
+    }
+    case 'Z': case 'S': {
+        int32_t kept_scope = ent_sel_scope;
+        ent_sel_scope = 0x4000;
+        EntityNode* n = pick_under(key == 'Z' ? F_SYMBOLS_BLOCKS_GROUPS : F_SYMBOLS_BLOCKS, &seg);
+        ent_sel_scope = kept_scope;
+        if (!n) return not_found(key == 'Z' ? MSG(231) : MSG(230));
+        *x = ent_real(n, 0), *y = ent_real(n, 1);
+        if (key == 'S') {
+            double best = 1e300;
+            for (int i = 0; i + 1 < n->n_reals; i += 2) {
+                double d = geo_dist_sq(cx, cy, ent_real(n, i), ent_real(n, i + 1));
+                if (d < best) best = d, *x = ent_real(n, i), *y = ent_real(n, i + 1);
+            }
+        }
+        return GOT_POINT;
+    }
+    case 'O': {
+        EntityNode* n = pick_under(F_LINES_ARCS, &seg);
+        if (!n) return not_found(MSG(232));
+        if (is_type(n, ENT_ARC)) {
+            ArcGeom a = arc_of(n);
+            double d = std::atan2(cy - a.cy, cx - a.cx);
+            if (cx == a.cx && cy == a.cy) d = 0;
+            *x = a.cx + std::fabs(a.r) * std::cos(d), *y = a.cy + std::fabs(a.r) * std::sin(d);
+        } else {
+            line_seg(n, seg, s);
+            if (from_preview && inp_prefer_ends) {
+                nearer_end(s, cx, cy, x, y);
+            } else {
+                Seg2 l = {s[0], s[1], s[2], s[3]};
+                if (geo_foot_point(cx, cy, &l, x, y) != 0) *x = s[0], *y = s[1];
+            }
+        }
+        return GOT_POINT;
+    }
+    case 'X': {
+        EntityNode* second = nullptr;
+        int seg2 = 0;
+        EntityNode* n = pick_under(F_LINES_ARCS, &seg, &second, &seg2);
+        if (!n || !second || !inp_isect_nearest(n, seg, second, seg2, cx, cy, x, y)) return not_found(MSG(237));
+        return GOT_POINT;
+    }
+    case 'C':
+        // No construction lines exist yet: fewer than two families.
+        return not_found(MSG(233));
+    default: break;
+    }
+    return AGAIN;
+}
+
+// ------------------------------------------------------------ typed coordinates
+
+static Outcome typed_coordinates(const char* prompt, double* x, double* y)
+{
+    static const int state_msg[4] = {0, MSG(238), MSG(239), MSG(240)};
+    int state = inp_point_state;
+    scr_mark_xcross(5, inp_last_point[0], inp_last_point[1]);
+    if (state == 1) scr_mark_plus(6, view_user_origin[0], view_user_origin[1]);
+    scr_prompt_clear();
+    prompt_print(prompt);
+    prompt_new_line();
+    prompt_print(msg_text(state_msg[state]));
+    double v[2];
+    if (state == 1) v[0] = inp_last_point[0] - view_user_origin[0], v[1] = inp_last_point[1] - view_user_origin[1];
+    else if (state == 2) v[0] = inp_last_offset[0], v[1] = inp_last_offset[1];
+    else v[0] = inp_last_angle, v[1] = inp_last_length;
+    uint8_t kept2 = inp_switch2_allowed;
+    inp_switch2_allowed = 1;
+    inp_switch2_hit = 0;
+    prompt_read_real(!inp_no_defaults, 2, v);
+    inp_switch2_allowed = kept2;
+    scr_mark_delete(5);
+    scr_mark_delete(6);
+    if (!sys_go_on) {
+        if (!inp_switch2_hit) return ENDED;
+        inp_switch2_hit = 0;
+        sys_go_on = 1;
+        inp_point_state = 0;
+        return AGAIN;
+    }
+    if (state == 2) inp_last_offset[0] = v[0], inp_last_offset[1] = v[1];
+    if (state == 3) inp_last_angle = v[0], inp_last_length = v[1];
+    inp_typed_point(state, v, x, y);
+    return GOT_POINT;
+}
+
+// ------------------------------------------------------------ the input
+
+static void end_input(uint8_t* which)
+{
+    sys_go_on = 0;
+    *which = 1;
+}
+
+static void apply_constraint(double* x, double* y)
+{
+    if (inp_constraint_hold || inp_cursor_mode <= 0) return;
+    inp_constrain_world(x, y);
+    if (inp_cursor_mode == 2 || inp_cursor_mode == 3) {
+        inp_cursor_mode = inp_cursor_mode == 2 ? 3 : 2;
+        win_show_coords(2);
+    }
+}
+
+void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x, double* y)
+{
+    int kept_context = inp_context;
+    inp_context = 1;
+    ent_sel_scope = 0;
+    *x = *y = 0;
+    bool show_prompt = prompt_flag && *prompt_flag;
+    if (prompt_flag) *prompt_flag = 0;
+    int kept_letter = 0;   // a ">" item with "+": replaces the next printable key
+    sys_go_on = 1;
+    for (;;) {
+        inp_set_cursor_kind(1);
+        if (show_prompt && !(inp_drag_input && evt_button1_down)) inp_prompt_point(prompt);
+        show_prompt = false;
+        double px = 0, py = 0;
+        Outcome out;
+        if (inp_point_state != 0) {
+            out = typed_coordinates(prompt, &px, &py);
+            if (out == AGAIN) {
+                show_prompt = true;
+                if (prompt_flag) *prompt_flag = 1;
+                continue;
+            }
+        } else {
+            inp_snap_preview = preview_setting() && !inp_preview_blocked;
+            inp_point_active = 1;
+            int ix = 0, iy = 0, key = 0;
+            int button = inp_track_pointer(kind, &ix, &iy, &key, 1);
+            inp_point_active = 0;
+            bool label = inp_snap_label.letter != 0;
+            double lx = inp_snap_label.x, ly = inp_snap_label.y;
+            bool hilited = inp_hilite_node != nullptr;
+            // A waiting menu text: an option item.
+            if (cmd_pending_text[0] == '>' || cmd_pending_text[0] == '`') {
+                int letter = toupper((unsigned char)cmd_pending_text[1]);
+                bool later = cmd_pending_text[2] == '+';
+                bool sticky = cmd_pending_text[0] == '`';
+                cmd_pending_text[0] = 0;
+                inp_break = inp_key_ready = 0;
+                sys_go_on = 1;
+                inp_hilite_entity(0, nullptr, 0), inp_hilite_entity(0, nullptr, 0);
+                if (sticky) {
+                    inp_sticky_option = letter == '0' ? 0 : letter;
+                    continue;
+                }
+                if (later) {
+                    kept_letter = letter;
+                    continue;
+                }
+                key = letter;
+            }
+            if (key >= 32 && key <= 126) {
+                if (kept_letter) key = kept_letter, kept_letter = 0;
+                else if (inp_sticky_option && (key == 'i' || key == ' ')) key = inp_sticky_option;
+            }
+            double cx, cy;
+            view_px_to_world(ix, iy, &cx, &cy);
+            inp_step_world(&cx, &cy);
+            bool from_preview = false;
+            if ((key == 'i' || key == 'I') && !button) key = 'j';
+            else if ((key == 'i' || key == 'I') && inp_snap_preview && !label && hilited) {
+                inp_pick_box_at(ix, iy, 2 * inp_pick_aperture());
+                key = 'o', from_preview = true;
+            }
+            inp_hilite_entity(0, nullptr, 0), inp_hilite_entity(0, nullptr, 0);
+            inp_snap_preview = 0;
+            if (key == 168) key = '6';
+            if (key == 136) key = '5';
+            int up = key < 128 ? toupper(key) : key;
+            out = AGAIN;
+            switch (up) {
+            case 10: case 13:
+                if (inp_drag_state) {
+                    inp_drag_state = 2;
+                    sys_go_on = 0;
+                    out = ENDED;
+                } else {
+                    scr_beep();
+                }
+                break;
+            case 27: end_input(&inp_break); out = ENDED; break;
+            case 127: end_input(&inp_back); out = ENDED; break;
+            case ' ':
+                px = cx, py = cy;
+                inp_grid_node(inp_snap_grid[0], inp_snap_grid[1], &px, &py);
+                out = GOT_POINT;
+                break;
+            case '+': case '-': {
+                bool on = up == '+';
+                if (inp_preview_blocked || preview_setting() == on) scr_beep();
+                else if (on) sys_settings[SNAP_PREVIEW_BYTE] |= SNAP_PREVIEW_BIT;
+                else sys_settings[SNAP_PREVIEW_BYTE] &= (uint8_t)~SNAP_PREVIEW_BIT;
+                inp_set_cursor_kind(1);
+                break;
+            }
+            case 'I':
+                if (label) {
+                    px = lx, py = ly;
+                    out = GOT_POINT;
+                    break;
+                }
+                [[fallthrough]];
+            case 'J': px = cx, py = cy, out = GOT_POINT; break;
+            case 'Q': view_user_origin[0] = cx, view_user_origin[1] = cy; break;
+            case 'W': {
+                uint8_t flag = 1;
+                double ox, oy;
+                inp_get_point(msg_text(MSG(167)), 1, &flag, &ox, &oy);
+                if (!sys_go_on) {
+                    out = ENDED;
+                    break;
+                }
+                view_user_origin[0] = ox, view_user_origin[1] = oy;
+                break;
+            }
+            case 'E': {
+                double a[2], b[2];
+                for (int step = 0; step < 2;) {
+                    uint8_t flag = 1;
+                    if (step == 1) {
+                        scr_set_ref_point(a[0], a[1]);
+                        inp_rubber_line(1);
+                    }
+                    inp_get_point(msg_text(step ? MSG(223) : MSG(222)), 1, &flag, step ? &b[0] : &a[0],
+                                  step ? &b[1] : &a[1]);
+                    if (step == 1) inp_rubber_line(0);
+                    if (sys_go_on) {
+                        step++;
+                        continue;
+                    }
+                    if (step == 1 && inp_back) {
+                        inp_back = 0, sys_go_on = 1, step = 0;
+                        continue;
+                    }
+                    break;
+                }
+                if (!sys_go_on) {
+                    out = ENDED;
+                    break;
+                }
+                px = (a[0] + b[0]) / 2, py = (a[1] + b[1]) / 2;
+                out = GOT_POINT;
+                break;
+            }
+            case 'K': case 'D': case 'R':
+                inp_point_state = up == 'K' ? 1 : up == 'D' ? 2 : 3;
+                inp_rubber_line(0);
+                break;
+            default:
+                if (up < 32) {
+                    sys_go_on = 0, inp_break = 1, inp_pending_key = (uint8_t)up;
+                    out = ENDED;
+                } else if (up >= 128) {
+                    inp_run_hot_key(up);
+                    if (!sys_go_on) {
+                        out = ENDED;
+                        break;
+                    }
+                    if (inp_rubber_world_origin) {
+                        scr_set_ref_point(inp_rubber_world_pt[0], inp_rubber_world_pt[1]);
+                        inp_rubber_line(1);
+                    }
+                } else if (strchr("LMA12345@PZSOXC", up)) {
+                    out = entity_option(up, cx, cy, from_preview, &px, &py);
+                } else {
+                    if (!mac_playing) scr_beep();
+                }
+                break;
+            }
+            if (out == NOTHING) {
+                if (inp_sticky_option) {
+                    px = cx, py = cy;
+                    out = GOT_POINT;
+                } else {
+                    dlg_message(msg_text(nothing_msg), 1);
+                    if (inp_break) {
+                        sys_go_on = 0;
+                        out = ENDED;
+                    } else {
+                        sys_go_on = 1;
+                        out = AGAIN;
+                    }
+                }
+            }
+            inp_set_cursor_kind(1);
+        }
+        if (out == AGAIN) {
+            show_prompt = true;
+            continue;
+        }
+        if (out == GOT_POINT && sys_go_on) {
+            apply_constraint(&px, &py);
+            *x = px, *y = py;
+            inp_last_point[0] = px, inp_last_point[1] = py;
+        }
+        break;
+    }
+    inp_context = kept_context;
+}

@@ -1,0 +1,38 @@
+// Point input: inp_get_point is the one routine through which a 2D command
+// asks for a point.  It tracks the pointer and turns the key or click that
+// ends the tracking into a point: the cursor point, a snap point of an
+// entity chosen by an option letter, a grid node, or typed absolute,
+// relative or polar coordinates.  The point found becomes inp_last_point,
+// the reference of the constraint and of the typed coordinates.
+//
+// Owns the values below.  Promises: sys_go_on 1 means a point was returned;
+// 0 that the input ended (inp_break, inp_back, inp_pending_key or
+// inp_drag_state tell how); inp_context is restored on return.
+#pragma once
+#include <cstdint>
+
+extern double inp_last_point[2];
+extern double inp_last_offset[2];          // default of the next relative input
+extern double inp_last_angle, inp_last_length;   // defaults of the next polar input
+extern uint8_t inp_point_state;            // 0 graphic, 1 absolute, 2 relative, 3 polar
+extern int inp_sticky_option;              // letter applied to every click, 0 none
+extern double inp_snap_grid[2];            // steps of the grid of the blank key
+extern int inp_drag_state;                 // 0 before the first target, 1 later, 2 Enter ended it
+extern uint8_t inp_prefer_ends;            // a previewed O takes the nearer line end
+
+// prompt: the command's prompt (already a text); kind: cursor figure;
+// prompt_flag: when set the prompt is shown and the flag cleared.
+void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x, double* y);
+void inp_prompt_point(const char* prompt);
+void inp_set_cursor_kind(int k);
+
+// The typed coordinates of states 1 to 3 turned into a point: absolute from
+// the user origin, relative from the last point, polar (angle in degrees,
+// distance) from the last point.
+void inp_typed_point(int state, const double* values, double* x, double* y);
+// The node of the grid of steps (sx, sy) nearest (x, y).
+void inp_grid_node(double sx, double sy, double* x, double* y);
+
+// Shift+F1..F4 inside a typed number: a distance, an angle, the x or the y
+// of a point measured in the drawing.  1 with the value, 0 when cancelled.
+int inp_measure_value(int key, double* value);

@@ -1,0 +1,468 @@
+// The interactive inputs: the rules of angles, rectangles, steps and typed
+// coordinates directly, then point input, selection and the measured inputs
+// on the real drawing window with posted mouse and key messages.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "command/inp_measure.h"
+#include "command/inp_point.h"
+#include "command/inp_select.h"
+#include "command/inp_track.h"
+#include "command/tests/cmd_fixture.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_settings.h"
+#include "core/util_entity.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_xdraw.h"
+#include "model2d/view_map.h"
+#include "ui/evt_input.h"
+#include "ui/inp_state.h"
+#include "ui/prompt.h"
+#include "ui/tests/ui_fixture.h"
+#include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
+
+namespace {
+
+// ------------------------------------------------------------ rules
+
+TEST(InputRules, AnglesByPointsSegmentsAndArms)
+{
+    EXPECT_DOUBLE_EQ(inp_angle_two_points(0, 0, 0, 5, 0), 90);
+    EXPECT_DOUBLE_EQ(inp_angle_two_points(0, 0, 0, 5, 1), 180);
+    EXPECT_LT(inp_angle_two_points(1, 1, 1, 1, 0), -1e8);   // equal points
+
+    const double horizontal[4] = {0, 0, 10, 0};
+    const double reversed[4] = {10, 0, 0, 0};
+    struct Case { const double* seg; int side, turned; double deg; } cases[] = {
+        {horizontal, INP_SIDE_LEFT, 0, 180}, {horizontal, INP_SIDE_RIGHT, 0, 0},
+        {reversed, INP_SIDE_RIGHT, 0, 0},    {reversed, INP_SIDE_LEFT, 0, 180},
+        {horizontal, INP_SIDE_UP, 1, 90},    {horizontal, INP_SIDE_DOWN, 1, -90},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(std::fabs(inp_angle_segment_side(c.seg, c.side, c.turned)), std::fabs(c.deg), 1e-9)
+            << c.side << " " << c.turned;
+    EXPECT_NEAR(inp_angle_segment_side(horizontal, INP_SIDE_DOWN, 1), -90, 1e-9);
+
+    // Lines crossing at right angles: 90 or -90 by the order of the arms.
+    EXPECT_NEAR(inp_angle_arms(0, 0, 5, 0, 0, 5), 90, 1e-9);
+    EXPECT_NEAR(inp_angle_arms(0, 0, 0, 5, 5, 0), -90, 1e-9);
+}
+
+TEST(InputRules, RectanglesAreNormalisedAndDragsGiveTheirModes)
+{
+    double w[4] = {10, 8, 2, 1};   // upper right, then lower left
+    int p[4] = {90, 80, 20, 10};
+    inp_normalise_rect(w, p);
+    EXPECT_LT(w[0], w[2]);
+    EXPECT_LT(w[1], w[3]);
+    EXPECT_LT(p[0], p[2]);
+    EXPECT_LT(p[1], p[3]);
+
+    const int modes[4] = {1, 2, 3, 4};   // right-up, right-down, left-up, left-down
+    EXPECT_EQ(inp_drag_mode_for(10, 10, 50, 40, modes), 1);
+    EXPECT_EQ(inp_drag_mode_for(10, 10, 50, 0, modes), 2);
+    EXPECT_EQ(inp_drag_mode_for(50, 10, 10, 40, modes), 3);
+    EXPECT_EQ(inp_drag_mode_for(50, 10, 10, 0, modes), 4);
+}
+
+TEST(InputRules, CursorStepConstraintAndTypedCoordinates)
+{
+    view_user_origin[0] = view_user_origin[1] = 0;
+    inp_step_on = 1;
+    inp_step_xy[0] = inp_step_xy[1] = 10;
+    double x = 27, y = -27;
+    inp_step_world(&x, &y);
+    EXPECT_DOUBLE_EQ(x, 20);
+    EXPECT_DOUBLE_EQ(y, -20);
+    x = -27;
+    inp_step_world(&x, &y);
+    EXPECT_DOUBLE_EQ(x, -20);
+    inp_step_on = 0;
+
+    inp_last_point[0] = 5, inp_last_point[1] = 5;
+    struct Case { int mode; double x, y, ex, ey; } cases[] = {
+        {1, 6, 9, 5, 9}, {1, 9, 6, 9, 5}, {2, 8, 9, 8, 5}, {3, 8, 9, 5, 9}, {-2, 8, 9, 8, 9}, {0, 8, 9, 8, 9},
+    };
+    for (const Case& c : cases) {
+        inp_cursor_mode = c.mode;
+        double cx = c.x, cy = c.y;
+        inp_constrain_world(&cx, &cy);
+        EXPECT_DOUBLE_EQ(cx, c.ex) << c.mode;
+        EXPECT_DOUBLE_EQ(cy, c.ey) << c.mode;
+    }
+    inp_cursor_mode = 0;
+
+    inp_last_point[0] = inp_last_point[1] = 0;
+    const double polar[2] = {90, 10};
+    inp_typed_point(3, polar, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 10);
+    const double rel[2] = {3, -4};
+    inp_last_point[0] = 1, inp_last_point[1] = 1;
+    inp_typed_point(2, rel, &x, &y);
+    EXPECT_DOUBLE_EQ(x, 4);
+    EXPECT_DOUBLE_EQ(y, -3);
+    view_user_origin[0] = 100;
+    inp_typed_point(1, rel, &x, &y);
+    EXPECT_DOUBLE_EQ(x, 103);
+    view_user_origin[0] = 0;
+
+    x = 14.9, y = -5.1;
+    inp_grid_node(10, 10, &x, &y);
+    EXPECT_DOUBLE_EQ(x, 10);
+    EXPECT_DOUBLE_EQ(y, -10);
+}
+
+// ------------------------------------------------------------ on the screen
+
+// The drawing window with a view of 1 drawing unit per pixel from (0, 0),
+// an empty entity store and posted input.
+class ScreenInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cmd_load_language_tables();
+        evt_poll_keys();
+        sys_go_on = 1;
+        inp_break = inp_back = inp_pending_key = inp_key_ready = 0;
+        inp_switch_allowed = inp_switch2_allowed = inp_switch_hit = inp_switch2_hit = 0;
+        cmd_pending_text[0] = 0;
+        inp_point_state = 0;
+        inp_sticky_option = 0;
+        inp_cursor_mode = 0;
+        inp_step_on = 0;
+        inp_drag_state = 0;
+        sys_settings[19] &= (uint8_t)~0x10;
+        view_user_origin[0] = view_user_origin[1] = 0;
+        ent_store_start();
+        drw_clear_model(0);
+        ViewWindow v = {0, 0, (double)view_px_w, (double)view_px_h};
+        view_set_window(&v);
+        scr_pick_filter = 0xFFFF;
+        ent_sel_kinds = 0, ent_sel_scope = 0;
+    }
+    void TearDown() override
+    {
+        evt_poll_keys();
+        drw_clear_model(0);
+        sys_go_on = 1;
+        inp_point_state = 0;
+    }
+    // Pixel (from the top) of a world point.
+    static LPARAM at(double x, double y)
+    {
+        int px = view_world_to_px_x(x), py = view_px_h - view_world_to_px_y(y);
+        return (LPARAM)(py << 16 | (px & 0xffff));
+    }
+    static void click(double x, double y)
+    {
+        ui_post(drawing_window, WM_MOUSEMOVE, 0, at(x, y));
+        ui_post(drawing_window, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
+        ui_post(drawing_window, WM_LBUTTONUP, 0, at(x, y));
+    }
+    static void key(char c) { ui_post(drawing_window, WM_CHAR, (uint8_t)c, 1); }
+    // Puts the real pointer on a world point of the drawing window.
+    static void point_at(double x, double y)
+    {
+        POINT p = {view_world_to_px_x(x), view_px_h - view_world_to_px_y(y)};
+        ClientToScreen(drawing_window->hwnd, &p);
+        SetCursorPos(p.x, p.y);
+        Sleep(30);
+    }
+    static EntityNode* line(double x0, double y0, double x1, double y1)
+    {
+        EntityRecord e = {};
+        e.type = ENT_LINE;
+        e.colour = 1, e.line_type = 1;
+        e.ints[e.n_ints++] = 2;
+        double r[4] = {x0, y0, x1, y1};
+        for (double v : r) e.reals[e.n_reals++] = v;
+        EXPECT_EQ(ent_add(1, 1, &e), 0);
+        return ent_list_head;
+    }
+    static void get_point(double* x, double* y)
+    {
+        uint8_t flag = 1;
+        inp_get_point("Point:", 1, &flag, x, y);
+    }
+};
+
+TEST_F(ScreenInput, ClicksOptionLettersStickyOptionsAndTheGrid)
+{
+    line(100, 100, 200, 100);
+    double x = 0, y = 0;
+
+    click(57, 43);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 57, 1);
+    EXPECT_NEAR(y, 43, 1);
+    EXPECT_EQ(inp_last_point[0], x);
+
+    // L near the left end takes the end; the pointer decides.
+    point_at(104, 101);
+    key('l');
+    get_point(&x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
+
+    // M takes the middle of the segment.
+    point_at(180, 100);
+    key('M');
+    get_point(&x, &y);
+    EXPECT_EQ(x, 150);
+    EXPECT_EQ(y, 100);
+
+    // The sticky option L: a click near a line takes its end, a click on
+    // empty space the cursor point without a message.
+    inp_sticky_option = 'L';
+    click(197, 99);
+    get_point(&x, &y);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 100);
+    click(40, 250);
+    get_point(&x, &y);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 40, 1);
+    EXPECT_NEAR(y, 250, 1);
+    inp_sticky_option = 0;
+
+    // The blank: the nearest grid node.
+    inp_snap_grid[0] = inp_snap_grid[1] = 10;
+    point_at(63, 38);
+    key(' ');
+    get_point(&x, &y);
+    EXPECT_EQ(x, 60);
+    EXPECT_EQ(y, 40);
+
+    // Esc and the step-back key end the input.
+    key(27);
+    get_point(&x, &y);
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_break, 1);
+    inp_break = 0;
+    ui_key(VK_F12);
+    get_point(&x, &y);
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_back, 1);
+    inp_back = 0;
+}
+
+TEST_F(ScreenInput, IntersectionAndNothingFound)
+{
+    line(100, 50, 100, 250);
+    line(50, 150, 250, 150);
+    double x = 0, y = 0;
+    point_at(101, 149);
+    key('x');
+    get_point(&x, &y);
+    EXPECT_NEAR(x, 100, 1e-9);
+    EXPECT_NEAR(y, 150, 1e-9);
+
+    // No line under the cursor: the message waits for a key, then a click.
+    point_at(300, 300);
+    key('l');
+    key(' ');
+    click(20, 20);
+    get_point(&x, &y);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 20, 1);
+}
+
+TEST_F(ScreenInput, TypedPolarAndRelativeCoordinates)
+{
+    double x = 0, y = 0;
+    inp_last_point[0] = inp_last_point[1] = 0;
+    key('r');
+    ui_type("90,10\r");
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(y, 10, 1e-12);
+
+    // Relative: Enter on the shown default repeats the previous offset.
+    inp_point_state = 2;
+    ui_type("5,2\r");
+    get_point(&x, &y);
+    EXPECT_NEAR(x, 5, 1e-12);
+    EXPECT_NEAR(y, 12, 1e-12);
+    ui_type("\r");
+    get_point(&x, &y);
+    EXPECT_NEAR(x, 10, 1e-12);
+    EXPECT_NEAR(y, 14, 1e-12);
+}
+
+TEST_F(ScreenInput, SnapPreviewLabelsEndsMiddlesAndCrossings)
+{
+    line(100, 100, 400, 100);
+    line(200, 60, 200, 260);
+    struct Case { double x, y; int letter; double sx, sy; } cases[] = {
+        {103, 101, 'L', 100, 100},   // near an end
+        {251, 99, 'M', 250, 100},    // near the middle
+        {201, 101, 'X', 200, 100},   // at the crossing
+        {201, 161, 'M', 200, 160},   // the other line's middle
+    };
+    for (const Case& c : cases) {
+        inp_hilite_entity(0, nullptr, 0);
+        inp_hilite_entity(0, nullptr, 0);
+        inp_snap_preview_at(view_world_to_px_x(c.x), view_world_to_px_y(c.y));
+        EXPECT_EQ(inp_snap_label.letter, c.letter) << c.x << "," << c.y;
+        if (inp_snap_label.letter == c.letter) {
+            EXPECT_NEAR(inp_snap_label.x, c.sx, 1e-9);
+            EXPECT_NEAR(inp_snap_label.y, c.sy, 1e-9);
+        }
+    }
+    inp_hilite_entity(0, nullptr, 0);
+    inp_hilite_entity(0, nullptr, 0);
+}
+
+TEST_F(ScreenInput, SelectionPassesStepBackRemoveAndEsc)
+{
+    EntityNode* a = line(50, 50, 150, 50);
+    EntityNode* b = line(50, 100, 150, 100);
+    EntityNode* c = line(50, 150, 150, 150);
+    auto selected = [](EntityNode* n) { return (n->state & ENT_SELECTED) != 0; };
+
+    click(100, 50);
+    click(100, 100);
+    click(100, 150);
+    ui_key(VK_F12);   // undoes the third pass only
+    key(13);
+    EXPECT_EQ(inp_select_entities("Select:"), -1);   // no associative group
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_TRUE(selected(a));
+    EXPECT_TRUE(selected(b));
+    EXPECT_FALSE(selected(c));
+    EXPECT_EQ(ent_selected_count, 2);
+
+    // X switches to removing; a click then deselects.
+    key('x');
+    click(100, 50);
+    key(13);
+    inp_select_entities("Select:");
+    EXPECT_FALSE(selected(a));
+    EXPECT_TRUE(selected(b));
+    ent_unselect_all();
+
+    // X with nothing selected beeps and stays adding: the click selects.
+    key('x');
+    click(100, 150);
+    key(13);
+    inp_select_entities("Select:");
+    EXPECT_TRUE(selected(c));
+    ent_unselect_all();
+
+    // Esc leaves nothing selected.
+    click(100, 50);
+    key(27);
+    inp_select_entities("Select:");
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(ent_selected_count, 0);
+    EXPECT_FALSE(selected(a));
+    inp_break = 0;
+}
+
+TEST_F(ScreenInput, WindowsByLetterAndRectangleCorners)
+{
+    EntityNode* a = line(50, 50, 100, 50);
+    EntityNode* b = line(300, 50, 350, 50);
+    // I: a window of mode 2 (inside or crossing) around the first line,
+    // given from upper right to lower left.
+    key('i');
+    click(120, 80);
+    click(40, 20);
+    key(13);
+    inp_select_entities("Select:");
+    EXPECT_TRUE(a->state & ENT_SELECTED);
+    EXPECT_FALSE(b->state & ENT_SELECTED);
+    ent_unselect_all();
+
+    double w[4];
+    int p[4];
+    click(200, 180);
+    click(20, 30);
+    inp_get_rectangle(w, p, 0, 1, 0, 0, 0);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_LT(w[0], w[2]);
+    EXPECT_LT(w[1], w[3]);
+    EXPECT_NEAR(w[0], 20, 1);
+    EXPECT_NEAR(w[3], 180, 1);
+}
+
+TEST_F(ScreenInput, DistanceAngleAndSegmentSide)
+{
+    double d = 0;
+    click(10, 10);
+    click(40, 50);
+    inp_get_distance("Distance", &d, 0);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(d, 50, 2);
+    EXPECT_EQ(inp_last_distance, d);
+
+    click(10, 10);
+    click(40, 50);
+    inp_get_distance("Dx", &d, 1);
+    EXPECT_NEAR(d, 30, 2);
+
+    // Without the numbered menu the angle is measured by two points.
+    double a = 0;
+    click(100, 100);
+    click(100, 180);
+    inp_get_angle(&a);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(a, 90, 1);
+    EXPECT_EQ(inp_last_measured_angle, a);
+
+    line(50, 200, 250, 200);
+    int side = 0;
+    point_at(120, 201);
+    key('l');
+    inp_pick_segment_side("Segment", &side);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_EQ(side, INP_SIDE_LEFT);
+    EXPECT_NEAR(inp_angle_segment_side(inp_picked_segment, side, 0), 180, 1e-9);
+}
+
+TEST_F(ScreenInput, RubberLineAndCircleFollowThePointerAndAreErasedAgain)
+{
+    line(40, 40, 300, 200);
+    scr_set_ref_point(60, 60);
+    inp_rubber_line(1);
+    sys_settings[10] = 1;
+    inp_set_rubber_centre(60, 60);
+    inp_rubber_circle(1);
+    EXPECT_EQ(inp_rubber_line_on, 1);
+    EXPECT_EQ(inp_rubber_circle_on, 1);
+    // Every XOR figure is drawn twice (shown and erased): the line calls
+    // of the tracking come in pairs.
+    scr_x_stats = {};
+    for (int i = 0; i < 6; i++) ui_post(drawing_window, WM_MOUSEMOVE, 0, at(100 + 20 * i, 80 + 10 * i));
+    click(220, 150);
+    double x, y;
+    get_point(&x, &y);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_GT(scr_x_stats.lines, 0);
+    EXPECT_EQ(scr_x_stats.lines % 2, 0);
+    inp_rubber_line(0);
+    inp_rubber_circle(0);
+    sys_settings[10] = 0;
+    EXPECT_EQ(inp_rubber_circle_req, 0);
+
+    // A reference point outside the canvas shows no rubber line.
+    scr_set_ref_point(view_canvas.x1 + 100, 10);
+    inp_rubber_line(1);
+    EXPECT_EQ(inp_rubber_line_req, 1);
+    EXPECT_EQ(inp_rubber_line_on, 0);
+    inp_rubber_line(0);
+}
+
+}  // namespace
