@@ -131,7 +131,7 @@ void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool)
     SolidRecord* tr = root_of(tool);
     target_root->tree_flags &= ~0x1u;
     if (ok) {
-        if (!target_root->combo) target_root->combo = ++sol_next_combo;
+        if (!target_root->combo) target_root->combo = sol_next_combo++;
         target_root->combo_work = target_root->combo;
         int32_t n = bool_map_count(target_root);
         for (SolidRecord* p = tr; p; p = p->next_part) {

@@ -267,6 +267,8 @@ static void cut_chains_of_side(int j, IsectSegment** seg, std::size_t n)
             CutVertex* e = cut_vertex_add(chain, s->end_vertex);
             if (!e) return;
             e->flags = CV_END | CV_LAST;
+            e->plane = s->cut_plane[j];
+            e->vertex_byte = v->vertex_byte;
             tie(e, s->lv[2 + j], s->end_kind[2 + j]);
             if (along) chain->flags |= CC_ALONG | (not_along ? CC_MIXED : 0);
             chain = nullptr;
@@ -278,6 +280,8 @@ static void cut_chains_of_side(int j, IsectSegment** seg, std::size_t n)
         if (!e) return;
         e->flags = CV_END | CV_LAST;
         e->lv = chain->first->lv;
+        e->plane = chain->last->prev ? chain->last->prev->plane : chain->first->plane;
+        e->vertex_byte = chain->first->vertex_byte;
         chain->flags |= CC_CLOSED;
         if (along) chain->flags |= CC_ALONG | (not_along ? CC_MIXED : 0);
         seg[start]->face[j]->status |= WS_COORDS;

@@ -244,6 +244,9 @@ int bool_pinch_side(const IsectSegment* s, const IsectSegment* prev, const LoopV
 void bool_record_chains(IsectChain* chains, SolidRecord* root);
 void bool_cut_chains_free(WorkFace* face);
 
+// --- face splitting and result faces
+void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, int* result);
+
 // --- chains
 void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segments,
                          IsectSegment* contacts, BoolFaceSet* a, BoolFaceSet* b);

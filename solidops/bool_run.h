@@ -1,0 +1,12 @@
+// The one Boolean of the system: difference (target minus tool), union and
+// join of two combinations, the result left on the target's root.
+#pragma once
+#include "solid3d/model/sol_record.h"
+
+enum { BOOL_DIFFERENCE = 0, BOOL_UNION = 1, BOOL_JOIN = 4 };
+
+// 1 success; 0 failure, also when the operands do not meet (both unchanged).
+int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
+             SolidRecord* target);
+void bool_flip_normals(SolidRecord* chain);
+void bool_remove_outside(int keep_new, SolidRecord* root);

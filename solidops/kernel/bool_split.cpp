@@ -1,0 +1,753 @@
+// Face splitting and result faces: each face an intersection curve crosses
+// is walked from its cut chains to its boundary and back, keeping the part
+// on the wanted side of the cutting face; the closed outlines are nested into
+// outer boundaries with their holes and written as new faces of the owner.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "model2d/geo_kernel.h"
+#include "solidops/kernel/bool_kernel.h"
+
+namespace {
+
+struct OutLoop {
+    uint8_t code;      // 0 hole, 1 outer, 2 and 4 islands, 8 island taking over
+    uint8_t inner;
+    uint8_t outer;
+    uint8_t attached;
+    uint8_t dropped;
+    int32_t count;
+    LoopVertex* ring;
+    OutLoop* next;
+};
+
+struct Builder {
+    LoopVertex* first = nullptr;
+    LoopVertex* last = nullptr;
+    int outer = 0;
+    int nodes = 0;
+};
+
+struct Coords {
+    Point3D* p = nullptr;
+    int n = 0, cap = 0;
+    int add(const Point3D& q)
+    {
+        if (n + 4 > cap) {
+            int c = cap + 128;
+            Point3D* g = (Point3D*)realloc(p, sizeof(Point3D) * (size_t)c);
+            if (!g) return -1;
+            p = g;
+            cap = c;
+        }
+        p[n] = q;
+        return n++;
+    }
+};
+
+double dist(const Point3D& a, const Point3D& b) { return sol_vec_length(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+void ring_free(LoopVertex* r)
+{
+    if (!r) return;
+    LoopVertex* v = r;
+    do {
+        LoopVertex* n = v->next;
+        free(v);
+        v = n;
+    } while (v && v != r);
+}
+
+void loops_free(OutLoop* head)
+{
+    OutLoop* l = head->next;
+    while (l) {
+        OutLoop* n = l->next;
+        ring_free(l->ring);
+        free(l);
+        l = n;
+    }
+    head->next = nullptr;
+}
+
+void builder_add(Builder& b, int32_t vertex, int32_t work, int16_t tag, uint8_t byte, uint8_t flags)
+{
+    LoopVertex* n = (LoopVertex*)calloc(1, sizeof(LoopVertex));
+    if (!n) return;
+    n->vertex = vertex;
+    n->work_index = work;
+    n->edge_tag = tag;
+    n->vertex_byte = byte;
+    n->flags = flags;
+    if (!b.first) {
+        b.first = b.last = n;
+        n->next = n->prev = n;
+    } else {
+        n->prev = b.last;
+        n->next = b.first;
+        b.last->next = n;
+        b.first->prev = n;
+        b.last = n;
+    }
+    b.nodes++;
+}
+
+OutLoop* loop_append(OutLoop* head, LoopVertex* ring, uint8_t code)
+{
+    OutLoop* l = (OutLoop*)calloc(1, sizeof(OutLoop));
+    if (!l) {
+        ring_free(ring);
+        return nullptr;
+    }
+    l->ring = ring;
+    l->code = code;
+    l->count = 1;
+    OutLoop* t = head;
+    while (t->next) t = t->next;
+    t->next = l;
+    return l;
+}
+
+void add_cut(Builder& b, CutVertex* v, int forward)
+{
+    const CutVertex* src = forward ? v : v->prev;
+    builder_add(b, v->vertex, v->work_index, src ? src->edge_tag : 0, src ? src->vertex_byte : 0x89, 0);
+    v->flags |= CV_CONSUMED;
+    if (v->lv) v->lv->flags |= LV_CONSUMED;
+}
+
+void add_loop_vertex(Builder& b, LoopVertex* l, int forward)
+{
+    const LoopVertex* src = forward ? l : l->prev;
+    builder_add(b, l->vertex, l->work_index, src->edge_tag, src->vertex_byte, (uint8_t)(l->flags & LV_FROM_NOTE));
+    l->flags |= LV_CONSUMED;
+    if (l->cut) l->cut->flags |= CV_CONSUMED;
+    if (l->flags & LV_OUTER) b.outer = 1;
+}
+
+// The neighbour of a loop vertex in a direction, passing one node of the same vertex.
+LoopVertex* step(LoopVertex* l, int forward)
+{
+    LoopVertex* n = forward ? l->next : l->prev;
+    if (n->vertex == l->vertex && n != l) n = forward ? n->next : n->prev;
+    return n;
+}
+
+int chain_side(CutVertex* v, CutChain* c, uint8_t* marks, const Point3D* vx, int keep, int forward,
+               int* err)
+{
+    LoopVertex* l = v->lv;
+    if (!l) {
+        *err = 1;
+        return -1;
+    }
+    const WorkPlane* pl = (v == c->first || !v->prev) ? v->plane : v->prev->plane;
+    if (!pl) {
+        *err = 1;
+        return -1;
+    }
+    Point3D n = pl->n;
+    if (v->flags & CV_REVERSED) n = Point3D{-n.x, -n.y, -n.z};
+    const Point3D& p = vx[l->vertex];
+    const Point3D& nn = vx[step(l, 1)->vertex];
+    const Point3D& q = vx[step(l, 0)->vertex];
+    int e = sol_vec_dir_sign(n.x, n.y, n.z, nn.x - p.x, nn.y - p.y, nn.z - p.z);
+    int f = sol_vec_dir_sign(n.x, n.y, n.z, q.x - p.x, q.y - p.y, q.z - p.z);
+    int answer;
+    if (l->flags & LV_END_EDGE) {
+        if (e == -1) answer = keep == f;
+        else answer = keep != e;
+    } else if ((e == 1 && f == 0) || (e == 0 && f == 1)) {
+        answer = keep != e;
+    } else {
+        CutVertex* k = v == c->first ? v->next : v->prev;
+        double a1, a2;
+        if (k && sol_vec_angle_at(&vx[k->vertex], &p, &nn, &a1) == 0 &&
+            sol_vec_angle_at(&vx[k->vertex], &p, &q, &a2) == 0) {
+            if (keep != (e == 1 && f == 1)) answer = a1 <= a2;
+            else answer = a1 >= a2;
+        } else answer = 0;
+    }
+    (void)forward;
+    // the boundary on the other side is discarded up to the next chain end
+    LoopVertex* x = answer ? l->prev : l->next;
+    while (x != l && !(x->flags & (LV_CONSUMED | LV_CHAIN_END))) {
+        x->flags |= LV_CONSUMED;
+        if (!(x->flags2 & 0x01)) marks[x->vertex] |= BV_DISCARD;
+        if (x->flags2 & 0x02) break;
+        x = answer ? x->prev : x->next;
+    }
+    return answer;
+}
+
+double turning(const Point3D* c, const CutChain* ch)
+{
+    int n = 0;
+    for (const CutVertex* v = ch->first; v && v != ch->last; v = v->next) n++;
+    if (n < 3) return 0;
+    const CutVertex** a = (const CutVertex**)malloc(sizeof(CutVertex*) * (size_t)n);
+    if (!a) return 0;
+    int i = 0;
+    for (const CutVertex* v = ch->first; v && v != ch->last; v = v->next) a[i++] = v;
+    double sum = 0;
+    for (i = 0; i < n; i++) {
+        const Point3D& p = c[a[(i + n - 1) % n]->work_index];
+        const Point3D& q = c[a[i]->work_index];
+        const Point3D& r = c[a[(i + 1) % n]->work_index];
+        double t1 = atan2(q.y - p.y, q.x - p.x), t2 = atan2(r.y - q.y, r.x - q.x);
+        double d = t2 - t1;
+        while (d > 3.14159265358979323846) d -= 2 * 3.14159265358979323846;
+        while (d < -3.14159265358979323846) d += 2 * 3.14159265358979323846;
+        sum += d;
+    }
+    free(a);
+    return sum;
+}
+
+int chain_orientation(const CutChain* ch, const Point3D* c, const WorkPlane* face)
+{
+    int t = turning(c, ch) > 0;
+    const CutVertex* v = ch->first;
+    Point3D d = v->dir_flags ? v->direction : (v->plane ? v->plane->n : Point3D{1, 0, 0});
+    d = Point3D{d.x * 10, d.y * 10, d.z * 10};
+    bool_align_points(&face->n, &d, 1);
+    const Point3D& a = c[v->work_index];
+    const Point3D& b = c[v->next->work_index];
+    double th1 = atan2(d.y, d.x), th2 = atan2(b.y - a.y, b.x - a.x);
+    return sin(th1 - th2) > 0 ? !t : t;
+}
+
+int face_coords(WorkFace* w, Coords& c, const Point3D* vx)
+{
+    c.n = 0;
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
+        for (CutVertex* v = ch->first; v; v = v->next) {
+            v->work_index = c.add(vx[v->vertex]);
+            if (v->work_index < 0) return -1;
+        }
+    for (int l = 0; l < w->n_loops; l++) {
+        LoopVertex* first = w->loops[l];
+        LoopVertex* v = first;
+        do {
+            if ((v->flags & (LV_END_EDGE | LV_END_VERTEX)) && v->cut) v->work_index = v->cut->work_index;
+            else {
+                v->work_index = c.add(vx[v->vertex]);
+                if (v->work_index < 0) return -1;
+            }
+            v = v->next;
+        } while (v != first);
+    }
+    bool_align_points(&w->plane.n, c.p, c.n);
+    return 0;
+}
+
+int32_t grid_y(double v)
+{
+    return (int32_t)(v * (double)sol_int_scale + 0.5);
+}
+
+int point_in_loop(int32_t work, const LoopVertex* ring, const Point3D* c)
+{
+    const Point3D& p = c[work];
+    double t = sol_tol_dist;
+    int32_t yp = grid_y(p.y);
+    int crossed = 0;
+    const LoopVertex* v = ring;
+    do {
+        const Point3D& a = c[v->work_index];
+        const Point3D& b = c[v->next->work_index];
+        double ex = b.x - a.x, ey = b.y - a.y, len = sqrt(ex * ex + ey * ey);
+        if (len > 0) {
+            double dline = fabs((p.x - a.x) * ey - (p.y - a.y) * ex) / len;
+            if (dline < t) {
+                double u = ((p.x - a.x) * ex + (p.y - a.y) * ey) / len;
+                double fx = a.x + ex * u / len, fy = a.y + ey * u / len;
+                double da = sqrt((fx - a.x) * (fx - a.x) + (fy - a.y) * (fy - a.y));
+                double db = sqrt((fx - b.x) * (fx - b.x) + (fy - b.y) * (fy - b.y));
+                if (da <= len + t && db <= len + t) return -1;
+                v = v->next;
+                continue;
+            }
+        }
+        double minx = a.x < b.x ? a.x : b.x;
+        double miny = a.y < b.y ? a.y : b.y, maxy = a.y < b.y ? b.y : a.y;
+        if (minx < p.x + t && p.y < maxy + t && p.y > miny - t) {
+            double far = minx - 1;
+            if (fabs((far - p.x) * (b.y - a.y)) > 1e-4 && fabs(ey) > 0) {
+                double xc = a.x + (p.y - a.y) * ex / ey;
+                if (xc <= p.x - t && xc > far) {
+                    int32_t ya = grid_y(a.y), yb = grid_y(b.y);
+                    int32_t lo = ya < yb ? ya : yb, hi = ya < yb ? yb : ya;
+                    int32_t y = yp;
+                    if (y == ya || y == yb) y = yp + 1;
+                    if (y > lo && y < hi) crossed++;
+                }
+            }
+        }
+        v = v->next;
+    } while (v != ring);
+    return crossed % 2;
+}
+
+int loop_inside(const OutLoop* p, const OutLoop* q, const Point3D* c)
+{
+    const LoopVertex* v = p->ring;
+    do {
+        int r = point_in_loop(v->work_index, q->ring, c);
+        if (r != -1) return r;
+        v = v->next;
+    } while (v != p->ring);
+    v = q->ring;
+    do {
+        int r = point_in_loop(v->work_index, p->ring, c);
+        if (r != -1) return !r;
+        v = v->next;
+    } while (v != q->ring);
+    return 0;
+}
+
+void drop_loop(OutLoop* l, uint8_t* marks)
+{
+    const LoopVertex* v = l->ring;
+    do {
+        marks[v->vertex] |= BV_DISCARD;
+        v = v->next;
+    } while (v != l->ring);
+    l->code = 0;
+    l->dropped = 1;
+    l->attached = 1;
+}
+
+// A ring without vertices repeated in a row; null when fewer than three stay.
+LoopVertex* ring_clean(LoopVertex* r, int* n)
+{
+    *n = 0;
+    if (!r) return nullptr;
+    int guard = 0;
+    LoopVertex* v = r;
+    for (;;) {
+        LoopVertex* nx = v->next;
+        if (nx != v && nx->vertex == v->vertex) {
+            if (nx == r) r = nx->next == nx ? nx : nx->next;
+            v->next = nx->next;
+            nx->next->prev = v;
+            if (r == nx) r = v;
+            free(nx);
+            if (++guard > 1000000) break;
+            continue;
+        }
+        v = nx;
+        if (v == r) break;
+    }
+    v = r;
+    do {
+        (*n)++;
+        v = v->next;
+    } while (v != r);
+    return r;
+}
+
+int write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip)
+{
+    OutLoop* parts[4096];
+    int np = 0, total = 0;
+    int sizes[4096];
+    for (OutLoop* x = l; x && np < l->count && np < 4096; x = x->next) {
+        if (x != l && x->dropped) continue;
+        int n;
+        x->ring = ring_clean(x->ring, &n);
+        if (n < 3) {
+            if (x == l) return 0;
+            np++;
+            sizes[np - 1] = 0;
+            parts[np - 1] = x;
+            continue;
+        }
+        parts[np] = x;
+        sizes[np] = n;
+        np++;
+        total += n;
+    }
+    int nl = 0;
+    for (int i = 0; i < np; i++) nl += sizes[i] >= 3;
+    MeshFace* f = mesh_face_new(total, nl);
+    if (!f) return -1;
+    if (src->origin) {
+        f->origin = (FaceOrigin*)malloc(sizeof(FaceOrigin));
+        if (f->origin) *f->origin = *src->origin;
+    }
+    f->next = src->next;
+    src->next = f;
+    f->bool_state = BF_MADE;
+    f->flags = (uint8_t)((src->flags & ~FACE_TESS_DONE) | FACE_TESS_TODO);
+    f->axis_index = src->axis_index;
+    f->group = src->group;
+    f->owner = src->owner;
+    f->normal = flip ? Point3D{-src->normal.x, -src->normal.y, -src->normal.z} : src->normal;
+    int at = 0, li = 0;
+    for (int i = 0; i < np; i++) {
+        if (sizes[i] < 3) continue;
+        f->loop_sizes[li++] = (int16_t)sizes[i];
+        LoopVertex* v = parts[i]->ring;
+        do {
+            f->vertex_index[at] = v->vertex;
+            marks[v->vertex] |= BV_ON_CUT;
+            f->edge_flags[at] = (uint8_t)(v->vertex_byte | ((v->flags & LV_FROM_NOTE) ? 0x10 : 0));
+            f->edge_surface[at] = v->edge_tag;
+            at++;
+            v = v->next;
+        } while (v != parts[i]->ring);
+    }
+    return 0;
+}
+
+void move_before(OutLoop* head, OutLoop* p, OutLoop* q)
+{
+    OutLoop* a = head;
+    while (a->next != p) a = a->next;
+    a->next = p->next;
+    a = head;
+    while (a->next != q) a = a->next;
+    a->next = p;
+    p->next = q;
+}
+
+void move_after(OutLoop* head, OutLoop* p, OutLoop* q)
+{
+    OutLoop* a = head;
+    while (a->next != p) a = a->next;
+    a->next = p->next;
+    p->next = q->next;
+    q->next = p;
+}
+
+int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, const Point3D* c,
+               OutLoop* head, uint8_t* marks)
+{
+    auto in = [c](OutLoop* p, OutLoop* q) { return loop_inside(p, q, c); };
+    if (promoted)
+        for (OutLoop* l = head->next; l && l->code == 1; l = l->next)
+            for (OutLoop* o = head->next; o; o = o->next)
+                if (o != l && !o->dropped && o->code == 1 && in(l, o)) {
+                    l->code = 0;
+                    break;
+                }
+    if (nesting) {
+        for (OutLoop* q = head->next; q; q = q->next) {
+            if (q->code != 4) continue;
+            for (OutLoop* s = head->next; s; s = s->next)
+                if (s != q && !s->dropped && s->code == 1 && in(q, s)) drop_loop(s, marks);
+            q->code = 2;
+        }
+        for (int guard = 0; guard < 10000; guard++) {
+            for (OutLoop* q = head->next; q; q = q->next) {
+                if (q->code != 2 || q->dropped) continue;
+                int k0 = 0, k1 = 0, k2 = 0;
+                for (OutLoop* s = head->next; s; s = s->next) {
+                    if (s == q || s->dropped || !in(q, s)) continue;
+                    if (s->code == 0) k0++;
+                    else if (s->code == 1 && s->outer) k1++;
+                    else k2++;
+                }
+                if ((k2 == 0 && k1 == 0) || k0 > 0) q->code = (k2 == 0 && k0 == 0) ? 1 : 2;
+                else q->code = k2 == 0 ? 8 : 0;
+            }
+            int moved = 0;
+            for (OutLoop* q = head->next; q && !moved; q = q->next) {
+                if (q->code != 2 || q->dropped) continue;
+                for (OutLoop* p = q->next; p; p = p->next)
+                    if (!p->dropped && p->code != 0 && in(p, q)) {
+                        move_before(head, p, q);
+                        moved = 1;
+                        break;
+                    }
+            }
+            if (!moved) break;
+        }
+        for (OutLoop* q = head->next; q; q = q->next) {
+            if (q->code != 8 || q->dropped) continue;
+            int dropped = 0;
+            for (OutLoop* s = head->next; s; s = s->next)
+                if (s != q && !s->dropped && s->code == 1 && in(q, s)) {
+                    drop_loop(s, marks);
+                    dropped++;
+                }
+            if (dropped) {
+                q->code = 1;
+                q->count = 1;
+            }
+        }
+        for (int guard = 0; guard < 10000; guard++) {
+            int moved = 0;
+            for (OutLoop* q = head->next; q && !moved; q = q->next) {
+                if (q->code == 0 || q->dropped) continue;
+                for (OutLoop* p = head->next; p; p = p->next)
+                    if (p != q && p->code == 0 && !p->attached && !p->dropped && in(p, q)) {
+                        move_after(head, p, q);
+                        p->attached = 1;
+                        q->count++;
+                        moved = 1;
+                        break;
+                    }
+            }
+            if (!moved) break;
+        }
+        for (OutLoop* p = head->next; p; p = p->next) {
+            if (p->code != 0 || p->attached || p->dropped) continue;
+            if (p->inner) drop_loop(p, marks);
+            else {
+                p->code = 1;
+                p->count = 1;
+            }
+        }
+    }
+    (void)holes_before_inner;
+    w->mesh->bool_state = BF_REPLACED;
+    int rc = 0;
+    for (OutLoop* l = head->next; l; l = l->next)
+        if (l->code != 0 && !l->dropped)
+            if (write_face(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0) != 0) rc = -1;
+    loops_free(head);
+    return rc;
+}
+
+int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* root)
+{
+    int even = (kind & 1) == 0, fin = (w->kind & WK_SEAM) != 0;
+    int keep = (side == 0 && even && !fin) || fin;
+    uint8_t* marks = root->vertex_marks;
+    const Point3D* vx = root->vertices;
+    int all_along = 1, any = 0;
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next) {
+        any = 1;
+        if (!(ch->flags & CC_ALONG) || (ch->flags & CC_MIXED)) all_along = 0;
+    }
+    if (!any) return 0;
+    if (all_along) {
+        for (int l = 0; l < w->n_loops; l++) {
+            LoopVertex* v = w->loops[l];
+            do {
+                marks[v->vertex] |= BV_DISCARD;
+                v = v->next;
+            } while (v != w->loops[l]);
+        }
+        w->mesh->bool_state = BF_REPLACED;
+        return 0;
+    }
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
+        if (ch->flags & CC_MIXED) return -1;   // runs along an edge and leaves it: not split here
+    OutLoop head{};
+    int promoted = 0, other = 0, nesting = 0, holes = 0, holes_before_inner = 0;
+    // A trace adds each loop and cut vertex once: more means a runaway walk.
+    int limit = 8;
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
+        for (CutVertex* v = ch->first; v; v = v->next) limit++;
+    for (int l = 0; l < w->n_loops; l++) {
+        LoopVertex* v = w->loops[l];
+        do {
+            limit++;
+            v = v->next;
+        } while (v != w->loops[l]);
+    }
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next) {
+        if ((ch->flags & CC_CLOSED) && (ch->flags & CC_ALONG)) {
+            for (CutVertex* v = ch->first; v; v = v->next)
+                if (v->lv) v->lv->flags |= LV_CONSUMED;
+            continue;
+        }
+        if (ch->flags & CC_CLOSED) {
+            int o = chain_orientation(ch, c, &w->plane);
+            Builder b;
+            for (CutVertex* v = ch->first; v && v != ch->last; v = v->next) add_cut(b, v, 1);
+            uint8_t code = (side == 0 && even) ? (o ? 4 : 0) : (o ? 0 : 2);
+            if (code == 0) holes++;
+            loop_append(&head, b.first, code);
+            nesting = 1;
+            continue;
+        }
+        if (ch->flags != 0 || (ch->first->flags & CV_CONSUMED)) continue;
+        Builder b;
+        CutVertex* start = ch->first;
+        CutChain* cur = ch;
+        CutVertex* at = start;
+        int forward = 1, err = 0;
+        for (;;) {
+            chain_side(at, cur, marks, vx, keep, forward, &err);
+            if (err) break;
+            CutVertex* v = at;
+            while (v && !(v != at && (v->flags & CV_END))) {
+                add_cut(b, v, forward);
+                v = forward ? v->next : v->prev;
+            }
+            if (!v || !v->lv) {
+                err = 1;
+                break;
+            }
+            int d = chain_side(v, cur, marks, vx, keep, !forward, &err);
+            if (err) break;
+            LoopVertex* l = v->lv;
+            add_loop_vertex(b, l, d);
+            LoopVertex* x = d ? l->next : l->prev;
+            while (!(x->flags & LV_CHAIN_END) && b.nodes <= limit) {
+                add_loop_vertex(b, x, d);
+                x = d ? x->next : x->prev;
+            }
+            if (b.nodes > limit || !x->cut) {
+                err = 1;
+                break;
+            }
+            CutVertex* next = x->cut;
+            if (next == start) break;
+            if (next->flags & CV_CONSUMED) {
+                err = 1;
+                break;
+            }
+            cur = nullptr;
+            for (WorkFace* f = w; f && !cur; f = nullptr)
+                for (CutChain* k = f->cut_chains; k; k = k->next)
+                    if (k->first == next || k->last == next) {
+                        cur = k;
+                        break;
+                    }
+            if (!cur) {
+                err = 1;
+                break;
+            }
+            forward = !(next->flags & CV_LAST);
+            at = next;
+        }
+        if (err) {
+            ring_free(b.first);
+            loops_free(&head);
+            return -1;
+        }
+        uint8_t code = 1;
+        if (b.outer) other++;
+        else if (side == 0 && even && !fin) promoted++;
+        else {
+            code = 0;
+            other++;
+            nesting = 1;
+            holes++;
+        }
+        if (!b.outer && !(side == 0 && even && !fin)) code = 0;
+        if (!b.outer) nesting = 1;
+        loop_append(&head, b.first, code);
+    }
+    for (int l = 0; l < w->n_loops; l++) {
+        LoopVertex* first = w->loops[l];
+        int touched = 0;
+        LoopVertex* v = first;
+        do {
+            if (v->flags & LV_CONSUMED) touched = 1;
+            v = v->next;
+        } while (v != first);
+        if (touched) continue;
+        if (promoted && !other) {
+            v = first;
+            do {
+                marks[v->vertex] |= BV_DISCARD;
+                v = v->next;
+            } while (v != first);
+            continue;
+        }
+        Builder b;
+        v = first;
+        do {
+            add_loop_vertex(b, v, 1);
+            v = v->next;
+        } while (v != first);
+        OutLoop* o = loop_append(&head, b.first, l == 0 ? 1 : 0);
+        if (!o) continue;
+        if (l == 0) o->outer = 1;
+        else {
+            o->inner = 1;
+            if (holes) holes_before_inner = 1;
+            holes++;
+            nesting = 1;
+        }
+    }
+    return nest_loops(holes_before_inner, promoted, nesting, w, c, &head, marks);
+}
+
+void apply_cut_notes(WorkFace* w, SolidRecord* root)
+{
+    auto map = [root](int32_t v) {
+        for (int i = 0; i < bool_map_count(root); i++)
+            if (root->bool_pairs[2 * i] == v) return root->bool_pairs[2 * i + 1];
+        return v;
+    };
+    for (int k = 0; k < w->n_notes; k++) {
+        int32_t a = map(w->notes[k].a), b = map(w->notes[k].b), v = map(w->notes[k].v);
+        LoopVertex* found = nullptr;
+        for (int l = 0; l < w->n_loops && !found; l++) {
+            LoopVertex* x = w->loops[l];
+            do {
+                int32_t m = map(x->vertex);
+                if (!(x->flags & LV_INSERTED) && (m == a || m == b)) {
+                    found = x;
+                    break;
+                }
+                x = x->next;
+            } while (x != w->loops[l]);
+        }
+        if (!found) continue;
+        LoopVertex* nx = found->next;
+        while (nx->flags & LV_INSERTED) nx = nx->next;
+        int32_t mn = map(nx->vertex);
+        LoopVertex* l = found;
+        if (!(mn == a || mn == b)) {
+            l = found->prev;
+            while (l->flags & LV_INSERTED) l = l->prev;
+        }
+        // on the edge after l, in order of distance
+        const Point3D* vx = root->vertices;
+        double dv = dist(vx[l->vertex], vx[v]);
+        LoopVertex* at = l;
+        int skip = 0;
+        while (at->next->flags & LV_INSERTED) {
+            double di = dist(vx[l->vertex], vx[at->next->vertex]);
+            if (fabs(di - dv) <= geo_tol_point) {
+                skip = 1;
+                break;
+            }
+            if (di > dv) break;
+            at = at->next;
+        }
+        if (skip) continue;
+        LoopVertex* n = (LoopVertex*)calloc(1, sizeof(LoopVertex));
+        if (!n) continue;
+        n->vertex = v;
+        n->edge_tag = l->edge_tag;
+        n->vertex_byte = l->vertex_byte;
+        n->flags = (uint8_t)(LV_INSERTED | LV_FROM_NOTE | (l->flags & LV_OUTER));
+        n->prev = at;
+        n->next = at->next;
+        at->next->prev = n;
+        at->next = n;
+    }
+    free(w->notes);
+    w->notes = nullptr;
+    w->n_notes = 0;
+}
+
+}  // namespace
+
+void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, int* result)
+{
+    Coords c;
+    for (WorkFace* w = set->head; w; w = w->next) {
+        if (w->status && *result == 1) {
+            if (w->status & WS_NOTES) apply_cut_notes(w, root);
+            if (w->status & WS_KEEP_ALL) bool_face_mark_cut(w, root);
+            if (w->cut_chains) {
+                if (face_coords(w, c, root->vertices) != 0 ||
+                    split_face(side, kind, w, c.p, root) != 0)
+                    *result = 2;
+            }
+        }
+        bool_cut_chains_free(w);
+    }
+    free(c.p);
+}

@@ -1,0 +1,195 @@
+// Whole Booleans on hand-built boxes: the result's volume, its closure by
+// vertex index, its Euler characteristic, holes from curves inside a face,
+// joins, and refusals that leave both operands as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/tests/solid_fixture.h"
+#include "solidops/bool_run.h"
+#include "solidops/kernel/bool_kernel.h"
+
+namespace {
+
+SolidRecord* box(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    const Point3D p[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                          {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const int f[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    const Point3D n[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    SolidRecord* s = sol_record_new();
+    s->kind = SOL_KIND_MESH;
+    s->vertex_count = 8;
+    s->vertices = (Point3D*)malloc(sizeof p);
+    s->vertex_marks = (uint8_t*)malloc(8);
+    for (int i = 0; i < 8; i++) {
+        s->vertices[i] = p[i];
+        s->vertex_marks[i] = 1;
+    }
+    s->faces = mesh_face_head_new();
+    MeshFace* tail = s->faces;
+    for (int i = 0; i < 6; i++) {
+        MeshFace* m = mesh_face_new(4, 1);
+        m->normal = n[i];
+        m->flags = FACE_PLANE;
+        m->owner = s;
+        m->loop_sizes[0] = 4;
+        for (int k = 0; k < 4; k++) {
+            m->vertex_index[k] = f[i][k];
+            m->edge_flags[k] = EDGE_DRAWN;
+        }
+        tail->next = m;
+        tail = m;
+    }
+    sol_insert(s, 1);
+    return s;
+}
+
+struct Figures {
+    double volume = 0;
+    bool closed = true;
+    int v = 0, e = 0, f = 0, loops = 0;
+};
+
+// Volume by the divergence theorem over the faces of every part, each loop
+// oriented about its face's stored normal.
+Figures figures(SolidRecord* root)
+{
+    Figures r;
+    const Point3D* vx = root->vertices;
+    std::map<std::pair<int, int>, int> directed;
+    std::set<int> used;
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next) {
+            r.f++;
+            int at = 0;
+            for (int l = 0; l < f->n_loops; l++) {
+                r.loops++;
+                int n = f->loop_sizes[l];
+                Point3D nw = {0, 0, 0};
+                for (int i = 0; i < n; i++) {
+                    const Point3D& a = vx[f->vertex_index[at + i]];
+                    const Point3D& b = vx[f->vertex_index[at + (i + 1) % n]];
+                    nw.x += (a.y - b.y) * (a.z + b.z);
+                    nw.y += (a.z - b.z) * (a.x + b.x);
+                    nw.z += (a.x - b.x) * (a.y + b.y);
+                }
+                double along = nw.x * f->normal.x + nw.y * f->normal.y + nw.z * f->normal.z;
+                bool flip = (l == 0) ? along < 0 : along > 0;
+                const Point3D& p0 = vx[f->vertex_index[at]];
+                double d = p0.x * f->normal.x + p0.y * f->normal.y + p0.z * f->normal.z;
+                double area = std::fabs(along) / 2;
+                r.volume += (l == 0 ? 1 : -1) * d * area / 3;
+                for (int i = 0; i < n; i++) {
+                    int a = f->vertex_index[at + i], b = f->vertex_index[at + (i + 1) % n];
+                    if (flip) std::swap(a, b);
+                    directed[{a, b}]++;
+                    used.insert(a);
+                }
+                at += n;
+            }
+        }
+    std::set<std::pair<int, int>> undirected;
+    for (auto& [k, c] : directed) {
+        if (c != 1 || directed.count({k.second, k.first}) != 1 || directed.at({k.second, k.first}) != 1)
+            r.closed = false;
+        undirected.insert({std::min(k.first, k.second), std::max(k.first, k.second)});
+    }
+    r.v = (int)used.size();
+    r.e = (int)undirected.size();
+    return r;
+}
+
+struct Run : solid_test::Solids {
+    void SetUp() override
+    {
+        solid_test::Solids::SetUp();
+        sol_int_scale = 10000;
+        sol_next_combo = 1;
+    }
+};
+
+TEST_F(Run, CubeMinusAndUnionCube)
+{
+    struct {
+        int kind;
+        double volume;
+    } cases[] = {{BOOL_DIFFERENCE, 875}, {BOOL_UNION, 1875}};
+    for (auto& c : cases) {
+        SolidRecord* target = box(0, 0, 0, 10, 10, 10);
+        SolidRecord* tool = box(5, 5, 5, 15, 15, 15);
+        ASSERT_EQ(bool_run(0, 0, nullptr, c.kind, tool, target), 1) << c.kind;
+        Figures g = figures(target);
+        EXPECT_NEAR(g.volume, c.volume, 1e-6) << c.kind;
+        EXPECT_TRUE(g.closed) << c.kind;
+        EXPECT_EQ(g.v - g.e + g.f, 2) << c.kind;
+        EXPECT_EQ(tool->root, target);
+        EXPECT_EQ(target->next_part, tool);
+        EXPECT_EQ(tool->vertex_count, 0);
+        EXPECT_EQ(tool->combo, target->combo);
+        EXPECT_NE(target->combo, 0);
+        EXPECT_EQ(sol_tol_dist, 1e-4);
+        for (SolidRecord* p = target; p; p = p->next_part)
+            for (MeshFace* f = p->faces->next; f; f = f->next) EXPECT_EQ(f->bool_state, 0);
+    }
+}
+
+TEST_F(Run, ACurveInsideAFaceMakesAHole)
+{
+    SolidRecord* target = box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = box(3, 3, 5, 7, 7, 15);
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, tool, target), 1);
+    Figures g = figures(target);
+    EXPECT_NEAR(g.volume, 1000 - 80, 1e-6);
+    EXPECT_TRUE(g.closed);
+    int holed = 0;
+    for (MeshFace* f = target->faces->next; f; f = f->next) holed += f->n_loops == 2;
+    EXPECT_EQ(holed, 1);
+}
+
+TEST_F(Run, BarMinusSlabLeavesTwoPieces)
+{
+    SolidRecord* bar = box(0, 0, 0, 30, 10, 10);
+    SolidRecord* slab = box(10, -5, -5, 20, 15, 15);
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, slab, bar), 1);
+    Figures g = figures(bar);
+    EXPECT_NEAR(g.volume, 2000, 1e-6);
+    EXPECT_TRUE(g.closed);
+}
+
+TEST_F(Run, ApartOperandsAreRefusedUnchanged)
+{
+    SolidRecord* target = box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = box(10.001, 0, 0, 20, 10, 10);
+    for (int kind : {0, 1}) EXPECT_EQ(bool_run(0, 0, nullptr, kind, tool, target), 0);
+    EXPECT_EQ(target->vertex_count, 8);
+    EXPECT_EQ(tool->vertex_count, 8);
+    EXPECT_EQ(target->next_part, nullptr);
+}
+
+TEST_F(Run, JoinChainsWithoutGeometry)
+{
+    SolidRecord* target = box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = box(20, 0, 0, 30, 10, 10);
+    int32_t counter = sol_next_combo;
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_JOIN, tool, target), 1);
+    EXPECT_EQ(target->combo, counter + 1);
+    EXPECT_EQ(tool->combo, counter + 1);
+    EXPECT_EQ(sol_next_combo, counter + 2);
+    EXPECT_EQ(target->next_part, tool);
+    EXPECT_EQ(tool->root, target);
+    EXPECT_EQ(target->vertex_count, 16);
+    Figures g = figures(target);
+    EXPECT_NEAR(g.volume, 2000, 1e-9);
+    EXPECT_EQ(g.f, 12);
+}
+
+}  // namespace
