@@ -1,0 +1,92 @@
+"""Compares the Boolean results of the dump with manifold-3d's: volumes by
+the divergence theorem (numpy), closure by vertex index, V - E + F.
+
+    bool_compare.py booleans.txt manifold.jsonl
+"""
+import json
+import sys
+
+import numpy as np
+
+
+def read(path):
+    lines = open(path).read().splitlines()
+    cases, at = [], 0
+
+    def mesh():
+        nonlocal at
+        _, what, nv, nt = lines[at].split()
+        at += 1
+        v = np.array([[float(x) for x in lines[at + i].split()] for i in range(int(nv))]).reshape(-1, 3)
+        at += int(nv)
+        t = np.array([[int(x) for x in lines[at + i].split()] for i in range(int(nt))], dtype=int).reshape(-1, 3)
+        at += int(nt)
+        return what, v, t
+
+    while at < len(lines):
+        if not lines[at].startswith("case "):
+            at += 1
+            continue
+        name, group, kind = lines[at][5:].split("|")
+        at += 1
+        c = {"name": name, "group": group, "kind": int(kind)}
+        for _ in range(2):
+            what, v, t = mesh()
+            c[what] = (v, t)
+        _, r, unchanged = lines[at].split()
+        at += 1
+        c["result"], c["unchanged"] = int(r), int(unchanged)
+        if c["result"]:
+            _, v, t = mesh()
+            c["mesh"] = (v, t)
+        cases.append(c)
+    return cases
+
+
+def figures(v, t):
+    a, b, c = v[t[:, 0]], v[t[:, 1]], v[t[:, 2]]
+    volume = float(np.einsum("ij,ij->i", a, np.cross(b, c)).sum() / 6)
+    directed = {}
+    for x, y, z in t:
+        for p, q in ((x, y), (y, z), (z, x)):
+            directed[(p, q)] = directed.get((p, q), 0) + 1
+    closed = all(n == 1 and directed.get((q, p)) == 1 for (p, q), n in directed.items())
+    edges = {(min(p, q), max(p, q)) for p, q in directed}
+    used = set(t.flatten().tolist())
+    return volume, closed, len(used) - len(edges) + len(t)
+
+
+def main():
+    cases = read(sys.argv[1])
+    theirs = [json.loads(l) for l in open(sys.argv[2]) if l.strip()]
+    failed = 0
+    for c, m in zip(cases, theirs):
+        label = "%s (%s)" % (c["name"], "difference" if c["kind"] == 0 else "union")
+        problems = []
+        if c["result"]:
+            vol, closed, euler = figures(*c["mesh"])
+            mvol = m.get("volume", float("nan"))
+            meuler = m["v"] - m["e"] + m["f"] if "v" in m else None
+            if c["group"] == "apart":
+                problems.append("not refused")
+            if abs(vol - mvol) > 1e-6 * max(1.0, abs(mvol)):
+                problems.append("volume %.9f, manifold %.9f" % (vol, mvol))
+            if not closed:
+                problems.append("not closed by index")
+            if meuler is not None and euler != meuler:
+                problems.append("V-E+F %d, manifold %d" % (euler, meuler))
+            summary = "volume %.6f, V-E+F %d" % (vol, euler)
+        else:
+            if c["group"] == "generic":
+                problems.append("refused")
+            if not c["unchanged"]:
+                problems.append("refused but the operands changed")
+            summary = "refused"
+        print("%s: %s: %s" % ("FAIL" if problems else "ok", label, "; ".join(problems) or summary))
+        failed += bool(problems)
+    print("%d cases, %d failed" % (len(cases), failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,243 @@
+// Booleans of seeded operand pairs written for independent checking: per
+// case the two operands before the run and the result, each as a triangle
+// mesh (the tessellation of its faces, every triangle turned to agree with
+// its face's normal, vertices by pool index), with the run's answer and
+// whether a refused run left both operands as they were.
+//   solidops_booldump OUT.txt
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model2d/geo_kernel.h"
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/view/mesh_tess.h"
+#include "solidops/bool_run.h"
+
+namespace {
+
+struct Shape {
+    std::vector<Point3D> v;
+    std::vector<std::vector<std::vector<int>>> loops;   // per face, per loop
+    std::vector<Point3D> n;
+};
+
+Shape box(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    Shape s;
+    s.v = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    s.loops = {{{0, 3, 2, 1}}, {{4, 5, 6, 7}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}}, {{2, 3, 7, 6}}, {{3, 0, 4, 7}}};
+    s.n = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    return s;
+}
+
+// A cylinder about z through (cx, cy) from z0 to z1 with segs sides.
+Shape cylinder(double cx, double cy, double r, double z0, double z1, int segs)
+{
+    Shape s;
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i < segs; i++) {
+            double a = 2 * 3.14159265358979323846 * i / segs;
+            s.v.push_back({cx + r * cos(a), cy + r * sin(a), k ? z1 : z0});
+        }
+    std::vector<int> bottom, top;
+    for (int i = 0; i < segs; i++) {
+        bottom.push_back(segs - 1 - i);
+        top.push_back(segs + i);
+    }
+    s.loops.push_back({bottom});
+    s.n.push_back({0, 0, -1});
+    s.loops.push_back({top});
+    s.n.push_back({0, 0, 1});
+    for (int i = 0; i < segs; i++) {
+        int j = (i + 1) % segs;
+        s.loops.push_back({{i, j, segs + j, segs + i}});
+        double a = 2 * 3.14159265358979323846 * (i + 0.5) / segs;
+        s.n.push_back({cos(a), sin(a), 0});
+    }
+    return s;
+}
+
+// Turns a shape by angles about x, y, z through a centre, then shifts it.
+void turn(Shape& s, double ax, double ay, double az, Point3D c, Point3D shift)
+{
+    auto rot = [&](Point3D p) {
+        double y = p.y * cos(ax) - p.z * sin(ax), z = p.y * sin(ax) + p.z * cos(ax);
+        p.y = y;
+        p.z = z;
+        double x = p.x * cos(ay) + p.z * sin(ay);
+        z = -p.x * sin(ay) + p.z * cos(ay);
+        p.x = x;
+        p.z = z;
+        x = p.x * cos(az) - p.y * sin(az);
+        y = p.x * sin(az) + p.y * cos(az);
+        p.x = x;
+        p.y = y;
+        return p;
+    };
+    for (Point3D& p : s.v) {
+        Point3D q = rot(Point3D{p.x - c.x, p.y - c.y, p.z - c.z});
+        p = Point3D{q.x + c.x + shift.x, q.y + c.y + shift.y, q.z + c.z + shift.z};
+    }
+    for (Point3D& n : s.n) n = rot(n);
+}
+
+SolidRecord* solid_of(const Shape& sh)
+{
+    SolidRecord* s = sol_record_new();
+    s->kind = SOL_KIND_MESH;
+    s->vertex_count = (int32_t)sh.v.size();
+    s->vertices = (Point3D*)malloc(sizeof(Point3D) * sh.v.size());
+    s->vertex_marks = (uint8_t*)malloc(sh.v.size());
+    for (size_t i = 0; i < sh.v.size(); i++) {
+        s->vertices[i] = sh.v[i];
+        s->vertex_marks[i] = 1;
+    }
+    s->faces = mesh_face_head_new();
+    MeshFace* tail = s->faces;
+    for (size_t f = 0; f < sh.loops.size(); f++) {
+        int nv = 0;
+        for (auto& l : sh.loops[f]) nv += (int)l.size();
+        MeshFace* m = mesh_face_new(nv, (int)sh.loops[f].size());
+        m->normal = sh.n[f];
+        m->flags = FACE_PLANE;
+        m->owner = s;
+        int at = 0;
+        for (size_t l = 0; l < sh.loops[f].size(); l++) {
+            m->loop_sizes[l] = (int16_t)sh.loops[f][l].size();
+            for (int v : sh.loops[f][l]) {
+                m->vertex_index[at] = v;
+                m->edge_flags[at++] = EDGE_DRAWN;
+            }
+        }
+        tail->next = m;
+        tail = m;
+    }
+    sol_insert(s, 1);
+    return s;
+}
+
+struct Tri {
+    std::vector<int>* out;
+    const Point3D* v;
+    Point3D n;
+};
+
+void add_tri(void* ctx, int a, int b, int c)
+{
+    Tri* t = (Tri*)ctx;
+    const Point3D &p = t->v[a], &q = t->v[b], &r = t->v[c];
+    double nx = (q.y - p.y) * (r.z - p.z) - (q.z - p.z) * (r.y - p.y);
+    double ny = (q.z - p.z) * (r.x - p.x) - (q.x - p.x) * (r.z - p.z);
+    double nz = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    if (nx * t->n.x + ny * t->n.y + nz * t->n.z < 0) std::swap(b, c);
+    t->out->insert(t->out->end(), {a, b, c});
+}
+
+void write_mesh(FILE* out, const char* what, SolidRecord* root)
+{
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next) f->flags = (uint8_t)(f->flags & ~FACE_TESS_DONE);
+    mesh_tessellate_all(root);
+    std::vector<int> tris;
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next) {
+            Tri t = {&tris, root->vertices, f->normal};
+            mesh_face_triangles(f, add_tri, &t);
+        }
+    std::fprintf(out, "mesh %s %d %d\n", what, root->vertex_count, (int)tris.size() / 3);
+    for (int i = 0; i < root->vertex_count; i++)
+        std::fprintf(out, "%.17g %.17g %.17g\n", root->vertices[i].x, root->vertices[i].y, root->vertices[i].z);
+    for (size_t i = 0; i < tris.size(); i += 3) std::fprintf(out, "%d %d %d\n", tris[i], tris[i + 1], tris[i + 2]);
+}
+
+std::string state_of(SolidRecord* s)
+{
+    std::string r((const char*)s->vertices, sizeof(Point3D) * (size_t)s->vertex_count);
+    r.append((const char*)s->vertex_marks, (size_t)s->vertex_count);
+    for (MeshFace* f = s->faces->next; f; f = f->next) {
+        r.append((const char*)f->vertex_index, sizeof(int32_t) * (size_t)f->n_vertices);
+        r.append((const char*)&f->normal, sizeof(Point3D));
+        r.push_back((char)f->bool_state);
+    }
+    return r;
+}
+
+struct Case {
+    std::string name;
+    Shape tool, target;
+    std::string group;   // generic, touching, apart
+};
+
+std::vector<Case> cases()
+{
+    std::vector<Case> t;
+    std::mt19937 rng(20261219);
+    std::uniform_real_distribution<double> ang(-0.6, 0.6), off(-1.5, 1.5);
+    for (int i = 0; i < 6; i++) {
+        Shape a = box(0, 0, 0, 10, 10, 10), b = box(0, 0, 0, 10, 10, 10);
+        turn(b, ang(rng), ang(rng), ang(rng), {5, 5, 5}, {4 + off(rng), 3 + off(rng), 5 + off(rng)});
+        t.push_back({"cubes " + std::to_string(i), b, a, "generic"});
+    }
+    for (int i = 0; i < 3; i++) {
+        Shape a = box(0, 0, 0, 20, 8, 6), b = box(0, 0, 0, 4, 30, 3);
+        turn(b, ang(rng), ang(rng), ang(rng), {2, 15, 1.5}, {8 + off(rng), -11 + off(rng), 1 + off(rng)});
+        t.push_back({"boxes " + std::to_string(i), b, a, "generic"});
+    }
+    for (int segs : {8, 64, 2048}) {
+        Shape a = box(0, 0, 0, 20, 20, 10), c = cylinder(0, 0, 4, -8, 8, segs);
+        turn(c, 0.31, 0.17, 0.05, {0, 0, 0}, {10.3, 9.7, 5.1});
+        t.push_back({"cylinder " + std::to_string(segs), c, a, "generic"});
+    }
+    t.push_back({"faces flush", box(5, 0, 0, 15, 10, 10), box(0, 0, 0, 10, 10, 10), "touching"});
+    t.push_back({"box on a box", box(2, 2, 10, 8, 8, 15), box(0, 0, 0, 10, 10, 10), "touching"});
+    t.push_back({"A minus A", box(0, 0, 0, 10, 10, 10), box(0, 0, 0, 10, 10, 10), "touching"});
+    {
+        Shape shaft = cylinder(10, 10, 3, -5, 15, 32), bore = box(0, 0, 0, 20, 20, 10);
+        t.push_back({"shaft through a plate", shaft, bore, "touching"});
+    }
+    t.push_back({"apart", box(20, 0, 0, 30, 10, 10), box(0, 0, 0, 10, 10, 10), "apart"});
+    t.push_back({"nested", box(3, 3, 3, 7, 7, 7), box(0, 0, 0, 10, 10, 10), "apart"});
+    return t;
+}
+
+void free_solids()
+{
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* path = argc > 1 ? argv[1] : "booleans.txt";
+    FILE* out = std::fopen(path, "w");
+    if (!out) return 1;
+    sol_tol_dist = 1e-4;
+    geo_tol_point = 0.001;
+    geo_tol_coarse = 0.01;
+    geo_tol_zero = 1e-5;
+    sol_int_scale = 10000;
+    sol_next_combo = 1;
+    for (const Case& c : cases())
+        for (int kind : {BOOL_DIFFERENCE, BOOL_UNION}) {
+            SolidRecord* tool = solid_of(c.tool);
+            SolidRecord* target = solid_of(c.target);
+            std::fprintf(out, "case %s|%s|%d\n", c.name.c_str(), c.group.c_str(), kind);
+            write_mesh(out, "tool", tool);
+            write_mesh(out, "target", target);
+            std::string t0 = state_of(target), s0 = state_of(tool);
+            int r = bool_run(0, 0, nullptr, kind, tool, target);
+            int unchanged = r ? 1 : (state_of(target) == t0 && state_of(tool) == s0 && !target->next_part);
+            std::fprintf(out, "result %d %d\n", r, unchanged);
+            if (r) write_mesh(out, "result", target);
+            std::fprintf(out, "end\n");
+            free_solids();
+        }
+    std::fclose(out);
+    return 0;
+}
