@@ -40,10 +40,6 @@ void drw_slot_op(int operation, int slot, int leave_3d)
 
 void cfgdlg_restore_menus(int mode) { cmd_not_built(__func__, "(%d)", mode); }
 
-// The floating icon panels write "flicons.con" once they exist; until then
-// the file stays as it is.
-void con_write_flicons() {}
-
 void help_show(int topic, int mode) { cmd_not_built(__func__, "(%d, %d)", topic, mode); }
 void help_show_upgrades() { cmd_not_built(__func__, "()"); }
 

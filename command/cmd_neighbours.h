@@ -35,7 +35,6 @@ void drw_slot_op(int operation, int slot, int leave_3d);
 
 // Dialogs.
 void cfgdlg_restore_menus(int mode);
-void con_write_flicons();
 
 // Help viewer.
 void help_show(int topic, int mode);

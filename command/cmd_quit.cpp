@@ -9,6 +9,7 @@
 #include "core/dwformat.h"
 #include "core/msg_catalog.h"
 #include "ui/inp_state.h"
+#include "ui/menus.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 

@@ -34,6 +34,10 @@ def command_fault(text, names):
         word = word[1:]
     if word[:1] in ('@', '!') or word[:1] in OPTION_MARKERS:
         return None
+    # A panel command of the input routine: open icon panel n, or show it in
+    # the status panel.
+    if len(word) >= 3 and word[0] == '+' and word[1] in '%^+-' and word[2:].isdigit():
+        return None
     if word.lower() not in names:
         return f'"{word}" is not a command'
     return None

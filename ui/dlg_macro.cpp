@@ -138,6 +138,7 @@ int source_next_event(int kind, char* text, int16_t*, int32_t* ints, double*)
         const int32_t* rec = source_take();
         int len = rec[0];
         if (kind == 8 && ints && len >= 16) ints[0] = rec[3];
+        if (kind == 11 && ints && len >= 16) ints[0] = rec[3];   // a pop-up choice
         if ((kind == 2 || kind == 6 || kind == 14) && text) snprintf(text, 180, "%s", (const char*)(rec + 3));
         return 1;
     }
@@ -195,6 +196,7 @@ void source_record_event(int kind, int, const void* data, const int16_t*, const 
         return;
     }
     if (kind == 8) return add_recorded(8, ints, 8);
+    if (kind == 11) return add_recorded(11, ints, 4);
     add_recorded(kind, nullptr, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "core/con_reader.h"
 #include "core/sys_start.h"
 #include "model2d/view_map.h"
+#include "ui/menus.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -329,24 +330,35 @@ static void clamp_to_drawing(int* x, int* y)
 }
 
 // A "+" panel command in the pending text; true when one was taken.
-static bool take_panel_command()
+static bool take_panel_command() { return menu_panel_command(); }
+
+// The blocking wait while the pointer is over an icon panel: the queue is
+// looked into between hover-hint steps.  1 an event in e; 2 the hint step
+// chose a command (in cmd_pending_text); 3 it handed on a key (key, x, y).
+static int wait_over_panels(XEventRec* e, int* x, int* y, int* key)
 {
-    if (cmd_pending_text[0] != '+') return false;
-    int n = 0;
-    char action = cmd_pending_text[1];
-    sscanf(cmd_pending_text + 2, "%d", &n);
-    cmd_pending_text[0] = 0;
-    if (action == '*') {
-        if (n >= 0 && n < win_registry_count) win_close_window(win_registry[n].window);
+    const int mask = X_KEY_PRESS_MASK | X_KEY_RELEASE_MASK | X_BUTTON_PRESS_MASK | X_BUTTON_RELEASE_MASK |
+                     X_ENTER_WINDOW_MASK | X_EXPOSURE_MASK | X_STRUCTURE_NOTIFY_MASK;
+    for (;;) {
+        if (XCheckMaskEvent(x_display, mask, e) || XCheckTypedEvent(x_display, X_CLIENT_MESSAGE, e)) return 1;
+        int choice = 0, flag = 0;
+        XDrawableRec* w = nullptr;
+        int r = evt_icon_hint(&choice, &flag, 0, x, y, key, &w);
+        if (r == 2 || r == 3) return r;
+        if (!evt_pointer_over_panel()) {
+            XNextEvent(x_display, e);
+            return 1;
+        }
+        // Sleep until the next message or a short while for the hint time.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
     }
-    // Icon panels and groups come with the icon menu; without one there is
-    // nothing to open.
-    return true;
 }
 
 int evt_get_input(int mode, int* x, int* y, int* key, int* window)
 {
-    evt_over_panel = 0;
+    bool hints = evt_hint_mode && (mode == 1 || mode == 3 || mode == 4);
+    if (hints && !evt_choice_made) evt_pointer_over_panel();
+    else evt_over_panel = 0;
     *x = *y = *key = 0;
     bool poll_once = false, given_window = false;
     if (mode == 14) mode = 8, poll_once = true;
@@ -367,7 +379,15 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
         XEventRec e;
         bool block = !motion || evt_button_held[1] || evt_button_held[2];
         bool got;
-        if (block && !poll_once) {
+        if (block && !poll_once && hints && evt_over_panel) {
+            int r = wait_over_panels(&e, x, y, key);
+            got = true;
+            if (r != 1) {
+                e.word[0] = 0;
+                result = RESULT_NONE;
+                done = true;
+            }
+        } else if (block && !poll_once) {
             XNextEvent(x_display, &e);
             got = true;
         } else {
@@ -423,6 +443,15 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
         }
         case X_KEY_RELEASE:
             inp_translate_key(&e, 1, 0);
+            break;
+        case X_ENTER_NOTIFY:
+            if (hints) {
+                // After a choice the hints rest until the pointer was outside
+                // the panels once.
+                int over = evt_pointer_over_panel();
+                if (evt_choice_made && !over) evt_choice_made = 0;
+                if (evt_choice_made) evt_over_panel = 0;
+            }
             break;
         case X_BUTTON_PRESS: {
             int b = logical_button((int)e.word[2]);

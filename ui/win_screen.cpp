@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/sys_paths.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
 #include "model2d/scr_neighbours.h"
@@ -16,6 +20,7 @@
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
+#include "ui/menus.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
@@ -137,17 +142,19 @@ static XGcRec* make_gc(int fg, int bg, int function, bool font, int width = 0, i
     return gc;
 }
 
-static XGcRec* make_dash_gc()
+XGcRec* win_make_dash_gc(XDrawableRec* drawable, int line_attributes)
 {
     XGcValuesRec v = {};
     v.line_style = X_LINE_ON_OFF_DASH;
-    XGcRec* gc = XCreateGC(x_display, main_window, X_GC_LINE_STYLE, &v);
+    XGcRec* gc = XCreateGC(x_display, drawable, X_GC_LINE_STYLE, &v);
     XSetGraphicsExposures(x_display, gc, 0);
     XSetForeground(x_display, gc, pixel_of(1));
     XSetBackground(x_display, gc, pixel_of(0));
     XSetFunction(x_display, gc, X_GX_COPY);
     if (scr_native_dash)
         XSetDashes(x_display, gc, 0, (const char*)win_linetypes.dash[2], win_linetypes.dash_count[2]);
+    if (line_attributes && scr_native_dash && (sys_patch_flags & 2))
+        XSetLineAttributes(x_display, gc, 1, X_LINE_ON_OFF_DASH, X_CAP_BUTT, X_JOIN_BEVEL);
     return gc;
 }
 
@@ -195,10 +202,8 @@ void win_screen_gcs(int mode)
     win_gc_colour34 = make_gc(pixel_of(34), -1, X_GX_COPY, false);
     scr_gc_label = make_gc(pixel_of(pal_cursor_colour), c0, X_GX_XOR, true);
     win_gc_xor_b = make_gc(pixel_of(pal_xor_colour), -1, X_GX_XOR, false);
-    scr_gc_dash = make_dash_gc();
-    scr_gc_dash_arc = make_dash_gc();
-    if (scr_native_dash && (sys_patch_flags & 2))
-        XSetLineAttributes(x_display, scr_gc_dash, 1, X_LINE_ON_OFF_DASH, X_CAP_BUTT, X_JOIN_BEVEL);
+    scr_gc_dash = win_make_dash_gc(main_window, 1);
+    scr_gc_dash_arc = win_make_dash_gc(main_window, 0);
     for (int i = 0; i < SCR_X_BY_COLOUR; i++) scr_x_colour_gcs[i] = scr_gc_by_colour[i];
     for (int i = 0; i < SCR_X_SHADES; i++) scr_x_shade_gcs[i] = win_gc_cell[i];
     scr_x_pair_gcs[0] = scr_gc_by_colour[0];
@@ -223,9 +228,10 @@ void win_layout_areas()
     if (a >= 900 && a <= 1100 && b >= 680 && b <= 900) icon_size = icon_sizes[1];
     else if (a >= 900 && b >= 680) icon_size = icon_sizes[2];
     else icon_size = icon_sizes[0];
-    // The icon panel's columns come with the icon menu; without one the
-    // panel is three icons wide.
-    panel_width = icon_size * 3 + 16;
+    // The status group's columns of icons, or three icons without an icon
+    // menu; the icons' places in their sheets are found again at the next
+    // rendering.
+    panel_width = menu_panel_width();
 
     menu_bar_height = d + 16;
     drawing_width = a - panel_width;
@@ -419,6 +425,25 @@ static void show_notice(const char* text)
     }
 }
 
+// After a faulty icon menu of the user's: the shipped one instead, when the
+// user agrees.
+static void offer_shipped_imenu()
+{
+    if (win_status_icons || !imenu_bad_path[0] || imenu_bad_path[0] == '\\') return;
+    char name[MSG_NAME_SIZE], shipped[400];
+    msg_lang_file(name, "imenu.*", 1);
+    snprintf(shipped, sizeof shipped, "%scfg\\%s", sys_lib_dir, name);
+    if (_access(shipped, 4) != 0) return;
+    char question[400];
+    snprintf(question, sizeof question, msg_text(MSG(4666)), imenu_bad_path);
+    uint8_t yes = 0;
+    dlg_ask_yes_no(1, &yes, question);
+    if (!yes || !sys_go_on) return;
+    if (remove(imenu_bad_path) != 0) return;
+    con_read_imenu();
+    cmd_imenu_reloaded = 1;
+}
+
 void win_ui_start()
 {
     con_read_patch();
@@ -438,6 +463,7 @@ void win_ui_start()
     pal_setup_colours(1);
     win_linetype_defaults();
 
+    menu_install_hooks();
     win_create_main_window();
     win_load_screen_font(&screen_font);
     win_screen_gcs(1);
@@ -449,6 +475,7 @@ void win_ui_start()
     win_draw_emblem(1, char_width, 2 * char_height + 15, 6, pal_panel_colour);
     draw_version_line();
     win_create_menu_bar(2);
+    menu_draw_bar(2);
     win_create_status_panel(2);
     win_flush();
     if (!win_status_icons) Sleep(1000);
@@ -456,8 +483,7 @@ void win_ui_start()
     win_clear_drawing();
     scr_prompt_clear();
     scr_prompt_cursor_off();
-    // The floating icon panels of "flicons.con" are reopened by the icon
-    // panels once they are built: the file stays for them until then.
+    con_read_flicons();
     win_set_drawable(drawing_area_window);
     handle_pending_exposes();
 
@@ -465,9 +491,11 @@ void win_ui_start()
     if (opt_noblock) show_notice(msg_text(MSG(3820)));
     if (opt_noasoc) show_notice(msg_text(MSG(3873)));
     for (int i = 0; i < CON_NOTICE_COUNT; i++) {
-        if (!sys_start_notices[i][0]) continue;
-        show_notice(sys_start_notices[i]);
-        sys_start_notices[i][0] = 0;
+        if (sys_start_notices[i][0]) {
+            show_notice(sys_start_notices[i]);
+            sys_start_notices[i][0] = 0;
+        }
+        if (i == CON_NOTICE_IMENU) offer_shipped_imenu();
     }
     sys_go_on = 1;
     win_flush();
@@ -488,6 +516,7 @@ static void free_areas(int down_to)
 
 void win_ui_rebuild(int mode)
 {
+    con_write_flicons();
     win_screen_gcs(0);
     if (screen_font) XUnloadFont(x_display, screen_font->handle_cell), screen_font = nullptr;
     free_areas(1);
@@ -501,12 +530,15 @@ void win_ui_rebuild(int mode)
     if (mode == 3) pal_setup_colours(0);
 
     win_load_screen_font(&screen_font);
+    con_write_imenu(3);
     win_screen_gcs(1);
     win_layout_areas();
     make_areas();
     win_create_menu_bar(2);
+    menu_draw_bar(2);
     win_create_status_panel(2);
     win_clear_drawing();
+    con_read_flicons();
     scr_prompt_clear();
     scr_prompt_cursor_off();
 
@@ -521,6 +553,7 @@ void win_ui_shutdown()
 {
     if (!x_display) return;
     win_clear_drawing();
+    con_write_imenu(5);
     if (win_emblem_pixmap) XFreePixmap(x_display, win_emblem_pixmap), win_emblem_pixmap = nullptr;
     win_screen_gcs(0);
     if (screen_font) XUnloadFont(x_display, screen_font->handle_cell), screen_font = nullptr;

@@ -6,6 +6,8 @@
 #include "core/sys_start.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
+#include "core/con_menus.h"
+#include "ui/menus.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
@@ -127,5 +129,7 @@ void win_status_panel(int mode)
     XDrawLine(x_display, status_window, win_gc_light, 0, y + 1, panel_width, y + 1);
     XDrawLine(x_display, status_window, win_gc_dark, 0, y + 2, panel_width, y + 2);
     XDrawLine(x_display, status_window, win_gc_dark, 0, y + 3, panel_width, y + 3);
+    if (mode == 2 && win_status_icons) win_render_icon_sheets();
+    if (win_status_icons) menu_icon_group(mode == 2 ? 2 : 1, status_window, win_status_group, rows.icons_y, mode == 2);
     win_set_drawable(kept);
 }

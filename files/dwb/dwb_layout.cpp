@@ -104,14 +104,32 @@ int dwb_read_values(DwbReader* r, double* values)
 
 int dwb_skip_conslines(DwbReader* r, const int32_t* header)
 {
+    double xs[100], ys[100];
+    int nx, ny;
+    return dwb_read_conslines(r, header, xs, &nx, ys, &ny);
+}
+
+int dwb_read_conslines(DwbReader* r, const int32_t* header, double* xs, int* nx, double* ys, int* ny)
+{
+    *nx = *ny = 0;
     for (int k = 0; k < 4; ++k) {
         int32_t n = header[dwb_cons_words[k]];
         if (n < 0 || n > dwb_cons_max[k]) {
             r->bad = 1;
             return 0;
         }
-        if (!dwb_skip(r, 8 * (int64_t)n))
+        double* out = k == 0 ? xs : k == 1 ? ys : nullptr;
+        if (!out) {
+            if (!dwb_skip(r, 8 * (int64_t)n))
+                return 0;
+            continue;
+        }
+        if (!dwb_take(r, out, 8 * n))
             return 0;
+        if (r->swap)
+            for (int i = 0; i < n; ++i)
+                util_swap64(&out[i]);
+        *(k == 0 ? nx : ny) = n;
     }
     return 1;
 }

@@ -66,6 +66,10 @@ int dwb_read_values(DwbReader* r, double* values);
 // outside its room (bad set) or a truncated file.
 int dwb_skip_conslines(DwbReader* r, const int32_t* header);
 int dwb_skip_levels(DwbReader* r, const int32_t* header);
+// The construction lines in place of dwb_skip_conslines: the x positions of
+// the vertical lines into xs and the y positions of the horizontal ones into
+// ys (room dwb_cons_max each, counts out), the two angle lists skipped.
+int dwb_read_conslines(DwbReader* r, const int32_t* header, double* xs, int* nx, double* ys, int* ny);
 
 // Next entity chunk into rec (cleared first).  1 an entity, 0 the end chunk
 // (rec holds its head), -1 a bad or truncated chunk.  scratch holds

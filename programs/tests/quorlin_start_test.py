@@ -46,8 +46,10 @@ USAGE = (
 # without "system.con".
 OPEN_NOT_BUILT = "file_open_cmd: not built yet\n"
 INFO_NOT_BUILT = "help_show: not built yet\n"
-# No icon menu ships yet; the start-up says so in the log and goes on.
-NOTICES = "The icon menu is not loaded.\nIcon panels are not available in this run.\n"
+# The icon menu ships with the installation: the start-up logs nothing of
+# it; without an installation it is not found, which the log says.
+NOTICES = ""
+NO_ICON_MENU = "The icon menu is not loaded.\nIcon panels are not available in this run.\n"
 # What a start without a known installation finds in the working directory.
 LANGUAGE_FILES = ["estr.en", "commands.en", "ctrlk.en", "fkeys.en", "menu.en", "menu3.en", "simplex.fon"]
 
@@ -204,7 +206,8 @@ def main():
             rc, out = quorlin(d)
             check(rc == 0, "%s: exit code %d" % (name, rc))
             info = "" if ok else INFO_NOT_BUILT
-            check(errors(d) == crlf(line + NOTICES + info), "%s: errors %r" % (name, errors(d)))
+            notices = NOTICES if ok else NO_ICON_MENU
+            check(errors(d) == crlf(line + notices + info), "%s: errors %r" % (name, errors(d)))
             check(os.path.exists(os.path.join(d, "paths.con")) == ok, "%s: paths.con copied: %s" % (name, ok))
             check(os.path.isdir(os.path.join(d, "cfg")) == ok, "%s: cfg made: %s" % (name, ok))
     finally:

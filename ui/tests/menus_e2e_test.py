@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""quorlin.exe under Wine with the mouse: the menu bar of "menu.en" and the
+status panel's icons are drawn (a screenshot is kept as ui_menus.png), and
+File > Quit chosen with the mouse, pressed on the title, dragged down the
+pull-down and released on its last item, ends the program with exit code 0.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = os.environ["QUORLIN_TEST_DIR"]
+IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
+EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+TITLE = "Quorlin 6.2-0.3 NONAME"
+check = e2e.check
+
+
+def windows():
+    """(width, height, x, y) of every window on the display."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    found = set()
+    for line in out.splitlines():
+        m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)", line)
+        if m:
+            w, h, _, _, ax, ay = (int(v) for v in m.groups())
+            found.add((w, h, ax, ay))
+    return found
+
+
+def log(d):
+    try:
+        with open(os.path.join(d, "errors"), encoding="latin-1") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def main():
+    if not os.path.exists(EXE):
+        print("quorlin.exe not built")
+        return 77
+    e2e.register_install(IMAGE)
+    d = e2e.fresh(WORK, "mouse")
+    prog = e2e.start(EXE, d)
+    try:
+        geometry = e2e.wait_window(prog, TITLE)
+        if not geometry:
+            print("no main window:", log(d))
+            return 1
+        for _ in range(6):
+            e2e.keys("Escape")
+            time.sleep(0.3)
+        time.sleep(1)
+        shot = os.path.join(WORK, "ui_menus.png")
+        subprocess.run(["import", "-window", "root", shot], env=e2e.x_env(), timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(os.path.exists(shot), "screenshot kept")
+        check("icon menu" not in log(d).lower(), "the icon menu was read: " + log(d))
+        # The title "File" lies inside the frame Wine draws: below its caption
+        # (about 24 pixels) and one character cell from the left.
+        w, h, x, y = geometry
+        cx, cy = x + 10, y + 31
+        before = windows()
+        e2e.xdotool("mousemove", str(cx + 20), str(cy + 10))
+        time.sleep(0.3)
+        e2e.xdotool("mousedown", "1")
+        pulldown = None
+        for _ in range(50):
+            new = [g for g in windows() - before if g[1] > 200 and g[0] < geometry[0] and abs(g[2] - cx) < 60]
+            if new:
+                pulldown = new[0]
+                break
+            time.sleep(0.1)
+        check(pulldown is not None, "File opens its pull-down: new %s, pressed at %d,%d, main %s" %
+              (sorted(windows() - before), cx + 20, cy + 10, geometry))
+        subprocess.run(["import", "-window", "root", os.path.join(WORK, "ui_menus_press.png")],
+                       env=e2e.x_env(), timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if pulldown:
+            w, h, px, py = pulldown
+            for step in (0.3, 0.6, 1.0):
+                e2e.xdotool("mousemove", str(px + w // 2), str(int(py + (h - 10) * step)))
+                time.sleep(0.2)
+            time.sleep(0.3)
+            subprocess.run(["import", "-window", "root", os.path.join(WORK, "ui_menus_walk.png")],
+                           env=e2e.x_env(), timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        e2e.xdotool("mouseup", "1")
+        try:
+            code = prog.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, "File > Quit ends the program with exit code 0: %s %s %s" % (code, pulldown, log(d)))
+    finally:
+        e2e.xdotool("mouseup", "1")
+        e2e.stop(prog)
+    return e2e.report("menus end to end: passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
