@@ -79,18 +79,164 @@ static int join(SolidRecord* tool, SolidRecord* target)
     return 1;
 }
 
+// The vertex lists of the tool's faces the first pass did not make, kept
+// across a selective Boolean's first pass.
+struct SavedFace {
+    MeshFace* face;
+    std::vector<int32_t> vertices;
+};
+
+static void snapshot_save(SolidRecord* tr, SolidRecord* sr, std::vector<SavedFace>& saved)
+{
+    int32_t base = bool_pool_base(sr);
+    for (SolidRecord* p = sr; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            int st = f->bool_state & 7;
+            if (st == BF_MADE || st == BF_KEPT_NEW) continue;
+            SavedFace k{f, std::vector<int32_t>(f->vertex_index, f->vertex_index + f->n_vertices)};
+            for (int32_t& v : k.vertices) v -= base;
+            saved.push_back(std::move(k));
+            if (st == BF_REPLACED) continue;
+            for (int i = 0; i < f->n_vertices; i++)
+                for (int m = 0; m < bool_map_count(tr); m++)
+                    if (f->vertex_index[i] == tr->bool_pairs[2 * m]) {
+                        f->vertex_index[i] = tr->bool_pairs[2 * m + 1];
+                        break;
+                    }
+        }
+}
+
+static void retessellate(MeshFace* f)
+{
+    f->flags = (uint8_t)((f->flags & ~FACE_TESS_DONE) | FACE_TESS_TODO);
+    free(f->triangles);
+    f->triangles = nullptr;
+}
+
+static void snapshot_restore(SolidRecord* tr, SolidRecord* sr, std::vector<SavedFace>& saved)
+{
+    tr->vertex_count = bool_pool_base(tr);
+    for (SavedFace& k : saved) {
+        for (int i = 0; i < k.face->n_vertices && i < (int)k.vertices.size(); i++)
+            k.face->vertex_index[i] = k.vertices[i];
+        retessellate(k.face);
+    }
+    for (SolidRecord* p = sr; p; p = p->next_part) bool_pool_base(p) = 0;
+    bool_pool_base(tr) = 0;
+    bool_map_count(tr) = 0;
+    for (SolidRecord* p = tr; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) retessellate(f);
+}
+
+// Marks every curve record that the piece nearest to the point does not
+// reach to be left out on the repeat pass.
+static void keep_piece(SolidRecord* tr, SolidRecord* chain, const Point3D* point)
+{
+    uint8_t* m = tr->vertex_marks;
+    for (SolidRecord* p = chain; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) f->bool_state |= BF_FLOOD;
+    double best = 1e38;
+    int32_t start = -1;
+    for (SolidRecord* p = chain; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            if ((f->bool_state & 7) == BF_REPLACED) continue;
+            for (int i = 0; i < f->n_vertices; i++) {
+                int32_t v = f->vertex_index[i];
+                if (!(m[v] & BV_IN_USE) || (m[v] & BV_VISITED)) continue;
+                const Point3D& q = tr->vertices[v];
+                double d = (q.x - point->x) * (q.x - point->x) + (q.y - point->y) * (q.y - point->y) +
+                           (q.z - point->z) * (q.z - point->z);
+                if (d < best) {
+                    best = d;
+                    start = v;
+                }
+            }
+        }
+    for (int i = 0; i < tr->vertex_count; i++) m[i] &= (uint8_t)~BV_VISITED;
+    if (start >= 0) {
+        std::vector<int32_t> stack{start};
+        m[start] |= BV_VISITED;
+        while (!stack.empty()) {
+            int32_t v = stack.back();
+            stack.pop_back();
+            const BoolWork& w = tr->bool_work[v];
+            for (int k = 0; k < w.count; k++) {
+                MeshFace* f = w.faces[k];
+                if (!(f->bool_state & BF_FLOOD) || (f->bool_state & 7) == BF_REPLACED) continue;
+                for (int j = 0; j < f->n_vertices; j++) {
+                    int32_t x = f->vertex_index[j];
+                    if (!(m[x] & BV_IN_USE) || (m[x] & BV_VISITED)) continue;
+                    m[x] |= BV_VISITED;
+                    stack.push_back(x);
+                }
+            }
+        }
+    }
+    for (BoolLoop* r = tr->bool_loops ? tr->bool_loops->next : nullptr; r; r = r->next)
+        for (int i = 0; i < r->count; i++)
+            if (!(m[r->vertices[i]] & BV_VISITED)) {
+                r->flags |= 0x01;
+                break;
+            }
+    for (SolidRecord* p = chain; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next)
+            f->bool_state &= (uint8_t)~BF_FLOOD;
+}
+
 int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
              SolidRecord* target)
 {
-    (void)feature_point;
     if (kind == BOOL_JOIN) return join(tool, target);
     BoolPass pass;
-    if (!bool_pass_intersect(&pass, kind, feature, tool, target)) return 0;
+    int selective = (feature & 1) && feature_point;
+    if (!bool_pass_intersect(&pass, kind, selective ? 1 : 0, tool, target)) return 0;
     SolidRecord* tr = pass.target;
     SolidRecord* sr = pass.tool;
     int result = pass.result;
     bool_split_faces(0, kind, &pass.tool_set, tr, &result);
     bool_split_faces(1, kind, &pass.target_set, tr, &result);
+    if (result == 1 && selective && tr->bool_loops) {
+        // First pass done: find the curves of the piece near the point, undo
+        // the pass and cut again along those curves only.
+        bool_face_set_release(&pass.tool_set, tr, 1);
+        bool_face_set_release(&pass.target_set, tr, 1);
+        std::vector<SavedFace> saved;
+        snapshot_save(tr, sr, saved);
+        bool_index_faces(tr, nullptr);
+        bool_index_faces(sr, tr);
+        bool_remove_outside(1, tr);
+        keep_piece(tr, (kind & 1) ? sr : tr, feature_point);
+        bool_free_work_lists(tr);
+        snapshot_restore(tr, sr, saved);
+        bool_sweep_faces(tr, 2, 1);
+        bool_sweep_faces(sr, 2, 1);
+        BoolLoop* loops = tr->bool_loops;
+        tr->bool_loops = nullptr;
+        pass.tool_set.head = pass.target_set.head = nullptr;
+        free(tr->bool_pairs);
+        tr->bool_pairs = nullptr;
+        bool_tolerances_restore(&pass.saved);
+        if (pass.surface_counts) {
+            int parts = 0;
+            SolidRecord* ends[2] = {sr, tr};
+            for (SolidRecord* c : ends)
+                for (SolidRecord* p = c; p; p = p->next_part) {
+                    int32_t n = pass.surface_counts[parts++];
+                    if (p->surface_count > n) p->surface_count = n;
+                }
+            free(pass.surface_counts);
+        }
+        bool_clear_marks(tr, 1);
+        tr->bool_loops = loops;
+        if (!bool_pass_intersect(&pass, kind, -1, sr, tr)) {
+            sol_free_bool_loops(tr);
+            return 0;
+        }
+        result = pass.result;
+        sol_free_bool_loops(tr);
+        bool_split_faces(0, kind, &pass.tool_set, tr, &result);
+        bool_split_faces(1, kind, &pass.target_set, tr, &result);
+    }
     sol_free_bool_loops(tr);
     if (result != 1) {
         bool_pass_roll_back(&pass);

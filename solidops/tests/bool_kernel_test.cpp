@@ -16,6 +16,7 @@
 #include "solid3d/tests/solid_fixture.h"
 #include "solidops/bool_driver.h"
 #include "solidops/kernel/bool_kernel.h"
+#include "solidops/tests/bool_shapes.h"
 
 namespace {
 
@@ -26,48 +27,16 @@ using Loop = std::vector<int>;
 SolidRecord* make_mesh(const std::vector<Point3D>& pts, const std::vector<std::vector<Loop>>& faces,
                        const std::vector<Point3D>& normals)
 {
-    SolidRecord* s = sol_record_new();
-    s->kind = SOL_KIND_MESH;
-    s->vertex_count = (int32_t)pts.size();
-    s->vertices = (Point3D*)malloc(sizeof(Point3D) * pts.size());
-    s->vertex_marks = (uint8_t*)malloc(pts.size());
-    for (size_t i = 0; i < pts.size(); i++) {
-        s->vertices[i] = pts[i];
-        s->vertex_marks[i] = 1;
-    }
-    s->faces = mesh_face_head_new();
-    MeshFace* tail = s->faces;
-    for (size_t f = 0; f < faces.size(); f++) {
-        int nv = 0;
-        for (const Loop& l : faces[f]) nv += (int)l.size();
-        MeshFace* m = mesh_face_new(nv, (int)faces[f].size());
-        m->normal = normals[f];
-        m->flags = FACE_PLANE;
-        m->owner = s;
-        int at = 0;
-        for (size_t l = 0; l < faces[f].size(); l++) {
-            m->loop_sizes[l] = (int16_t)faces[f][l].size();
-            for (int v : faces[f][l]) {
-                m->vertex_index[at] = v;
-                m->edge_flags[at] = EDGE_DRAWN;
-                at++;
-            }
-        }
-        tail->next = m;
-        tail = m;
-    }
-    sol_insert(s, 1);
-    return s;
+    bool_test::Shape s;
+    s.v = pts;
+    s.loops = faces;
+    s.n = normals;
+    return bool_test::solid_of(s);
 }
 
 SolidRecord* make_box(double x0, double y0, double z0, double x1, double y1, double z1)
 {
-    std::vector<Point3D> p = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
-                              {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
-    return make_mesh(p,
-                     {{{0, 3, 2, 1}}, {{4, 5, 6, 7}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}}, {{2, 3, 7, 6}},
-                      {{3, 0, 4, 7}}},
-                     {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
+    return bool_test::solid_of(bool_test::box(x0, y0, z0, x1, y1, z1));
 }
 
 // A prism along y from y0 to y1 over a triangle in the xz plane.

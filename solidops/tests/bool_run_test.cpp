@@ -3,6 +3,7 @@
 // joins, and refusals that leave both operands as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,41 +17,13 @@
 #include "solid3d/tests/solid_fixture.h"
 #include "solidops/bool_run.h"
 #include "solidops/kernel/bool_kernel.h"
+#include "solidops/tests/bool_shapes.h"
 
 namespace {
 
 SolidRecord* box(double x0, double y0, double z0, double x1, double y1, double z1)
 {
-    const Point3D p[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
-                          {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
-    const int f[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-    const Point3D n[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
-    SolidRecord* s = sol_record_new();
-    s->kind = SOL_KIND_MESH;
-    s->vertex_count = 8;
-    s->vertices = (Point3D*)malloc(sizeof p);
-    s->vertex_marks = (uint8_t*)malloc(8);
-    for (int i = 0; i < 8; i++) {
-        s->vertices[i] = p[i];
-        s->vertex_marks[i] = 1;
-    }
-    s->faces = mesh_face_head_new();
-    MeshFace* tail = s->faces;
-    for (int i = 0; i < 6; i++) {
-        MeshFace* m = mesh_face_new(4, 1);
-        m->normal = n[i];
-        m->flags = FACE_PLANE;
-        m->owner = s;
-        m->loop_sizes[0] = 4;
-        for (int k = 0; k < 4; k++) {
-            m->vertex_index[k] = f[i][k];
-            m->edge_flags[k] = EDGE_DRAWN;
-        }
-        tail->next = m;
-        tail = m;
-    }
-    sol_insert(s, 1);
-    return s;
+    return bool_test::solid_of(bool_test::box(x0, y0, z0, x1, y1, z1));
 }
 
 struct Figures {
@@ -163,6 +136,33 @@ TEST_F(Run, BarMinusSlabLeavesTwoPieces)
     Figures g = figures(bar);
     EXPECT_NEAR(g.volume, 2000, 1e-6);
     EXPECT_TRUE(g.closed);
+}
+
+TEST_F(Run, AFeaturePointKeepsOnePiece)
+{
+    struct {
+        Point3D point;
+        double volume;
+    } cases[] = {{{5, 5, 10}, 1000}, {{29, 1, 1}, 1000}};
+    for (auto& c : cases) {
+        SolidRecord* bar = box(0, 0, 0, 30, 10, 10);
+        SolidRecord* slab = box(10, -5, -5, 20, 15, 15);
+        ASSERT_EQ(bool_run(0, 1, &c.point, BOOL_DIFFERENCE, slab, bar), 1);
+        Figures g = figures(bar);
+        EXPECT_NEAR(g.volume, c.volume, 1e-6);
+        EXPECT_TRUE(g.closed);
+        EXPECT_EQ(g.v - g.e + g.f, 2);
+        EXPECT_EQ(bar->bool_loops, nullptr);
+        EXPECT_EQ(sol_tol_dist, 1e-4);
+        // the kept piece is the one near the point
+        double lo = 1e9, hi = -1e9;
+        for (MeshFace* f = bar->faces->next; f; f = f->next)
+            for (int i = 0; i < f->n_vertices; i++) {
+                lo = std::min(lo, bar->vertices[f->vertex_index[i]].x);
+                hi = std::max(hi, bar->vertices[f->vertex_index[i]].x);
+            }
+        EXPECT_EQ(c.point.x < 15 ? hi : lo, c.point.x < 15 ? 10 : 20);
+    }
 }
 
 TEST_F(Run, ApartOperandsAreRefusedUnchanged)

@@ -1,0 +1,114 @@
+// Operand shapes of the Boolean tests: boxes, cylinders and meshes of given
+// faces, turned and shifted, made into mesh solids of the solid list.
+#pragma once
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_record.h"
+
+namespace bool_test {
+
+struct Shape {
+    std::vector<Point3D> v;
+    std::vector<std::vector<std::vector<int>>> loops;   // per face, per loop
+    std::vector<Point3D> n;
+};
+
+inline Shape box(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    Shape s;
+    s.v = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    s.loops = {{{0, 3, 2, 1}}, {{4, 5, 6, 7}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}}, {{2, 3, 7, 6}}, {{3, 0, 4, 7}}};
+    s.n = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    return s;
+}
+
+// A cylinder about z through (cx, cy) from z0 to z1 with segs sides.
+inline Shape cylinder(double cx, double cy, double r, double z0, double z1, int segs)
+{
+    Shape s;
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i < segs; i++) {
+            double a = 2 * 3.14159265358979323846 * i / segs;
+            s.v.push_back({cx + r * cos(a), cy + r * sin(a), k ? z1 : z0});
+        }
+    std::vector<int> bottom, top;
+    for (int i = 0; i < segs; i++) {
+        bottom.push_back(segs - 1 - i);
+        top.push_back(segs + i);
+    }
+    s.loops.push_back({bottom});
+    s.n.push_back({0, 0, -1});
+    s.loops.push_back({top});
+    s.n.push_back({0, 0, 1});
+    for (int i = 0; i < segs; i++) {
+        int j = (i + 1) % segs;
+        s.loops.push_back({{i, j, segs + j, segs + i}});
+        double a = 2 * 3.14159265358979323846 * (i + 0.5) / segs;
+        s.n.push_back({cos(a), sin(a), 0});
+    }
+    return s;
+}
+
+// Turns a shape by angles about x, y, z through a centre, then shifts it.
+inline void turn(Shape& s, double ax, double ay, double az, Point3D c, Point3D shift)
+{
+    auto rot = [&](Point3D p) {
+        double y = p.y * cos(ax) - p.z * sin(ax), z = p.y * sin(ax) + p.z * cos(ax);
+        p.y = y;
+        p.z = z;
+        double x = p.x * cos(ay) + p.z * sin(ay);
+        z = -p.x * sin(ay) + p.z * cos(ay);
+        p.x = x;
+        p.z = z;
+        x = p.x * cos(az) - p.y * sin(az);
+        y = p.x * sin(az) + p.y * cos(az);
+        p.x = x;
+        p.y = y;
+        return p;
+    };
+    for (Point3D& p : s.v) {
+        Point3D q = rot(Point3D{p.x - c.x, p.y - c.y, p.z - c.z});
+        p = Point3D{q.x + c.x + shift.x, q.y + c.y + shift.y, q.z + c.z + shift.z};
+    }
+    for (Point3D& n : s.n) n = rot(n);
+}
+
+inline SolidRecord* solid_of(const Shape& sh)
+{
+    SolidRecord* s = sol_record_new();
+    s->kind = SOL_KIND_MESH;
+    s->vertex_count = (int32_t)sh.v.size();
+    s->vertices = (Point3D*)malloc(sizeof(Point3D) * sh.v.size());
+    s->vertex_marks = (uint8_t*)malloc(sh.v.size());
+    for (size_t i = 0; i < sh.v.size(); i++) {
+        s->vertices[i] = sh.v[i];
+        s->vertex_marks[i] = 1;
+    }
+    s->faces = mesh_face_head_new();
+    MeshFace* tail = s->faces;
+    for (size_t f = 0; f < sh.loops.size(); f++) {
+        int nv = 0;
+        for (auto& l : sh.loops[f]) nv += (int)l.size();
+        MeshFace* m = mesh_face_new(nv, (int)sh.loops[f].size());
+        m->normal = sh.n[f];
+        m->flags = FACE_PLANE;
+        m->owner = s;
+        int at = 0;
+        for (size_t l = 0; l < sh.loops[f].size(); l++) {
+            m->loop_sizes[l] = (int16_t)sh.loops[f][l].size();
+            for (int v : sh.loops[f][l]) {
+                m->vertex_index[at] = v;
+                m->edge_flags[at++] = EDGE_DRAWN;
+            }
+        }
+        tail->next = m;
+        tail = m;
+    }
+    sol_insert(s, 1);
+    return s;
+}
+
+}  // namespace bool_test
