@@ -633,3 +633,26 @@ TEST_F(Menus, IconBenchRendersEveryShippedSheet)
     printf("ui_icon_bench: %d sheets at 40 pixels, %.2f ms per rebuild\n", icon_sheet_count, ms);
     for (int i = 0; i < icon_sheet_count; i++) EXPECT_TRUE(icon_sheets[i].pixmap) << i;
 }
+
+TEST_F(Menus, OpenPanelsAreWrittenToFliconsAndReopenedFromIt)
+{
+    load_icon_menu(35);
+    uint8_t kept = icon_windows_restore;
+    icon_windows_restore = 1;
+    menu_icon_panel(2, 3, 2, 120, 140);
+    menu_icon_panel(2 | 16, 1, 2, 300, 160);
+    ASSERT_EQ(count_of_kind(WIN_KIND_ICON_PANEL), 2);
+    con_write_flicons();
+    std::string text = ui_file_text(con_user_path("flicons.con"));
+    EXPECT_NE(text.find("\r\n2\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(";3;2\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(";1;18\r\n"), std::string::npos) << text;
+    for (int i = win_registry_count - 1; i > 4; i--) win_close_window(win_registry[i].window);
+    con_read_flicons();
+    EXPECT_EQ(count_of_kind(WIN_KIND_ICON_PANEL), 2);
+    int s = newest_of_kind(WIN_KIND_ICON_PANEL);
+    EXPECT_EQ(win_registry[s].panel_index, 1);
+    EXPECT_EQ(win_registry[s].panel_flags & 1, 1);   // no caption row
+    EXPECT_EQ(GetFileAttributesA(con_user_path("flicons.con")), INVALID_FILE_ATTRIBUTES);
+    icon_windows_restore = kept;
+}
