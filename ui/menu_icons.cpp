@@ -281,7 +281,7 @@ struct HintRecord {
     char label[40];
 };
 
-void paint_hint(int slot)
+void panel_draw_flyout_slot(int slot)
 {
     WindowRecord& r = win_registry[slot];
     const HintRecord* h = (const HintRecord*)r.object;
@@ -385,10 +385,18 @@ int open_hint(const HitRect& cell, const IconGroup* group, XDrawableRec* panel, 
             r.hit_table[i] = {2, 2 + i * cell_size(), width - 3, 2 + (i + 1) * cell_size() - 1};
         r.hit_count = group->count;
     }
-    paint_hint(slot);
+    panel_draw_flyout(slot);
     win_flush();
     return slot;
 }
+
+}   // namespace
+
+void panel_draw_flyout(int slot) { panel_draw_flyout_slot(slot); }
+int panel_show_hint(const HitRect& cell, IconGroup* group, XDrawableRec* panel) { return open_hint(cell, group, panel, 1); }
+int panel_show_flyout(const HitRect& cell, IconGroup* group, XDrawableRec* panel) { return open_hint(cell, group, panel, 0); }
+
+namespace {
 
 void close_hint(XDrawableRec** w)
 {
@@ -409,7 +417,7 @@ int follow_flyout(XDrawableRec* w)
     if (h && h->selected != row) {
         h->selected = row;
         XDrawableRec* kept = cur_drawable;
-        paint_hint(slot);
+        panel_draw_flyout(slot);
         win_set_drawable(kept);
         win_flush();
     }
@@ -473,7 +481,7 @@ int icon_click(int slot, int x, int y, int)
         }
         evt_query_pointer(panel, &px, &py);
         if (!flyout && (abs(px - x) > 2 || abs(py - y) > 2 || evt_elapsed_ms(&start, &now, 1) >= input_delay3)) {
-            int s = open_hint(cell, g, panel, 0);
+            int s = panel_show_flyout(cell, g, panel);
             if (s > 0) flyout = win_registry[s].window;
         }
         int row = flyout ? follow_flyout(flyout) : -1;
@@ -566,7 +574,7 @@ int evt_icon_hint(int* choice, int* flag, int mode, int* ox, int* oy, int* okey,
     IconGroup* g = &((IconGroup*)r.icon_groups)[k];
     const HitRect cell = r.hit_table[k];
     const int rect[4] = {cell.x1, cell.y1, cell.x2, cell.y2};
-    int hs = open_hint(cell, g, panel, evt_hint_mode == 1 ? 0 : 1);
+    int hs = evt_hint_mode == 1 ? panel_show_flyout(cell, g, panel) : panel_show_hint(cell, g, panel);
     if (hs < 0) return 0;
     evt_hint_window = win_registry[hs].window;
     bool flyout = evt_hint_mode == 1;
@@ -606,7 +614,7 @@ int evt_icon_hint(int* choice, int* flag, int mode, int* ox, int* oy, int* okey,
             // Onto the arrow row of a hint: the fly-out opens in its place.
             if (over_hint && !flyout && hy > char_height + 8) {
                 close_hint(&evt_hint_window);
-                int f = open_hint(cell, g, panel, 0);
+                int f = panel_show_flyout(cell, g, panel);
                 if (f > 0) evt_hint_window = win_registry[f].window;
                 flyout = true;
                 continue;
@@ -703,5 +711,5 @@ void menu_install_hooks()
     evt_kind_click[WIN_KIND_STATUS] = icon_click;
     evt_kind_click[WIN_KIND_ICON_PANEL] = icon_click;
     evt_kind_painter[WIN_KIND_ICON_PANEL] = panel_paint;
-    evt_kind_painter[WIN_KIND_HINT] = paint_hint;
+    evt_kind_painter[WIN_KIND_HINT] = panel_draw_flyout;
 }

@@ -81,6 +81,14 @@ void win_draw_group_mark(const int* rect, XDrawableRec* drawable);
 int evt_pointer_over_panel();
 int evt_icon_hint(int* choice, int* flag, int mode, int* x, int* y, int* key, XDrawableRec** window);
 int evt_pointer_in_slot(int slot, int* x, int* y);
+// The hint (label, and an arrow row for a group of alternatives) or the
+// fly-out (one row an alternative) of an icon cell of a panel window, below
+// the cell or above it; the window's registry slot, or -1.  The painter of
+// both (window kind 8).
+struct IconGroup;
+int panel_show_hint(const HitRect& cell, IconGroup* group, XDrawableRec* panel);
+int panel_show_flyout(const HitRect& cell, IconGroup* group, XDrawableRec* panel);
+void panel_draw_flyout(int slot);
 // The pixel positions of every icon in its rendered sheet, and the sheets
 // rendered into pixmaps (win_status_panel mode 2).
 void win_render_icon_sheets();
