@@ -3,7 +3,10 @@
 // removed; a failure gives both operands back as they were.
 #include "solidops/bool_run.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "solidops/bool_driver.h"
@@ -57,6 +60,83 @@ void bool_remove_outside(int keep_new, SolidRecord* root)
         }
     }
     for (int i = 0; i < n; i++) m[i] = (m[i] & BV_DISCARD) ? 0 : (uint8_t)(m[i] & BV_IN_USE);
+}
+
+// 1 when every edge of the faces kept (state other than removed) is used
+// once each way, each loop turned to run about its face's outward normal
+// (reversed when flip: the tool's faces of a difference); 0 when not or when
+// no face is kept.
+static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx)
+{
+    std::map<std::pair<int32_t, int32_t>, int> directed;
+    int faces = 0;
+    for (int c = 0; c < n; c++)
+        for (SolidRecord* p = chains[c]; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                if ((f->bool_state & 7) == BF_REPLACED) continue;
+                faces++;
+                int at = 0;
+                for (int l = 0; l < f->n_loops; l++) {
+                    int k = f->loop_sizes[l];
+                    double nx = 0, ny = 0, nz = 0;
+                    for (int i = 0; i < k; i++) {
+                        const Point3D& a = vx[f->vertex_index[at + i]];
+                        const Point3D& b = vx[f->vertex_index[at + (i + 1) % k]];
+                        nx += (a.y - b.y) * (a.z + b.z);
+                        ny += (a.z - b.z) * (a.x + b.x);
+                        nz += (a.x - b.x) * (a.y + b.y);
+                    }
+                    double along = nx * f->normal.x + ny * f->normal.y + nz * f->normal.z;
+                    if (flip[c]) along = -along;
+                    bool reverse = l == 0 ? along < 0 : along > 0;
+                    for (int i = 0; i < k; i++) {
+                        int32_t a = f->vertex_index[at + i], b = f->vertex_index[at + (i + 1) % k];
+                        if (reverse) std::swap(a, b);
+                        directed[{a, b}]++;
+                    }
+                    at += k;
+                }
+            }
+    if (!faces) return 0;
+    for (auto& [e, count] : directed) {
+        auto back = directed.find({e.second, e.first});
+        if (count != 1 || back == directed.end() || back->second != 1) return 0;
+    }
+    return 1;
+}
+
+// What the result would be, without keeping it: the tool's faces on merged
+// vertices, what lies outside removed; 1 when that is closed by index.
+static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind)
+{
+    std::vector<std::pair<MeshFace*, uint8_t>> states;
+    std::vector<std::pair<int32_t*, int32_t>> indices;
+    SolidRecord* chains[2] = {tr, sr};
+    for (SolidRecord* c : chains)
+        for (SolidRecord* p = c; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) states.push_back({f, f->bool_state});
+    for (SolidRecord* p = sr; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            if (f->bool_state == BF_REPLACED) continue;
+            for (int i = 0; i < f->n_vertices; i++)
+                for (int m = 0; m < bool_map_count(tr); m++)
+                    if (f->vertex_index[i] == tr->bool_pairs[2 * m]) {
+                        indices.push_back({&f->vertex_index[i], f->vertex_index[i]});
+                        f->vertex_index[i] = tr->bool_pairs[2 * m + 1];
+                        break;
+                    }
+        }
+    std::vector<uint8_t> marks(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
+    bool_index_faces(tr, nullptr);
+    bool_index_faces(sr, tr);
+    bool_remove_outside(0, tr);
+    const int flip[2] = {0, (kind & 1) ? 0 : 1};
+    int ok = closed_by_index(chains, flip, 2, tr->vertices);
+    bool_free_work_lists(tr);
+    std::copy(marks.begin(), marks.end(), tr->vertex_marks);
+    for (auto& [f, st] : states) f->bool_state = st;
+    for (auto& [at, v] : indices) *at = v;
+    return ok;
 }
 
 static int join(SolidRecord* tool, SolidRecord* target)
@@ -187,6 +267,14 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
              SolidRecord* target)
 {
     if (kind == BOOL_JOIN) return join(tool, target);
+    int operands_closed = 1;
+    {
+        SolidRecord* one[1] = {root_of(target)};
+        SolidRecord* other[1] = {root_of(tool)};
+        const int none[1] = {0};
+        operands_closed = closed_by_index(one, none, 1, one[0]->vertices) &&
+                          closed_by_index(other, none, 1, other[0]->vertices);
+    }
     BoolPass pass;
     int selective = (feature & 1) && feature_point;
     if (!bool_pass_intersect(&pass, kind, selective ? 1 : 0, tool, target)) return 0;
@@ -244,6 +332,12 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     }
     bool_face_set_release(&pass.tool_set, tr, 1);
     bool_face_set_release(&pass.target_set, tr, 1);
+    // A result without faces, or open where both operands were closed, is
+    // not kept.
+    if (!result_closed(tr, sr, kind) && operands_closed) {
+        bool_pass_roll_back(&pass);
+        return 0;
+    }
     free(pass.surface_counts);
     pass.surface_counts = nullptr;
     bool_merge_pool(1, tr, sr);

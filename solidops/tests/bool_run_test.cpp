@@ -165,6 +165,33 @@ TEST_F(Run, AFeaturePointKeepsOnePiece)
     }
 }
 
+TEST_F(Run, ALargeCapLosesABiteAtItsRim)
+{
+    // The cap face has 5,000 vertices: its trace is longer than any fixed guard.
+    const int segs = 5000;
+    SolidRecord* cyl = bool_test::solid_of(bool_test::cylinder(0, 0, 20, 0, 10, segs));
+    SolidRecord* bite = box(19.5, -0.5, 9, 20.5, 0.5, 11);
+    double before = figures(cyl).volume;
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, bite, cyl), 1);
+    Figures g = figures(cyl);
+    EXPECT_TRUE(g.closed);
+    EXPECT_EQ(g.v - g.e + g.f, 2);
+    EXPECT_LT(g.volume, before - 0.4);
+    EXPECT_GT(g.volume, before - 0.6);
+}
+
+TEST_F(Run, ANothingResultIsRefused)
+{
+    SolidRecord* target = box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = box(0, 0, 0, 10, 10, 10);
+    EXPECT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, tool, target), 0);
+    Figures g = figures(target);
+    EXPECT_NEAR(g.volume, 1000, 1e-9);
+    EXPECT_EQ(target->vertex_count, 8);
+    EXPECT_EQ(tool->vertex_count, 8);
+    EXPECT_EQ(target->next_part, nullptr);
+}
+
 TEST_F(Run, ApartOperandsAreRefusedUnchanged)
 {
     SolidRecord* target = box(0, 0, 0, 10, 10, 10);
