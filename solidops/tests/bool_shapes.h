@@ -52,6 +52,47 @@ inline Shape cylinder(double cx, double cy, double r, double z0, double z1, int 
     return s;
 }
 
+// A box whose faces are each cut into k x k quads sharing their vertices.
+inline Shape grid_box(double x0, double y0, double z0, double x1, double y1, double z1, int k)
+{
+    Shape s;
+    const double lo[3] = {x0, y0, z0}, hi[3] = {x1, y1, z1};
+    std::vector<int> index;
+    auto vertex = [&](int i, int j, int l) {
+        int key = (i * (k + 1) + j) * (k + 1) + l;
+        if ((int)index.size() <= key) index.resize((size_t)key + 1, -1);
+        if (index[(size_t)key] < 0) {
+            index[(size_t)key] = (int)s.v.size();
+            s.v.push_back({lo[0] + (hi[0] - lo[0]) * i / k, lo[1] + (hi[1] - lo[1]) * j / k,
+                           lo[2] + (hi[2] - lo[2]) * l / k});
+        }
+        return index[(size_t)key];
+    };
+    for (int axis = 0; axis < 3; axis++)
+        for (int side = 0; side < 2; side++) {
+            int u = (axis + 1) % 3, w = (axis + 2) % 3;
+            for (int a = 0; a < k; a++)
+                for (int b = 0; b < k; b++) {
+                    int q[4][2] = {{a, b}, {a + 1, b}, {a + 1, b + 1}, {a, b + 1}};
+                    std::vector<int> loop;
+                    for (auto& c : q) {
+                        int g[3];
+                        g[axis] = side ? k : 0;
+                        g[u] = c[0];
+                        g[w] = c[1];
+                        loop.push_back(vertex(g[0], g[1], g[2]));
+                    }
+                    // (u, w) turns counter-clockwise about +axis
+                    if (!side) std::swap(loop[1], loop[3]);
+                    s.loops.push_back({loop});
+                    Point3D n = {0, 0, 0};
+                    (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = side ? 1 : -1;
+                    s.n.push_back(n);
+                }
+        }
+    return s;
+}
+
 // Turns a shape by angles about x, y, z through a centre, then shifts it.
 inline void turn(Shape& s, double ax, double ay, double az, Point3D c, Point3D shift)
 {
