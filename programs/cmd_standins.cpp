@@ -303,7 +303,6 @@ void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }
 void grp_manager_cmd() { cmd_not_built(__func__, "()"); }
 void lib_repr_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
-void lev_auto_option() { cmd_not_built(__func__, "()"); }
 void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
 void grp_hide_cmd() { cmd_not_built(__func__, "()"); }
 void grp_display_cmd() { cmd_not_built(__func__, "()"); }

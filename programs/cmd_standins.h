@@ -256,7 +256,6 @@ void v3d_cmd_axono_angles();
 void v3d_cmd_dialog_offsets();
 void grp_manager_cmd();
 void lib_repr_dialog(int a);
-void lev_auto_option();
 void grp_unlink_copy_cmd();
 void grp_hide_cmd();
 void grp_display_cmd();

@@ -7,6 +7,7 @@
 
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
+#include "command/lev_dialogs.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "model2d/ent_undo.h"

@@ -466,3 +466,48 @@ TEST_F(ScreenInput, RubberLineAndCircleFollowThePointerAndAreErasedAgain)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ level dialogs
+
+#include "command/lev_dialogs.h"
+#include "model2d/lev_table.h"
+
+namespace {
+
+class LevelDialogs : public ScreenInput {};
+
+TEST_F(LevelDialogs, ChoicesAndTheAutomaticLevelOptionAnswerWithKeys)
+{
+    // Keys posted to the drawing area reach the newest dialog.
+    key(13);   // Enter on the focused first button
+    EXPECT_EQ(lev_choose_colour(), 1);
+    EXPECT_EQ(sys_go_on, 1);
+    key(27);
+    lev_choose_linetype();
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_break, 1);
+    inp_break = 0, sys_go_on = 1;
+
+    lev_auto_level = 0;
+    key(13);   // OK keeps the choice shown
+    lev_auto_option();
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_EQ(lev_auto_level, 0);
+    lev_auto_level = 1;
+    key(13);
+    lev_auto_option();
+    EXPECT_EQ(lev_auto_level, 1);
+    lev_auto_level = 0;
+}
+
+TEST_F(LevelDialogs, ANewLevelWith255LevelsIsRefusedWithAMessage)
+{
+    lev_reset();
+    for (int i = 1; i < LEV_MAX; i++) ASSERT_EQ(lev_add("x", 1, 1, -1), 1);
+    key(13);   // answers the message box
+    EXPECT_EQ(lev_edit_dialog(-1), 0);
+    EXPECT_EQ(lev_count(), LEV_MAX);
+    lev_reset();
+}
+
+}  // namespace

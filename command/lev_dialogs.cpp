@@ -1,0 +1,182 @@
+#include "command/lev_dialogs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_settings.h"
+#include "model2d/lev_table.h"
+#include "ui/dlg.h"
+#include "ui/inp_state.h"
+
+// The Back and Cancel answers of every level dialog.
+static bool back_or_cancel(int item, int back, int cancel, int* mode)
+{
+    if (item == cancel) {
+        sys_go_on = 0, inp_break = 1, *mode = 0;
+        return true;
+    }
+    if (item == back || inp_back) {
+        sys_go_on = 0, inp_back = 1, *mode = 0;
+        return true;
+    }
+    return false;
+}
+
+static void back_cancel_row(DialogForm** f, int* back, int* cancel, int default_back)
+{
+    dlg_add_row_break(f);
+    *back = dlg_add_button(f, 3, msg_text(MSG(2839)), "", 0, 0, 2, 1, default_back ? DLG_F_FOCUS : 0, -1);
+    *cancel = dlg_add_button(f, 3, msg_text(MSG(2837)), "", 0, 0, 2, 2, 0, -1);
+}
+
+// Numbered buttons "1." .. "n.", one a row, each with its sample.
+static int numbered_choice(int text_msg, int n, int sample_mode)
+{
+    DialogForm* f = dlg_new(msg_text(MSG(2841)));
+    dlg_add_text(&f, msg_text(text_msg), 46, -1);
+    int first = -1;
+    for (int i = 1; i <= n; i++) {
+        dlg_add_row_break(&f);
+        char caption[8];
+        snprintf(caption, sizeof caption, "%d.", i);
+        int b = dlg_add_button(&f, 3, caption, "", 0, 0, 1, 1, i == 1 ? DLG_F_FOCUS : 0, -1);
+        if (i == 1) first = b;
+        dlg_add_sample(&f, sample_mode, i, -1);
+    }
+    int back, cancel;
+    back_cancel_row(&f, &back, &cancel, 0);
+    int mode = 2, item, value, chosen = 1;
+    char reply[DLG_TEXT_SIZE];
+    sys_go_on = 1;
+    while (dlg_run(&mode, f, &item, &value, reply)) {
+        if (mode != 1 || value == -1) continue;
+        if (back_or_cancel(item, back, cancel, &mode)) continue;
+        // The buttons and their samples alternate.
+        if (item >= first && item < first + 2 * n && (item - first) % 2 == 0) {
+            chosen = (item - first) / 2 + 1;
+            mode = 0;
+        }
+    }
+    return chosen;
+}
+
+int lev_choose_colour() { return numbered_choice(MSG(2893), 9, 1); }
+int lev_choose_linetype() { return numbered_choice(MSG(2894), 7, 2); }
+int lev_choose_width() { return numbered_choice(MSG(2895), 5, 3); }
+
+// A radio group of n buttons "1." .. "n." in rows of per_row; the index of
+// the first button.
+static int radio_group(DialogForm** f, int n, int per_row, int selected, int sample_mode)
+{
+    int first = -1;
+    for (int i = 1; i <= n; i++) {
+        if ((i - 1) % per_row == 0) dlg_add_row_break(f);
+        char caption[8];
+        snprintf(caption, sizeof caption, "%d.", i);
+        int b = dlg_add_button(f, 2, caption, "", 0, 0, per_row, (i - 1) % per_row + 1,
+                               i == selected ? DLG_F_CHECKED : 0, -1);
+        if (i == 1) first = b;
+        dlg_add_sample(f, sample_mode, i, -1);
+    }
+    return first;
+}
+
+int lev_edit_dialog(int index)
+{
+    bool is_new = index < 0 || index >= lev_count();
+    if (is_new && lev_count() >= LEV_MAX) {
+        // No room for another level: say so instead of storing nothing.
+        dlg_message(msg_text(MSG(7002)), 0);
+        return 0;
+    }
+    char heading[128];
+    snprintf(heading, sizeof heading, msg_text(MSG(2898)), is_new ? "" : lev_table[index].name);
+    DialogForm* f = dlg_new(msg_text(MSG(2887)));
+    dlg_add_label(&f, heading, 0, -1);
+    dlg_add_row_break(&f);
+    int field = dlg_add_field(&f, msg_text(MSG(2900)), is_new ? "" : lev_table[index].name, 25, 0, 1, 1,
+                              DLG_F_FOCUS, -1);
+    dlg_add_row_break(&f);
+    dlg_add_label(&f, msg_text(MSG(2901)), 0, -1);
+    int colour = is_new ? 1 : lev_table[index].colour, line_type = is_new ? 1 : lev_table[index].line_type;
+    int first_colour = radio_group(&f, 9, 3, colour, 1);
+    dlg_add_row_break(&f);
+    dlg_add_label(&f, msg_text(MSG(2902)), 0, -1);
+    int first_type = radio_group(&f, 7, 4, line_type, 2);
+    dlg_add_row_break(&f);
+    int ok = dlg_add_button(&f, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, 0, -1);
+    int back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
+    int cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
+    int mode = 2, item, value, stored = 0;
+    char reply[DLG_TEXT_SIZE];
+    sys_go_on = 1;
+    int current_colour = first_colour + 2 * (colour - 1), current_type = first_type + 2 * (line_type - 1);
+    while (dlg_run(&mode, f, &item, &value, reply)) {
+        if (mode != 1 || value == -1) continue;
+        if (back_or_cancel(item, back, cancel, &mode)) continue;
+        if (item >= first_colour && item < first_colour + 18 && (item - first_colour) % 2 == 0) {
+            dlg_switch_radio(f, item, &current_colour);
+            continue;
+        }
+        if (item >= first_type && item < first_type + 14 && (item - first_type) % 2 == 0) {
+            dlg_switch_radio(f, item, &current_type);
+            continue;
+        }
+        if (item != ok && item != field) continue;
+        char name[DLG_TEXT_SIZE] = "";
+        int32_t unused = 0;
+        dlg_get_value(f, &unused, name, DLG_WHAT_TEXT, field);
+        if (!name[0]) {
+            dlg_message(msg_text(MSG(2903)), 0);
+            if (!sys_go_on) mode = 0;
+            continue;
+        }
+        int same = lev_find_name(name);
+        char cut[LEV_NAME_SIZE] = "";
+        memcpy(cut, name, strnlen(name, LEV_NAME_SIZE - 1));
+        if (same < 0) same = lev_find_name(cut);
+        if (same >= 0 && (is_new || same != index)) {
+            dlg_message(msg_text(MSG(2904)), 0);
+            if (!sys_go_on) mode = 0;
+            continue;
+        }
+        if (item != ok) continue;
+        int c = (current_colour - first_colour) / 2 + 1, t = (current_type - first_type) / 2 + 1;
+        if (is_new) lev_add(cut, (int16_t)c, (int16_t)t, (int16_t)lev_count());
+        else lev_edit(index, cut, (int16_t)c, (int16_t)t);
+        stored = 1;
+        mode = 0;
+    }
+    return stored;
+}
+
+void lev_auto_option()
+{
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    dlg_add_text(&f, msg_text(MSG(5971)), 50, -1);
+    dlg_add_row_break(&f);
+    int on = lev_auto_level == 1;
+    int off_b = dlg_add_button(&f, 2, msg_text(MSG(5972)), "", 0, 0, 1, 1, on ? 0 : DLG_F_CHECKED, -1);
+    dlg_add_row_break(&f);
+    int on_b = dlg_add_button(&f, 2, msg_text(MSG(5973)), "", 0, 0, 1, 1, on ? DLG_F_CHECKED : 0, -1);
+    dlg_add_row_break(&f);
+    int ok = dlg_add_button(&f, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, DLG_F_FOCUS, -1);
+    int back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
+    int cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
+    int mode = 2, item, value, current = on ? on_b : off_b;
+    char reply[DLG_TEXT_SIZE];
+    sys_go_on = 1;
+    while (dlg_run(&mode, f, &item, &value, reply)) {
+        if (mode != 1 || value == -1) continue;
+        if (back_or_cancel(item, back, cancel, &mode)) continue;
+        if (item == on_b || item == off_b) {
+            dlg_switch_radio(f, item, &current);
+        } else if (item == ok) {
+            lev_auto_level = current == on_b ? 1 : 0;
+            con_write_system();
+            mode = 0;
+        }
+    }
+}
