@@ -62,6 +62,19 @@ void bool_remove_outside(int keep_new, SolidRecord* root)
     for (int i = 0; i < n; i++) m[i] = (m[i] & BV_DISCARD) ? 0 : (uint8_t)(m[i] & BV_IN_USE);
 }
 
+double bool_loop_along_normal(const MeshFace* f, int at, int k, const Point3D* vx)
+{
+    double nx = 0, ny = 0, nz = 0;
+    for (int i = 0; i < k; i++) {
+        const Point3D& a = vx[f->vertex_index[at + i]];
+        const Point3D& b = vx[f->vertex_index[at + (i + 1) % k]];
+        nx += (a.y - b.y) * (a.z + b.z);
+        ny += (a.z - b.z) * (a.x + b.x);
+        nz += (a.x - b.x) * (a.y + b.y);
+    }
+    return nx * f->normal.x + ny * f->normal.y + nz * f->normal.z;
+}
+
 // 1 when every edge of the faces kept (state other than removed) is used
 // once each way, each loop turned to run about its face's outward normal
 // (reversed when flip: the tool's faces of a difference); 0 when not or when
@@ -78,15 +91,7 @@ static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, c
                 int at = 0;
                 for (int l = 0; l < f->n_loops; l++) {
                     int k = f->loop_sizes[l];
-                    double nx = 0, ny = 0, nz = 0;
-                    for (int i = 0; i < k; i++) {
-                        const Point3D& a = vx[f->vertex_index[at + i]];
-                        const Point3D& b = vx[f->vertex_index[at + (i + 1) % k]];
-                        nx += (a.y - b.y) * (a.z + b.z);
-                        ny += (a.z - b.z) * (a.x + b.x);
-                        nz += (a.x - b.x) * (a.y + b.y);
-                    }
-                    double along = nx * f->normal.x + ny * f->normal.y + nz * f->normal.z;
+                    double along = bool_loop_along_normal(f, at, k, vx);
                     if (flip[c]) along = -along;
                     bool reverse = l == 0 ? along < 0 : along > 0;
                     for (int i = 0; i < k; i++) {

@@ -1,6 +1,7 @@
 // The one Boolean of the system: difference (target minus tool), union and
 // join of two combinations, the result left on the target's root.
 #pragma once
+#include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 
 enum { BOOL_DIFFERENCE = 0, BOOL_UNION = 1, BOOL_JOIN = 4 };
@@ -9,4 +10,7 @@ enum { BOOL_DIFFERENCE = 0, BOOL_UNION = 1, BOOL_JOIN = 4 };
 int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
              SolidRecord* target);
 void bool_flip_normals(SolidRecord* chain);
+// Twice the area of the loop of k vertices from at, signed about the face's
+// normal (positive when the loop turns counter-clockwise about it).
+double bool_loop_along_normal(const MeshFace* face, int at, int k, const Point3D* vertices);
 void bool_remove_outside(int keep_new, SolidRecord* root);

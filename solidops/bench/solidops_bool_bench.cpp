@@ -33,17 +33,9 @@ double volume_of(SolidRecord* root)
             int at = 0;
             for (int l = 0; l < f->n_loops; l++) {
                 int k = f->loop_sizes[l];
-                double nx = 0, ny = 0, nz = 0;
-                for (int i = 0; i < k; i++) {
-                    const Point3D& a = vx[f->vertex_index[at + i]];
-                    const Point3D& b = vx[f->vertex_index[at + (i + 1) % k]];
-                    nx += (a.y - b.y) * (a.z + b.z);
-                    ny += (a.z - b.z) * (a.x + b.x);
-                    nz += (a.x - b.x) * (a.y + b.y);
-                }
                 const Point3D& p0 = vx[f->vertex_index[at]];
                 double d = p0.x * f->normal.x + p0.y * f->normal.y + p0.z * f->normal.z;
-                double area = std::fabs(nx * f->normal.x + ny * f->normal.y + nz * f->normal.z) / 2;
+                double area = std::fabs(bool_loop_along_normal(f, at, k, vx)) / 2;
                 v += (l == 0 ? 1 : -1) * d * area / 3;
                 at += k;
             }

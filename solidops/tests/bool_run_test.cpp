@@ -47,15 +47,7 @@ Figures figures(SolidRecord* root)
             for (int l = 0; l < f->n_loops; l++) {
                 r.loops++;
                 int n = f->loop_sizes[l];
-                Point3D nw = {0, 0, 0};
-                for (int i = 0; i < n; i++) {
-                    const Point3D& a = vx[f->vertex_index[at + i]];
-                    const Point3D& b = vx[f->vertex_index[at + (i + 1) % n]];
-                    nw.x += (a.y - b.y) * (a.z + b.z);
-                    nw.y += (a.z - b.z) * (a.x + b.x);
-                    nw.z += (a.x - b.x) * (a.y + b.y);
-                }
-                double along = nw.x * f->normal.x + nw.y * f->normal.y + nw.z * f->normal.z;
+                double along = bool_loop_along_normal(f, at, n, vx);
                 bool flip = (l == 0) ? along < 0 : along > 0;
                 const Point3D& p0 = vx[f->vertex_index[at]];
                 double d = p0.x * f->normal.x + p0.y * f->normal.y + p0.z * f->normal.z;
