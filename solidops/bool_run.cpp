@@ -20,6 +20,36 @@ static void append_chain(SolidRecord* target_root, SolidRecord* tool_root)
     p->next_part = tool_root;
 }
 
+static OperandLink* link_add(SolidRecord* s)
+{
+    OperandLink* a = (OperandLink*)realloc(s->links, sizeof(OperandLink) * (size_t)(s->link_count + 1));
+    if (!a) return nullptr;
+    s->links = a;
+    OperandLink* l = &a[s->link_count++];
+    *l = OperandLink{};
+    return l;
+}
+
+int bool_add_links(int kind, int feature, const Point3D* feature_point, SolidRecord* target_root,
+                   SolidRecord* tool_root)
+{
+    OperandLink* t = link_add(target_root);
+    if (!t) return -1;
+    t->flags = (kind & 0x3f) | 0x40;
+    t->operand_id = tool_root->id;
+    t->operand = tool_root;
+    OperandLink* o = link_add(tool_root);
+    if (!o) return -1;
+    o->flags = kind & 0x3f;
+    o->operand_id = target_root->id;
+    o->word3 = feature;
+    if ((feature & 1) && feature_point) o->point = *feature_point;
+    o->operand = target_root;
+    target_root->op_word4 |= 0x4;
+    tool_root->op_word4 |= 0x4;
+    return 0;
+}
+
 void bool_flip_normals(SolidRecord* chain)
 {
     for (SolidRecord* p = chain; p; p = p->next_part)

@@ -9,6 +9,11 @@ enum { BOOL_DIFFERENCE = 0, BOOL_UNION = 1, BOOL_JOIN = 4 };
 // 1 success; 0 failure, also when the operands do not meet (both unchanged).
 int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
              SolidRecord* target);
+// Records a finished Boolean: one link on each root (the target's names the
+// tool as an operand subtree, the tool's names its partner with the feature
+// word and point); both get work flag 0x4.  -1 when memory runs out.
+int bool_add_links(int kind, int feature, const Point3D* feature_point, SolidRecord* target_root,
+                   SolidRecord* tool_root);
 void bool_flip_normals(SolidRecord* chain);
 // Twice the area of the loop of k vertices from at, signed about the face's
 // normal (positive when the loop turns counter-clockwise about it).

@@ -184,6 +184,27 @@ TEST_F(Run, ANothingResultIsRefused)
     EXPECT_EQ(target->next_part, nullptr);
 }
 
+TEST_F(Run, LinksRecordTheBoolean)
+{
+    SolidRecord* target = box(0, 0, 0, 10, 10, 10);
+    SolidRecord* tool = box(5, 5, 5, 15, 15, 15);
+    Point3D p = {1, 2, 3};
+    ASSERT_EQ(bool_add_links(BOOL_UNION, 1, &p, target, tool), 0);
+    ASSERT_EQ(bool_add_links(BOOL_DIFFERENCE, 0, &p, target, tool), 0);
+    ASSERT_EQ(target->link_count, 2);
+    EXPECT_EQ(target->links[0].flags, 0x41);
+    EXPECT_EQ(target->links[0].operand_id, tool->id);
+    EXPECT_EQ(target->links[0].operand, tool);
+    EXPECT_EQ(target->links[0].point.x, 0);
+    EXPECT_EQ(tool->links[0].flags, 1);
+    EXPECT_EQ(tool->links[0].word3, 1);
+    EXPECT_EQ(tool->links[0].point.z, 3);
+    EXPECT_EQ(tool->links[1].point.z, 0);   // no point without bit 0
+    EXPECT_EQ(tool->links[1].operand, target);
+    EXPECT_TRUE(target->op_word4 & 0x4);
+    EXPECT_TRUE(tool->op_word4 & 0x4);
+}
+
 TEST_F(Run, ApartOperandsAreRefusedUnchanged)
 {
     SolidRecord* target = box(0, 0, 0, 10, 10, 10);
