@@ -1,6 +1,8 @@
 // V-belt drive values and table look-ups computed without a dialog, on small
 // tables built in the test.
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,132 @@ TEST_F(CalcBeltTables, FaultyTablesAreRefusedWithTheirFile)
     EXPECT_EQ(ps, 1);
     EXPECT_EQ(ts, 1);
     EXPECT_FALSE(calc_belt_check_profiles(&t));
+}
+
+} // namespace
+
+namespace {
+
+struct Asked {
+    std::vector<int> msgs;
+    int answer = 0;
+    static int ask(void* c, int msg)
+    {
+        Asked* a = (Asked*)c;
+        a->msgs.push_back(msg);
+        return a->answer;
+    }
+};
+
+// One type, lengths 1400, 1500, 1600 of both series; one power group.
+class CalcBeltDriveRun : public CalcTest {
+protected:
+    double speeds[2] = {700, 2800};
+    double ratios[1] = {1};
+    double powers[2] = {1.0, 4.0};
+    PowerTableGroup group = {100, 2, speeds, 1, ratios, powers};
+    StandardLength lengths[3] = {{1400, 0, 0.9}, {1500, 0, 0.95}, {1600, 0, 1.0}};
+    FactorPoint wrap[2] = {{180, 1.0}, {160, 0.95}};
+    FactorPoint belts[2] = {{1, 1.0}, {3, 0.9}};
+    BeltType type = {};
+    BeltTables t = {};
+    BeltDriveResult r = {};
+    void SetUp() override
+    {
+        CalcTest::SetUp();
+        snprintf(type.name, sizeof type.name, "SPZ");
+        type.group_count = 1;
+        type.groups = &group;
+        type.length_count = 3;
+        type.lengths = lengths;
+        t.type_count = 1;
+        t.types = &type;
+        t.wrap_count = 2;
+        t.wrap = wrap;
+        t.belts_count = 2;
+        t.belts = belts;
+        r.P = 5.5;
+        r.n1 = 1450;
+        r.i = r.i_a = 2;
+        r.n2 = 725;
+        r.d1 = 100;
+        r.d2 = 200;
+        r.a = 500;
+        r.c2 = 1.2;
+    }
+};
+
+TEST_F(CalcBeltDriveRun, StandardLengthAxisDistanceAndBelts)
+{
+    Asked asked;
+    ASSERT_EQ(calc_belt_compute(&t, &r, Asked::ask, &asked), 0);
+    EXPECT_TRUE(asked.msgs.empty());
+    EXPECT_EQ(f3(r.T1), "36.221");
+    EXPECT_EQ(f3(r.T2), "72.443");
+    EXPECT_EQ(f3(r.v), "7.592");
+    EXPECT_EQ(f3(r.L), "1476.243");
+    EXPECT_EQ(r.Ld, 1500);
+    EXPECT_EQ(r.c3, 0.95);
+    EXPECT_EQ(f3(r.a_c), "511.937");
+    EXPECT_EQ(f3(r.beta_deg), "168.790");
+    double c1 = 0.95 + 0.05 * (r.beta_deg - 160) / 20;
+    EXPECT_NEAR(r.c1, c1, 1e-12);
+    double P_r = (1.0 + 3.0 * (1450 - 700) / 2100) * 0.95 * c1 / 1.2;
+    EXPECT_NEAR(r.P_r, P_r, 1e-12);
+    EXPECT_EQ(r.c_z, 0.9);   // z0 = 5.5 / P_r lies above 1
+    EXPECT_EQ(r.z, (int)floor(5.5 / (P_r * 0.9)) + 1);
+
+    // A speed outside the table: the notice, and Back stops the run.
+    r.n1 = 3000;
+    asked.answer = -1;
+    EXPECT_EQ(calc_belt_compute(&t, &r, Asked::ask, &asked), -1);
+    EXPECT_EQ(asked.msgs, std::vector<int>{5577});
+    // An axis distance whose length lies beyond the list.
+    r.n1 = 1450;
+    r.a = 2000;
+    EXPECT_EQ(calc_belt_compute(&t, &r, nullptr, nullptr), 5575);
+}
+
+TEST_F(CalcBeltDriveRun, ResultLinesAndResultsFile)
+{
+    ASSERT_EQ(calc_belt_compute(&t, &r, nullptr, nullptr), 0);
+    char* list = nullptr;
+    ASSERT_EQ(calc_belt_result_lines(&t, r, &list), BELT_RESULT_LINES);
+    std::vector<std::string> lines;
+    const char* p = list;
+    for (int k = 0; k < BELT_RESULT_LINES; k++, p += strlen(p) + 1)
+        lines.push_back(p);
+    free(list);
+    EXPECT_EQ(lines[0], std::string(" ") + msg_text(5578));
+    EXPECT_EQ(lines[2], std::string(" ") + msg_text(5580) + "                    5.500");
+    EXPECT_EQ(lines[6], " ");
+    EXPECT_EQ(lines[11], std::string(" ") + msg_text(5588) + "         36.221              72.443");
+    EXPECT_EQ(lines[13], std::string(" ") + msg_text(5590) + "                  511.937");
+    EXPECT_EQ(lines[17], std::string(" ") + msg_text(5593) + "                    SPZ");
+    EXPECT_EQ(lines[19], std::string(" ") + msg_text(5595) + "                 1500.0");
+    EXPECT_EQ(lines[21], std::string(" ") + msg_text(5597) + "                  168.790");
+    for (const std::string& line : lines)
+        EXPECT_LE(line.size(), 65u) << line;   // the list is 65 characters wide
+
+    std::string path = scratch_path("belt_results.txt");
+    FILE* f = fopen(path.c_str(), "wt");
+    ASSERT_NE(f, nullptr);
+    calc_belt_write_results(f, &t, r, "Mill", "Drive 2", "J. Doe", "Wed Mar 10 14:05:09 1999\n");
+    fclose(f);
+    std::ifstream in(path);
+    std::vector<std::string> file;
+    for (std::string line; std::getline(in, line);)
+        file.push_back(line);
+    ASSERT_EQ(file.size(), 3u + 4 + 1 + 29);
+    EXPECT_EQ(file[0], msg_text(5606));
+    EXPECT_EQ(file[1], msg_text(5607));
+    EXPECT_EQ(file[3], std::string(msg_text(5608)) + "  Mill");
+    EXPECT_EQ(file[6], std::string(msg_text(5611)) + "  Wed Mar 10 14:05:09 1999");
+    EXPECT_EQ(file[7], "");
+    EXPECT_EQ(file[8], std::string(" ") + msg_text(5612));
+    EXPECT_EQ(file[8 + 6], "");
+    EXPECT_EQ(file[8 + 13], std::string(" ") + msg_text(5624) + "                  511.937");
+    EXPECT_EQ(file.back(), std::string(" ") + msg_text(5637) + "                    0.900");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // table takes its end factor; a series with no length at or above L offers
 // no candidate; a pair needing a neighbour the series lacks is not made.
 #pragma once
+#include <cstdio>
 
 struct BeltProfile {
     char name[8];
@@ -125,3 +126,30 @@ double calc_belt_min_length(double d1, double d2);
 double calc_belt_axis_distance(double d1, double d2, double Ld);
 // Number of belts: the integer part of P / (P_r c_z), plus 1.
 int calc_belt_count(double P, double P_r, double c_z);
+
+// One calculation of a drive.  The caller fills the inputs (P, n1, n2, i,
+// i_a, d1, d2, a, c2, type); the rest is computed.
+struct BeltDriveResult {
+    double P, n1, n2, i, a, c2;
+    double d1, d2, i_a;
+    int type;
+    double n2a, T1, T2, v, L, L_min, Ld, c3, a_c, beta_deg, c1, P_r, c_z;
+    int z;
+};
+// A question or notice during the calculation: 1 yes, 0 no (or OK), -1
+// stop the calculation (Back).  Null asks nothing: no, go on.
+typedef int (*BeltAsk)(void* context, int msg);
+// Steps of the drive after the diameters: speeds, torques, belt speed,
+// lengths, the standard length (question 5576 when series 2 lies nearer),
+// the axis distance, wrap angle, rated power (notice 5577 when n1 lies
+// outside a speed range) and number of belts.  0 when done, else the message
+// that stopped it (5575 no standard length) or -1 for a stop by ask.
+int calc_belt_compute(const BeltTables* t, BeltDriveResult* r, BeltAsk ask, void* context);
+
+enum { BELT_RESULT_LINES = 30 };
+// The 30 result lines into *list (labels 5578 on); returns the count.
+int calc_belt_result_lines(const BeltTables* t, const BeltDriveResult& r, char** list);
+// The results file: heading, the three header texts, the date line (date the
+// 24-character local time text with its newline) and the values.
+void calc_belt_write_results(FILE* out, const BeltTables* t, const BeltDriveResult& r, const char* first,
+                             const char* second, const char* third, const char* date);
