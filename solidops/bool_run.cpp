@@ -11,6 +11,9 @@
 
 #include "solidops/bool_driver.h"
 
+#include <cmath>
+#include "model2d/geo_kernel.h"
+
 static SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 static void append_chain(SolidRecord* target_root, SolidRecord* tool_root)
@@ -172,6 +175,139 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind)
     for (auto& [f, st] : states) f->bool_state = st;
     for (auto& [at, v] : indices) *at = v;
     return ok;
+}
+
+// Shells of one operand that no intersection curve touches.
+struct Shell {
+    std::vector<MeshFace*> faces;
+    bool touched = false;
+};
+
+static int find_set(std::vector<int>& up, int x)
+{
+    while (up[x] != x) x = up[x] = up[up[x]];
+    return x;
+}
+
+static std::vector<Shell> shells_of(SolidRecord* chain, int32_t n_vertices)
+{
+    std::vector<int> up((size_t)n_vertices);
+    for (int i = 0; i < n_vertices; i++) up[i] = i;
+    std::vector<MeshFace*> faces;
+    for (SolidRecord* p = chain; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            faces.push_back(f);
+            for (int i = 1; i < f->n_vertices; i++) {
+                int a = find_set(up, f->vertex_index[0]), b = find_set(up, f->vertex_index[i]);
+                if (a != b) up[a] = b;
+            }
+        }
+    std::map<int, Shell> by_root;
+    for (MeshFace* f : faces) {
+        if (f->n_vertices < 1) continue;
+        Shell& s = by_root[find_set(up, f->vertex_index[0])];
+        s.faces.push_back(f);
+        if (f->bool_state != BF_ORDINARY) s.touched = true;
+    }
+    std::vector<Shell> out;
+    for (auto& [k, s] : by_root) out.push_back(std::move(s));
+    return out;
+}
+
+// Ray parity of a point against the faces of a chain as they were before
+// this Boolean (states 0 and 2): 1 inside, 0 outside, -1 undecidable (the
+// point on the surface, or every ray grazing an edge).
+static int point_inside(const Point3D& p, SolidRecord* chain, const Point3D* vx)
+{
+    static const Point3D dirs[] = {{0.5773, 0.5774, 0.5775}, {0.8017, -0.2672, 0.5345}, {-0.3015, 0.9045, 0.3015},
+                                   {0.1961, 0.1961, -0.9608}, {-0.7071, -0.5, 0.5}};
+    double tol = 10 * sol_tol_dist;
+    for (const Point3D& d : dirs) {
+        int crossings = 0;
+        bool graze = false;
+        for (SolidRecord* q = chain; q && !graze; q = q->next_part)
+            for (MeshFace* f = q->faces ? q->faces->next : nullptr; f && !graze; f = f->next) {
+                int st = f->bool_state & 7;
+                if (st != BF_ORDINARY && st != BF_REPLACED) continue;
+                const Point3D& n = f->normal;
+                const Point3D& a = vx[f->vertex_index[0]];
+                double h = n.x * (p.x - a.x) + n.y * (p.y - a.y) + n.z * (p.z - a.z);
+                double w = n.x * d.x + n.y * d.y + n.z * d.z;
+                // the drop axis of the face's projection
+                int ax = std::fabs(n.x) > std::fabs(n.y) ? (std::fabs(n.x) > std::fabs(n.z) ? 0 : 2)
+                                                         : (std::fabs(n.y) > std::fabs(n.z) ? 1 : 2);
+                auto uv = [ax](const Point3D& x, double& u, double& v) {
+                    u = ax == 0 ? x.y : x.x;
+                    v = ax == 2 ? x.y : x.z;
+                };
+                double t;
+                Point3D x;
+                if (std::fabs(h) < tol) {
+                    x = p;   // the point in the face's plane: on the surface when inside the face
+                    t = 0;
+                } else {
+                    if (std::fabs(w) < 1e-9) continue;
+                    t = -h / w;
+                    if (t <= 0) continue;
+                    x = Point3D{p.x + d.x * t, p.y + d.y * t, p.z + d.z * t};
+                }
+                double px, py;
+                uv(x, px, py);
+                int inside = 0, at = 0;
+                bool near = false;
+                for (int l = 0; l < f->n_loops; l++) {
+                    int k = f->loop_sizes[l];
+                    for (int i = 0; i < k; i++) {
+                        double x1, y1, x2, y2;
+                        uv(vx[f->vertex_index[at + i]], x1, y1);
+                        uv(vx[f->vertex_index[at + (i + 1) % k]], x2, y2);
+                        double ex = x2 - x1, ey = y2 - y1, len = std::sqrt(ex * ex + ey * ey);
+                        if (len > 0) {
+                            double s = ((px - x1) * ex + (py - y1) * ey) / (len * len);
+                            double cx = x1 + ex * s - px, cy = y1 + ey * s - py;
+                            if (s > -tol && s < 1 + tol && std::sqrt(cx * cx + cy * cy) < tol) near = true;
+                        }
+                        if ((y1 > py) != (y2 > py) && px < x1 + (py - y1) * ex / ey) inside ^= 1;
+                    }
+                    at += k;
+                }
+                if (near) {
+                    if (t == 0) return -1;
+                    graze = true;
+                } else if (inside) {
+                    if (t == 0) return -1;
+                    crossings++;
+                }
+            }
+        if (!graze) return crossings & 1;
+    }
+    return -1;
+}
+
+// Untouched shells are kept or dropped by where they lie: a difference keeps
+// the target's shells outside the tool and the tool's inside the target (as
+// cavities), a union the shells of each outside the other.  -1 when a shell
+// cannot be placed.
+static int place_untouched_shells(SolidRecord* tr, SolidRecord* sr, int kind)
+{
+    SolidRecord* own[2] = {tr, sr};
+    for (int k = 0; k < 2; k++) {
+        SolidRecord* other = own[1 - k];
+        for (Shell& s : shells_of(own[k], tr->vertex_count)) {
+            if (s.touched) continue;
+            int where = -1;
+            for (MeshFace* f : s.faces) {
+                for (int i = 0; i < f->n_vertices && where < 0; i++)
+                    where = point_inside(tr->vertices[f->vertex_index[i]], other, tr->vertices);
+                if (where >= 0) break;
+            }
+            if (where < 0) return -1;
+            bool keep = (kind & 1) ? !where : (k == 0 ? !where : where);
+            if (!keep)
+                for (MeshFace* f : s.faces) f->bool_state = BF_REPLACED;
+        }
+    }
+    return 0;
 }
 
 static int join(SolidRecord* tool, SolidRecord* target)
@@ -368,8 +504,8 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     bool_face_set_release(&pass.tool_set, tr, 1);
     bool_face_set_release(&pass.target_set, tr, 1);
     // A result without faces, or open where both operands were closed, is
-    // not kept.
-    if (!result_closed(tr, sr, kind) && operands_closed) {
+    // not kept; nor one with a shell that cannot be placed.
+    if (place_untouched_shells(tr, sr, kind) != 0 || (!result_closed(tr, sr, kind) && operands_closed)) {
         bool_pass_roll_back(&pass);
         return 0;
     }

@@ -205,6 +205,32 @@ TEST_F(Run, LinksRecordTheBoolean)
     EXPECT_TRUE(tool->op_word4 & 0x4);
 }
 
+TEST_F(Run, ShellsNoCurveTouchesAreKeptOrDroppedByWhereTheyLie)
+{
+    // The tool: a box crossing the target joined with a second box lying
+    // inside the target or apart from it.
+    struct {
+        int kind;
+        double second[6];
+        double volume;
+    } cases[] = {
+        {BOOL_DIFFERENCE, {2, 2, 2, 4, 4, 4}, 875 - 8},   // a cavity
+        {BOOL_DIFFERENCE, {20, 0, 0, 22, 2, 2}, 875},     // dropped
+        {BOOL_UNION, {2, 2, 2, 4, 4, 4}, 1875},           // dropped
+        {BOOL_UNION, {20, 0, 0, 22, 2, 2}, 1875 + 8},     // a shell of its own
+    };
+    for (auto& c : cases) {
+        SolidRecord* target = box(0, 0, 0, 10, 10, 10);
+        SolidRecord* tool = box(5, 5, 5, 15, 15, 15);
+        SolidRecord* second = box(c.second[0], c.second[1], c.second[2], c.second[3], c.second[4], c.second[5]);
+        ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_JOIN, second, tool), 1);
+        ASSERT_EQ(bool_run(0, 0, nullptr, c.kind, tool, target), 1);
+        Figures g = figures(target);
+        EXPECT_NEAR(g.volume, c.volume, 1e-6) << c.kind << " " << c.second[0];
+        EXPECT_TRUE(g.closed);
+    }
+}
+
 TEST_F(Run, ApartOperandsAreRefusedUnchanged)
 {
     SolidRecord* target = box(0, 0, 0, 10, 10, 10);
