@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "model2d/geo_kernel.h"
 #include "solidops/kernel/bool_kernel.h"
@@ -350,10 +351,10 @@ LoopVertex* ring_clean(LoopVertex* r, int* n)
 
 int write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip)
 {
-    OutLoop* parts[4096];
+    std::vector<OutLoop*> parts((size_t)l->count);
+    std::vector<int> sizes((size_t)l->count);
     int np = 0, total = 0;
-    int sizes[4096];
-    for (OutLoop* x = l; x && np < l->count && np < 4096; x = x->next) {
+    for (OutLoop* x = l; x && np < l->count; x = x->next) {
         if (x != l && x->dropped) continue;
         int n;
         x->ring = ring_clean(x->ring, &n);
@@ -502,7 +503,26 @@ int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, c
             }
         }
     }
-    (void)holes_before_inner;
+    if (holes_before_inner)
+        for (OutLoop* q = head->next; q; q = q->next) {
+            if (q->code == 0 || q->dropped || q->count <= 2) continue;
+            std::vector<OutLoop*> holes;
+            OutLoop* h = q->next;
+            for (int i = 1; i < q->count && h; h = h->next) {
+                if (h->dropped) continue;
+                holes.push_back(h);
+                i++;
+            }
+            for (OutLoop* a : holes) {
+                if (!a->inner || a->dropped) continue;
+                for (OutLoop* b : holes)
+                    if (b != a && !b->inner && !b->dropped && in(a, b)) {
+                        drop_loop(a, marks);
+                        q->count--;
+                        break;
+                    }
+            }
+        }
     w->mesh->bool_state = BF_REPLACED;
     int rc = 0;
     for (OutLoop* l = head->next; l; l = l->next)

@@ -231,6 +231,33 @@ TEST_F(Run, ShellsNoCurveTouchesAreKeptOrDroppedByWhereTheyLie)
     }
 }
 
+TEST_F(Run, ANewHoleSwallowsAnOldOne)
+{
+    // A block with a square tunnel; the tool's hole in the top face takes in
+    // the tunnel's mouth.
+    bool_test::Shape s;
+    s.v = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10},
+           {4, 4, 0}, {6, 4, 0}, {6, 6, 0}, {4, 6, 0}, {4, 4, 10}, {6, 4, 10}, {6, 6, 10}, {4, 6, 10}};
+    s.loops = {{{0, 3, 2, 1}, {8, 9, 10, 11}}, {{4, 5, 6, 7}, {12, 15, 14, 13}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}},
+               {{2, 3, 7, 6}}, {{3, 0, 4, 7}}, {{9, 8, 12, 13}}, {{11, 10, 14, 15}}, {{8, 11, 15, 12}},
+               {{10, 9, 13, 14}}};
+    s.n = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0},
+           {-1, 0, 0}};
+    SolidRecord* target = bool_test::solid_of(s);
+    Figures before = figures(target);
+    ASSERT_NEAR(before.volume, 960, 1e-9);
+    ASSERT_TRUE(before.closed);
+    SolidRecord* tool = box(3, 3, 5, 7, 7, 15);
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, tool, target), 1);
+    Figures g = figures(target);
+    EXPECT_NEAR(g.volume, 900, 1e-6);
+    EXPECT_TRUE(g.closed);
+    // no face of the result is the top face at z = 10 holding the old mouth
+    for (SolidRecord* p = target; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next)
+            if (f->normal.z > 0.5 && target->vertices[f->vertex_index[0]].z > 9.5) EXPECT_EQ(f->n_loops, 2);
+}
+
 TEST_F(Run, ApartOperandsAreRefusedUnchanged)
 {
     SolidRecord* target = box(0, 0, 0, 10, 10, 10);
