@@ -20,6 +20,7 @@
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
+#include "ui/menus.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -30,7 +31,6 @@ double inp_picked_segment[4];
 int inp_picked_segment_index;
 uint8_t inp_drag_direction;
 uint8_t inp_sel_window_only;
-int (*inp_menu_hook)(int n, int has_title, const int* numbers);
 
 // ------------------------------------------------------------ rules
 
@@ -110,10 +110,10 @@ void inp_rect_prompt(int kind, const char* prompt)
     scr_prompt_cursor_off();
 }
 
+// The numbered menu: 1..n, or 0 (sys_go_on clear after Esc or a step back).
 static int menu(int n, const int* numbers)
 {
-    if (!inp_menu_hook) return 0;
-    int k = inp_menu_hook(n, 1, numbers);
+    int k = ngmenu1(n, 1, numbers);
     return k >= '1' && k <= '0' + n ? k - '0' : 0;
 }
 
@@ -507,7 +507,7 @@ void inp_get_angle(double* result)
     static const int items[] = {MSG(113), MSG(114), MSG(115), MSG(1529), MSG(1530)};
     for (;;) {
         sys_go_on = 1;
-        int way = inp_menu_hook ? menu(4, items) : 2;
+        int way = menu(4, items);
         if (!way) {
             if (sys_go_on) continue;
             break;
@@ -521,11 +521,11 @@ void inp_get_angle(double* result)
             break;
         }
         // A step back returns to the menu; anything else ends the input.
-        if (inp_back && inp_menu_hook) {
+        if (inp_back) {
             inp_back = 0;
             continue;
         }
-        if (sys_go_on && inp_menu_hook) continue;
+        if (sys_go_on) continue;
         break;
     }
     measure_end(s);

@@ -16,11 +16,6 @@ extern int inp_picked_segment_index;
 extern uint8_t inp_drag_direction;              // the rectangle gets its window mode from the drag
 extern uint8_t inp_sel_window_only;
 
-// The numbered choice menu of the user interface (ngmenu1): the chosen key
-// '1'.. or 0 with sys_go_on clear; filled by the program.  While it is null
-// the angle input measures by two points and windows keep their mode.
-extern int (*inp_menu_hook)(int n, int has_title, const int* numbers);
-
 enum { INP_SIDE_LEFT = 10, INP_SIDE_RIGHT = 11, INP_SIDE_UP = 12, INP_SIDE_DOWN = 13 };
 
 // Pure rules of the inputs below.

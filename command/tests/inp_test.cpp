@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
@@ -413,11 +414,24 @@ TEST_F(ScreenInput, DistanceAngleAndSegmentSide)
     inp_get_distance("Dx", &d, 1);
     EXPECT_NEAR(d, 30, 2);
 
-    // Without the numbered menu the angle is measured by two points.
+    // The numbered menu offers four ways: 2 is by two points.
     double a = 0;
-    click(100, 100);
-    click(100, 180);
+    std::thread user([] {
+        for (int i = 0; i < 5000; i++) {
+            for (int s = 0; s < win_registry_count; s++)
+                if (win_registry[s].kind == WIN_KIND_POPUP && win_registry[s].window) {
+                    Sleep(30);
+                    ui_post(win_registry[s].window, WM_CHAR, '2', 1);
+                    Sleep(150);
+                    click(100, 100);
+                    click(100, 180);
+                    return;
+                }
+            Sleep(2);
+        }
+    });
     inp_get_angle(&a);
+    user.join();
     ASSERT_EQ(sys_go_on, 1);
     EXPECT_NEAR(a, 90, 1);
     EXPECT_EQ(inp_last_measured_angle, a);
