@@ -268,7 +268,6 @@ void cfgdlg_show_key_codes() { cmd_not_built(__func__, "()"); }
 void calc_bearing_life() { cmd_not_built(__func__, "()"); }
 void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
-void calc_beam() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }

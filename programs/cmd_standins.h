@@ -221,7 +221,6 @@ void cfgdlg_show_key_codes();
 void calc_bearing_life();
 void bool_interf_cmd(int a);
 void mass_volume_cmd();
-void calc_beam();
 void v3d_cmd_display_settings();
 void v3d_cmd_centre_point();
 void v3d_cmd_rotate_speed();

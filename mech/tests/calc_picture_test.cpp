@@ -13,7 +13,7 @@ namespace {
 TEST(CalcPictures, EachDialogPictureIsADrawing)
 {
     const char* names[] = {"key", "splineway", "pin", "screw", "circle", "h_circle", "ellipse",
-                           "square", "rectangle", "hexagon", "ten_spring", "ext_spring"};
+                           "square", "rectangle", "hexagon", "ten_spring", "ext_spring", "beam"};
     static unsigned char scratch[FIO_COORDS_SCRATCH];
     static EntityRecord rec;
     for (const char* name : names) {

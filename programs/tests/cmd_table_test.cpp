@@ -39,6 +39,7 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
         inp_switch_hit = inp_switch2_hit = 0;
         cmd_not_built_call[0] = 0;
         ui_post(drawing_area_window, WM_CHAR, 27, 1);   // answers a "not built yet" message
+        if (n == 316) ui_post(drawing_area_window, WM_CHAR, 27, 1);   // the beam's question before it ends
         size_t before = ui_log_text().size();
         char text[] = "x";
         EXPECT_EQ(cmd_dispatch(n, text), n == CMD_UNDO || n == CMD_REDO ? 0 : 1) << n;

@@ -1,0 +1,40 @@
+// The results files of the calculations: the three header texts a user
+// types before a file is written, and the saving sequence the calculations
+// share around them (file choice, overwrite question, header, open).
+#pragma once
+#include <cstdio>
+
+// Asks for the three header texts in one dialog.  Each buffer holds 256
+// bytes; a text the user did not confirm keeps what the caller put there.
+// On return sys_go_on set means the texts are complete and the file is to
+// be written; cleared means Back (inp_back) or Cancel (inp_break).
+void calc_result_header_dialog(char* first, char* second, char* third);
+
+// The standard dialogs the saving sequence needs, reached through a record
+// the program fills (null members: no file is chosen).
+struct CalcSaveHost {
+    // file kind, path buffer (at least 260 bytes), title; sys_go_on cleared
+    // when the user left.
+    int (*file_select)(int kind, char* path, const char* title);
+};
+extern CalcSaveHost calc_save_host;
+
+// The messages of one calculation's results file.
+struct CalcSaveTexts {
+    int title;       // file selection
+    int overwrite;   // question for an existing file
+    int open_first;  // "%s %s %s" of this, the path and open_second
+    int open_second;
+};
+
+// The saving sequence: a path chosen (asking before an existing file is
+// overwritten), the header texts asked, the file opened for writing in text
+// mode.  Returns the open file (the caller writes and closes it) with the
+// texts in the three 256-byte buffers, or null when nothing is to be
+// written; a file that cannot be opened has been reported.  path holds
+// 260 bytes.
+FILE* calc_results_file_open(const CalcSaveTexts& texts, char* path, char* first, char* second, char* third);
+
+// The local date and time as the 24-character standard text, without the
+// newline, into out (25 bytes).
+void calc_date_text(char* out);
