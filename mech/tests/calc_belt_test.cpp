@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mech/calc/belts/belt_drive.h"
+#include "mech/calc/calc_table.h"
 #include "mech/tests/calc_fixture.h"
 
 namespace {
@@ -378,6 +379,42 @@ TEST_F(CalcBeltDriveRun, ResultLinesAndResultsFile)
     EXPECT_EQ(file[8 + 6], "");
     EXPECT_EQ(file[8 + 13], std::string(" ") + msg_text(5624) + "                  511.937");
     EXPECT_EQ(file.back(), std::string(" ") + msg_text(5637) + "                    0.900");
+}
+
+} // namespace
+
+namespace {
+
+class CalcBeltShipped : public CalcTest {};
+
+TEST_F(CalcBeltShipped, ProfileTableHoldsTheNineProfiles)
+{
+    char path[300];
+    ASSERT_TRUE(calc_data_path(path, "023179.dat"));
+    BeltTables t = {};
+    int status = 1;
+    ASSERT_EQ(calc_belt_read_profiles(path, &t, &status), 9);
+    EXPECT_EQ(status, 1);
+    struct {
+        const char* name;
+        double d_min;
+    } want[] = {{"Z", 50}, {"A", 75}, {"B", 125}, {"C", 200}, {"D", 355},
+                {"SPZ", 63}, {"SPA", 90}, {"SPB", 140}, {"SPC", 224}};
+    for (auto& w : want) {
+        const BeltProfile* p = calc_belt_find_profile(&t, w.name);
+        ASSERT_NE(p, nullptr) << w.name;
+        EXPECT_EQ(p->d_min, w.d_min) << w.name;
+        EXPECT_EQ(p->triple_count, 2) << w.name;
+    }
+    for (const DiameterSeries& s : t.series) {
+        ASSERT_GT(s.count, 20);
+        for (int k = 1; k < s.count; k++)
+            EXPECT_LT(s.values[k - 1], s.values[k]) << k;
+    }
+    EXPECT_EQ(calc_belt_standard_mark(t.series, 100), 2);
+    EXPECT_EQ(calc_belt_standard_mark(t.series, 106), 1);
+    EXPECT_EQ(calc_belt_standard_mark(t.series, 101), 0);
+    calc_belt_free_tables(&t);
 }
 
 } // namespace
