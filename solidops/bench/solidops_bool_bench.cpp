@@ -18,6 +18,7 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 #include "solidops/bool_run.h"
+#include "solidops/kernel/bool_kernel.h"
 #include "solidops/tests/bool_shapes.h"
 
 using namespace bool_test;
@@ -95,6 +96,10 @@ int main(int argc, char** argv)
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         times.push_back(ms);
         refused += !r;
+        if (!r)
+            std::printf("refused: pair %d (kind %d): %d crossing and %d contact segments, %d of %d chains closed\n", i,
+                        kind, bool_last_phase.crossing, bool_last_phase.contact, bool_last_phase.closed,
+                        bool_last_phase.chains);
         std::fprintf(out, "pair %d %d %.6f %.12g\n", kind, r, ms, r ? volume_of(t) : 0.0);
         write_shape(out, tool);
         write_shape(out, target);
