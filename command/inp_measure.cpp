@@ -208,7 +208,9 @@ int inp_pick_segment_side(const char* prompt, int* side)
     for (;;) {
         win_set_pointer_shape(2);
         int x, y, key = 0;
+        inp_update_option_items(2);
         inp_track_pointer(1, &x, &y, &key, 0);
+        inp_update_option_items(0);
         if (cmd_pending_text[0] == '?') {
             key = cmd_pending_text[1];
             cmd_pending_text[0] = 0;

@@ -7,6 +7,7 @@
 
 #include "command/inp_measure.h"
 #include "command/inp_track.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -42,6 +43,61 @@ void inp_set_cursor_kind(int k)
 {
     int shape = k == 0 ? 0 : k == 1 ? (preview_setting() && !inp_preview_blocked ? 1 : 2) : 3;
     win_set_pointer_shape(shape);
+}
+
+// ------------------------------------------------------------ option items
+
+// Whether the option item of marker and letter may be chosen in input kind.
+static bool option_item_enabled(int kind, char marker, int letter)
+{
+    bool preview = preview_setting();
+    if (kind == 1) {
+        if ((marker != '>' && marker != '`') || inp_preview_blocked) return false;
+        if (marker == '`' && letter == '0') return inp_sticky_option != 0;
+        if (letter == '+') return !preview;
+        if (letter == '-') return preview;
+        return true;
+    }
+    if (kind == 2) return marker == '?';
+    if ((kind != 3 && kind != 4) || marker != '"') return false;
+    static const struct { char letter; int32_t bit; } kind_bits[] = {
+        {'A', 4}, {'C', 0x20}, {'D', 0x80}, {'L', 2}, {'N', 0x40}, {'P', 1}, {'S', 8}, {'^', 0x10}};
+    letter = toupper(letter);
+    if (letter == '+') return !preview;
+    if (letter == '-') return preview;
+    for (const auto& k : kind_bits)
+        if (k.letter == letter) return (ent_sel_kinds & k.bit) != 0;
+    if (kind == 4) return letter && strchr("IORU", letter) && (ent_sel_scope & 4);
+    if (letter == 'X') return ent_selected_count > 0;
+    return true;
+}
+
+static void update_area_items(char* area, int32_t size, int kind)
+{
+    for (int32_t b = 0; area && b + MENU_BLOCK_NAME <= size;) {
+        int32_t block_size = menu_get_int(area, b + MENU_BLOCK_SIZE);
+        if (block_size <= 0) return;
+        int32_t item = b + menu_get_int(area, b + MENU_BLOCK_FIRST);
+        for (int32_t k = menu_get_int(area, b + MENU_BLOCK_COUNT); k > 0 && item + MENU_ITEM_LABEL < b + block_size;
+             k--) {
+            int32_t item_size = menu_get_int(area, item + MENU_ITEM_SIZE);
+            if (item_size <= 0) break;
+            const char* label = area + item + MENU_ITEM_LABEL;
+            const char* text = label + strlen(label) + 1;
+            if (text[0] && strchr(">`?\"", text[0])) {
+                int32_t on = option_item_enabled(kind, text[0], (unsigned char)text[1]) ? 1 : 0;
+                memcpy(area + item + MENU_ITEM_ENABLED, &on, 4);   // packed little-endian
+            }
+            item += item_size;
+        }
+        b += block_size;
+    }
+}
+
+void inp_update_option_items(int kind)
+{
+    update_area_items(menu_area_2d, menu_area_2d_size, kind);
+    if (menu_area_3d != menu_area_2d) update_area_items(menu_area_3d, menu_area_3d_size, kind);
 }
 
 void inp_prompt_point(const char* prompt)
@@ -309,7 +365,9 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             inp_snap_preview = preview_setting() && !inp_preview_blocked;
             inp_point_active = 1;
             int ix = 0, iy = 0, key = 0;
+            inp_update_option_items(1);
             int button = inp_track_pointer(kind, &ix, &iy, &key, 1);
+            inp_update_option_items(0);
             inp_point_active = 0;
             bool label = inp_snap_label.letter != 0;
             double lx = inp_snap_label.x, ly = inp_snap_label.y;

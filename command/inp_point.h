@@ -25,6 +25,10 @@ extern uint8_t inp_prefer_ends;            // a previewed O takes the nearer lin
 void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x, double* y);
 void inp_prompt_point(const char* prompt);
 void inp_set_cursor_kind(int k);
+// Sets the enabled flags of the option items of the loaded menus for an
+// input kind: 0 none, 1 point input, 2 segment and side, 3 selection,
+// 4 single pick.
+void inp_update_option_items(int kind);
 
 // The typed coordinates of states 1 to 3 turned into a point: absolute from
 // the user origin, relative from the last point, polar (angle in degrees,

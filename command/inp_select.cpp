@@ -193,7 +193,9 @@ static int wait_key(int* px, int* py, EntityNode** highlighted)
     uint8_t kept_step = inp_step_on;
     inp_cursor_mode = 0, inp_step_on = 0;
     int key = 0;
+    inp_update_option_items(inp_context == 4 ? 4 : 3);
     inp_track_pointer(1, px, py, &key, 1);
+    inp_update_option_items(0);
     inp_cursor_mode = kept_mode, inp_step_on = kept_step;
     *highlighted = inp_pick_preview ? inp_hilite_node : nullptr;
     inp_hilite_entity(0, nullptr, 0);
