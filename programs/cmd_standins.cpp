@@ -66,9 +66,6 @@ void ed_axis_lines(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_rectangle() { cmd_not_built(__func__, "()"); }
 void ed_polygon() { cmd_not_built(__func__, "()"); }
 void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
-void ed_points_cmd() { cmd_not_built(__func__, "()"); }
-void ed_points_on_arc() { cmd_not_built(__func__, "()"); }
-void ed_points_on_line(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_arc_3points(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
 void text_lines_cmd() { cmd_not_built(__func__, "()"); }

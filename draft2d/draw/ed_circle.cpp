@@ -13,6 +13,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_mark.h"
 #include "model2d/view_map.h"
+#include "draft2d/draw/ed_input.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
@@ -20,6 +21,8 @@
 double inp_last_radius = 10.0;
 double ed_last_arc_start = 0.0, ed_last_arc_end = 360.0;
 uint8_t ed_cmd_standalone = 1;
+
+using namespace ed_input;
 
 namespace {
 
@@ -29,57 +32,6 @@ double dir_deg(double cx, double cy, double x, double y)
 {
     if (x == cx && y == cy) return 0.0;
     return std::atan2(y - cy, x - cx) * kDeg;
-}
-
-// The prompt area cleared and the catalogue text printed before a typed value.
-void ask(int msg)
-{
-    scr_prompt_clear();
-    prompt_append(msg_text(msg));
-}
-
-void read_reals(int msg, int n, double* v)
-{
-    ask(msg);
-    sys_go_on = 1;
-    prompt_read_real(1, n, v);
-}
-
-// Points of these commands: a fresh point input (sub-state 0).
-void get_point(int msg, int kind, double* x, double* y)
-{
-    uint8_t flag = 1;
-    inp_point_state = 0;
-    sys_go_on = 1;
-    inp_get_point(msg_text(msg), kind, &flag, x, y);
-}
-
-// A switch action ended the input: takes it back and says so.
-int took_switch()
-{
-    if (!inp_switch_hit) return 0;
-    inp_switch_hit = 0;
-    sys_go_on = 1;
-    return 1;
-}
-
-// A refused value: the message waits for a key; 0 when Esc ended it.
-int refuse(int msg)
-{
-    dlg_message(msg_text(msg), 1);
-    if (inp_break) return 0;
-    sys_go_on = 1;
-    inp_back = 0;
-    return 1;
-}
-
-// Delete (not Esc) ended the input: taken back, 1 to step back.
-int stepped_back()
-{
-    if (!inp_back || inp_break) return 0;
-    inp_back = 0;
-    sys_go_on = 1;
-    return 1;
 }
 
 }  // namespace
@@ -123,23 +75,12 @@ int ed_centre_2pts(double r, double x1, double y1, double x2, double y2, double 
 
 int ed_store_arc(double cx, double cy, double r, double a0, double a1)
 {
-    EntityRecord e;
-    std::memset(&e, 0, sizeof e);
-    e.type = ENT_ARC;
-    ent_head_set_attr(&e);
-    e.n_reals = 5;
-    e.reals[0] = cx;
-    e.reals[1] = cy;
-    e.reals[2] = r;
-    e.reals[3] = a0;
-    e.reals[4] = a1;
-    int rc = ent_add(1, 1, &e);
-    if (rc != -1) {
-        inp_last_radius = r;
-        ed_last_arc_start = a0;
-        ed_last_arc_end = a1;
-    }
-    return rc == -1 ? -1 : 0;
+    const double reals[5] = {cx, cy, r, a0, a1};
+    if (ed_input::store(ENT_ARC, reals, 5) != 0) return -1;
+    inp_last_radius = r;
+    ed_last_arc_start = a0;
+    ed_last_arc_end = a1;
+    return 0;
 }
 
 void ed_circle_centre(int full)

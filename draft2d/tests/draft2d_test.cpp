@@ -14,6 +14,7 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_circle.h"
+#include "draft2d/draw/ed_points.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
@@ -64,6 +65,31 @@ TEST(ArcRules, CentreThroughTwoPoints)
     EXPECT_EQ(ed_centre_2pts(5, 2, 2, 2, 2, 0, 0, &cx, &cy), 0);
     EXPECT_EQ(ed_centre_2pts(-5, 0, 0, 1, 0, 0, 0, &cx, &cy), 0);
     EXPECT_EQ(ed_centre_2pts(NAN, 0, 0, 1, 0, 0, 0, &cx, &cy), 0);
+}
+
+TEST(PointRules, PointsAlongALine)
+{
+    double xy[40];
+    // Spacing 2.5 over 10: five points, the end included; spacing 3: four, the last at 9.
+    ASSERT_EQ(ed_points_line(0, 0, 10, 0, 0, 2.5, xy, 20), 5);
+    EXPECT_NEAR(xy[8], 10, 1e-12);
+    ASSERT_EQ(ed_points_line(0, 0, 10, 0, 0, 3, xy, 20), 4);
+    EXPECT_NEAR(xy[6], 9, 1e-12);
+    // Three equal parts' points: the ends and the middle.
+    ASSERT_EQ(ed_points_line(0, 0, 4, 8, 3, 0, xy, 20), 3);
+    EXPECT_NEAR(xy[2], 2, 1e-12);
+    EXPECT_NEAR(xy[3], 4, 1e-12);
+    EXPECT_NEAR(xy[5], 8, 1e-12);
+    // The room given is never overrun.
+    EXPECT_EQ(ed_points_line(0, 0, 10, 0, 0, 0.001, xy, 20), 20);
+}
+
+TEST(PointRules, CountOnAnArcFromItsSpacing)
+{
+    // A quarter circle of radius 10, spacing 5: 4 points.
+    EXPECT_EQ(ed_points_arc_count(10, 3.14159265358979323846 / 2, 5), 4);
+    EXPECT_EQ(ed_points_arc_count(10, 0.1, 50), 2);
+    EXPECT_EQ(ed_points_arc_count(1, 6.28, 100), 2);
 }
 
 // The drawing window with a view of 1 drawing unit per pixel from (0, 0)
@@ -195,6 +221,20 @@ TEST_F(CircleCommands, CircleByCentreAndPointAndArcThroughTwoPoints)
     double s = std::atan2(-3.0, -4.0) * 180 / 3.14159265358979323846 + 360, e = std::atan2(-3.0, 4.0) * 180 / 3.14159265358979323846 + 360;
     EXPECT_NEAR(a[0][3], s, 1e-9);
     EXPECT_NEAR(a[0][4], e, 1e-9);
+}
+
+TEST_F(CircleCommands, PointsBySpacingAlongALineAreOneUndoStep)
+{
+    click(100, 100);
+    click(110, 100);
+    ui_type("2.5\r");
+    esc();
+    ed_points_on_line(0);
+    int n = 0;
+    for (EntityNode* e = ent_list_head; e; e = e->older) n += (e->type & 0x7f) == ENT_POINT;
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(ent_undo_step, 1);
+    EXPECT_NEAR(ent_real(ent_list_head, 0), 110, 1e-9);
 }
 
 }  // namespace
