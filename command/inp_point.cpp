@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "command/inp_measure.h"
+#include "command/inp_select.h"
 #include "command/inp_track.h"
 #include "core/con_menus.h"
 #include "core/con_reader.h"
@@ -284,6 +285,206 @@ static Outcome entity_option(int key, double cx, double cy, bool from_preview, d
     return AGAIN;
 }
 
+// ------------------------------------------------------------ options that ask again
+
+// One real read in the prompt line under the message; shown is the default
+// (nullptr: none shown).  1 read, 0 the input ended, 2 the first switch.
+static int read_one_real(int msg, const double* shown, double* value, bool allow_switch)
+{
+    scr_prompt_clear();
+    prompt_print(msg_text(msg));
+    double v = shown ? *shown : 0;
+    uint8_t kept = inp_switch_allowed;
+    inp_switch_allowed = allow_switch;
+    inp_switch_hit = 0;
+    prompt_read_real(shown != nullptr, 1, &v);
+    inp_switch_allowed = kept;
+    if (!sys_go_on) {
+        if (!allow_switch || !inp_switch_hit) return 0;
+        inp_switch_hit = 0;
+        sys_go_on = 1;
+        return 2;
+    }
+    *value = v;
+    return 1;
+}
+
+// A line or an arc picked with the prompt: the entity and the pick point;
+// nullptr when the pick ended (the flags tell how).
+static EntityNode* pick_kind(int msg, int32_t kinds, double* x, double* y)
+{
+    uint8_t flag = 1;
+    int result = 0;
+    double rect[4];
+    EntityNode* n = nullptr;
+    ent_sel_kinds = kinds;
+    inp_pick_entity(msg_text(msg), 1, &flag, &result, rect, x, y, &n);
+    return sys_go_on && result == 1 ? n : nullptr;
+}
+
+// The point of a ray from (x0, y0) at deg degrees on a line or an arc:
+// on a line where the ray meets it, on an arc the crossing on the arc
+// nearer the start.  false when there is none.
+static bool ray_point(double x0, double y0, double deg, EntityNode* n, double* x, double* y)
+{
+    double a = deg * M_PI / 180, dx = std::cos(a), dy = std::sin(a);
+    Seg2 ray = {x0, y0, x0 + dx, y0 + dy};
+    double c[4];
+    bool ok[2] = {false, false};
+    if (is_type(n, ENT_LINE)) {
+        Seg2 l = {inp_picked_segment[0], inp_picked_segment[1], inp_picked_segment[2], inp_picked_segment[3]};
+        ok[0] = geo_isect_lines2(&ray, &l, &c[0], &c[1]) == 0;
+    } else {
+        ArcGeom arc = arc_of(n);
+        uint8_t f1 = 0, f2 = 0, kept = sys_go_on;
+        geo_isect_line_arc(&ray, &arc, &c[0], &c[1], &c[2], &c[3], &f1, &f2);
+        if (sys_go_on) ok[0] = f1 != 0, ok[1] = f2 != 0;
+        sys_go_on = kept;
+    }
+    bool found = false;
+    double best = 0;
+    for (int i = 0; i < 2; i++) {
+        // Only crossings ahead of the start, along the ray.
+        if (!ok[i] || (c[2 * i] - x0) * dx + (c[2 * i + 1] - y0) * dy < -1e-9) continue;
+        double d = geo_dist_sq(x0, y0, c[2 * i], c[2 * i + 1]);
+        if (!found || d < best) found = true, best = d, *x = c[2 * i], *y = c[2 * i + 1];
+    }
+    return found;
+}
+
+// Options #/6, T, B, F and G: they pick entities or read values of their
+// own, so the command's prompt is shown anew afterwards.
+static Outcome asking_option(int key, double cx, double cy, double* x, double* y)
+{
+    double lx = inp_last_point[0], ly = inp_last_point[1];
+    double px = 0, py = 0;
+    Outcome out = GOT_POINT;
+    switch (key) {
+    case '#': case '6': {
+        scr_mark_xcross(5, lx, ly);
+        EntityNode* n = pick_kind(MSG(221), 2 | 4, &px, &py);
+        if (!n) {
+            out = ENDED;
+            break;
+        }
+        if (is_type(n, ENT_LINE)) {
+            Seg2 l = {inp_picked_segment[0], inp_picked_segment[1], inp_picked_segment[2], inp_picked_segment[3]};
+            if (geo_foot_point(lx, ly, &l, x, y) != 0) *x = l.x1, *y = l.y1;
+        } else {
+            ArcGeom a = arc_of(n);
+            if (geo_circle_toward(lx, ly, &a, x, y) == 1) *x = a.cx + std::fabs(a.r), *y = a.cy;
+        }
+        break;
+    }
+    case 'T': {
+        scr_mark_xcross(5, lx, ly);
+        EntityNode* n = pick_kind(MSG(219), 4, &px, &py);
+        if (!n) {
+            out = ENDED;
+            break;
+        }
+        ArcGeom a = arc_of(n);
+        if (geo_dist(lx, ly, a.cx, a.cy) <= std::fabs(a.r)) {
+            out = not_found(MSG(220));
+            break;
+        }
+        double t[4];
+        uint8_t kept = sys_go_on;
+        geo_tangent_pts(&a, lx, ly, &t[0], &t[1], &t[2], &t[3]);
+        sys_go_on = kept;
+        bool first = geo_dist_sq(px, py, t[0], t[1]) <= geo_dist_sq(px, py, t[2], t[3]);
+        *x = first ? t[0] : t[2], *y = first ? t[1] : t[3];
+        break;
+    }
+    case 'B': {
+        scr_mark_xcross(5, lx, ly);
+        for (;;) {
+            double deg = inp_last_angle;
+            int r = read_one_real(MSG(216), &inp_last_angle, &deg, true);
+            if (r == 2) {
+                inp_get_angle(&deg);
+                r = sys_go_on ? 1 : 0;
+            }
+            if (r == 0) {
+                out = ENDED;
+                break;
+            }
+            inp_last_angle = deg;
+            EntityNode* n = pick_kind(MSG(217), 2 | 4, &px, &py);
+            if (!n) {
+                if (inp_back) {
+                    inp_back = 0, sys_go_on = 1;
+                    continue;
+                }
+                out = ENDED;
+                break;
+            }
+            if (!ray_point(lx, ly, deg, n, x, y)) out = not_found(MSG(218));
+            break;
+        }
+        break;
+    }
+    case 'F': {
+        EntityNode* e[2] = {nullptr, nullptr};
+        int seg[2] = {0, 0};
+        double qx = 0, qy = 0;
+        for (int step = 0; step < 2;) {
+            e[step] = pick_kind(step ? MSG(235) : MSG(234), 2 | 4, step ? &qx : &px, step ? &qy : &py);
+            if (e[step]) {
+                seg[step] = inp_picked_segment_index;
+                step++;
+                continue;
+            }
+            if (step == 1 && inp_back) {
+                inp_back = 0, sys_go_on = 1, step = 0;
+                continue;
+            }
+            break;
+        }
+        if (!sys_go_on || !e[1]) {
+            out = ENDED;
+            break;
+        }
+        if (!inp_isect_nearest(e[0], seg[0], e[1], seg[1], qx, qy, x, y)) out = not_found(MSG(236));
+        break;
+    }
+    case 'G': {
+        int sg = 0;
+        EntityNode* n = pick_under(F_LINES, &sg);
+        if (!n) {
+            out = not_found(MSG(226));
+            break;
+        }
+        double s[4];
+        line_seg(n, sg, s);
+        bool first = geo_dist_sq(cx, cy, s[0], s[1]) <= geo_dist_sq(cx, cy, s[2], s[3]);
+        double bx = first ? s[0] : s[2], by = first ? s[1] : s[3];
+        double ox = first ? s[2] : s[0], oy = first ? s[3] : s[1];
+        scr_mark_xcross(32001, bx, by);
+        double d = 0;
+        int r = read_one_real(MSG(225), nullptr, &d, false);
+        scr_mark_delete(32001);
+        if (r == 0) {
+            if (inp_back) {
+                inp_back = 0, sys_go_on = 1;
+                return AGAIN;
+            }
+            return ENDED;
+        }
+        double len = geo_dist(bx, by, ox, oy);
+        if (len <= 0) {
+            *x = bx, *y = by;
+            return GOT_POINT;
+        }
+        *x = bx + d * (ox - bx) / len, *y = by + d * (oy - by) / len;
+        return GOT_POINT;
+    }
+    default: out = AGAIN; break;
+    }
+    scr_mark_delete(5);
+    return out;
+}
+
 // ------------------------------------------------------------ typed coordinates
 
 static Outcome typed_coordinates(const char* prompt, double* x, double* y)
@@ -300,11 +501,27 @@ static Outcome typed_coordinates(const char* prompt, double* x, double* y)
     if (state == 1) v[0] = inp_last_point[0] - view_user_origin[0], v[1] = inp_last_point[1] - view_user_origin[1];
     else if (state == 2) v[0] = inp_last_offset[0], v[1] = inp_last_offset[1];
     else v[0] = inp_last_angle, v[1] = inp_last_length;
-    uint8_t kept2 = inp_switch2_allowed;
+    uint8_t kept2 = inp_switch2_allowed, kept1 = inp_switch_allowed;
     inp_switch2_allowed = 1;
-    inp_switch2_hit = 0;
+    inp_switch2_hit = inp_switch_hit = 0;
+    if (state == 3) inp_switch_allowed = 1;
     prompt_read_real(!inp_no_defaults, 2, v);
     inp_switch2_allowed = kept2;
+    inp_switch_allowed = kept1;
+    if (state == 3 && !sys_go_on && inp_switch_hit && !inp_switch2_hit) {
+        // The angle and the distance asked one by one, each measurable.
+        sys_go_on = 1;
+        double from[2] = {inp_last_point[0], inp_last_point[1]};   // measuring moves it
+        const double* shown = inp_no_defaults ? nullptr : &v[0];
+        int r = read_one_real(MSG(241), shown, &v[0], true);
+        if (r == 2) inp_get_angle(&v[0]);
+        if (sys_go_on) {
+            shown = inp_no_defaults ? nullptr : &v[1];
+            r = read_one_real(MSG(242), shown, &v[1], true);
+            if (r == 2) inp_get_distance(msg_text(MSG(243)), &v[1], 0);
+        }
+        inp_last_point[0] = from[0], inp_last_point[1] = from[1];
+    }
     scr_mark_delete(5);
     scr_mark_delete(6);
     if (!sys_go_on) {
@@ -504,6 +721,9 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
                     }
                 } else if (strchr("LMA12345@PZSOXC", up)) {
                     out = entity_option(up, cx, cy, from_preview, &px, &py);
+                } else if (strchr("#6TBFG", up)) {
+                    out = asking_option(up, cx, cy, &px, &py);
+                    if (prompt_flag) *prompt_flag = 1;
                 } else {
                     if (!mac_playing) scr_beep();
                 }

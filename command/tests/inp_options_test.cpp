@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "command/tests/cmd_fixture.h"
+#include "command/tests/inp_fixture.h"
 #include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/sys_settings.h"
@@ -169,6 +171,138 @@ TEST_F(OptionItems, PointInputEnablesItsItemsOnlyWhileItWaits)
     EXPECT_EQ(sys_go_on, 1);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(flags(), "0000000000");
+}
+
+// ------------------------------------------------------------ options that pick
+
+class AskingOptions : public ScreenInput {
+protected:
+    void from(double x, double y) { inp_last_point[0] = x, inp_last_point[1] = y; }
+};
+
+TEST_F(AskingOptions, PerpendicularFootAndTheCirclePointTowardTheLastPoint)
+{
+    line(100, 50, 100, 250);
+    arc(300, 150, 40);
+    double x = 0, y = 0;
+    from(50, 150);
+    key('#');
+    click(100, 210);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 100, 1e-9);
+    EXPECT_NEAR(y, 150, 1e-9);
+    EXPECT_EQ(inp_last_point[1], y);
+
+    from(300, 260);
+    key('6');
+    click(340, 150);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 300, 1e-9);
+    EXPECT_NEAR(y, 190, 1e-9);
+
+    // Esc at the pick ends the point input.
+    key('#');
+    key(27);
+    get_point(&x, &y);
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_break, 1);
+}
+
+TEST_F(AskingOptions, TangentPointFromOutsideAndTheMessageFromInside)
+{
+    arc(300, 150, 40);
+    double x = 0, y = 0;
+    from(300, 250);
+    key('t');
+    click(340, 150);   // the right-hand tangent point is the nearer one
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(std::hypot(x - 300, y - 150), 40, 1e-9);
+    EXPECT_NEAR((x - 300) * (x - 300) + (y - 150) * (y - 250), 0, 1e-6);   // radius across the tangent
+    EXPECT_GT(x, 300);
+
+    // From inside: message 220 waits for a key, then the input starts again.
+    from(310, 150);
+    key('t');
+    click(340, 150);
+    key(' ');
+    click(20, 30);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 20, 1);
+    EXPECT_NEAR(y, 30, 1);
+}
+
+TEST_F(AskingOptions, DirectionFromTheLastPointMeetsALineOrAnArc)
+{
+    line(100, 50, 100, 250);
+    arc(300, 150, 40, 90, 270);   // the left half
+    double x = 0, y = 0;
+    from(50, 150);
+    key('b');
+    ui_type("0\r");
+    click(100, 220);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 100, 1e-9);
+    EXPECT_NEAR(y, 150, 1e-9);
+    EXPECT_EQ(inp_last_angle, 0);
+
+    // Through the arc's circle twice, on the arc once: its left crossing.
+    from(200, 150);
+    key('b');
+    ui_type("0\r");
+    click(260, 150);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 260, 1e-9);
+    EXPECT_NEAR(y, 150, 1e-9);
+
+    // Pointing away from the line: message 218, then a click.
+    from(50, 150);
+    key('b');
+    ui_type("180\r");
+    click(100, 220);
+    key(' ');
+    click(20, 30);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 20, 1);
+}
+
+TEST_F(AskingOptions, IntersectionOfTwoPicksAndDistanceAlongALine)
+{
+    line(100, 50, 100, 250);
+    line(50, 150, 250, 150);
+    double x = 0, y = 0;
+    key('f');
+    click(100, 220);
+    click(220, 150);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 100, 1e-9);
+    EXPECT_NEAR(y, 150, 1e-9);
+
+    // The end nearer the cursor is the base; the distance runs toward the
+    // other end.
+    point_at(240, 151);
+    key('g');
+    ui_type("30\r");
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(x, 220, 1e-9);
+    EXPECT_NEAR(y, 150, 1e-9);
+
+    // No line under the cursor: message 226, then a click.
+    point_at(300, 300);
+    key('g');
+    key(' ');
+    click(20, 30);
+    get_point(&x, &y);
+    ASSERT_EQ(sys_go_on, 1);
+    EXPECT_NEAR(y, 30, 1);
 }
 
 }  // namespace
