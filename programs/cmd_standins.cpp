@@ -62,8 +62,6 @@ void v3d_switch_view(int kind, int flag_a, int flag_b)
 // ------------------------------------------------------------ command functions
 
 void ed_lines_input(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_axis_lines(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_rectangle() { cmd_not_built(__func__, "()"); }
 void ed_polygon() { cmd_not_built(__func__, "()"); }
 void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
 void ed_arc_3points(int a) { cmd_not_built(__func__, "(%d)", a); }

@@ -24,8 +24,6 @@ void v3d_switch_view(int kind, int flag_a, int flag_b);
 
 // The command functions.
 void ed_lines_input(int a);
-void ed_axis_lines(int a);
-void ed_rectangle();
 void ed_polygon();
 void ed_tangent_lines();
 void ed_arc_3points(int a);

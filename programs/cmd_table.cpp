@@ -11,6 +11,7 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_circle.h"
+#include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "model2d/ent_undo.h"

@@ -14,11 +14,13 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_circle.h"
+#include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
 #include "model2d/scr_cache.h"
+#include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
@@ -235,6 +237,46 @@ TEST_F(CircleCommands, PointsBySpacingAlongALineAreOneUndoStep)
     EXPECT_EQ(n, 5);
     EXPECT_EQ(ent_undo_step, 1);
     EXPECT_NEAR(ent_real(ent_list_head, 0), 110, 1e-9);
+}
+
+TEST_F(CircleCommands, AxesOfACircleOverhangFiveMillimetresOnPaper)
+{
+    int32_t kept_units = drw_header[DRW_HDR_UNITS];
+    double kept_scale = drw_scale;
+    drw_header[DRW_HDR_UNITS] = 1;
+    drw_scale = 1;
+    EXPECT_DOUBLE_EQ(ed_axis_overhang(), 5);
+    drw_scale = 0.5;
+    EXPECT_DOUBLE_EQ(ed_axis_overhang(), 10);
+    drw_scale = 1;
+    ed_store_circle_axes(0, 0, 10, ed_axis_overhang());
+    const double ends[4][2] = {{15, 0}, {-15, 0}, {0, 15}, {0, -15}};
+    int i = 0;
+    for (EntityNode* e = ent_list_tail; e; e = e->newer, ++i) {
+        ASSERT_LT(i, 4);
+        EXPECT_EQ(e->type & 0x7f, ENT_LINE);
+        EXPECT_DOUBLE_EQ(ent_real(e, 0), 0);
+        EXPECT_DOUBLE_EQ(ent_real(e, 1), 0);
+        EXPECT_DOUBLE_EQ(ent_real(e, 2), ends[i][0]);
+        EXPECT_DOUBLE_EQ(ent_real(e, 3), ends[i][1]);
+    }
+    EXPECT_EQ(i, 4);
+    EXPECT_EQ(ent_undo_step, 1);
+    drw_header[DRW_HDR_UNITS] = kept_units;
+    drw_scale = kept_scale;
+}
+
+TEST_F(CircleCommands, RectangleIsOneClosedPolyline)
+{
+    click(100, 100);
+    click(140, 120);
+    esc();
+    ed_rectangle();
+    ASSERT_NE(ent_list_head, nullptr);
+    EXPECT_EQ(ent_int(ent_list_head, 0), 5);
+    const double want[10] = {100, 100, 140, 100, 140, 120, 100, 120, 100, 100};
+    for (int k = 0; k < 10; ++k) EXPECT_NEAR(ent_real(ent_list_head, k), want[k], 1e-9) << k;
+    EXPECT_EQ(ent_undo_step, 1);
 }
 
 }  // namespace
