@@ -532,6 +532,117 @@ int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, c
     return rc;
 }
 
+// A loop vertex on a stretch that runs along the face's edge takes no part as
+// a chain end; 0x01 keeps its vertex when the boundary beside it is dropped,
+// 0x02 stops that dropping where a chain end used to be.
+void block(LoopVertex* l)
+{
+    if (!l) return;
+    l->flags2 |= 0x01;
+    if (l->flags & LV_CHAIN_END) {
+        l->flags2 |= 0x02;
+        l->flags &= (uint8_t)~LV_CHAIN_END;
+    }
+}
+
+CutVertex* copy_cut(const CutVertex* v)
+{
+    CutVertex* c = (CutVertex*)malloc(sizeof(CutVertex));
+    if (!c) return nullptr;
+    *c = *v;
+    c->flags = (uint8_t)(v->flags & ~(CV_END | CV_LAST | CV_CONSUMED));
+    c->next = c->prev = nullptr;
+    return c;
+}
+
+// Cuts a chain that partly runs along the face's edges into pieces that do
+// not; the chain itself stays in the list as a record of the pieces. Returns
+// the last piece (the chain when none was made), or null when out of memory.
+CutChain* split_mixed_chain(CutChain* ch)
+{
+    if ((ch->flags & CC_CLOSED) && !(ch->first->flags & CV_ALONG) && ch->last->prev &&
+        !(ch->last->prev->flags & CV_ALONG)) {
+        CutVertex* a = ch->first;
+        while (a && a != ch->last && !(a->flags & CV_ALONG)) a = a->next;
+        if (!a || a == ch->last) return ch;
+        CutVertex* copy = copy_cut(a);
+        if (!copy) return nullptr;
+        // drop the repeated last vertex and close the ring
+        CutVertex* rep = ch->last;
+        CutVertex* tail = rep->prev;
+        tail->next = ch->first;
+        ch->first->prev = tail;
+        ch->first->flags &= (uint8_t)~CV_END;
+        if (rep->lv && rep->lv->cut == rep) rep->lv->cut = ch->first;
+        free(rep);
+        // open it at the along-edge vertex
+        CutVertex* before = a->prev;
+        before->next = copy;
+        copy->prev = before;
+        copy->next = nullptr;
+        a->prev = nullptr;
+        a->flags |= CV_END;
+        copy->flags |= CV_END | CV_LAST;
+        ch->first = a;
+        ch->last = copy;
+    }
+    CutVertex* v = ch->first;
+    while (v && v != ch->last && (v->flags & CV_ALONG)) {
+        block(v->lv);
+        v = v->next;
+    }
+    ch->flags |= CC_PIECES;
+    CutChain* at = ch;
+    while (v && v != ch->last) {
+        CutChain* piece = (CutChain*)calloc(1, sizeof(CutChain));
+        if (!piece) return nullptr;
+        piece->prev = at;
+        piece->next = at->next;
+        if (at->next) at->next->prev = piece;
+        at->next = piece;
+        at = piece;
+        for (;;) {
+            CutVertex* c = copy_cut(v);
+            if (!c) return nullptr;
+            if (!piece->first) {
+                piece->first = c;
+                c->flags |= CV_END;
+            } else {
+                piece->last->next = c;
+                c->prev = piece->last;
+            }
+            piece->last = c;
+            if (c->lv) c->lv->cut = c;
+            if (c != piece->first && ((v->flags & CV_ALONG) || v == ch->last)) {
+                c->flags |= CV_END | CV_LAST;
+                break;
+            }
+            if (v == ch->last) break;
+            v = v->next;
+        }
+        if (!(piece->last->flags & CV_LAST)) piece->last->flags |= CV_END | CV_LAST;
+        // the along-edge vertices up to the next stretch
+        while (v && v != ch->last && (v->flags & CV_ALONG)) {
+            block(v->lv);
+            v = v->next;
+        }
+    }
+    if (ch->last->prev && (ch->last->prev->flags & CV_ALONG)) block(ch->last->lv);
+    return at;
+}
+
+void mark_chain_ends(CutChain* ch)
+{
+    if (ch->first->lv) {
+        ch->first->lv->flags |= LV_CHAIN_END;
+        ch->first->lv->cut = ch->first;
+    }
+    if (ch->last->lv) {
+        ch->last->lv->flags |= LV_CHAIN_END;
+        ch->last->lv->cut = ch->last;
+    }
+}
+
 int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* root)
 {
     int even = (kind & 1) == 0, fin = (w->kind & WK_SEAM) != 0;
@@ -555,8 +666,24 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
         w->mesh->bool_state = BF_REPLACED;
         return 0;
     }
+    // Stretches along the face's own edges are not cut: every chain that
+    // runs along an edge is cut into the pieces that leave it, and the chain
+    // ends of the face are then exactly the ends of the chains to trace.
     for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
-        if (ch->flags & CC_MIXED) return -1;   // runs along an edge and leaves it: not split here
+        if (!(ch->flags & CC_PIECES) && ((ch->flags & CC_MIXED) || (ch->flags & (CC_ALONG | CC_CLOSED)) == CC_ALONG)) {
+            CutChain* last = split_mixed_chain(ch);
+            if (!last) return -1;
+            ch = last;
+        }
+    for (int l = 0; l < w->n_loops; l++) {
+        LoopVertex* v = w->loops[l];
+        do {
+            v->flags &= (uint8_t)~LV_CHAIN_END;
+            v = v->next;
+        } while (v != w->loops[l]);
+    }
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
+        if (ch->flags == 0) mark_chain_ends(ch);
     OutLoop head{};
     int promoted = 0, other = 0, nesting = 0, holes = 0, holes_before_inner = 0;
     // A trace adds each loop and cut vertex once: more means a runaway walk.
@@ -571,6 +698,7 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
         } while (v != w->loops[l]);
     }
     for (CutChain* ch = w->cut_chains; ch; ch = ch->next) {
+        if (ch->flags & CC_PIECES) continue;
         if ((ch->flags & CC_CLOSED) && (ch->flags & CC_ALONG)) {
             for (CutVertex* v = ch->first; v; v = v->next)
                 if (v->lv) v->lv->flags |= LV_CONSUMED;

@@ -17,6 +17,7 @@
 #include "solid3d/tests/solid_fixture.h"
 #include "solidops/bool_run.h"
 #include "solidops/kernel/bool_kernel.h"
+#include "solidops/tests/bool_figures.h"
 #include "solidops/tests/bool_shapes.h"
 
 namespace {
@@ -26,61 +27,9 @@ SolidRecord* box(double x0, double y0, double z0, double x1, double y1, double z
     return bool_test::solid_of(bool_test::box(x0, y0, z0, x1, y1, z1));
 }
 
-struct Figures {
-    double volume = 0;
-    bool closed = true;
-    int v = 0, e = 0, f = 0, loops = 0;
-};
-
-// Volume by the divergence theorem over the faces of every part, each loop
-// oriented about its face's stored normal.
-Figures figures(SolidRecord* root)
-{
-    Figures r;
-    const Point3D* vx = root->vertices;
-    std::map<std::pair<int, int>, int> directed;
-    std::set<int> used;
-    for (SolidRecord* p = root; p; p = p->next_part)
-        for (MeshFace* f = p->faces->next; f; f = f->next) {
-            r.f++;
-            int at = 0;
-            for (int l = 0; l < f->n_loops; l++) {
-                r.loops++;
-                int n = f->loop_sizes[l];
-                double along = bool_loop_along_normal(f, at, n, vx);
-                bool flip = (l == 0) ? along < 0 : along > 0;
-                const Point3D& p0 = vx[f->vertex_index[at]];
-                double d = p0.x * f->normal.x + p0.y * f->normal.y + p0.z * f->normal.z;
-                double area = std::fabs(along) / 2;
-                r.volume += (l == 0 ? 1 : -1) * d * area / 3;
-                for (int i = 0; i < n; i++) {
-                    int a = f->vertex_index[at + i], b = f->vertex_index[at + (i + 1) % n];
-                    if (flip) std::swap(a, b);
-                    directed[{a, b}]++;
-                    used.insert(a);
-                }
-                at += n;
-            }
-        }
-    std::set<std::pair<int, int>> undirected;
-    for (auto& [k, c] : directed) {
-        if (c != 1 || directed.count({k.second, k.first}) != 1 || directed.at({k.second, k.first}) != 1)
-            r.closed = false;
-        undirected.insert({std::min(k.first, k.second), std::max(k.first, k.second)});
-    }
-    r.v = (int)used.size();
-    r.e = (int)undirected.size();
-    return r;
-}
-
-struct Run : solid_test::Solids {
-    void SetUp() override
-    {
-        solid_test::Solids::SetUp();
-        sol_int_scale = 10000;
-        sol_next_combo = 1;
-    }
-};
+using bool_test::Figures;
+using bool_test::figures;
+struct Run : bool_test::Booleans {};
 
 TEST_F(Run, CubeMinusAndUnionCube)
 {

@@ -101,6 +101,9 @@ std::vector<Case> cases()
     }
     t.push_back({"faces flush", box(5, 0, 0, 15, 10, 10), box(0, 0, 0, 10, 10, 10), "touching"});
     t.push_back({"box on a box", box(2, 2, 10, 8, 8, 15), box(0, 0, 0, 10, 10, 10), "touching"});
+    t.push_back({"box on a box, one edge flush", box(0, 2, 10, 5, 8, 20), box(0, 0, 0, 10, 10, 10), "touching"});
+    t.push_back({"box on a box, one side flush", box(0, 0, 10, 5, 10, 20), box(0, 0, 0, 10, 10, 10), "touching"});
+    t.push_back({"notch at an edge", box(0, 2, 5, 5, 8, 20), box(0, 0, 0, 10, 10, 10), "touching"});
     t.push_back({"A minus A", box(0, 0, 0, 10, 10, 10), box(0, 0, 0, 10, 10, 10), "touching"});
     {
         Shape shaft = cylinder(10, 10, 3, -5, 15, 32), bore = box(0, 0, 0, 20, 20, 10);
