@@ -77,8 +77,6 @@ void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)",
 void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void sym_roughness() { cmd_not_built(__func__, "()"); }
-void ed_delete_cmd() { cmd_not_built(__func__, "()"); }
-void ed_hide_entities() { cmd_not_built(__func__, "()"); }
 void ed_unhide_entities() { cmd_not_built(__func__, "()"); }
 void ed_edit_text_lines() { cmd_not_built(__func__, "()"); }
 void ed_shift_text_lines() { cmd_not_built(__func__, "()"); }

@@ -39,8 +39,6 @@ void dim_radius(int a1, EntityRecord* a2);
 void dim_diameter(int a1, EntityRecord* a2);
 void dim_angular(int a1, EntityRecord* a2);
 void sym_roughness();
-void ed_delete_cmd();
-void ed_hide_entities();
 void ed_unhide_entities();
 void ed_edit_text_lines();
 void ed_shift_text_lines();

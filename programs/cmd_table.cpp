@@ -13,6 +13,7 @@
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
+#include "draft2d/edit/ed_delete.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "model2d/ent_undo.h"
 #include "programs/cmd_standins.h"

@@ -16,6 +16,7 @@
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
+#include "draft2d/edit/ed_delete.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
@@ -277,6 +278,22 @@ TEST_F(CircleCommands, RectangleIsOneClosedPolyline)
     const double want[10] = {100, 100, 140, 100, 140, 120, 100, 120, 100, 100};
     for (int k = 0; k < 10; ++k) EXPECT_NEAR(ent_real(ent_list_head, k), want[k], 1e-9) << k;
     EXPECT_EQ(ent_undo_step, 1);
+}
+
+TEST_F(CircleCommands, HidingIsOneUndoStepAndUndoShowsAgain)
+{
+    ed_store_circle_axes(0, 0, 10, 5);
+    std::vector<EntityNode*> nodes;
+    for (EntityNode* e = ent_list_head; e; e = e->older) nodes.push_back(e);
+    ASSERT_EQ(nodes.size(), 4u);
+    ++ent_undo_step;
+    for (EntityNode* e : nodes) ed_set_hidden(e, 1);
+    for (EntityNode* e = ent_list_head; e; e = e->older) EXPECT_TRUE(e->type & ENT_HIDDEN);
+    ent_undo_redo(0);
+    int shown = 0, count = 0;
+    for (EntityNode* e = ent_list_head; e; e = e->older, ++count) shown += !(e->type & ENT_HIDDEN);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(shown, 4);
 }
 
 }  // namespace
