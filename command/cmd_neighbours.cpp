@@ -14,7 +14,6 @@
 
 char drw_file_name[DRW_NAME_SIZE];
 int cmd_switch_mode;
-uint8_t view_busy;
 DrawingSlot* drw_slots[DRW_SLOT_MAX];
 int drw_slot_current;
 int drw_slot_last;

@@ -10,13 +10,13 @@
 
 #include "model2d/ent_model.h"   // the per-command reset and the release at the end
 #include "model2d/ent_store.h"   // the undo step counter
+#include "model2d/view_cmds.h"   // view_busy
 #include "ui/dlg.h"             // the dialogs the loop and quit show
 
 // The drawing model: the drawing slots and the view commands.
 enum { DRW_NAME_SIZE = 256, DRW_SLOT_MAX = 32 };
 extern char drw_file_name[DRW_NAME_SIZE];
 extern int cmd_switch_mode;        // -8 no drawing switch, -1 switch after the command, 0 none
-extern uint8_t view_busy;          // a zoom, pan or view rotation runs
 void drw_switch_pending();
 
 // The open drawings.  A slot record begins with these two fields: the file

@@ -16,7 +16,6 @@
 // its owner's module defines the name.
 
 char file_name_buf[256];
-uint8_t drw_loaded;
 
 void file_open_cmd(int mode)
 {
@@ -190,7 +189,6 @@ void asoc_bind_dialog_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void help_context(int a) { cmd_not_built(__func__, "(%d)", a); }
-void view_redraw() { cmd_not_built(__func__, "()"); }
 void lev_set_current_cmd() { cmd_not_built(__func__, "()"); }
 void view_step_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
 void view_cursor_mode(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -198,25 +196,9 @@ void drw_switch_cmd() { cmd_not_built(__func__, "()"); }
 void sys_info_cmd() { cmd_not_built(__func__, "()"); }
 void view_set_origin_cmd() { cmd_not_built(__func__, "()"); }
 void ent_identify_cmd() { cmd_not_built(__func__, "()"); }
-void view_zoom_limits(int a) { cmd_not_built(__func__, "(%d)", a); }
-void drw_inch_fraction(int a1, char*, int*, int a4)
-{
-    cmd_not_built(__func__, "(%d, text, int, %d)", a1, a4);
-}
 void view_zoom_menu() { cmd_not_built(__func__, "()"); }
-void view_zoom_window() { cmd_not_built(__func__, "()"); }
-void view_zoom_centre() { cmd_not_built(__func__, "()"); }
 void view_dynamic_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void view_zoom_extents(int a) { cmd_not_built(__func__, "(%d)", a); }
 void view_overview_zoom() { cmd_not_built(__func__, "()"); }
-void view_zoom_sheet() { cmd_not_built(__func__, "()"); }
-void view_zoom_previous() { cmd_not_built(__func__, "()"); }
-void view_store_named() { cmd_not_built(__func__, "()"); }
-void view_recall_named() { cmd_not_built(__func__, "()"); }
-void view_zoom_typed(int a1, double a2, double a3, double a4, double a5)
-{
-    cmd_not_built(__func__, "(%d, %g, %g, %g, %g)", a1, a2, a3, a4, a5);
-}
 void cfgdlg_learn_keys() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -264,8 +246,6 @@ void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }
 void v3d_rotate_step(int a1, double a2) { cmd_not_built(__func__, "(%d, %g)", a1, a2); }
 void v3d_cmd_history(int a) { cmd_not_built(__func__, "(%d)", a); }
 void sol_cmd_regen_timed() { cmd_not_built(__func__, "()"); }
-void view_store_slot(int a) { cmd_not_built(__func__, "(%d)", a); }
-void view_recall_slot(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }

@@ -5,11 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "model2d/view_cmds.h"
+
 struct EntityRecord;
 
 // The drawing files and the 3D view.
 extern char file_name_buf[256];   // the name the open and save commands work on
-extern uint8_t drw_loaded;        // a drawing has been opened or made
 // 0: the drawing named on the command line (the empty drawing "NONAME" until
 // drawings can be read).
 void file_open_cmd(int mode);
@@ -149,7 +150,6 @@ void asoc_bind_dialog_cmd();
 void ed_curve_cmd();
 void ed_curve_edit_cmd();
 void help_context(int a);
-void view_redraw();
 void lev_set_current_cmd();
 void view_step_dialog(int a);
 void view_cursor_mode(int a);
@@ -157,19 +157,9 @@ void drw_switch_cmd();
 void sys_info_cmd();
 void view_set_origin_cmd();
 void ent_identify_cmd();
-void view_zoom_limits(int a);
-void drw_inch_fraction(int a1, char* a2, int* a3, int a4);
 void view_zoom_menu();
-void view_zoom_window();
-void view_zoom_centre();
 void view_dynamic_cmd(int a);
-void view_zoom_extents(int a);
 void view_overview_zoom();
-void view_zoom_sheet();
-void view_zoom_previous();
-void view_store_named();
-void view_recall_named();
-void view_zoom_typed(int a1, double a2, double a3, double a4, double a5);
 void cfgdlg_learn_keys();
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
@@ -217,8 +207,6 @@ void v3d_cmd_rotate_speed();
 void v3d_rotate_step(int a1, double a2);
 void v3d_cmd_history(int a);
 void sol_cmd_regen_timed();
-void view_store_slot(int a);
-void view_recall_slot(int a);
 void prim_cmd_create(int a);
 void prim_cmd_create_on(int a);
 void ed_circle_tangent3();

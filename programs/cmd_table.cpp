@@ -252,7 +252,12 @@ void cmd_table_run(int number)
     case 233: view_zoom_limits(0); break;
     case 234: ent_undo_redo(1); break;
     case 235: ent_undo_redo(0); break;
-    case 236: work_text[0] = 0; work_int = 0; drw_inch_fraction(0, work_text, &work_int, 128); break;
+    case 236: {
+        double mm = 0;
+        work_text[0] = 0;
+        drw_inch_fraction(0, work_text, &mm, 128);
+        break;
+    }
     case 237: view_cursor_mode(0); break;
     case 238: view_zoom_menu(); break;
     case 239: view_zoom_window(); break;
@@ -265,7 +270,7 @@ void cmd_table_run(int number)
     case 246: view_dynamic_cmd(0); break;
     case 247: view_store_named(); break;
     case 248: view_recall_named(); break;
-    case 249: view_zoom_typed(0, 1.0, 1.0, 1.0, 1.0); break;
+    case 249: view_zoom_typed(0); break;
     case 250: cmd_quit_or_close(1); break;
     case 251: cmd_break(); break;
     case 252: view_step_dialog(0); break;

@@ -12,6 +12,7 @@
 #include "command/inp_point.h"
 #include "ui/prompt.h"
 #include "programs/store_host.h"
+#include "programs/view_host.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -58,5 +59,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, 
     sys_start_steps.run = cmd_main_loop;
     connect_command_loop();
     connect_entity_store();
+    connect_view_commands();
     win_entry(instance, prev_instance, cmd_text, show);
 }

@@ -88,7 +88,8 @@ def typed_commands():
         e2e.keys("Return", "Escape", "Return", "Escape", "F12")
         e2e.type_text("  LINE")
         e2e.keys("Return", "Escape", "ctrl+l", "Escape")
-        # F2 runs "redraw" as a hot key in the middle of the command line.
+        # F2 runs "redraw" as a hot key in the middle of the command line;
+        # it repaints from the pixel caches and asks nothing.
         e2e.keys("F2", "Escape")
         # Undo and redo in the empty drawing: each says there is nothing to
         # do and waits for a key.
@@ -107,7 +108,7 @@ def typed_commands():
         check(rc == 0, "typed: exit code %r after quit" % rc)
         text = log(d)
         check(text.count("line: not built yet\n") == 4, "typed: four runs of line logged: %r" % text)
-        check(text.count("redraw: not built yet\n") == 1, "typed: one run of redraw logged: %r" % text)
+        check("redraw: not built yet" not in text, "typed: redraw ran: %r" % text)
         check("nosuchword" not in text, "typed: an unknown word is not logged as a command")
         check("undo: not built yet" not in text and "redo: not built yet" not in text,
               "typed: undo and redo ran: %r" % text)

@@ -1,0 +1,467 @@
+#include "model2d/view_cmds.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "model2d/ent_draw.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_arrow.h"
+#include "model2d/scr_batch.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
+
+ViewHost view_host;
+uint8_t view_busy;
+ViewWindow view_memories[9];
+void* view_backbuffer;
+uint8_t drw_loaded;
+double view_expose_rect[4];
+
+namespace {
+
+void beep()
+{
+    if (view_host.beep) view_host.beep();
+}
+void prompt_save(int restore)
+{
+    if (view_host.prompt_save) view_host.prompt_save(restore);
+}
+void print(const char* text)
+{
+    if (view_host.prompt_print) view_host.prompt_print(text);
+}
+void message(const char* text, int mode)
+{
+    if (view_host.message) view_host.message(text, mode);
+}
+int in_3d() { return view_host.view_3d && view_host.view_3d(); }
+int took_back() { return view_host.take_back && view_host.take_back(); }
+
+int is_head(const EntityNode* n)
+{
+    int code = n->type & ENT_TYPE_MASK;
+    return code == ENT_BLOCK || code == ENT_GROUP;
+}
+
+// Caches are replayed only when recorded for the current canvas.
+void replay_valid(const int32_t* cv, const double* world)
+{
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
+        if (is_head(n) || !(n->state & ENT_ON_SCREEN)) continue;
+        if (cv && (n->px_box[2] < cv[0] || n->px_box[0] > cv[2] || n->px_box[3] < cv[1] || n->px_box[1] > cv[3]))
+            continue;
+        if (world && (n->box[2] < world[0] || n->box[0] > world[2] || n->box[1] > world[3] || n->box[3] < world[1]))
+            continue;
+        scr_cache_replay(1, n);
+    }
+}
+
+void redraw_tail()
+{
+    scr_batch_end(1);
+    for (MarkFigure* m = scr_mark_list; m; m = m->next)
+        if (m->flags & MARK_SHOWN) scr_mark_draw(1, m);
+    scr_restore_colour();
+    if (view_host.flush) view_host.flush();
+}
+
+// The frame every zoom command runs in: 1 when the command may go on.
+int frame_begin()
+{
+    if (view_busy) {
+        beep();
+        return 0;
+    }
+    view_busy = 2;
+    prompt_save(0);
+    return 1;
+}
+void frame_end()
+{
+    prompt_save(1);
+    view_busy = 0;
+    if (!sys_go_on && took_back()) sys_go_on = 1;
+}
+
+}  // namespace
+
+int view_redraw()
+{
+    if (in_3d()) return 1;
+    scr_set_draw_mode(1);
+    if (view_host.clear_area) view_host.clear_area();
+    if (view_host.draw_grid) view_host.draw_grid();
+    scr_conslines_redraw();
+    scr_batch_end(1);
+    replay_valid(view_cv_corners, nullptr);
+    redraw_tail();
+    return 1;
+}
+
+int view_redraw_region()
+{
+    if (in_3d()) return 1;
+    scr_set_draw_mode(1);
+    if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
+    scr_conslines_redraw();
+    scr_batch_end(1);
+    replay_valid(nullptr, view_expose_rect);
+    redraw_tail();
+    return 1;
+}
+
+int view_rescale_redraw(int flag)
+{
+    uint8_t old_true = ent_true_colour;
+    ent_true_colour = 1;
+    scr_set_draw_mode(1);
+    if (flag == 0) {
+        if (view_host.clear_area) view_host.clear_area();
+        if (view_host.draw_grid) view_host.draw_grid();
+    }
+    scr_batch_end(1);
+    int n = 0;
+    for (EntityNode* e = ent_list_tail; e; e = e->newer)
+        if (!is_head(e)) n++;
+    int progress = view_dynamic_on;
+    if (progress) {
+        prompt_save(0);
+        char line[128];
+        snprintf(line, sizeof line, "%s0 %%", msg_text(MSG(2692)));
+        print(line);
+    }
+    int k = 0, p = 10;
+    for (EntityNode* e = ent_list_tail; e; e = e->newer) {
+        if (is_head(e)) continue;
+        e->state &= ~ENT_ON_SCREEN;
+        scr_cache_free(e);
+        if (!(e->type & ENT_HIDDEN)) ent_draw_visible(e);
+        k++;
+        if (progress && 100 * k / n > p) {
+            char step[16];
+            snprintf(step, sizeof step, "%d %c", p, '%');
+            if (view_host.prompt_replace) view_host.prompt_replace(step);
+            p += 10;
+        }
+    }
+    if (progress) prompt_save(1);
+    scr_batch_end(1);
+    for (EntityNode* e = ent_list_tail; e; e = e->newer)
+        if (e->state & ENT_SELECTED) ent_repaint_cached(e, 1);
+    scr_conslines_redraw();
+    ent_true_colour = old_true;
+    scr_restore_colour();
+    if (view_host.flush) view_host.flush();
+    return 1;
+}
+
+void view_redraw_any(int kind)
+{
+    if (kind != 2) return;   // the 3D view redraws itself
+    void* target = view_backbuffer && view_host.backbuffer_begin ? view_host.backbuffer_begin() : nullptr;
+    if (view_canvas_kept) view_redraw();
+    else view_rescale_redraw(0);
+    if (target && view_host.backbuffer_end) view_host.backbuffer_end();
+}
+
+void view_set_and_redraw(ViewWindow* rect)
+{
+    view_canvas_kept = 1;
+    view_set_window(rect);
+    if (view_canvas_kept) view_redraw_any(2);
+    else view_rescale_redraw(0);
+    view_canvas_kept = 0;
+}
+
+void view_zoom_limits(int flag)
+{
+    if (in_3d()) return;
+    if (view_host.clear_area) view_host.clear_area();
+    if (view_host.clear_prompt_area) view_host.clear_prompt_area();
+    if (drw_loaded) {
+        print(msg_text(MSG(21)));
+        uint8_t old_true = ent_true_colour;
+        ent_true_colour = 1;
+        ViewWindow r = flag ? view_zoom_req : ViewWindow{0, 0, drw_sheet_w / drw_scale, drw_sheet_h / drw_scale};
+        ViewWindow prev = view_zoom_prev;
+        view_set_window(&r);
+        view_zoom_prev = prev;   // a regeneration is no step of the view history
+        ent_redraw_all();
+        ent_true_colour = old_true;
+        redraw_tail();
+    }
+    if (view_host.end_input) view_host.end_input();
+    if (view_host.status_level) view_host.status_level();
+    if (view_host.flush) view_host.flush();
+}
+
+int view_entity_extents(double* out)
+{
+    double b[4] = {1e38, 1e38, -1e38, -1e38};
+    int any = 0;
+    for (EntityNode* n = ent_list_head; n; n = n->older) {
+        if ((n->type & ENT_HIDDEN) || (n->type & ENT_NESTED_HEAD)) continue;
+        int code = n->type & ENT_TYPE_MASK;
+        if (code == ENT_ATTRIBUTE && !ent_visible(n)) continue;
+        int distant = 0;
+        for (double c : n->box) distant |= !(std::fabs(c) < 1e10);
+        if (distant) continue;
+        b[0] = std::fmin(b[0], n->box[0]);
+        b[1] = std::fmin(b[1], n->box[1]);
+        b[2] = std::fmax(b[2], n->box[2]);
+        b[3] = std::fmax(b[3], n->box[3]);
+        any = 1;
+    }
+    if (!any) return 0;
+    double w = b[2] - b[0], h = b[3] - b[1];
+    if (w < geo_tol_point && h > geo_tol_point) {
+        b[0] -= h / 2;
+        b[2] += h / 2;
+    } else if (h < geo_tol_point && w > geo_tol_point) {
+        b[1] -= w / 2;
+        b[3] += w / 2;
+    }
+    memcpy(out, b, sizeof b);
+    return 1;
+}
+
+ViewWindow view_scaled_about(const ViewWindow& req, double cx, double cy, double factor)
+{
+    double hw = (req.x1 - req.x0) / factor / 2, hh = (req.y1 - req.y0) / factor / 2;
+    return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+void view_zoom_window()
+{
+    if (!frame_begin()) return;
+    double r[4];
+    if (view_host.get_rectangle && view_host.get_rectangle(r) && sys_go_on && !in_3d()) {
+        ViewWindow w = {r[0], r[1], r[2], r[3]};
+        view_set_and_redraw(&w);
+    }
+    frame_end();
+}
+
+void view_zoom_centre()
+{
+    if (in_3d()) {
+        message(msg_text(MSG(3634)), 0);
+        return;
+    }
+    if (!frame_begin()) return;
+    for (;;) {
+        double cx, cy;
+        if (!view_host.get_point || !view_host.get_point(msg_text(MSG(198)), &cx, &cy)) break;
+        double factor = 1.0;
+        int ok = 0;
+        while (view_host.read_reals && view_host.read_reals(msg_text(MSG(199)), 1, &factor)) {
+            if (factor >= 0.02) {
+                ok = 1;
+                break;
+            }
+            message(msg_text(MSG(385)), 1);
+        }
+        if (ok) {
+            ViewWindow w = view_scaled_about(view_zoom_req, cx, cy, factor);
+            view_set_and_redraw(&w);
+            break;
+        }
+        if (!took_back()) break;   // a step back at the factor asks the centre again
+        sys_go_on = 1;
+    }
+    frame_end();
+}
+
+void view_zoom_extents(int mode)
+{
+    if (mode != 0 && mode != -1) return;   // the preview pictures draw themselves
+    if (view_busy == 2) {
+        beep();
+        return;
+    }
+    prompt_save(0);
+    double b[4];
+    if (!in_3d() && view_entity_extents(b)) {
+        ViewWindow w = {b[0], b[1], b[2], b[3]};
+        if (mode == -1) {
+            double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
+            double hw = (b[2] - b[0]) * 0.55, hh = (b[3] - b[1]) * 0.55;
+            w = {cx - hw, cy - hh, cx + hw, cy + hh};
+        }
+        if (w.x1 > w.x0 && w.y1 > w.y0) view_set_and_redraw(&w);
+    }
+    prompt_save(1);
+}
+
+void view_zoom_sheet()
+{
+    if (view_busy) {
+        beep();
+        return;
+    }
+    if (in_3d()) return;
+    ViewWindow w = {0, 0, drw_sheet_w / drw_scale, drw_sheet_h / drw_scale};
+    view_set_and_redraw(&w);
+}
+
+void view_zoom_previous()
+{
+    if (view_busy) {
+        beep();
+        return;
+    }
+    if (in_3d()) return;
+    ViewWindow w = view_zoom_prev;
+    view_set_and_redraw(&w);
+}
+
+void view_zoom_typed(int)
+{
+    if (in_3d()) {
+        message(msg_text(MSG(3634)), 0);
+        return;
+    }
+    if (!frame_begin()) return;
+    double v[4] = {view_zoom_req.x0, view_zoom_req.y0, view_zoom_req.x1, view_zoom_req.y1};
+    while (view_host.read_reals && view_host.read_reals(msg_text(MSG(207)), 4, v)) {
+        if (v[2] > v[0] && v[3] > v[1]) {
+            ViewWindow w = {v[0], v[1], v[2], v[3]};
+            view_set_and_redraw(&w);
+            break;
+        }
+        message(msg_text(MSG(208)), 1);
+    }
+    frame_end();
+}
+
+static void named(int store)
+{
+    if (in_3d()) {
+        message(msg_text(MSG(3634)), 0);
+        return;
+    }
+    if (!frame_begin()) return;
+    int numbers[9] = {store ? MSG(201) : MSG(203)};
+    for (int i = 0; i < 8; i++) numbers[1 + i] = MSG_SPAN(1793, 8) + i;
+    int k = view_host.menu ? view_host.menu(8, 1, numbers) : 0;
+    if (k >= '1' && k <= '8') {
+        if (store) view_memories[k - '0'] = view_zoom_req;
+        else view_recall_slot(k - '0');
+    }
+    frame_end();
+}
+void view_store_named() { named(1); }
+void view_recall_named() { named(0); }
+
+void view_store_slot(int n)
+{
+    if (n < 1 || n > 8 || in_3d()) return;
+    view_memories[n] = view_zoom_req;
+}
+
+void view_recall_slot(int n)
+{
+    if (n < 1 || n > 8 || in_3d()) return;
+    ViewWindow w = view_memories[n];
+    if (!(w.x1 > w.x0 && w.y1 > w.y0)) return;   // never stored
+    view_set_and_redraw(&w);
+}
+
+int drw_parse_inch_fraction(const char* text, double* mm)
+{
+    int blanks = 0, slashes = 0;
+    for (const char* c = text; *c; c++) {
+        if (*c == ' ') blanks++;
+        else if (*c == '/') slashes++;
+        else if (*c < '0' || *c > '9') return 0;
+    }
+    if (blanks > 1 || slashes > 1 || !*text || text[0] == '/' || text[0] == ' ') return 0;
+    long whole = 0, num = 0, den = 1;
+    const char* blank = strchr(text, ' ');
+    const char* frac = blank ? blank + 1 : (slashes ? text : nullptr);
+    if (blank && !slashes) return 0;
+    if (blank) whole = strtol(text, nullptr, 10);
+    if (!frac) {
+        whole = strtol(text, nullptr, 10);
+    } else {
+        const char* slash = strchr(frac, '/');
+        if (slash == frac || !slash[1]) return 0;
+        num = strtol(frac, nullptr, 10);
+        den = strtol(slash + 1, nullptr, 10);
+        if (den == 0) return 0;
+    }
+    *mm = ((double)whole + (double)num / (double)den) * 25.4;
+    return 1;
+}
+
+static void to_fraction(double value, int denominator, int* sign, int* whole, int* num, int* den)
+{
+    *sign = value < 0 ? -1 : 1;
+    double inches = std::fabs(value) * 0.03937007874015748;
+    *whole = (int)std::floor(inches);
+    *num = (int)((inches - *whole) * denominator + 0.5);
+    *den = denominator;
+    while (*num % 2 == 0 && *den > 1) {
+        *num /= 2;
+        *den /= 2;
+    }
+    if (*den == 1 && *num == 1) {
+        (*whole)++;
+        *num = 0;
+    }
+}
+
+int drw_inch_fraction(int mode, char* text, double* value, int denominator)
+{
+    if (mode == 1) {
+        int s, w, n, d;
+        to_fraction(*value, denominator > 0 ? denominator : 128, &s, &w, &n, &d);
+        if (d > 1 && w != 0) {
+            if (n) sprintf(text, "%d %d/%d", s * w, n, d);
+            else sprintf(text, "%d", s * w);
+        } else if (d > 1) {
+            sprintf(text, "%d/%d", s * n, d);
+        } else {
+            sprintf(text, "%d", s * w);
+        }
+        return 1;
+    }
+    prompt_save(0);
+    static const int menu_items[] = {MSG(182), MSG(183), MSG(184), MSG(2453)};
+    int k = view_host.menu ? view_host.menu(3, 1, menu_items) : 0;
+    char line[160];
+    while (sys_go_on && (k == '1' || k == '2')) {
+        if (k == '1') {
+            char typed[128] = "";
+            if (!view_host.read_text || !view_host.read_text(msg_text(MSG(185)), typed)) break;
+            double mm;
+            if (drw_parse_inch_fraction(typed, &mm)) {
+                snprintf(line, sizeof line, msg_text(MSG(186)), mm);
+                message(line, 1);
+            } else {
+                message(msg_text(MSG(187)), 0);
+            }
+            continue;
+        }
+        double v = 0;
+        if (!view_host.read_reals || !view_host.read_reals(msg_text(MSG(188)), 1, &v)) break;
+        int s, w, n, d;
+        to_fraction(v, denominator, &s, &w, &n, &d);
+        if (d > 1 && w != 0 && n) snprintf(line, sizeof line, msg_text(MSG(192)), s * w, n, d);
+        else if (d > 1 && w == 0) snprintf(line, sizeof line, msg_text(MSG(190)), s * n, d);
+        else if (w == 0) snprintf(line, sizeof line, msg_text(MSG(189)), 0);
+        else snprintf(line, sizeof line, msg_text(MSG(191)), s * w);
+        message(line, 1);
+    }
+    prompt_save(1);
+    if (!sys_go_on && took_back()) sys_go_on = 1;
+    (void)text;
+    return 1;
+}

@@ -1,0 +1,74 @@
+// The view commands of the 2D drawing area: the redraws after an expose or
+// a view change (from the pixel caches while the canvas is kept, with fresh
+// caches when it was replaced), the zoom commands and the view memories,
+// and the inch-fraction conversion of the dimension texts.
+//
+// Owns view_busy, view_memories, view_backbuffer and the expose rectangle.
+// Calls up into the prompt, the inputs and the dialogs go through view_host;
+// a null member does nothing (an input hook that is null ends the input).
+#pragma once
+#include <cstdint>
+
+#include "model2d/view_map.h"
+
+struct ViewHost {
+    void (*beep)();
+    void (*prompt_save)(int restore);           // 0 save, 1 restore
+    void (*prompt_print)(const char* text);     // clears the prompt first
+    void (*prompt_replace)(const char* text);   // replaces the current prompt line
+    void (*message)(const char* text, int mode);   // 1 prompt line, 0 dialog
+    int (*get_rectangle)(double* world);        // 1 with x0, y0, x1, y1; 0 input ended
+    int (*get_point)(const char* prompt, double* x, double* y);   // 1 a point; 0 ended
+    int (*read_reals)(const char* prompt, int n, double* values);  // 1 read; 0 ended
+    int (*read_text)(const char* prompt, char* text);             // 1 read; 0 ended
+    int (*menu)(int n, int has_title, const int* numbers);        // '1'.. or 0
+    int (*take_back)();                         // 1 when a step back ended the input (cleared)
+    int (*view_3d)();                           // 1 while the 3D view is shown
+    void (*draw_grid)();
+    void (*draw_grid_area)(const double* world);
+    void (*clear_area)();
+    void (*clear_prompt_area)();
+    void (*end_input)();                        // sys_go_on 0, inp_break 1
+    void (*status_level)();                     // redraw the level line of the status panel
+    void (*flush)();
+    void* (*backbuffer_begin)();                // drawing goes into the back buffer
+    void (*backbuffer_end)();                   // and is copied to the drawing area
+};
+extern ViewHost view_host;
+
+extern uint8_t view_busy;                 // 2 while a view command runs
+extern ViewWindow view_memories[9];       // rows 1..8
+extern void* view_backbuffer;             // the back buffer while the display setting is on
+extern double view_expose_rect[4];        // world x0, y0, x1, y1 of the last expose
+extern uint8_t drw_loaded;                // a drawing has been opened or made
+
+int view_redraw();
+int view_redraw_region();
+void view_zoom_limits(int flag);
+int view_rescale_redraw(int flag);
+void view_redraw_any(int kind);
+// view_set_window with the redraw of the view commands: cache replay while
+// the canvas stays, fresh caches when it was replaced.
+void view_set_and_redraw(ViewWindow* rect);
+
+// The extents of the visible entities; 0 without any (box untouched).
+int view_entity_extents(double* box);
+// rect about (cx, cy) of the requested rectangle's size divided by factor.
+ViewWindow view_scaled_about(const ViewWindow& req, double cx, double cy, double factor);
+
+void view_zoom_window();
+void view_zoom_centre();
+void view_zoom_extents(int mode);
+void view_zoom_sheet();
+void view_zoom_previous();
+void view_store_named();
+void view_recall_named();
+void view_zoom_typed(int mode);
+void view_store_slot(int n);
+void view_recall_slot(int n);
+
+// Inch fractions: mode 1 writes the text of *value millimetres with the
+// given denominator; mode 0 is the interactive calculator (command 236).
+int drw_inch_fraction(int mode, char* text, double* value, int denominator);
+// "W", "N/D" or "W N/D" in inches to millimetres; 0 when the text is refused.
+int drw_parse_inch_fraction(const char* text, double* mm);
