@@ -43,7 +43,7 @@ endfunction()
 # directory of its own, <build>/testwork/NAME.  The test sees the trees as
 # Windows paths in QUORLIN_SOURCE_DIR, QUORLIN_BINARY_DIR and QUORLIN_TEST_DIR.
 function(q_add_gtest name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   if(NOT T_TIMEOUT)
@@ -54,9 +54,21 @@ function(q_add_gtest name)
   q_win_path(wsrc ${CMAKE_SOURCE_DIR})
   q_win_path(wbin ${CMAKE_BINARY_DIR})
   q_win_path(wwork ${work})
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no WORKING_DIRECTORY ${work})
+  set(fixture wine)
+  if(T_OWN_DISPLAY)
+    # The test moves the pointer or waits for the keyboard focus: it runs
+    # on a display of the pool, where no other program's window lies over
+    # its own.
+    add_test(NAME ${name}
+             COMMAND ${QUORLIN_WINE_ENV} pool-run ${QUORLIN_INPUT_WINE_DIR} ${QUORLIN_INPUT_DISPLAYS}
+                     $<TARGET_FILE:${name}> --gtest_color=no
+             WORKING_DIRECTORY ${work})
+    set(fixture wine_input)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no WORKING_DIRECTORY ${work})
+  endif()
   set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine
+    FIXTURES_REQUIRED ${fixture}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QUORLIN_SOURCE_DIR=${wsrc};QUORLIN_BINARY_DIR=${wbin};QUORLIN_TEST_DIR=${wwork}")
 endfunction()

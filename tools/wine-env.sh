@@ -109,7 +109,7 @@ run)
   rm -f "$out"
   exit $rc
   ;;
-pool)
+pool|pool-run)
   count=$1
   shift
   # A display given by the user is one screen: its commands take turns.
@@ -130,7 +130,11 @@ pool)
   done
   "$0" start "$dir/$i" 9>&- </dev/null
   set +e
-  QUORLIN_WINE_DIR="$dir/$i" "$@" 9>&-
+  if [ "$cmd" = pool-run ]; then
+    "$0" run "$dir/$i" "$@" 9>&-
+  else
+    QUORLIN_WINE_DIR="$dir/$i" "$@" 9>&-
+  fi
   rc=$?
   exit $rc
   ;;
@@ -140,7 +144,7 @@ pool-stop)
   done
   ;;
 *)
-  echo "usage: wine-env.sh start|stop|exec|run|pool|pool-stop DIR [...]" >&2
+  echo "usage: wine-env.sh start|stop|exec|run|pool|pool-run|pool-stop DIR [...]" >&2
   exit 2
   ;;
 esac

@@ -339,7 +339,9 @@ TEST_F(WindowTest, ChildAndPopupWindowsAndPointerQueries)
     EXPECT_EQ(XQueryPointer(dpy, win, &root, &under, &rx, &ry, &wx, &wy, &mask), 1);
     POINT now;
     GetCursorPos(&now);
-    if (now.x == c.x && now.y == c.y) {           // the display let the pointer move
+    // Other programs' windows on the display may lie over the child; the
+    // window under the pointer is checked only where the child is on top.
+    if (now.x == c.x && now.y == c.y && WindowFromPoint(now) == child->hwnd) {
         EXPECT_EQ(under, child);
         POINT in_win = now;
         ScreenToClient(win->hwnd, &in_win);
