@@ -226,18 +226,10 @@ void cfgdlg_catalogue_view() { cmd_not_built(__func__, "()"); }
 void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
 void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
-void calc_spring_ten() { cmd_not_built(__func__, "()"); }
-void calc_spring_ext() { cmd_not_built(__func__, "()"); }
-void calc_key_joint() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move_settings() { cmd_not_built(__func__, "()"); }
 void ed_text_to_lines() { cmd_not_built(__func__, "()"); }
-void calc_spline_joint() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void calc_pin_joint() { cmd_not_built(__func__, "()"); }
-void calc_screw_joint() { cmd_not_built(__func__, "()"); }
-void calc_section_stress() { cmd_not_built(__func__, "()"); }
 void cfgdlg_show_key_codes() { cmd_not_built(__func__, "()"); }
-void calc_bearing_life() { cmd_not_built(__func__, "()"); }
 void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }

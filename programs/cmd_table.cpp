@@ -16,6 +16,7 @@
 #include "draft2d/edit/ed_delete.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "model2d/ent_undo.h"
+#include "mech/calc/calc_commands.h"
 #include "programs/cmd_standins.h"
 
 // The dispatcher's work areas: the dimension commands' work record, a text

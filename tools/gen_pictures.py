@@ -19,8 +19,8 @@ drawing units:
 
 '#' lines and blank lines are remarks.  Each picture becomes NAME.dwb in
 OUTDIR: a drawing file (little-endian) in millimetres with one level, no
-construction lines, its saved zoom around the figure, and the elements as
-entity chunks.  With --list only the file names are printed, one a line.
+construction lines, its saved zoom and view window around the figure, and
+the elements as entity chunks.  With --list only the file names are printed, one a line.
 The build stops on any fault in the source, naming the line.
 """
 import math
@@ -187,7 +187,10 @@ def dwb_bytes(p):
     out += struct.pack(f'<{VALUE_COUNT}f', *values)
     out += b'0'.ljust(20, b'\0') + struct.pack('<3h', 7, 1, 0)       # level "0"
     out += struct.pack('<4f', *zoom)                  # the saved zoom
-    out += bytes(128 + 32 + 128)                      # memories, spare values, state
+    out += bytes(128 + 32)                            # view memories, spare values
+    # The state block begins with the saved view window: the zoom itself, so
+    # that a preview shows the figure filling its box.
+    out += struct.pack('<4f', *zoom) + bytes(128 - 16)
     for etype, colour, ltype, ints, text, reals, doubles in p.entities:
         out += struct.pack('<9h', etype, colour, ltype, 0, 0, len(ints), len(text), len(reals), 0)
         out += struct.pack(f'<{len(ints)}h', *ints)

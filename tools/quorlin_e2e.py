@@ -131,3 +131,13 @@ def fresh(work, name):
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
     return d
+
+
+def error_log(d):
+    """The program's error log "errors" in its working directory d, with
+    plain line ends; empty when there is none."""
+    try:
+        with open(os.path.join(d, "errors"), encoding="latin-1") as f:
+            return f.read().replace("\r\n", "\n")
+    except OSError:
+        return ""

@@ -7,6 +7,7 @@
 
 #include "core/util_text.h"
 #include "files/dwb/dwb_preview.h"
+#include "model2d/ent_draw.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
@@ -382,6 +383,7 @@ static void install_preview_display()
             view_set_window(&r);
         };
     if (!d.set_pen) d.set_pen = scr_set_pen;
+    if (!d.draw_entity) d.draw_entity = ent_draw_record;
     if (!d.batch_end) d.batch_end = scr_batch_end;
     if (!d.track_extents)
         d.track_extents = [](int on) {

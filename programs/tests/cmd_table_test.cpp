@@ -21,6 +21,8 @@
 // The numbers that only end the running input, as Esc does.
 static const std::set<int> kBreaks = {108, 110, 139, 142, 143, 144, 145, 155, 158, 159, 160, 163, 165,
                                       180, 181, 182, 183, 184, 218, 219, 225, 251, 353, 354, 357, 372};
+// The calculations, which wait in their dialogs; their own tests run them.
+static const std::set<int> kCalculations = {299, 300, 301, 305, 307, 308, 309, 311};
 // Numbers that share one call.
 static const std::set<std::set<int>> kShared = {{117, 198}, {125, 126}, {152, 166}, {176, 179}, {238, 279}};
 
@@ -32,6 +34,7 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
     std::map<int, std::string> call_of;   // the not-built call each number reached
     for (int n = 0; n < CMD_NUMBER_COUNT; n++) {
         if (n == 151 || n == 250) continue;   // quit and close end the program
+        if (kCalculations.count(n)) continue;
         evt_poll_keys();
         sys_go_on = 1;
         inp_break = inp_back = inp_pending_key = 0;

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The calculation commands in quorlin.exe under Wine, typed on the command
+line as a user types them: each opens its dialog (after the notice that an
+inch drawing works in millimetres, while the drawing is one), the torsion
+check computes from values typed into it, and Esc leaves every dialog with
+the program waiting on its command line again; a picture of each dialog is
+kept in the test's directory.  The results themselves are read back in the
+dialog tests of mech_tests.
+
+    calc_commands_test.py
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = os.environ["QUORLIN_TEST_DIR"]
+IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
+EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+MAIN_TITLE = "Quorlin 6.2-0.3 NONAME"
+NOTICE_TITLE = "Quorlin"
+
+# command name, dialog title
+COMMANDS = [
+    ("springten", "Helical spring: stresses"),
+    ("springext", "Helical spring: lengths"),
+    ("keyjoint", "Parallel key joint"),
+    ("splinejnt", "Spline joint"),
+    ("pinjoint", "Pin joint"),
+    ("screwjoint", "Screw joint"),
+    ("section", "Torsion of a cross-section"),
+    ("bearing", "Bearing load rating"),
+]
+
+check = e2e.check
+
+
+def titles():
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    return re.findall(r'^\s*0x[0-9a-f]+ "([^"]*)"', out, re.M)
+
+
+def wait_title(title, seconds=10, answer_notice=True):
+    """True once a window has the title; a notice box on the way is answered
+    with Enter."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        shown = titles()
+        if title in shown:
+            return True
+        if answer_notice and NOTICE_TITLE in shown:
+            e2e.keys("Return")
+        time.sleep(0.3)
+    return False
+
+
+def gone(title, seconds=10):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if title not in titles():
+            return True
+        time.sleep(0.3)
+    return False
+
+
+def main():
+    e2e.register_install(IMAGE)
+    d = e2e.fresh(WORK, "calc")
+    prog = e2e.start(EXE, d)
+    try:
+        if not e2e.wait_window(prog, MAIN_TITLE):
+            check(False, "no main window: %s" % e2e.error_log(d))
+            return e2e.report("")
+        for _ in range(6):
+            e2e.keys("Escape")
+            time.sleep(0.3)
+        for name, title in COMMANDS:
+            e2e.type_text(name)
+            e2e.keys("Return")
+            shown = wait_title(title)
+            check(shown, "%s: its dialog \"%s\" is shown" % (name, title))
+            if not shown:
+                e2e.keys("Escape", "Escape")
+                continue
+            if name == "section":
+                # M, W and the allowed stress, each confirmed with Enter, the
+                # focus then on Calculate.
+                for value in ("100", "1000", "100"):
+                    e2e.type_text(value)
+                    e2e.keys("Return")
+                e2e.keys("Return")
+                time.sleep(1)
+                check(title in titles(), "section: the dialog stays open with its results")
+            time.sleep(0.5)
+            subprocess.run(["import", "-window", "root", os.path.join(WORK, "calc_%s.png" % name)],
+                           env=e2e.x_env(), timeout=60)
+            e2e.keys("Escape")
+            check(gone(title), "%s: Esc closes the dialog" % name)
+            check(prog.poll() is None, "%s: the program runs on" % name)
+        text = e2e.error_log(d)
+        for name, _ in COMMANDS:
+            check("%s: not built yet" % name not in text, "%s runs its own function: %r" % (name, text))
+        rc = e2e.quit_by_typing(prog)
+        check(rc == 0, "exit code %r after quit" % rc)
+    finally:
+        e2e.stop(prog)
+    return e2e.report("all calculation command checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
