@@ -144,7 +144,6 @@ void plot_cmd() { cmd_not_built(__func__, "()"); }
 void file_save_defaults() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_os_command() { cmd_not_built(__func__, "()"); }
-void dlg_file_select(int a1, char*, const char* a3) { cmd_not_built(__func__, "(%d, text, \"%s\")", a1, a3); }
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
 {
     cmd_not_built(__func__, "(%d, %d, %d, %d, %d, text)", a1, a2, a3, a4, a5);

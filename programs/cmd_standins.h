@@ -108,7 +108,6 @@ void plot_cmd();
 void file_save_defaults();
 void lib_run_part(int a);
 void ed_os_command();
-void dlg_file_select(int a1, char* a2, const char* a3);
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char* a6);
 void blk_make_cmd(int a);
 void blk_edit_in_place_cmd();

@@ -18,6 +18,7 @@
 #include "model2d/ent_undo.h"
 #include "mech/calc/calc_commands.h"
 #include "programs/cmd_standins.h"
+#include "ui/dlg_std.h"
 
 // The dispatcher's work areas: the dimension commands' work record, a text
 // buffer and an int, cleared for each command that receives them.

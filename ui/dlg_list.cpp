@@ -7,6 +7,7 @@
 #include "core/util_text.h"
 #include "ui/dlg_internal.h"
 #include "ui/dlg_macro.h"
+#include "ui/dlg_std.h"
 #include "ui/pal_colours.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -208,7 +209,19 @@ static void link_text(const char* p, char* out, int max)
 
 void dlg_draw_rich_line(DialogItem* item, const char* text, int x, int baseline, int offset)
 {
-    if (text[0] == '#' && (text[1] == '#' || text[1] == '$') && text[2]) return;   // shown empty
+    if (text[0] == '#' && text[1] == '$' && text[2]) {
+        // A band of a help text's picture, rendered once.
+        int number = -1, row = 0;
+        if (sscanf(text + 2, "%d %d", &number, &row) == 2 && number >= 0 && number < dlg_text_picture_count) {
+            TextPicture* p = &dlg_text_pictures[number];
+            if (!p->rendered) dlg_render_picture(p);
+            if (p->pixmap && row >= 0 && row < p->height)
+                XCopyArea(x_display, p->pixmap, cur_drawable, scr_gc, 0, row, p->width, char_height + 6,
+                          x + char_width, baseline - char_ascent - 3);
+        }
+        return;
+    }
+    if (text[0] == '#' && text[1] == '#' && text[2]) return;   // shown empty
     DlgTextList* t = item && item->kind == DLG_TEXT_LIST ? dlg_as<DlgTextList>(item) : nullptr;
     enum { NORMAL, HIGHLIGHT, LINK, FOURTH } state = NORMAL;
     XGcRec* colours[4] = {scr_gc_text, win_gc_text_b, win_gc_help_a, win_gc_help_c};

@@ -197,6 +197,7 @@ void source_record_event(int kind, int, const void* data, const int16_t*, const 
     }
     if (kind == 8) return add_recorded(8, ints, 8);
     if (kind == 11) return add_recorded(11, ints, 4);
+    if ((kind == 6 || kind == 14) && data) return add_recorded(kind, data, (int)strlen((const char*)data) + 1);
     add_recorded(kind, nullptr, 0);
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command/cmd_loop.h"
@@ -45,7 +47,23 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
         if (n == 316) ui_post(drawing_area_window, WM_CHAR, 27, 1);   // the beam's question before it ends
         size_t before = ui_log_text().size();
         char text[] = "x";
+        // The file dialog of 127 and 128 is answered with Esc too.
+        std::atomic<bool> dispatched{false};
+        std::thread answer([&dispatched, n] {
+            while (!dispatched && (n == 127 || n == 128)) {
+                for (int i = win_registry_count - 1; i > 4; i--)
+                    if (win_registry[i].kind == WIN_KIND_DIALOG) {
+                        Sleep(20);
+                        ui_post(win_registry[i].window, WM_CHAR, 27, 1);
+                        Sleep(50);
+                        break;
+                    }
+                Sleep(5);
+            }
+        });
         EXPECT_EQ(cmd_dispatch(n, text), n == CMD_UNDO || n == CMD_REDO ? 0 : 1) << n;
+        dispatched = true;
+        answer.join();
         EXPECT_STREQ(cmd_last_name, cmd_table[n].name) << n;
         std::string logged = ui_log_text().substr(before);
         std::string call = cmd_not_built_call;
