@@ -8,8 +8,6 @@
 // Stand-ins for names other modules own: each definition here goes when
 // its owner's module defines the name.
 
-int win_coord_mode = 1;
-
 uint8_t inp_enter_ends;
 uint8_t inp_measuring;
 int inp_track_flags;

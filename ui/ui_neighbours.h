@@ -13,7 +13,6 @@
 #include "model2d/lev_table.h"   // list rows of levels
 #include "ui/inp_state.h"   // the input flags every input of the user interface sets
 
-extern int win_coord_mode;            // readout of the status panel: 1 absolute, 2 relative, 3 polar
 
 // Interactive input.
 extern uint8_t inp_enter_ends, inp_measuring;

@@ -159,6 +159,8 @@ void win_create_main_window();
 void win_apply_hints(const char* title, int fixed, int width, int height, int x, int y,
                      XDrawableRec* window);
 void win_create_menu_bar(int mode);
+// Readout of the status panel: 1 absolute, 2 relative, 3 polar coordinates.
+extern int win_coord_mode;
 void win_create_status_panel(int mode);
 void win_create_prompt_area(int mode);
 void win_create_drawing_area();

@@ -15,6 +15,8 @@
 #include "ui/xlayer/xlayer.h"
 
 
+int win_coord_mode = 1;
+
 enum { READOUT_MAX = 100 };
 
 struct StatusRows {
