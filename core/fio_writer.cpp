@@ -25,6 +25,7 @@ int32_t fio_blk_size;
 int32_t fio_blk_fill;
 
 char fio_msg_buf[FIO_MSG_SIZE];
+int32_t fio_test_fail_write;
 
 enum { MSG_WRITE_FAILED = MSG(43), MSG_BLOCK_FAILED = MSG(44) };
 
@@ -40,7 +41,8 @@ static void fio_write_checked(int fd, const char* data, int32_t n, int msg)
 {
     if (fio_write_err == FIO_ERR_FAILED)
         return;
-    if (_write(fd, data, (unsigned)n) == n)
+    int failing = fio_test_fail_write > 0 && --fio_test_fail_write == 0;
+    if (!failing && _write(fd, data, (unsigned)n) == n)
         return;
     if (fio_write_err == FIO_ERR_FATAL)
         fio_fatal_msg(msg);

@@ -47,6 +47,10 @@ extern int32_t fio_blk_fill;      // writing: bytes waiting; reading: next unrea
 
 extern char fio_msg_buf[FIO_MSG_SIZE];  // scratch for the fatal texts
 
+// Test hook: when positive, counts the write calls to a file down and fails
+// the one that brings it to 0 (a full disk at that write); 0 is off.
+extern int32_t fio_test_fail_write;
+
 // Mode 1 allocates the text buffer (opening twice ends the program); mode 0
 // frees it without flushing and ends soft mode.
 void fio_text_buffer(int mode);

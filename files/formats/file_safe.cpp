@@ -1,0 +1,84 @@
+#include "files/formats/file_safe.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/sys_start.h"
+
+int32_t file_safe_test_fail;
+
+namespace {
+
+int32_t temp_serial;
+
+// Folder part of path (with its separator) and the base name.
+void split_path(const char* path, char* folder, size_t folder_size, const char** base)
+{
+    const char* cut = nullptr;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            cut = p;
+    size_t n = cut ? (size_t)(cut - path + 1) : 0;
+    if (n >= folder_size)
+        n = folder_size - 1;
+    std::memcpy(folder, path, n);
+    folder[n] = 0;
+    *base = cut ? cut + 1 : path;
+}
+
+int take_fail(int which)
+{
+    if (file_safe_test_fail != which)
+        return 0;
+    file_safe_test_fail = 0;
+    return 1;
+}
+
+} // namespace
+
+int file_safe_open(FileSafe* f, const char* target)
+{
+    f->fd = -1;
+    f->temp[0] = 0;
+    std::snprintf(f->target, sizeof f->target, "%s", target);
+    f->target_existed = GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
+    if (std::strlen(target) >= sizeof f->target - 40 || take_fail(FILE_SAFE_FAIL_OPEN))
+        return 0;
+    char folder[FILE_SAFE_PATH];
+    const char* base;
+    split_path(target, folder, sizeof folder, &base);
+    int mode = sys_file_mode ? sys_file_mode : (_S_IREAD | _S_IWRITE);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::snprintf(f->temp, sizeof f->temp, "%s~%s.%lu_%d.tmp", folder, base,
+                      (unsigned long)GetCurrentProcessId(), (int)++temp_serial);
+        f->fd = _open(f->temp, _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, mode);
+        if (f->fd >= 0)
+            return 1;
+        if (errno != EEXIST)
+            break;
+    }
+    f->temp[0] = 0;
+    return 0;
+}
+
+int file_safe_finish(FileSafe* f, int ok)
+{
+    if (f->fd < 0)
+        return 0;
+    if (ok && _commit(f->fd) != 0)
+        ok = 0;
+    if (_close(f->fd) != 0)
+        ok = 0;
+    f->fd = -1;
+    if (ok && !take_fail(FILE_SAFE_FAIL_REPLACE) &&
+        MoveFileExA(f->temp, f->target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileA(f->temp);
+    return 0;
+}

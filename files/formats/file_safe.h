@@ -1,0 +1,43 @@
+// Safe replacement of a file.  A writer never truncates the file it
+// replaces: it writes a temporary file in the target's folder and the
+// temporary takes the target's place only when every write, the flush to the
+// disk and the close succeeded.  On any failure the temporary is deleted and
+// the previous file stays exactly as it was.
+//
+// Use:
+//     FileSafe f;
+//     if (!file_safe_open(&f, name)) ... cannot be created (f.target_existed)
+//     ... write through f.fd (the block buffer or the text writer) ...
+//     if (!file_safe_finish(&f, no_write_failed)) ... not written, old file kept
+//
+// The temporary is "<folder>\~<base>.<number>.tmp", created exclusively, so
+// two writers (or two programs) never share one.
+#pragma once
+#include <cstdint>
+
+enum { FILE_SAFE_PATH = 600 };
+
+struct FileSafe {
+    int fd;                          // the temporary; -1 while not open
+    uint8_t target_existed;          // the target was there when the write began
+    char target[FILE_SAFE_PATH];
+    char temp[FILE_SAFE_PATH];
+};
+
+// Creates the temporary (write-only, binary, permission sys_file_mode) in the
+// folder of target.  1 with f->fd open; 0 when it cannot be created (nothing
+// is left behind).
+int file_safe_open(FileSafe* f, const char* target);
+
+// Ends the write.  ok non-zero: flushes the temporary to the disk, closes it
+// and puts it in the target's place; 1 when all of that succeeded.  ok 0, or
+// any step failing: closes and deletes the temporary, leaves the target
+// untouched and returns 0.
+int file_safe_finish(FileSafe* f, int ok);
+
+// Test hook: FILE_SAFE_FAIL_OPEN makes the next file_safe_open fail as a
+// folder without write permission does, FILE_SAFE_FAIL_REPLACE the next
+// replacement; each is cleared when used.  (fio_test_fail_write of the core
+// fails a single write.)
+enum { FILE_SAFE_FAIL_OPEN = 1, FILE_SAFE_FAIL_REPLACE = 2 };
+extern int32_t file_safe_test_fail;
