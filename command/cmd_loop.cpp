@@ -287,4 +287,5 @@ void cmd_connect_input()
     inp_command_loop.run_hot_key = cmd_run_hot_key;
     inp_command_loop.quit_or_close = quit_from_input;
     win_session_end_hook = cmd_session_end;
+    mac_connect();
 }

@@ -42,25 +42,6 @@ void cfgdlg_restore_menus(int mode) { cmd_not_built(__func__, "(%d)", mode); }
 void help_show(int topic, int mode) { cmd_not_built(__func__, "(%d, %d)", topic, mode); }
 void help_show_upgrades() { cmd_not_built(__func__, "()"); }
 
-char mac_file_name[MAC_NAME_SIZE];
-
-int mac_next_event(int, char*, int16_t*, int*, double*) { return 0; }
-
-int mac_play_ctl(int mode, const char*)
-{
-    if (mode == 0) mac_playing = 0;
-    return mode == 0;
-}
-
-void mac_record_ctl(int mode, const char*)
-{
-    if (mode == 0) mac_recording = 0;
-}
-
-void mac_record_command(const char*, int, int) {}
-
-void mac_run_command(const char* text) { cmd_not_built_show(text); }
-
 uint8_t file_preset_active;
 
 int cmd_run_panel(const char* name)

@@ -1,6 +1,6 @@
 // Names of other modules that the command loop reads or calls, whose owners
 // (the drawing slots, the automatic level, the view commands, the settings
-// dialogs, the macros, the help viewer, the graphic panels and the point
+// dialogs, the help viewer, the graphic panels and the point
 // input) are not built yet.
 // cmd_neighbours.cpp holds stand-ins: values of a program with one empty
 // drawing, and functions that log or say that they are not built yet.  Each
@@ -41,13 +41,7 @@ void help_show(int topic, int mode);
 void help_show_upgrades();
 
 // Macros.
-enum { MAC_NAME_SIZE = 180 };
-extern char mac_file_name[MAC_NAME_SIZE];
-int mac_next_event(int kind, char* text, int16_t* shorts, int* ints, double* reals);
-int mac_play_ctl(int mode, const char* name);
-void mac_record_ctl(int mode, const char* name);
-void mac_record_command(const char* text, int index, int hot);
-void mac_run_command(const char* text);
+#include "command/mac.h"
 
 // Graphic panels.
 extern uint8_t file_preset_active;

@@ -8,6 +8,7 @@
 
 #include "command/inp_point.h"
 #include "command/inp_track.h"
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -156,8 +157,29 @@ static int read_corner(int figure, int kind, bool second, bool* switch_ignored, 
     }
 }
 
+// A playing macro gives the whole rectangle: true when it answered.
+static bool rectangle_from_macro(double* world, int* pixels, int* played)
+{
+    double r[4];
+    *played = mac_next_event(MAC_REGION, nullptr, nullptr, nullptr, r);
+    if (*played < 1) return false;
+    if (*played == 1) {
+        for (int i = 0; i < 4; i++) world[i] = r[i];
+        pixels[0] = view_world_to_px_x(r[0]), pixels[1] = view_world_to_px_y(r[1]);
+        pixels[2] = view_world_to_px_x(r[2]), pixels[3] = view_world_to_px_y(r[3]);
+        inp_normalise_rect(world, pixels);
+    }
+    return true;
+}
+
 void inp_get_rectangle(double* world, int* pixels, int kind, int quiet, int given, int gx, int gy)
 {
+    int played = 0;
+    sys_go_on = 1;
+    if (mac_playing && rectangle_from_macro(world, pixels, &played)) {
+        inp_context = 0;
+        return;
+    }
     uint8_t kept_drag = inp_drag_input, kept_snap = inp_snap_preview, kept_pick = inp_pick_preview;
     uint8_t kept_blocked = inp_preview_blocked;
     inp_drag_input = inp_snap_preview = inp_pick_preview = 0;
@@ -191,6 +213,8 @@ void inp_get_rectangle(double* world, int* pixels, int kind, int quiet, int give
     inp_preview_blocked = kept_blocked;
     win_set_pointer_shape(0);
     inp_context = 0;
+    if (mac_recording) mac_record_event(MAC_REGION, 4, nullptr, nullptr, nullptr, world);
+    mac_confirm_stop(played);
 }
 
 // ------------------------------------------------------------ segment and side
@@ -208,15 +232,23 @@ int inp_pick_segment_side(const char* prompt, int* side)
     for (;;) {
         win_set_pointer_shape(2);
         int x, y, key = 0;
-        inp_update_option_items(2);
-        inp_track_pointer(1, &x, &y, &key, 0);
-        inp_update_option_items(0);
-        if (cmd_pending_text[0] == '?') {
+        int played = mac_playing ? mac_replay_segment(&x, &y, &key) : 0;
+        if (played != 1) {
+            inp_update_option_items(2);
+            inp_track_pointer(1, &x, &y, &key, 0);
+            inp_update_option_items(0);
+        }
+        if (played != 1 && cmd_pending_text[0] == '?') {
             key = cmd_pending_text[1];
             cmd_pending_text[0] = 0;
             inp_break = inp_key_ready = 0;
             sys_go_on = 1;
         }
+        if (mac_recording) {
+            if (key >= 32 && key <= 126) mac_record_note(prompt, "", "");
+            mac_record_segment(x, y, key);
+        }
+        mac_confirm_stop(played);
         int up = key < 128 ? toupper(key) : key;
         if (up == 27) { sys_go_on = 0, inp_break = 1; break; }
         if (up == 127) { sys_go_on = 0, inp_back = 1; break; }

@@ -8,6 +8,7 @@
 #include "command/inp_measure.h"
 #include "command/inp_select.h"
 #include "command/inp_track.h"
+#include "command/mac.h"
 #include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -23,6 +24,7 @@
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 double inp_last_point[2];
@@ -571,6 +573,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
         show_prompt = false;
         double px = 0, py = 0;
         Outcome out;
+        int played = 0, record_at = -1;   // the macro player's answer, the point's record
         if (inp_point_state != 0) {
             out = typed_coordinates(prompt, &px, &py);
             if (out == AGAIN) {
@@ -581,14 +584,23 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
         } else {
             inp_snap_preview = preview_setting() && !inp_preview_blocked;
             inp_point_active = 1;
-            int ix = 0, iy = 0, key = 0;
-            inp_update_option_items(1);
-            int button = inp_track_pointer(kind, &ix, &iy, &key, 1);
-            inp_update_option_items(0);
+            int ix = 0, iy = 0, key = 0, button = 0;
+            double given[2] = {0, 0};   // a world point the macro gives
+            played = mac_playing ? mac_replay_point(&ix, &iy, &key, &given[0], &given[1]) : 0;
+            if (played == 1 || played == 2) {
+                // Handled as if tracked, without the snap preview.
+                button = 1;
+                inp_snap_preview = 0;
+            } else {
+                inp_update_option_items(1);
+                button = inp_track_pointer(kind, &ix, &iy, &key, 1);
+                inp_update_option_items(0);
+            }
             inp_point_active = 0;
-            bool label = inp_snap_label.letter != 0;
+            bool from_macro = played == 1 || played == 2;
+            bool label = !from_macro && inp_snap_label.letter != 0;
             double lx = inp_snap_label.x, ly = inp_snap_label.y;
-            bool hilited = inp_hilite_node != nullptr;
+            bool hilited = !from_macro && inp_hilite_node != nullptr;
             // A waiting menu text: an option item.
             if (cmd_pending_text[0] == '>' || cmd_pending_text[0] == '`') {
                 int letter = toupper((unsigned char)cmd_pending_text[1]);
@@ -615,6 +627,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             double cx, cy;
             view_px_to_world(ix, iy, &cx, &cy);
             inp_step_world(&cx, &cy);
+            if (played == 2) cx = given[0], cy = given[1], key = 'i';
             bool from_preview = false;
             if ((key == 'i' || key == 'I') && !button) key = 'j';
             else if ((key == 'i' || key == 'I') && inp_snap_preview && !label && hilited) {
@@ -623,6 +636,15 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             }
             inp_hilite_entity(0, nullptr, 0), inp_hilite_entity(0, nullptr, 0);
             inp_snap_preview = 0;
+            if (mac_recording) {
+                // A click on a labelled snap point is recorded as its letter.
+                int recorded = (key == 'i' || key == 'I') && label ? inp_snap_label.letter : key;
+                if (key >= 32 && key <= 126 && !(key == 'i' && inp_drag_input)) mac_record_note(prompt, "", "");
+                record_at = mac_record_point(ix, iy, recorded, cx, cy);
+                // Clicks and the grid node keep the point found; a letter
+                // keeps where it picked.
+                if (!strchr("iIjJ ", recorded)) record_at = -1;
+            }
             if (key == 168) key = '6';
             if (key == 136) key = '5';
             int up = key < 128 ? toupper(key) : key;
@@ -631,6 +653,11 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             case 10: case 13:
                 if (inp_drag_state) {
                     inp_drag_state = 2;
+                    sys_go_on = 0;
+                    out = ENDED;
+                } else if (inp_enter_ends == 1) {
+                    // Enter without a point ends the command's sequence.
+                    inp_enter_ends = 2;
                     sys_go_on = 0;
                     out = ENDED;
                 } else {
@@ -745,6 +772,8 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
                 }
             }
             inp_set_cursor_kind(1);
+            if (out == GOT_POINT && sys_go_on) mac_record_point_final(record_at, px, py);
+            mac_confirm_stop(played);
         }
         if (out == AGAIN) {
             show_prompt = true;

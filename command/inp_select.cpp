@@ -6,6 +6,7 @@
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -236,14 +237,23 @@ int inp_select_entities(const char* prompt)
         int key = 0, px = 0, py = 0;
         EntityNode* highlighted = nullptr;
         bool ends_after = false;
+        int played = 0;   // the macro player's answer
         if (inp_sel_window_only) {
             key = 'I';
             ends_after = true;
             evt_query_pointer(drawing_window, &px, &py);
             py = view_px_h - py;
         } else {
-            if (preview_setting()) inp_pick_preview = 1, inp_pick_filter = kinds_allowed() | (ent_sel_scope & 0x4000);
-            key = wait_key(&px, &py, &highlighted);
+            if (mac_playing) played = mac_replay_selection(&px, &py, &key, &highlighted);
+            if (played != 1 && played != 2) {
+                if (preview_setting())
+                    inp_pick_preview = 1, inp_pick_filter = kinds_allowed() | (ent_sel_scope & 0x4000);
+                key = wait_key(&px, &py, &highlighted);
+            }
+            if (mac_recording) {
+                if (key >= 32 && key <= 126) mac_record_note(prompt, "", "");
+                mac_record_selection(px, py, key);
+            }
         }
         int up = key < 128 ? toupper(key) : key;
         int step = inp_sel_step + 1;
@@ -335,6 +345,7 @@ int inp_select_entities(const char* prompt)
         if (taken > 0) inp_sel_step = step;
         if (inp_break && !done && !sys_go_on) done = true;
         if (!done && !sys_go_on) sys_go_on = 1;
+        mac_confirm_stop(played);
         if (done) break;
     }
     win_set_pointer_shape(0);
@@ -367,8 +378,18 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
         }
         int px = 0, py = 0;
         EntityNode* highlighted = nullptr;
-        int key = wait_key(&px, &py, &highlighted);
+        double given[2];   // the world point a macro gives
+        int key = 0;
+        int played = mac_playing ? mac_replay_pick(&px, &py, &key, &highlighted, &given[0], &given[1]) : 0;
+        if (played != 1 && played != 2) key = wait_key(&px, &py, &highlighted);
         view_px_to_world(px, py, x, y);
+        if ((played == 1 || played == 2) && key != 27 && key != 127 && key != 10 && key != '*')
+            *x = given[0], *y = given[1];
+        if (mac_recording) {
+            if (key >= 32 && key <= 126) mac_record_note(prompt, "", "");
+            mac_record_pick(key, *x, *y);
+        }
+        mac_confirm_stop(played);
         int up = key < 128 ? toupper(key) : key;
         EntityNode* n = nullptr;
         int none = 0;

@@ -163,7 +163,6 @@ void cat_inf_edit_file(char*, int a2) { cmd_not_built(__func__, "(text, %d)", a2
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void mac_toggle_recording() { cmd_not_built(__func__, "()"); }
 void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_align_texts() { cmd_not_built(__func__, "()"); }
 void cfgdlg_constraint_input() { cmd_not_built(__func__, "()"); }

@@ -124,7 +124,6 @@ void cat_inf_edit_file(char* a1, int a2);
 void cat_manager_cmd(int a);
 void prn_raster_print_cmd(int a);
 void prn_matrix_setup(int a);
-void mac_toggle_recording();
 void file_names_text_io(int a);
 void ed_align_texts();
 void cfgdlg_constraint_input();

@@ -8,6 +8,7 @@
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/lev_dialogs.h"
+#include "command/mac.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_circle.h"

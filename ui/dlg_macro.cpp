@@ -51,6 +51,24 @@ void dlg_mac_record_break(int kind)
     if (dlg_macro_host.record_break) dlg_macro_host.record_break(kind);
 }
 
+int dlg_mac_next_values(int kind, char* text, int32_t* ints, double* reals)
+{
+    return dlg_macro_host.next_event ? dlg_macro_host.next_event(kind, text, nullptr, ints, reals) : 0;
+}
+
+void dlg_mac_record_values(int kind, int count, const void* text, const int32_t* ints, const double* reals)
+{
+    if (dlg_macro_host.record_event) dlg_macro_host.record_event(kind, count, text, nullptr, ints, reals);
+}
+
+int dlg_mac_buf_pos() { return dlg_macro_host.buf_pos ? dlg_macro_host.buf_pos() : -1; }
+
+void dlg_mac_record_end_at(int mark)
+{
+    if (dlg_macro_host.record_end_at) dlg_macro_host.record_end_at(mark);
+    else mac_recording = 0;
+}
+
 const char* dlg_mac_file_name()
 {
     const char* name = dlg_macro_host.file_name ? dlg_macro_host.file_name() : nullptr;
@@ -217,13 +235,13 @@ const char* source_file_name() { return source_name; }
 
 DlgMacroHost dlg_macro_host = {source_seek,         source_take,        source_next_event,  source_confirm_stop,
                                source_play_ctl,     source_record_event, source_record_note, source_record_break,
-                               source_file_name,    nullptr};
+                               source_file_name,    nullptr,            nullptr,            nullptr};
 
 void dlg_macro_source_install()
 {
     dlg_macro_host = {source_seek,         source_take,        source_next_event,  source_confirm_stop,
                       source_play_ctl,     source_record_event, source_record_note, source_record_break,
-                      source_file_name,    dlg_macro_host.hide_rows};
+                      source_file_name,    dlg_macro_host.hide_rows, nullptr,  nullptr};
 }
 
 void dlg_macro_source_clear()

@@ -47,6 +47,8 @@ struct DlgMacroHost {
     void (*record_break)(int kind);
     const char* (*file_name)();      // the macro file being played or recorded
     const uint8_t* hide_rows;        // cat_hide_rows: marked rows 1, 1 are not shown
+    int (*buf_pos)();                // the recording's position (two Esc presses cut it there)
+    void (*record_end_at)(int mark); // ends the recording, its file cut at the mark
 };
 extern DlgMacroHost dlg_macro_host;
 
@@ -60,6 +62,14 @@ void dlg_mac_record_event(int kind, const void* data, const int32_t* ints, int c
 void dlg_mac_record_note(const char* message, const char* text1, const char* text2);
 void dlg_mac_record_break(int kind);
 const char* dlg_mac_file_name();
+// The typed inputs: texts, ints and reals both ways (values of kinds 3, 4
+// and 5 at most 127; texts at most 4096 bytes).
+int dlg_mac_next_values(int kind, char* text, int32_t* ints, double* reals);
+void dlg_mac_record_values(int kind, int count, const void* text, const int32_t* ints, const double* reals);
+// Two Esc presses while recording: the position of the first, and the end
+// of the recording there (-1 if the host has no recording).
+int dlg_mac_buf_pos();
+void dlg_mac_record_end_at(int mark);
 
 // ------------------------------------------------------------ the small source
 

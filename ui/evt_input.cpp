@@ -6,8 +6,11 @@
 #include <cstring>
 
 #include "core/con_reader.h"
+#include "core/msg_catalog.h"
 #include "core/sys_start.h"
 #include "model2d/view_map.h"
+#include "ui/dlg.h"
+#include "ui/dlg_macro.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
@@ -354,6 +357,34 @@ static int wait_over_panels(XEventRec* e, int* x, int* y, int* key)
     }
 }
 
+// While a macro is recorded, two Esc presses in a row offer to end the
+// recording; its file then ends before the first of them.
+static void macro_esc_step(bool esc)
+{
+    if (!esc) {
+        evt_esc_seen = 0, evt_esc_mark = -1;
+        return;
+    }
+    if (!evt_esc_seen) {
+        evt_esc_seen = 1, evt_esc_mark = dlg_mac_buf_pos();
+        return;
+    }
+    char text[400];
+    snprintf(text, sizeof text, msg_text(MSG(3553)), dlg_mac_file_name());
+    uint8_t kept_go_on = sys_go_on, kept_break = inp_break, kept_back = inp_back, kept_key = inp_pending_key;
+    int kept = mac_recording;
+    mac_recording = 0;
+    sys_go_on = 1;
+    uint8_t yes = 1;
+    dlg_ask_yes_no(1, &yes, text);
+    bool stop = sys_go_on && yes;
+    mac_recording = kept;
+    sys_go_on = kept_go_on, inp_break = kept_break, inp_back = kept_back, inp_pending_key = kept_key;
+    int mark = evt_esc_mark;
+    evt_esc_seen = 0, evt_esc_mark = -1;
+    if (stop) dlg_mac_record_end_at(mark);
+}
+
 int evt_get_input(int mode, int* x, int* y, int* key, int* window)
 {
     bool hints = evt_hint_mode && (mode == 1 || mode == 3 || mode == 4);
@@ -367,6 +398,7 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
     int result = RESULT_NONE;
     bool done = false;
     static int remembered = 0;   // code of the held middle or right button
+    bool closed_by_frame = false;   // a dialog or pop-up closed by its frame
 
     if (mode == 5 && !evt_button_held[1] && !evt_button_held[2] && evt_button1_down) evt_drag_state = 1;
 
@@ -567,6 +599,7 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
                 *key = 27;
             } else if (kind == WIN_KIND_DIALOG || kind == WIN_KIND_POPUP) {
                 cmd_pending_text[0] = 0;
+                closed_by_frame = true;
                 if (kind == WIN_KIND_DIALOG) inp_back = 2;
                 *key = 127;
                 // The dialog's own dispatch takes the step back first.
@@ -609,5 +642,6 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
         clamp_to_drawing(x, y);
     }
     evt_prev_drag = inp_drag_input;
+    if (mac_recording == 1 && mode != 7 && mode != 9 && mode != 12 && *key) macro_esc_step(*key == 27 || closed_by_frame);
     return result;
 }

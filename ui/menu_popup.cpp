@@ -196,9 +196,9 @@ int menu_popup_choice(int n, int has_title, const char* const* texts)
                 answer = '0' + value;
                 answered = true;
             } else {
-                dlg_mac_stop_playing();
                 char text[400];
                 snprintf(text, sizeof text, msg_text(MSG(3557)), dlg_mac_file_name());
+                dlg_mac_stop_playing();
                 dlg_message(text, 0);
                 sys_go_on = 1;
             }

@@ -6,6 +6,7 @@
 #include "core/expr_eval.h"
 #include "core/util_text.h"
 #include "model2d/scr_output.h"
+#include "ui/dlg_macro.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
 
@@ -17,6 +18,10 @@ enum {
     KEY_BACKSPACE = 8, KEY_LF = 10, KEY_ENTER = 13, KEY_ESC = 27, KEY_BACK = 127,
     NUM_TYPED_MAX = 74, TEXT_TYPED_MAX = 77,
 };
+
+// Macro record kinds of the readers.
+enum { MAC_KEY_KIND = 1, MAC_TEXT_KIND = 2, MAC_INTS_KIND = 4, MAC_REALS_KIND = 5, MAC_WAIT_KIND = 12,
+       MAC_VALUES = 127, MAC_TEXT_SIZE = 4096 };
 
 static bool is_measure_key(int k) { return k >= 212 && k <= 215; }
 
@@ -121,9 +126,31 @@ static void store_numbers(NumberInput& in)
     }
 }
 
+// A playing macro answers the numbers at once: true when it did (values
+// it leaves out keep theirs); played is what the player said.
+static bool numbers_from_macro(NumberInput& in, int* played)
+{
+    int32_t ints[MAC_VALUES];
+    double reals[MAC_VALUES];
+    int n = in.n < MAC_VALUES ? in.n : MAC_VALUES;
+    for (int i = 0; i < n; i++) {
+        if (in.real) reals[i] = in.reals[i];
+        else ints[i] = in.ints[i];
+    }
+    *played = dlg_mac_next_values(in.real ? MAC_REALS_KIND : MAC_INTS_KIND, nullptr, ints, reals);
+    if (*played < 1) return false;
+    for (int i = 0; i < n; i++) {
+        if (in.real) in.reals[i] = reals[i];
+        else in.ints[i] = ints[i];
+    }
+    return true;
+}
+
 static void read_numbers(NumberInput& in, uint8_t show_defaults)
 {
     sys_go_on = 1;
+    int played = 0;
+    if (mac_playing && numbers_from_macro(in, &played)) return;
     int kept_context = inp_context;
     inp_context = in.real ? 6 : 5;
     char piece[48];
@@ -193,6 +220,9 @@ static void read_numbers(NumberInput& in, uint8_t show_defaults)
         if (sys_go_on && !ended && in.len >= NUM_TYPED_MAX + 1) restart_numbers(in);
     }
     if (ended) store_numbers(in);
+    if (mac_recording)
+        dlg_mac_record_values(in.real ? MAC_REALS_KIND : MAC_INTS_KIND, in.n, nullptr, in.ints, in.reals);
+    dlg_mac_confirm_stop(played);
     inp_context = kept_context;
 }
 
@@ -223,12 +253,34 @@ static int accent_letter(int escape, int ch)
     return pair[0] && !pair[1] && pair[0] != escape ? (uint8_t)pair[0] : 0;
 }
 
+// A playing macro answers the text at once: true when it did.
+static bool text_from_macro(int base, char* text, int* played)
+{
+    static char answer[MAC_TEXT_SIZE];
+    answer[0] = 0;
+    *played = dlg_mac_next_event(MAC_TEXT_KIND, answer, nullptr);
+    if (*played != 1) return *played >= 1;
+    // No longer than the caller's text could be typed or edited.
+    int room = (base & 8) ? PROMPT_EDIT_SIZE - 1 : TEXT_TYPED_MAX;
+    int held = (int)strlen(text);
+    snprintf(text, (held > room ? held : room) + 1, "%s", answer);
+    return true;
+}
+
+static void record_text(int flags, const char* text, int played)
+{
+    if (mac_recording && !(flags & 256)) dlg_mac_record_values(MAC_TEXT_KIND, 0, text, nullptr, nullptr);
+    dlg_mac_confirm_stop(played);
+}
+
 int prompt_read_text(int flags, char* text)
 {
     sys_go_on = 1;
     int base = flags & ~256;
     if (base == 64) text[0] = 0;
     base &= ~64;
+    int played = 0;
+    if (mac_playing && text_from_macro(base, text, &played)) return 1;
     if (base & 8) {
         static char buffer[PROMPT_EDIT_SIZE];
         int kept = inp_context;
@@ -238,6 +290,7 @@ int prompt_read_text(int flags, char* text)
             scr_beep();
         } while (sys_go_on);
         inp_context = kept;
+        record_text(flags, text, played);
         return 0;
     }
     int kept_context = inp_context;
@@ -307,14 +360,34 @@ int prompt_read_text(int flags, char* text)
     }
     if (answered && base != 0 && !strcmp(text, " ")) text[0] = 0;
     inp_context = kept_context;
+    record_text(flags, text, played);
     return 1;
 }
 
 // ------------------------------------------------------------ keys
 
+static void read_key(int mode, uint8_t* ch);
+
 void prompt_read_key(int mode, uint8_t* ch)
 {
     sys_go_on = 1;
+    int played = 0;
+    if (mac_playing) {
+        int32_t key = *ch;
+        played = dlg_mac_next_event(MAC_KEY_KIND, nullptr, &key);
+        if (played == 1) *ch = (uint8_t)key;
+        else if (played == 4) *ch = 27;
+        else if (played == 5) *ch = 127;
+        if (played >= 1) return;
+    }
+    read_key(mode, ch);
+    int32_t key = *ch;
+    if (mac_recording) dlg_mac_record_values(MAC_KEY_KIND, 1, nullptr, &key, nullptr);
+    dlg_mac_confirm_stop(played);
+}
+
+static void read_key(int mode, uint8_t* ch)
+{
     const uint8_t old = *ch;
     for (;;) {
         int k = inp_wait_key();
@@ -347,9 +420,23 @@ void prompt_read_key(int mode, uint8_t* ch)
     }
 }
 
+static void wait_key();
+
 void prompt_wait_key()
 {
     scr_beep();
+    int played = 0;
+    if (mac_playing) {
+        played = dlg_mac_next_event(MAC_WAIT_KIND, nullptr, nullptr);
+        if (played >= 1) return;
+    }
+    wait_key();
+    if (mac_recording) dlg_mac_record_values(MAC_WAIT_KIND, 0, nullptr, nullptr, nullptr);
+    dlg_mac_confirm_stop(played);
+}
+
+static void wait_key()
+{
     int k = inp_wait_key();
     if (k == KEY_ESC) {
         end_break();
