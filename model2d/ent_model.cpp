@@ -8,6 +8,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "model2d/asoc_groups.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"

@@ -6,6 +6,7 @@
 #include "core/util_entity.h"
 
 double geo_tol_point = 0.001;
+double geo_tol_near = 0.01;
 double geo_tol_coarse = 0.01;
 double geo_tol_zero = 1e-5;
 double sol_tol_dist = 1e-4;

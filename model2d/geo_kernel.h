@@ -32,6 +32,7 @@ struct ArcGeom {
 
 // Tolerances; start-up values, set for the drawing's units by the file code.
 extern double geo_tol_point;    // points closer than this coincide
+extern double geo_tol_near;     // a point this close to an entity lies on it
 extern double geo_tol_coarse;   // spacing of the points of a circle through three points
 extern double geo_tol_zero;     // determinant of parallel lines; touching
 extern double sol_tol_dist;     // spacing of the points of an arc through three points

@@ -27,4 +27,3 @@ int blk_compute_bbox(EntityNode* head)
     return 0;
 }
 
-void asoc_groups_free() {}

@@ -19,7 +19,5 @@ struct EntityNode;
 // A block or group head's box from its members; 0, or 1 or 2 when the head
 // was dissolved.  Stand-in: the union of the members' boxes, result 0.
 int blk_compute_bbox(EntityNode* head);
-// Frees the parameter groups of the drawing.
-void asoc_groups_free();
 
 enum { SYS_SET_ARC_DISPLAY = 18, ARC_NEVER_NATIVE = 0x1, ARC_NATIVE_15DEG = 0x2, PATCH_DIRECT_LINES = 0x8 };

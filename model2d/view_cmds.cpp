@@ -189,7 +189,7 @@ void view_zoom_limits(int flag)
         print(msg_text(MSG(21)));
         uint8_t old_true = ent_true_colour;
         ent_true_colour = 1;
-        ViewWindow r = flag ? view_zoom_req : ViewWindow{0, 0, drw_sheet_w / drw_scale, drw_sheet_h / drw_scale};
+        ViewWindow r = flag ? view_zoom_req : ViewWindow{0, 0, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE], drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE]};
         ViewWindow prev = view_zoom_prev;
         view_set_window(&r);
         view_zoom_prev = prev;   // a regeneration is no step of the view history
@@ -307,7 +307,7 @@ void view_zoom_sheet()
         return;
     }
     if (in_3d()) return;
-    ViewWindow w = {0, 0, drw_sheet_w / drw_scale, drw_sheet_h / drw_scale};
+    ViewWindow w = {0, 0, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE], drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE]};
     view_set_and_redraw(&w);
 }
 

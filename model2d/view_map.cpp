@@ -23,8 +23,7 @@ double view_px_size = 0.75, view_pick_size = 1.5;
 uint8_t view_canvas_kept;
 uint8_t view_dynamic_on;
 double scr_ref_pt[2];
-double drw_scale = 1.0;
-double drw_sheet_w = 420, drw_sheet_h = 297;
+double drw_values[DRW_VALUE_COUNT] = {0, 1.0, 420, 297};
 
 void (*view_canvas_notice_hook)();
 void (*view_drop_caches_hook)();
@@ -106,7 +105,7 @@ void view_set_window(ViewWindow* rect)
     if (!view_dynamic_on && view_canvas_notice_hook) view_canvas_notice_hook();
 
     double t = geo_tol_point;
-    ViewWindow sheet = {-t, -t, drw_sheet_w / drw_scale + t, drw_sheet_h / drw_scale + t};
+    ViewWindow sheet = {-t, -t, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE] + t, drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE] + t};
     fit_aspect(&sheet);
     double r2 = (sheet.x1 - sheet.x0) / zw;
     if (inside(&view_zoom_rect, &sheet) && r2 >= 1.01 && r2 <= view_max_ratio - 0.01) {
@@ -193,8 +192,15 @@ void drw_register_paper_length(double* setting)
 
 void drw_scale_units(int mode)
 {
+    // The drawing's own paper lengths: the text height and the dimension
+    // and hatch sizes among the drawing values.
+    static const int own[] = {4, 12, 13, 22, 23, 24, 25, 26};
+    for (int k : own) {
+        if (mode == 1) drw_values[k] *= drw_values[DRW_VAL_SCALE];
+        else if (drw_values[DRW_VAL_SCALE] != 0) drw_values[k] /= drw_values[DRW_VAL_SCALE];
+    }
     for (int i = 0; i < paper_length_count; i++) {
-        if (mode == 1) *paper_lengths[i] *= drw_scale;
-        else if (drw_scale != 0) *paper_lengths[i] /= drw_scale;
+        if (mode == 1) *paper_lengths[i] *= drw_values[DRW_VAL_SCALE];
+        else if (drw_values[DRW_VAL_SCALE] != 0) *paper_lengths[i] /= drw_values[DRW_VAL_SCALE];
     }
 }

@@ -41,8 +41,11 @@ extern double view_pick_size;       // two pixels in drawing units
 extern uint8_t view_canvas_kept;
 extern uint8_t view_dynamic_on;
 extern double scr_ref_pt[2];
-extern double drw_scale;            // paper length per drawing unit
-extern double drw_sheet_w, drw_sheet_h;
+// The 35 values of the current drawing, which the drawing files carry:
+// [1] the scale (paper length per drawing unit), [2] and [3] the sheet's
+// width and height.
+enum { DRW_VALUE_COUNT = 35, DRW_VAL_SCALE = 1, DRW_VAL_SHEET_W = 2, DRW_VAL_SHEET_H = 3 };
+extern double drw_values[DRW_VALUE_COUNT];
 
 constexpr int32_t VIEW_PX_LIMIT = 524288;
 
@@ -71,9 +74,10 @@ void view_reset_caches(int mode);
 // layer sets them when it lays out the drawing area.
 void view_set_area(int32_t px_w, int32_t px_h);
 
-// Paper-length settings (text height, dash lengths, dimension sizes) are
-// registered by their owners; drw_scale_units(1) multiplies them all by
-// drw_scale, drw_scale_units(0) divides.  At most 32.
+// Paper-length settings (text height, dash lengths, dimension sizes): the
+// drawing values 4, 12, 13 and 22 to 26 and those registered by their
+// owners; drw_scale_units(1) multiplies them all by the scale,
+// drw_scale_units(0) divides.  At most 32 registered.
 void drw_register_paper_length(double* setting);
 void drw_scale_units(int mode);
 

@@ -93,7 +93,7 @@ int axis_of_circle(double o)
 
 double ed_axis_overhang()
 {
-    double scale = drw_scale > 0.0 && std::isfinite(drw_scale) ? drw_scale : 1.0;
+    double scale = drw_values[DRW_VAL_SCALE] > 0.0 && std::isfinite(drw_values[DRW_VAL_SCALE]) ? drw_values[DRW_VAL_SCALE] : 1.0;
     return (drw_header[DRW_HDR_UNITS] != 0 ? 5.0 : 0.1968503937007874) / scale;
 }
 

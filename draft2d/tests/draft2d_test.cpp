@@ -243,13 +243,13 @@ TEST_F(CircleCommands, PointsBySpacingAlongALineAreOneUndoStep)
 TEST_F(CircleCommands, AxesOfACircleOverhangFiveMillimetresOnPaper)
 {
     int32_t kept_units = drw_header[DRW_HDR_UNITS];
-    double kept_scale = drw_scale;
+    double kept_scale = drw_values[DRW_VAL_SCALE];
     drw_header[DRW_HDR_UNITS] = 1;
-    drw_scale = 1;
+    drw_values[DRW_VAL_SCALE] = 1;
     EXPECT_DOUBLE_EQ(ed_axis_overhang(), 5);
-    drw_scale = 0.5;
+    drw_values[DRW_VAL_SCALE] = 0.5;
     EXPECT_DOUBLE_EQ(ed_axis_overhang(), 10);
-    drw_scale = 1;
+    drw_values[DRW_VAL_SCALE] = 1;
     ed_store_circle_axes(0, 0, 10, ed_axis_overhang());
     const double ends[4][2] = {{15, 0}, {-15, 0}, {0, 15}, {0, -15}};
     int i = 0;
@@ -264,7 +264,7 @@ TEST_F(CircleCommands, AxesOfACircleOverhangFiveMillimetresOnPaper)
     EXPECT_EQ(i, 4);
     EXPECT_EQ(ent_undo_step, 1);
     drw_header[DRW_HDR_UNITS] = kept_units;
-    drw_scale = kept_scale;
+    drw_values[DRW_VAL_SCALE] = kept_scale;
 }
 
 TEST_F(CircleCommands, RectangleIsOneClosedPolyline)

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -111,26 +113,13 @@ int dwb_skip_conslines(DwbReader* r, const int32_t* header)
 
 int dwb_read_conslines(DwbReader* r, const int32_t* header, double* xs, int* nx, double* ys, int* ny)
 {
+    double ang1[30], ang2[30];
+    double* lists[4] = {xs, ys, ang1, ang2};
     *nx = *ny = 0;
-    for (int k = 0; k < 4; ++k) {
-        int32_t n = header[dwb_cons_words[k]];
-        if (n < 0 || n > dwb_cons_max[k]) {
-            r->bad = 1;
-            return 0;
-        }
-        double* out = k == 0 ? xs : k == 1 ? ys : nullptr;
-        if (!out) {
-            if (!dwb_skip(r, 8 * (int64_t)n))
-                return 0;
-            continue;
-        }
-        if (!dwb_take(r, out, 8 * n))
-            return 0;
-        if (r->swap)
-            for (int i = 0; i < n; ++i)
-                util_swap64(&out[i]);
-        *(k == 0 ? nx : ny) = n;
-    }
+    if (!dwb_read_cons_lists(r, header, lists))
+        return 0;
+    *nx = header[DWB_H_CONS_VERT];
+    *ny = header[DWB_H_CONS_HORZ];
     return 1;
 }
 
@@ -146,24 +135,30 @@ int dwb_skip_levels(DwbReader* r, const int32_t* header)
 
 namespace {
 
-int take_shorts(DwbReader* r, int16_t* out, int n)
+void swap_value(int16_t* v) { util_swap16((uint16_t*)v); }
+void swap_value(int32_t* v) { util_swap32((uint32_t*)v); }
+void swap_value(double* v) { util_swap64(v); }
+
+// n values of their own width, swapped when the file is big-endian.
+template <class T> int take_swapped(DwbReader* r, T* out, int n)
 {
-    if (!dwb_take(r, out, 2 * n))
+    if (!dwb_take(r, out, (int32_t)sizeof(T) * n))
         return 0;
     if (r->swap)
         for (int i = 0; i < n; ++i)
-            util_swap16((uint16_t*)&out[i]);
+            swap_value(&out[i]);
     return 1;
 }
 
+int take_shorts(DwbReader* r, int16_t* out, int n) { return take_swapped(r, out, n); }
+
 } // namespace
 
-int dwb_read_chunk(DwbReader* r, void* scratch, EntityRecord* rec)
+int dwb_chunk_head(EntityRecord* rec, const int16_t* head)
 {
-    std::memset(rec, 0, sizeof *rec);
-    int16_t head[9];
-    if (!take_shorts(r, head, 9))
-        return -1;
+    // Only what a chunk fills is cleared: the head, the box and the first
+    // integers, which the packing rule reads even beyond the count.
+    std::memset(rec, 0, offsetof(EntityRecord, ints) + 8 * sizeof(int16_t));
     rec->type = head[0];
     rec->colour = head[1];
     rec->line_type = head[2];
@@ -177,9 +172,23 @@ int dwb_read_chunk(DwbReader* r, void* scratch, EntityRecord* rec)
         return 0;
     if (rec->n_ints < 0 || rec->n_ints > ENT_MAX_INTS - 1 || rec->n_text < 0 ||
         rec->n_text > ENT_MAX_TEXT - 1 || rec->n_reals < 0 || rec->n_reals > ENT_MAX_REALS - 1 ||
-        rec->n_links < 0 || rec->n_links > ENT_MAX_LINKS - 1) {
-        r->bad = 1;
+        rec->n_links < 0 || rec->n_links > ENT_MAX_LINKS - 1)
         return -1;
+    return 1;
+}
+
+int dwb_read_chunk(DwbReader* r, void* scratch, EntityRecord* rec)
+{
+    int16_t head[9];
+    if (!take_shorts(r, head, 9)) {
+        std::memset(rec, 0, offsetof(EntityRecord, ints) + 8 * sizeof(int16_t));
+        return -1;
+    }
+    int kind = dwb_chunk_head(rec, head);
+    if (kind <= 0) {
+        if (kind < 0)
+            r->bad = 1;
+        return kind;
     }
     if (!take_shorts(r, rec->ints, rec->n_ints) || !dwb_take(r, rec->text, rec->n_text))
         return -1;
@@ -188,9 +197,106 @@ int dwb_read_chunk(DwbReader* r, void* scratch, EntityRecord* rec)
         r->truncated = 1;
         return -1;
     }
+    std::memset(rec->reals, 0, 8 * (size_t)rec->n_reals);   // a value the packing does not store reads 0
     fio_read_coords(scratch, rec, r->fd, r->swap);
     r->remaining -= size;
     if (!take_shorts(r, rec->links, rec->n_links))
         return -1;
+    return 1;
+}
+
+int dwb_read_level(DwbReader* r, char* name, int16_t* colour, int16_t* line_type, int16_t* number)
+{
+    int16_t words[3];
+    std::memset(name, 0, 21);
+    if (!dwb_take(r, name, 20) || !take_shorts(r, words, 3))
+        return 0;
+    *colour = words[0];
+    *line_type = words[1];
+    *number = words[2];
+    return 1;
+}
+
+int dwb_read_cons_lists(DwbReader* r, const int32_t* header, double* lists[4])
+{
+    for (int k = 0; k < 4; ++k) {
+        int32_t n = header[dwb_cons_words[k]];
+        if (n < 0 || n > dwb_cons_max[k]) {
+            r->bad = 1;
+            return 0;
+        }
+        if (!take_swapped(r, lists[k], n))
+            return 0;
+    }
+    return 1;
+}
+
+int dwb_read_view(DwbReader* r, double* values)
+{
+    uint32_t words[DWB_VIEW_VALUES];
+    if (!dwb_take(r, words, sizeof words))
+        return 0;
+    fio_pack_doubles(words, values, DWB_VIEW_VALUES, -1, -1, 0, r->swap);
+    return 1;
+}
+
+int dwb_read_group_head(DwbReader* r, DwbGroupHead* head)
+{
+    int16_t words[5];
+    *head = {};
+    if (!take_shorts(r, words, 5))
+        return 0;
+    head->id = words[0];
+    head->n_items = words[1];
+    head->n_name_bytes = words[2];
+    head->n_values = words[3];
+    head->state = words[4];
+    if (head->n_items < 0 || head->n_name_bytes < 0 || head->n_values < 0 || head->n_name_bytes % 30 != 0) {
+        r->bad = 1;
+        return 0;
+    }
+    return 1;
+}
+
+int dwb_read_group_body(DwbReader* r, const DwbGroupHead* head, int16_t* items, char* names, double* values)
+{
+    return take_shorts(r, items, head->n_items) && dwb_take(r, names, head->n_name_bytes) &&
+           take_swapped(r, values, head->n_values);
+}
+
+namespace {
+
+int take_ints(DwbReader* r, int32_t* out, int n) { return take_swapped(r, out, n); }
+int take_doubles(DwbReader* r, double* out, int n) { return take_swapped(r, out, n); }
+
+} // namespace
+
+int dwb_read_3d_form(DwbReader* r, Dwb3dForm* form)
+{
+    *form = {};
+    if (!take_shorts(r, form->head, 3))
+        return DWB_3D_SHORT;
+    if (form->head[0] < 0 || form->head[0] > 32 || form->head[1] < 0 || form->head[1] > 32 || form->head[2] != 8)
+        return DWB_3D_OTHER;
+    int32_t groups = 0;
+    if (!take_ints(r, form->header, 32) || !take_doubles(r, form->view, 32) || !take_ints(r, &groups, 1))
+        return DWB_3D_SHORT;
+    if (groups != 0)
+        return DWB_3D_OTHER;
+    if (!take_doubles(r, form->slots, 128))
+        return DWB_3D_SHORT;
+    int32_t end[32];
+    if (!take_ints(r, end, 32))
+        return DWB_3D_SHORT;
+    if (end[0] != 0 || end[30] != 0 || r->remaining != 0)
+        return DWB_3D_OTHER;
+    return DWB_3D_TAKEN;
+}
+
+int dwb_reals_finite(const EntityRecord* rec)
+{
+    for (int i = 0; i < rec->n_reals; ++i)
+        if (!std::isfinite(rec->reals[i]))
+            return 0;
     return 1;
 }

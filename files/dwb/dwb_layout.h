@@ -1,7 +1,8 @@
 // Reading side of the binary drawing file (".dwb"): the magic number, the
 // drawing header and values, the construction lines, the level records, the
-// view settings and the entity chunks, taken in file order through the block
-// buffer.  The drawing reader and the previews walk a file with it.
+// view settings, the entity chunks, the end chunk, the parameter-group table
+// and the 3D section, taken in file order through the block buffer.  The
+// drawing reader, its whole-file check and the previews walk a file with it.
 //
 // A DwbReader counts the bytes left in the file: a read that would pass the
 // end takes nothing and marks the reader truncated, so a cut file ends a walk
@@ -20,6 +21,9 @@ enum {
     DWB_LEVEL_MAX = 255,
     DWB_VIEW_BYTES = 304,
     DWB_CHUNK_HEAD_BYTES = 18,
+    DWB_VIEW_VALUES = 76,          // the view settings: 4 + 32 + 8 + 32 float32
+    DWB_GROUP_HEAD_BYTES = 10,
+    DWB_3D_FORM_BYTES = 1546,      // the section of a drawing without solids
     DWB_BUFFER_MAX = 131072,
     DWB_BUFFER_SLACK = 1024,
 };
@@ -71,7 +75,53 @@ int dwb_skip_levels(DwbReader* r, const int32_t* header);
 // ys (room dwb_cons_max each, counts out), the two angle lists skipped.
 int dwb_read_conslines(DwbReader* r, const int32_t* header, double* xs, int* nx, double* ys, int* ny);
 
-// Next entity chunk into rec (cleared first).  1 an entity, 0 the end chunk
+// The nine head words of a chunk into rec (head, box and first 8 integers
+// cleared first): 0 the end chunk, 1 an entity, -1 a count outside its array.
+int dwb_chunk_head(EntityRecord* rec, const int16_t* head);
+
+// Next entity chunk into rec (its head, box and first 8 integers cleared
+// first; the arrays beyond their counts keep what they held).  1 an entity, 0 the end chunk
 // (rec holds its head), -1 a bad or truncated chunk.  scratch holds
 // FIO_COORDS_SCRATCH bytes.
 int dwb_read_chunk(DwbReader* r, void* scratch, EntityRecord* rec);
+
+// Level record: 20 name bytes (not necessarily NUL-terminated here: name has
+// 21 bytes and ends with a NUL), colour, line type and number.
+int dwb_read_level(DwbReader* r, char* name, int16_t* colour, int16_t* line_type, int16_t* number);
+
+// All four construction-line arrays (room dwb_cons_max[k] each), swapped.
+int dwb_read_cons_lists(DwbReader* r, const int32_t* header, double* lists[4]);
+
+// The 304-byte view settings, widened: the zoom request (4), the view
+// memories (32), the spare values (8), the view state block (32).
+int dwb_read_view(DwbReader* r, double* values);
+
+// Parameter-group table, binary form: the 10-byte head of a row (id, item
+// count, name bytes, value count, state), then its arrays.  A head with an
+// item count of 0 ends the table.  The head is bad (bad set, 0) when a count
+// is negative or the name bytes are not a multiple of 30.
+struct DwbGroupHead {
+    int16_t id, n_items, n_name_bytes, n_values, state;
+};
+int dwb_read_group_head(DwbReader* r, DwbGroupHead* head);
+// items: n_items int16, names: n_name_bytes bytes, values: n_values doubles.
+int dwb_read_group_body(DwbReader* r, const DwbGroupHead* head, int16_t* items, char* names,
+                        double* values);
+
+// The 3D section of a drawing that holds no solid (version 8: head 32, 32, 8;
+// the model header; the 3D view block; an empty group list; the 8 view
+// slots; the end record) in the machine's byte order.
+struct Dwb3dForm {
+    int16_t head[3];
+    int32_t header[32];
+    double view[32];
+    double slots[128];
+};
+enum { DWB_3D_TAKEN = 1, DWB_3D_SHORT = 0, DWB_3D_OTHER = -1 };
+// DWB_3D_TAKEN for exactly that form with nothing after it; DWB_3D_SHORT when
+// the file ends before the form does; DWB_3D_OTHER for any other section
+// (another version or head, groups, solids, an assembly tail).
+int dwb_read_3d_form(DwbReader* r, Dwb3dForm* form);
+
+// 1 when every real of the record is a finite number.
+int dwb_reals_finite(const EntityRecord* rec);

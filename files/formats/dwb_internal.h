@@ -1,0 +1,49 @@
+// What the binary and the text drawing files share inside this folder.
+#pragma once
+#include <cstdint>
+
+#include "core/util_entity.h"
+
+struct EntityNode;
+
+// Writing: the file's record of a node (head, integers, reals, links and,
+// with_text, the text; only what is filled is written); 1 when the node's
+// counts fit a chunk.
+void dwb_take_record(EntityRecord* rec, const EntityNode* node, int with_text);
+int dwb_counts_fit(const EntityNode* node);
+// The safe file of a writer: 1 open; 0 with message 2617 (or 1450 when a
+// file of that name exists).  The end clears the group marks, divides the
+// paper lengths again and replaces the file: 1, or 0 with message 1450.
+struct FileSafe;
+int dwb_begin_write(FileSafe* out, const char* name);
+int dwb_end_write(FileSafe* out, int ok, const char* name);
+// The construction-line counts into the header (clamped to their
+// rooms) and list k in file order (vertical, horizontal, two inclined).
+void dwb_cons_counts_to_header();
+const double* dwb_cons_list(int k);
+
+// Reading.
+// The construction lists of the header's counts become the drawing's.
+void dwb_take_cons(double* const lists[4]);
+// n level records (name, colour, line type, number), or level "0" when n < 1.
+void dwb_take_levels_begin();
+void dwb_take_level(const char* name, int16_t colour, int16_t line_type, int16_t number);
+void dwb_take_levels_end(int n);
+// The 76 view values: zoom request, memories, spare values, state block;
+// derives the zoom rectangle, the canvas and the mapping.
+void dwb_take_view(const double* v);
+// The rules every read entity passes; 1 when it is to be stored.
+// hidden is set when the entity is drawn only with its block.
+int dwb_entity_rules(EntityRecord* rec, int mode, int* hidden);
+// Header and value defaults after reading, the unit settings and the
+// dimension layout (second default -0.166 for binary, -0.1666 for text).
+void dwb_read_defaults(double layout_second);
+// The drawing area before the entities come: caches reset and the area
+// cleared, grid, construction lines, messages 1792 and 1786 (the latter,
+// unless always_esc_notice, only while no macro plays or records).
+void dwb_prepare_screen(int always_esc_notice);
+// The end of a read: an interrupted read empties the drawing (message
+// 1787); one stopped at damage loses its newest entity, is renamed and told
+// (messages 1720 and 1721); dissolved blocks are told (3833).  Quiet: no
+// message and nothing removed.  0 for an interrupted or damaged read, else 1.
+int dwb_read_outcome(const char* name, int interrupted, int bad, int or_result, int quiet);

@@ -1,0 +1,321 @@
+// Reading the binary drawing file into the current drawing, and the steps
+// the text reader shares.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/con_reader.h"
+#include "core/fio_writer.h"
+#include "core/msg_catalog.h"
+#include "core/sys_start.h"
+#include "core/util_pack.h"
+#include "files/dwb/dwb_check.h"
+#include "files/dwb/dwb_layout.h"
+#include "files/formats/dwb_3d.h"
+#include "files/formats/dwb_file.h"
+#include "files/formats/dwb_groups.h"
+#include "files/formats/dwb_internal.h"
+#include "files/formats/file_settings.h"
+#include "model2d/asoc_groups.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
+#include "model2d/scr_arrow.h"
+#include "model2d/scr_batch.h"
+#include "model2d/scr_neighbours.h"
+#include "model2d/view_cmds.h"
+#include "ui/inp_state.h"
+
+void dwb_take_cons(double* const lists[4])
+{
+    double* own[4] = {cons_vert_list, cons_horz_list, cons_ang1_list, cons_ang2_list};
+    int32_t* counts[4] = {&cons_vert_count, &cons_horz_count, &cons_ang1_count, &cons_ang2_count};
+    for (int k = 0; k < 4; ++k) {
+        int32_t n = drw_header[dwb_cons_words[k]];
+        *counts[k] = n;
+        if (lists[k] != own[k])
+            std::memcpy(own[k], lists[k], 8 * (size_t)n);
+    }
+}
+
+void dwb_take_levels_begin()
+{
+    lev_reset();
+    drw_header[DRW_HDR_LEV_COUNT] = 0;
+}
+
+void dwb_take_level(const char* name, int16_t colour, int16_t line_type, int16_t number)
+{
+    lev_add(name, colour, line_type, number);
+}
+
+void dwb_take_levels_end(int n)
+{
+    if (n < 1 || lev_count() == 0) {
+        drw_header[DRW_HDR_LEV_COUNT] = 0;
+        lev_add("0", 1, 1, 0);
+    }
+}
+
+void dwb_take_view(const double* v)
+{
+    std::memcpy(&view_zoom_req, v, 4 * sizeof(double));
+    for (int m = 0; m < 8; ++m) {
+        std::memcpy(&view_memories[m + 1], v + 4 + 4 * m, 4 * sizeof(double));
+        view_normalise_rect(&view_memories[m + 1]);
+    }
+    std::memcpy(drw_spare_values, v + 36, sizeof drw_spare_values);
+    std::memset(view_state_block, 0, sizeof view_state_block);
+    view_normalise_rect(&view_zoom_req);
+    view_zoom_prev = view_zoom_req;
+    view_fit_aspect();
+    view_zoom_copy = view_zoom_rect;
+    double w = view_zoom_rect.x1 - view_zoom_rect.x0, h = view_zoom_rect.y1 - view_zoom_rect.y0;
+    ViewWindow wide = {view_zoom_rect.x0 - w / 2, view_zoom_rect.y0 - h / 2, view_zoom_rect.x1 + w / 2,
+                       view_zoom_rect.y1 + h / 2};
+    std::memcpy(view_state_block, &wide, sizeof wide);
+    view_canvas = wide;
+    view_canvas_old = wide;
+    view_update_mapping();
+}
+
+int dwb_entity_rules(EntityRecord* rec, int mode, int* hidden)
+{
+    rec->colour &= 0xff;
+    rec->line_type &= 0xff;
+    rec->flags &= 0x8ff;
+    if (opt_noasoc)
+        for (int k = 0; k + 3 < rec->n_links; k += 4)
+            if (rec->links[k] == 1)
+                rec->links[k] = 0;
+    int type = rec->type & ENT_TYPE_MASK;
+    if (opt_noblock) {
+        if (rec->type & ENT_MEMBER)
+            rec->type &= ~(ENT_BLOCK_MEMBER | ENT_GROUP_MEMBER | ENT_MEMBER);
+        if (type == ENT_BLOCK || type == ENT_GROUP)
+            return 0;
+    }
+    if (type == ENT_ATTRIBUTE && rec->n_links == 0) {
+        rec->type = (int16_t)((rec->type & ~ENT_TYPE_MASK) | ENT_ATTRIBUTE_OPEN);
+        type = ENT_ATTRIBUTE_OPEN;
+    }
+    if (type == ENT_ATTRIBUTE_OPEN || rec->colour == 0 || rec->type == 0)
+        return 0;
+    if (rec->level < 0 || rec->level > 250)
+        rec->level = 0;
+    if (rec->line_type == 0)
+        rec->line_type = 1;
+    if (rec->type & ENT_HIDDEN)
+        *hidden = 1;
+    if (mode != 1 && (rec->type & 0xff) == ENT_ATTRIBUTE && rec->ints[4] == 0 && rec->n_reals > 7)
+        for (int i = 7; i < rec->n_reals; ++i)
+            rec->reals[i] = 0;
+    return 1;
+}
+
+void dwb_read_defaults(double layout_second)
+{
+    if (drw_header[14] < 1 || drw_header[14] > 8)
+        drw_header[14] = drw_header[15];
+    if (std::fabs(drw_values[24]) < geo_tol_coarse)
+        drw_values[24] = drw_values[4];
+    if (drw_values[27] < geo_tol_coarse)
+        drw_values[27] = 1.0;
+    if (drw_values[29] < geo_tol_coarse)
+        drw_values[29] = 1.0;
+    file_dim_settings_units(1);
+    drw_scale_units(0);
+    drw_header[11] = 1;
+    file_set_tolerances();
+    if (drw_header[12] != 1) {
+        drw_values[14] = 0.666;
+        drw_values[15] = layout_second;
+        drw_values[30] = 0.5;
+        drw_values[31] = 0.0;
+        drw_header[12] = 1;
+    }
+}
+
+void dwb_prepare_screen(int always_esc_notice)
+{
+    view_reset_caches(1);
+    if (view_host.draw_grid)
+        view_host.draw_grid();
+    scr_conslines_redraw();
+    if (view_host.prompt_print) {
+        view_host.prompt_print(msg_text(MSG(1792)));
+        if (always_esc_notice || (!mac_playing && !mac_recording))
+            view_host.prompt_print(msg_text(MSG(1786)));
+    }
+}
+
+int dwb_read_outcome(const char* name, int interrupted, int bad, int or_result, int quiet)
+{
+    int result = 1;
+    if (interrupted && !quiet) {
+        file_msg_text(msg_text(MSG(1787)));
+        drw_clear_model(1);
+        view_redraw();
+        result = 0;
+    } else if (bad) {
+        dwb_read_incomplete = 1;
+        if (!quiet) {
+            if (ent_list_head)
+                ent_delete(ent_list_head, 1, 1);
+            file_msg(MSG(1720), name);
+            file_msg_text(msg_text(MSG(1721)));
+            drw_modified = 1;
+            if (file_formats_host.rename_drawing)
+                file_formats_host.rename_drawing("NONAME");
+        }
+        result = 0;
+    }
+    if (or_result && !quiet) {
+        view_redraw();
+        char text[FIO_MSG_SIZE];
+        std::snprintf(text, sizeof text, msg_text(MSG(3833)), or_result);
+        file_msg_text(text);
+    }
+    return result;
+}
+
+int dwb_file_check(const char* name, int swap, int quiet)
+{
+    DwbCheck check;
+    switch (dwb_check_file(name, swap, &check)) {
+    case DWB_CHECK_NOT_DRAWING:
+        return -1;
+    case DWB_CHECK_DAMAGED:
+        if (!quiet)
+            file_msg(MSG(1720), name);
+        return 0;
+    case DWB_CHECK_FOREIGN_3D:
+        if (opt_noasoc)
+            return 1;   // the 3D section is not read
+        if (!quiet)
+            file_msg(MSG(4901), name);
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+int dwb_read(const char* name, int mode, int swap, int no_3d)
+{
+    dwb_read_incomplete = 0;
+    DwbCheck check;
+    int found = dwb_check_file(name, swap, &check);
+    if (found == DWB_CHECK_NOT_DRAWING)
+        return 0;
+    if (found == DWB_CHECK_DAMAGED || (found == DWB_CHECK_FOREIGN_3D && !no_3d && !opt_noasoc)) {
+        if (mode != 1)
+            file_msg(found == DWB_CHECK_DAMAGED ? MSG(1720) : MSG(4901), name);
+        return 0;
+    }
+
+    DwbReader r;
+    if (!dwb_open_read(&r, name))
+        return 0;
+    int32_t stored;
+    if (swap < 0)
+        dwb_read_magic(&r, &stored);
+    else {
+        dwb_take(&r, &stored, 4);
+        r.swap = swap;
+    }
+    asoc_groups_free();
+    dwb_read_header(&r, drw_header);
+    drw_header[34] = 0;   // no 3D view to come back to
+    if (mode == 2 && view_host.clear_area)
+        view_host.clear_area();
+    dwb_read_values(&r, drw_values);
+    if (drw_header[24] < 1 || drw_header[24] > 5)
+        drw_header[24] = 3;
+    dim_arrow_kind = (int16_t)drw_header[24];
+
+    double* lists[4] = {cons_vert_list, cons_horz_list, cons_ang1_list, cons_ang2_list};
+    dwb_read_cons_lists(&r, drw_header, lists);
+    dwb_take_cons(lists);
+
+    int32_t n_levels = drw_header[DRW_HDR_LEV_COUNT];
+    dwb_take_levels_begin();
+    for (int32_t i = 0; i < n_levels; ++i) {
+        char lname[21];
+        int16_t colour, line_type, number;
+        dwb_read_level(&r, lname, &colour, &line_type, &number);
+        dwb_take_level(lname, colour, line_type, number);
+    }
+    dwb_take_levels_end(n_levels);
+
+    double view[DWB_VIEW_VALUES];
+    dwb_read_view(&r, view);
+    dwb_take_view(view);
+
+    if (mode != 1)
+        dwb_prepare_screen(1);
+
+    drw_loading = 1;
+    static char scratch[FIO_COORDS_SCRATCH];
+    EntityRecord* rec = new (std::nothrow) EntityRecord;
+    if (!rec)
+        ent_out_of_memory();
+    int bad = 0, interrupted = 0, hidden = 0, or_result = 0, ended = 0;
+    int16_t end_chunk[9] = {};
+    int64_t count = 0, since_poll = 0;
+    int draw = mode == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
+    while (sys_go_on) {
+        if (++since_poll >= 16) {
+            since_poll = 0;
+            if (!mac_playing && !mac_recording && inp_key_pressed(27)) {
+                interrupted = 1;
+                break;
+            }
+        }
+        if (found == DWB_CHECK_ENTITY && count == check.good_chunks) {
+            bad = 1;
+            break;
+        }
+        int got = dwb_read_chunk(&r, scratch, rec);
+        if (got == 0) {
+            std::memcpy(end_chunk, rec, sizeof end_chunk);
+            ended = 1;
+            break;
+        }
+        if (got < 0 || !dwb_reals_finite(rec)) {
+            bad = 1;
+            break;
+        }
+        ++count;
+        int type_hidden = 0;
+        if (!dwb_entity_rules(rec, mode, &type_hidden))
+            continue;
+        hidden |= type_hidden;
+        int result = ent_add(type_hidden ? 0 : draw, box, rec);
+        if (result > 0)
+            or_result |= result;
+    }
+    delete rec;
+    if (mode != 1)
+        scr_batch_end(1);
+    if (sys_go_on && ended && end_chunk[1] != 0 && !opt_noasoc)
+        if (!dwb_groups_read_bin(&r, 0, 1))
+            bad = 1;
+    int result3d = 0;
+    if (!no_3d && sys_go_on && ended && !bad && end_chunk[2] == 1 && !opt_noasoc)
+        result3d = dwb_read_3d(name, &r, 0, 0);
+    dwb_close_read(&r);
+    drw_loading = 0;
+
+    int result = dwb_read_outcome(name, interrupted, bad, or_result, mode == 1);
+    dwb_read_defaults(-0.166);
+    if (mode != 1 && view_host.status_level)
+        view_host.status_level();
+    if (sys_go_on && hidden && !interrupted && mode != 1 && dwb_load_notices)
+        file_msg_text(msg_text(MSG(67)));
+    opt_noblock = 0;
+    opt_noasoc = 0;
+    return result3d < 0 ? -1 : result;
+}

@@ -1,0 +1,558 @@
+// The binary and text drawing files: layout, round trips of every record
+// kind, byte order, the parameter-group table, the 3D section, damaged files
+// and safe saving.
+#include <random>
+
+#include "dwg_fixture.h"
+
+using namespace dwg_test;
+
+namespace {
+
+// k - 1 float32 values come first in the dimension kinds that drop value k - 1.
+int k_floats(int c) { return (c == 3 ? 13 : 9) - 1; }
+
+int16_t i16_at(const std::vector<uint8_t>& b, size_t at) { return (int16_t)(b[at] | b[at + 1] << 8); }
+int32_t i32_at(const std::vector<uint8_t>& b, size_t at)
+{
+    return (int32_t)(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24);
+}
+
+// The drawing's content as the reader leaves it: header, values, lists,
+// levels and entities (the view is derived again on reading).
+std::string content()
+{
+    std::string all = expected_dump(0);
+    std::string out;
+    std::istringstream in(all);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("view", 0) != 0 && line.rfind("3d", 0) != 0) out += line + "\n";
+    return out;
+}
+
+// A big-endian copy of a little-endian drawing file, converted by walking
+// the layout (every number swapped at its own width).
+struct Swapper {
+    std::vector<uint8_t> b;
+    size_t at = 0;
+    void sw(int n)
+    {
+        for (int i = 0; i < n / 2; ++i) std::swap(b[at + i], b[at + n - 1 - i]);
+        at += n;
+    }
+    void run(int n, int width)
+    {
+        for (int i = 0; i < n; ++i) sw(width);
+    }
+    int16_t peek16(size_t off) const { return (int16_t)(b[off] | b[off + 1] << 8); }
+};
+
+std::vector<uint8_t> to_big_endian(std::vector<uint8_t> bytes)
+{
+    Swapper s{std::move(bytes)};
+    s.sw(4);
+    int16_t h[35];
+    for (int i = 0; i < 35; ++i) h[i] = s.peek16(4 + 2 * i);
+    s.run(35, 2);
+    s.run(35, 4);
+    s.run(h[18] + h[19] + h[22] + h[23], 8);
+    for (int i = 0; i < h[3]; ++i) {
+        s.at += 20;
+        s.run(3, 2);
+    }
+    s.run(76, 4);
+    for (;;) {
+        int16_t head[9];
+        for (int i = 0; i < 9; ++i) head[i] = s.peek16(s.at + 2 * i);
+        s.run(9, 2);
+        if (head[0] == 0) {
+            if (head[1]) {
+                for (;;) {
+                    int16_t g[5];
+                    for (int i = 0; i < 5; ++i) g[i] = s.peek16(s.at + 2 * i);
+                    s.run(5, 2);
+                    if (g[1] == 0) break;
+                    s.run(g[1], 2);
+                    s.at += g[2];
+                    s.run(g[3], 8);
+                }
+            }
+            break;
+        }
+        std::vector<int16_t> ints(head[5]);
+        for (int i = 0; i < head[5]; ++i) ints[i] = s.peek16(s.at + 2 * i);
+        s.run(head[5], 2);
+        s.at += head[6];
+        EntityRecord r = {};
+        r.type = head[0];
+        r.n_ints = head[5];
+        r.n_reals = head[7];
+        for (int i = 0; i < head[5]; ++i) r.ints[i] = ints[i];
+        // Widths of the reals as the packing rule gives them, found by
+        // packing a record of zeros and looking for the 8-byte places.
+        int t = r.type & 0x7f, c = r.n_ints > 1 ? r.ints[1] : 0, last = r.n_ints ? r.ints[r.n_ints - 1] : 0;
+        int n = head[7];
+        std::vector<int> w(n, 4);
+        int filler = 0;
+        if (t == 3 || t == 11 || t == 12 || (t == 2 && c != 1)) w.assign(n, 8);
+        if (t == 8) {
+            int k = c == 3 ? 13 : 9;
+            if (last >= -11 && last <= -9) {
+                // split below
+            } else if ((last == -5 || last == -6) && r.ints[4] == 10) {
+                for (int i = k; i < k + 3 && i < n; ++i) w[i] = 8;
+                filler = 12;
+            } else if (last == -7 && r.ints[4] == 11) {
+                for (int i = k; i < k + 4 && i < n; ++i) w[i] = 8;
+                filler = 48;
+            } else if (last >= -4 && last <= -2) {
+                for (int i : {k, k + 1, k + 4, k + 5})
+                    if (i < n) w[i] = 8;
+            }
+        }
+        if (t == 8 && last >= -11 && last <= -9) {
+            for (int i = 0; i < k_floats(c); ++i) s.sw(4);
+            for (int i = (c == 3 ? 13 : 9); i < n; ++i) s.sw(8);
+        } else {
+            for (int i = 0; i < n; ++i) s.sw(w[i]);
+        }
+        s.at += filler;
+        s.run(head[8], 2);
+    }
+    // The 3D section: head, model header, view block, group list, slots, end.
+    s.run(3, 2);
+    s.run(32, 4);
+    s.run(32, 8);
+    s.run(1, 4);
+    s.run(128, 8);
+    s.run(32, 4);
+    EXPECT_EQ(s.at, s.b.size());
+    return s.b;
+}
+
+}  // namespace
+
+TEST_F(Files, EmptyDrawingLayout)
+{
+    std::string name = path("empty.dwb");
+    ASSERT_EQ(dwb_write(0, name.c_str(), 0, 0), 1);
+    std::vector<uint8_t> b = file_bytes(name);
+    ASSERT_EQ(b.size(), 2108u);
+    EXPECT_EQ(b[0], 0x32);
+    EXPECT_EQ(b[1], 0x87);
+    EXPECT_EQ(b[2], 0x01);
+    EXPECT_EQ(b[3], 0x00);
+    EXPECT_EQ(i16_at(b, 4 + 2 * 3), 1);            // one level, "0"
+    EXPECT_EQ(std::string((const char*)&b[214]), "0");
+    EXPECT_EQ(i16_at(b, 544), 0);                   // the end chunk
+    EXPECT_EQ(i16_at(b, 546), 0);
+    EXPECT_EQ(i16_at(b, 548), 1);
+    EXPECT_EQ(i16_at(b, 562), 32);                  // the 3D head
+    EXPECT_EQ(i16_at(b, 564), 32);
+    EXPECT_EQ(i16_at(b, 566), 8);
+    EXPECT_EQ(i32_at(b, 568 + 16), 1);              // model header words 4, 5, 6
+    EXPECT_EQ(i32_at(b, 568 + 20), 1);
+    EXPECT_EQ(i32_at(b, 568 + 24), 1);
+    EXPECT_EQ(temporaries(work_dir()), 0);
+    save_for_decoder("empty.dwb");
+    save_for_decoder("empty.dwa");
+}
+
+TEST_F(Files, DimensionPackingDropsOneValue)
+{
+    std::vector<double> r = quarter_reals(20, 8);
+    add(rec(ENT_DIMENSION, dim_ints(3, 0, -10), "", r));
+    std::string name = path("dim.dwb");
+    ASSERT_EQ(dwb_write(0, name.c_str(), 0, 0), 1);
+    std::vector<uint8_t> b = file_bytes(name);
+    // 562 bytes of an empty 2D part, the chunk: head, 7 ints, 104 bytes of reals.
+    EXPECT_EQ(b.size(), 2108u + 18 + 14 + 104);
+    reset_drawing();
+    ASSERT_EQ(dwb_read(name.c_str(), 1, -1, 0), 1);
+    ASSERT_NE(ent_list_head, nullptr);
+    EXPECT_EQ(ent_real(ent_list_head, 12), 0.0);
+    EXPECT_EQ(ent_real(ent_list_head, 11), r[11]);
+    EXPECT_EQ(ent_real(ent_list_head, 13), r[13]);
+}
+
+TEST_F(Files, NarrowingByPacking)
+{
+    const double third = 1.0 / 3;
+    add(rec(ENT_LINE, {2, 1}, "", {third, 0, 1, 1}));   // float32
+    add(rec(ENT_LINE, {2, 2}, "", {third, 0, 1, 1}));   // doubles
+    add(rec(ENT_ARC, {}, "", {third, 0, 1, 0, 90}));
+    std::string name = path("narrow.dwb");
+    ASSERT_EQ(dwb_write(0, name.c_str(), 0, 0), 1);
+    reset_drawing();
+    ASSERT_EQ(dwb_read(name.c_str(), 1, -1, 0), 1);
+    EntityNode* arc = ent_list_head;
+    EntityNode* dbl = arc->older;
+    EntityNode* flt = dbl->older;
+    EXPECT_EQ(ent_real(flt, 0), (double)(float)third);
+    EXPECT_EQ(ent_real(dbl, 0), third);
+    EXPECT_EQ(ent_real(arc, 0), third);
+}
+
+TEST_F(Files, WholeDrawingRoundTripsBothFormats)
+{
+    build_full_drawing();
+    std::string before = content();
+    for (const char* kind : {"full.dwb", "full.dwa"}) {
+        SCOPED_TRACE(kind);
+        build_full_drawing();
+        save_for_decoder(kind);
+        std::string file = path("decode") + "\\" + kind;
+        reset_drawing();
+        bool text = std::string(kind).find(".dwa") != std::string::npos;
+        ASSERT_EQ(text ? dwa_read(file.c_str()) : dwb_read(file.c_str(), 0, -1, 0), 1);
+        EXPECT_EQ(content(), before);
+        EXPECT_TRUE(shown().empty()) << shown()[0];
+        // Rows not named by any entity were not written; none stays marked.
+        EXPECT_EQ(asoc_group_count, 2);
+        EXPECT_EQ(asoc_group_find(6), -1);
+        int row = asoc_group_find(5);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(asoc_group_table[row].names[5], 'A');
+        EXPECT_EQ(asoc_group_table[row].names[6], 0);      // the NUL inside the name
+        EXPECT_EQ(asoc_group_table[row].names[7], 'm');
+        EXPECT_EQ(std::string(asoc_group_table[row].names + 30, 5), "12345");   // all five id bytes
+        EXPECT_EQ(asoc_group_table[row].state, 1);
+    }
+}
+
+TEST_F(Files, SavedTwiceIsByteIdentical)
+{
+    for (const char* kind : {".dwb", ".dwa"}) {
+        SCOPED_TRACE(kind);
+        build_full_drawing();
+        std::string first = path(std::string("first") + kind), a = path(std::string("a") + kind),
+                    b = path(std::string("b") + kind);
+        bool text = kind[3] == 'a';
+        auto save = [&](const std::string& n) { return text ? dwa_write(0, n.c_str(), 0, 0) : dwb_write(0, n.c_str(), 0, 0); };
+        auto open = [&](const std::string& n) {
+            reset_drawing();
+            return text ? dwa_read(n.c_str()) : dwb_read(n.c_str(), 0, -1, 0);
+        };
+        ASSERT_EQ(save(first), 1);
+        ASSERT_EQ(open(first), 1);
+        ASSERT_EQ(save(a), 1);
+        ASSERT_EQ(open(a), 1);
+        ASSERT_EQ(save(b), 1);
+        EXPECT_EQ(file_bytes(a), file_bytes(b));
+    }
+}
+
+TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
+{
+    build_full_drawing();
+    dwb_3d_view[12] = -40;   // a 3D window and a view slot as a file may carry them
+    dwb_3d_view[15] = 30;
+    dwb_3d_slots[17] = 2.5;
+    dwb_3d_header[20] = 77;
+    std::string little = path("little.dwb"), big = path("big.dwb"), again = path("again.dwb");
+    ASSERT_EQ(dwb_write(0, little.c_str(), 0, 0), 1);
+    std::string before = content();
+    put_bytes(big, to_big_endian(file_bytes(little)));
+    CreateDirectoryA(path("decode").c_str(), nullptr);
+    put_bytes(path("decode\\big.dwb"), file_bytes(big));
+    std::ofstream(path("decode\\big.dwb.expect"), std::ios::binary) << expected_dump(0);
+    reset_drawing();
+    ASSERT_EQ(dwb_read(big.c_str(), 0, -1, 0), 1);
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(dwb_3d_header[20], 77);   // the 3D section's values are kept
+    EXPECT_EQ(dwb_3d_slots[17], 2.5);
+    // Written back little-endian: the same bytes as the file it came from,
+    // but for the view state block, which the reader derives again.
+    ASSERT_EQ(dwb_write(0, again.c_str(), 0, 0), 1);
+    std::vector<uint8_t> x = file_bytes(little), y = file_bytes(again);
+    ASSERT_EQ(x.size(), y.size());
+    size_t state = 4 + 70 + 140 + 8 * (3 + 2 + 1 + 1) + 26 * 3 + 176;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (i < state || i >= state + 128) ASSERT_EQ(x[i], y[i]) << "byte " << i;
+}
+
+TEST_F(Files, TextFormSpecifics)
+{
+    add(rec(ENT_LINE, {2, 2}, "", {123.4567, 0, 1, 2}));
+    add(rec(ENT_TEXT, {1}, std::string("ab\0cd", 5), {1, 2, 3, 0}));
+    add(rec(ENT_TEXT, {1}, "A12", {4.5, 5, 3, 0}));
+    std::string name = path("specifics.dwa");
+    ASSERT_EQ(dwa_write(0, name.c_str(), 0, 0), 1);
+    std::vector<uint8_t> bytes = file_bytes(name);
+    std::string s(bytes.begin(), bytes.end());
+    EXPECT_NE(s.find("\r\nab\r\ncd1 2 3 0\r\n"), std::string::npos);   // two lines, the reals right after
+    EXPECT_NE(s.find("A124.5 5 3 0"), std::string::npos);
+    reset_drawing();
+    ASSERT_EQ(dwa_read(name.c_str()), 1);
+    EntityNode* t2 = ent_list_head;
+    EntityNode* t1 = t2->older;
+    EntityNode* ln = t1->older;
+    EXPECT_EQ(ent_real(ln, 0), 123.457);
+    EXPECT_EQ(std::string(ent_text(t1), 5), std::string("ab\0cd", 5));
+    EXPECT_EQ(std::string(ent_text(t2), 3), "A12");
+    EXPECT_EQ(ent_real(t2, 0), 4.5);
+}
+
+TEST_F(Files, NoGroupTableWithoutMembers)
+{
+    add(rec(ENT_LINE, {2, 2}, "", {0, 0, 1, 1}));
+    add_group(5, {1, 2}, "", {1});
+    std::string name = path("nogroups.dwb");
+    ASSERT_EQ(dwb_write(0, name.c_str(), 0, 0), 1);
+    std::vector<uint8_t> b = file_bytes(name);
+    size_t end = 562 - 18 + 18 + 4 + 32;   // the end chunk after one line of doubles
+    EXPECT_EQ(i16_at(b, end), 0);
+    EXPECT_EQ(i16_at(b, end + 2), 0);
+    EXPECT_EQ(i16_at(b, end + 4), 1);
+    EXPECT_EQ(asoc_group_table[0].written, 0);
+}
+
+TEST_F(Files, NoasocDropsBindingsAndTheTable)
+{
+    build_full_drawing();
+    std::string name = path("noasoc.dwb");
+    ASSERT_EQ(dwb_write(0, name.c_str(), 0, 0), 1);
+    reset_drawing();
+    opt_noasoc = 1;
+    ASSERT_EQ(dwb_read(name.c_str(), 1, -1, 0), 1);
+    EXPECT_EQ(asoc_group_count, 0);
+    EXPECT_EQ(opt_noasoc, 0);   // the first drawing only
+    for (EntityNode* n = ent_list_head; n; n = n->older)
+        for (int k = 0; k + 3 < n->n_links; k += 4) EXPECT_NE(ent_links(n)[k], 1);
+}
+
+// A 3D section other than that of a drawing without solids refuses the file
+// (message 4901 with its name); fewer bytes than that form are damage.
+TEST_F(Files, ForeignThreeDSectionsAreRefused)
+{
+    add(rec(ENT_LINE, {2, 2}, "", {0, 0, 1, 1}));
+    std::string good = path("3d.dwb");
+    ASSERT_EQ(dwb_write(0, good.c_str(), 0, 0), 1);
+    std::vector<uint8_t> base = file_bytes(good);
+    size_t s3d = base.size() - 1546;
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+        int extra;
+        int message;
+    } cases[] = {
+        {"version 7", s3d + 4, 7, 0, 4901},
+        {"head above 32", s3d, 33, 0, 4901},
+        {"a group", s3d + 6 + 128 + 256, 1, 0, 4901},
+        {"a solid", s3d + 1546 - 128, 1, 0, 4901},
+        {"end record word 120", s3d + 1546 - 8, 1, 0, 4901},
+        {"an assembly tail", 0, 0, 32, 4901},
+        {"cut short", 0, 0, -1, 1720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> b = base;
+        if (c.extra > 0) b.insert(b.end(), (size_t)c.extra, 0);
+        else if (c.extra < 0) b.resize(b.size() - 100);
+        else b[c.at] = c.value;
+        std::string name = path("3d_bad.dwb");
+        put_bytes(name, b);
+        build_full_drawing();
+        std::string before = content();
+        shown().clear();
+        EXPECT_EQ(dwb_file_check(name.c_str(), -1, 0), 0);
+        EXPECT_EQ(dwb_read(name.c_str(), 0, -1, 0), 0);
+        char text[600];
+        std::snprintf(text, sizeof text, msg_text(c.message), name.c_str());
+        ASSERT_EQ(shown().size(), 2u);
+        EXPECT_EQ(shown()[1], text);
+        EXPECT_EQ(content(), before);   // refused before anything was read
+        // Without its 3D part the drawing reads.
+        if (c.message == 4901) EXPECT_EQ(dwb_read(name.c_str(), 1, -1, 1), 1);
+    }
+}
+
+// Cut at every byte and flipped at random bytes: refused with its message,
+// or opened (up to the damage) and saved again; never a crash or a hang.
+TEST_F(Files, DamagedFilesAreRefusedOrReadUpToTheDamage)
+{
+    build_full_drawing();
+    std::string good = path("whole.dwb");
+    ASSERT_EQ(dwb_write(0, good.c_str(), 0, 0), 1);
+    std::vector<uint8_t> base = file_bytes(good);
+    size_t entities_at = 4 + 70 + 140 + 8 * 7 + 26 * 3 + 304;
+    std::string name = path("damaged.dwb"), resaved = path("resaved.dwb");
+    std::string msg1720 = [&] {
+        char t[600];
+        std::snprintf(t, sizeof t, msg_text(MSG(1720)), name.c_str());
+        return std::string(t);
+    }();
+    std::string msg4901 = [&] {
+        char t[600];
+        std::snprintf(t, sizeof t, msg_text(MSG(4901)), name.c_str());
+        return std::string(t);
+    }();
+    auto try_file = [&](const std::vector<uint8_t>& b, bool must_refuse_whole) {
+        put_bytes(name, b);
+        reset_drawing();
+        add(rec(ENT_LINE, {2, 2}, "", {9, 9, 8, 8}));
+        std::string before = content();
+        shown().clear();
+        drawing_name() = "";
+        int got = dwb_read(name.c_str(), 0, -1, 0);
+        if (got == 1) {
+            EXPECT_FALSE(must_refuse_whole);
+        } else if (shown().empty()) {
+            EXPECT_EQ(dwb_file_check(name.c_str(), -1, 1), -1);   // not a drawing: the caller converts it
+            EXPECT_EQ(content(), before);
+            return;
+        } else if (!dwb_read_incomplete) {
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_TRUE(shown()[0] == msg1720 || shown()[0] == msg4901) << shown()[0];
+            EXPECT_EQ(content(), before);
+            return;
+        } else {
+            EXPECT_FALSE(must_refuse_whole);
+            ASSERT_GE(shown().size(), 2u);
+            EXPECT_EQ(shown()[0], msg1720);
+            EXPECT_EQ(drawing_name(), "NONAME");
+            EXPECT_EQ(drw_modified, 1);
+        }
+        view_redraw();
+        ASSERT_EQ(dwb_write(0, resaved.c_str(), 0, 0), 1);
+        EXPECT_EQ(dwb_file_check(resaved.c_str(), -1, 1), 1);
+    };
+    for (size_t cut = 0; cut < base.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        std::vector<uint8_t> b(base.begin(), base.begin() + (long)cut);
+        try_file(b, cut < entities_at);
+        if (HasFatalFailure()) return;
+    }
+    std::mt19937 random(28);
+    for (int flip = 0; flip < 300; ++flip) {
+        std::vector<uint8_t> b = base;
+        size_t at = random() % b.size();
+        b[at] ^= (uint8_t)(1 + random() % 255);
+        SCOPED_TRACE(at);
+        try_file(b, false);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(Files, EarlyEndOfATextFileRefusesIt)
+{
+    build_full_drawing();
+    std::string good = path("whole.dwa");
+    ASSERT_EQ(dwa_write(0, good.c_str(), 0, 0), 1);
+    std::vector<uint8_t> base = file_bytes(good);
+    std::string name = path("cut.dwa");
+    for (size_t cut : {size_t(0), size_t(10), base.size() / 3, base.size() / 2, base.size() - 30, base.size() - 3}) {
+        SCOPED_TRACE(cut);
+        put_bytes(name, std::vector<uint8_t>(base.begin(), base.begin() + (long)cut));
+        reset_drawing();
+        add(rec(ENT_LINE, {2, 2}, "", {9, 9, 8, 8}));
+        std::string before = content();
+        shown().clear();
+        EXPECT_EQ(dwa_read(name.c_str()), 0);
+        EXPECT_EQ(content(), before);
+        ASSERT_EQ(shown().size(), 1u);
+        char t[600];
+        std::snprintf(t, sizeof t, msg_text(MSG(1720)), name.c_str());
+        EXPECT_EQ(shown()[0], t);
+    }
+    // A bad entity line keeps the entities before it and renames the drawing.
+    std::string s(base.begin(), base.end());
+    size_t arc = s.find("\r\n3 3 1 0 0 0 0 5 0\r\n");
+    ASSERT_NE(arc, std::string::npos);
+    s.replace(arc + 2, 1, "x");
+    put_bytes(name, std::vector<uint8_t>(s.begin(), s.end()));
+    reset_drawing();
+    EXPECT_EQ(dwa_read(name.c_str()), 0);
+    EXPECT_EQ(dwb_read_incomplete, 1);
+    EXPECT_EQ(drawing_name(), "NONAME");
+    EXPECT_EQ(list_length(ent_list_head), 1);   // two lines read, the newest removed
+}
+
+// A write failing at every write in turn, a folder without write permission
+// and a failing replacement: the old file stays byte-identical, no temporary
+// is left, the result is 0 and message 1450 names the file.
+TEST_F(Files, FailedSavesKeepThePreviousFile)
+{
+    for (int i = 0; i < 4000; ++i) add(rec(ENT_LINE, {2, 2}, "", {0.5 * i, 0, 1, 2}));
+    std::string name = path("safe.dwb");
+    std::vector<uint8_t> old = {'o', 'l', 'd'};
+    char text[600];
+    std::snprintf(text, sizeof text, msg_text(MSG(1450)), name.c_str());
+    for (const char* kind : {".dwb", ".dwa"}) {
+        std::string target = path(std::string("safe") + kind);
+        std::snprintf(text, sizeof text, msg_text(MSG(1450)), target.c_str());
+        auto save = [&] { return kind[3] == 'b' ? dwb_write(0, target.c_str(), 0, 0) : dwa_write(0, target.c_str(), 0, 0); };
+        int failures = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            put_bytes(target, old);
+            shown().clear();
+            fio_test_fail_write = n;
+            int got = save();
+            bool failed = fio_test_fail_write == 0;
+            fio_test_fail_write = 0;
+            if (!failed) {
+                EXPECT_EQ(got, 1);
+                break;
+            }
+            ++failures;
+            EXPECT_EQ(got, 0);
+            EXPECT_EQ(file_bytes(target), old);
+            EXPECT_EQ(temporaries(work_dir()), 0);
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0], text);
+            ASSERT_LT(n, 100);
+        }
+        EXPECT_GE(failures, 3);   // the file takes several writes of the block buffer
+        for (int which : {FILE_SAFE_FAIL_OPEN, FILE_SAFE_FAIL_REPLACE}) {
+            put_bytes(target, old);
+            shown().clear();
+            file_safe_test_fail = which;
+            EXPECT_EQ(save(), 0);
+            EXPECT_EQ(file_bytes(target), old);
+            EXPECT_EQ(temporaries(work_dir()), 0);
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0], text);
+        }
+    }
+    // A file that cannot be created where none was: message 2617.
+    std::string nowhere = path("no such folder\\x.dwb");
+    shown().clear();
+    EXPECT_EQ(dwb_write(0, nowhere.c_str(), 0, 0), 0);
+    std::snprintf(text, sizeof text, msg_text(MSG(2617)), nowhere.c_str());
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0], text);
+}
+
+TEST_F(Files, TolerancesAndDimensionSettingsFollowTheUnit)
+{
+    struct Row {
+        double* tol;
+        double mm, inch;
+    } rows[] = {
+        {&geo_tol_near, 0.01, 0.00039370078740157485}, {&geo_tol_end, 0.001, 3.9370078740157485e-05},
+        {&geo_tol_coarse, 0.01, 0.001},                {&geo_tol_point, 0.001, 0.0001},
+        {&sol_tol_dist, 0.0001, 1e-05},                {&geo_tol_zero, 1e-05, 1e-06},
+    };
+    drw_header[4] = 0;
+    file_set_tolerances();
+    for (const Row& r : rows) EXPECT_DOUBLE_EQ(*r.tol, r.inch);
+    drw_header[4] = 1;
+    file_set_tolerances();
+    for (const Row& r : rows) EXPECT_EQ(*r.tol, r.mm);
+    // Stored from a millimetre drawing at scale 2, loaded into an inch one.
+    drw_values[1] = 2;
+    drw_values[4] = 5;      // text height, a paper length
+    drw_values[5] = 0.75;   // not a length
+    drw_header[14] = 4;
+    file_dim_settings_units(0);
+    drw_header[4] = 0;
+    drw_values[4] = drw_values[5] = 0;
+    drw_header[14] = 0;
+    file_dim_settings_units(1);
+    EXPECT_DOUBLE_EQ(drw_values[4], 10 / 25.4);   // paper size: the caller divides by the scale
+    EXPECT_EQ(drw_values[5], 0.75);
+    EXPECT_EQ(drw_header[14], 4);
+    drw_header[4] = 1;
+}
