@@ -157,9 +157,6 @@ void sym_insert() { cmd_not_built(__func__, "()"); }
 void cfgdlg_mouse_buttons() { cmd_not_built(__func__, "()"); }
 void blk_edit_attr_cmd() { cmd_not_built(__func__, "()"); }
 void ed_edit_block_names() { cmd_not_built(__func__, "()"); }
-void cat_template_edit_cmd() { cmd_not_built(__func__, "()"); }
-void cat_inf_edit_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cat_inf_edit_file(char*, int a2) { cmd_not_built(__func__, "(text, %d)", a2); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -172,7 +169,6 @@ void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
-void attr_defs_edit_cmd() { cmd_not_built(__func__, "()"); }
 void text_insert_file_cmd() { cmd_not_built(__func__, "()"); }
 void blk_export_attr_cmd() { cmd_not_built(__func__, "()"); }
 void asoc_bind_cmd() { cmd_not_built(__func__, "()"); }
@@ -180,7 +176,6 @@ void asoc_edit_group_cmd() { cmd_not_built(__func__, "()"); }
 void asoc_unbind_cmd() { cmd_not_built(__func__, "()"); }
 void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
 void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
-void cat_template_list_cmd() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
 void asoc_bind_dialog_cmd() { cmd_not_built(__func__, "()"); }
@@ -249,7 +244,6 @@ void prn_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_pen_widths_cmd() { cmd_not_built(__func__, "()"); }
 void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
-void cat_columns_edit_cmd() { cmd_not_built(__func__, "()"); }
 void cfgdlg_window_direction() { cmd_not_built(__func__, "()"); }
 void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }

@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#include "catalog/attributes/attr_defs.h"
+#include "catalog/attributes/cat_columns.h"
+#include "catalog/attributes/cat_inf.h"
+#include "catalog/attributes/cat_template.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/lev_dialogs.h"

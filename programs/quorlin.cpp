@@ -4,6 +4,7 @@
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_start.h"
+#include "files/formats/dwb_file.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
 #include "programs/cmd_standins.h"
@@ -19,9 +20,19 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 static void load_default_font() { scr_load_font(0, "simplex"); }
 
 static void clear_drawing_name() { drw_file_name[0] = 0; }
+
+// A drawing read only up to damage is renamed, so that no save overwrites
+// the damaged file unasked.
+static void rename_drawing(const char* name)
+{
+    snprintf(drw_file_name, sizeof drw_file_name, "%s", name);
+    snprintf(file_name_buf, sizeof file_name_buf, "%s", name);
+}
 
 static void clear_selection() { ent_unselect_all(); }
 
@@ -45,6 +56,7 @@ static void connect_command_loop()
     cmd_connect_input();
     lev_show_hook = win_show_layer;
     prompt_measure_hook = inp_measure_value;
+    file_formats_host.rename_drawing = rename_drawing;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

@@ -1,0 +1,213 @@
+#include "catalog/attributes/cat_files.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/con_reader.h"
+#include "core/fio_writer.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "core/sys_settings.h"
+#include "ui/dlg.h"
+#include "ui/inp_state.h"
+
+namespace {
+
+std::string temp_of(const char* path)
+{
+    return std::string(path) + ".$$$";
+}
+
+// The temporary file takes the place of path; on failure it is removed and
+// path stays as it was.
+int put_in_place(const std::string& tmp, const char* path)
+{
+    if (MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    _unlink(tmp.c_str());
+    return -1;
+}
+
+}   // namespace
+
+int cat_text_begin(const char* path)
+{
+    if (!path || !path[0])
+        return -1;
+    return con_begin_write(temp_of(path).c_str());
+}
+
+int cat_text_end(const char* path)
+{
+    std::string tmp = temp_of(path);
+    if (con_end_write(tmp.c_str()) != 0) {
+        _unlink(tmp.c_str());
+        return -1;
+    }
+    return put_in_place(tmp, path);
+}
+
+int cat_binary_replace(const char* path, const void* head, int32_t head_len, const void* body,
+                       int32_t body_len)
+{
+    if (!path || !path[0])
+        return -1;
+    std::string tmp = temp_of(path);
+    int fd = _open(tmp.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return -1;
+    bool ok = true;
+    const void* parts[2] = {head, body};
+    int32_t lengths[2] = {head_len, body_len};
+    for (int k = 0; k < 2 && ok; k++) {
+        const char* p = (const char*)parts[k];
+        for (int32_t left = lengths[k]; left > 0 && ok;) {
+            int n = _write(fd, p, (unsigned)(left > 65536 ? 65536 : left));
+            ok = n > 0;
+            if (ok) p += n, left -= n;
+        }
+    }
+    if (_close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        _unlink(tmp.c_str());
+        return -1;
+    }
+    return put_in_place(tmp, path);
+}
+
+int cat_remove_file(const char* path)
+{
+    if (_access(path, 0) != 0)
+        return 0;
+    return _unlink(path) == 0 ? 0 : -1;
+}
+
+CatReaderSave cat_reader_save()
+{
+    CatReaderSave s{con_mem_active, con_error, sys_go_on, con_mem_buf, con_mem_pos, con_mem_size, con_line_no};
+    con_mem_active = 0;
+    con_mem_buf = nullptr;
+    return s;
+}
+
+void cat_reader_restore(const CatReaderSave& s)
+{
+    con_mem_active = s.active;
+    con_mem_buf = s.buf;
+    con_mem_pos = s.pos;
+    con_mem_size = s.size;
+    con_line_no = s.line_no;
+}
+
+int cat_read_path(const char* path, int32_t limit, CatReaderSave* saved)
+{
+    if (!path[0] || _access(path, 4) != 0)
+        return -1;
+    int fd = _open(path, _O_RDONLY | _O_BINARY);
+    if (fd < 0)
+        return -1;
+    *saved = cat_reader_save();
+    con_load_text(1, fd, limit);
+    sys_go_on = 1;
+    con_error = 0;
+    con_line_no = 0;
+    return fd;
+}
+
+int cat_read_begin(const char* name, int32_t limit, CatReaderSave* saved)
+{
+    con_locate_file(name, con_path_buf, 1);
+    return cat_read_path(con_path_buf, limit, saved);
+}
+
+void cat_read_end(int fd, const CatReaderSave& saved)
+{
+    _close(fd);
+    con_load_text(0, fd, 0);
+    con_error = 0;
+    sys_go_on = 1;
+    cat_reader_restore(saved);
+}
+
+bool cat_name_line_ok(const char* name)
+{
+    return name[0] && name[0] != '#' && !strchr(name, ';');
+}
+
+void cat_copy_name(char* out, const char* in)
+{
+    snprintf(out, CAT_NAME_SIZE, "%s", in);
+}
+
+void cat_trim_right(char* text)
+{
+    size_t n = strlen(text);
+    while (n > 0 && text[n - 1] == ' ')
+        text[--n] = 0;
+}
+
+const char* cat_after_backslash(const char* path)
+{
+    const char* b = strrchr(path, '\\');
+    return b ? b + 1 : path;
+}
+
+std::string cat_msg(int n, const char* text)
+{
+    char line[600];
+    snprintf(line, sizeof line, msg_text(n), text);
+    return line;
+}
+
+void cat_show(int n)
+{
+    dlg_message(msg_text(n), 0);
+}
+
+void cat_show_path(int n, const char* path)
+{
+    dlg_message(cat_msg(n, path).c_str(), 0);
+}
+
+bool cat_take_back()
+{
+    if (!inp_back || inp_break) return false;
+    sys_go_on = 1;
+    inp_back = 0;
+    return true;
+}
+
+CatDialogEnd cat_dialog_end(DialogForm** f)
+{
+    CatDialogEnd b;
+    b.ok = dlg_add_button(f, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, 0, -1);
+    b.back = dlg_add_button(f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
+    b.cancel = dlg_add_button(f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
+    return b;
+}
+
+bool cat_dialog_round(int* mode, int item, int value, const CatDialogEnd& b)
+{
+    if (value == -1) {
+        if (!sys_go_on) *mode = 0;
+        return true;
+    }
+    if (item == b.cancel || item == b.back) {
+        sys_go_on = 0;
+        (item == b.cancel ? inp_break : inp_back) = 1;
+        *mode = 0;
+        return true;
+    }
+    return false;
+}
+
+void cat_dialog_round_end(int* mode, int item, const CatDialogEnd& b)
+{
+    if (*mode && !sys_go_on && !(item != b.back && cat_take_back())) *mode = 0;
+}

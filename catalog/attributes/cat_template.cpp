@@ -1,0 +1,101 @@
+#include "catalog/attributes/cat_template.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/attributes/cat_files.h"
+#include "core/con_reader.h"
+#include "core/fio_writer.h"
+#include "core/msg_catalog.h"
+#include "core/sys_settings.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/view_map.h"
+
+double cat_sheet_scale()
+{
+    double s = drw_values[DRW_VAL_SCALE];
+    return s > 0 ? s : 1.0;
+}
+
+TemplateField cat_template_field_new()
+{
+    TemplateField f = {};
+    f.flags = 1;
+    f.colour = 1;
+    f.font = 2;
+    f.height = drw_is_inch() ? 3.0 / 25.4 : 3.0;
+    f.width_factor = 1.0;
+    return f;
+}
+
+std::string cat_template_name(const char* path)
+{
+    std::string n = cat_after_backslash(path);
+    size_t dot = n.rfind('.');
+    if (dot != std::string::npos) n.erase(dot);
+    return n;
+}
+
+int cat_ims_read(const char* path, Template* out)
+{
+    CatReaderSave saved;
+    int fd = cat_read_path(path, 32768, &saved);
+    if (fd < 0) return 0;
+    Template t;
+    char line[CON_LINE_SIZE], text[CON_LINE_SIZE];
+    int pos = 0;
+    con_read_line(1, fd, line);
+    con_field_text(line, &pos, ';', text);
+    t.title = text;
+    int32_t placed = 0;
+    con_read_line(1, fd, line);
+    pos = 0;
+    con_field_int(line, &pos, ';', &placed);
+    t.placed = placed == 0 ? 0 : 1;
+    double k = drw_is_inch() ? 1.0 / 25.4 : 1.0;
+    int32_t ints[3] = {0, 0, 0};
+    double reals[10] = {};
+    while (!con_error && (int)t.fields.size() < CAT_IMS_FIELDS_MAX) {
+        con_read_line(1, fd, line);
+        pos = 0;
+        con_field_text(line, &pos, ';', text);
+        con_read_line(1, fd, line);
+        pos = 0;
+        for (int32_t& v : ints) con_field_int(line, &pos, ';', &v);
+        con_read_line(1, fd, line);
+        pos = 0;
+        for (double& v : reals) con_field_real(line, &pos, ';', &v);
+        if (con_error) break;
+        TemplateField f = {};
+        cat_copy_name(f.name, text);
+        f.flags = ints[0], f.colour = ints[1], f.font = ints[2];
+        f.x = reals[0] * k, f.y = reals[1] * k, f.height = reals[2] * k;
+        f.angle = reals[3], f.slant = reals[4], f.width_factor = reals[5];
+        f.box_x1 = reals[6] * k, f.box_y1 = reals[7] * k, f.box_x2 = reals[8] * k, f.box_y2 = reals[9] * k;
+        t.fields.push_back(f);
+    }
+    cat_read_end(fd, saved);
+    *out = t;
+    return 1;
+}
+
+int cat_ims_write(const char* path, const Template& t)
+{
+    if (cat_text_begin(path) != 0) return 0;
+    for (int n = MSG_SPAN(4367, 3); n <= 4369; n++) con_write_msg_line(n);
+    fio_text_newline(fio_out_fd, 0);
+    con_write_line(t.title.c_str());
+    con_write_fmt("%d", t.placed);
+    fio_text_newline(fio_out_fd, 0);
+    for (int n = MSG_SPAN(4370, 8); n <= 4377; n++) con_write_msg_line(n);
+    fio_text_newline(fio_out_fd, 0);
+    double k = drw_is_inch() ? 25.4 : 1.0;
+    for (const TemplateField& f : t.fields) {
+        con_write_line(f.name);
+        con_write_fmt("%d;%d;%d", f.flags, f.colour, f.font);
+        con_write_fmt("%g;%g;%g;%g;%g;%g;%g;%g;%g;%g", f.x * k, f.y * k, f.height * k, f.angle, f.slant,
+                      f.width_factor, f.box_x1 * k, f.box_y1 * k, f.box_x2 * k, f.box_y2 * k);
+        fio_text_newline(fio_out_fd, 0);
+    }
+    return cat_text_end(path) == 0 ? 1 : 0;
+}

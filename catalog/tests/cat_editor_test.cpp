@@ -1,0 +1,303 @@
+// The catalogue's editors on real dialogs: a user on another thread presses
+// their buttons, clicks their list rows and types into their fields, and the
+// test reads the lists, the message boxes and the files written.
+#include <direct.h>
+
+#include <cstring>
+#include <vector>
+
+#include "catalog/attributes/attr_defs.h"
+#include "catalog/attributes/cat_columns.h"
+#include "catalog/attributes/cat_template.h"
+#include "catalog/tests/cat_fixture.h"
+#include "catalog/tests/cat_user.h"
+#include "core/sys_settings.h"
+#include "model2d/geo_kernel.h"
+#include "ui/tests/dlg_support.h"
+
+namespace {
+
+std::string m(int n)
+{
+    return msg_text(n);
+}
+
+class Editors : public CatTest {
+protected:
+    void SetUp() override
+    {
+        CatTest::SetUp();
+        input_timing_choice1 = 2;   // a click on a list row picks it
+        drw_header[DRW_HDR_UNITS] = 1;
+    }
+    void TearDown() override
+    {
+        for (const std::string& f : take_faults()) ADD_FAILURE() << "user: " << f;
+        EXPECT_EQ(dlg_count(), 0);
+    }
+    // Answers a message box with OK and gives its text.
+    static std::string answer_box(int open)
+    {
+        Seen b = await(open);
+        std::string t = labels(b);
+        press(b, m(2853));
+        return t;
+    }
+    static void new_definition(const Seen& ed, const char* name, const char* role = nullptr)
+    {
+        std::vector<std::string> before = rows(ed);
+        Seen d = await(2);
+        type(d, item_of(d, m(3066)), name);
+        if (role) click(d, item_of(d, role));
+        press(d, m(2853));
+        eventually([&] { return rows(ed) != before; });
+        settle(ed);
+    }
+};
+
+TEST_F(Editors, TheListEditorsActionsOnTheAttributeDefinitions)
+{
+    std::string edit_empty, delete_empty, move_one, after_moves, after_delete, status;
+    std::vector<std::string> first, moved, deleted;
+    with_user([] { attr_defs_edit_cmd(); },
+              [&] {
+                  Seen ed = await(1);
+                  status = label(ed, item_of(ed, m(2995)));
+                  press(ed, m(2533));
+                  edit_empty = answer_box(2);
+                  press(ed, m(2534));
+                  delete_empty = answer_box(2);
+                  // Insert into the empty list opens the dialog at once.
+                  press(ed, m(2532));
+                  new_definition(ed, "Mass", m(6524).c_str());
+                  press(ed, m(2552));
+                  move_one = answer_box(2);
+                  // The next goes after the entry clicked.
+                  press(ed, m(2532));
+                  pick(ed, 0);
+                  new_definition(ed, "Area");
+                  pick(ed, 1);
+                  new_definition(ed, "Omit");
+                  first = rows(ed);
+                  // The first moved onto the last ends last.
+                  press(ed, m(2552));
+                  pick(ed, 0);
+                  pick(ed, 2);
+                  moved = rows(ed);
+                  // A click, then delete, deletes that entry.
+                  press(ed, m(2839));
+                  pick(ed, 0);
+                  press(ed, m(2534));
+                  deleted = rows(ed);
+                  press(ed, m(3004));
+                  press(ed, m(2837));
+              });
+    EXPECT_EQ(status, m(2995));
+    EXPECT_NE(edit_empty.find(m(2538)), std::string::npos) << edit_empty;
+    EXPECT_NE(delete_empty.find(m(2538)), std::string::npos) << delete_empty;
+    EXPECT_NE(move_one.find(m(3063)), std::string::npos) << move_one;
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].substr(0, 4), "Mass");
+    EXPECT_EQ(first[0].substr(20), " TM  20  20      L  ");
+    EXPECT_EQ(first[1].substr(0, 4), "Area");
+    EXPECT_EQ(first[2].substr(0, 4), "Omit");
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[0].substr(0, 4), "Area");
+    EXPECT_EQ(moved[2].substr(0, 4), "Mass");
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deleted[0].substr(0, 4), "Omit");
+    std::vector<AttrDef> d(ATTR_DEFS_MAX);
+    ASSERT_EQ(attr_defs_load(d.data()), 2);
+    EXPECT_STREQ(d[0].name, "Omit");
+    EXPECT_STREQ(d[1].name, "Mass");
+    EXPECT_EQ(d[1].flags, 0x1001);
+}
+
+TEST_F(Editors, DeletingTheLastEntryAndSavingDeletesTheFile)
+{
+    AttrDef one = attr_def_new();
+    strcpy(one.name, "Only");
+    ASSERT_EQ(attr_defs_write(&one, 1), 0);
+    std::vector<std::string> after;
+    bool asked = false;
+    with_user([] { attr_defs_edit_cmd(); },
+              [&] {
+                  Seen ed = await(1);
+                  press(ed, m(2534));
+                  pick(ed, 0);
+                  after = rows(ed);
+                  press(ed, m(3004));
+                  // Leaving an unchanged list asks nothing.
+                  press(ed, m(2837));
+                  asked = dlg_count() > 0;
+              });
+    EXPECT_EQ(after, std::vector<std::string>{"  "});
+    EXPECT_FALSE(file_exists(config_file("stand.ams")));
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(Editors, LeavingAChangedListAsksAndNoLeavesTheFile)
+{
+    AttrDef one = attr_def_new();
+    strcpy(one.name, "Kept");
+    ASSERT_EQ(attr_defs_write(&one, 1), 0);
+    std::string before = read_bytes(config_file("stand.ams")), question;
+    with_user([] { attr_defs_edit_cmd(); },
+              [&] {
+                  Seen ed = await(1);
+                  pick(ed, 0);
+                  press(ed, m(2534));
+                  press(ed, m(2837));
+                  Seen q = await_with(m(2855));
+                  question = labels(q);
+                  press(q, m(2855));
+              });
+    EXPECT_NE(question.find(m(2537)), std::string::npos) << question;
+    EXPECT_EQ(read_bytes(config_file("stand.ams")), before);
+}
+
+TEST_F(Editors, TheDefinitionDialogsRules)
+{
+    std::vector<AttrDef> others(1, attr_def_new());
+    strcpy(others[0].name, "Taken");
+    AttrDef d = attr_def_new();
+    d.flags = ATTR_INT;
+    std::string taken, hashed;
+    bool break_left_clear = false, both_cleared = false;
+    int confirmed = -1;
+    with_user([&] { confirmed = attr_def_dialog(&d, others.data(), 1, -1); },
+              [&] {
+                  Seen f = await(1);
+                  type(f, item_of(f, m(3066)), "Taken");
+                  taken = answer_box(2);
+                  type(f, item_of(f, m(3066)), "#Weight");
+                  hashed = answer_box(2);
+                  // The line break needs the text output.
+                  click(f, item_of(f, m(3081)));
+                  break_left_clear = !checked(f, item_of(f, m(3081)));
+                  click(f, item_of(f, m(3080)));
+                  click(f, item_of(f, m(3081)));
+                  click(f, item_of(f, m(3080)));
+                  both_cleared = !checked(f, item_of(f, m(3080))) && !checked(f, item_of(f, m(3081)));
+                  // An item role makes the integer a text.
+                  click(f, item_of(f, m(3077)));
+                  type(f, item_of(f, m(3066)), "Part file", false);
+                  press(f, m(2853));
+              });
+    EXPECT_NE(taken.find(m(2577)), std::string::npos) << taken;
+    EXPECT_NE(hashed.find(m(3087)), std::string::npos) << hashed;
+    EXPECT_TRUE(break_left_clear);
+    EXPECT_TRUE(both_cleared);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_STREQ(d.name, "Part file");
+    EXPECT_EQ(d.flags, ATTR_TEXT | ATTR_ROLE_ITEM);
+    EXPECT_EQ(d.show_flags, 0);
+}
+
+TEST_F(Editors, TheColumnEditorRefusesBadSeparatorsAndWidths)
+{
+    AttrDef one = attr_def_new();
+    strcpy(one.name, "Name");
+    ASSERT_EQ(attr_defs_write(&one, 1), 0);
+    std::vector<std::string> boxes;
+    with_user([] { cat_columns_edit_cmd(); },
+              [&] {
+                  Seen ed = await(1);
+                  for (const char* sep : {"N", " ", "#"}) {
+                      type(ed, item_of(ed, m(5671)), sep);
+                      boxes.push_back(answer_box(2));
+                  }
+                  click(ed, item_of(ed, m(5670)));
+                  for (const char* w : {"3", "1001"}) {
+                      type(ed, item_of(ed, m(5672)), w);
+                      boxes.push_back(answer_box(2));
+                  }
+                  // Enter in the extension field checks the width too.
+                  type(ed, item_of(ed, m(5673)), "txt");
+                  boxes.push_back(answer_box(2));
+                  press(ed, m(2837));
+                  Seen q = await_with(m(2855));
+                  press(q, m(2855));
+              });
+    ASSERT_EQ(boxes.size(), 6u);
+    for (int i = 0; i < 3; i++) EXPECT_NE(boxes[i].find(m(5682)), std::string::npos) << boxes[i];
+    for (int i = 3; i < 6; i++) EXPECT_NE(boxes[i].find(m(5683)), std::string::npos) << boxes[i];
+    EXPECT_FALSE(file_exists(config_file("stand.ems")));
+}
+
+TEST_F(Editors, TheColumnEditorWritesWhatItReadsBack)
+{
+    AttrDef defs[2] = {attr_def_new(), attr_def_new()};
+    strcpy(defs[0].name, "Name");
+    strcpy(defs[1].name, "Mass");
+    ASSERT_EQ(attr_defs_write(defs, 2), 0);
+    std::vector<std::string> list;
+    with_user([] { cat_columns_edit_cmd(); },
+              [&] {
+                  Seen ed = await(1);
+                  press(ed, m(2532));
+                  Seen c = await(2);
+                  pick(c, 1);
+                  click(c, item_of(c, m(5686)));
+                  press(c, m(2853));
+                  eventually([&] { return rows(ed).size() == 1 && rows(ed)[0] != "  "; });
+                  list = rows(ed);
+                  type(ed, item_of(ed, m(5671)), ";", false);
+                  type(ed, item_of(ed, m(5673)), "csv");
+                  // Cancel of a changed list asks; yes takes the separator too.
+                  press(ed, m(2837));
+                  Seen q = await_with(m(2854));
+                  press(q, m(2854));
+              });
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], std::string("Mass") + std::string(36, ' ') + " 1");
+    ColumnSet s;
+    ASSERT_EQ(cat_columns_read(&s, 1), 1);
+    EXPECT_EQ(s.names, std::vector<std::string>{"Mass"});
+    EXPECT_EQ(s.kinds, std::vector<int32_t>{1});
+    EXPECT_EQ(s.separator, ';');
+    EXPECT_EQ(s.extension, "csv");
+}
+
+TEST_F(Editors, ANewTemplateIsTitledByItsPathAndSavedWithoutFieldsDeleted)
+{
+    std::string path = config_file("sheet.ims");
+    remove(path.c_str());
+    std::string title, after_title;
+    bool deleted = false;
+    with_user([] { cat_template_edit_cmd(); },
+              [&] {
+                  Seen fd = await(1);
+                  // The directory in its field, then the name alone.
+                  type(fd, item_of(fd, m(2847)), sys_config_dir);
+                  settle(fd);
+                  type(fd, item_of(fd, m(2848)), "sheet");
+                  Seen q = await_with(m(2855));
+                  press(q, m(2855));   // a list-only template
+                  Seen ed = await_with(m(3527));
+                  title = labels(ed);
+                  write_bytes(path, "stale");
+                  press(ed, m(3004));
+                  deleted = !file_exists(path);
+                  press(ed, m(3527));
+                  Seen t = await(2);
+                  type(t, item_of(t, m(2394)), "Sheet");
+                  eventually([&] { return labels(ed).find("Sheet") != std::string::npos; });
+                  after_title = labels(ed);
+                  press(ed, m(2837));
+                  Seen leave = await_with(m(2855));
+                  press(leave, m(2855));
+              });
+    // The path as the name check leaves it: folded to lower case.
+    std::string stem = path.substr(0, path.size() - 4);
+    for (char& ch : stem) ch = (char)tolower((unsigned char)ch);
+    for (char& ch : title) ch = (char)tolower((unsigned char)ch);
+    std::string head = m(3529).substr(0, m(3529).find('%'));
+    for (char& ch : head) ch = (char)tolower((unsigned char)ch);
+    EXPECT_NE(title.find(head + stem), std::string::npos) << title;
+    EXPECT_TRUE(deleted);
+    EXPECT_NE(after_title.find("Sheet"), std::string::npos) << after_title;
+    EXPECT_FALSE(file_exists(path));
+}
+
+}   // namespace
