@@ -292,4 +292,3 @@ void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void web_browser_dialog() { cmd_not_built(__func__, "()"); }
 void web_open_page(int a) { cmd_not_built(__func__, "(%d)", a); }
-void iges_settings_cmd() { cmd_not_built(__func__, "()"); }

@@ -253,4 +253,3 @@ void bool_interf_show(int a);
 void bool_interf_all_cmd(int a);
 void web_browser_dialog();
 void web_open_page(int a);
-void iges_settings_cmd();

@@ -19,6 +19,7 @@
 #include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
 #include "draft2d/edit/ed_delete.h"
+#include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "model2d/ent_undo.h"
 #include "mech/calc/calc_commands.h"

@@ -4,6 +4,7 @@
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_start.h"
+#include "files/exchange/iges_export.h"
 #include "files/formats/dwb_file.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
@@ -14,6 +15,7 @@
 #include "ui/prompt.h"
 #include "programs/store_host.h"
 #include "programs/view_host.h"
+#include "symbols/weld_service.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -53,6 +55,7 @@ static void connect_command_loop()
     cmd_host.warn_duplicate_names = file_warn_duplicate_names;
     cmd_host.switch_view = v3d_switch_view;
     cmd_host.file_name_buf = file_name_buf;
+    iges_host.msg_box = weld_msg_box;
     cmd_connect_input();
     lev_show_hook = win_show_layer;
     prompt_measure_hook = inp_measure_value;

@@ -1,0 +1,48 @@
+#include "files/exchange/iges_file.h"
+
+#include <windows.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/msg_catalog.h"
+#include "files/exchange/iges_export.h"
+
+int iges_unique_beside(const char* target, const char* tag, char* out)
+{
+    static unsigned counter = 0;
+    DWORD pid = GetCurrentProcessId();
+    for (int tries = 0; tries < 1000; tries++) {
+        unsigned n = ++counter;
+        int len = snprintf(out, IGES_PATH_SIZE, "%s.%s%lu_%u.tmp", target, tag, (unsigned long)pid, n);
+        if (len <= 0 || len >= IGES_PATH_SIZE) {
+            out[0] = 0;
+            return -1;
+        }
+        if (GetFileAttributesA(out) == INVALID_FILE_ATTRIBUTES) return 0;
+    }
+    out[0] = 0;
+    return -1;
+}
+
+int iges_copy_to_fd(int fd, const char* section)
+{
+    FILE* in = fopen(section, "rb");
+    if (!in) return -1;
+    static char buf[1 << 16];
+    size_t n;
+    int ok = 1;
+    while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0)
+        if (_write(fd, buf, (unsigned)n) != (int)n) ok = 0;
+    if (ferror(in)) ok = 0;
+    fclose(in);
+    return ok ? 0 : -1;
+}
+
+void iges_name_message(int n, const char* name)
+{
+    char text[400];
+    snprintf(text, sizeof text, msg_text(n), name);
+    iges_msg_box(text);
+}
