@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,72 +12,50 @@
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
+#include "files/formats/file_safe.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 
 namespace {
 
-std::string temp_of(const char* path)
-{
-    return std::string(path) + ".$$$";
-}
-
-// The temporary file takes the place of path; on failure it is removed and
-// path stays as it was.
-int put_in_place(const std::string& tmp, const char* path)
-{
-    if (MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    _unlink(tmp.c_str());
-    return -1;
-}
+FileSafe text_file;   // the one text file being written
 
 }   // namespace
 
 int cat_text_begin(const char* path)
 {
-    if (!path || !path[0])
-        return -1;
-    return con_begin_write(temp_of(path).c_str());
+    if (!path || !path[0] || !file_safe_open(&text_file, path)) return -1;
+    fio_out_fd = text_file.fd;
+    fio_text_buffer(1);
+    fio_write_err = FIO_ERR_SOFT;
+    return 0;
 }
 
-int cat_text_end(const char* path)
+int cat_text_end(const char* /*path*/)
 {
-    std::string tmp = temp_of(path);
-    if (con_end_write(tmp.c_str()) != 0) {
-        _unlink(tmp.c_str());
-        return -1;
-    }
-    return put_in_place(tmp, path);
+    fio_text_newline(fio_out_fd, 1);
+    bool ok = fio_write_err != FIO_ERR_FAILED;
+    fio_text_buffer(0);
+    return file_safe_finish(&text_file, ok) ? 0 : -1;
 }
 
 int cat_binary_replace(const char* path, const void* head, int32_t head_len, const void* body,
                        int32_t body_len)
 {
-    if (!path || !path[0])
-        return -1;
-    std::string tmp = temp_of(path);
-    int fd = _open(tmp.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return -1;
+    FileSafe f;
+    if (!path || !path[0] || !file_safe_open(&f, path)) return -1;
     bool ok = true;
     const void* parts[2] = {head, body};
     int32_t lengths[2] = {head_len, body_len};
     for (int k = 0; k < 2 && ok; k++) {
         const char* p = (const char*)parts[k];
         for (int32_t left = lengths[k]; left > 0 && ok;) {
-            int n = _write(fd, p, (unsigned)(left > 65536 ? 65536 : left));
+            int n = _write(f.fd, p, (unsigned)(left > 65536 ? 65536 : left));
             ok = n > 0;
             if (ok) p += n, left -= n;
         }
     }
-    if (_close(fd) != 0)
-        ok = false;
-    if (!ok) {
-        _unlink(tmp.c_str());
-        return -1;
-    }
-    return put_in_place(tmp, path);
+    return file_safe_finish(&f, ok) ? 0 : -1;
 }
 
 int cat_remove_file(const char* path)

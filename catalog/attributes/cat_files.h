@@ -1,19 +1,15 @@
-// What the catalogue's files share: the safe replacement of a file (the new
-// text or bytes go to a temporary file beside it, which then takes the old
-// file's place, so that a failed write leaves the previous file whole), the
-// saved state of the one text reader around a nested read, the rule for
-// names kept on a line of their own, and message texts with a value.
-//
-// The replacement is the drawing files' safe replace, to be shared with
-// them once their writer offers it.
+// What the catalogue's files share: their writing through the drawing
+// files' safe replacement (a failed write leaves the previous file whole),
+// the saved state of the one text reader around a nested read, the rule for
+// names kept on a line of their own, the frame of the entry dialogs, and
+// message texts with a value.
 #pragma once
 #include <cstdint>
 #include <string>
 
 // Text files: opens the temporary file and the text writer (soft error
 // mode); -1 when it cannot be created.  cat_text_end flushes with the final
-// line end, closes and puts the file in place: 0, or -1 with the old file
-// kept and the temporary one removed.
+// line end and puts the file in place: 0, or -1 with the old file kept.
 int cat_text_begin(const char* path);
 int cat_text_end(const char* path);
 // Binary files: the head bytes then the body bytes, replaced the same way.

@@ -8,10 +8,12 @@
 
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/cat_columns.h"
+#include "catalog/attributes/cat_files.h"
 #include "catalog/attributes/cat_template.h"
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_user.h"
 #include "core/sys_settings.h"
+#include "files/formats/file_safe.h"
 #include "model2d/geo_kernel.h"
 #include "ui/tests/dlg_support.h"
 
@@ -152,6 +154,34 @@ TEST_F(Editors, LeavingAChangedListAsksAndNoLeavesTheFile)
                   question = labels(q);
                   press(q, m(2855));
               });
+    EXPECT_NE(question.find(m(2537)), std::string::npos) << question;
+    EXPECT_EQ(read_bytes(config_file("stand.ams")), before);
+}
+
+TEST_F(Editors, AFailedWriteKeepsThePreviousFileAndTheListModified)
+{
+    AttrDef one = attr_def_new();
+    strcpy(one.name, "Kept");
+    ASSERT_EQ(attr_defs_write(&one, 1), 0);
+    std::string before = read_bytes(config_file("stand.ams")), box, question;
+    with_user([] { attr_defs_edit_cmd(); },
+              [&] {
+                  Seen ed = await(1);
+                  pick(ed, 0);
+                  press(ed, m(2534));
+                  press(ed, m(2532));
+                  new_definition(ed, "New");
+                  file_safe_test_fail = FILE_SAFE_FAIL_REPLACE;
+                  press(ed, m(3004));
+                  box = answer_box(2);
+                  // Still modified: leaving asks.
+                  press(ed, m(2837));
+                  Seen q = await_with(m(2855));
+                  question = labels(q);
+                  press(q, m(2855));
+              });
+    file_safe_test_fail = 0;
+    EXPECT_NE(box.find(cat_msg(2551, config_file("stand.ams").c_str())), std::string::npos) << box;
     EXPECT_NE(question.find(m(2537)), std::string::npos) << question;
     EXPECT_EQ(read_bytes(config_file("stand.ams")), before);
 }
