@@ -37,7 +37,6 @@ void drw_slot_op(int operation, int slot, int leave_3d)
     drw_slot_current = slot;
 }
 
-void cfgdlg_restore_menus(int mode) { cmd_not_built(__func__, "(%d)", mode); }
 
 void help_show(int topic, int mode) { cmd_not_built(__func__, "(%d, %d)", topic, mode); }
 void help_show_upgrades() { cmd_not_built(__func__, "()"); }

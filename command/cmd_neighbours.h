@@ -1,7 +1,6 @@
 // Names of other modules that the command loop reads or calls, whose owners
-// (the drawing slots, the automatic level, the view commands, the settings
-// dialogs, the help viewer, the graphic panels and the point
-// input) are not built yet.
+// (the drawing slots, the automatic level, the view commands, the help
+// viewer, the graphic panels and the point input) are not built yet.
 // cmd_neighbours.cpp holds stand-ins: values of a program with one empty
 // drawing, and functions that log or say that they are not built yet.  Each
 // goes when its owner defines the name.
@@ -11,6 +10,7 @@
 #include "model2d/ent_model.h"   // the per-command reset and the release at the end
 #include "model2d/ent_store.h"   // the undo step counter
 #include "model2d/view_cmds.h"   // view_busy
+#include "ui/cfgdlg.h"          // the menu restore at start-up
 #include "ui/dlg.h"             // the dialogs the loop and quit show
 
 // The drawing model: the drawing slots and the view commands.
@@ -32,9 +32,6 @@ int drw_choose_slot();
 // Operation 1 makes slot current (the stand-in moves the names and modified
 // flags); 0, 2, 4 and 8 open and close slots.
 void drw_slot_op(int operation, int slot, int leave_3d);
-
-// Dialogs.
-void cfgdlg_restore_menus(int mode);
 
 // Help viewer.
 void help_show(int topic, int mode);

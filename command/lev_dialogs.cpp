@@ -1,6 +1,7 @@
 #include "command/lev_dialogs.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/con_reader.h"
@@ -8,6 +9,8 @@
 #include "core/sys_settings.h"
 #include "model2d/lev_table.h"
 #include "ui/dlg.h"
+#include "ui/dlg_macro.h"
+#include "ui/prompt.h"
 #include "ui/inp_state.h"
 
 // The Back and Cancel answers of every level dialog.
@@ -36,13 +39,12 @@ static int numbered_choice(int text_msg, int n, int sample_mode)
 {
     DialogForm* f = dlg_new(msg_text(MSG(2841)));
     dlg_add_text(&f, msg_text(text_msg), 46, -1);
-    int first = -1;
+    int button[9];
     for (int i = 1; i <= n; i++) {
         dlg_add_row_break(&f);
         char caption[8];
         snprintf(caption, sizeof caption, "%d.", i);
-        int b = dlg_add_button(&f, 3, caption, "", 0, 0, 1, 1, i == 1 ? DLG_F_FOCUS : 0, -1);
-        if (i == 1) first = b;
+        button[i - 1] = dlg_add_button(&f, 3, caption, "", 0, 0, 1, 1, i == 1 ? DLG_F_FOCUS : 0, -1);
         dlg_add_sample(&f, sample_mode, i, -1);
     }
     int back, cancel;
@@ -53,18 +55,18 @@ static int numbered_choice(int text_msg, int n, int sample_mode)
     while (dlg_run(&mode, f, &item, &value, reply)) {
         if (mode != 1 || value == -1) continue;
         if (back_or_cancel(item, back, cancel, &mode)) continue;
-        // The buttons and their samples alternate.
-        if (item >= first && item < first + 2 * n && (item - first) % 2 == 0) {
-            chosen = (item - first) / 2 + 1;
-            mode = 0;
-        }
+        for (int i = 0; i < n; i++)
+            if (item == button[i]) {
+                chosen = i + 1;
+                mode = 0;
+            }
     }
     return chosen;
 }
 
 int lev_choose_colour() { return numbered_choice(MSG(2893), 9, 1); }
 int lev_choose_linetype() { return numbered_choice(MSG(2894), 7, 2); }
-int lev_choose_width() { return numbered_choice(MSG(2895), 5, 3); }
+int lev_choose_end_shape() { return numbered_choice(MSG(2895), 5, 3); }
 
 // A radio group of n buttons "1." .. "n." in rows of per_row; the index of
 // the first button.
@@ -179,4 +181,135 @@ void lev_auto_option()
             mode = 0;
         }
     }
+}
+
+// ------------------------------------------------------------ the level list
+
+namespace {
+
+char* level_names()
+{
+    char* list = nullptr;
+    for (int i = 0; i < lev_count(); i++) dlg_strlist_add(&list, i, lev_table[i].name);
+    return list;
+}
+
+// A level name a playing macro gives: 1 with the level found (its index),
+// 0 when the macro has none for the list, -1 when the name is no level's.
+int played_level(int* index)
+{
+    if (!mac_playing) return 0;
+    char name[256] = "";
+    if (dlg_mac_next_event(26, name, nullptr) < 1 || !name[0]) return 0;
+    *index = lev_find_name(name);
+    if (*index >= 0) return 1;
+    char line[512];
+    snprintf(line, sizeof line, msg_text(MSG(3584)), dlg_mac_file_name());
+    dlg_mac_stop_playing();
+    dlg_message(line, 0);
+    return -1;
+}
+
+}   // namespace
+
+int lev_choose(int type)
+{
+    int played = 0;
+    switch (played_level(&played)) {
+    case 1:
+        if (type == 1) lev_make_current(played);
+        return played;
+    case -1:
+        return 0;
+    default:
+        break;
+    }
+    sys_go_on = 1;
+    char* names = level_names();
+    DialogForm* f = dlg_new(msg_text(MSG(2887)));
+    int heading = dlg_add_label(&f, msg_text(type == 3 ? MSG(812) : MSG(2892)), 40, -1);
+    dlg_add_row_break(&f);
+    int rows = lev_count() < 8 ? 8 : 10;
+    int list = dlg_add_choice_list(&f, names, "", 30, rows, 0, lev_count(), 0, 0, 0, -1);
+    // The buttons of type 1: new level, edit, delete, colour, line type.
+    static const int tools[5] = {MSG(2888), MSG(2905), MSG(2889), MSG(2890), MSG(2891)};
+    int tool[5] = {-1, -1, -1, -1, -1};
+    if (type == 1) {
+        dlg_add_row_break(&f);
+        for (int k = 0; k < 5; k++) tool[k] = dlg_add_button(&f, 3, msg_text(tools[k]), "", 0, 0, 5, k + 1, 0, -1);
+    }
+    int back, cancel;
+    back_cancel_row(&f, &back, &cancel, 1);
+    enum { CHOOSE, EDIT, DELETE } list_mode = CHOOSE;
+    auto set_mode = [&](decltype(list_mode) m) {
+        list_mode = m;
+        int text = m == EDIT ? MSG(2906) : m == DELETE ? MSG(2897) : MSG(2892);
+        dlg_add_label(&f, msg_text(text), 40, heading);
+        for (int k = 0; k < 5; k++)
+            if (tool[k] >= 0) dlg_set_button(f, m == CHOOSE ? 0 : DLG_F_DISABLED, tool[k]);
+    };
+    auto rebuild = [&] {
+        free(names);
+        names = level_names();
+        dlg_add_choice_list(&f, names, "", 30, rows, 0, lev_count(), 0, -1, 0, list);
+    };
+    // A dialog opened from the list: Back there returns to the list.
+    auto from_sub_dialog = [&] {
+        if (inp_back) {
+            inp_back = 0;
+            sys_go_on = 1;
+        }
+        return sys_go_on != 0;
+    };
+    int mode = 2, item, value, result = 0;
+    char reply[DLG_TEXT_SIZE];
+    while (dlg_run(&mode, f, &item, &value, reply)) {
+        if (mode != 1 || value == -1) continue;
+        if (back_or_cancel(item, back, cancel, &mode)) continue;
+        if (item == list) {
+            int index = value;
+            if (list_mode == CHOOSE) {
+                result = index >= 0 && index < lev_count() ? index : 0;
+                if (type == 1) lev_make_current(result);
+                mode = 0;
+                continue;
+            }
+            if (list_mode == EDIT) {
+                if (index == 0) dlg_message(msg_text(MSG(2907)), 0);
+                else if (index > 0 && index < lev_count() && lev_edit_dialog(index)) rebuild();
+            } else {
+                int refused = lev_delete(index);
+                if (refused) dlg_message(msg_text(refused), 0);
+                else rebuild();
+            }
+            if (!from_sub_dialog()) {
+                mode = 0;
+                continue;
+            }
+            set_mode(CHOOSE);
+        } else if (item == tool[0]) {
+            if (lev_edit_dialog(-1)) rebuild();
+            if (!from_sub_dialog()) mode = 0;
+        } else if (item == tool[1]) {
+            set_mode(EDIT);
+        } else if (item == tool[2]) {
+            set_mode(DELETE);
+        } else if (item == tool[3] || item == tool[4]) {
+            int chosen = item == tool[3] ? lev_choose_colour() : lev_choose_linetype();
+            if (from_sub_dialog() && sys_go_on) {
+                drw_header[item == tool[3] ? DRW_HDR_COLOUR : DRW_HDR_LINETYPE] = chosen;
+                mode = 0;
+            } else if (!sys_go_on) {
+                mode = 0;
+            }
+        }
+    }
+    free(names);
+    return result;
+}
+
+void lev_set_current_cmd()
+{
+    lev_choose(1);
+    if (sys_go_on) win_show_layer();
 }

@@ -452,14 +452,13 @@ static void log_list(const char* what, int count, const char* list)
     for (int i = 0; i < count; i++, list += strlen(list) + 1) sys_log("  %s %s\n", what, list);
 }
 
-// The directory check dialog (title 2885, lists under 4341 and 4342, the
-// configuration directory's state, buttons 4343 or 2853, 2839, 2837) is
-// shown by the dialog toolkit, which the program does not have yet.  Until
-// it does, the check is logged and answered with no button, so nothing is
-// created without the user's consent.  Returns the button: 1 the first, 0 none.
-static int dir_check_dialog_seam(const DirCheckLists* lists)
+SysDirDialogs sys_dir_dialogs;
+
+// Without the dialogs the check is logged and answered with no button.
+static int dir_check_dialog(const DirCheckLists* lists, int mode)
 {
-    sys_log("directory check dialog not built yet: %d to create, %d to report, configuration directory %s\n",
+    if (sys_dir_dialogs.check) return sys_dir_dialogs.check(lists, mode);
+    sys_log("directory check without its dialog: %d to create, %d to report, configuration directory %s\n",
             lists->create_count, lists->report_count,
             sys_config_status == 1 ? "created" : sys_config_status == -1 ? "not creatable" : "fine");
     log_list("create", lists->create_count, lists->create_list);
@@ -467,11 +466,10 @@ static int dir_check_dialog_seam(const DirCheckLists* lists)
     return 0;
 }
 
-// The second dialog (title 2885, the failed directories under 4350, buttons
-// 2853, 2839, 2837), through the same missing toolkit.
-static void dir_fail_dialog_seam(int count, const char* list)
+static void dir_fail_dialog(int count, const char* list)
 {
-    sys_log("directory failure dialog not built yet: %d not created\n", count);
+    if (sys_dir_dialogs.failed) return sys_dir_dialogs.failed(count, list);
+    sys_log("directory failure without its dialog: %d not created\n", count);
     log_list("failed", count, list);
 }
 
@@ -494,12 +492,12 @@ int sys_check_dirs(int mode)
     DirCheckLists lists;
     sys_dir_check_lists(mode, &lists);
     if (lists.create_count || lists.report_count || (mode == 2 && sys_config_status != 0)) {
-        int button = dir_check_dialog_seam(&lists);
+        int button = dir_check_dialog(&lists, mode);
         if (button == 1 && lists.create_count) {
             int failed;
             char* list;
             sys_make_dir(lists.create_count, lists.create_list, &failed, &list);
-            if (failed) dir_fail_dialog_seam(failed, list);
+            if (failed) dir_fail_dialog(failed, list);
             free(list);
         }
     }

@@ -115,6 +115,17 @@ struct DirCheckLists {
 void sys_dir_check_lists(int mode, DirCheckLists* out);
 void sys_dir_lists_free(DirCheckLists* lists);
 
+// The two dialogs of the directory check, filled by the user interface.
+// check shows the lists and the configuration directory's state and
+// returns 1 when the first button (create, or OK) was pressed; failed lists
+// the directories that could not be created.  While null, the check is
+// logged and answered with no button, so nothing is created unasked.
+struct SysDirDialogs {
+    int (*check)(const DirCheckLists* lists, int mode);
+    void (*failed)(int count, const char* list);
+};
+extern SysDirDialogs sys_dir_dialogs;
+
 // Mode 0 (start-up): makes sure the configuration directory exists.  Modes 1
 // (after the paths editor) and 2 (start of the command loop): checks all
 // directories and lets the user create the missing ones.  Result 1.

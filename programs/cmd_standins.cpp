@@ -126,14 +126,10 @@ void inq_group_remove() { cmd_not_built(__func__, "()"); }
 void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
 void text_params_dialog(int a1, int a2, int a3) { cmd_not_built(__func__, "(%d, %d, %d)", a1, a2, a3); }
-void cfgdlg_line_style(int a1, int a2, int a3) { cmd_not_built(__func__, "(%d, %d, %d)", a1, a2, a3); }
 void cfgdlg_dimension() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void file_delete_current() { cmd_not_built(__func__, "()"); }
 void plot_setup_dialog() { cmd_not_built(__func__, "()"); }
-void cfgdlg_paths_cmd() { cmd_not_built(__func__, "()"); }
-void cfgdlg_beep() { cmd_not_built(__func__, "()"); }
-void cfgdlg_backup_interval() { cmd_not_built(__func__, "()"); }
 void view_display_dialog() { cmd_not_built(__func__, "()"); }
 void view_cursor_dialog() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
@@ -154,7 +150,6 @@ void ed_block_base_point() { cmd_not_built(__func__, "()"); }
 void sym_choose_library() { cmd_not_built(__func__, "()"); }
 void sym_define(int a) { cmd_not_built(__func__, "(%d)", a); }
 void sym_insert() { cmd_not_built(__func__, "()"); }
-void cfgdlg_mouse_buttons() { cmd_not_built(__func__, "()"); }
 void blk_edit_attr_cmd() { cmd_not_built(__func__, "()"); }
 void ed_edit_block_names() { cmd_not_built(__func__, "()"); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -162,8 +157,6 @@ void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_align_texts() { cmd_not_built(__func__, "()"); }
-void cfgdlg_constraint_input() { cmd_not_built(__func__, "()"); }
-void cfgdlg_name_case() { cmd_not_built(__func__, "()"); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
@@ -182,7 +175,6 @@ void asoc_bind_dialog_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void help_context(int a) { cmd_not_built(__func__, "(%d)", a); }
-void lev_set_current_cmd() { cmd_not_built(__func__, "()"); }
 void view_step_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
 void view_cursor_mode(int a) { cmd_not_built(__func__, "(%d)", a); }
 void drw_switch_cmd() { cmd_not_built(__func__, "()"); }
@@ -192,7 +184,6 @@ void ent_identify_cmd() { cmd_not_built(__func__, "()"); }
 void view_zoom_menu() { cmd_not_built(__func__, "()"); }
 void view_dynamic_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void view_overview_zoom() { cmd_not_built(__func__, "()"); }
-void cfgdlg_learn_keys() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -212,17 +203,13 @@ void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
 void mesh_cmd_precision() { cmd_not_built(__func__, "()"); }
 void ed_circle_two_tangents(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_command(int a1, int a2) { cmd_not_built(__func__, "(%d, %d)", a1, a2); }
-void cfgdlg_windows_layout() { cmd_not_built(__func__, "()"); }
-void cfgdlg_timing() { cmd_not_built(__func__, "()"); }
 void bool_remove_operand_cmd() { cmd_not_built(__func__, "()"); }
-void cfgdlg_catalogue_view() { cmd_not_built(__func__, "()"); }
 void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
 void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move_settings() { cmd_not_built(__func__, "()"); }
 void ed_text_to_lines() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cfgdlg_show_key_codes() { cmd_not_built(__func__, "()"); }
 void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
@@ -237,14 +224,12 @@ void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
-void cfgdlg_screen_fonts() { cmd_not_built(__func__, "()"); }
 void blk_check_repair() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
 void prn_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_pen_widths_cmd() { cmd_not_built(__func__, "()"); }
 void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
-void cfgdlg_window_direction() { cmd_not_built(__func__, "()"); }
 void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
@@ -279,7 +264,6 @@ void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
 void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }
 void cfgdlg_weld_option() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_step_settings() { cmd_not_built(__func__, "()"); }
-void cfgdlg_load_notice() { cmd_not_built(__func__, "()"); }
 void attr_edit_cmd() { cmd_not_built(__func__, "()"); }
 void attr_export_catalogue_cmd() { cmd_not_built(__func__, "()"); }
 void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }

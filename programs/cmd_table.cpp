@@ -24,6 +24,7 @@
 #include "model2d/ent_undo.h"
 #include "mech/calc/calc_commands.h"
 #include "programs/cmd_standins.h"
+#include "ui/cfgdlg.h"
 #include "ui/dlg_std.h"
 
 // The dispatcher's work areas: the dimension commands' work record, a text
@@ -139,7 +140,7 @@ void cmd_table_run(int number)
     case 101: inq_group_clear(); break;
     case 102: inq_group_show(); break;
     case 103: text_params_dialog(1, 0, 1); break;
-    case 104: cfgdlg_line_style(0, 0, 1); break;
+    case 104: cfgdlg_line_style(nullptr, nullptr, 1); break;
     case 105: cfgdlg_dimension(); break;
     case 106: sheet_choose_format(); break;
     case 107: file_delete_current(); break;

@@ -12,6 +12,9 @@
 #include "programs/cmd_table.h"
 #include "model2d/lev_table.h"
 #include "command/inp_point.h"
+#include "command/lev_dialogs.h"
+#include "files/formats/file_settings.h"
+#include "ui/cfgdlg.h"
 #include "ui/prompt.h"
 #include "programs/store_host.h"
 #include "programs/view_host.h"
@@ -59,6 +62,9 @@ static void connect_command_loop()
     cmd_connect_input();
     lev_show_hook = win_show_layer;
     prompt_measure_hook = inp_measure_value;
+    cfgdlg_connect();
+    cfgdlg_host.choose_end_shape = lev_choose_end_shape;
+    cfgdlg_host.dim_settings_units = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
 }
 

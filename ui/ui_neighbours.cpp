@@ -18,6 +18,8 @@ double ed_last_y;
 double ed_last_radius;
 int v3d_active;
 uint8_t asoc_state_flags;
+double drw_line_end_size1;
+double drw_line_end_size2;
 
 // The view and pen of the 2D display, as a preview or canvas leaves them.
 namespace {

@@ -39,3 +39,6 @@ struct DrwScreenSlot {
 };
 void drw_slot_screen(DrwScreenSlot* record, int direction);
 
+
+// The drawing's line-end mark sizes (divided by the drawing's scale).
+extern double drw_line_end_size1, drw_line_end_size2;

@@ -260,7 +260,8 @@ TEST_F(CommandLoop, TheStartActsOnTheStartUpFlagsAndOpensTheFirstDrawing)
     cmd_main_loop_start();
     log = ui_log_text().substr(before);
     EXPECT_NE(log.find("help_show_upgrades: not built yet"), std::string::npos) << log;
-    EXPECT_NE(log.find("cfgdlg_restore_menus: not built yet"), std::string::npos) << log;
+    // The menu restore runs; without own menu files it moves nothing.
+    EXPECT_EQ(log.find("cfgdlg_restore_menus"), std::string::npos) << log;
     EXPECT_EQ(opened, 0);
 }
 

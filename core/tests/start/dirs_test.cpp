@@ -250,7 +250,7 @@ TEST_F(DirsTest, CheckWithoutTheDialogCreatesNothingAndSaysSo)
     EXPECT_FALSE(file_exists("macros"));
     EXPECT_EQ(sys_config_status, 0);
     EXPECT_EQ(log_text(),
-              "directory check dialog not built yet: 1 to create, 0 to report, configuration directory "
+              "directory check without its dialog: 1 to create, 0 to report, configuration directory "
               "not creatable\n"
               "  create macros\n");
 
@@ -259,6 +259,36 @@ TEST_F(DirsTest, CheckWithoutTheDialogCreatesNothingAndSaysSo)
     sys_check_dirs(2);
     EXPECT_EQ(log_text().find("\n  create") != std::string::npos, true);
     EXPECT_EQ(log_text().rfind("directory check"), 0u);
+}
+
+// The dialogs the user interface fills in: the check gets the lists and the
+// mode, its first button creates the missing directories, and the ones that
+// cannot be made reach the second dialog.
+int hook_mode, hook_creates, hook_failed;
+std::vector<std::string> hook_fail_list;
+
+TEST_F(DirsTest, TheFilledDialogsDecideWhatIsCreated)
+{
+    for (char* d : paths_dirs()) d[0] = '\0';
+    strcpy(sys_macro_dir, "made\\");
+    strcpy(sys_backup_dir, "made\\deeper\\not\\");
+    sys_config_status = 0;
+    sys_dir_dialogs.check = [](const DirCheckLists* lists, int mode) {
+        hook_mode = mode;
+        hook_creates = lists->create_count;
+        return 1;
+    };
+    sys_dir_dialogs.failed = [](int count, const char* list) {
+        hook_failed = count;
+        hook_fail_list = items(count, list);
+    };
+    EXPECT_EQ(sys_check_dirs(1), 1);
+    sys_dir_dialogs = {};
+    EXPECT_EQ(hook_mode, 1);
+    EXPECT_EQ(hook_creates, 2);
+    EXPECT_TRUE(file_exists("made"));
+    EXPECT_EQ(hook_fail_list, (std::vector<std::string>{"made\\deeper\\not"}));
+    RemoveDirectoryA("made");
 }
 
 }  // namespace
