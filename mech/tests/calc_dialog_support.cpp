@@ -169,6 +169,16 @@ std::string field_text(const DialogSeen& d, int index)
     return it && it->kind == DLG_FIELD ? reinterpret_cast<DlgField*>(it)->text : "";
 }
 
+std::string field_text_changed(const DialogSeen& d, int index, const std::string& old)
+{
+    std::string now = field_text(d, index);
+    for (int i = 0; i < 1000 && now == old && command_running; ++i) {
+        Sleep(5);
+        now = field_text(d, index);
+    }
+    return now;
+}
+
 bool item_disabled(const DialogSeen& d, int index)
 {
     DialogItem* it = d ? dlg_item_at(d.form, index) : nullptr;

@@ -36,6 +36,9 @@ int button_of(const DialogSeen& d, const std::string& caption);
 int label_of(const DialogSeen& d, const std::string& start);
 std::string label_text(const DialogSeen& d, int index);
 std::string field_text(const DialogSeen& d, int index);
+// A field's text once it differs from old (the command fills it after a
+// dialog over this one has closed); old itself after 5 s.
+std::string field_text_changed(const DialogSeen& d, int index, const std::string& old);
 bool item_disabled(const DialogSeen& d, int index);
 bool item_focused(const DialogSeen& d, int index);
 // The entries of the first list of the dialog.

@@ -338,7 +338,7 @@ TEST_F(CalcDialogs, TorsionStressVerdictsAndACircle)
                       type(shape, field_of(shape, msg(4554)), "20");
                       press(shape, msg(4555));
                       d = wait_dialog(msg(4529));
-                      note("W", field_text(d, field_of(d, msg(4532))));
+                      note("W", field_text_changed(d, field_of(d, msg(4532)), "1000"));
                       // Back out of a hollow circle leaves W as it is.
                       press(d, msg(4533));
                       pick(wait_dialog(msg(4545)), 1);

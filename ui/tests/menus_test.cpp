@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,8 +65,17 @@ int wait_kind(int kind, int count = 1)
 void point_at(XDrawableRec* w, const HitRect& r)
 {
     POINT p = {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2};
+    const POINT at = p;
     ClientToScreen(w->hwnd, &p);
     SetCursorPos(p.x, p.y);
+    // The pointer moves when the display has taken the move: the panels read
+    // its position, so the user waits for it there.
+    for (int i = 0; i < 500; i++) {
+        int x, y;
+        evt_query_pointer(w, &x, &y);
+        if (x == at.x && y == at.y) break;
+        Sleep(1);
+    }
 }
 
 void press_at(XDrawableRec* w, const HitRect& r)
@@ -82,6 +92,17 @@ void write_file(const char* path, const std::string& text)
     FILE* f = fopen(path, "wb");
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
+}
+
+// For the user: types a key once the window's closing is over.  Closing a
+// window takes what is queued for it by then, so the key is typed again
+// until the program has taken it.
+void type_until_taken(const char* key, const std::atomic<bool>& taken)
+{
+    while (!taken) {
+        ui_type(key);
+        for (int i = 0; i < 500 && !taken; i++) Sleep(1);
+    }
 }
 
 // Loads a menu file as the set in use and draws the bar.
@@ -419,15 +440,21 @@ TEST_F(Menus, IconPanelsTakeTheirWidthAndCloseByTheirBoxOrTheirCloseIcon)
     // The close box.
     XDrawableRec* w = win_registry[s].window;
     HitRect box = win_registry[s].hit_table[win_registry[s].hit_count - 1];
-    User by_box([&] {
-        post_click(w, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
-        for (int i = 0; i < 3000 && count_of_kind(WIN_KIND_ICON_PANEL); i++) Sleep(1);
-        ui_type("a");
-    });
-    EXPECT_EQ(wait_input().key, 'a');
+    std::atomic<bool> taken{false};
+    {
+        User by_box([&] {
+            post_click(w, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+            for (int i = 0; i < 3000 && count_of_kind(WIN_KIND_ICON_PANEL); i++) Sleep(1);
+            type_until_taken("a", taken);
+        });
+        EXPECT_EQ(wait_input().key, 'a');
+        taken = true;
+    }
     EXPECT_EQ(count_of_kind(WIN_KIND_ICON_PANEL), 0);
+    wait_input(12);   // a key the user typed twice
 
     // The last icon runs "***".
+    taken = false;
     menu_icon_panel(2, 1, 0, 0, 0);
     s = newest_of_kind(WIN_KIND_ICON_PANEL);
     w = win_registry[s].window;
@@ -437,9 +464,10 @@ TEST_F(Menus, IconPanelsTakeTheirWidthAndCloseByTheirBoxOrTheirCloseIcon)
         Sleep(20);
         release_at(w, close);
         for (int i = 0; i < 3000 && count_of_kind(WIN_KIND_ICON_PANEL); i++) Sleep(1);
-        ui_type("b");
+        type_until_taken("b", taken);
     });
     EXPECT_EQ(wait_input().key, 'b');
+    taken = true;
     EXPECT_EQ(count_of_kind(WIN_KIND_ICON_PANEL), 0);
 }
 
