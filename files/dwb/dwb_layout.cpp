@@ -51,7 +51,13 @@ int dwb_take(DwbReader* r, void* data, int32_t n)
         r->truncated = 1;
         return 0;
     }
-    fio_read_block(r->fd, data, n);
+    if (fio_blk_active && fio_blk_fill + n <= fio_blk_size) {
+        // Most takes are a few bytes the buffer already holds.
+        std::memcpy(data, fio_blk_buf + fio_blk_fill, (size_t)n);
+        fio_blk_fill += n;
+    } else {
+        fio_read_block(r->fd, data, n);
+    }
     r->remaining -= n;
     return 1;
 }

@@ -265,12 +265,9 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
     int16_t end_line[9] = {};
     int ended = 0;
     while (sys_go_on) {
-        if (store && ++since_poll >= 16) {
-            since_poll = 0;
-            if (!mac_playing && !mac_recording && inp_key_pressed(27)) {
-                p->interrupted = 1;
-                break;
-            }
+        if (store && dwb_poll_esc(&since_poll)) {
+            p->interrupted = 1;
+            break;
         }
         if (p->good == stop_at) {
             p->bad = 1;

@@ -38,6 +38,9 @@ int dwb_entity_rules(EntityRecord* rec, int mode, int* hidden);
 // Header and value defaults after reading, the unit settings and the
 // dimension layout (second default -0.166 for binary, -0.1666 for text).
 void dwb_read_defaults(double layout_second);
+// 1 when Esc was pressed (looked at on every 16th call, chunks counting
+// them) while no macro plays or records.
+int dwb_poll_esc(int64_t* chunks);
 // The drawing area before the entities come: caches reset and the area
 // cleared, grid, construction lines, messages 1792 and 1786 (the latter,
 // unless always_esc_notice, only while no macro plays or records).

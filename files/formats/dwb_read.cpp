@@ -1,5 +1,7 @@
 // Reading the binary drawing file into the current drawing, and the steps
 // the text reader shares.
+#include <windows.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +141,21 @@ void dwb_read_defaults(double layout_second)
     }
 }
 
+int dwb_poll_esc(int64_t* chunks)
+{
+    // The keyboard is looked at on every 16th entity, and not more often
+    // than every 20 ms: a look costs as much as reading many entities.
+    static ULONGLONG last;
+    if (++*chunks < 16)
+        return 0;
+    *chunks = 0;
+    ULONGLONG now = GetTickCount64();
+    if (now - last < 20)
+        return 0;
+    last = now;
+    return !mac_playing && !mac_recording && inp_key_pressed(27);
+}
+
 void dwb_prepare_screen(int always_esc_notice)
 {
     view_reset_caches(1);
@@ -267,12 +284,9 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     int64_t count = 0, since_poll = 0;
     int draw = mode == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
     while (sys_go_on) {
-        if (++since_poll >= 16) {
-            since_poll = 0;
-            if (!mac_playing && !mac_recording && inp_key_pressed(27)) {
-                interrupted = 1;
-                break;
-            }
+        if (dwb_poll_esc(&since_poll)) {
+            interrupted = 1;
+            break;
         }
         if (found == DWB_CHECK_ENTITY && count == check.good_chunks) {
             bad = 1;
