@@ -556,3 +556,75 @@ TEST_F(Files, TolerancesAndDimensionSettingsFollowTheUnit)
     EXPECT_EQ(drw_header[14], 4);
     drw_header[4] = 1;
 }
+
+TEST_F(Files, NoblockDissolvesBlocksAndGroups)
+{
+    build_full_drawing();
+    std::string name = path("noblock.dwb");
+    ASSERT_EQ(dwb_write(0, name.c_str(), 0, 0), 1);
+    reset_drawing();
+    opt_noblock = 1;
+    ASSERT_EQ(dwb_read(name.c_str(), 1, -1, 0), 1);
+    EXPECT_EQ(opt_noblock, 0);
+    int members = 0;
+    for (EntityNode* n = ent_list_head; n; n = n->older) {
+        EXPECT_NE(n->type & ENT_TYPE_MASK, ENT_BLOCK);
+        EXPECT_NE(n->type & ENT_TYPE_MASK, ENT_GROUP);
+        members += (n->type & (ENT_BLOCK_MEMBER | ENT_GROUP_MEMBER | ENT_MEMBER)) != 0;
+    }
+    EXPECT_EQ(members, 0);
+}
+
+// The default drawing has the text form without its first line.
+TEST_F(Files, DefaultDrawingHasNoMagicLine)
+{
+    lev_add("hidden", 5, 2, 1);
+    drw_values[2] = 594;
+    std::string name = path("defaults.dwa");
+    ASSERT_EQ(dwa_write(0, name.c_str(), 0, 0), 1);
+    std::vector<uint8_t> b = file_bytes(name);
+    std::string s(b.begin(), b.end());
+    s.erase(0, s.find('\n') + 1);
+    SetCurrentDirectoryA(work_dir().c_str());
+    put_bytes("defdr.con", std::vector<uint8_t>(s.begin(), s.end()));
+    reset_drawing();
+    ASSERT_EQ(dwa_read("defdr.con"), 1);
+    EXPECT_EQ(drw_values[2], 594);
+    EXPECT_EQ(lev_count(), 2);
+    EXPECT_STREQ(lev_table[1].name, "hidden");
+    // The same bytes under another name lack the first line: refused.
+    put_bytes("defaults2.dwa", std::vector<uint8_t>(s.begin(), s.end()));
+    shown().clear();
+    EXPECT_EQ(dwa_read("defaults2.dwa"), 0);
+    EXPECT_EQ(shown().size(), 1u);
+}
+
+// Random byte changes of a text file: refused, or read up to the damage and
+// saved again; never a crash or a hang.
+TEST_F(Files, DamagedTextFilesNeverCrash)
+{
+    build_full_drawing();
+    std::string good = path("flips.dwa"), name = path("flipped.dwa"), resaved = path("flipped_again.dwa");
+    ASSERT_EQ(dwa_write(0, good.c_str(), 0, 0), 1);
+    std::vector<uint8_t> base = file_bytes(good);
+    std::mt19937 random(103);
+    const char noise[] = "0123456789-+.e \r\n~xA";
+    for (int flip = 0; flip < 150; ++flip) {
+        std::vector<uint8_t> b = base;
+        size_t at = random() % b.size();
+        b[at] = (uint8_t)noise[random() % (sizeof noise - 1)];
+        SCOPED_TRACE(at);
+        put_bytes(name, b);
+        reset_drawing();
+        add(rec(ENT_LINE, {2, 2}, "", {9, 9, 8, 8}));
+        std::string before = content();
+        shown().clear();
+        int got = dwa_read(name.c_str());
+        if (got == 0 && !dwb_read_incomplete) {
+            EXPECT_EQ(content(), before);
+            continue;
+        }
+        ASSERT_EQ(dwa_write(0, resaved.c_str(), 0, 0), 1);
+        EXPECT_EQ(dwa_file_check(resaved.c_str(), 1), 1);
+    }
+}
