@@ -190,6 +190,9 @@ int mac_seek_kind(int wanted)
             return 0;
         }
         int c = word_at(mac_buf_pos + 4);
+        // A level choice takes its own records only: anything else, a key
+        // record too, belongs to the level dialog that opens instead.
+        if (wanted == MAC_DLEVEL && c != MAC_DLEVEL && c != MAC_ICMD) return -3;
         if (c == MAC_KEY) return word_at(mac_buf_pos + 12);
         if (c == MAC_ICMD) {
             // Run at once, whatever input waits.
@@ -207,7 +210,6 @@ int mac_seek_kind(int wanted)
             if (!mac_playing) return 0;
             continue;
         }
-        if (wanted == MAC_DLEVEL && c != MAC_DLEVEL) return -3;
         if ((c == MAC_WAIT_KEY || c == MAC_WAIT_BOX) && c != wanted) {
             pass_record();
             if (wanted == MAC_WAIT_KEY || wanted == MAC_WAIT_BOX) return -1;

@@ -557,6 +557,18 @@ TEST_F(MacroPlay, APointOutsideTheViewMovesTheViewToIt)
     view_set_window(&v);
 }
 
+TEST_F(MacroPlay, ALevelChoiceLeavesOtherRecordsToTheLevelDialog)
+{
+    play("level.mcr", "BS;Panel\r\nDLevel;+;walls\r\n");
+    char name[MAC_LINE_MAX + 1] = "";
+    EXPECT_EQ(mac_next_event(MAC_DLEVEL, name, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_EQ(mac_seek_kind(MAC_PANEL), 5);   // the step back is still there for the dialog
+    mac_take_record();
+    EXPECT_EQ(mac_next_event(MAC_DLEVEL, name, nullptr, nullptr, nullptr), -2);
+    EXPECT_STREQ(name, "walls");
+}
+
 // ------------------------------------------------------------ recording
 
 TEST_F(MacroPlay, RecordedInputsPlayBackToTheSameAnswers)
