@@ -20,6 +20,7 @@
 #include "files/exchange/iges_writer.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "ui/dlg.h"
 #include "ui/dlg_macro.h"
 #include "ui/inp_state.h"
 #include "core/con_reader.h"
@@ -499,6 +500,53 @@ TEST_F(IgesExport, ReportBesideTheFile)
     EXPECT_NE(p.find("212,2,"), std::string::npos);
     EXPECT_NE(p.find("2HAB,"), std::string::npos);
     EXPECT_NE(p.find("2HCD,0,0,0;"), std::string::npos) << p;
+}
+
+int in_3d() { return 1; }
+
+TEST_F(IgesExport, SymbolOwnAttributesThe3DViewAndALargeDrawing)
+{
+    // Own attributes (first element kind 4 with operand -1): each element's
+    // colour and line type operands are the IGES colour and pattern.
+    EntityRecord sym = rec(ENT_SYMBOL, 3);
+    strcpy(sym.text, "S");
+    sym.n_text = 2;
+    int16_t elements[] = {0, 0, 0, 4, -1, 1, 2, 0, 6, 3, 2, 8, 5};
+    memcpy(sym.ints, elements, sizeof elements);
+    sym.n_ints = 13;
+    double sr[] = {0, 0, 0, 0, 5, 5, 1, 1, 2, 0, 90};
+    memcpy(sym.reals, sr, sizeof sr);
+    sym.n_reals = 11;
+    add(sym);
+    auto lines = export_lines("symbol.igs");
+    auto d = section(lines, 'D');
+    ASSERT_EQ(de_types(lines), (std::vector<int>{110, 100}));
+    EXPECT_EQ(field(d[0], 4), 3);   // pattern 3 and colour 6 as given
+    EXPECT_EQ(field(d[1], 3), 6);
+    EXPECT_EQ(field(d[2], 4), 5);
+    EXPECT_EQ(field(d[3], 3), 8);
+    EXPECT_EQ(field(d[1], 2), 50);  // the weight follows the symbol's colour 3 (0.50 mm)
+
+    // In the 3D view nothing is written and the user is told.
+    ent_host.view_3d = in_3d;
+    DeleteFileA("occt\\view3d.igs");
+    boxes.clear();
+    EXPECT_EQ(iges_export_cmd("occt\\view3d.igs"), 0);
+    ent_host.view_3d = nullptr;
+    EXPECT_EQ(GetFileAttributesA("occt\\view3d.igs"), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], msg_text(MSG(7053)));
+
+    // A drawing of more than 100 entities shows the progress window and
+    // writes every one.
+    ent_store_start();
+    for (int i = 0; i < 3000; i++) add(polyline({0.0 + i, 0, 1.0 + i, 1}));
+    DWORD t0 = GetTickCount();
+    lines = export_lines("large.igs");
+    DWORD ms = GetTickCount() - t0;
+    EXPECT_EQ(de_types(lines).size(), 3000u);
+    EXPECT_EQ(progress_open, 0);
+    printf("3000 lines exported in %lu ms\n", (unsigned long)ms);
 }
 
 // One played dialog answer: the item pressed (by its number among the
