@@ -32,14 +32,16 @@ void index_build()
     index_valid = true;
 }
 
+// A copy of n elements (zeros when there is nothing to copy from).
 template <class T> T* copy_array(const T* from, int n)
 {
-    if (n <= 0 || !from)
+    if (n <= 0)
         return nullptr;
-    T* to = (T*)std::malloc(sizeof(T) * (size_t)n);
+    T* to = (T*)std::calloc((size_t)n, sizeof(T));
     if (!to)
         ent_out_of_memory();
-    std::memcpy(to, from, sizeof(T) * (size_t)n);
+    if (from)
+        std::memcpy(to, from, sizeof(T) * (size_t)n);
     return to;
 }
 
