@@ -391,7 +391,7 @@ void iges_linefont_dialog(IgesMapTables* m)
     IgesMapTables copy = *m;
     auto name = [&](int k) { return std::string(msg_text(MSG_SPAN(6797, 6) + copy.linefont_rows[k - 1][1])); };
     bool ok = map_rows_dialog(MSG(6744), 7, 2, MSG(6796), name, [&](int k) {
-        int c = numbered_choice(MSG(2895), 6, 0, MSG_SPAN(6797, 6));
+        int c = numbered_choice(MSG(2894), 6, 0, MSG_SPAN(6797, 6));
         if (c >= 0) copy.linefont_rows[k - 1][1] = c;
         return name(k);
     });

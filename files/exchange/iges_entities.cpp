@@ -28,7 +28,7 @@ const double DEG = 0.017453292519943295;
 void add(std::string& s, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void add(std::string& s, const char* format, ...)
 {
-    char buf[160];
+    char buf[1024];
     va_list ap;
     va_start(ap, format);
     vsnprintf(buf, sizeof buf, format, ap);

@@ -197,7 +197,7 @@ static std::string date_text(const struct tm* t)
 
 static std::string fmt(const char* format, ...)
 {
-    char buf[128];
+    char buf[512];
     va_list ap;
     va_start(ap, format);
     vsnprintf(buf, sizeof buf, format, ap);
