@@ -36,6 +36,7 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
     std::map<int, std::string> call_of;   // the not-built call each number reached
     for (int n = 0; n < CMD_NUMBER_COUNT; n++) {
         if (n == 151 || n == 250) continue;   // quit and close end the program
+        if (n == 310) continue;   // the key code display ends only at its first key again
         if (kCalculations.count(n)) continue;
         evt_poll_keys();
         sys_go_on = 1;
