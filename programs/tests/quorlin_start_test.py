@@ -13,6 +13,7 @@ cases and set back to the image at the end.
 import os
 import shutil
 import subprocess
+import time
 import sys
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
@@ -79,11 +80,16 @@ def fresh(name):
 
 
 def quorlin(cwd, *args):
-    """Runs the program to its end.  Once its main window is up it shows the
-    start-up notices and waits for a key each, then for a command: the test
-    answers on the display as a user would and types "quit"."""
+    """Runs the program to its end.  Once its main window is up it checks the
+    data directories (a dialog when some are missing), shows the start-up
+    notices and waits for a key each, then for a command: the test answers
+    on the display as a user would, Esc for the directory check (nothing is
+    created), and types "quit"."""
     prog = e2e.start(EXE, cwd, *args)
     try:
+        if e2e.wait_window(prog, "Quorlin", 60):
+            time.sleep(2)
+            e2e.keys("Escape")
         e2e.quit_by_typing(prog, 120)
     finally:
         e2e.stop(prog)
@@ -115,8 +121,9 @@ def errors(cwd):
 
 
 def dir_check_report(cwd):
+    """The directory check logged instead of asked."""
     p = os.path.join(cwd, "errors")
-    return os.path.exists(p) and b"directory check dialog not built yet" in read(p)
+    return os.path.exists(p) and b"directory check without its dialog" in read(p)
 
 
 def main():
@@ -133,7 +140,7 @@ def main():
         check(out == crlf("\nQuorlin 6.2-0.3\nMechanical CAD for drawing and 3D design\n"),
               "first start: banner %r" % out)
         check(errors(d) == crlf(NOTICES), "first start: errors %r" % errors(d))
-        check(dir_check_report(d), "first start: the command loop checks the data directories")
+        check(not dir_check_report(d), "first start: the command loop asks before it makes the data directories")
         check(os.path.exists(os.path.join(d, "paths.con"))
               and read(os.path.join(d, "paths.con")) == shipped_paths,
               "first start: paths.con copied from the image")
