@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "annotate/text/text_place.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "core/con_reader.h"
@@ -29,6 +30,9 @@ void file_open_cmd(int mode)
     snprintf(file_name_buf, sizeof file_name_buf, "NONAME");
     snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
     drw_header[DRW_HDR_UNITS] = 1;
+    // The fonts and the justification of the millimetre default drawing.
+    drw_header[DRW_HDR_DIM_FONT] = drw_header[DRW_HDR_TEXT_FONT] = 2;
+    drw_header[DRW_HDR_TEXT_JUSTIFY] = 5;
     lev_reset();
     ViewWindow start = {0, 0, 450, 300};
     view_zoom_prev = start;
@@ -61,12 +65,9 @@ void v3d_switch_view(int kind, int flag_a, int flag_b)
 // ------------------------------------------------------------ command functions
 
 void ed_lines_input(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_polygon() { cmd_not_built(__func__, "()"); }
 void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
 void ed_arc_3points(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
-void text_lines_cmd() { cmd_not_built(__func__, "()"); }
-void text_type_in_cmd() { cmd_not_built(__func__, "()"); }
 void ed_ellipse() { cmd_not_built(__func__, "()"); }
 void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void dim_horizontal(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
@@ -76,7 +77,6 @@ void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)",
 void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void sym_roughness() { cmd_not_built(__func__, "()"); }
-void ed_unhide_entities() { cmd_not_built(__func__, "()"); }
 void ed_edit_text_lines() { cmd_not_built(__func__, "()"); }
 void ed_shift_text_lines() { cmd_not_built(__func__, "()"); }
 void ed_scale_text() { cmd_not_built(__func__, "()"); }
@@ -125,7 +125,6 @@ void inq_group_add() { cmd_not_built(__func__, "()"); }
 void inq_group_remove() { cmd_not_built(__func__, "()"); }
 void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
-void text_params_dialog(int a1, int a2, int a3) { cmd_not_built(__func__, "(%d, %d, %d)", a1, a2, a3); }
 void cfgdlg_dimension() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void file_delete_current() { cmd_not_built(__func__, "()"); }
@@ -162,7 +161,6 @@ void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
-void text_insert_file_cmd() { cmd_not_built(__func__, "()"); }
 void blk_export_attr_cmd() { cmd_not_built(__func__, "()"); }
 void asoc_bind_cmd() { cmd_not_built(__func__, "()"); }
 void asoc_edit_group_cmd() { cmd_not_built(__func__, "()"); }

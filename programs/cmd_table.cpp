@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "annotate/text/text_cmds.h"
+#include "annotate/text/text_dialog.h"
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/cat_columns.h"
 #include "catalog/attributes/cat_inf.h"
@@ -18,6 +20,7 @@
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
+#include "draft2d/draw/ed_polygon.h"
 #include "draft2d/edit/ed_delete.h"
 #include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
@@ -139,7 +142,7 @@ void cmd_table_run(int number)
     case 100: inq_group_remove(); break;
     case 101: inq_group_clear(); break;
     case 102: inq_group_show(); break;
-    case 103: text_params_dialog(1, 0, 1); break;
+    case 103: text_params_dialog(1, nullptr, 1); break;
     case 104: cfgdlg_line_style(nullptr, nullptr, 1); break;
     case 105: cfgdlg_dimension(); break;
     case 106: sheet_choose_format(); break;

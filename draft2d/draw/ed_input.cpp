@@ -5,6 +5,7 @@
 #include "command/inp_point.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/util_entity.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "ui/dlg.h"
@@ -52,6 +53,22 @@ int took_switch()
     return 1;
 }
 
+int took_switch2()
+{
+    if (!inp_switch2_hit) return 0;
+    inp_switch2_hit = 0;
+    sys_go_on = 1;
+    return 1;
+}
+
+int resume()
+{
+    if (inp_break) return 0;
+    sys_go_on = 1;
+    inp_back = 0;
+    return 1;
+}
+
 // A refused value: the message waits for a key; 0 when Esc ended it.
 int refuse(int msg)
 {
@@ -80,6 +97,42 @@ int store(int type, const double* reals, int n)
     e.n_reals = (int16_t)n;
     for (int i = 0; i < n; ++i) e.reals[i] = reals[i];
     return ent_add(1, 1, &e) == -1 ? -1 : 0;
+}
+
+int store_polyline(const double* xy, int n)
+{
+    EntityRecord e;
+    std::memset(&e, 0, sizeof e);
+    e.type = ENT_LINE;
+    ent_head_set_attr(&e);
+    e.n_ints = 2;
+    e.ints[0] = (int16_t)n;
+    e.n_reals = (int16_t)(2 * n);
+    for (int i = 0; i < 2 * n; ++i) e.reals[i] = xy[i];
+    return ent_add(1, 1, &e) == -1 ? -1 : 0;
+}
+
+DialogButtons add_ok_back_cancel(DialogForm** form, int ok_flags)
+{
+    DialogButtons b;
+    dlg_add_row_break(form);
+    b.ok = dlg_add_button(form, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, ok_flags, -1);
+    b.back = dlg_add_button(form, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
+    b.cancel = dlg_add_button(form, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
+    return b;
+}
+
+bool left_dialog(const DialogButtons& b, int item, bool fired, int* run)
+{
+    if ((fired && item == b.cancel) || item == DLG_ITEM_CANCEL) {
+        sys_go_on = 0, inp_break = 1, *run = 0;
+        return true;
+    }
+    if ((fired && item == b.back) || item == DLG_ITEM_BACK) {
+        sys_go_on = 0, inp_back = 1, *run = 0;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace ed_input

@@ -3,6 +3,8 @@
 // taken back before the command asks again.
 #pragma once
 
+struct DialogForm;
+
 namespace ed_input {
 
 void ask(int msg);
@@ -10,10 +12,28 @@ void read_reals(int msg, int n, double* v);
 void read_ints(int msg, int n, int* v);
 void get_point(int msg, int kind, double* x, double* y);
 int took_switch();
+int took_switch2();
+// After an option (a dialog, a measurement) opened from an input: 0 when
+// Esc ended it; else a step back is taken back and the input goes on (1).
+int resume();
 int refuse(int msg);
 int stepped_back();
 // A record with the current attributes and the given reals stored as the
 // new head; 0 stored, -1 refused.
 int store(int type, const double* reals, int n);
+// A polyline of n points (x, y pairs) with the current attributes, stored
+// and drawn as the new head; 0 stored, -1 refused.
+int store_polyline(const double* xy, int n);
+
+// The row of the settings dialogs: OK (ok_flags), Back and Cancel after a
+// row break.
+struct DialogButtons {
+    int ok, back, cancel;
+};
+DialogButtons add_ok_back_cancel(DialogForm** form, int ok_flags);
+// Back and Cancel (or the dialog left by its frame or keys) as every
+// settings dialog takes them: sys_go_on cleared with inp_back or
+// inp_break, the dialog closed (*run 0); true when it closed.
+bool left_dialog(const DialogButtons& b, int item, bool fired, int* run);
 
 }  // namespace ed_input

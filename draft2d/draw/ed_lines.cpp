@@ -115,7 +115,7 @@ void ed_axis_lines(int kind)
         if (kind == 0) {
             static const int items[] = {MSG(351), MSG(352)};
             sys_go_on = 1;
-            way = ngmenu1(2, 0, items);
+            way = ngmenu1(2, 0, items) - '0';
             if (!sys_go_on || (way != 1 && way != 2)) return;
         }
         int again = way == 1 ? axis_two_points(o) : axis_of_circle(o);
