@@ -29,6 +29,7 @@
 #include "programs/cmd_standins.h"
 #include "ui/cfgdlg.h"
 #include "ui/dlg_std.h"
+#include "ui/win_screen.h"
 
 // The dispatcher's work areas: the dimension commands' work record, a text
 // buffer and an int, cleared for each command that receives them.
@@ -182,9 +183,11 @@ void cmd_table_run(int number)
     case 141: blk_edit_attr_cmd(); break;
     case 142: case 143: case 144: case 145: cmd_break(); break;
     case 146: ed_edit_block_names(); break;
-    case 147: cat_template_edit_cmd(); break;
-    case 148: cat_inf_edit_cmd(0); break;
-    case 149: work_text[0] = 0; cat_inf_edit_file(work_text, 0); break;
+    // The catalogue's drawing commands may name the drawing: its title is
+    // renewed after them.
+    case 147: cat_template_edit_cmd(); win_update_title(); break;
+    case 148: cat_inf_edit_cmd(0); win_update_title(); break;
+    case 149: work_text[0] = 0; cat_inf_edit_file(work_text, 0); win_update_title(); break;
     case 150: cat_manager_cmd(0); break;
     case 151: cmd_quit_or_close(0); break;
     case 152: prn_raster_print_cmd(0); break;

@@ -330,4 +330,53 @@ TEST_F(Editors, ANewTemplateIsTitledByItsPathAndSavedWithoutFieldsDeleted)
     EXPECT_FALSE(file_exists(path));
 }
 
+TEST_F(Editors, AListOnlyTemplatesFieldsKeepTheDefaultsAndReadBack)
+{
+    std::string path = config_file("plist.ims");
+    remove(path.c_str());
+    std::vector<std::string> list;
+    bool integer_shown = false;
+    with_user([] { cat_template_edit_cmd(); },
+              [&] {
+                  Seen fd = await(1);
+                  type(fd, item_of(fd, m(2847)), sys_config_dir);
+                  settle(fd);
+                  type(fd, item_of(fd, m(2848)), "plist");
+                  Seen q = await_with(m(2855));
+                  press(q, m(2855));
+                  Seen ed = await_with(m(3527));
+                  press(ed, m(2532));
+                  Seen f = await(2);
+                  type(f, item_of(f, m(3066)), "Count");
+                  click(f, item_of(f, m(3071)));
+                  click(f, item_of(f, m(3076)));
+                  press(f, m(2853));
+                  eventually([&] { return rows(ed).size() == 1 && rows(ed)[0] != "  "; });
+                  list = rows(ed);
+                  // Editing it shows the integer radio selected.
+                  press(ed, m(2533));
+                  pick(ed, 0);
+                  Seen e = await(2);
+                  integer_shown = checked(e, item_of(e, m(3071))) && !checked(e, item_of(e, m(3070)));
+                  press(e, m(2853));
+                  settle(ed);
+                  press(ed, m(3004));
+                  press(ed, m(2837));
+              });
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], std::string("Count") + std::string(16, ' ') + " " + m(2561) + " " + m(2564));
+    EXPECT_TRUE(integer_shown);
+    Template t;
+    ASSERT_EQ(cat_ims_read(path.c_str(), &t), 1);
+    EXPECT_EQ(t.placed, 0);
+    ASSERT_EQ(t.fields.size(), 1u);
+    const TemplateField& f = t.fields[0];
+    EXPECT_EQ(f.flags, 0x202);
+    EXPECT_EQ(f.colour, 1);
+    EXPECT_EQ(f.font, 2);
+    EXPECT_EQ(f.height, 3.0);
+    EXPECT_EQ(f.width_factor, 1.0);
+    EXPECT_EQ(f.x + f.y + f.box_x1 + f.box_x2 + f.angle, 0.0);
+}
+
 }   // namespace
