@@ -195,12 +195,15 @@ char* level_names()
 }
 
 // A level name a playing macro gives: 1 with the level found (its index),
-// 0 when the macro has none for the list, -1 when the name is no level's.
+// 0 when the macro has none for the list (the dialog takes its answers),
+// -1 when the name is no level's or the macro broke the choice off.
 int played_level(int* index)
 {
     if (!mac_playing) return 0;
-    char name[256] = "";
-    if (dlg_mac_next_event(26, name, nullptr) < 1 || !name[0]) return 0;
+    char name[4096] = "";
+    int r = dlg_mac_next_event(26, name, nullptr);
+    if (r == 4 || r == 5) return -1;   // a recorded Esc or step back
+    if ((r < 1 && r != -2) || !name[0]) return 0;
     *index = lev_find_name(name);
     if (*index >= 0) return 1;
     char line[512];

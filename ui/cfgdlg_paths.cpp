@@ -355,8 +355,6 @@ template <class Build> int run_check(Build build)
     }
 }
 
-int check_dialog(const DirCheckLists* lists, int mode) { return cfgdlg_dir_check_dialog(lists, mode); }
-
 }   // namespace
 
 int cfgdlg_dir_check_dialog(const DirCheckLists* lists, int)
@@ -385,6 +383,6 @@ void cfgdlg_dir_fail_dialog(int count, const char* list)
 
 void cfgdlg_connect()
 {
-    sys_dir_dialogs.check = check_dialog;
+    sys_dir_dialogs.check = cfgdlg_dir_check_dialog;
     sys_dir_dialogs.failed = cfgdlg_dir_fail_dialog;
 }

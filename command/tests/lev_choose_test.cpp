@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "command/lev_dialogs.h"
+#include "command/mac.h"
 #include "command/tests/inp_fixture.h"
 #include "core/msg_catalog.h"
 #include "model2d/lev_table.h"
+#include "ui/dlg_macro.h"
+#include "ui/tests/dlg_support.h"
+#include "ui/tests/ui_fixture.h"
+
+#include <cstdio>
 #include "ui/tests/cfgdlg_support.h"
 
 namespace {
@@ -69,6 +75,38 @@ TEST_F(LevelList, ChoosingEditingAndDeleting)
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(drw_header[DRW_HDR_LEVEL], 1);
     EXPECT_EQ(cfg_seen()[0].find(m(2888)), std::string::npos) << cfg_seen()[0];
+}
+
+// A playing macro names the level: no dialog; a name no level has is said
+// and ends the playback.
+TEST_F(LevelList, AMacroNamesTheLevel)
+{
+    mac_connect();
+    mac_recording = 0;
+    std::string path = ui_config_dir() + std::string("level.mcr");
+    auto play = [&](const char* text) {
+        FILE* f = fopen(path.c_str(), "wb");
+        fputs(text, f);
+        fclose(f);
+        ASSERT_EQ(mac_play_ctl(1, path.c_str()), 1);
+    };
+    play("DLevel;+;doors\r\n");
+    EXPECT_EQ(lev_choose(1), 2);
+    EXPECT_EQ(drw_header[DRW_HDR_LEVEL], 2);
+    EXPECT_EQ(sys_go_on, 1);
+    play("DLevel;+;roof\r\n");
+    int result = -1;
+    {
+        // The message that no level has the name, answered once shown.
+        User user([] { post_char(wait_dialogs(1), 13); });
+        result = lev_choose(1);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(mac_playing, 0);
+    EXPECT_EQ(drw_header[DRW_HDR_LEVEL], 2);
+    mac_play_ctl(0, nullptr);
+    dlg_macro_source_install();
+    remove(path.c_str());
 }
 
 }  // namespace
