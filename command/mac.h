@@ -57,6 +57,7 @@ enum {
     MAC_STREAM_MAX = 4096,      // bytes of a dialog answer's parts
     MAC_PARTS_REFUSED = 3988,   // parts this long end the recording
     MAC_BUF_STEP = 4096,
+    MAC_TEXT_OUT = 256,         // bytes of a name or command text handed to an input
 };
 
 enum MacKind {
@@ -133,8 +134,9 @@ int mac_seek_kind(int kind);
 // when none.
 const int32_t* mac_take_record();
 // The player's answer for an input of the kind, its data in the output that
-// suits the kind (texts at most MAC_LINE_MAX + 1 bytes; values of kinds 3, 4
-// and 5 at most MAC_VALUES_READ_MAX).
+// suits the kind (texts of kind 2 at most MAC_LINE_MAX + 1 bytes, of the
+// other kinds at most MAC_TEXT_OUT; values of kinds 3, 4 and 5 at most
+// MAC_VALUES_READ_MAX).
 int mac_next_event(int kind, char* text, int16_t* shorts, int* ints, double* reals);
 // Called by every input after it asked the player (and maybe the user).
 int mac_confirm_stop(int result);

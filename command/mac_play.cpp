@@ -300,8 +300,10 @@ int mac_next_event(int kind, char* text, int16_t* shorts, int* ints, double* rea
         memcpy(&v, d + at, 8);
         return v;
     };
-    auto copy_text = [text](const uint8_t* from) {
-        if (text) snprintf(text, MAC_LINE_MAX + 1, "%s", (const char*)from);
+    // A typed text may fill a whole line; names and commands fit 256 bytes.
+    int room = kind == MAC_STR ? MAC_LINE_MAX + 1 : MAC_TEXT_OUT;
+    auto copy_text = [text, room](const uint8_t* from) {
+        if (text) snprintf(text, room, "%s", (const char*)from);
     };
     switch (kind) {
     case MAC_CHAR: case MAC_YES_NO: case MAC_MENU:

@@ -28,6 +28,7 @@
 #include "model2d/ent_store.h"
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
+#include "ui/dlg_std.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
@@ -567,6 +568,60 @@ TEST_F(MacroPlay, ALevelChoiceLeavesOtherRecordsToTheLevelDialog)
     mac_take_record();
     EXPECT_EQ(mac_next_event(MAC_DLEVEL, name, nullptr, nullptr, nullptr), -2);
     EXPECT_STREQ(name, "walls");
+}
+
+TEST_F(MacroPlay, CommandsFileNamesAndMessageBoxesTakeTheirRecords)
+{
+    cmd_record_runs();
+    std::string long_name(300, 'n');
+    play("cmds.mcr", "CmdN;+;4\r\nCmd;+;" + long_name + "\r\nICmdN;+;224\r\nInt;+;1;3\r\nWt;+\r\n"
+                     "File;+;c:\\d\\a.dwb\r\nInt;+;1;4\r\n");
+    char text[CMD_TEXT_SIZE + 8] = "x";
+    int ints[4] = {-1, 0, 0, 0};
+    EXPECT_EQ(mac_next_event(MAC_CMD, text, nullptr, ints, nullptr), 1);
+    EXPECT_EQ(ints[0], 4);
+    EXPECT_STREQ(text, "");
+    memset(text, 'z', sizeof text);
+    EXPECT_EQ(mac_next_event(MAC_CMD, text, nullptr, ints, nullptr), 1);
+    EXPECT_EQ(ints[0], -1);
+    EXPECT_EQ(strlen(text), (size_t)CMD_TEXT_SIZE - 1);   // cut to the loop's buffer
+    EXPECT_EQ(text[CMD_TEXT_SIZE + 7], 'z');
+    // The interrupting command runs while the number input asks.
+    cmd_ran.clear();
+    int v = 0;
+    prompt_read_int(1, 1, &v);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(cmd_ran, std::vector<int>{224});
+    dlg_message("Shown without waiting", 0);
+    EXPECT_EQ(mac_playing, 1);
+    char path[256] = "";
+    EXPECT_EQ(dlg_file_select(0, path, "File:"), 1);
+    EXPECT_STREQ(path, "c:\\d\\a.dwb");
+}
+
+TEST_F(MacroPlay, ADialogAnswerIsRecordedAndPlayedBackThroughTheFile)
+{
+    DialogForm* f = dlg_new("Played");
+    int check = dlg_add_button(&f, 1, "", "box", 0, 0, 0, 0, 0, -1);               // active 1
+    int field = dlg_add_field(&f, "Name", "typed; text", 10, 0, 0, 0, 0, -1);      // active 2
+    std::string path = test_dir() + "panel.mcr";
+    ASSERT_EQ(mac_record_ctl(1, path.c_str()), 1);
+    dlg_record_answer(f, check, 1, "");
+    ASSERT_EQ(mac_record_ctl(0, nullptr), 1);
+    std::string t = file_text(path);
+    EXPECT_NE(t.find("Panel;+;1;1;1;;\r\n>Text;2;typed; text\r\n"), std::string::npos) << t;
+
+    snprintf(reinterpret_cast<DlgField*>(dlg_item_at(f, field))->text, 256, "%s", "other");
+    dlg_item_at(f, check)->flags &= ~DLG_F_CHECKED;
+    ASSERT_EQ(mac_play_ctl(1, path.c_str()), 1);
+    int item = -1, value = -1;
+    char text[DLG_TEXT_SIZE];
+    EXPECT_EQ(dlg_play_answer(f, &item, &value, text), 1);
+    EXPECT_EQ(item, check);
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(dlg_item_at(f, check)->flags & DLG_F_CHECKED);
+    EXPECT_STREQ(reinterpret_cast<DlgField*>(dlg_item_at(f, field))->text, "typed; text");
+    free(f);
 }
 
 // ------------------------------------------------------------ recording
