@@ -173,6 +173,7 @@ TEST_F(Files, DimensionPackingDropsOneValue)
     EXPECT_EQ(ent_real(ent_list_head, 12), 0.0);
     EXPECT_EQ(ent_real(ent_list_head, 11), r[11]);
     EXPECT_EQ(ent_real(ent_list_head, 13), r[13]);
+    save_for_decoder("dim_read_back.dwb");
 }
 
 TEST_F(Files, NarrowingByPacking)
@@ -191,6 +192,7 @@ TEST_F(Files, NarrowingByPacking)
     EXPECT_EQ(ent_real(flt, 0), (double)(float)third);
     EXPECT_EQ(ent_real(dbl, 0), third);
     EXPECT_EQ(ent_real(arc, 0), third);
+    save_for_decoder("narrow_read_back.dwb");
 }
 
 TEST_F(Files, WholeDrawingRoundTripsBothFormats)
@@ -291,6 +293,8 @@ TEST_F(Files, TextFormSpecifics)
     EXPECT_EQ(std::string(ent_text(t1), 5), std::string("ab\0cd", 5));
     EXPECT_EQ(std::string(ent_text(t2), 3), "A12");
     EXPECT_EQ(ent_real(t2, 0), 4.5);
+    save_for_decoder("specifics_read_back.dwa");
+    save_for_decoder("specifics_read_back.dwb");
 }
 
 TEST_F(Files, NoGroupTableWithoutMembers)
