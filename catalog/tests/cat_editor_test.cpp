@@ -3,15 +3,19 @@
 // test reads the lists, the message boxes and the files written.
 #include <direct.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/cat_columns.h"
 #include "catalog/attributes/cat_files.h"
+#include "catalog/attributes/cat_inf.h"
 #include "catalog/attributes/cat_template.h"
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_user.h"
+#include "command/cmd_neighbours.h"
 #include "core/sys_settings.h"
 #include "files/formats/file_safe.h"
 #include "model2d/geo_kernel.h"
@@ -44,6 +48,14 @@ protected:
         std::string t = labels(b);
         press(b, m(2853));
         return t;
+    }
+    // A file of the configuration directory chosen in the file dialog.
+    static void choose_file(const char* name)
+    {
+        Seen fd = await(1);
+        type(fd, item_of(fd, m(2847)), sys_config_dir);
+        settle(fd);
+        type(fd, item_of(fd, m(2848)), name);
     }
     static void new_definition(const Seen& ed, const char* name, const char* role = nullptr)
     {
@@ -131,7 +143,7 @@ TEST_F(Editors, DeletingTheLastEntryAndSavingDeletesTheFile)
                   press(ed, m(3004));
                   // Leaving an unchanged list asks nothing.
                   press(ed, m(2837));
-                  asked = dlg_count() > 0;
+                  asked = !eventually([] { return dlg_count() == 0; });
               });
     EXPECT_EQ(after, std::vector<std::string>{"  "});
     EXPECT_FALSE(file_exists(config_file("stand.ams")));
@@ -297,11 +309,7 @@ TEST_F(Editors, ANewTemplateIsTitledByItsPathAndSavedWithoutFieldsDeleted)
     bool deleted = false;
     with_user([] { cat_template_edit_cmd(); },
               [&] {
-                  Seen fd = await(1);
-                  // The directory in its field, then the name alone.
-                  type(fd, item_of(fd, m(2847)), sys_config_dir);
-                  settle(fd);
-                  type(fd, item_of(fd, m(2848)), "sheet");
+                  choose_file("sheet");
                   Seen q = await_with(m(2855));
                   press(q, m(2855));   // a list-only template
                   Seen ed = await_with(m(3527));
@@ -338,10 +346,7 @@ TEST_F(Editors, AListOnlyTemplatesFieldsKeepTheDefaultsAndReadBack)
     bool integer_shown = false;
     with_user([] { cat_template_edit_cmd(); },
               [&] {
-                  Seen fd = await(1);
-                  type(fd, item_of(fd, m(2847)), sys_config_dir);
-                  settle(fd);
-                  type(fd, item_of(fd, m(2848)), "plist");
+                  choose_file("plist");
                   Seen q = await_with(m(2855));
                   press(q, m(2855));
                   Seen ed = await_with(m(3527));
@@ -377,6 +382,90 @@ TEST_F(Editors, AListOnlyTemplatesFieldsKeepTheDefaultsAndReadBack)
     EXPECT_EQ(f.height, 3.0);
     EXPECT_EQ(f.width_factor, 1.0);
     EXPECT_EQ(f.x + f.y + f.box_x1 + f.box_x2 + f.angle, 0.0);
+}
+
+// ------------------------------------------------------------ descriptions
+
+class DescriptionCommands : public Editors {
+protected:
+    std::string inf;
+    void SetUp() override
+    {
+        Editors::SetUp();
+        snprintf(drw_file_name, sizeof drw_file_name, "%sd1.dwb", sys_config_dir);
+        inf = config_file("d1.inf");
+        remove(inf.c_str());
+        Template t;
+        t.title = "Parts list";
+        t.fields = {cat_template_field_new(), cat_template_field_new()};
+        strcpy(t.fields[0].name, "Name");
+        strcpy(t.fields[1].name, "Count");
+        t.fields[1].flags = 2;
+        ASSERT_EQ(cat_ims_write(config_file("plist2.ims").c_str(), t), 1);
+    }
+};
+
+TEST_F(DescriptionCommands, TheTableKeepsTheSectionsValuesAndAnEmptySectionIsRefused)
+{
+    // Mode 2 without values for the template: message 2435.
+    std::string box;
+    with_user([] { cat_inf_edit_cmd(2); },
+              [&] {
+                  choose_file("plist2");
+                  Seen b = await_label(m(2435));
+                  box = labels(b);
+                  press(b, m(2853));
+                  Seen again = await_with(m(2848));
+                  press(again, m(2837));
+              });
+    EXPECT_NE(box.find(m(2435)), std::string::npos) << box;
+    EXPECT_FALSE(file_exists(inf));
+
+    // A description of the other byte order with a value: the table shows
+    // it, OK keeps it, and the file is written back in the local order.
+    std::vector<char> recs = cat_inf_record(0, 1, 0, "plist2", "Parts list");
+    std::vector<char> v = cat_inf_record(2, 7, 0, "Count", "7");
+    recs.insert(recs.end(), v.begin(), v.end());
+    std::vector<char> other = in_other_order(recs);
+    int32_t magic = CAT_INF_MAGIC;
+    std::string head((const char*)&magic, 4);
+    write_bytes(inf, std::string(head.rbegin(), head.rend()) + std::string(other.begin(), other.end()));
+    std::vector<std::string> table;
+    with_user([] { cat_inf_edit_cmd(2); },
+              [&] {
+                  choose_file("plist2");
+                  Seen t = await_with(m(2853));
+                  table = rows(t);
+                  press(t, m(2853));
+              });
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_NE(table[0].find("Count"), std::string::npos);
+    EXPECT_NE(table[0].find(": 7"), std::string::npos) << table[0];
+    EXPECT_EQ(read_bytes(inf), head + std::string(recs.begin(), recs.end()));
+}
+
+TEST_F(DescriptionCommands, ADamagedDescriptionIsOverwrittenOnlyWhenAsked)
+{
+    write_bytes(inf, "not a description at all");
+    std::string question;
+    with_user([] { cat_inf_edit_cmd(0); },
+              [&] {
+                  Seen q = await_with(m(2855));
+                  question = labels(q);
+                  press(q, m(2855));
+              });
+    EXPECT_NE(question.find(m(2442)), std::string::npos) << question;
+    EXPECT_EQ(read_bytes(inf), "not a description at all");
+    write_bytes(inf, "ab");   // under four bytes: the same question
+    with_user([] { cat_inf_edit_cmd(0); },
+              [&] {
+                  Seen q = await_with(m(2854));
+                  press(q, m(2854));
+                  // Yes: an empty description; the template dialog left.
+                  Seen fd = await_with(m(2848));
+                  press(fd, m(2837));
+              });
+    EXPECT_FALSE(file_exists(inf));
 }
 
 }   // namespace

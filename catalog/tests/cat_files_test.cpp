@@ -298,15 +298,7 @@ TEST_F(Descriptions, TheBlockStopsAtOneMegabyte)
 
 std::string file_of(const std::vector<char>& recs, bool swapped)
 {
-    // Each record's numbers in the other byte order, walked by the lengths
-    // of this one.
-    std::vector<char> d = recs;
-    for (size_t at = 0; swapped && at < d.size();) {
-        int32_t len = word_at(recs, at + 4);
-        for (int k = 0; k < 5; k++) std::reverse(d.begin() + at + 4 * k, d.begin() + at + 4 * k + 4);
-        std::reverse(d.begin() + at + 20, d.begin() + at + 28);
-        at += len;
-    }
+    std::vector<char> d = swapped ? in_other_order(recs) : recs;
     int32_t magic = CAT_INF_MAGIC;
     std::string out((const char*)&magic, 4);
     if (swapped) std::swap(out[0], out[3]), std::swap(out[1], out[2]);

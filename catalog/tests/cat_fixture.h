@@ -4,9 +4,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -47,6 +50,22 @@ inline bool file_exists(const std::string& path)
     FILE* f = fopen(path.c_str(), "rb");
     if (f) fclose(f);
     return f != nullptr;
+}
+
+// Description records in the other byte order: each record's five numbers
+// and its real reversed, walked by the lengths of this order.
+inline std::vector<char> in_other_order(const std::vector<char>& recs)
+{
+    std::vector<char> d = recs;
+    for (size_t at = 0; at + 28 <= d.size();) {
+        int32_t len;
+        memcpy(&len, recs.data() + at + 4, 4);
+        for (int k = 0; k < 5; k++) std::reverse(d.begin() + at + 4 * k, d.begin() + at + 4 * k + 4);
+        std::reverse(d.begin() + at + 20, d.begin() + at + 28);
+        if (len < 28) break;
+        at += len;
+    }
+    return d;
 }
 
 class CatTest : public ::testing::Test {

@@ -114,6 +114,20 @@ Seen await_with(const std::string& text)
     return {};
 }
 
+Seen await_label(const std::string& text)
+{
+    for (int i = 0; i < 4000; i++) {
+        Seen d{newest_dialog(), newest_form()};
+        if (d && labels(d).find(text) != std::string::npos) {
+            settle(d);
+            return Seen{newest_dialog(), newest_form()};
+        }
+        Sleep(5);
+    }
+    fault("no dialog saying \"" + text + "\"");
+    return {};
+}
+
 int item_of(const Seen& d, const std::string& text)
 {
     if (!d) return -1;

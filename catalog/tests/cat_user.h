@@ -22,6 +22,8 @@ struct Seen {
 Seen await(int count);
 // The newest dialog once it has an item of that text (see item_of).
 Seen await_with(const std::string& text);
+// The newest dialog once its labels hold text (a message box).
+Seen await_label(const std::string& text);
 // Waits (at most 5 s) until test holds; its last answer.
 bool eventually(const std::function<bool()>& test);
 // Waits until the command has taken what was posted to the dialog.
