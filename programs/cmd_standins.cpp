@@ -64,9 +64,7 @@ void v3d_switch_view(int kind, int flag_a, int flag_b)
 
 // ------------------------------------------------------------ command functions
 
-void ed_lines_input(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
-void ed_arc_3points(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
 void ed_ellipse() { cmd_not_built(__func__, "()"); }
 void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -84,16 +82,10 @@ void ed_text_params_cmd() { cmd_not_built(__func__, "()"); }
 void ed_edit_dim_text() { cmd_not_built(__func__, "()"); }
 void ed_move_text() { cmd_not_built(__func__, "()"); }
 void ed_decompose() { cmd_not_built(__func__, "()"); }
-void ed_break_marks() { cmd_not_built(__func__, "()"); }
 void ed_change_level() { cmd_not_built(__func__, "()"); }
 void ed_change_colour(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_change_linetype() { cmd_not_built(__func__, "()"); }
-void ed_split_at_point() { cmd_not_built(__func__, "()"); }
 void ed_cut_at_edge(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_extend_to_boundary() { cmd_not_built(__func__, "()"); }
-void ed_arcs_to_circles() { cmd_not_built(__func__, "()"); }
-void ed_corner(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_cut_gap() { cmd_not_built(__func__, "()"); }
 void ed_copy_translate() { cmd_not_built(__func__, "()"); }
 void ed_move() { cmd_not_built(__func__, "()"); }
 void ed_copy_rotate() { cmd_not_built(__func__, "()"); }
@@ -164,7 +156,6 @@ void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
 void blk_export_attr_cmd() { cmd_not_built(__func__, "()"); }
 void asoc_bind_cmd() { cmd_not_built(__func__, "()"); }
 void asoc_edit_group_cmd() { cmd_not_built(__func__, "()"); }
-void asoc_unbind_cmd() { cmd_not_built(__func__, "()"); }
 void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
 void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }

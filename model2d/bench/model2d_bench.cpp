@@ -3,6 +3,11 @@
 // batching and the X-style layer into an off-screen pixmap.
 //
 //     model2d_bench [lines [arcs [texts]]]     (default 1000000 100000 100000)
+//     model2d_bench purge [entities]           (default 100000)
+//
+// The purge mode times the removal of orphaned attribute texts before a
+// save: a fifth of the entities carry links, in ids shared by two entities
+// each, and half of those ids are carried by attribute texts alone.
 //
 // Fonts are read from %QUORLIN_BINARY_DIR%\fonts (the build's generated fonts).
 #include <cmath>
@@ -13,6 +18,9 @@
 #include <vector>
 
 #include "bench_area.h"
+#include "model2d/asoc_links.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
 #include "model2d/scr_arc.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_font.h"
@@ -89,10 +97,69 @@ void draw_texts(const Scene& sc)
     scr_line_flush(0, 0, 0);
 }
 
+int purge_bench(long n)
+{
+    ent_store_start();
+    drw_clear_model(0);
+    long linked = n / 5, ids = linked / 2;
+    if (ids > 30000) ids = 30000;
+    EntityRecord e;
+    long texts = 0;
+    for (long i = 0; i < n; i++) {
+        std::memset(&e, 0, sizeof e);
+        e.colour = e.line_type = 1;
+        long id = i < 2 * ids ? i / 2 + 1 : 0;
+        bool text = id && (id <= ids / 2 || i % 2 == 0);
+        if (text) {
+            e.type = ENT_ATTRIBUTE;
+            const int16_t ints[5] = {3, 1, 2, 0, 1};
+            std::memcpy(e.ints, ints, sizeof ints);
+            e.n_ints = 5;
+            e.text[0] = 'A';
+            e.n_text = 2;
+            const double r[9] = {double(i % 1000), double(i / 1000), 2, 1, 0, 0, 1, double(i % 1000), double(i / 1000)};
+            std::memcpy(e.reals, r, sizeof r);
+            e.n_reals = 9;
+            ++texts;
+        } else {
+            e.type = ENT_LINE;
+            e.n_ints = 2;
+            e.ints[0] = 2;
+            const double r[4] = {double(i % 1000), double(i / 1000), double(i % 1000) + 1, double(i / 1000) + 1};
+            std::memcpy(e.reals, r, sizeof r);
+            e.n_reals = 4;
+        }
+        if (id) {
+            const int16_t t[4] = {0, (int16_t)id, 2, 0};
+            std::memcpy(e.links, t, sizeof t);
+            e.n_links = 4;
+        }
+        if (ent_add(0, 0, &e) != 0) {
+            printf("purge: entity %ld refused\n", i);
+            return 1;
+        }
+    }
+    double t0 = now_s();
+    asoc_purge_orphans();
+    double t = now_s() - t0;
+    long left = 0;
+    for (EntityNode* m = ent_list_head; m; m = m->older) left++;
+    printf("purge: %ld entities, %ld linked in %ld ids, %ld attribute texts; %ld removed in %.1f ms\n", n,
+           2 * ids, ids, texts, n - left, t * 1000.0);
+    long want = 2 * (ids / 2);
+    drw_clear_model(0);
+    if (n - left != want) {
+        printf("purge: %ld texts should have gone\n", want);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && !std::strcmp(argv[1], "purge")) return purge_bench(argc > 2 ? atol(argv[2]) : 100000);
     long nl = argc > 1 ? atol(argv[1]) : 1000000;
     long na = argc > 2 ? atol(argv[2]) : nl / 10;
     long nt = argc > 3 ? atol(argv[3]) : nl / 10;

@@ -1,0 +1,150 @@
+// The corner commands' pick cycle: the two entities with their keep
+// switches, the sizes with their remembered defaults, and the resolution of
+// the corner before it is built and stored.
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "command/inp_measure.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/util_entity.h"
+#include "draft2d/draw/ed_input.h"
+#include "draft2d/edit/ed_corner.h"
+#include "draft2d/edit/ed_pieces.h"
+#include "model2d/ent_store.h"
+#include "ui/inp_state.h"
+
+using namespace ed_input;
+
+namespace {
+
+enum { PICK_FIRST, PICK_FIRST_KEPT, PICK_SECOND, PICK_SECOND_KEPT };
+
+const int kPrompts[3][4] = {{MSG(2789), MSG(2790), MSG(2791), MSG(2792)},
+                            {MSG(2797), MSG(2798), MSG(2799), MSG(2800)},
+                            {MSG(2802), MSG(2803), MSG(2804), MSG(2805)}};
+
+int chamfer_variant;
+
+enum Outcome { TAKEN, RESTART, ENDED };
+
+// One entity with its keep switch.
+Outcome pick_side(int mode, int which, CornerSide* s)
+{
+    const int* prompts = kPrompts[mode == 1 ? 0 : mode == 2 ? 1 : 2];
+    int32_t kinds = mode == 2 ? ED_KIND_LINES : ED_KIND_LINES | ED_KIND_ARCS;
+    for (;;) {
+        int msg = prompts[2 * which + (s->keep ? 1 : 0)];
+        EntityNode* node = nullptr;
+        double px = 0, py = 0;
+        inp_switch_allowed = 1;
+        int ok = ed_pick_one(msg, kinds, &node, &px, &py);
+        inp_switch_allowed = 0;
+        if (took_switch()) {
+            s->keep ^= 1;
+            continue;
+        }
+        if (!ok) return stepped_back() ? RESTART : ENDED;
+        s->node = node;
+        s->px = px, s->py = py;
+        s->is_arc = (node->type & ENT_TYPE_MASK) == ENT_ARC;
+        if (s->is_arc) {
+            double r[5];
+            ent_get_reals(node, r, 5);
+            s->arc = {r[0], r[1], r[2], r[3], r[4]};
+            s->seg_no = 1;
+        } else {
+            s->seg = {inp_picked_segment[0], inp_picked_segment[1], inp_picked_segment[2], inp_picked_segment[3]};
+            s->seg_no = inp_picked_segment_index;
+        }
+        return TAKEN;
+    }
+}
+
+bool size_ok(double v) { return std::isfinite(v) && v >= sol_tol_dist && v <= 100000.0; }
+
+Outcome ask_sizes(int mode, CornerRequest* rq)
+{
+    bool two_arcs = rq->s[0].is_arc && rq->s[1].is_arc;
+    for (;;) {
+        double v[2] = {rq->sizes[0], rq->sizes[1]};
+        int msg;
+        if (mode == 1) msg = !two_arcs ? MSG(2806) : rq->variant ? MSG(2807) : MSG(2808);
+        else msg = rq->variant ? MSG(2810) : MSG(2809);
+        inp_switch_allowed = (mode == 2 || two_arcs) ? 1 : 0;
+        read_reals(msg, mode == 1 ? 1 : 2, v);
+        inp_switch_allowed = 0;
+        if (took_switch()) {
+            rq->variant ^= 1;
+            continue;
+        }
+        if (!sys_go_on) return stepped_back() ? RESTART : ENDED;
+        bool ok = size_ok(v[0]);
+        if (mode == 2) ok = ok && (rq->variant ? std::isfinite(v[1]) && v[1] >= -360.0 && v[1] <= 360.0 : size_ok(v[1]));
+        if (!ok) {
+            if (!refuse(MSG(3995))) return ENDED;
+            continue;
+        }
+        rq->sizes[0] = v[0];
+        if (mode == 2) rq->sizes[1] = v[1];
+        return TAKEN;
+    }
+}
+
+}  // namespace
+
+int ed_corner_pick(int mode, CornerRequest* rq)
+{
+    for (;;) {
+        sys_go_on = 1;
+        for (CornerSide& s : rq->s) s.keep = 0, s.node = nullptr;
+        Outcome o = pick_side(mode, 0, &rq->s[0]);
+        if (o == ENDED) return sys_go_on = 0, 0;
+        if (o == RESTART) continue;
+        o = pick_side(mode, 1, &rq->s[1]);
+        if (o == ENDED) return sys_go_on = 0, 0;
+        if (o == RESTART) continue;
+        if (mode != 3) {
+            o = ask_sizes(mode, rq);
+            if (o == ENDED) return sys_go_on = 0, 0;
+            if (o == RESTART) continue;
+        }
+        if (mode == 3 && rq->s[0].keep && rq->s[1].keep && !rq->s[0].is_arc && !rq->s[1].is_arc) {
+            if (!refuse(MSG(2813))) return sys_go_on = 0, 0;
+            continue;
+        }
+        if (rq->s[0].is_arc && !rq->s[1].is_arc) std::swap(rq->s[0], rq->s[1]);
+        sys_go_on = 1;
+        return ed_corner_sides(rq, mode == 1 ? rq->sizes[0] : 0.0) ? 1 : 0;
+    }
+}
+
+void ed_corner(int mode)
+{
+    static bool sized = false;
+    if (!sized) {
+        double v = drw_header[DRW_HDR_UNITS] != 0 ? 1.0 : 0.1;
+        ed_fillet_sizes[0] = ed_fillet_sizes[1] = ed_chamfer_sizes[0] = ed_chamfer_sizes[1] = v;
+        sized = true;
+    }
+    const int fail = mode == 1 ? MSG(2812) : mode == 2 ? MSG(2811) : MSG(2813);
+    double* store = mode == 1 ? ed_fillet_sizes : ed_chamfer_sizes;
+    ++ent_undo_step;
+    for (;;) {
+        CornerRequest rq;
+        std::memset(&rq, 0, sizeof rq);
+        if (mode != 3) rq.sizes[0] = store[0], rq.sizes[1] = store[1];
+        if (mode == 2) rq.variant = chamfer_variant;
+        int crossing = ed_corner_pick(mode, &rq);
+        if (!sys_go_on) return;
+        if (mode != 3) store[0] = rq.sizes[0], store[1] = rq.sizes[1];
+        if (mode == 2) chamfer_variant = rq.variant;
+        int built = crossing && (mode == 2 ? ed_corner_chamfer(&rq) : ed_corner_fillet(&rq, mode));
+        if (!built) {
+            if (!refuse(fail)) return;
+            continue;
+        }
+        ed_corner_store(mode == 1 ? 1 : mode == 2 ? 2 : 3, &rq);
+    }
+}
