@@ -291,9 +291,10 @@ void cat_inf_place_value(const TemplateField& f, const char* text, const double*
     place_text(f, text, origin);
 }
 
-void cat_inf_rebuild_section(const TemplateField* fields, int count, InfBlock* b, const char* values, int32_t length,
-                             const char* name, const char* title, bool place, const double* origin)
+int cat_inf_rebuild_section(const TemplateField* fields, int count, InfBlock* b, const char* values, int32_t length,
+                            const char* name, const char* title, bool place, const double* origin)
 {
+    int cut = 0;
     std::vector<char>& d = b->data;
     int32_t offset;
     cat_inf_find_section(name, *b, &offset);
@@ -320,7 +321,9 @@ void cat_inf_rebuild_section(const TemplateField* fields, int count, InfBlock* b
         else if (type == 3 && left >= 8) real = real_at(vp), snprintf(text, sizeof text, "%g", real);
         else snprintf(text, sizeof text, "%.*s", (int)strnlen(vp, left), vp);
         std::string nmc(nm, nl);
-        recs.push_back(cat_inf_record(kind, number, real, nmc.c_str(), text));
+        bool was_cut = false;
+        recs.push_back(cat_inf_record(kind, number, real, nmc.c_str(), text, &was_cut));
+        cut += was_cut;
         for (int i = 0; i < count; i++)
             if (nmc == fields[i].name) placed.push_back({&fields[i], text});
         at += size;
@@ -333,6 +336,7 @@ void cat_inf_rebuild_section(const TemplateField* fields, int count, InfBlock* b
     }
     if (place)
         for (auto& p : placed) place_text(*p.first, p.second.c_str(), origin);
+    return cut;
 }
 
 std::vector<std::string> cat_inf_listing(const char* block, int32_t length, bool* damaged)

@@ -53,8 +53,9 @@ std::vector<char> cat_inf_section_values(const InfBlock& b, const char* name);
 int cat_inf_fields_as_defs(const TemplateField* fields, int count, AttrDefinition* out);
 // Replaces the section of a template by the values of list (length bytes);
 // with place the values of fields are placed as texts from origin.
-void cat_inf_rebuild_section(const TemplateField* fields, int count, InfBlock* b, const char* values, int32_t length,
-                             const char* name, const char* title, bool place, const double* origin);
+// Gives the number of values cut to fit a record.
+int cat_inf_rebuild_section(const TemplateField* fields, int count, InfBlock* b, const char* values, int32_t length,
+                            const char* name, const char* title, bool place, const double* origin);
 // Places the value of a field as a text from origin (one undo step).
 void cat_inf_place_value(const TemplateField& f, const char* text, const double* origin);
 // The listing lines of a block; damaged ends them early (*damaged set).

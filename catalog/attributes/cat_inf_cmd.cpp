@@ -241,7 +241,7 @@ struct InfCommand {
             if (!cat_take_back()) return false;
         }
         if (r <= 0) {
-            cat_show(MSG(2587));
+            cat_show(r < 0 ? MSG(2589) : MSG(2587));
             return sys_go_on != 0;
         }
         double origin[2] = {0, 0};
@@ -253,8 +253,9 @@ struct InfCommand {
                 return false;
             }
         }
-        cat_inf_rebuild_section(t.fields.data(), (int)t.fields.size(), &block, list.data(), length, tname.c_str(),
-                                t.title.c_str(), place, origin);
+        if (cat_inf_rebuild_section(t.fields.data(), (int)t.fields.size(), &block, list.data(), length, tname.c_str(),
+                                    t.title.c_str(), place, origin))
+            cat_show(MSG(2588));
         state = 2;
         *done = true;
         return true;

@@ -144,7 +144,12 @@ private:
     bool link_sequence(TemplateLink* l)
     {
         Template t;
-        if (!choose_template(MSG(2549), path_, &t)) return false;
+        for (;;) {
+            if (!choose_template(MSG(2549), path_, &t)) return false;
+            if (cat_name_line_ok(cat_template_name(path_).c_str())) break;
+            cat_show(MSG(3087));   // the list keeps the name on a line of its own
+            if (!sys_go_on) return false;
+        }
         cat_copy_name(l->template_name, cat_template_name(path_).c_str());
         std::vector<std::string> fnames;
         for (size_t i = 0; i < t.fields.size() && i < 124; i++) fnames.push_back(std::string(t.fields[i].name).substr(0, 44));
