@@ -10,6 +10,7 @@
 #include "core/con_reader.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "files/formats/file_safe.h"
@@ -138,7 +139,7 @@ const char* cat_after_backslash(const char* path)
 std::string cat_msg(int n, const char* text)
 {
     char line[600];
-    snprintf(line, sizeof line, msg_text(n), text);
+    msg_format(line, sizeof line, n, "s", text);
     return line;
 }
 
