@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
+#include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
@@ -149,7 +150,11 @@ void cmd_main_loop_start()
     sys_check_dirs(2);
     check();
     if (sys_flags & 4) {
-        help_show(3, 0);
+        // The information text of the first start, in the viewer.
+        char name[MSG_NAME_SIZE], path[SYS_DIR_SIZE + MSG_NAME_SIZE];
+        msg_lang_file(name, "info.*", 1);
+        snprintf(path, sizeof path, "%s%s", sys_help_dir, name);
+        dlg_view_text_file(path, 2);
         sys_flags = 0;
     }
     check();

@@ -6,14 +6,18 @@
 #include <cstring>
 
 #include "core/con_reader.h"
+#include "core/expr_eval.h"
 #include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_arc.h"
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
+#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 
 ViewHost view_host;
@@ -279,9 +283,79 @@ void view_zoom_centre()
     frame_end();
 }
 
+ViewWindow view_preview_view;
+
+void view_sheet(double* width, double* height, double* scale)
+{
+    *width = drw_values[DRW_VAL_SHEET_W];
+    *height = drw_values[DRW_VAL_SHEET_H];
+    *scale = drw_values[DRW_VAL_SCALE];
+}
+
+// The sheet in drawing units.
+static double sheet_width()
+{
+    double w, h, s;
+    view_sheet(&w, &h, &s);
+    return w / s;
+}
+static double sheet_height()
+{
+    double w, h, s;
+    view_sheet(&w, &h, &s);
+    return h / s;
+}
+
+// The picture of the whole drawing in a dialog ("*" and "**"): the view of
+// the extents, at least the sheet when they are small, with the frame of the
+// view shown before in pen 13; drawn without caches.
+static void preview_extents(int mode)
+{
+    ViewWindow shown = view_zoom_rect;
+    view_preview_view = view_zoom_rect;
+    double sw = sheet_width(), sh = sheet_height();
+    double b[4] = {0, 0, sw, sh};
+    int any = view_entity_extents(b);
+    double wmin = drw_is_inch() ? 16.92913385826772 : 430, hmin = drw_is_inch() ? 16.92913385826772 : 307;
+    if (mode == 1 && (!any || b[2] - b[0] < wmin || b[3] - b[1] < hmin)) {
+        if (b[0] > 0) b[0] = 0;
+        if (b[1] > 0) b[1] = 0;
+        b[2] = std::fmax(b[2], sw);
+        b[3] = std::fmax(b[3], sh);
+    }
+    ViewWindow r = {b[0], b[1], b[2], b[3]};
+    view_normalise_rect(&r);
+    view_zoom_req = r;
+    view_fit_aspect();
+    view_preview_view = view_zoom_rect;
+    double w = view_zoom_rect.x1 - view_zoom_rect.x0, h = view_zoom_rect.y1 - view_zoom_rect.y0;
+    view_canvas = {view_zoom_rect.x0 - w / 2, view_zoom_rect.y0 - h / 2, view_zoom_rect.x1 + w / 2,
+                   view_zoom_rect.y1 + h / 2};
+    view_update_mapping();
+    scr_set_pen(13, 1);
+    scr_set_line_width(2);
+    scr_move(shown.x0, shown.y0);
+    scr_draw(shown.x1, shown.y0);
+    scr_draw(shown.x1, shown.y1);
+    scr_draw(shown.x0, shown.y1);
+    scr_draw(shown.x0, shown.y0);
+    scr_line_flush(0, 0, 0);
+    scr_set_line_width(0);
+    uint8_t old_true = ent_true_colour;
+    ent_true_colour = 1;
+    for (EntityNode* n = ent_list_head; n; n = n->older)
+        if (!is_head(n) && !(n->type & ENT_HIDDEN)) ent_draw_node(n, 1);
+    scr_batch_end(1);
+    ent_true_colour = old_true;
+}
+
 void view_zoom_extents(int mode)
 {
-    if (mode != 0 && mode != -1) return;   // the preview pictures draw themselves
+    if (mode == 1 || mode == 2) {
+        preview_extents(mode);
+        return;
+    }
+    if (mode != 0 && mode != -1) return;
     if (view_busy == 2) {
         beep();
         return;
@@ -437,6 +511,16 @@ int drw_inch_fraction(int mode, char* text, double* value, int denominator)
     static const int menu_items[] = {MSG(182), MSG(183), MSG(184), MSG(2453)};
     int k = view_host.menu ? view_host.menu(3, 1, menu_items) : 0;
     char line[160];
+    while (sys_go_on && k == '3') {
+        // The calculator: an expression, its value, a key; until Esc.
+        char typed[128] = "";
+        if (!view_host.read_line || !view_host.read_line(msg_text(MSG(2454)), typed)) break;
+        char result[EXPR_RESULT_SIZE] = "";
+        if (!expr_eval_input(0, typed, result, -1, -1, 1)) continue;
+        char shown[260];
+        snprintf(shown, sizeof shown, "%.120s = %.100s", typed, result);
+        message(shown, 1);
+    }
     while (sys_go_on && (k == '1' || k == '2')) {
         if (k == '1') {
             char typed[128] = "";
@@ -464,4 +548,397 @@ int drw_inch_fraction(int mode, char* text, double* value, int denominator)
     if (!sys_go_on && took_back()) sys_go_on = 1;
     (void)text;
     return 1;
+}
+
+// ------------------------------------------------------------ dynamic views
+
+ViewWindow view_pan_step(const ViewWindow& req, int dx, int dy, double pw, double ph)
+{
+    // The drawing follows the pointer: a move right shows what lies left.
+    double mx = -dx * pw, my = dy * ph;
+    return {req.x0 + mx, req.y0 + my, req.x1 + mx, req.y1 + my};
+}
+
+namespace {
+
+void redraw_dynamic(ViewWindow* w)
+{
+    view_canvas_kept = 1;
+    view_set_window(w);
+    view_redraw_any(2);
+    view_canvas_kept = 0;
+}
+
+void print_more(const char* text)
+{
+    if (view_host.prompt_replace) view_host.prompt_replace(text);
+}
+
+// The pointer-driven part of the pan and the zoom: 2 when the switch key
+// asks for the other one, 1 otherwise (sys_go_on tells whether it ended by
+// a key that breaks off).
+int dynamic_interaction(int zoom, int transparent, double cx, double cy, double pw, double ph,
+                        const char* prompt)
+{
+    int result = 1;
+    bool going = true;
+    while (going && sys_go_on) {
+        bool drag = false;
+        int px = 0, py = 0;
+        view_dynamic_on = 1;
+        for (;;) {
+            int x = 0, y = 0, key = 27;
+            int r = view_host.dyn_event ? view_host.dyn_event(&x, &y, &key) : 1;
+            if (r == 3) {
+                if (!drag) {
+                    drag = true;
+                    px = x, py = y;
+                    continue;
+                }
+                if (x == px && y == py) continue;
+                ViewWindow w;
+                if (zoom) {
+                    if (y == py) {
+                        px = x;
+                        continue;
+                    }
+                    // Down zooms in, up zooms out, one step an event.
+                    w = view_scaled_about(view_zoom_req, cx, cy, y > py ? 1.1 : 0.9);
+                } else {
+                    w = view_pan_step(view_zoom_req, x - px, y - py, pw, ph);
+                }
+                px = x, py = y;
+                redraw_dynamic(&w);
+                continue;
+            }
+            // The drag ends with the first event that is no motion; a
+            // transparent start ends with the release of its button.
+            if (transparent && (drag || r == 0)) {
+                going = false;
+                break;
+            }
+            drag = false;
+            if (key == 0 || key == 105) continue;
+            if (key == 186) {
+                beep();
+                if (view_host.drop_choice) view_host.drop_choice();
+                continue;
+            }
+            if (key == 13 || key == 10) {
+                going = false;
+                break;
+            }
+            if (key == 190) {
+                result = 2;
+                going = false;
+                break;
+            }
+            if (key == 187 || key == 188) {
+                if (view_host.help) view_host.help(key);
+                if (!sys_go_on) {
+                    going = false;
+                    break;
+                }
+                if (!transparent && prompt) print(prompt);
+                continue;
+            }
+            if (key >= 32 && key != 127) {
+                beep();
+                continue;
+            }
+            if (view_host.key_ends) view_host.key_ends(key);
+            else sys_go_on = 0;
+            going = false;
+            break;
+        }
+        view_dynamic_on = 0;
+    }
+    return result;
+}
+
+struct DynamicFrame {
+    uint8_t kept_busy;
+    ViewWindow before;
+};
+
+// Steps 1 and 2 of both: 0 when another view command runs.
+int dynamic_begin(int transparent, DynamicFrame* f)
+{
+    f->kept_busy = view_busy;
+    f->before = view_zoom_req;
+    if (transparent) view_busy = 0;
+    if (view_busy) {
+        beep();
+        return 0;
+    }
+    view_busy = 2;
+    if (transparent) {
+        if (view_host.figures) view_host.figures();
+    } else {
+        if (view_host.rubber) view_host.rubber(0);
+        prompt_save(0);
+    }
+    return 1;
+}
+
+void dynamic_end(int transparent, const DynamicFrame& f, int result)
+{
+    double rect[4] = {view_zoom_req.x0, view_zoom_req.y0, view_zoom_req.x1, view_zoom_req.y1};
+    int switched = result == 2;
+    if (view_host.mac_zoom) view_host.mac_zoom(1, rect, &switched);
+    view_redraw();
+    if (view_host.flush) view_host.flush();
+    if (view_host.mac_pause) view_host.mac_pause();
+    // The view history holds the view before the whole movement.
+    const ViewWindow& b = f.before;
+    if (b.x0 != view_zoom_req.x0 || b.y0 != view_zoom_req.y0 || b.x1 != view_zoom_req.x1 || b.y1 != view_zoom_req.y1)
+        view_zoom_prev = b;
+    if (transparent) {
+        if (view_host.figures) view_host.figures();
+        view_busy = f.kept_busy;
+    } else {
+        prompt_save(1);
+        if (view_host.rubber) view_host.rubber(1);
+        view_busy = 0;
+    }
+}
+
+// A zoom record of the playback replaces the interaction.
+int played_rect(int* switched)
+{
+    double r[4];
+    *switched = 0;
+    if (!view_host.mac_zoom || !view_host.mac_zoom(0, r, switched)) return 0;
+    ViewWindow w = {r[0], r[1], r[2], r[3]};
+    view_set_and_redraw(&w);
+    return 1;
+}
+
+}  // namespace
+
+int view_pan_dynamic(int transparent)
+{
+    DynamicFrame f = {view_busy, view_zoom_req};
+    if (in_3d() || !dynamic_begin(transparent, &f)) {
+        view_busy = f.kept_busy;
+        return 0;
+    }
+    double pw = (view_zoom_rect.x1 - view_zoom_rect.x0) / (view_px_w > 0 ? view_px_w : 1);
+    double ph = (view_zoom_rect.y1 - view_zoom_rect.y0) / (view_px_h > 0 ? view_px_h : 1);
+    char prompt[256] = "";
+    if (!transparent) {
+        snprintf(prompt, sizeof prompt, "%s", msg_text(MSG(2269)));
+        print(prompt);
+        print_more(msg_text(MSG(2270)));
+    }
+    int switched = 0, result = 1;
+    if (played_rect(&switched)) {
+        result = switched ? 2 : 1;
+    } else {
+        if (view_host.dyn_state) view_host.dyn_state(1);
+        result = dynamic_interaction(0, transparent, 0, 0, pw, ph, transparent ? nullptr : prompt);
+        if (view_host.dyn_state) view_host.dyn_state(0);
+    }
+    dynamic_end(transparent, f, result);
+    return result;
+}
+
+int view_zoom_dynamic(int centre, int transparent)
+{
+    DynamicFrame f = {view_busy, view_zoom_req};
+    if (in_3d() || !dynamic_begin(transparent, &f)) {
+        view_busy = f.kept_busy;
+        return 0;
+    }
+    double cx = (view_zoom_req.x0 + view_zoom_req.x1) / 2, cy = (view_zoom_req.y0 + view_zoom_req.y1) / 2;
+    int switched = 0, result = 1;
+    if (played_rect(&switched)) {
+        dynamic_end(transparent, f, switched ? 2 : 1);
+        return switched ? 2 : 1;
+    }
+    if (!centre && !transparent) {
+        for (;;) {
+            if (view_host.get_point && view_host.get_point(msg_text(MSG(2259)), &cx, &cy)) break;
+            if (took_back()) {
+                sys_go_on = 1;
+                continue;
+            }
+            sys_go_on = 0;
+            break;
+        }
+        if (sys_go_on) {
+            // The view centred on the point, at the same size.
+            double hw = (view_zoom_req.x1 - view_zoom_req.x0) / 2, hh = (view_zoom_req.y1 - view_zoom_req.y0) / 2;
+            ViewWindow w = {cx - hw, cy - hh, cx + hw, cy + hh};
+            redraw_dynamic(&w);
+        }
+    }
+    char prompt[256] = "";
+    if (sys_go_on) {
+        if (!transparent) {
+            snprintf(prompt, sizeof prompt, "%s", msg_text(MSG(2260)));
+            print(prompt);
+            char line[256];
+            snprintf(line, sizeof line, "%s%s", msg_text(MSG(2261)), msg_text(MSG(2262)));
+            print_more(line);
+        }
+        if (view_host.dyn_state) view_host.dyn_state(1);
+        result = dynamic_interaction(1, transparent, cx, cy, 0, 0, transparent ? nullptr : prompt);
+        if (view_host.dyn_state) view_host.dyn_state(0);
+    }
+    dynamic_end(transparent, f, result);
+    return result;
+}
+
+void view_dynamic_cmd(int pan_first)
+{
+    if (in_3d()) return;   // the 3D view moves in its own loop
+    ViewWindow before = view_zoom_req;
+    view_zoom_prev = before;
+    int pan = pan_first;
+    int r = pan ? view_pan_dynamic(0) : view_zoom_dynamic(0, 0);
+    while (sys_go_on && r == 2) {
+        pan = !pan;
+        r = pan ? view_pan_dynamic(0) : view_zoom_dynamic(1, 0);
+    }
+    if (before.x0 != view_zoom_req.x0 || before.y0 != view_zoom_req.y0 || before.x1 != view_zoom_req.x1 ||
+        before.y1 != view_zoom_req.y1)
+        view_zoom_prev = before;
+    if (!sys_go_on && took_back()) sys_go_on = 1;
+}
+
+// ------------------------------------------------------------ overview and zoom menu
+
+void view_overview_zoom()
+{
+    if (in_3d()) {
+        message(msg_text(MSG(3634)), 0);
+        return;
+    }
+    uint8_t old_true = ent_true_colour;
+    ent_true_colour = 1;
+    if (view_host.rubber) view_host.rubber(0);
+    if (view_busy) {
+        beep();
+        ent_true_colour = old_true;
+        if (view_host.rubber) view_host.rubber(1);
+        return;
+    }
+    view_busy = 4;
+    prompt_save(0);
+    double r[4];
+    int switched = 0;
+    int have = view_host.mac_zoom && view_host.mac_zoom(0, r, &switched);
+    if (!have) have = view_host.overview && view_host.overview(r);
+    if (have) {
+        if (view_host.mac_zoom) view_host.mac_zoom(1, r, &switched);
+        if (sys_go_on) {
+            ViewWindow w = {r[0], r[1], r[2], r[3]};
+            view_set_and_redraw(&w);
+            if (view_host.menu_bar) view_host.menu_bar();
+        }
+    } else if (!sys_go_on) {
+        // Left by Esc or the step-back key: the dialog's place is drawn again.
+        if (view_host.menu_bar) view_host.menu_bar();
+        view_redraw();
+    }
+    prompt_save(1);
+    if (!sys_go_on && took_back()) sys_go_on = 1;
+    if (view_host.mac_pause) view_host.mac_pause();
+    view_busy = 0;
+    ent_true_colour = old_true;
+    if (view_host.rubber) view_host.rubber(1);
+}
+
+void view_zoom_menu()
+{
+    if (view_host.rubber) view_host.rubber(0);
+    if (view_host.context) view_host.context(12);
+    prompt_save(0);
+    if (!in_3d()) {
+        static const int items[] = {MSG(210), MSG(1841), MSG(2272), MSG(1547), MSG(212),
+                                    MSG(2263), MSG(1550), MSG(1551), MSG(2273)};
+        int k = view_host.menu ? view_host.menu(9, 0, items) : 0;
+        switch (k) {
+        case '1': view_zoom_window(); break;
+        case '2': view_overview_zoom(); break;
+        case '3': view_zoom_centre(); break;
+        case '4': view_zoom_previous(); break;
+        case '5': view_dynamic_cmd(0); break;
+        case '6': view_dynamic_cmd(1); break;
+        case '7': view_zoom_extents(0); break;
+        case '8': view_zoom_sheet(); break;
+        case '9': {
+            static const int more[] = {MSG(1548), MSG(1549), MSG(2274)};
+            int m = view_host.menu ? view_host.menu(3, 0, more) : 0;
+            if (m == '1') view_store_named();
+            else if (m == '2') view_recall_named();
+            else if (m == '3') view_zoom_typed(1);
+            if (!sys_go_on && took_back()) sys_go_on = 1;   // a step back here is a normal end
+            break;
+        }
+        default: break;
+        }
+    }
+    prompt_save(1);
+    if (view_host.rubber) view_host.rubber(1);
+}
+
+// ------------------------------------------------------------ display settings
+
+ViewDisplaySettings view_display_current()
+{
+    return {(display_options & 0x40) != 0, view_backbuffer != nullptr, draw_options & 3, scr_circle_steps};
+}
+
+void view_rebuild_pixels()
+{
+    static EntityRecord rec;
+    print(msg_text(MSG(20)));
+    uint8_t kept_modified = drw_modified;
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
+        if (is_head(n)) continue;
+        ent_get(&rec, n);
+        scr_extents[0] = scr_extents[1] = 1e38;
+        scr_extents[2] = scr_extents[3] = -1e38;
+        scr_track_ext = 1;
+        scr_track_ext_next = 0;
+        scr_output_on = 0;
+        // An invisible attribute is measured as if it were shown.
+        int code = n->type & ENT_TYPE_MASK;
+        if (code == ENT_ATTRIBUTE && rec.n_ints >= 5 && rec.ints[4] == 0) rec.ints[4] = 1;
+        ent_draw_record(&rec);
+        scr_output_on = 1;
+        scr_track_ext = 0;
+        memcpy(n->box, scr_extents, sizeof n->box);
+    }
+    for (EntityNode* n = ent_list_tail; n; n = n->newer)
+        if (is_head(n)) blk_compute_bbox(n);
+    drw_modified = kept_modified;
+    view_rescale_redraw(0);
+}
+
+void view_display_apply(const ViewDisplaySettings& was, const ViewDisplaySettings& chosen)
+{
+    if (chosen.backbuffer && !view_backbuffer && view_host.backbuffer_make)
+        view_backbuffer = view_host.backbuffer_make(1, nullptr);
+    if (!chosen.backbuffer && view_backbuffer) {
+        if (view_host.backbuffer_make) view_host.backbuffer_make(0, view_backbuffer);
+        view_backbuffer = nullptr;
+    }
+    display_options = chosen.batching ? (display_options | 0x40) : (display_options & ~0x40);
+    scr_batch_enable = chosen.batching ? 1 : 0;
+    int old_steps = scr_circle_steps;
+    bool changed = chosen.precision != was.precision || chosen.steps != was.steps;
+    if (changed) {
+        int precision = chosen.precision == 1 ? 1 : chosen.precision == 2 ? 2 : 0;
+        draw_options = (uint8_t)((draw_options & ~3) | precision);
+        int steps = precision == 1 ? chosen.steps : 50;
+        steps = steps < 50 ? 50 : steps > 250 ? 250 : steps;
+        if (precision == 1 || scr_circle_steps > 50) scr_set_circle_steps(steps);
+        scr_circle_steps = steps;
+    }
+    con_write_system();
+    if (scr_circle_steps > old_steps) view_rebuild_pixels();
+    else if (changed) view_zoom_limits(1);
 }

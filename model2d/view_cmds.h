@@ -21,6 +21,8 @@ struct ViewHost {
     int (*get_point)(const char* prompt, double* x, double* y);   // 1 a point; 0 ended
     int (*read_reals)(const char* prompt, int n, double* values);  // 1 read; 0 ended
     int (*read_text)(const char* prompt, char* text);             // 1 read; 0 ended
+    // The line editor, its measuring keys on: 1 with a text; 0 ended.
+    int (*read_line)(const char* prompt, char* text);
     int (*menu)(int n, int has_title, const int* numbers);        // '1'.. or 0
     int (*take_back)();                         // 1 when a step back ended the input (cleared)
     int (*view_3d)();                           // 1 while the 3D view is shown
@@ -33,6 +35,27 @@ struct ViewHost {
     void (*flush)();
     void* (*backbuffer_begin)();                // drawing goes into the back buffer
     void (*backbuffer_end)();                   // and is copied to the drawing area
+    // The back buffer of the display setting: made (1) or freed (0).
+    void* (*backbuffer_make)(int on, void* buffer);
+
+    // Dynamic views.  dyn_event is the input routine in its drag mode:
+    // pixels (rows from the top), the key; its result (3 a pointer report).
+    int (*dyn_event)(int* x, int* y, int* key);
+    void (*dyn_state)(int on);                  // 1: arrow, no previews, clicks as 105; 0: back
+    void (*key_ends)(int key);                  // Esc, the step-back key or a control key ends the input
+    void (*help)(int key);                      // 187 on the command, 188 on the prompt
+    void (*drop_choice)();                      // a menu or panel choice that waits is dropped
+    void (*figures)();                          // the running input's figures, toggled around a view change
+    void (*rubber)(int on);                     // the running input's rubber line and circle off (0), on (1)
+    // Macros: record 0 takes a zoom record of the playback (1 when one came),
+    // 1 records one; pause lets a playing macro pause between steps.
+    int (*mac_zoom)(int record, double* rect, int* switched);
+    void (*mac_pause)();
+    // The overview dialog over the picture of the whole drawing: 1 with the
+    // new view in rect (x0, y0, x1, y1).
+    int (*overview)(double* rect);
+    void (*menu_bar)();                         // the menu bar again, when its state asks
+    void (*context)(int number);                // the input context (help topic)
 };
 extern ViewHost view_host;
 
@@ -41,6 +64,7 @@ extern ViewWindow view_memories[9];       // rows 1..8
 extern void* view_backbuffer;             // the back buffer while the display setting is on
 extern double view_expose_rect[4];        // world x0, y0, x1, y1 of the last expose
 extern uint8_t drw_loaded;                // a drawing has been opened or made
+extern ViewWindow view_preview_view;      // what the last picture of the whole drawing shows
 
 int view_redraw();
 int view_redraw_region();
@@ -51,6 +75,8 @@ void view_redraw_any(int kind);
 // the canvas stays, fresh caches when it was replaced.
 void view_set_and_redraw(ViewWindow* rect);
 
+// The sheet's width and height in paper units and the drawing scale.
+void view_sheet(double* width, double* height, double* scale);
 // The extents of the visible entities; 0 without any (box untouched).
 int view_entity_extents(double* box);
 // rect about (cx, cy) of the requested rectangle's size divided by factor.
@@ -66,6 +92,36 @@ void view_recall_named();
 void view_zoom_typed(int mode);
 void view_store_slot(int n);
 void view_recall_slot(int n);
+
+// Dynamic views: the pan (1) or the zoom (0) first, the switch key changing
+// between them; the pan and zoom themselves, also started in the middle of
+// any input (transparent), return 2 when the switch key asks for the other.
+void view_dynamic_cmd(int pan_first);
+int view_pan_dynamic(int transparent);
+int view_zoom_dynamic(int centre, int transparent);
+// One step of each: the requested rectangle moved by a pointer movement
+// (pixel rows from the top) at the pixel size pw x ph, and zoomed about a
+// centre by factor.
+ViewWindow view_pan_step(const ViewWindow& req, int dx, int dy, double pw, double ph);
+void view_overview_zoom();
+void view_zoom_menu();
+
+// The display settings of command 114 and how they are applied.
+struct ViewDisplaySettings {
+    int batching;       // per-colour segment batching
+    int backbuffer;     // drawing through view_backbuffer
+    int precision;      // 0, 1 (the user's step count) or 2
+    int steps;          // the user's circle step count
+};
+ViewDisplaySettings view_display_current();
+// Applies chosen over was (the settings when the dialog opened): back
+// buffer, batching, precision and step count, saved with the system
+// settings; a larger step count measures and draws every entity again in
+// memory, another change of the precision regenerates the view.
+void view_display_apply(const ViewDisplaySettings& was, const ViewDisplaySettings& chosen);
+// Every entity's box measured again with the current steps, and the view
+// drawn with fresh caches; the entity list and the undo history stay.
+void view_rebuild_pixels();
 
 // Inch fractions: mode 1 writes the text of *value millimetres with the
 // given denominator; mode 0 is the interactive calculator (command 236).

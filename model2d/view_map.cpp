@@ -38,7 +38,15 @@ void view_set_area(int32_t px_w, int32_t px_h)
 {
     view_px_w = px_w < 1 ? 1 : px_w;
     view_px_h = px_h < 1 ? 1 : px_h;
-    view_canvas_h = (int16_t)(int32_t)((double)view_px_h * 32767.0 / view_px_w);
+    // The longer side of the area gets the whole 15-bit canvas, the other
+    // its share, so an area taller than wide still maps into 0..32767.
+    if (view_px_h <= view_px_w) {
+        view_canvas_w = 32767;
+        view_canvas_h = (int32_t)((double)view_px_h * 32767.0 / view_px_w);
+    } else {
+        view_canvas_h = 32767;
+        view_canvas_w = (int32_t)((double)view_px_w * 32767.0 / view_px_h);
+    }
     view_max_ratio = (double)(view_canvas_w / view_px_w);
     view_aspect = (double)view_px_w / view_px_h;
     view_aspect_inv = 1.0 / view_aspect;

@@ -28,8 +28,8 @@ extern ViewWindow view_zoom_rect;   // the visible view (request widened to the 
 extern ViewWindow view_zoom_copy;   // copy for the grid, plotting and printing
 extern ViewWindow view_canvas;      // the world rectangle on the canvas
 extern ViewWindow view_canvas_old;  // the canvas before the last replacement
-extern int32_t view_canvas_w;       // 32767
-extern int32_t view_canvas_h;       // 32767 * px_h / px_w, as int16
+extern int32_t view_canvas_w;       // 32767, or 32767 * px_w / px_h in an area taller than wide
+extern int32_t view_canvas_h;       // 32767 * px_h / px_w, or 32767 in an area taller than wide
 extern int32_t view_px_w, view_px_h;
 extern double view_max_ratio;       // view_canvas_w / view_px_w, whole number
 extern int32_t view_cv_corners[4];  // canvas x0, y0, x1, y1 of view_zoom_rect

@@ -121,8 +121,6 @@ void cfgdlg_dimension() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void file_delete_current() { cmd_not_built(__func__, "()"); }
 void plot_setup_dialog() { cmd_not_built(__func__, "()"); }
-void view_display_dialog() { cmd_not_built(__func__, "()"); }
-void view_cursor_dialog() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
 void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -164,15 +162,7 @@ void asoc_bind_dialog_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void help_context(int a) { cmd_not_built(__func__, "(%d)", a); }
-void view_step_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
-void view_cursor_mode(int a) { cmd_not_built(__func__, "(%d)", a); }
 void drw_switch_cmd() { cmd_not_built(__func__, "()"); }
-void sys_info_cmd() { cmd_not_built(__func__, "()"); }
-void view_set_origin_cmd() { cmd_not_built(__func__, "()"); }
-void ent_identify_cmd() { cmd_not_built(__func__, "()"); }
-void view_zoom_menu() { cmd_not_built(__func__, "()"); }
-void view_dynamic_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void view_overview_zoom() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }

@@ -33,6 +33,7 @@
 #include "model2d/ent_undo.h"
 #include "mech/calc/calc_commands.h"
 #include "programs/cmd_standins.h"
+#include "programs/view_settings.h"
 #include "ui/cfgdlg.h"
 #include "ui/dlg_std.h"
 #include "ui/win_screen.h"

@@ -16,6 +16,7 @@
 #include "files/formats/file_settings.h"
 #include "ui/cfgdlg.h"
 #include "ui/prompt.h"
+#include "programs/std_host.h"
 #include "programs/store_host.h"
 #include "programs/view_host.h"
 #include "symbols/weld_service.h"
@@ -81,5 +82,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, 
     connect_command_loop();
     connect_entity_store();
     connect_view_commands();
+    connect_standard_dialogs();
     win_entry(instance, prev_instance, cmd_text, show);
 }

@@ -4,16 +4,29 @@
 #include <cstring>
 
 #include "command/inp_measure.h"
+#include "command/cmd_loop.h"
 #include "command/inp_point.h"
+#include "command/inp_track.h"
 #include "core/con_reader.h"
+#include "model2d/pal_cells.h"
+#include "model2d/scr_cache.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
+#include "files/dwb/dwb_preview.h"
+#include "programs/cmd_standins.h"
+#include "programs/view_settings.h"
 #include "ui/dlg.h"
+#include "ui/dlg_macro.h"
+#include "ui/pal_colours.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
+
+#include <windows.h>
 
 namespace {
 
@@ -112,6 +125,122 @@ void paint_drawing(int slot)
     view_redraw_region();
 }
 
+int read_line(const char* prompt, char* text)
+{
+    print(prompt);
+    text[0] = 0;
+    prompt_read_text(8 | 1, text);
+    return sys_go_on && text[0];
+}
+
+// The drag mode of the input routine; a poll that found nothing rests a
+// moment, so that waiting for the first drag costs no processor.
+int dyn_event(int* x, int* y, int* key)
+{
+    int r = evt_get_input(5, x, y, key, nullptr);
+    if (r == 0 && *key == 0) Sleep(2);
+    return r;
+}
+
+// What a dynamic view changes of the inputs, saved for nested runs.
+struct DynSaved {
+    uint8_t pick_preview, snap_preview, centres, point_active, point_state;
+    int pointer;
+};
+DynSaved dyn_saved[4];
+int dyn_depth;
+
+void dyn_state(int on)
+{
+    if (on) {
+        DynSaved& d = dyn_saved[dyn_depth < 4 ? dyn_depth : 3];
+        d = {inp_pick_preview, inp_snap_preview, scr_pick_centres, inp_point_active, inp_point_state,
+             win_pointer_shape};
+        dyn_depth++;
+        inp_pick_preview = inp_snap_preview = 0;
+        scr_pick_centres = 0;
+        inp_point_active = 1;   // clicks arrive as 105
+        inp_point_state = 0;
+        win_set_pointer_shape(0);
+        win_set_drawable(drawing_area_window);
+        return;
+    }
+    if (dyn_depth <= 0) return;
+    dyn_depth--;
+    const DynSaved& d = dyn_saved[dyn_depth < 4 ? dyn_depth : 3];
+    inp_pick_preview = d.pick_preview;
+    inp_snap_preview = d.snap_preview;
+    scr_pick_centres = d.centres;
+    inp_point_active = d.point_active;
+    inp_point_state = d.point_state;
+    win_set_pointer_shape(d.pointer);
+}
+
+void key_ends(int key) { evt_key_interrupts(key); }
+
+void help(int key) { help_context(key == 187 ? 0 : 1); }
+
+void drop_choice() { cmd_pending_text[0] = 0; }
+
+// The rubber line and circle of a running input, as the input wants them.
+void rubber(int on)
+{
+    if (inp_rubber_line_req) inp_rubber_line(on);
+    if (inp_rubber_circle_req) inp_rubber_circle(on);
+}
+
+// Kind 21 of the macros: the switch value and the final rectangle.
+int mac_zoom(int record, double* rect, int* switched)
+{
+    if (!record) {
+        if (!mac_playing || !dlg_macro_host.next_event) return 0;
+        int32_t ints[4] = {0, 0, 0, 0};
+        double reals[4];
+        if (dlg_macro_host.next_event(21, nullptr, nullptr, ints, reals) <= 0) return 0;
+        for (int i = 0; i < 4; i++) rect[i] = reals[i];
+        *switched = ints[0];
+        return rect[2] > rect[0] && rect[3] > rect[1];
+    }
+    if (mac_recording && dlg_macro_host.record_event) {
+        int32_t value = *switched;
+        dlg_macro_host.record_event(21, 1, nullptr, nullptr, &value, rect);
+    }
+    return 1;
+}
+
+void set_context(int number) { inp_context = number; }
+
+void menu_bar() { menu_draw_bar(1); }
+
+void* backbuffer_make(int on, void* buffer)
+{
+    if (!on) {
+        if (buffer) XFreePixmap(x_display, (XDrawableRec*)buffer);
+        return nullptr;
+    }
+    return XCreatePixmap(x_display, drawing_area_window, view_px_w, view_px_h, pal_display_depth);
+}
+
+XDrawableRec* kept_target;
+
+void* backbuffer_begin()
+{
+    XDrawableRec* b = (XDrawableRec*)view_backbuffer;
+    if (!b) return nullptr;
+    kept_target = cur_drawable;
+    win_set_drawable(b);
+    XFillRectangle(x_display, b, win_gc_cell[pal_cell_of_colour[0]], 0, 0, view_px_w, view_px_h);
+    return b;
+}
+
+void backbuffer_end()
+{
+    XDrawableRec* b = (XDrawableRec*)view_backbuffer;
+    win_set_drawable(kept_target ? kept_target : drawing_area_window);
+    if (b) XCopyArea(x_display, b, drawing_area_window, scr_gc, 0, 0, view_px_w, view_px_h, 0, 0);
+    win_flush();
+}
+
 }  // namespace
 
 void connect_view_commands()
@@ -132,5 +261,21 @@ void connect_view_commands()
     view_host.clear_prompt_area = scr_prompt_clear;
     view_host.end_input = end_input;
     view_host.status_level = win_show_layer;
+    view_host.read_line = read_line;
+    view_host.dyn_event = dyn_event;
+    view_host.dyn_state = dyn_state;
+    view_host.key_ends = key_ends;
+    view_host.help = help;
+    view_host.drop_choice = drop_choice;
+    view_host.figures = inp_toggle_rubber;
+    view_host.rubber = rubber;
+    view_host.mac_zoom = mac_zoom;
+    view_host.overview = view_overview_dialog;
+    view_host.menu_bar = menu_bar;
+    preview_display.zoom_extents = view_zoom_extents;
+    view_host.context = set_context;
+    view_host.backbuffer_make = backbuffer_make;
+    view_host.backbuffer_begin = backbuffer_begin;
+    view_host.backbuffer_end = backbuffer_end;
     evt_kind_painter[WIN_KIND_DRAWING] = paint_drawing;
 }

@@ -90,13 +90,19 @@ void dlg_show_text_list(const char* const* lines, int count, const char* header,
 int dlg_choose_string(char* out, const char* header, int n, const char* const* texts, int* index);
 
 enum { ATTR_RECORD_MAX = 511, ATTR_HEAD = 28, ATTR_ROWS_MAX = 49 };
+// The longest value list the table can make: its rows at their largest and
+// the end mark.  The default size of the caller's value buffer.
+enum { ATTR_LIST_MAX = ATTR_ROWS_MAX * ATTR_RECORD_MAX + 4 };
 struct AttrDefinition {
     char name[80];
     int32_t type;           // low byte 1 text, 2 integer, 3 real; 0x400 a drawing reference
     int32_t second;
     const int32_t* display; // three values copied into new records
 };
-int dlg_edit_table(const AttrDefinition* defs, int count, char* values, char* work, int32_t* length, int flags);
+// values holds capacity bytes; an edit that would make the list longer is
+// refused like a record that is too long (-1).
+int dlg_edit_table(const AttrDefinition* defs, int count, char* values, char* work, int32_t* length, int flags,
+                   int32_t capacity = ATTR_LIST_MAX);
 
 // ------------------------------------------------------------ text loader and viewer
 

@@ -365,7 +365,8 @@ const ValueRef* find(const std::vector<ValueRef>& refs, const char* name)
 
 }   // namespace
 
-int dlg_edit_table(const AttrDefinition* defs, int count, char* values, char* work, int32_t* length, int flags)
+int dlg_edit_table(const AttrDefinition* defs, int count, char* values, char* work, int32_t* length, int flags,
+                   int32_t capacity)
 {
     int low = flags & 0xff;
     bool marking = (low & 0x18) != 0;
@@ -377,6 +378,7 @@ int dlg_edit_table(const AttrDefinition* defs, int count, char* values, char* wo
     static DialogForm* form;
     static int run_mode;
     int saved_selection = chooser_selection;
+    if (*length > capacity) *length = capacity;   // never read past the caller's buffer
     for (;;) {
         std::vector<ValueRef> refs = walk(values, *length);
         // The rows and, for each, its definition (or a value no definition names).
@@ -533,6 +535,12 @@ int dlg_edit_table(const AttrDefinition* defs, int count, char* values, char* wo
         int at = row.value ? row.value->offset : (int)list.size();
         list.insert(list.begin() + at, rec.begin(), rec.end());
         list.insert(list.end(), 4, 0);
+        if ((int64_t)list.size() > capacity) {
+            run_mode = 0;
+            dlg_pick_from_list(req);
+            form = nullptr;
+            return -1;
+        }
         memcpy(values, list.data(), list.size());
         *length = (int32_t)list.size();
     }

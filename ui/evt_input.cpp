@@ -8,6 +8,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
@@ -385,6 +386,18 @@ static void macro_esc_step(bool esc)
     if (stop) dlg_mac_record_end_at(mark);
 }
 
+// The pan and zoom a button starts in the middle of any input: they take
+// their events from this routine while evt_dyn_mode is 1 and end with the
+// release of the button that started them.
+static void run_dynamic(int zoom, int by_modifier)
+{
+    evt_dyn_mode = 1;
+    evt_dyn_by_modifier = by_modifier;
+    if (zoom) view_zoom_dynamic(0, 1);
+    else view_pan_dynamic(1);
+    if (evt_dyn_mode == 1) evt_dyn_mode = by_modifier ? 0 : 2;
+}
+
 int evt_get_input(int mode, int* x, int* y, int* key, int* window)
 {
     bool hints = evt_hint_mode && (mode == 1 || mode == 3 || mode == 4);
@@ -409,7 +422,8 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             evt_button1_down = 0;
         }
         XEventRec e;
-        bool block = !motion || evt_button_held[1] || evt_button_held[2];
+        bool block = (evt_dyn_mode != 1 && (!motion || evt_button_held[1] || evt_button_held[2])) ||
+                     evt_dyn_mode == 2;
         bool got;
         if (block && !poll_once && hints && evt_over_panel) {
             int r = wait_over_panels(&e, x, y, key);
@@ -440,6 +454,12 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
                 return RESULT_MOTION;
             }
             evt_query_pointer(mode == 9 ? main_window : drawing_window, x, y);
+            if (evt_dyn_mode == 1) {
+                evt_drag_pos[0] = *x, evt_drag_pos[1] = *y;
+                *key = 105;
+                Sleep(1);
+                return RESULT_MOTION;
+            }
             if (mode == 5 && evt_button_held[0]) {
                 if (*x != evt_drag_pos[0] || *y != evt_drag_pos[1]) {
                     evt_drag_pos[0] = *x, evt_drag_pos[1] = *y;
@@ -456,6 +476,33 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             }
             result = RESULT_NONE;
             break;
+        }
+        if (evt_dyn_mode == 1) {
+            // A running pan or zoom takes keys as pointer reports and ends
+            // with a button's release; everything else waits.
+            int type = (int)e.word[0];
+            if (type == X_KEY_PRESS || type == X_KEY_RELEASE) {
+                inp_translate_key(&e, type == X_KEY_RELEASE, (int)e.word[4]);
+                evt_query_pointer(drawing_window, x, y);
+                evt_drag_pos[0] = *x, evt_drag_pos[1] = *y;
+                *key = 105;
+                return RESULT_MOTION;
+            }
+            if (type == X_BUTTON_RELEASE) {
+                int b = logical_button((int)e.word[2]);
+                evt_button_held[b - 1] = 0;
+                if (b == 1) evt_button1_down = 0;
+                evt_drag_state = 0;
+                evt_dyn_mode = evt_dyn_by_modifier ? 0 : 2;
+                *key = 13;
+                return RESULT_NONE;
+            }
+            if (type == X_BUTTON_PRESS) {
+                int b = logical_button((int)e.word[2]);
+                evt_button_held[b - 1] = 1;
+                if (b == 1) evt_button1_down = 1;
+            }
+            continue;
         }
         switch ((int)e.word[0]) {
         case X_KEY_PRESS: {
@@ -492,6 +539,14 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             *y = (int)e.word[5];
             if (b == 1) {
                 evt_button_held[0] = evt_button1_down = 1;
+                // In the drawing Ctrl (or the right button held) pans and
+                // Shift zooms, whatever input waits.
+                int mods = (int)e.word[1] & (X_SHIFT_MASK | X_CONTROL_MASK);
+                if (evt_dyn_mode == 0 && w == drawing_window && mode != 7 && mode != 12 &&
+                    (evt_button_held[2] || mods == X_CONTROL_MASK || mods == X_SHIFT_MASK)) {
+                    run_dynamic(mods == X_SHIFT_MASK && !evt_button_held[2], !evt_button_held[2]);
+                    break;
+                }
                 if (w != drawing_window && mode != 7 && mode != 12) {
                     if (mode >= 3 && mode <= 5) break;
                     int a = evt_dispatch(w, *x, *y, 0, 32);
@@ -514,6 +569,10 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             } else {
                 evt_button_held[2] = 1;
                 remembered = 127;
+                if (evt_dyn_mode == 0 && evt_button_held[1] && w == drawing_window && mode != 7 && mode != 12) {
+                    remembered = 0;
+                    run_dynamic(1, 0);
+                }
             }
             break;
         }
@@ -523,6 +582,12 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             evt_button_held[b - 1] = 0;
             if (b == 1) evt_button1_down = 0;
             evt_drag_state = 0;
+            if (evt_dyn_mode == 2) {
+                // The ending pan or zoom keeps its releases from the waiting input.
+                if (!evt_button_held[0] && !evt_button_held[1] && !evt_button_held[2]) evt_dyn_mode = 0;
+                remembered = 0;
+                break;
+            }
             if (b == 1) {
                 if (mode == 7) {
                     *x = (int)e.word[4], *y = (int)e.word[5], *key = 32;

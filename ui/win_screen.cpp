@@ -17,6 +17,7 @@
 #include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
@@ -547,6 +548,7 @@ void win_ui_rebuild(int mode)
     handle_pending_exposes();
     view_fit_aspect();
     view_update_mapping();
+    view_zoom_limits(1);   // the drawing again at the requested zoom, for the new size
 }
 
 void win_ui_shutdown()

@@ -234,6 +234,25 @@ TEST_F(CommandLoop, TheCommandLineTakesTypedTextKeysAndBindings)
     EXPECT_EQ(inp_key_ready, 0);
 }
 
+// Keys typed into the dialog the start-up shows, once its window is there.
+static bool viewer_seen;
+static void answer_viewer(const char* keys)
+{
+    viewer_seen = false;
+    static std::string pending;
+    pending = keys;
+    static UINT_PTR timer;
+    timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        for (int i = win_registry_count - 1; i >= 1; i--)
+            if (win_registry[i].kind == WIN_KIND_DIALOG) {
+                viewer_seen = true;
+                KillTimer(nullptr, timer);
+                for (char c : pending) ui_post(drawing_area_window, WM_CHAR, (uint8_t)c, 1);
+                return;
+            }
+    });
+}
+
 TEST_F(CommandLoop, TheStartActsOnTheStartUpFlagsAndOpensTheFirstDrawing)
 {
     static int opened, recovered;
@@ -241,11 +260,24 @@ TEST_F(CommandLoop, TheStartActsOnTheStartUpFlagsAndOpensTheFirstDrawing)
     cmd_host.file_open = [](int mode) { opened = mode + 1; };
     cmd_host.recover_backups = [](int mode, const char*) { recovered = mode + 1; return 1; };
     size_t before = ui_log_text().size();
+    // The information text of the first start comes up in the viewer from
+    // the help directory; Esc leaves it and the start goes on.
+    char kept_help[SYS_DIR_SIZE];
+    snprintf(kept_help, sizeof kept_help, "%s", sys_help_dir);
+    CreateDirectoryA("start_help", nullptr);
+    FILE* info = fopen("start_help\\info.en", "wb");
+    ASSERT_TRUE(info);
+    fputs("Welcome.\nThe first start.\n", info);
+    fclose(info);
+    strcpy(sys_help_dir, "start_help\\");
+    answer_viewer(kEsc);
     sys_flags = 4 | 1 | 2;
     strcpy(cmd_last_text, "line");
     cmd_main_loop_start();
+    strcpy(sys_help_dir, kept_help);
     std::string log = ui_log_text().substr(before);
-    EXPECT_NE(log.find("help_show: not built yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("help_show"), std::string::npos) << log;
+    EXPECT_TRUE(viewer_seen) << "the information text was shown in the viewer";
     EXPECT_EQ(log.find("help_show_upgrades"), std::string::npos) << log;
     EXPECT_EQ(log.find("cfgdlg_restore_menus"), std::string::npos) << log;
     EXPECT_EQ(sys_flags, 0);

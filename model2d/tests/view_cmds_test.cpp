@@ -3,10 +3,16 @@
 // progress of a full redraw and the inch-fraction texts.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/sys_paths.h"
+#include "core/sys_settings.h"
+#include "model2d/scr_arc.h"
 #include "model2d/view_cmds.h"
 #include "store_fixture.h"
 
@@ -193,6 +199,221 @@ TEST_F(ViewCmds, RescaleRedrawReportsProgressInTenths)
     for (int p = 10; p <= 90; p += 10) want.push_back(std::to_string(p) + " %");
     EXPECT_EQ(prompts, want);
     for (EntityNode* n = ent_list_head; n; n = n->older) EXPECT_TRUE(n->state & ENT_ON_SCREEN);
+}
+
+// ------------------------------------------------------------ dynamic views
+
+namespace {
+
+struct Event {
+    int result, x, y, key;
+};
+std::vector<Event> events;   // what the input routine reports, in order
+size_t next_event;
+int ended_by;                // the key that ended the input through key_ends
+
+void script(std::vector<Event> e)
+{
+    events = std::move(e);
+    next_event = 0;
+    view_host.dyn_event = [](int* x, int* y, int* key) {
+        // Past the script the user presses Esc.
+        Event e = next_event < events.size() ? events[next_event++] : Event{1, 0, 0, 27};
+        *x = e.x, *y = e.y, *key = e.key;
+        return e.result;
+    };
+    ended_by = 0;
+    view_host.key_ends = [](int key) {
+        ended_by = key;
+        sys_go_on = 0;
+    };
+}
+
+}  // namespace
+
+// 600 pixels across 60 units: a tenth of a unit a pixel.
+TEST_F(ViewCmds, ADragMovesTheViewAgainstThePointerAndZoomPreviousGoesBack)
+{
+    ViewWindow start = {0, 0, 60, 40};
+    view_set_window(&start);
+    struct Case {
+        std::vector<Event> events;
+        double dx, dy;
+        int ended_by, go_on;
+    } cases[] = {
+        // 10 pixels right: the view 1 unit left.
+        {{{3, 100, 100, 105}, {3, 110, 100, 105}, {0, 0, 0, 0}, {1, 0, 0, 13}}, -1, 0, 0, 1},
+        // Two drags, down 20 pixels in all (the view 2 units up), Esc ends.
+        {{{3, 50, 50, 105}, {3, 50, 60, 105}, {0, 0, 0, 0}, {1, 0, 0, 105}, {3, 10, 10, 105}, {3, 10, 20, 105},
+          {0, 0, 0, 0}, {1, 0, 0, 27}},
+         0, 2, 27, 0},
+        // A click (105) and a key are no drag; the step-back key ends.
+        {{{1, 0, 0, 105}, {1, 0, 0, 'x'}, {1, 0, 0, 127}}, 0, 0, 127, 0},
+    };
+    for (const Case& c : cases) {
+        view_set_window(&start);
+        sys_go_on = 1;
+        script(c.events);
+        view_dynamic_cmd(1);
+        expect_req(c.dx, c.dy, 60 + c.dx, 40 + c.dy);
+        EXPECT_EQ(ended_by, c.ended_by);
+        EXPECT_EQ(view_busy, 0);
+        EXPECT_EQ(view_dynamic_on, 0);
+        sys_go_on = 1;
+        view_zoom_previous();
+        expect_req(0, 0, 60, 40);
+    }
+}
+
+// Each motion down zooms in by 1.1 however far it went, up by 0.9; a motion
+// across only does nothing.
+TEST_F(ViewCmds, EachMotionOfTheDynamicZoomIsOneStep)
+{
+    ViewWindow start = {0, 0, 60, 40};
+    view_set_window(&start);
+    sys_go_on = 1;
+    script({{3, 100, 100, 105}, {3, 100, 101, 105}, {3, 100, 300, 105}, {3, 140, 300, 105}, {3, 140, 302, 105},
+            {0, 0, 0, 0}, {1, 0, 0, 13}});
+    view_zoom_dynamic(1, 0);
+    double w = 60 / (1.1 * 1.1 * 1.1), h = 40 / (1.1 * 1.1 * 1.1);
+    expect_req(30 - w / 2, 20 - h / 2, 30 + w / 2, 20 + h / 2);
+
+    view_set_window(&start);
+    script({{3, 100, 100, 105}, {3, 100, 90, 105}, {0, 0, 0, 0}, {1, 0, 0, 13}});
+    view_zoom_dynamic(1, 0);
+    expect_req(30 - 60 / 0.9 / 2, 20 - 40 / 0.9 / 2, 30 + 60 / 0.9 / 2, 20 + 40 / 0.9 / 2);
+}
+
+// The switch key changes from the pan to the zoom, which starts at the view
+// centre without asking; 245 then returns to the view before the pan.
+TEST_F(ViewCmds, TheSwitchKeyAlternatesPanAndZoom)
+{
+    ViewWindow start = {0, 0, 60, 40};
+    view_set_window(&start);
+    static int asked;
+    asked = 0;
+    view_host.get_point = [](const char*, double*, double*) { return asked++, 0; };
+    sys_go_on = 1;
+    script({{3, 0, 0, 105}, {3, 10, 0, 105}, {0, 0, 0, 0}, {1, 0, 0, 190}, {3, 0, 0, 105}, {3, 0, 5, 105},
+            {0, 0, 0, 0}, {1, 0, 0, 13}});
+    prompts.clear();
+    view_dynamic_cmd(1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), std::string(msg_text(MSG(2260)))), prompts.end());
+    double w = 60 / 1.1, h = 40 / 1.1;
+    expect_req(29 - w / 2, 20 - h / 2, 29 + w / 2, 20 + h / 2);
+    EXPECT_EQ(sys_go_on, 1);
+    view_zoom_previous();
+    expect_req(0, 0, 60, 40);
+}
+
+// Started in the middle of another view command, the pan runs, ends with the
+// release of its button (result 0) and gives the busy state back; a busy
+// view refuses a pan of its own.
+TEST_F(ViewCmds, ATransparentPanEndsWithTheReleaseAndKeepsTheBusyState)
+{
+    ViewWindow start = {0, 0, 60, 40};
+    view_set_window(&start);
+    static int toggles;
+    toggles = 0;
+    view_host.figures = [] { toggles++; };
+    view_busy = 2;
+    sys_go_on = 1;
+    script({{3, 20, 20, 105}, {3, 20, 20, 105}, {3, 30, 20, 105}, {0, 0, 0, 13}, {1, 0, 0, 27}});
+    EXPECT_EQ(view_pan_dynamic(1), 1);
+    expect_req(-1, 0, 59, 40);
+    EXPECT_EQ(view_busy, 2);
+    EXPECT_EQ(toggles, 2);   // the input's figures off and on again
+    EXPECT_EQ(next_event, 4u);
+    EXPECT_EQ(sys_go_on, 1);
+
+    static int beeps;
+    beeps = 0;
+    view_host.beep = [] { beeps++; };
+    EXPECT_EQ(view_pan_dynamic(0), 0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(view_busy, 2);
+    view_busy = 0;
+}
+
+// Recording takes one zoom record with the final rectangle; playing takes
+// the rectangle from the record without any interaction.
+TEST_F(ViewCmds, MacrosKeepOnlyTheFinalRectangleOfAPan)
+{
+    ViewWindow start = {0, 0, 60, 40};
+    view_set_window(&start);
+    static std::vector<std::vector<double>> recorded;
+    static std::vector<double> playback;
+    recorded.clear();
+    playback.clear();
+    view_host.mac_zoom = [](int record, double* r, int* switched) {
+        if (record) {
+            recorded.push_back({r[0], r[1], r[2], r[3], (double)*switched});
+            return 1;
+        }
+        if (playback.empty()) return 0;
+        for (int i = 0; i < 4; i++) r[i] = playback[i];
+        *switched = 0;
+        playback.clear();
+        return 1;
+    };
+    sys_go_on = 1;
+    script({{3, 0, 0, 105}, {3, 10, 0, 105}, {3, 20, 0, 105}, {0, 0, 0, 0}, {1, 0, 0, 13}});
+    view_dynamic_cmd(1);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0], (std::vector<double>{-2, 0, 58, 40, 0}));
+
+    view_set_window(&start);
+    playback = {5, 5, 35, 25};
+    script({});
+    view_dynamic_cmd(1);
+    EXPECT_EQ(next_event, 0u);
+    expect_req(5, 5, 35, 25);
+}
+
+// A larger step count draws every entity again in memory: the boxes are
+// measured anew, the caches recorded again, the undo history kept, and no
+// file is written.
+TEST_F(ViewCmds, FinerCirclesRebuildTheDrawingInMemory)
+{
+    DeleteFileA("tmp.dwb");
+    // The settings are saved into a configuration directory of the test's own.
+    char kept_config[SYS_DIR_SIZE];
+    snprintf(kept_config, sizeof kept_config, "%s", sys_config_dir);
+    CreateDirectoryA("view_cfg", nullptr);
+    snprintf(sys_config_dir, sizeof sys_config_dir, "%s", "view_cfg\\");
+    uint8_t kept_options = draw_options;
+    EntityNode* c = store(make(ENT_ARC, 1, {1}, "", {200, 200, 50, 0, 360}));
+    int steps_before = scr_circle_steps;
+    int undo_before = ent_undo_step;
+    EntityNode* head_before = ent_list_head;
+    c->box[0] = c->box[1] = c->box[2] = c->box[3] = 0;   // as if measured wrongly
+    c->state &= ~ENT_ON_SCREEN;
+    ViewDisplaySettings was = view_display_current(), now = was;
+    now.precision = 1;
+    now.steps = 200;
+    view_display_apply(was, now);
+    EXPECT_EQ(scr_circle_steps, 200);
+    EXPECT_EQ(draw_options & 3, 1);
+    EXPECT_EQ(ent_list_head, head_before);
+    EXPECT_EQ(ent_undo_step, undo_before);
+    EXPECT_NEAR(c->box[0], 150, 1.5);
+    EXPECT_NEAR(c->box[2], 250, 1.5);
+    EXPECT_TRUE(c->state & ENT_ON_SCREEN);
+    EXPECT_EQ(GetFileAttributesA("tmp.dwb"), INVALID_FILE_ATTRIBUTES);
+    // Too many steps are held to 250; back to the standard precision: 50.
+    now.steps = 260;
+    view_display_apply(view_display_current(), now);
+    EXPECT_EQ(scr_circle_steps, 250);
+    ViewDisplaySettings standard = view_display_current();
+    standard.precision = 0;
+    view_display_apply(view_display_current(), standard);
+    EXPECT_EQ(scr_circle_steps, 50);
+    EXPECT_EQ(draw_options & 3, 0);
+    EXPECT_NE(GetFileAttributesA("view_cfg\\system.con"), INVALID_FILE_ATTRIBUTES);
+    scr_set_circle_steps(steps_before);
+    draw_options = kept_options;
+    snprintf(sys_config_dir, sizeof sys_config_dir, "%s", kept_config);
 }
 
 TEST(InchFraction, MillimetresToText)

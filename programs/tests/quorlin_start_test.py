@@ -43,10 +43,9 @@ USAGE = (
     "filename : name of first loaded file\n"
 )
 # What the start-up logs of the parts that are not built yet: the drawing
-# named on the command line, and the information text of a first start
-# without "system.con".
+# named on the command line.  The information text of a first start without
+# "system.con" comes up in the viewer and logs nothing.
 OPEN_NOT_BUILT = "file_open_cmd: not built yet\n"
-INFO_NOT_BUILT = "help_show: not built yet\n"
 # The icon menu ships with the installation: the start-up logs nothing of
 # it; without an installation it is not found, which the log says.
 NOTICES = ""
@@ -212,9 +211,8 @@ def main():
                     shutil.copy(os.path.join(IMAGE, "lib", f), d)
             rc, out = quorlin(d)
             check(rc == 0, "%s: exit code %d" % (name, rc))
-            info = "" if ok else INFO_NOT_BUILT
             notices = NOTICES if ok else NO_ICON_MENU
-            check(errors(d) == crlf(line + notices + info), "%s: errors %r" % (name, errors(d)))
+            check(errors(d) == crlf(line + notices), "%s: errors %r" % (name, errors(d)))
             check(os.path.exists(os.path.join(d, "paths.con")) == ok, "%s: paths.con copied: %s" % (name, ok))
             check(os.path.isdir(os.path.join(d, "cfg")) == ok, "%s: cfg made: %s" % (name, ok))
     finally:

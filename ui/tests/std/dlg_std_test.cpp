@@ -745,6 +745,49 @@ TEST_F(Std, TheTableCutsLongNamesShowsMissingValuesAndStopsAtABrokenRecord)
     }
 }
 
+// An edit that would make the list longer than the caller's buffer is
+// refused and leaves the list as it was; one that fits is stored.
+TEST_F(Std, TheTableRefusesAnEditThatOutgrowsTheCallersBuffer)
+{
+    AttrDefinition defs[1] = {};
+    snprintf(defs[0].name, sizeof defs[0].name, "%s", "material");
+    defs[0].type = 1;
+    const std::vector<char> start = value_list({{"material", "steel"}});
+    struct Case {
+        int spare;
+        const char* typed;
+        int result;
+        std::vector<char> after;
+    } cases[] = {{2, "stainless", -1, start}, {2, "iron", 1, value_list({{"material", "iron"}})}};
+    for (Case& c : cases) {
+        input_timing_choice1 = 2;   // one click chooses a row
+        std::vector<char> list = start;
+        int32_t capacity = (int32_t)start.size() + c.spare, len = (int32_t)start.size();
+        list.resize(capacity + 64, 'x');   // bytes past the capacity must stay untouched
+        char work[256] = "";
+        {
+            User user([&] {
+                XDrawableRec* w = wait_dialogs(1);
+                click_row(w, newest_form(), find_item(newest_form(), DLG_CHOICE_LIST, nullptr), 0);
+                XDrawableRec* v = wait_dialogs(2);
+                wait_for([] { return find_item(newest_form(), DLG_FIELD, nullptr) >= 0; });
+                Sleep(100);
+                type_into(v, newest_form(), nullptr, c.typed);
+                if (c.result == 1) {
+                    wait_count(1);
+                    Sleep(100);
+                    post_char(wait_dialogs(1), 27);
+                }
+            });
+            EXPECT_EQ(dlg_edit_table(defs, 1, list.data(), work, &len, 0, capacity), c.result) << c.typed;
+        }
+        ASSERT_EQ(len, (int32_t)c.after.size()) << c.typed;
+        EXPECT_EQ(std::vector<char>(list.begin(), list.begin() + len), c.after) << c.typed;
+        EXPECT_EQ(std::string(list.begin() + capacity, list.end()), std::string(64, 'x')) << c.typed;
+        reset();
+    }
+}
+
 // ------------------------------------------------------------ preview and copy
 
 TEST_F(Std, ACopyKeepsTheOldExtensionAndAnExistingNameIsRefused)

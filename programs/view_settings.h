@@ -1,0 +1,21 @@
+// The display, cursor and step settings of the drawing area, the user
+// origin, identify and the system information list: the commands and
+// their dialogs.  Each follows the input protocol of the inputs: Esc ends
+// with inp_break and changes nothing, the step-back key with inp_back.
+#pragma once
+
+// The constraint modes run 1, 2, 3, 2, 3 ...; the sign (a mode suspended by
+// a running input) stays.
+int view_next_cursor_mode(int mode);
+// A cursor step the step dialog takes: 0.001 to 10000.
+int view_step_ok(double step);
+
+void view_step_dialog(int on);      // 227 (1), 252 (0)
+void view_cursor_mode(int cycle);   // 228 (1), 237 (0)
+void view_set_origin_cmd();         // 231
+void ent_identify_cmd();            // 232
+void sys_info_cmd();                // 230
+void view_display_dialog();         // 114
+void view_cursor_dialog();          // 115
+// The overview dialog of command 243: 1 with the new view in rect.
+int view_overview_dialog(double* rect);
