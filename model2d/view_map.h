@@ -43,8 +43,8 @@ extern uint8_t view_dynamic_on;
 extern double scr_ref_pt[2];
 // The 35 values of the current drawing, which the drawing files carry:
 // [1] the scale (paper length per drawing unit), [2] and [3] the sheet's
-// width and height.
-enum { DRW_VALUE_COUNT = 35, DRW_VAL_SCALE = 1, DRW_VAL_SHEET_W = 2, DRW_VAL_SHEET_H = 3 };
+// width and height, [4] the text height on paper.
+enum { DRW_VALUE_COUNT = 35, DRW_VAL_SCALE = 1, DRW_VAL_SHEET_W = 2, DRW_VAL_SHEET_H = 3, DRW_VAL_TEXT_HEIGHT = 4 };
 extern double drw_values[DRW_VALUE_COUNT];
 
 constexpr int32_t VIEW_PX_LIMIT = 524288;

@@ -11,7 +11,8 @@
 #include "model2d/view_map.h"
 
 // The settings of the millimetre default drawing.
-double text_height = 3.0, text_angle = 0.0, text_slant = 0.0, text_width_factor = 1.0, text_spacing = 1.7;
+double& text_height = drw_values[DRW_VAL_TEXT_HEIGHT];
+double text_angle = 0.0, text_slant = 0.0, text_width_factor = 1.0, text_spacing = 1.7;
 double dim_text_height = 3.0, dim_text_slant = 0.0, dim_text_width_factor = 1.0;
 double dim_tol_gap = 0.0, dim_tol_lift2 = -0.166, dim_tol_lift3 = 0.666;
 

@@ -22,7 +22,10 @@ struct EntityRecord;
 // Fields of drw_header that belong to texts.
 enum { DRW_HDR_DIM_FONT = 14, DRW_HDR_TEXT_FONT = 15, DRW_HDR_TEXT_JUSTIFY = 16 };
 
-extern double text_height, text_angle, text_slant, text_width_factor, text_spacing;
+// The text height is the drawing's value 4 (at paper size), so a drawing
+// keeps it in its file; the others are the session's text defaults.
+extern double& text_height;
+extern double text_angle, text_slant, text_width_factor, text_spacing;
 extern double dim_text_height, dim_text_slant, dim_text_width_factor;
 // The dimension's second and third lines, in text heights: the gap after the
 // value and the lifts of their base lines above the value's.
