@@ -148,13 +148,8 @@ void ed_store_arc_piece(int full, EntityRecord* arc, int* held_count, double* he
     if (!ed_arc_piece_hold(full, arc->reals[3], arc->reals[4], held_count, held)) ed_store_piece(arc);
 }
 
-// Recorded in true colours, so that the mark keeps its own pen and is
-// erased in it (a mark recorded in highlight colours is drawn in batches of
-// the pen that is current when it is erased).
 static void mark_figure(int id, const double* v, int colour, int arc)
 {
-    uint8_t kept_true = ent_true_colour;
-    ent_true_colour = 1;
     scr_set_draw_mode(0);
     scr_mark_set_origin(v[0], v[1]);
     scr_set_pen(colour, 1);
@@ -167,7 +162,6 @@ static void mark_figure(int id, const double* v, int colour, int arc)
     }
     scr_mark_end();
     scr_set_draw_mode(1);
-    ent_true_colour = kept_true;
     scr_restore_colour();
 }
 

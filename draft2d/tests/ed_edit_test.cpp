@@ -439,6 +439,16 @@ TEST_F(EditCommands, CornerConstructionOnTheUnitFigure)
     ASSERT_EQ(ed_corner_sides(&rq, 0), 1);
     ASSERT_EQ(ed_corner_chamfer(&rq), 1);
     expect_reals({rq.chamfer.x1, rq.chamfer.y1, rq.chamfer.x2, rq.chamfer.y2}, {2, 0, 0, 3});
+    // A distance of 2 and 45 degrees: the segment that meets the second
+    // line's picked part.
+    rq = {};
+    rq.s[0] = side_of(a, 1, 8, 0);
+    rq.s[1] = side_of(b, 1, 0, 8);
+    rq.variant = 1;
+    rq.sizes[0] = 2, rq.sizes[1] = 45;
+    ASSERT_EQ(ed_corner_sides(&rq, 0), 1);
+    ASSERT_EQ(ed_corner_chamfer(&rq), 1);
+    expect_reals({rq.chamfer.x1, rq.chamfer.y1, rq.chamfer.x2, rq.chamfer.y2}, {2, 0, 0, 2});
 
     // Parallel lines: no fillet.
     drw_clear_model(0);
