@@ -3,7 +3,8 @@
 test's own display: lines through typed and clicked points ("line"), a fillet of
 two picked lines with a typed radius ("round"), undo of the fillet in one
 step, the step-back key and Escape inside "line", a circle through three
-points ("circle3p"), and a gap cut into it ("gap").  What the commands did
+points ("circle3p"), and a gap cut into it ("gap"); each command of the
+set started and left with Escape.  What the commands did
 is read from screenshots of the drawing area: the pixels of the lines, of
 the fillet arc and of the circle, compared with the empty drawing.
 
@@ -201,6 +202,15 @@ def drafting():
               "gap: the quarter between the points is cut away")
         check(changed_near(empty, gap, *view.at(300, 200)), "gap: the rest of the circle stays")
 
+        # Every command of the set starts and ends with Escape at its first question.
+        names = ["line", "arrowline", "linefile", "arc3p", "circle3p", "corner", "chamfer", "round", "extend",
+                 "split", "gap", "breakmark", "arc2circ", "unbind"]
+        for name in names:
+            command(name)
+            e2e.keys("Escape")
+            time.sleep(0.3)
+        text = e2e.error_log(d)
+        check("not built yet" not in text, "each command ran: %r" % text)
         check(prog.poll() is None, "the program runs on after the commands")
         e2e.quit_by_typing(prog)
     finally:
