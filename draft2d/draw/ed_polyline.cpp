@@ -24,6 +24,7 @@
 #include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
+#include "ui/cfgdlg.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
@@ -143,10 +144,17 @@ int enter_line(int mode)
             continue;
         }
         if (inp_switch2_hit) {
-            // The line style dialog comes with the settings dialogs.
+            // The line style of the arrow lines, its sizes shown as the
+            // paper will have them.
             inp_switch2_hit = 0;
             sys_go_on = 1;
-            scr_beep();
+            double scale = drw_values[DRW_VAL_SCALE] > 0.0 && std::isfinite(drw_values[DRW_VAL_SCALE])
+                               ? drw_values[DRW_VAL_SCALE] : 1.0;
+            double sizes[2] = {arrow_line_sizes[0] * scale, arrow_line_sizes[1] * scale};
+            cfgdlg_line_style(&arrow_line_code, sizes, 0);
+            arrow_line_sizes[0] = sizes[0] / scale;
+            arrow_line_sizes[1] = sizes[1] / scale;
+            sys_go_on = 1;
             continue;
         }
         if (!sys_go_on) {
