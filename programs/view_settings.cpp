@@ -44,8 +44,6 @@ int view_next_cursor_mode(int mode)
     return mode < 0 ? -next : next;
 }
 
-int view_step_ok(double step) { return step >= 0.001 && step <= 10000; }
-
 namespace {
 
 const char* msg(int n) { return msg_text(n); }
@@ -65,9 +63,9 @@ bool back_or_cancel(int item, int back, int cancel, int* mode)
     return false;
 }
 
-void ok_back_cancel(DialogForm** f, int* ok, int* back, int* cancel, int count, int first)
+void ok_back_cancel(DialogForm** f, int* ok, int* back, int* cancel, int count, int first, int ok_flags = DLG_F_FOCUS)
 {
-    if (ok) *ok = dlg_add_button(f, 3, msg(MSG(2853)), "", 0, 0, count, first, DLG_F_FOCUS, -1);
+    if (ok) *ok = dlg_add_button(f, 3, msg(MSG(2853)), "", 0, 0, count, first, ok_flags, -1);
     *back = dlg_add_button(f, 3, msg(MSG(2839)), "", 0, 0, count, first + 1, 0, -1);
     *cancel = dlg_add_button(f, 3, msg(MSG(2837)), "", 0, 0, count, first + 2, 0, -1);
 }
@@ -110,7 +108,7 @@ void view_step_dialog(int on)
     dlg_add_row_break(&f);
     int off = dlg_add_button(&f, 3, msg(MSG(6428)), "", 0, 0, 4, 1, 0, -1);
     int ok, back, cancel;
-    ok_back_cancel(&f, &ok, &back, &cancel, 4, 2);
+    ok_back_cancel(&f, &ok, &back, &cancel, 4, 2, 0);   // the first field keeps the focus
     double xy[2] = {inp_step_xy[0], inp_step_xy[1]};
     int mode = 2, item, value;
     char text[DLG_TEXT_SIZE];
@@ -132,8 +130,13 @@ void view_step_dialog(int on)
             snprintf(t, sizeof t, "%s", text);
             double v = xy[i];
             both = dlg_check_real_field(f, item, fields[i], msg(i ? MSG(6427) : MSG(6426)), &v, msg(MSG(6380)), t,
-                                        0.001, 10000, 3, 1, 1) != 0;
+                                        0.001, 10000, 3, i == 0, 1) != 0;
             if (both) xy[i] = v;
+            // The last field hands the focus to OK.
+            if (both && i == 1 && item == fy) {
+                dlg_set_item_flags(f, fy, 0);
+                dlg_set_item_flags(f, ok, DLG_F_FOCUS);
+            }
             if (!sys_go_on) break;
         }
         if (!sys_go_on) {

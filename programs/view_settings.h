@@ -7,8 +7,6 @@
 // The constraint modes run 1, 2, 3, 2, 3 ...; the sign (a mode suspended by
 // a running input) stays.
 int view_next_cursor_mode(int mode);
-// A cursor step the step dialog takes: 0.001 to 10000.
-int view_step_ok(double step);
 
 void view_step_dialog(int on);      // 227 (1), 252 (0)
 void view_cursor_mode(int cycle);   // 228 (1), 237 (0)

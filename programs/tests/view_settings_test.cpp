@@ -1,0 +1,150 @@
+// The settings commands of the drawing area as the user runs them: keys
+// typed into the cursor-step dialog, and the cursor constraint modes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "command/inp_track.h"
+#include "command/tests/cmd_fixture.h"
+#include "core/con_reader.h"
+#include "core/sys_settings.h"
+#include "programs/view_settings.h"
+#include "ui/inp_state.h"
+#include "ui/tests/ui_fixture.h"
+#include "ui/win_screen.h"
+
+namespace {
+
+int dialogs()
+{
+    int n = 0;
+    for (int i = 1; i < win_registry_count; i++) n += win_registry[i].kind == WIN_KIND_DIALOG && win_registry[i].window;
+    return n;
+}
+
+XDrawableRec* newest_dialog()
+{
+    for (int i = win_registry_count - 1; i >= 1; i--)
+        if (win_registry[i].kind == WIN_KIND_DIALOG && win_registry[i].window) return win_registry[i].window;
+    return nullptr;
+}
+
+// Waits (up to five seconds) until n dialogs are open.
+bool wait_dialogs(int n)
+{
+    for (int i = 0; i < 5000; i++) {
+        if (dialogs() == n && newest_dialog()) return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+void type(XDrawableRec* w, const std::string& keys)
+{
+    if (!w) return;
+    for (char c : keys) ui_post(w, WM_CHAR, (uint8_t)c, 1);
+}
+
+// Replaces the text of the focused field and presses Enter in it.
+void enter(XDrawableRec* w, const std::string& text)
+{
+    if (!w) return;
+    ui_post(w, WM_KEYDOWN, VK_END, 1);
+    type(w, std::string(12, '\b') + text + "\r");
+}
+
+// A user at the keyboard: each step waits for its dialog count, then types.
+struct User {
+    std::thread t;
+    explicit User(std::function<void()> f) : t(std::move(f)) {}
+    ~User() { t.join(); }
+};
+
+struct ViewSettings : ::testing::Test {
+    void SetUp() override
+    {
+        cmd_load_language_tables();
+        sys_go_on = 1;
+        inp_break = inp_back = 0;
+        inp_step_xy[0] = inp_step_xy[1] = 10;
+        inp_step_on = 0;
+    }
+    void TearDown() override
+    {
+        sys_go_on = 1;
+        inp_break = inp_back = 0;
+        inp_step_on = 0;
+        cursor_step_on = 0;
+        inp_cursor_mode = 0;
+    }
+};
+
+// 0.0005 and 20000 are refused with a box (each answered with Enter) and the
+// field keeps its value; 0.001 and 10000 are taken, the last hands the
+// focus to OK, and OK turns the step on.
+TEST_F(ViewSettings, TheCursorStepDialogTakesStepsFromAThousandthToTenThousand)
+{
+    bool boxes = true;
+    {
+        User user([&] {
+            for (const char* refused : {"0.0005", "20000"}) {
+                if (!wait_dialogs(1)) return;
+                Sleep(100);
+                enter(newest_dialog(), refused);
+                boxes = boxes && wait_dialogs(2);   // the refusal
+                Sleep(100);
+                type(newest_dialog(), "\r");
+                wait_dialogs(1);
+            }
+            Sleep(100);
+            enter(newest_dialog(), "0.001");
+            Sleep(200);
+            enter(newest_dialog(), "10000");
+            Sleep(200);
+            type(newest_dialog(), "\r");
+        });
+        view_step_dialog(1);
+    }
+    EXPECT_TRUE(boxes);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_DOUBLE_EQ(inp_step_xy[0], 0.001);
+    EXPECT_DOUBLE_EQ(inp_step_xy[1], 10000);
+    EXPECT_EQ(inp_step_on, 1);
+    EXPECT_EQ(cursor_step_on, 1);
+
+    // Esc changes nothing; the step-off command turns it off.
+    {
+        User user([] {
+            if (wait_dialogs(1)) Sleep(100), type(newest_dialog(), "\x1b");
+        });
+        view_step_dialog(1);
+    }
+    EXPECT_EQ(inp_step_on, 1);
+    EXPECT_EQ(inp_break, 1);
+    sys_go_on = 1, inp_break = 0;
+    view_step_dialog(0);
+    EXPECT_EQ(inp_step_on, 0);
+    EXPECT_EQ(cursor_step_on, 0);
+}
+
+TEST_F(ViewSettings, TheConstraintModesRunOneTwoThreeTwoAndKeepTheirSign)
+{
+    struct Case {
+        int from, to;
+    } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 2}, {-1, -2}, {-2, -3}, {-3, -2}};
+    for (const Case& c : cases) EXPECT_EQ(view_next_cursor_mode(c.from), c.to) << c.from;
+    inp_cursor_mode = -1;   // suspended by a running input
+    view_cursor_mode(1);
+    EXPECT_EQ(inp_cursor_mode, -2);
+    EXPECT_EQ(cursor_constraint, 2);
+    view_cursor_mode(0);
+    EXPECT_EQ(inp_cursor_mode, 0);
+    EXPECT_EQ(cursor_constraint, 0);
+    EXPECT_EQ(inp_constraint_hold, 0);
+}
+
+}  // namespace
