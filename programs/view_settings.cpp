@@ -598,3 +598,30 @@ int view_overview_dialog(double* rect)
     }
     return chosen && sys_go_on;
 }
+
+// ------------------------------------------------------------ next 3D mode
+
+void view_dynamic_choice(int* mode)
+{
+    *mode = 0;
+    DialogForm* f = dlg_new(msg(MSG(2852)));
+    int rotate = dlg_add_button(&f, 3, msg(MSG(4165)), "", 0, 0, 2, 1, DLG_F_FOCUS, -1);
+    int zoom = dlg_add_button(&f, 3, msg(MSG(4169)), "", 0, 0, 2, 2, 0, -1);
+    dlg_add_row_break(&f);
+    int ok, back, cancel;
+    ok_back_cancel(&f, &ok, &back, &cancel, 3, 1, 0);
+    int run = 2, item, value;
+    char text[DLG_TEXT_SIZE];
+    while (dlg_run(&run, f, &item, &value, text)) {
+        if (run != 1 || value == -1) continue;
+        if (item == cancel) {
+            sys_go_on = 0, inp_break = 1, run = 0;
+        } else if (item == rotate || item == zoom) {
+            *mode = item == rotate ? 1 : 3;
+            run = 0;
+        } else if (item == ok || item == back || inp_back) {
+            inp_back = 0;   // OK and Back go on with the mode as it is
+            run = 0;
+        }
+    }
+}

@@ -17,3 +17,6 @@ void view_display_dialog();         // 114
 void view_cursor_dialog();          // 115
 // The overview dialog of command 243: 1 with the new view in rect.
 int view_overview_dialog(double* rect);
+// The next mode of the 3D view's dynamic loop, asked by the switch key: 1
+// (rotate) or 3 (zoom); OK and Back leave 0; Cancel ends the input.
+void view_dynamic_choice(int* mode);

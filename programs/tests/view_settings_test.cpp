@@ -147,4 +147,27 @@ TEST_F(ViewSettings, TheConstraintModesRunOneTwoThreeTwoAndKeepTheirSign)
     EXPECT_EQ(inp_constraint_hold, 0);
 }
 
+// The 3D view's next dynamic mode: Enter on the first button rotates, Esc
+// breaks off with no mode.
+TEST_F(ViewSettings, TheDynamicChoiceGivesRotateOrNothingOnEsc)
+{
+    struct Case {
+        const char* keys;
+        int mode, go_on, brk;
+    } cases[] = {{"\r", 1, 1, 0}, {"\x1b", 0, 0, 1}};
+    for (const Case& c : cases) {
+        sys_go_on = 1, inp_break = 0;
+        int mode = -1;
+        {
+            User user([&] {
+                if (wait_dialogs(1)) Sleep(100), type(newest_dialog(), c.keys);
+            });
+            view_dynamic_choice(&mode);
+        }
+        EXPECT_EQ(mode, c.mode) << c.keys;
+        EXPECT_EQ(sys_go_on, c.go_on) << c.keys;
+        EXPECT_EQ(inp_break, c.brk) << c.keys;
+    }
+}
+
 }  // namespace
