@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
@@ -59,6 +61,13 @@ TEST(PolygonRules, CornersOfTheFixedOrientations)
     EXPECT_NEAR(xy[0], xy[1], 1e-12);
     EXPECT_EQ(ed_polygon_points(2, 10, 1, 1, 0, 0, 0, xy), 0);
     EXPECT_EQ(ed_polygon_points(46, 10, 1, 1, 0, 0, 0, xy), 0);
+}
+
+bool prompt_shows(const std::string& text)
+{
+    for (const auto& line : prompt_lines)
+        if (strstr(line, text.c_str())) return true;
+    return false;
 }
 
 class Polygons : public ScreenInput {
@@ -101,7 +110,9 @@ TEST_F(Polygons, DialogRefusesSidesOutOfRangeAndStoresOnePolylineAPolygon)
             Sleep(50);
             press(d, m(2853));
             eventually([] { return dlg_count() == 0; });
-            Sleep(100);   // input while the dialog closes is not the point input's
+            // Input queued while the dialog closes is not the point input's:
+            // the user clicks once the centre is asked for.
+            eventually([] { return prompt_shows(m(361)); });
             click(200, 150);
             click(300, 150);
             key(27);
