@@ -103,6 +103,8 @@ int asoc_group_store(const ParamGroup* group, int replace)
     return row;
 }
 
+void asoc_groups_reindex() { index_valid = false; }
+
 int asoc_group_find(int id)
 {
     if (asoc_group_count == 0 || id < -32768 || id > 32767)

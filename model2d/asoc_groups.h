@@ -41,6 +41,9 @@ void asoc_groups_free();
 // negative or the name bytes not a multiple of 30.
 int asoc_group_store(const ParamGroup* group, int replace);
 
+// After rows were moved or removed in place: the id index is built anew.
+void asoc_groups_reindex();
+
 // Index of the first row with the id, or -1; next: the following one.
 int asoc_group_find(int id);
 int asoc_group_find_next(int row);

@@ -10,7 +10,6 @@ int32_t plot_dim_flags;
 int32_t plot_fine_fill;
 int32_t plot_output_mode;
 int32_t plot_pass_colour;
-int32_t asoc_param_mode;
 
 int blk_compute_bbox(EntityNode* head)
 {

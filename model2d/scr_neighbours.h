@@ -13,7 +13,7 @@ extern int32_t plot_dim_flags;         // 0x1: arrowheads go to the plotter's po
 extern int32_t plot_fine_fill;         // 1: fine spacing of filled arrowheads
 extern int32_t plot_output_mode;       // non-zero while plotting
 extern int32_t plot_pass_colour;       // the colour the current plotting pass draws
-extern int32_t asoc_param_mode;        // parameter-group mode: hidden dimensions are drawn
+extern uint8_t asoc_param_mode;        // parameter-group mode (model2d/asoc_params.h): hidden dimensions are drawn
 
 struct EntityNode;
 // A block or group head's box from its members; 0, or 1 or 2 when the head
