@@ -2,7 +2,8 @@
 """Macros on quorlin.exe end to end, with real keys and clicks on the test's
 own display: a user records a macro while drawing (typed commands, clicks,
 a snap letter, typed coordinates, a hot key in the middle of an input, a
-numbered menu, a dialog answered, a selection), ends it with two Esc
+rounded corner, an extended line, a numbered menu, a dialog answered, a
+selection), ends it with two Esc
 presses, and the file has its header, start values and CR LF lines; then a
 fresh run at the same window size plays it with "!name" and leaves a
 drawing area pixel-identical to the recording run's.
@@ -149,6 +150,37 @@ def draw(d, g):
     typed("20,15")
     e2e.keys("Escape")
     time.sleep(0.5)
+    # A line of two segments, clicked and ended with Enter, and its corner
+    # rounded: both
+    # segments picked, the radius typed.
+    command("line")
+    click(at(g, 0.60, 0.15))
+    click(at(g, 0.60, 0.40))
+    click(at(g, 0.80, 0.40))
+    e2e.keys("Return")
+    time.sleep(0.4)
+    e2e.keys("Escape")
+    time.sleep(0.5)
+    command("round")
+    click(at(g, 0.60, 0.25))
+    click(at(g, 0.72, 0.40))
+    typed("15")
+    e2e.keys("Escape")
+    time.sleep(0.5)
+    # A short line right of the first segment, extended to it: the segment
+    # picked as the boundary, then the line near its end.
+    command("line")
+    click(at(g, 0.66, 0.22))
+    click(at(g, 0.74, 0.22))
+    e2e.keys("Return")
+    time.sleep(0.4)
+    e2e.keys("Escape")
+    time.sleep(0.5)
+    command("extend")
+    click(at(g, 0.60, 0.18))
+    click(at(g, 0.67, 0.22))
+    e2e.keys("Escape")
+    time.sleep(0.5)
     # A circle: F5 (zoom to everything) in the middle of the centre input,
     # then the centre clicked and the radius typed.
     command("circle")
@@ -185,15 +217,6 @@ def draw(d, g):
     if not answer_not_built(d, "level"):
         e2e.keys("Return")
         time.sleep(0.6)
-    # A rounded corner and an extension, where the program has them.
-    command("round")
-    answer_not_built(d, "round")
-    e2e.keys("Escape")
-    time.sleep(0.4)
-    command("extend")
-    answer_not_built(d, "extend")
-    e2e.keys("Escape")
-    time.sleep(0.4)
     e2e.keys("BackSpace")
     time.sleep(0.3)
 
@@ -249,7 +272,8 @@ def check_file(path):
     check(lines[1] == "" and lines[2].startswith("#") and lines[3].startswith("Set;7;"),
           "start values after the header: %r" % lines[:4])
     check(len(lines[3].split(";")) == 9, "Set line has its eight values: %r" % lines[3])
-    for needed in ("CmdN;+;4\r\n", "CoordP;+;i;", "CoordP;+;l;", "CoordP;+;d;", "Double;+;2;60;40\r\n",
+    for needed in ("CmdN;+;4\r\n", "Seg1R;+;", "Double;+;1;15\r\n",
+                   "CoordP;+;i;", "CoordP;+;l;", "CoordP;+;d;", "Double;+;2;60;40\r\n",
                    "Double;+;2;20;15\r\n", "Menu;+;1\r\n", "ICmdN;+;242\r\n", "Double;+;1;12.5\r\n",
                    "SegR;+;_;", "RET;SegR\r\n", "ESC;CoordP\r\n", "#  "):
         check(needed in text, "the file holds %r" % needed)
