@@ -47,6 +47,8 @@ protected:
         Seen b = await(open);
         std::string t = labels(b);
         press(b, m(2853));
+        // Gone before the next input, so that no later wait finds it.
+        if (!eventually([&] { return dlg_count() < open; })) fault("a box stays open: " + t);
         return t;
     }
     // A file of the configuration directory chosen in the file dialog.
@@ -250,6 +252,9 @@ TEST_F(Editors, TheColumnEditorRefusesBadSeparatorsAndWidths)
                       boxes.push_back(answer_box(2));
                   }
                   click(ed, item_of(ed, m(5670)));
+                  int width = item_of(ed, m(5672));
+                  if (!eventually([&] { return !(dlg_item_at(ed.form, width)->flags & DLG_F_DISABLED); }))
+                      fault("the width field stays disabled");
                   for (const char* w : {"3", "1001"}) {
                       type(ed, item_of(ed, m(5672)), w);
                       boxes.push_back(answer_box(2));

@@ -18,6 +18,21 @@ std::mutex faults_lock;
 std::vector<std::string> faults;
 volatile LONG running;
 
+// A marker posted to the command's thread after the user's input: once the
+// thread has taken it from its queue, everything posted before it has been
+// taken too (a hook on that thread counts the markers going by).
+const UINT MARKER = WM_APP + 0x3C9;
+DWORD command_thread;
+HHOOK marker_hook;
+volatile LONG markers_seen;
+
+LRESULT CALLBACK watch_markers(int code, WPARAM wp, LPARAM lp)
+{
+    const MSG* msg = (const MSG*)lp;
+    if (code == HC_ACTION && wp == PM_REMOVE && msg->message == MARKER) InterlockedIncrement(&markers_seen);
+    return CallNextHookEx(marker_hook, code, wp, lp);
+}
+
 DialogItem* at(const Seen& d, int index)
 {
     return d ? dlg_item_at(d.form, index) : nullptr;
@@ -67,12 +82,16 @@ std::vector<std::string> take_faults()
 
 void settle(const Seen& d)
 {
-    // A message sent to the dialog is handled once the command looks for
-    // input again; a few rounds let it come back to waiting.
+    // The input taken from the queue, its events from the ring, and the
+    // command back to waiting (a message sent is handled only then); a few
+    // rounds cover an input that makes the command look for more.
     for (int round = 0; round < 3 && running; round++) {
-        Sleep(20);
+        LONG wanted = markers_seen + 1;
+        PostThreadMessageA(command_thread, MARKER, 0, 0);
+        for (int i = 0; i < 4000 && markers_seen < wanted && running; i++) Sleep(1);
+        for (int i = 0; i < 4000 && x_event_head != x_event_tail && running; i++) Sleep(1);
         DWORD_PTR r;
-        if (d.window && IsWindow(d.window->hwnd))
+        if (d.window && running && IsWindow(d.window->hwnd))
             SendMessageTimeoutA(d.window->hwnd, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &r);
     }
 }
@@ -255,6 +274,10 @@ void key(const Seen& d, int c)
 
 void with_user(const std::function<void()>& command, const std::function<void()>& user)
 {
+    if (!marker_hook) {
+        command_thread = GetCurrentThreadId();
+        marker_hook = SetWindowsHookExA(WH_GETMESSAGE, watch_markers, nullptr, command_thread);
+    }
     int before = dlg_count();
     sys_go_on = 1;
     inp_break = inp_back = inp_pending_key = 0;
