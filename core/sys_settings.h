@@ -29,7 +29,7 @@ enum {
 extern uint8_t sys_settings[SYS_SETTINGS_SIZE];
 
 inline uint8_t& cursor_style = sys_settings[SYS_SET_CURSOR_STYLE];
-inline uint8_t& plot_centred_mode = sys_settings[SYS_SET_PLOT_CENTRED];   // 3 centred, 5 not
+inline uint8_t& plot_centred_mode = sys_settings[SYS_SET_PLOT_CENTRED];   // 5 paper centre, 3 lower-left corner
 inline uint8_t& cursor_kind = sys_settings[SYS_SET_CURSOR_KIND];
 inline uint8_t& cursor_constraint = sys_settings[SYS_SET_CURSOR_CONSTRAINT];
 inline uint8_t& cursor_step_on = sys_settings[SYS_SET_CURSOR_STEP_ON];

@@ -6,10 +6,7 @@
 // each definition here goes when its owner's module defines the name.
 int16_t dim_arrow_kind = 1;
 double dim_line2_factor = 0.7;
-int32_t plot_dim_flags;
 int32_t plot_fine_fill;
-int32_t plot_output_mode;
-int32_t plot_pass_colour;
 
 int blk_compute_bbox(EntityNode* head)
 {

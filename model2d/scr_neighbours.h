@@ -9,10 +9,7 @@ extern uint8_t sys_settings[];         // byte 18: arc display bits 0x1, 0x2
 extern int32_t sys_patch_flags;        // 0x8: solid lines drawn one by one
 extern double dim_line2_factor;       // second and later lines of dimension texts
 extern int16_t dim_arrow_kind;         // arrowhead kind of dimensions, 1..5
-extern int32_t plot_dim_flags;         // 0x1: arrowheads go to the plotter's polygon
 extern int32_t plot_fine_fill;         // 1: fine spacing of filled arrowheads
-extern int32_t plot_output_mode;       // non-zero while plotting
-extern int32_t plot_pass_colour;       // the colour the current plotting pass draws
 extern uint8_t asoc_param_mode;        // parameter-group mode (model2d/asoc_params.h): hidden dimensions are drawn
 
 struct EntityNode;

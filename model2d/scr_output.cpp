@@ -44,6 +44,9 @@ double scr_pen_scale = 1.0;
 int32_t scr_raster_w = 1, scr_raster_h = 1;
 
 ScrPlotOutput scr_plot_out;
+int32_t plot_output_mode;
+int32_t plot_pass_colour;
+int32_t plot_dim_flags;
 ScrRasterOutput scr_raster_out;
 ScrRecorder scr_recorder;
 

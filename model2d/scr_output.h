@@ -81,6 +81,10 @@ struct ScrPlotOutput {
     void (*arrow_polygon)(int n, const double* pts);   // filled arrowheads (plot_dim_flags 0x1)
 };
 extern ScrPlotOutput scr_plot_out;
+// The plot switches that the 2D output reads; the plot module sets them.
+extern int32_t plot_output_mode;   // 0 plot file, 1 Windows printer, 2 and 3 a printer driver
+extern int32_t plot_pass_colour;   // the colour the plot walk draws (multicolour symbols)
+extern int32_t plot_dim_flags;     // 0x1 the mask pass: arrowheads go to arrow_polygon
 
 // Raster printer driver: pen moves in printer dots, and arcs when
 // scr_raster_mode is 2.

@@ -120,12 +120,10 @@ void inq_group_show() { cmd_not_built(__func__, "()"); }
 void cfgdlg_dimension() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void file_delete_current() { cmd_not_built(__func__, "()"); }
-void plot_setup_dialog() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
 void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_drawing() { cmd_not_built(__func__, "()"); }
-void plot_cmd() { cmd_not_built(__func__, "()"); }
 void file_save_defaults() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_os_command() { cmd_not_built(__func__, "()"); }

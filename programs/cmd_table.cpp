@@ -31,6 +31,7 @@
 #include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "model2d/ent_undo.h"
+#include "output/plot/plot.h"
 #include "mech/calc/calc_commands.h"
 #include "programs/cmd_standins.h"
 #include "programs/view_settings.h"

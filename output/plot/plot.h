@@ -1,0 +1,211 @@
+// Plot files: the plot output primitives under the 2D output routing, the
+// plot file writer and its walk, the plotter's settings and files, software
+// line types and plot masks.
+//
+// Owns the plot state below.  Promises:
+//  - while the plot file is open every stroke of the 2D output reaches it as
+//    HP-GL or DM/PL text through the text writer; with no file open the
+//    primitives write nothing;
+//  - PlotOutputScope switches the screen output off and, on every way out,
+//    restores the view rectangles, scr_to_screen, the pen state and
+//    drw_modified;
+//  - temporary entities (dash pieces, masks) exist only inside one plot and
+//    the marks they leave on stored entities are cleared with them;
+//  - a spool command's file name is put in literally (never a printf format)
+//    and handed to the command interpreter as one quoted argument.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/util_entity.h"
+#include "model2d/view_map.h"
+
+struct EntityNode;
+
+// ---- primitives and their state (plot_out.cpp) -------------------------------
+
+extern int32_t plot_to_paper;        // 1 while the writer maps the window onto paper
+extern double plot_paper_size[2];    // drawing unit
+extern double plot_paper_origin[2];  // drawing unit, of the window's lower-left corner
+extern double plot_range[2];         // plotter units (1/40 mm)
+extern double plot_offset[2];        // mm (drawing unit during a plot command)
+extern int32_t plot_origin_code;     // 5 paper centre, 3 lower-left corner
+extern int32_t prn_device_w, prn_device_h;
+extern uint8_t plot_hpgl2_pens;
+extern double plot_lt_percent;
+extern int32_t plot_dash_active;
+extern int32_t plot_at_scale;
+extern uint8_t plot_file_active;     // the primitives write into the plot file
+
+enum { PLOT_DIALECT_DMPL = 1 };
+enum { PLOT_MASK_PASS = 0x1 };       // bit of plot_dim_flags: the mask pass runs
+
+int plot_map_x(double x);
+int plot_map_y(double y);
+void plot_move(double x, double y);
+void plot_draw(double x, double y);
+void plot_pen(int colour);
+void plot_line_type(int type);
+// Fills scr_plot_out with the primitives.
+void plot_out_install();
+
+// The screen output switched off for one plot or print, and restored on
+// every way out: view_zoom_rect, view_canvas, view_zoom_req, ent_true_colour,
+// the temporary-drawing flag, scr_to_screen, drw_modified and the pen state
+// (scr_colour and scr_linetype -1 before and after).
+class PlotOutputScope {
+public:
+    PlotOutputScope();
+    ~PlotOutputScope();
+    PlotOutputScope(const PlotOutputScope&) = delete;
+    PlotOutputScope& operator=(const PlotOutputScope&) = delete;
+
+private:
+    ViewWindow zoom_rect_, canvas_, zoom_req_;
+    uint8_t true_colour_, temp_draw_, to_screen_, modified_;
+};
+
+// Where the writer's messages go: null members show them on the prompt
+// line (message, waiting for a key) and in the prompt area (notice).
+struct PlotHost {
+    void (*message)(const char* text);
+    void (*notice)(const char* text);
+};
+extern PlotHost plot_host;
+void plot_say(int message, const char* name = nullptr);
+void plot_notice(int message);
+
+// ---- plotter settings and files (plot_config.cpp) ----------------------------
+
+struct PlotterEntry {
+    char name[80];
+    int32_t width, height, origin_corner;
+    double offset_x, offset_y;
+    int32_t dialect, ip_flag;
+    double lt_length;
+};
+
+// The working copies of the plotter settings from sys_settings.
+void plot_settings_refresh();
+// Reads "plotters.con": the entries, or an empty list with *bad_line the
+// line that is incomplete (0 when the file is missing or fine).
+int plot_read_plotters(const char* path, PlotterEntry** out, int* bad_line);
+// Copies an entry into the settings and the working copies.
+void plot_take_entry(const PlotterEntry& e, int index);
+// The command line of "plt.con", whole ("" and 0 when the file is missing).
+int plot_read_spool(std::string* out);
+// Writes "plt.con", "vplt.con", "cplt.con" through the safe replacement:
+// 0, or -1 (logged, the previous file kept).
+int plot_write_spool(const char* command);
+int plot_write_speeds(const int16_t* speeds);
+int plot_write_pen_map(const int16_t* pens);
+
+// The spool command of a template with its first "%s" replaced literally by
+// the file name (quoted for the command interpreter when it needs it); the
+// rest of the template stays as it is.
+std::string spool_command_line(const std::string& templ, const char* file_name);
+// Runs the command line through the command interpreter (COMSPEC) and waits
+// for it; the exit code, or -1 when it cannot be started.
+int spool_run(const std::string& command_line);
+
+// ---- software line types (plot_dash.cpp) ---------------------------------------
+
+struct DashPattern {
+    int32_t count;
+    double lengths[63];
+};
+extern DashPattern* plot_dash_table;   // 8 entries, 1..7 used; null when not loaded
+
+void plot_dash_load();
+// Reads the patterns of a "dash.con" file into table (8 entries): 1 read, 0
+// when the file does not open.
+int plot_dash_read(const char* path, DashPattern* table);
+void plot_dash_release();
+void plot_dash_split(int mode, EntityNode** head, double multiplier);
+void plot_dash_parts(const EntityRecord* e);
+void plot_dash_preview();
+// The dash pieces of a polyline for pattern (world lengths): each piece a
+// callback of its points.
+template <class Emit> void plot_dash_pieces(int n, const double* pts, int count, const double* lengths, Emit emit);
+// Arc steps of the dash conversion: the arc record becomes a polyline.
+void plot_dash_arc_steps(EntityRecord* e, double multiplier);
+
+// ---- plot masks (plot_mask.cpp) ----------------------------------------------
+
+void plot_mask_build(const int16_t* filter);
+void plot_arrow_polygon(const double* p);
+void plot_segment_mask(const double* seg);
+void plot_text_mask(const EntityRecord* e);
+void plot_mask_add(const double* corners);
+
+// ---- the writer and the command (plot_file.cpp, plot_cmd.cpp) ---------------
+
+int plot_file_write(const char* name, const double* paper, int rotate, int scale_choice, int area_choice,
+                    const int16_t* filter, int to_file);
+void plot_walk(EntityNode* first);
+void plot_arc_steps(EntityRecord* e);
+int prn_is_port_name(const char* name);
+// The plot window of an area (0 sheet, 1 current view) for the paper: at
+// scale or fitted and widened to the paper's aspect.
+ViewWindow plot_window(const double* paper, int scale_choice, int area_choice);
+double plot_dash_scale(const double* paper, int scale_choice, int area_choice);
+// Tile grid of the walk for a sheet size.
+void plot_tile_grid(double sheet_w, double sheet_h, int* columns, int* rows);
+
+void plot_cmd();
+int plot_dialog(double* paper, int* rotate, int* area, int* scale_choice, int* to_file, char* name);
+
+// ---- the setup dialogs (plot_dialogs.cpp) ----------------------------------
+
+int plot_setup_dialog();
+void plot_paper_dialog();
+void plot_pen_speed_dialog();
+void plot_pen_map_dialog(int pens);
+
+// ---- templates -------------------------------------------------------------
+
+template <class Emit> void plot_dash_pieces(int n, const double* p, int count, const double* L, Emit emit)
+{
+    const double tol = 0.00001;
+    double piece[512];
+    int np = 0;
+    int j = 0, on = 0;
+    double rem = 0;
+    auto put = [&](double x, double y) {
+        if (np >= 2 && piece[2 * np - 2] == x && piece[2 * np - 1] == y) return;
+        if (np == 256) {   // a piece as long as an entity holds: go on in the next
+            emit(np, piece);
+            piece[0] = piece[2 * np - 2], piece[1] = piece[2 * np - 1];
+            np = 1;
+        }
+        piece[2 * np] = x, piece[2 * np + 1] = y;
+        np++;
+    };
+    for (int i = 0; i + 1 < n; i++) {
+        double ax = p[2 * i], ay = p[2 * i + 1], bx = p[2 * i + 2], by = p[2 * i + 3];
+        double dx = bx - ax, dy = by - ay, s = __builtin_sqrt(dx * dx + dy * dy);
+        double pos = 0;
+        for (;;) {
+            if (rem < tol) {
+                if (j >= count) j = 0;
+                on = (j % 2) == 0;
+                if (!on) {
+                    if (np >= 2) emit(np, piece);
+                    np = 0;
+                }
+                rem = L[j++];
+            }
+            double avail = s - pos;
+            if (on && np == 0) put(ax + dx * (s > 0 ? pos / s : 0), ay + dy * (s > 0 ? pos / s : 0));
+            if (rem >= avail) {
+                if (on) put(bx, by);
+                rem -= avail;
+                break;
+            }
+            pos += rem;
+            rem = 0;
+            if (on) put(ax + dx * pos / s, ay + dy * pos / s);
+        }
+    }
+    if (np >= 2) emit(np, piece);
+}

@@ -1,0 +1,210 @@
+// The plotter's settings and files: "plotters.con", "plt.con", "vplt.con"
+// and "cplt.con", and the spool command.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <vector>
+
+#include "core/con_reader.h"
+#include "core/fio_writer.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "core/sys_settings.h"
+#include "core/sys_start.h"
+#include "files/formats/file_safe.h"
+#include "output/plot/plot.h"
+
+void plot_settings_refresh()
+{
+    plot_range[0] = plot_paper_width < 100 ? 32000 : plot_paper_width;
+    plot_range[1] = plot_paper_height < 100 ? 22846 : plot_paper_height;
+    plot_offset[0] = plot_offset_x;
+    plot_offset[1] = plot_offset_y;
+    plot_origin_code = plot_centred_mode >= 1 && plot_centred_mode <= 9 ? plot_centred_mode : 5;
+}
+
+int plot_read_plotters(const char* path, PlotterEntry** out, int* bad_line)
+{
+    *out = nullptr;
+    *bad_line = 0;
+    int fd = _open(path, _O_RDONLY | _O_BINARY);
+    if (fd < 0) return 0;
+    con_load_text(1, fd, -1);
+    sys_go_on = 1;
+    con_error = 0;
+    con_line_no = 0;
+    char line[CON_LINE_SIZE];
+    con_read_line(1, fd, line);
+    int n = atoi(line);
+    std::vector<PlotterEntry> list;
+    for (int k = 0; k < n && !con_error; k++) {
+        con_read_line(1, fd, line);
+        if (con_error) break;
+        PlotterEntry e = {};
+        e.width = e.height = INT32_MIN;
+        e.origin_corner = INT32_MIN;
+        e.offset_x = e.offset_y = 1e300;
+        e.lt_length = 528;
+        int pos = 0;
+        char name[CON_LINE_SIZE];
+        con_field_text(line, &pos, ';', name);
+        con_field_int(line, &pos, ';', &e.width);
+        con_field_int(line, &pos, ';', &e.height);
+        con_field_int(line, &pos, ';', &e.origin_corner);
+        con_field_real(line, &pos, ';', &e.offset_x);
+        con_field_real(line, &pos, ';', &e.offset_y);
+        if (con_error || !name[0] || e.width == INT32_MIN || e.height == INT32_MIN ||
+            e.origin_corner == INT32_MIN || e.offset_x == 1e300 || e.offset_y == 1e300) {
+            con_error = 1;
+            break;
+        }
+        snprintf(e.name, sizeof e.name, "%s", name);
+        con_field_int(line, &pos, ';', &e.dialect);
+        con_field_int(line, &pos, ';', &e.ip_flag);
+        con_field_real(line, &pos, ';', &e.lt_length);
+        con_error = 0;
+        list.push_back(e);
+    }
+    int line_no = con_line_no;
+    bool bad = con_error || (int)list.size() < n;
+    _close(fd);
+    con_load_text(0, fd, 0);
+    sys_go_on = 1;
+    con_error = 0;
+    con_line_no = 0;
+    if (bad) {
+        *bad_line = line_no > 0 ? line_no : 1;
+        return 0;
+    }
+    *out = (PlotterEntry*)calloc((size_t)list.size() + 1, sizeof(PlotterEntry));
+    if (!list.empty()) memcpy(*out, list.data(), list.size() * sizeof(PlotterEntry));
+    return (int)list.size();
+}
+
+void plot_take_entry(const PlotterEntry& e, int index)
+{
+    plot_paper_width = e.width;
+    plot_paper_height = e.height;
+    plot_dialect = (uint8_t)e.dialect;
+    plot_ip_flag = e.ip_flag;
+    plot_linetype_len = e.lt_length;
+    plot_centred_mode = e.origin_corner ? 3 : 5;
+    plot_offset_x = e.offset_x;
+    plot_offset_y = e.offset_y;
+    plot_sel_index = index;
+    plot_settings_refresh();
+}
+
+int plot_read_spool(std::string* out)
+{
+    out->clear();
+    int fd = con_begin_read("plt.con", 1, -1);
+    if (fd < 0) return 0;
+    char line[CON_LINE_SIZE];
+    con_read_line(1, fd, line);
+    if (!con_error) *out = line;
+    con_end_read(fd);
+    return 1;
+}
+
+// A settings file written whole into memory, then through the safe
+// replacement.
+static int write_safe(const char* name, const std::string& body)
+{
+    char path[SYS_DIR_SIZE];
+    snprintf(path, sizeof path, "%s", con_user_path(name));
+    FileSafe f;
+    if (!file_safe_open(&f, path)) {
+        sys_log("file %s : cannot be created\n", path);
+        return -1;
+    }
+    int ok = _write(f.fd, body.data(), (unsigned)body.size()) == (int)body.size();
+    if (!file_safe_finish(&f, ok)) {
+        sys_log("file %s : write error\n", path);
+        return -1;
+    }
+    return 0;
+}
+
+static void add_line(std::string& s, const char* text)
+{
+    s += text;
+    s += "\r\n";
+}
+
+int plot_write_spool(const char* command)
+{
+    std::string s;
+    add_line(s, msg_text(MSG(3337)));
+    add_line(s, msg_text(MSG(3262)));
+    add_line(s, "");
+    add_line(s, command);
+    add_line(s, "");
+    return write_safe("plt.con", s);
+}
+
+static int write_pairs(const char* name, int first, int second, const int16_t* v, int n)
+{
+    std::string s;
+    add_line(s, msg_text(first));
+    add_line(s, msg_text(second));
+    add_line(s, "");
+    char line[32];
+    for (int k = 0; k < n; k++) {
+        snprintf(line, sizeof line, "%d;%d", k + 1, v[k]);
+        add_line(s, line);
+    }
+    add_line(s, "");
+    return write_safe(name, s);
+}
+
+int plot_write_speeds(const int16_t* speeds) { return write_pairs("vplt.con", MSG(3335), MSG(3336), speeds, 8); }
+int plot_write_pen_map(const int16_t* pens) { return write_pairs("cplt.con", MSG(3328), MSG(3329), pens, 9); }
+
+// The command interpreter reads its line itself: a file name with a blank
+// or one of its special characters goes in double quotes, in which it takes
+// everything literally.
+static std::string quoted_name(const char* name)
+{
+    if (!name[0] || strpbrk(name, " \t&|<>^()%,;=!\"")) {
+        std::string q = "\"";
+        for (const char* p = name; *p; p++)
+            if (*p != '"') q += *p;
+        return q + "\"";
+    }
+    return name;
+}
+
+std::string spool_command_line(const std::string& templ, const char* file_name)
+{
+    size_t at = templ.find("%s");
+    if (at == std::string::npos) return templ;
+    return templ.substr(0, at) + quoted_name(file_name) + templ.substr(at + 2);
+}
+
+int spool_run(const std::string& command_line)
+{
+    char shell[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA("COMSPEC", shell, sizeof shell);
+    if (n == 0 || n >= sizeof shell) snprintf(shell, sizeof shell, "cmd.exe");
+    std::string line = std::string("\"") + shell + "\" /s /c \"" + command_line + "\"";
+    std::vector<char> buf(line.begin(), line.end());
+    buf.push_back(0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(shell, buf.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return (int)code;
+}

@@ -1,0 +1,270 @@
+// The plot file writer: the plot window on the paper, the header, the walk
+// over the drawing tile by tile and pen by pen, the trailer, and the spool
+// command that sends the file on.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <unordered_map>
+
+#include "core/con_reader.h"
+#include "core/fio_writer.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "core/sys_settings.h"
+#include "model2d/ent_draw.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
+#include "output/plot/plot.h"
+#include "ui/dlg.h"
+#include "ui/inp_state.h"
+#include "ui/prompt.h"
+
+enum { DONE_MARK = 0x0100, SPLIT_MARK = 0x0200 };
+
+static double drawing_scale() { return drw_values[DRW_VAL_SCALE] > 0 ? drw_values[DRW_VAL_SCALE] : 1; }
+
+ViewWindow plot_window(const double* paper, int scale_choice, int area_choice)
+{
+    double s = drawing_scale();
+    ViewWindow w = area_choice == 1 ? view_zoom_rect
+                                    : ViewWindow{0, 0, drw_values[DRW_VAL_SHEET_W] / s, drw_values[DRW_VAL_SHEET_H] / s};
+    double cx = (w.x0 + w.x1) / 2, cy = (w.y0 + w.y1) / 2;
+    if (scale_choice == 0) {
+        return {cx - paper[0] / 2 / s, cy - paper[1] / 2 / s, cx + paper[0] / 2 / s, cy + paper[1] / 2 / s};
+    }
+    double ww = w.x1 - w.x0, h = w.y1 - w.y0, q = h * paper[0] / paper[1];
+    if (ww >= q) {
+        double g = (ww * paper[1] / paper[0] - h) / 2;
+        w.y0 -= g, w.y1 += g;
+    } else {
+        double g = (q - ww) / 2;
+        w.x0 -= g, w.x1 += g;
+    }
+    return w;
+}
+
+double plot_dash_scale(const double* paper, int scale_choice, int area_choice)
+{
+    if (scale_choice == 0) return 1;
+    ViewWindow w = plot_window(paper, 1, area_choice);
+    double width = (w.x1 - w.x0) * (drw_is_inch() ? 25.4 : 1);
+    return width / paper[0];
+}
+
+void plot_tile_grid(double sheet_w, double sheet_h, int* columns, int* rows)
+{
+    int c = (int)(1 + 0.004 * sheet_w), r = (int)(1 + sheet_h / 350);
+    *columns = c < 1 ? 1 : c > 4 ? 4 : c;
+    *rows = r < 1 ? 1 : r > 2 ? 2 : r;
+}
+
+void plot_arc_steps(EntityRecord* e)
+{
+    double cx = e->reals[0], cy = e->reals[1], r = e->reals[2], a0 = e->reals[3], a1 = e->reals[4];
+    if (r < 0) {
+        r = -r;
+        double t = a0;
+        a0 = a1, a1 = t;
+    }
+    double step = 3;
+    if (plot_at_scale) {
+        double pr = r * drawing_scale() * (drw_is_inch() ? 25.4 : 1);
+        step = pr > 5.1 ? 3 : pr > 4 ? 3.5 : pr > 3 ? 5.5 : pr > 1.5 ? 8 : pr > 0.51 ? 10 : 12;
+    }
+    int n = (int)((a1 - a0) / step);
+    if (n == 0) n = 1;
+    int points = n > 0 ? n + 1 : 1;
+    if (points > ENT_MAX_REALS / 2) points = ENT_MAX_REALS / 2, n = points - 1;
+    e->type = (int16_t)((e->type & ~ENT_TYPE_MASK) | ENT_LINE);
+    e->n_ints = 2;
+    e->ints[0] = (int16_t)points;
+    e->ints[1] = 1;
+    e->n_reals = (int16_t)(2 * points);
+    e->reals[0] = cx + r * std::cos(a0 * 0.017453);
+    e->reals[1] = cy + r * std::sin(a0 * 0.017453);
+    for (int i = 1; i < points; i++) {
+        double t = (a0 + i * (a1 - a0) / n) * 0.017453;
+        e->reals[2 * i] = cx + r * std::cos(t);
+        e->reals[2 * i + 1] = cy + r * std::sin(t);
+    }
+}
+
+int prn_is_port_name(const char* name)
+{
+    char s[16];
+    size_t n = strlen(name);
+    if (n >= sizeof s) return 0;
+    for (size_t i = 0; i <= n; i++) s[i] = (char)(name[i] >= 'A' && name[i] <= 'Z' ? name[i] + 32 : name[i]);
+    if (strcmp(s, "prn") == 0) return 1;
+    if (n > 1 && s[n - 1] == ':') s[n - 1] = 0;
+    static const char* const ports[] = {"lpt1", "lpt2", "com1", "com2", "com3", "com4"};
+    for (const char* p : ports)
+        if (strcmp(s, p) == 0) return 1;
+    return 0;
+}
+
+static int multicolour(const EntityNode* n)
+{
+    return (n->type & ENT_TYPE_MASK) == ENT_SYMBOL && ent_int(n, 3) == 4 && ent_int(n, 4) == -1;
+}
+
+static EntityRecord walk_rec;
+
+static void plot_one(EntityNode* n)
+{
+    ent_get(&walk_rec, n);
+    if (!plot_dash_active && (walk_rec.type & ENT_TYPE_MASK) == ENT_ARC && walk_rec.n_reals >= 5)
+        plot_arc_steps(&walk_rec);
+    ent_draw_record(&walk_rec);
+    n->flags |= DONE_MARK;
+}
+
+void plot_walk(EntityNode* first)
+{
+    const ViewWindow w = view_zoom_rect;
+    int columns, rows;
+    plot_tile_grid(drw_values[DRW_VAL_SHEET_W], drw_values[DRW_VAL_SHEET_H], &columns, &rows);
+    double tw = (w.x1 - w.x0) / columns, th = (w.y1 - w.y0) / rows;
+    for (EntityNode* n = first; n; n = n->older) n->flags &= ~DONE_MARK;
+    // A multicolour symbol is drawn once in each colour's pass of the first
+    // tile it meets (the drawer draws only its elements of that colour).
+    std::unordered_map<const EntityNode*, int> symbol_tile;
+    int tile = 0;
+    for (int r = 0; r < rows; r++) {
+        for (int c = 0; c < columns; c++, tile++) {
+            int col = r % 2 == 0 ? c : columns - 1 - c;
+            double x0 = w.x0 + col * tw, x1 = x0 + tw, y0 = w.y0 + r * th, y1 = y0 + th;
+            for (int k = 1; k <= 9; k++) {
+                plot_pass_colour = k;
+                for (EntityNode* n = first; n; n = n->older) {
+                    int multi = multicolour(n);
+                    if (n->colour != k && !multi) continue;
+                    if ((!multi && (n->flags & DONE_MARK)) || (n->type & ENT_HIDDEN) || ent_is_head(n)) continue;
+                    if (!(n->box[0] < x1 && n->box[1] < y1 && n->box[2] > x0 && n->box[3] > y0)) continue;
+                    if (multi) {
+                        auto at = symbol_tile.emplace(n, tile).first;
+                        if (at->second != tile) continue;
+                    }
+                    plot_one(n);
+                }
+            }
+        }
+    }
+    plot_pass_colour = 10;
+    for (EntityNode* n = first; n; n = n->older) {
+        int multi = multicolour(n);
+        if (n->colour != 10 && !multi) continue;
+        if ((!multi && (n->flags & DONE_MARK)) || (n->type & ENT_HIDDEN) || ent_is_head(n)) continue;
+        plot_one(n);
+    }
+    if (plot_dash_active) {
+        for (EntityNode* n = first; n; n = n->older) {
+            int t = n->type & ENT_TYPE_MASK;
+            if ((n->type & ENT_HIDDEN) && (n->flags & SPLIT_MARK) &&
+                (t == ENT_SYMBOL || t == ENT_ARROW || t == ENT_DIMENSION)) {
+                ent_get(&walk_rec, n);
+                plot_dash_parts(&walk_rec);
+            }
+        }
+    }
+    for (EntityNode* n = first; n; n = n->older) n->flags &= ~DONE_MARK;
+}
+
+static void put(const char* s) { fio_text_puts(fio_out_fd, s); }
+
+// The header bytes of "startpl.con": 1 when the file was there.
+static int startpl_header()
+{
+    char path[SYS_DIR_SIZE];
+    con_locate_file("startpl.con", path, 1);
+    int fd = _open(path, _O_RDONLY | _O_BINARY);
+    if (fd < 0) return 0;
+    char buf[4096];
+    int n;
+    while ((n = _read(fd, buf, sizeof buf - 1)) > 0) {
+        for (int i = 0; i < n; i++) fio_put_char(buf[i] ? buf[i] : ' ');
+    }
+    _close(fd);
+    return 1;
+}
+
+int plot_file_write(const char* name, const double* paper, int rotate, int scale_choice, int area_choice,
+                    const int16_t* filter, int to_file)
+{
+    int pcl = scr_raster_mode == 4;
+    if (pcl) scr_raster_mode = 0;
+    plot_to_paper = 0;
+    plot_paper_size[0] = paper[0], plot_paper_size[1] = paper[1];
+    int written = 0, failed = 0;
+    {
+        PlotOutputScope scope;
+        ViewWindow w = plot_window(paper, scale_choice, area_choice);
+        view_zoom_rect = w;
+        view_canvas = w;
+        plot_lt_percent = plot_linetype_len / std::sqrt(paper[0] * paper[0] + paper[1] * paper[1]);
+        plot_at_scale = scale_choice == 0;
+        EntityNode* first = ent_list_head;
+        if (filter && filter[0]) plot_mask_build(filter);
+        int fd = _open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd < 0) {
+            plot_say(MSG(2617), name);
+            if (filter && filter[0]) while (ent_list_head && ent_list_head != first) ent_delete(ent_list_head, 1, 1);
+            plot_to_paper = 0;
+            return 0;
+        }
+        fio_out_fd = fd;
+        fio_text_buffer(1);
+        fio_write_err = FIO_ERR_SOFT;
+        plot_file_active = 1;
+        int dm = plot_dialect == PLOT_DIALECT_DMPL;
+        if (pcl) put("\x1b" "E" "\x1b" "%0BIN;WU0;SP1;");
+        else if (!startpl_header()) put(dm ? " ;:A H O ECN " : "\x1b.(;\x1b.I81;;17:\x1b.N;19:;IN;");
+        plot_to_paper = 1;
+        for (int i = 0; i < 2; i++)
+            plot_paper_origin[i] = plot_origin_code == 5 ? plot_offset[i] - paper[i] / 2 : plot_offset[i];
+        if (!dm && plot_ip_flag) {
+            snprintf(fio_msg_buf, FIO_MSG_SIZE, "IP%d,%d,%d,%d;", plot_map_x(w.x0) - 1, plot_map_y(w.y0) - 1,
+                     plot_map_x(w.x1) + 1, plot_map_y(w.y1) + 1);
+            put(fio_msg_buf);
+        }
+        if (!pcl) {
+            if (rotate && !dm) put("RO90;");
+            put(dm ? "P0 " : "SP;");
+        }
+        double gx = (w.x1 - w.x0) / 12000, gy = (w.y1 - w.y0) / 12000;
+        view_canvas = {w.x0 - gx, w.y0 - gy, w.x1 + gx, w.y1 + gy};
+        view_zoom_rect = view_canvas;
+        plot_walk(first);
+        put(pcl ? "\x1b%0A\x1b" "E" : dm ? "P0 U " : "PU;PA0,0;SP;");
+        fio_text_newline(fd, 1);
+        plot_file_active = 0;
+        failed = fio_write_err == FIO_ERR_FAILED;
+        if (_close(fd) != 0) failed = 1;
+        fio_text_buffer(0);
+        if (failed) {
+            _unlink(name);
+            plot_say(MSG(1450), name);
+        }
+        if (filter && filter[0]) while (ent_list_head && ent_list_head != first) ent_delete(ent_list_head, 1, 1);
+        written = 1;
+    }
+    if (!to_file && !failed && !pcl) {
+        plot_notice(MSG(132));
+        std::string templ;
+        if (!plot_read_spool(&templ)) {
+            plot_say(MSG(1941));
+            _unlink(name);
+        } else {
+            spool_run(spool_command_line(templ, name));
+        }
+        inp_back = 1;
+        sys_go_on = 0;
+    }
+    plot_to_paper = 0;
+    return written;
+}
