@@ -564,3 +564,43 @@ TEST_F(Plot, FileThatCannotBeCreated)
     EXPECT_EQ(scr_to_screen, 1);
     EXPECT_EQ(plot_to_paper, 0);
 }
+
+TEST_F(Plot, DashConversionOfAnnotationRecords)
+{
+    put_file("cfg\\dash.con", "4\r\n5;2\r\n");
+    plot_use_dash = 1;
+    plot_dash_load();
+    ASSERT_TRUE(plot_dash_table);
+    // A dimension of two text lines, an extension line of line type 4 (12 mm:
+    // two dashes) and one of 2.2 mm, and an arrow line element.
+    EntityRecord d = make(ENT_DIMENSION, 3, {0, 2, 0, 1, 1, 1, 5, 30}, std::string("100\0+0.1\0", 9),
+                          {0, 0, 3.5, 0, 0, 1, 0, 40, 60, 40, 55, 0, 0, 0, 12, 20, 0, 20, 2.2, 0, 30, 50, 30});
+    d.line_type = 4;
+    store(d);
+    // A symbol of one colour: a text element, a blank text element and a polyline.
+    store(make(ENT_SYMBOL, 2, {1, 0, 0, 3, 1, 3, 1, 1, 2, 0}, std::string("S\0AB\0  \0", 9),
+               {0, 0, 0, 0, 100, 100, 5, 0, 0, 1, 100, 110, 5, 0, 0, 1, 100, 90, 150, 90}));
+    EntityNode* head = nullptr;
+    plot_dash_split(1, &head, 1);
+    int texts = 0, lines = 0;
+    double small_text = 0;
+    for (EntityNode* n = ent_list_head; n != head; n = n->older) {
+        if ((n->type & 0x7F) == ENT_TEXT) {
+            texts++;
+            if (ent_real(n, 2) < 3.5) small_text = ent_real(n, 2);
+            EXPECT_EQ(n->level, 1);
+        }
+        if ((n->type & 0x7F) == ENT_LINE) lines++;
+        EXPECT_EQ(n->line_type, 1);
+    }
+    EXPECT_EQ(texts, 3);                 // two dimension lines and the symbol's non-blank text
+    EXPECT_GT(small_text, 0);            // the second dimension line at its smaller height
+    EXPECT_GE(lines, 2 + 1 + 1 + 1);     // the dashes, the short line, the arrow line, the polyline
+    for (EntityNode* n = head; n; n = n->older) EXPECT_TRUE(n->type & 0x400);
+    // The arrowheads of the split dimension are drawn apart, into the plot.
+    std::string f = plot("dimension_dashed");
+    EXPECT_EQ(f.find("LT"), std::string::npos);
+    expect_size("dimension_dashed", -1, -1);
+    plot_dash_split(0, &head, 1);
+    for (EntityNode* n = ent_list_head; n; n = n->older) EXPECT_EQ(n->type & 0x400, 0);
+}
