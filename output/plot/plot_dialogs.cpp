@@ -59,11 +59,13 @@ int plot_setup_dialog()
         int len = (int)strlen(list[k].name);
         if (len > width) width = len;
     }
-    if (plot_sel_index < 0 || plot_sel_index >= n) plot_sel_index = 0;
+    int known = plot_sel_index >= 0 && plot_sel_index < n;
+    std::string chosen = known ? format1(MSG(3305), list[plot_sel_index].name) : " ";
+    if (!known) plot_sel_index = 0;
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     int l_list = -1;
     if (n > 0) l_list = dlg_add_choice_list(&f, names, msg_text(MSG(3302)), width, 8, 0, n, 0, 0, 0, -1);
-    int t_chosen = dlg_add_text(&f, n > 0 ? format1(MSG(3305), list[plot_sel_index].name).c_str() : " ", 60, -1);
+    int t_chosen = dlg_add_text(&f, chosen.c_str(), 60, -1);
     dlg_add_row_break(&f);
     dlg_add_text(&f, msg_text(MSG(3306)), 60, -1);
     dlg_add_text(&f, msg_text(MSG(3255)), 60, -1);
