@@ -86,17 +86,8 @@ void ed_change_level() { cmd_not_built(__func__, "()"); }
 void ed_change_colour(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_change_linetype() { cmd_not_built(__func__, "()"); }
 void ed_cut_at_edge(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_copy_translate() { cmd_not_built(__func__, "()"); }
-void ed_move() { cmd_not_built(__func__, "()"); }
-void ed_copy_rotate() { cmd_not_built(__func__, "()"); }
-void ed_rotate() { cmd_not_built(__func__, "()"); }
-void ed_copy_scale() { cmd_not_built(__func__, "()"); }
-void ed_scale() { cmd_not_built(__func__, "()"); }
-void ed_move_rotate() { cmd_not_built(__func__, "()"); }
-void ed_mirror() { cmd_not_built(__func__, "()"); }
 void ed_offset_contour() { cmd_not_built(__func__, "()"); }
 void ed_stretch() { cmd_not_built(__func__, "()"); }
-void ed_copy_array() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
 void sheet_draw_border() { cmd_not_built(__func__, "()"); }
 void cons_add_hv_point(int a) { cmd_not_built(__func__, "(%d)", a); }

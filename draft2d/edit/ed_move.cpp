@@ -1,0 +1,354 @@
+#include "draft2d/edit/ed_move.h"
+
+#include <cmath>
+#include <vector>
+
+#include "command/inp_point.h"
+#include "command/inp_track.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/util_entity.h"
+#include "draft2d/draw/ed_input.h"
+#include "draft2d/edit/ed_copy.h"
+#include "draft2d/edit/ed_transform.h"
+#include "model2d/asoc_links.h"
+#include "model2d/ent_draw.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_arc.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
+#include "model2d/view_map.h"
+#include "ui/dlg.h"
+#include "ui/inp_state.h"
+#include "ui/prompt.h"
+
+using namespace ed_input;
+
+namespace {
+
+enum { OWNER_SELECTION = 5501, OWNER_MEMBERS = 5502, OWNER_RUN = 5503 };
+enum { MARK_IMAGE = 32001, MARK_BASE = 32002, MARK_REF = 32003 };
+const double RAD = 3.14159265358979323846 / 180.0;
+
+enum Kind { MOVE, ROTATE, SCALE, MOVE_ROTATE };
+
+struct Texts {
+    int question, select, base, ref, drag, drag2;
+};
+
+const Texts TEXTS[] = {
+    {MSG(859), MSG(860), MSG(861), 0, MSG(862), 0},
+    {MSG(847), MSG(848), MSG(849), MSG(850), MSG(851), 0},
+    {MSG(853), MSG(854), MSG(855), MSG(856), MSG(857), 0},
+    {MSG(864), MSG(865), MSG(866), MSG(867), MSG(868), MSG(869)},
+};
+
+double dir_deg(double cx, double cy, double x, double y)
+{
+    if (x == cx && y == cy) return 0;
+    return std::atan2(y - cy, x - cx) / RAD;
+}
+
+// The selected entities, still selected, in the order of the list.
+std::vector<EntityNode*> selected_nodes()
+{
+    std::vector<EntityNode*> out;
+    EntityNode* n = nullptr;
+    while (sctmp(0, &n, OWNER_SELECTION)) out.push_back(n);
+    return out;
+}
+
+void erase_images(const std::vector<EntityNode*>& nodes)
+{
+    for (EntityNode* n : nodes)
+        for (EntityNode* m : ed_members_and_head(n, OWNER_RUN))
+            if (!ent_is_head(m)) scr_cache_drop(m);
+}
+
+void draw_again(const std::vector<EntityNode*>& nodes)
+{
+    ent_true_colour = 1;
+    for (EntityNode* n : nodes)
+        for (EntityNode* m : ed_members_and_head(n, OWNER_RUN))
+            if (!ent_is_head(m)) ent_draw_visible(m);
+}
+
+void delete_drag_marks()
+{
+    scr_mark_delete(MARK_REF);
+    scr_mark_delete(MARK_BASE);
+    scr_mark_delete(MARK_IMAGE);
+}
+
+// The image of the selection as mark 32001 with its origin at the base, in
+// the highlight colour.
+void make_image(const std::vector<EntityNode*>& nodes, const double* base)
+{
+    scr_set_draw_mode(0);
+    scr_mark_set_origin(base[0], base[1]);
+    ent_true_colour = 0;
+    scr_mark_begin(MARK_IMAGE, 0);
+    for (EntityNode* n : nodes)
+        for (EntityNode* m : ed_members_and_head(n, OWNER_RUN))
+            if (!ent_is_head(m)) ent_draw_node(m, 1);
+    scr_mark_end();
+    ent_true_colour = 1;
+    scr_set_draw_mode(1);
+    scr_restore_colour();
+    scr_set_draw_mode(0);
+    scr_set_pen(scr_temp_colour, 1);
+    scr_mark_set_origin(base[0], base[1]);
+    scr_mark_begin(MARK_BASE, 0);
+    scr_draw_star(base[0], base[1]);
+    scr_mark_end();
+    scr_set_draw_mode(1);
+    scr_restore_colour();
+}
+
+// What one placement does to one record.
+struct Placement {
+    Kind kind;
+    double base[2], ref[2];
+    double target[2], target2[2];   // the last preview
+    void apply(EntityRecord* e) const
+    {
+        switch (kind) {
+        case MOVE: ed_ent_translate(e, target[0] - base[0], target[1] - base[1]); break;
+        case ROTATE: ed_ent_rotate(e, base[0], base[1], angle()); break;
+        case SCALE: ed_ent_scale(e, base[0], base[1], factor()); break;
+        case MOVE_ROTATE:
+            ed_ent_rotate(e, base[0], base[1], angle());
+            ed_ent_translate(e, target[0] - base[0], target[1] - base[1]);
+            break;
+        }
+    }
+    double angle() const
+    {
+        if (kind == MOVE_ROTATE)
+            return dir_deg(target[0], target[1], target2[0], target2[1]) - dir_deg(base[0], base[1], ref[0], ref[1]);
+        return dir_deg(base[0], base[1], target[0], target[1]) - dir_deg(base[0], base[1], ref[0], ref[1]);
+    }
+    double factor() const
+    {
+        double r = geo_dist(base[0], base[1], ref[0], ref[1]);
+        return r == 0 ? 1 : geo_dist(base[0], base[1], target[0], target[1]) / r;
+    }
+};
+
+void show_preview(const Placement& p)
+{
+    switch (p.kind) {
+    case MOVE:
+        scr_mark_move_to(MARK_IMAGE, p.target[0], p.target[1]);
+        scr_mark_move_to(MARK_BASE, p.target[0], p.target[1]);
+        break;
+    case ROTATE: {
+        scr_mark_set_angle(MARK_IMAGE, p.angle());
+        double r = geo_dist(p.base[0], p.base[1], p.ref[0], p.ref[1]);
+        double t = dir_deg(p.base[0], p.base[1], p.target[0], p.target[1]) * RAD;
+        scr_mark_move_to(MARK_REF, p.base[0] + r * std::cos(t), p.base[1] + r * std::sin(t));
+        break;
+    }
+    case SCALE:
+        scr_mark_set_scale(MARK_IMAGE, p.factor());
+        scr_mark_move_to(MARK_REF, p.target[0], p.target[1]);
+        break;
+    case MOVE_ROTATE: {
+        double a = p.angle();
+        scr_mark_place(MARK_IMAGE, a, p.target[0], p.target[1]);
+        scr_mark_place(MARK_BASE, a, p.target[0], p.target[1]);
+        scr_mark_place(MARK_REF, a, p.target[0], p.target[1]);
+        break;
+    }
+    }
+    for (int id : {MARK_IMAGE, MARK_BASE, MARK_REF}) scr_mark_show(id, 1);
+}
+
+// Stores the transformed set: a block or group member by member, its head
+// last without drawing; the first placement of a replacing cycle keeps the
+// open-block bits, every later one keeps only geometry links.
+void place(const Placement& p, const std::vector<EntityNode*>& nodes, bool first, bool replace)
+{
+    static EntityRecord work;
+    if (p.kind != MOVE_ROTATE) ++ent_undo_step;
+    for (EntityNode* n : nodes) {
+        if (p.kind == MOVE_ROTATE) ++ent_undo_step;
+        std::vector<EntityNode*> run = ed_members_and_head(n, OWNER_MEMBERS);
+        bool block = ent_is_head(n);
+        for (size_t i = 0; i < run.size(); ++i) {
+            ent_get(&work, run[i]);
+            if (!(first && replace)) {
+                work.colour = (int16_t)(work.colour & ~ENT_COLOUR_OPEN);
+                work.flags = 0;
+            }
+            if (!first) asoc_links_keep_geom(0, &work);
+            p.apply(&work);
+            if (block && i + 1 == run.size()) ent_add(0, 0, &work);
+            else ent_add(1, 1, &work);
+        }
+    }
+}
+
+// 1 a point; 0 the input ended.  A point equal to the base is refused with
+// a beep.
+int point_not_at(int msg, const double* base, double* x, double* y)
+{
+    for (;;) {
+        scr_set_ref_point(base[0], base[1]);
+        inp_rubber_line(1);
+        get_point(msg, 1, x, y);
+        inp_rubber_line(0);
+        if (!sys_go_on) return 0;
+        if (*x == base[0] && *y == base[1]) {
+            scr_beep();
+            continue;
+        }
+        return 1;
+    }
+}
+
+// The direction point of command 60 after a new base: both coordinates
+// within geo_tol_point of the base are refused with message 2616.
+int new_direction(const double* nb, double* x, double* y)
+{
+    for (;;) {
+        scr_set_ref_point(nb[0], nb[1]);
+        inp_rubber_line(1);
+        get_point(MSG(869), 1, x, y);
+        inp_rubber_line(0);
+        if (!sys_go_on) return 0;
+        if (std::fabs(*x - nb[0]) < geo_tol_point && std::fabs(*y - nb[1]) < geo_tol_point) {
+            if (!refuse(MSG(2616))) return 0;
+            continue;
+        }
+        return 1;
+    }
+}
+
+void drag_command(Kind kind)
+{
+    const Texts& t = TEXTS[kind];
+    uint8_t kept_drag = inp_drag_input;
+    for (;;) {
+        // 1. Replace or copy.
+        uint8_t replace = 1;
+        sys_go_on = 1;
+        dlg_ask_yes_no(1, &replace, msg_text(t.question));
+        if (!sys_go_on) break;
+        // 2. The selection.
+        ent_unselect_repaint();
+        ed_transform_select(t.select, 0x58FF);
+        if (!sys_go_on) {
+            if (stepped_back()) continue;
+            break;
+        }
+        std::vector<EntityNode*> nodes = selected_nodes();
+        if (nodes.empty()) continue;
+        bool ended = false;
+        for (;;) {
+            // 3. Base and reference points.
+            Placement p{kind, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+            get_point(t.base, 1, &p.base[0], &p.base[1]);
+            if (!sys_go_on) {
+                ent_unselect_repaint();
+                if (stepped_back()) break;
+                ended = true;
+                break;
+            }
+            if (t.ref && !point_not_at(t.ref, p.base, &p.ref[0], &p.ref[1])) {
+                if (stepped_back()) continue;
+                ent_unselect_repaint();
+                ended = true;
+                break;
+            }
+            // 4. The preview.
+            erase_images(nodes);
+            make_image(nodes, p.base);
+            if (t.ref) scr_mark_plus(MARK_REF, p.ref[0], p.ref[1]);
+            // 5., 6. The drag and its placements.
+            bool have_preview = false, placed = false, first = true, shown_sources = false;
+            // Enter while a preview is shown places the set at it.
+            auto confirm = [&] {
+                sys_go_on = 1;
+                if (!have_preview) return;
+                for (int id : {MARK_IMAGE, MARK_BASE, MARK_REF}) scr_mark_show(id, 0);
+                place(p, nodes, first, replace != 0);
+                placed = true;
+                first = false;
+                have_preview = false;
+            };
+            inp_drag_input = 1;
+            for (;;) {
+                inp_drag_state = placed || have_preview ? 1 : 0;
+                double x, y;
+                scr_set_ref_point(p.base[0], p.base[1]);
+                inp_rubber_line(1);
+                get_point(t.drag, 1, &x, &y);
+                inp_rubber_line(0);
+                int drag = inp_drag_state;
+                inp_drag_state = 0;
+                if (!sys_go_on && drag == 2) {
+                    confirm();
+                    continue;
+                }
+                if (!sys_go_on) break;
+                Placement q = p;
+                q.target[0] = x, q.target[1] = y;
+                if (kind == MOVE_ROTATE) {
+                    inp_drag_state = 1;
+                    int got = new_direction(q.target, &q.target2[0], &q.target2[1]);
+                    drag = inp_drag_state;
+                    inp_drag_state = 0;
+                    if (!got && drag == 2) {
+                        confirm();
+                        continue;
+                    }
+                    if (!got) break;
+                }
+                if (have_preview && q.target[0] == p.target[0] && q.target[1] == p.target[1] &&
+                    (kind != MOVE_ROTATE || (q.target2[0] == p.target2[0] && q.target2[1] == p.target2[1])))
+                    continue;
+                p = q;
+                if (!replace && !shown_sources) {
+                    for (int id : {MARK_IMAGE, MARK_BASE, MARK_REF}) scr_mark_show(id, 0);
+                    draw_again(nodes);
+                    shown_sources = true;
+                }
+                show_preview(p);
+                have_preview = true;
+            }
+            inp_drag_input = kept_drag;
+            // 7. The end of the drag.
+            for (int id : {MARK_IMAGE, MARK_BASE, MARK_REF}) scr_mark_show(id, 0);
+            delete_drag_marks();
+            bool back = stepped_back();
+            if (back) {
+                if (!shown_sources) draw_again(nodes);
+                continue;
+            }
+            std::vector<EntityNode*> sel = ed_take_selection(OWNER_SELECTION);
+            if (replace && placed) {
+                for (EntityNode* n : sel) ent_delete(n, 0, 0);
+            } else {
+                draw_again(sel);
+            }
+            ended = true;
+            break;
+        }
+        if (ended) break;
+    }
+    inp_drag_input = kept_drag;
+    inp_drag_state = 0;
+    delete_drag_marks();
+    ent_true_colour = 1;
+}
+
+}  // namespace
+
+void ed_move() { drag_command(MOVE); }
+void ed_rotate() { drag_command(ROTATE); }
+void ed_scale() { drag_command(SCALE); }
+void ed_move_rotate() { drag_command(MOVE_ROTATE); }
