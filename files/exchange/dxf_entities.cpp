@@ -1,0 +1,326 @@
+// The DXF export's entity writers (POINT, LINE, POLYLINE, ARC, CIRCLE,
+// TEXT, INSERT with ATTRIB, DIMENSION) and the ENTITIES section, where the
+// kinds DXF has no form for refer to their block definitions by the names
+// both sections count out in the same order.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/util_text.h"
+#include "files/exchange/dxf_writer.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+
+namespace {
+
+int clamp_count(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
+
+enum { TEXT_LINE_MAX = 200, OWNER_ATTRIBUTES = 33456, OWNER_SELECTION = 1 };
+
+DxfOut& out() { return dxf_run->out; }
+
+}  // namespace
+
+// ------------------------------------------------------------ records
+
+int dxf_int(const EntityRecord* e, int k)
+{
+    return k >= 0 && k < clamp_count(e->n_ints, ENT_MAX_INTS) ? e->ints[k] : 0;
+}
+
+double dxf_real(const EntityRecord* e, int k)
+{
+    return k >= 0 && k < clamp_count(e->n_reals, ENT_MAX_REALS) ? e->reals[k] : 0.0;
+}
+
+int dxf_reals_count(const EntityRecord* e) { return clamp_count(e->n_reals, ENT_MAX_REALS); }
+
+int dxf_text_string(const EntityRecord* e, int i, char* out)
+{
+    int n = clamp_count(e->n_text, ENT_MAX_TEXT);
+    int at = 0;
+    for (int k = 0; k < i && at < n; k++) {
+        while (at < n && e->text[at]) at++;
+        at++;
+    }
+    out[0] = 0;
+    if (at >= n) return 0;
+    int end = at;
+    while (end < n && e->text[end]) end++;
+    std::memcpy(out, e->text + at, (size_t)(end - at));
+    out[end - at] = 0;
+    return 1;
+}
+
+void dxf_text_last(const EntityRecord* e, char* out)
+{
+    dxf_text_string(e, 0, out);
+    for (int i = 1; i < ENT_MAX_TEXT; i++) {
+        char next[ENT_MAX_TEXT + 1];
+        if (!dxf_text_string(e, i, next) || next[0] == 0) break;
+        std::memcpy(out, next, std::strlen(next) + 1);
+    }
+}
+
+void dxf_read_node(EntityRecord* e, const EntityNode* n)
+{
+    ent_copy_head(e, n);
+    e->colour = (int16_t)(e->colour & ~ENT_COLOUR_OPEN);
+    e->n_ints = (int16_t)clamp_count(n->n_ints, ENT_MAX_INTS);
+    e->n_text = (int16_t)clamp_count(n->n_text, ENT_MAX_TEXT);
+    e->n_reals = (int16_t)clamp_count(n->n_reals, ENT_MAX_REALS);
+    e->n_links = 0;
+    std::memcpy(e->box, n->box, sizeof e->box);
+    if (!n->data) {
+        e->n_ints = e->n_text = e->n_reals = 0;
+        return;
+    }
+    std::memcpy(e->ints, n->data, 2 * (size_t)e->n_ints);
+    std::memcpy(e->text, n->data + 2 * n->text_off, (size_t)e->n_text);
+    std::memcpy(e->reals, n->data + 2 * n->reals_off, 8 * (size_t)e->n_reals);
+}
+
+void dxf_work_record(EntityRecord* w, const EntityRecord* from, int type)
+{
+    w->type = (int16_t)type;
+    w->colour = from->colour;
+    w->line_type = from->line_type;
+    w->level = from->level;
+    w->flags = 0;
+    w->n_ints = w->n_text = w->n_reals = w->n_links = 0;
+}
+
+void dxf_block_name(const EntityRecord* e, const char* format, int n, char* out)
+{
+    char base[ENT_MAX_TEXT + 1];
+    dxf_text_string(e, 0, base);
+    for (int i = 0; base[i]; i++) {
+        if (base[i] == '#') base[i] = 'K';
+        else if (base[i] == ' ') base[i] = i == 0 ? 'S' : '_';
+    }
+    base[25] = 0;
+    std::snprintf(out, 64, format, base, n);
+    util_to_display_cp(out);
+    dxf_block_name_clean(out);
+}
+
+// ------------------------------------------------------------ writers
+
+// " 62" and "  6" of a record where they differ from its level's.
+static void colour_and_ltype(const EntityRecord* e, const DxfRun::Layer& l, int with_ltype)
+{
+    if (e->colour != l.colour) out().int6(" 62", dxf_colour(e->colour));
+    if (with_ltype && e->line_type != l.line_type) out().str("  6", dxf_ltype_name(e->line_type));
+}
+
+void dxf_entity_head(const char* type, const EntityRecord* e, int with_ltype)
+{
+    const DxfRun::Layer& l = dxf_run->layer_of(e->level);
+    out().str("  0", type);
+    out().str("  8", l.name);
+    colour_and_ltype(e, l, with_ltype);
+}
+
+void dxf_write_point(const EntityRecord* e)
+{
+    dxf_entity_head("POINT", e, 0);
+    out().point(" 10", " 20", dxf_real(e, 0), dxf_real(e, 1));
+}
+
+void dxf_write_line(const EntityRecord* e)
+{
+    DxfOut& o = out();
+    int n = clamp_count(dxf_int(e, 0), dxf_reals_count(e) / 2);
+    const double* p = e->reals;
+    if (dxf_int(e, 1) != 0 && n >= 3) {
+        dxf_entity_head("POLYLINE", e, 1);
+        o.str(" 66", "    1");
+        for (int i = 0; i < n; i++) {
+            dxf_entity_head("VERTEX", e, 1);
+            o.point(" 10", " 20", p[2 * i], p[2 * i + 1]);
+        }
+        o.str("  0", "SEQEND");
+        o.str("  8", dxf_level_name(e->level));
+        return;
+    }
+    for (int i = 0; i + 1 < n; i++) {
+        dxf_entity_head("LINE", e, 1);
+        o.point(" 10", " 20", p[2 * i], p[2 * i + 1]);
+        o.point(" 11", " 21", p[2 * i + 2], p[2 * i + 3]);
+    }
+}
+
+void dxf_write_arc(const EntityRecord* e)
+{
+    DxfOut& o = out();
+    double a0 = dxf_real(e, 3), a1 = dxf_real(e, 4), s = a0, t = a1;
+    // An arc given the other way round (end below start, the radius
+    // negative) is the counter-clockwise arc from its end to its start; a
+    // DXF radius is never negative.
+    if (t < s) s = a1, t = a0;
+    if (t > 360 + sol_tol_dist) t -= 360;
+    int circle = std::fabs(a1 - a0 - 360) < geo_tol_coarse;
+    dxf_entity_head(circle ? "CIRCLE" : "ARC", e, 1);
+    o.point(" 10", " 20", dxf_real(e, 0), dxf_real(e, 1));
+    o.real(" 40", std::fabs(dxf_real(e, 2)));
+    if (!circle) {
+        o.real(" 50", s);
+        o.real(" 51", t);
+    }
+}
+
+// One text line as the value of group 1: encoded, cut at 200 characters
+// (never inside an escape), a blank after every '^'.
+static void text_value(const char* line)
+{
+    char enc[3 * ENT_MAX_TEXT + 1];
+    dxf_text_encode(line, enc);
+    int n = 0;
+    for (const char* p = enc; *p;) {
+        int step = p[0] == '%' && p[1] == '%' ? 3 : 1;
+        if (n + step > TEXT_LINE_MAX) break;
+        n += step;
+        p += step;
+    }
+    enc[n] = 0;
+    char value[2 * TEXT_LINE_MAX + 1];
+    int k = 0;
+    for (int i = 0; i < n; i++) {
+        value[k++] = enc[i];
+        if (enc[i] == '^') value[k++] = ' ';
+    }
+    value[k] = 0;
+    out().str("  1", value);
+}
+
+void dxf_write_text(const EntityRecord* e)
+{
+    DxfOut& o = out();
+    int lines = dxf_int(e, 1);
+    for (int k = 0; k < lines && 8 + 2 * k < dxf_reals_count(e); k++) {
+        char line[ENT_MAX_TEXT + 1];
+        if (!dxf_text_string(e, k, line)) break;
+        dxf_entity_head("TEXT", e, 1);
+        o.point(" 10", " 20", e->reals[7 + 2 * k], e->reals[8 + 2 * k]);
+        o.real(" 40", dxf_real(e, 2));
+        text_value(line);
+        o.fixed(" 50", dxf_real(e, 3), 2);
+        o.fixed(" 51", dxf_real(e, 4), 2);
+        o.fixed(" 41", dxf_real(e, 5), 2);
+    }
+}
+
+void dxf_write_insert(const EntityRecord* e, EntityNode* node, const char* name)
+{
+    DxfOut& o = out();
+    int type = (uint16_t)e->type;
+    int kind = type & ENT_TYPE_MASK;
+    int attributes = node && (type & 0xff) == ENT_BLOCK && dxf_int(e, 2) > 0;
+    const DxfRun::Layer& l = dxf_run->layer_of(e->level);
+    o.str("  0", "INSERT");
+    o.str("  8", l.name);
+    if (attributes) o.str(" 66", "     1");
+    o.str("  2", name);
+    colour_and_ltype(e, l, 1);
+    // Blocks and groups sit at their insertion point; an anonymous block and
+    // the other kinds hold their geometry where it lies.
+    if ((kind == ENT_BLOCK && dxf_int(e, 3) != 1) || kind == ENT_GROUP)
+        o.point(" 10", " 20", dxf_real(e, 0), dxf_real(e, 1));
+    else
+        o.fixed_point(" 10", " 20", 0, 0);
+    if (!attributes) return;
+    static EntityRecord a;
+    EntityNode* n = node;
+    while (getb44(&n, OWNER_ATTRIBUTES)) {
+        dxf_read_node(&a, n);
+        const DxfRun::Layer& al = dxf_run->layer_of(a.level);
+        o.str("  0", "ATTRIB");
+        o.str("  8", al.name);
+        colour_and_ltype(&a, al, 1);
+        o.point(" 10", " 20", dxf_real(&a, 7), dxf_real(&a, 8));
+        o.real(" 40", dxf_real(&a, 2));
+        char value[ENT_MAX_TEXT + 1], tag[ENT_MAX_TEXT + 1];
+        dxf_text_string(&a, 0, value);
+        dxf_text_last(&a, tag);
+        util_to_display_cp(value);
+        util_to_display_cp(tag);
+        o.str("  1", value);
+        o.str("  2", tag);
+        o.str(" 70", dxf_int(&a, 4) == 1 ? "     0" : "     1");
+    }
+    o.str("  0", "SEQEND");
+    o.str("  8", l.name);
+}
+
+void dxf_write_dimension(const EntityRecord* e, const char* name)
+{
+    DxfOut& o = out();
+    const DxfRun::Layer& l = dxf_run->layer_of(e->level);
+    o.str("  0", "DIMENSION");
+    o.str("  8", l.name);
+    o.str("  2", name);
+    colour_and_ltype(e, l, 1);
+    static const char* const zero_points[8] = {" 10", " 20", " 11", " 21", " 13", " 23", " 14", " 24"};
+    for (const char* code : zero_points) o.str(code, "0.0");
+}
+
+void dxf_write_entity(EntityRecord* e, DxfCounters* c, EntityNode* node)
+{
+    char name[64];
+    switch ((uint16_t)e->type & ~ENT_HIDDEN) {
+    case ENT_POINT: dxf_write_point(e); break;
+    case ENT_LINE: dxf_write_line(e); break;
+    case ENT_ARC: dxf_write_arc(e); break;
+    case ENT_SYMBOL:
+        e->colour = 32;   // the INSERT is drawn by block
+        dxf_block_name(e, "%s_sym%d", c->symbol++, name);
+        dxf_write_insert(e, node, name);
+        break;
+    case ENT_ARROW:
+        std::snprintf(name, sizeof name, "arr_%d", c->arrow++);
+        dxf_write_insert(e, node, name);
+        break;
+    case ENT_HATCH:
+        std::snprintf(name, sizeof name, "*X%d", c->x++);
+        dxf_write_insert(e, node, name);
+        break;
+    case ENT_TEXT: dxf_write_text(e); break;
+    case ENT_DIMENSION:
+        std::snprintf(name, sizeof name, "*D%d", c->dim++);
+        dxf_write_dimension(e, name);
+        break;
+    case ENT_BLOCK:
+        if (dxf_int(e, 3) == 1) std::snprintf(name, sizeof name, "*X%d", c->x++);
+        else dxf_block_name(e, "%s_%d", c->block++, name);
+        dxf_write_insert(e, node, name);
+        break;
+    case ENT_GROUP:
+        dxf_block_name(e, "%s_lin%d", c->group++, name);
+        dxf_write_insert(e, node, name);
+        break;
+    default: break;   // members are written inside their block definitions
+    }
+}
+
+// ------------------------------------------------------------ the section
+
+void dxf_write_entities(int mode, double, double)
+{
+    DxfCounters counters;
+    static EntityRecord e;
+    const int member_bits = ENT_BLOCK_MEMBER | ENT_GROUP_MEMBER | ENT_MEMBER;
+    if (mode == 0) {
+        for (EntityNode* n = ent_list_head; n; n = n->older) {
+            if (n->type & member_bits) continue;
+            dxf_read_node(&e, n);
+            dxf_write_entity(&e, &counters, n);
+        }
+        return;
+    }
+    EntityNode* n = nullptr;
+    while (sctmp(0, &n, OWNER_SELECTION)) {
+        dxf_read_node(&e, n);
+        dxf_write_entity(&e, &counters, n);
+    }
+}
