@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "model2d/blk_store.h"   // blk_compute_bbox for the store and the views
+
 extern uint8_t sys_settings[];         // byte 18: arc display bits 0x1, 0x2
 extern int32_t sys_patch_flags;        // 0x8: solid lines drawn one by one
 extern double dim_line2_factor;       // second and later lines of dimension texts
@@ -12,9 +14,5 @@ extern int16_t dim_arrow_kind;         // arrowhead kind of dimensions, 1..5
 extern int32_t plot_fine_fill;         // 1: fine spacing of filled arrowheads
 extern uint8_t asoc_param_mode;        // parameter-group mode (model2d/asoc_params.h): hidden dimensions are drawn
 
-struct EntityNode;
-// A block or group head's box from its members; 0, or 1 or 2 when the head
-// was dissolved.  Stand-in: the union of the members' boxes, result 0.
-int blk_compute_bbox(EntityNode* head);
 
 enum { SYS_SET_ARC_DISPLAY = 18, ARC_NEVER_NATIVE = 0x1, ARC_NATIVE_15DEG = 0x2, PATCH_DIRECT_LINES = 0x8 };
