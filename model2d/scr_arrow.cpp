@@ -178,7 +178,7 @@ void scr_draw_arrow_line(int n, const double* pts, int code)
 void scr_polyline_arrows(int at_start, int at_end, int n, const double* pts, double a)
 {
     if (n < 2) return;
-    int k = dim_arrow_kind;
+    int k = dim_arrow_style;
     if (k == 1) shortened_polyline(n, pts, at_start, at_end, a, a);
     else scr_polyline(n, pts);
     if (at_end) scr_draw_arrowhead('0' + k, 1, pts + 2 * (n - 2), a);
@@ -197,7 +197,7 @@ static void arc_head(int code, int at_start, const ArcGeom* arc, double a, FillS
 
 void scr_arc_with_arrows(int at_start, int at_end, const ArcGeom* arc, double a)
 {
-    int k = dim_arrow_kind;
+    int k = dim_arrow_style;
     ArcGeom c = geo_arc_positive(arc);
     if (k == 1) {
         ArcGeom cut = c;

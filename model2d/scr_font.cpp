@@ -210,9 +210,9 @@ void scr_draw_text(int mode, const int16_t* head, const char* text, const double
         tp.ox = params[7 + 2 * (i - 1)];
         tp.oy = params[8 + 2 * (i - 1)];
         if (dimension && i == 2) {
-            tp.u *= dim_line2_factor;
-            ax *= dim_line2_factor;
-            ay *= dim_line2_factor;
+            tp.u *= dim_tol_size;
+            ax *= dim_tol_size;
+            ay *= dim_tol_size;
         }
         for (; p < text_end && *p; p++) {
             const uint8_t* rec = scr_font_glyph((uint8_t)*p);

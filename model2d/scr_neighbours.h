@@ -5,12 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "model2d/dim_style.h"
+
 #include "model2d/blk_store.h"   // blk_compute_bbox for the store and the views
 
 extern uint8_t sys_settings[];         // byte 18: arc display bits 0x1, 0x2
 extern int32_t sys_patch_flags;        // 0x8: solid lines drawn one by one
-extern double dim_line2_factor;       // second and later lines of dimension texts
-extern int16_t dim_arrow_kind;         // arrowhead kind of dimensions, 1..5
 extern int32_t plot_fine_fill;         // 1: fine spacing of filled arrowheads
 extern uint8_t asoc_param_mode;        // parameter-group mode (model2d/asoc_params.h): hidden dimensions are drawn
 

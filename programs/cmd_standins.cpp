@@ -68,8 +68,6 @@ void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
 void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
 void ed_ellipse() { cmd_not_built(__func__, "()"); }
 void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void dim_horizontal(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
-void dim_vertical(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
 void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
 void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
@@ -108,7 +106,6 @@ void inq_group_add() { cmd_not_built(__func__, "()"); }
 void inq_group_remove() { cmd_not_built(__func__, "()"); }
 void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
-void cfgdlg_dimension() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void file_delete_current() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }

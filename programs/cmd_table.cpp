@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "annotate/dimension/dim_dialog.h"
+#include "annotate/dimension/dim_linear.h"
 #include "annotate/text/text_cmds.h"
 #include "annotate/text/text_dialog.h"
 #include "catalog/attributes/attr_defs.h"
@@ -45,6 +47,7 @@
 // The dispatcher's work areas: the dimension commands' work record, a text
 // buffer and an int, cleared for each command that receives them.
 static EntityRecord dim_work;
+static DimRegenParams dim_params;
 static char work_text[256];
 static int work_int;
 
@@ -75,8 +78,8 @@ void cmd_table_run(int number)
     case 21: text_type_in_cmd(); break;
     case 22: ed_ellipse(); break;
     case 23: hatch_cmd(0); break;
-    case 24: memset(&dim_work, 0, sizeof dim_work); dim_horizontal(0, 0, &dim_work); break;
-    case 25: memset(&dim_work, 0, sizeof dim_work); dim_vertical(0, 0, &dim_work); break;
+    case 24: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 0, &dim_params); break;
+    case 25: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 0, &dim_params); break;
     case 26: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 0, &dim_work); break;
     case 27: memset(&dim_work, 0, sizeof dim_work); dim_radius(0, &dim_work); break;
     case 28: memset(&dim_work, 0, sizeof dim_work); dim_diameter(0, &dim_work); break;
@@ -214,12 +217,12 @@ void cmd_table_run(int number)
     case 164: cfgdlg_name_case(); break;
     case 165: cmd_break(); break;
     case 166: prn_raster_print_cmd(0); break;
-    case 167: memset(&dim_work, 0, sizeof dim_work); dim_horizontal(1, 0, &dim_work); break;
-    case 168: memset(&dim_work, 0, sizeof dim_work); dim_horizontal(2, 0, &dim_work); break;
-    case 169: memset(&dim_work, 0, sizeof dim_work); dim_horizontal(3, 0, &dim_work); break;
-    case 170: memset(&dim_work, 0, sizeof dim_work); dim_vertical(1, 0, &dim_work); break;
-    case 171: memset(&dim_work, 0, sizeof dim_work); dim_vertical(2, 0, &dim_work); break;
-    case 172: memset(&dim_work, 0, sizeof dim_work); dim_vertical(3, 0, &dim_work); break;
+    case 167: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(1, 0, &dim_params); break;
+    case 168: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(2, 0, &dim_params); break;
+    case 169: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(3, 0, &dim_params); break;
+    case 170: memset(&dim_params, 0, sizeof dim_params); dim_vertical(1, 0, &dim_params); break;
+    case 171: memset(&dim_params, 0, sizeof dim_params); dim_vertical(2, 0, &dim_params); break;
+    case 172: memset(&dim_params, 0, sizeof dim_params); dim_vertical(3, 0, &dim_params); break;
     case 173: memset(&dim_work, 0, sizeof dim_work); dim_aligned(1, 0, &dim_work); break;
     case 174: memset(&dim_work, 0, sizeof dim_work); dim_aligned(2, 0, &dim_work); break;
     case 175: memset(&dim_work, 0, sizeof dim_work); dim_aligned(3, 0, &dim_work); break;
@@ -230,11 +233,11 @@ void cmd_table_run(int number)
     case 180: case 181: case 182: case 183: case 184: cmd_break(); break;
     case 185: hatch_cmd(1); break;
     case 186: ed_shaft_outline(); break;
-    case 187: memset(&dim_work, 0, sizeof dim_work); dim_horizontal(0, 1, &dim_work); break;
-    case 188: memset(&dim_work, 0, sizeof dim_work); dim_vertical(0, 1, &dim_work); break;
+    case 187: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 1, &dim_params); break;
+    case 188: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 1, &dim_params); break;
     case 189: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 1, &dim_work); break;
-    case 190: memset(&dim_work, 0, sizeof dim_work); dim_horizontal(0, 2, &dim_work); break;
-    case 191: memset(&dim_work, 0, sizeof dim_work); dim_vertical(0, 2, &dim_work); break;
+    case 190: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 2, &dim_params); break;
+    case 191: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 2, &dim_params); break;
     case 192: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 2, &dim_work); break;
     case 193: memset(&dim_work, 0, sizeof dim_work); dim_diameter(2, &dim_work); break;
     case 194: sheet_formats_edit(); break;

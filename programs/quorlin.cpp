@@ -1,11 +1,13 @@
 // The main program: fills the start-up steps and the command loop's services
 // that belong to the layers above the core, then hands the command text to
 // the start-up sequence, which ends in the command loop.
+#include "annotate/dimension/dim_entity.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_start.h"
 #include "files/exchange/iges_export.h"
 #include "files/formats/dwb_file.h"
+#include "model2d/dim_style.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
 #include "programs/cmd_standins.h"
@@ -66,6 +68,8 @@ static void connect_command_loop()
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;
     cfgdlg_host.dim_settings_units = file_dim_settings_units;
+    cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
+    dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
 }
 

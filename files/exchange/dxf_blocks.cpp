@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "files/exchange/dxf_writer.h"
+#include "files/exchange/exchange_elements.h"
 #include "model2d/ent_store.h"
 
 namespace {
@@ -199,33 +200,11 @@ void dxf_write_symbol_elems(const EntityRecord* e)
 
 void dxf_write_dim_elems(const EntityRecord* e)
 {
-    int ni = clamp_count(e->n_ints, ENT_MAX_INTS), nr = dxf_reals_count(e);
+    int nr = dxf_reals_count(e);
     int texts = dxf_int(e, 1);
-    int rp = 2 * texts + 7;
     double a = 1.25 * dxf_real(e, 2);
     EntityRecord* w = work();
-    for (int k = 4; k < ni && rp >= 0;) {
-        int code = e->ints[k++];
-        if (code <= 0) break;
-        int need, n = 0;
-        switch (code) {
-        case 1: case 3: case 5: case 13: need = 4; break;
-        case 2: case 4: need = 6; break;
-        case 6: case 7: case 9: need = 5; break;
-        case 8:
-            if (k >= ni) return;
-            n = e->ints[k++];
-            need = 2 * n;
-            break;
-        case 10: need = 3; break;
-        case 11: need = 8; break;
-        case 12: need = 1; break;
-        case 14: case 15: need = 2; break;
-        default: need = -1; break;   // no known form: the walk ends
-        }
-        if (need < 0 || rp + need > nr) break;
-        const double* r = e->reals + rp;
-        rp += need;
+    exchange_dim_elements(e, 2 * texts + 7, [&](int code, const double* r, int n) {
         switch (code) {
         case 1: line_segments(e, r, 2); break;
         case 2: line_segments(e, r, 3); break;
@@ -249,7 +228,7 @@ void dxf_write_dim_elems(const EntityRecord* e)
             break;
         default: break;   // reference points and values: nothing drawn
         }
-    }
+    });
     char text[ENT_MAX_TEXT + 1];
     for (int i = 0; i < texts && 8 + 2 * i < nr; i++) {
         if (!dxf_text_string(e, i, text)) break;

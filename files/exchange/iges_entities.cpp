@@ -13,6 +13,7 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "core/util_text.h"
+#include "files/exchange/exchange_elements.h"
 #include "files/exchange/iges_export.h"
 #include "files/exchange/iges_writer.h"
 #include "model2d/ent_store.h"
@@ -203,7 +204,7 @@ int iges_write_text(IgesWriter& w, const IgesPen& pen, EntityRecord* e, IgesMemb
     double first = e->reals[2];
     for (int k = 0; k < n; k++) {
         lines[k] = text_string(e, k);
-        if (dimension && k > 0) e->reals[2] = first * dim_line2_factor;
+        if (dimension && k > 0) e->reals[2] = first * dim_tol_size;
         heights[k] = e->reals[2];
     }
     return write_note(w, pen, lines.data(), n, e->reals, heights.data(), e->ints[3], dimension ? nullptr : list);
@@ -296,30 +297,8 @@ int iges_write_dimension(IgesWriter& w, const IgesPen& pen, EntityRecord* e, Ige
     iges_write_dim_text(w, pen, e);
     int texts = e->ints[1];
     int rp = (texts >= 1 && texts <= 3) ? 2 * texts + 7 : 9;
-    int nr = count_in(e->n_reals, ENT_MAX_REALS), ni = count_in(e->n_ints, ENT_MAX_INTS);
     int k = drw_header[24];
-    for (int i = 4; i < ni; i++) {
-        int code = e->ints[i];
-        if (code <= 0) break;
-        int need, n = 0;
-        switch (code) {
-        case 1: case 3: case 5: case 13: need = 4; break;
-        case 2: case 4: need = 6; break;
-        case 6: case 7: case 9: need = 5; break;
-        case 8:
-            if (i + 1 >= ni) return 1;
-            n = e->ints[++i];
-            need = 2 * n;
-            break;
-        case 10: need = 3; break;
-        case 11: need = 8; break;
-        case 12: need = 1; break;
-        case 14: case 15: need = 2; break;
-        default: return 1;
-        }
-        if (need < 0 || rp + need > nr) return 1;
-        const double* r = e->reals + rp;
-        rp += need;
+    exchange_dim_elements(e, rp, [&](int code, const double* r, int n) {
         switch (code) {
         case 1: iges_write_lines(w, pen, 2, r, list); break;
         case 2: iges_write_lines(w, pen, 3, r, list); break;
@@ -332,7 +311,7 @@ int iges_write_dimension(IgesWriter& w, const IgesPen& pen, EntityRecord* e, Ige
         case 9: iges_write_arc(w, pen, r, list); break;
         default: break;
         }
-    }
+    });
     return 1;
 }
 

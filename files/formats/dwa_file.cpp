@@ -230,7 +230,7 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
         std::memcpy(drw_values, values, sizeof values);
         if (drw_header[24] < 1 || drw_header[24] > 5)
             drw_header[24] = 3;
-        dim_arrow_kind = (int16_t)drw_header[24];
+        dim_arrow_style = (int16_t)drw_header[24];
         dwb_take_cons(lists);
         dwb_take_levels_begin();
     }

@@ -251,7 +251,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     dwb_read_values(&r, drw_values);
     if (drw_header[24] < 1 || drw_header[24] > 5)
         drw_header[24] = 3;
-    dim_arrow_kind = (int16_t)drw_header[24];
+    dim_arrow_style = (int16_t)drw_header[24];
 
     double* lists[4] = {cons_vert_list, cons_horz_list, cons_ang1_list, cons_ang2_list};
     dwb_read_cons_lists(&r, drw_header, lists);

@@ -455,8 +455,8 @@ TEST_F(Arrows, FilledHeadTriangleLimits)
 TEST_F(Arrows, ArcArrowShortenedByAngle)
 {
     capture_plot();
-    int16_t kept = dim_arrow_kind;
-    dim_arrow_kind = 1;
+    int16_t kept = dim_arrow_style;
+    dim_arrow_style = 1;
     ArcGeom a = {0, 0, 10, 0, 90};
     scr_arc_with_arrows(0, 1, &a, 2);
     double last = -1;
@@ -469,7 +469,7 @@ TEST_F(Arrows, ArcArrowShortenedByAngle)
         }
     }
     EXPECT_NEAR(last, 90 - std::atan(2.5 / 10) * 180 / std::acos(-1.0), 1e-9);
-    dim_arrow_kind = kept;
+    dim_arrow_style = kept;
 }
 
 TEST_F(Arrows, ConstructionLinesSpanTheView)
@@ -571,9 +571,9 @@ TEST_F(Text, SlantRotationAndSecondLine)
     scr_draw_text_at(1, "L", rot);
     EXPECT_NE(plot_steps()[0].x, a[0].x);
 
-    // Dimension texts: the second line at dim_line2_factor of the height.
-    double kept = dim_line2_factor;
-    dim_line2_factor = 0.7;
+    // Dimension texts: the second line at dim_tol_size of the height.
+    double kept = dim_tol_size;
+    dim_tol_size = 0.7;
     int16_t head[4] = {3, 2, 2, 1};
     const char text[4] = {'L', 0, 'L', 0};
     double params[11] = {0, 0, 10, 0, 0, 1, 1, 0, 0, 0, 100};
@@ -586,7 +586,7 @@ TEST_F(Text, SlantRotationAndSecondLine)
         EXPECT_NEAR(d[a.size() + i].x, 0.7 * a[i].x, 1e-9);
         EXPECT_NEAR(d[a.size() + i].y - 100, 0.7 * a[i].y, 1e-9);
     }
-    dim_line2_factor = kept;
+    dim_tol_size = kept;
 }
 
 }  // namespace

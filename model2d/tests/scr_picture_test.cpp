@@ -95,11 +95,11 @@ TEST_F(Picture, EveryPrimitive)
     const double arrow_line[8] = {340, 130, 420, 170, 500, 130, 6, 6};
     scr_set_pen(7, 1);
     scr_draw_arrow_line(3, arrow_line, 101);
-    int16_t kept = dim_arrow_kind;
-    dim_arrow_kind = 4;
+    int16_t kept = dim_arrow_style;
+    dim_arrow_style = 4;
     ArcGeom dim_arc = {560, 140, 25, 20, 160};
     scr_arc_with_arrows(1, 0, &dim_arc, 6);
-    dim_arrow_kind = kept;
+    dim_arrow_style = kept;
     label_text(40, 120, "ARROWHEADS 1-5");
     // Construction lines across the view.
     cons_horz_count = 1;

@@ -255,7 +255,7 @@ void dimension_text(const EntityRecord& e)
             int16_t head[4] = {e.ints[0], 1, e.ints[2], e.ints[3]};
             double reals[9];
             memcpy(reals, e.reals, 7 * sizeof(double));
-            if (i >= 1) reals[2] *= dim_line2_factor;
+            if (i >= 1) reals[2] *= dim_tol_size;
             reals[7] = e.reals[7 + 2 * i];
             reals[8] = e.reals[8 + 2 * i];
             text_copy(e, e.colour, head, s, len + 1 < ENT_MAX_TEXT ? len + 1 : ENT_MAX_TEXT, reals, 9);
@@ -268,7 +268,7 @@ void convert_dimension(const EntityRecord& e)
 {
     dimension_text(e);
     double a = e.reals[2];
-    int shorten = dim_arrow_kind == 1;
+    int shorten = dim_arrow_style == 1;
     int c = e.colour, lt = e.line_type;
     plot_dimension_elements(e, [&](int code, const double* r, int n, int) {
         double pts[ENT_MAX_REALS];
@@ -412,7 +412,7 @@ void plot_dash_parts(const EntityRecord* e)
     case ENT_DIMENSION: {
         if (e->n_reals < 3) break;
         double a = e->reals[2];
-        char shape = (char)('0' + (dim_arrow_kind >= 1 && dim_arrow_kind <= 5 ? dim_arrow_kind : 3));
+        char shape = (char)('0' + (dim_arrow_style >= 1 && dim_arrow_style <= 5 ? dim_arrow_style : 3));
         plot_dimension_elements(*e, [&](int code, const double* r, int, int) {
             switch (code) {
             case 3: scr_draw_arrowhead(shape, 1, r, a); break;

@@ -94,7 +94,7 @@ void plot_text_mask(const EntityRecord* e)
         char line[ENT_MAX_TEXT + 1];
         memcpy(line, s, (size_t)len);
         line[len] = 0;
-        double hh = dimension && i >= 1 ? h * dim_line2_factor : h;
+        double hh = dimension && i >= 1 ? h * dim_tol_size : h;
         double w = scr_text_width(line, hh, wf, e->ints[3]);
         if (dimension) total = w > total ? w : total;
         else {
@@ -165,7 +165,7 @@ void plot_mask_build(const int16_t* filter)
             plot_text_mask(&e);
             if (e.n_ints < 2 || e.n_reals < 3) break;
             double a = e.reals[2];
-            char shape = (char)('0' + (dim_arrow_kind >= 1 && dim_arrow_kind <= 5 ? dim_arrow_kind : 3));
+            char shape = (char)('0' + (dim_arrow_style >= 1 && dim_arrow_style <= 5 ? dim_arrow_style : 3));
             plot_dimension_elements(e, [&](int code, const double* r, int, int place) {
                 switch (code) {
                 case 1: if (place >= 2) plot_segment_mask(r); break;

@@ -107,7 +107,7 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
     // are stand-ins).
     struct Spot { int number; const char* call; } spots[] = {
         {0, "ed_lines_input(0)"},
-        {24, "dim_horizontal(0, 0, record)"},
+        {26, "dim_aligned(0, 0, record)"},
         {127, "dlg_file_select(8, text, \"Choose a file\")"},
         {193, "dim_diameter(2, record)"},
         {236, "drw_inch_fraction(0, text, int, 128)"},
