@@ -138,13 +138,10 @@ void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
 void blk_export_attr_cmd() { cmd_not_built(__func__, "()"); }
-void asoc_bind_cmd() { cmd_not_built(__func__, "()"); }
-void asoc_edit_group_cmd() { cmd_not_built(__func__, "()"); }
 void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
 void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
-void asoc_bind_dialog_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void help_context(int a) { cmd_not_built(__func__, "(%d)", a); }

@@ -35,9 +35,11 @@
 #include "draft2d/edit/ed_unbind.h"
 #include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
+#include "model2d/asoc_cmds.h"
 #include "model2d/ent_undo.h"
 #include "output/plot/plot.h"
 #include "mech/calc/calc_commands.h"
+#include "programs/asoc_host.h"
 #include "programs/cmd_standins.h"
 #include "programs/view_settings.h"
 #include "ui/cfgdlg.h"
@@ -248,8 +250,8 @@ void cmd_table_run(int number)
     case 199: attr_defs_edit_cmd(); break;
     case 200: text_insert_file_cmd(); break;
     case 201: blk_export_attr_cmd(); break;
-    case 202: asoc_bind_cmd(); break;
-    case 203: asoc_edit_group_cmd(); break;
+    case 202: asoc_host_install(); asoc_bind_cmd(); break;
+    case 203: asoc_host_install(); asoc_edit_group_cmd(); break;
     case 204: asoc_unbind_cmd(); break;
     case 205: ed_attach_attributes(); break;
     case 206: cat_inf_edit_cmd(1); break;
@@ -259,7 +261,7 @@ void cmd_table_run(int number)
     case 210: help_show(0, 0); break;
     case 211: ed_stretch_dir(); break;
     case 212: dim_edit(1); break;
-    case 213: asoc_bind_dialog_cmd(); break;
+    case 213: asoc_host_install(); asoc_bind_dialog_cmd(); break;
     case 214: ed_curve_cmd(); break;
     case 215: ed_curve_edit_cmd(); break;
     case 216: break;   // runs nothing

@@ -7,6 +7,7 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "model2d/asoc_links.h"
+#include "model2d/asoc_params.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -63,6 +64,8 @@ void asoc_unbind_cmd()
             if (e->n_links < ASOC_TUPLE) e->state = (uint16_t)(e->state | ENT_ASOC_MARK_A);
             ent_redraw(e);
         }
+        // An unbound parameter group's row goes with it.
+        asoc_group_remove(id);
         drw_modified = 1;
         // Entities that lost their last link can no longer be picked.
         asoc_mark(1);

@@ -1,0 +1,243 @@
+// The inputs and dialogs of the parameter-group commands: selection,
+// picking and point input of the command layer, the stage's key and icon
+// choices, its end dialog, the parameter dialog, and the dimension
+// creators the stage and the regeneration run.
+#include "programs/asoc_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if __has_include("annotate/dimension/dim_linear.h")
+#include "annotate/dimension/dim_entity.h"
+#include "annotate/dimension/dim_linear.h"
+#define ASOC_HAVE_DIMENSIONS 1
+#endif
+#include "command/inp_point.h"
+#include "command/inp_select.h"
+#include "core/con_menus.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "model2d/asoc_cmds.h"
+#include "model2d/asoc_params.h"
+#include "model2d/asoc_solve.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_store.h"
+#include "model2d/view_cmds.h"
+#include "model2d/scr_output.h"
+#include "ui/dlg.h"
+#include "ui/dlg_std.h"
+#include "ui/inp_state.h"
+#include "ui/menus.h"
+#include "ui/prompt.h"
+#include "ui/ui_neighbours.h"
+
+namespace {
+
+int select(const char* prompt, int32_t kinds, int options)
+{
+    int kept_options = inp_sel_options;
+    int32_t kept_kinds = ent_sel_kinds;
+    ent_sel_kinds = kinds;
+    inp_sel_options = options;
+    sys_go_on = 1;
+    int id = inp_select_entities(prompt);
+    inp_sel_options = kept_options;
+    ent_sel_kinds = kept_kinds;
+    return id;
+}
+
+EntityNode* pick(const char* prompt, int32_t kinds, double* x, double* y)
+{
+    for (;;) {
+        int result = 0;
+        double rect[4];
+        uint8_t flag = 1;
+        EntityNode* node = nullptr;
+        int32_t kept = ent_sel_kinds;
+        ent_sel_kinds = kinds;
+        sys_go_on = 1;
+        inp_pick_entity(prompt, 0, &flag, &result, rect, x, y, &node);
+        ent_sel_kinds = kept;
+        if (!sys_go_on) return nullptr;
+        if (result == 1 && node && (ent_kind_mask(node->type) & kinds)) return node;
+    }
+}
+
+int get_point(const char* prompt, double* x, double* y)
+{
+    uint8_t flag = 1;
+    sys_go_on = 1;
+    inp_get_point(prompt, 0, &flag, x, y);
+    return sys_go_on;
+}
+
+int stage_key(const char* prompt, char* text, int size)
+{
+    prompt_print(prompt);
+    int key = inp_wait_key();
+    text[0] = 0;
+    if (key == ASOC_KEY_MENU || cmd_pending_text[0] == '$') {
+        std::snprintf(text, (size_t)size, "%s", cmd_pending_text);
+        cmd_pending_text[0] = 0;
+        return ASOC_KEY_MENU;
+    }
+    if (key == 27) sys_go_on = 0, inp_break = 1;
+    return key;
+}
+
+void icon_bar(int show)
+{
+    // The dimensioning icons are the second-to-last panel of the icon menus.
+    if (icon_panel_count < 2) return;
+    if (show) menu_icon_panel(2, icon_panel_count - 2, 0, 0, 0);
+}
+
+int end_dialog()
+{
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    dlg_add_text(&f, msg_text(MSG(3173)), 60, -1);
+    dlg_add_row_break(&f);
+    int go_on = dlg_add_button(&f, 3, msg_text(MSG(3174)), "", 0, 0, 3, 1, 0, -1);
+    int finish = dlg_add_button(&f, 3, msg_text(MSG(3175)), "", 0, 0, 3, 2, DLG_F_FOCUS, -1);
+    int cancel = dlg_add_button(&f, 3, msg_text(MSG(3176)), "", 0, 0, 3, 3, 0, -1);
+    int mode = 2, item, value, r = 2;
+    char text[DLG_TEXT_SIZE];
+    sys_go_on = 1;
+    while (dlg_run(&mode, f, &item, &value, text)) {
+        if (mode != 1) continue;
+        bool fired = value != -1;
+        if (item == DLG_ITEM_CANCEL || (fired && item == cancel)) r = 2, mode = 0;
+        else if (fired && item == go_on) r = 0, mode = 0;
+        else if (fired && item == finish) r = 1, mode = 0;
+    }
+    sys_go_on = 1;
+    inp_break = 0;
+    return r;
+}
+
+int param_dialog(const char* const* lines, int count, const char* status)
+{
+    char* list = nullptr;
+    for (int i = 0; i < count; ++i) dlg_strlist_add(&list, i, lines[i]);
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    int i_list = dlg_add_choice_list(&f, list, "", 40, 6, 0, count, 0, 1, 1, -1);
+    dlg_add_text(&f, status, 45, -1);
+    dlg_add_row_break(&f);
+    const int captions[] = {MSG(3134), MSG(3135), MSG(3136), MSG(3177), MSG(2853), MSG(2837)};
+    const int results[] = {ASOC_DLG_FIXED, ASOC_DLG_FORMULA, ASOC_DLG_APPLY, ASOC_DLG_MOVE, ASOC_DLG_OK,
+                           ASOC_DLG_CANCEL};
+    int buttons[6];
+    for (int k = 0; k < 6; ++k)
+        buttons[k] = dlg_add_button(&f, 3, msg_text(captions[k]), "", 0, 0, 6, k + 1, k == 4 ? DLG_F_FOCUS : 0, -1);
+    int mode = 2, item, value, r = ASOC_DLG_CANCEL;
+    char text[DLG_TEXT_SIZE];
+    sys_go_on = 1;
+    while (dlg_run(&mode, f, &item, &value, text)) {
+        if (mode != 1) continue;
+        bool fired = value != -1;
+        if (item == DLG_ITEM_CANCEL || item == DLG_ITEM_BACK) {
+            r = ASOC_DLG_CANCEL, mode = 0;
+            continue;
+        }
+        if (fired && item == i_list && value >= 0 && value < count) {
+            r = value, mode = 0;
+            continue;
+        }
+        for (int k = 0; k < 6; ++k)
+            if (fired && item == buttons[k]) r = results[k], mode = 0;
+    }
+    std::free(list);
+    sys_go_on = 1;
+    inp_break = inp_back = 0;
+    return r;
+}
+
+int enter_value(const char* prompt, double* v)
+{
+    char text[256] = "";
+    int32_t iv = 0, choice = 0;
+    sys_go_on = 1;
+    int r = dlg_enter_value(3, 1, prompt, text, &iv, v, 0, &choice);
+    bool given = r && sys_go_on;
+    sys_go_on = 1;
+    inp_break = inp_back = 0;
+    return given;
+}
+
+int enter_text(const char* prompt, char* out, int size)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%s", out);
+    int32_t iv = 0, choice = 0;
+    double rv = 0;
+    sys_go_on = 1;
+    int r = dlg_enter_value(1, 1, prompt, text, &iv, &rv, 0, &choice);
+    bool given = r && sys_go_on;
+    if (given) std::snprintf(out, (size_t)size + 1, "%s", text);
+    sys_go_on = 1;
+    inp_break = inp_back = 0;
+    return given;
+}
+
+#ifdef ASOC_HAVE_DIMENSIONS
+DimRegenParams stage_params;
+
+void run_dimension(int choice)
+{
+    std::memset(&stage_params, 0, sizeof stage_params);
+    switch (choice) {
+    case 0: dim_horizontal(0, 0, &stage_params); break;
+    case 1: dim_horizontal(2, 0, &stage_params); break;
+    case 2: dim_horizontal(1, 0, &stage_params); break;
+    case 3: dim_vertical(0, 0, &stage_params); break;
+    case 4: dim_vertical(2, 0, &stage_params); break;
+    case 5: dim_vertical(1, 0, &stage_params); break;
+    default: break;   // radius and diameter: their creators are not built yet
+    }
+}
+
+// A dimension re-created without interaction from its points, placement and text.
+EntityNode* recreate(int code, const double* p1, const double* p2, const double* place, const char* text, int len,
+                     int parts, EntityNode* node)
+{
+    if (code != ASOC_HDIM && code != ASOC_VDIM) return node;
+    DimRegenParams* p = new DimRegenParams{};
+    bool swap = code == ASOC_HDIM ? p1[0] > p2[0] : p1[1] > p2[1];
+    const double* a = swap ? p2 : p1;
+    const double* b = swap ? p1 : p2;
+    p->geom[DIM_P1X] = a[0], p->geom[DIM_P1Y] = a[1];
+    p->geom[DIM_P2X] = b[0], p->geom[DIM_P2Y] = b[1];
+    p->offset[0] = place[0] - a[0], p->offset[1] = place[1] - a[1];
+    std::memcpy(p->text, text, (size_t)(len < DIM_TEXT_MAX ? len : DIM_TEXT_MAX - 1));
+    p->text_len = len + 1;
+    p->text_lines = parts >= 3 ? 3 : 1;
+    p->regenerate = 1;
+    p->text_mode = 1;
+    p->node = node;
+    if (node) p->colour = node->colour, p->line_type = node->line_type, p->level = node->level;
+    EntityNode* before = ent_list_head;
+    if (code == ASOC_HDIM) dim_horizontal(0, 0, p);
+    else dim_vertical(0, 0, p);
+    delete p;
+    return ent_list_head != before ? ent_list_head : node;
+}
+
+#endif
+
+void redraw() { view_redraw(); }
+void beep() { scr_beep(); }
+
+}  // namespace
+
+void asoc_host_install()
+{
+    asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
+                    enter_value, enter_text, nullptr, redraw, beep};
+    asoc_expr_install();
+#ifdef ASOC_HAVE_DIMENSIONS
+    asoc_ui_host.run_dimension = run_dimension;
+    asoc_dim_host.recreate = recreate;
+    dim_pick_point_hook = asoc_pick_point;
+#endif
+}
