@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/util_entity.h"
+#include "files/exchange/exchange_elements.h"
 
 // visit(code, own integers, colour, line type, reals, text of a text
 // element); elements 4 and 10 are skipped, a multicolour symbol's elements
@@ -57,32 +58,11 @@ template <class Visit> void plot_symbol_elements(const EntityRecord& e, Visit vi
     }
 }
 
-// visit(code, reals, point count of code 8, place among the elements).
+// visit(code, reals, point count of code 8, place among the elements): the
+// exports' walk from the reals after the text lines.
 template <class Visit> void plot_dimension_elements(const EntityRecord& e, Visit visit)
 {
     if (e.n_ints < 2 || e.n_reals < 3) return;
-    int rp = 2 * e.ints[1] + 7;
-    if (rp < 0) return;
     int place = 0;
-    for (int k = 4; k < e.n_ints - 1; k++, place++) {
-        int code = e.ints[k], need, n = 0;
-        switch (code) {
-        case 1: case 3: case 5: case 13: need = 4; break;
-        case 2: case 4: need = 6; break;
-        case 6: case 7: case 9: need = 5; break;
-        case 8:
-            if (k + 1 >= e.n_ints - 1) return;
-            n = e.ints[++k];
-            need = 2 * n;
-            break;
-        case 10: need = 3; break;
-        case 11: need = 8; break;
-        case 12: need = 1; break;
-        case 14: case 15: need = 2; break;
-        default: need = 0; break;
-        }
-        if (need < 0 || rp + need > e.n_reals) return;
-        visit(code, e.reals + rp, n, place);
-        rp += need;
-    }
+    exchange_dim_elements(&e, 2 * e.ints[1] + 7, [&](int code, const double* r, int n) { visit(code, r, n, place++); });
 }
