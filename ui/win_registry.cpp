@@ -267,6 +267,8 @@ void win_mark_covered_dialogs()
     }
 }
 
+volatile long win_closes_done;
+
 void win_close_window(XDrawableRec* window)
 {
     int slot = win_slot_of(window);
@@ -301,6 +303,7 @@ void win_close_window(XDrawableRec* window)
                 break;
             }
         }
+    win_closes_done = win_closes_done + 1;
 }
 
 // ------------------------------------------------------------ the four areas

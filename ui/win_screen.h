@@ -154,6 +154,10 @@ extern int win_delete_atom;
 // Index of the new entry, or -1 when the registry is full (nothing opened).
 int win_register_window(WindowPlacement description);
 void win_close_window(XDrawableRec* window);
+// Windows whose closing is over, the repaint pass after it included: input
+// queued before that pass has ended is the pass's, so whoever types from
+// another thread (the tests' users) waits for this count to move on.
+extern volatile long win_closes_done;
 void win_mark_covered_dialogs();
 void win_create_main_window();
 void win_apply_hints(const char* title, int fixed, int width, int height, int x, int y,

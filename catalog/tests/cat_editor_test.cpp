@@ -14,6 +14,7 @@
 #include "catalog/attributes/cat_inf.h"
 #include "catalog/attributes/cat_template.h"
 #include "catalog/tests/cat_fixture.h"
+#include "ui/win_screen.h"
 #include "catalog/tests/cat_user.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_settings.h"
@@ -46,9 +47,12 @@ protected:
     {
         Seen b = await(open);
         std::string t = labels(b);
+        long closed = win_closes_done;
         press(b, m(2853));
-        // Gone before the next input, so that no later wait finds it.
-        if (!eventually([&] { return dlg_count() < open; })) fault("a box stays open: " + t);
+        // Gone, its closing over, before the next input: the closing takes
+        // what is queued meanwhile, and no later wait may find the box.
+        if (!eventually([&] { return dlg_count() < open && win_closes_done > closed; }))
+            fault("a box stays open: " + t);
         return t;
     }
     // A file of the configuration directory chosen in the file dialog.
