@@ -79,7 +79,6 @@ void ed_scale_text() { cmd_not_built(__func__, "()"); }
 void ed_text_params_cmd() { cmd_not_built(__func__, "()"); }
 void ed_edit_dim_text() { cmd_not_built(__func__, "()"); }
 void ed_move_text() { cmd_not_built(__func__, "()"); }
-void ed_decompose() { cmd_not_built(__func__, "()"); }
 void ed_change_level() { cmd_not_built(__func__, "()"); }
 void ed_change_colour(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_change_linetype() { cmd_not_built(__func__, "()"); }
@@ -186,7 +185,6 @@ void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
-void blk_check_repair() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
 void prn_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_pen_widths_cmd() { cmd_not_built(__func__, "()"); }
