@@ -645,8 +645,7 @@ int asoc_item_join(EntityNode* node)
     ent_get(rec, node);
     int code = rec->type & ENT_TYPE_MASK;
     int added = 0;
-    ent_undo_save(node);
-    ent_delete(node, 1, 0);
+    ent_delete(node, 1, 0);   // into the undo list
     auto store = [&](EntityRecord* e) {
         e->flags = 0;
         e->n_links = 0;
@@ -697,10 +696,7 @@ int asoc_remove_dim_item(int by_equation, int number)
     for (int i = 0; i < asoc_item_count; ++i) {
         AsocItem& it = asoc_items[i];
         if (it.item != item || it.kind != ASOC_ITEM_DIM) continue;
-        if (it.node) {
-            ent_undo_save(it.node);
-            ent_delete(it.node, 1, 0);
-        }
+        if (it.node) ent_delete(it.node, 1, 0);
         std::free(it.classes);
         std::memmove(&asoc_items[i], &asoc_items[i + 1], sizeof(AsocItem) * (size_t)(asoc_item_count - i - 1));
         --asoc_item_count;
