@@ -99,6 +99,11 @@ static void xor_end()
 {
     scr_line_flush(0, 0, 0);
     scr_set_draw_mode(1);
+    // The context's colour is no longer the pen's: forget the pen, so that
+    // the pen set next reaches the context.  Otherwise a mark drawn after
+    // the tracking would be drawn in the figures' colour and erased later
+    // in its own, and stay on the screen.
+    scr_colour = -1;
     scr_restore_colour();
 }
 

@@ -23,10 +23,13 @@
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
+#include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
@@ -406,6 +409,113 @@ TEST_F(ScreenInput, RubberLineAndCircleFollowThePointerAndAreErasedAgain)
     EXPECT_EQ(inp_rubber_line_req, 1);
     EXPECT_EQ(inp_rubber_line_on, 0);
     inp_rubber_line(0);
+}
+
+// The drawing area's output sent into an off-screen copy of it (same
+// colours, same contexts), so that its pixels can be read back.
+class DrawingCopy {
+public:
+    DrawingCopy()
+    {
+        copy_ = XCreatePixmap(x_display, drawing_window, view_px_w, view_px_h, pal_display_depth);
+        copy_->colormap = drawing_window->colormap;
+        copy_->palette_device = drawing_window->palette_device;
+        PatBlt(copy_->dc, 0, 0, view_px_w, view_px_h, WHITENESS);
+        win_set_drawable(copy_);
+    }
+    ~DrawingCopy()
+    {
+        win_set_drawable(drawing_window);
+        XFreePixmap(x_display, copy_);
+    }
+    // Pixels that are no longer white.
+    int marked() const
+    {
+        int n = 0;
+        for (int y = 0; y < view_px_h; y++)
+            for (int x = 0; x < view_px_w; x++) n += (GetPixel(copy_->dc, x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    }
+
+private:
+    XDrawableRec* copy_;
+};
+
+// A segment mark as the drawing commands make one.
+void mark_segment(int id, double x0, double y0, double x1, double y1)
+{
+    const double s[4] = {x0, y0, x1, y1};
+    scr_set_draw_mode(0);
+    scr_mark_set_origin(x0, y0);
+    scr_set_pen(scr_temp_colour, 1);
+    scr_mark_begin(id, 12);
+    scr_segment(s);
+    scr_mark_end();
+    scr_set_draw_mode(1);
+    scr_restore_colour();
+}
+
+TEST_F(ScreenInput, MarksAroundTypedPointsAreErasedToTheLastPixel)
+{
+    // Line by line as the drawing commands enter them: the segment to a
+    // clicked or typed point is marked, then the next point is typed and
+    // stepped back (or broken off) and the mark deleted: nothing stays.
+    DrawingCopy copy;
+    ASSERT_EQ(copy.marked(), 0);
+    struct Case { bool typed; const char* next; } cases[] = {
+        {false, "\x7f"}, {true, "\x7f"}, {false, "\x1b"}, {true, "\x1b"}};
+    for (const Case& c : cases) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        inp_point_state = 0;
+        inp_back = inp_break = 0, sys_go_on = 1;
+        click(100, 100);
+        get_point(&x0, &y0);
+        ASSERT_EQ(sys_go_on, 1);
+        scr_set_ref_point(x0, y0);
+        inp_rubber_line(1);
+        if (c.typed) {
+            key('k');
+            ui_type("180,140\r");
+        } else {
+            click(180, 140);
+        }
+        get_point(&x1, &y1);
+        inp_rubber_line(0);
+        ASSERT_EQ(sys_go_on, 1);
+        EXPECT_NEAR(x1, 180, 1);
+        mark_segment(30001, x0, y0, x1, y1);
+        EXPECT_GT(copy.marked(), 0);
+        scr_set_ref_point(x1, y1);
+        inp_rubber_line(1);
+        if (!c.typed) key('k');
+        ui_type(c.next);
+        get_point(&x2, &y2);
+        inp_rubber_line(0);
+        EXPECT_EQ(sys_go_on, 0);
+        scr_mark_delete(30001);
+        EXPECT_EQ(copy.marked(), 0) << "typed " << c.typed << " key " << (int)c.next[0];
+    }
+
+    // A plus at a typed point and a cross at the next, deleted after a pick
+    // by a click.
+    inp_back = inp_break = 0, sys_go_on = 1;
+    inp_point_state = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    key('k');
+    ui_type("60,60\r");
+    get_point(&x0, &y0);
+    ASSERT_EQ(sys_go_on, 1);
+    scr_mark_plus(32005, x0, y0);
+    ui_type("90,70\r");
+    get_point(&x1, &y1);
+    ASSERT_EQ(sys_go_on, 1);
+    scr_mark_xcross(32006, x1, y1);
+    inp_point_state = 0;
+    click(300, 300);
+    get_point(&x2, &y2);
+    scr_mark_delete(32006);
+    scr_mark_delete(32005);
+    EXPECT_EQ(copy.marked(), 0);
 }
 
 }  // namespace
