@@ -113,7 +113,6 @@ void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_drawing() { cmd_not_built(__func__, "()"); }
 void file_save_defaults() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_os_command() { cmd_not_built(__func__, "()"); }
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
 {
     cmd_not_built(__func__, "(%d, %d, %d, %d, %d, text)", a1, a2, a3, a4, a5);
@@ -143,8 +142,6 @@ void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
-void help_context(int a) { cmd_not_built(__func__, "(%d)", a); }
-void drw_switch_cmd() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -234,5 +231,3 @@ void sol_cmd_statistics() { cmd_not_built(__func__, "()"); }
 void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }
 void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void web_browser_dialog() { cmd_not_built(__func__, "()"); }
-void web_open_page(int a) { cmd_not_built(__func__, "(%d)", a); }

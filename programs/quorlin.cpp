@@ -18,6 +18,7 @@
 #include "files/formats/file_settings.h"
 #include "ui/cfgdlg.h"
 #include "ui/prompt.h"
+#include "programs/slot_host.h"
 #include "programs/std_host.h"
 #include "programs/store_host.h"
 #include "programs/view_host.h"
@@ -85,6 +86,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, 
     sys_start_steps.run = cmd_main_loop;
     connect_command_loop();
     connect_entity_store();
+    connect_drawing_slots();
     connect_view_commands();
     connect_standard_dialogs();
     win_entry(instance, prev_instance, cmd_text, show);

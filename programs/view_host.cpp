@@ -5,6 +5,7 @@
 
 #include "command/inp_measure.h"
 #include "command/cmd_loop.h"
+#include "command/help_viewer.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "core/con_reader.h"

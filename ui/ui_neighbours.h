@@ -25,11 +25,9 @@ extern double ed_last_x, ed_last_y, ed_last_radius;
 extern int v3d_active;
 extern uint8_t asoc_state_flags;      // parameter-group code active: first key replaces
 
-// The drawing context around previews and canvases: the stand-ins save the
-// view and pen values of the 2D display (the whole drawing slot comes with
-// the drawing slots); direction 0 saves into the record, 1 restores.
-extern const int drw_slot_record_size;
-void drw_slot_save_restore(void* record, int direction, int scope);
+// The drawing context around previews and canvases (drw_slot_save_restore
+// with scope 0 or 2 and the drawing-area size of drw_slot_screen).
+#include "model2d/drw_slots.h"
 struct XDrawableRec;
 struct DrwScreenSlot {
     int32_t px_w, px_h;

@@ -286,12 +286,21 @@ TEST_F(CommandLoop, TheStartActsOnTheStartUpFlagsAndOpensTheFirstDrawing)
     EXPECT_STREQ(cmd_last_text, "");
 
     before = ui_log_text().size();
+    // The page of changes of a new version, in the help viewer.
+    FILE* changes = fopen("start_help\\upgrades.en", "wb");
+    ASSERT_TRUE(changes);
+    fputs("Changes.\n", changes);
+    fclose(changes);
+    strcpy(sys_help_dir, "start_help\\");
+    answer_viewer(kEsc);
     sys_flags = 1 | 2;
     cmd_host.recover_backups = [](int, const char*) { return -1; };   // drawings restored
     opened = 0;
     cmd_main_loop_start();
+    strcpy(sys_help_dir, kept_help);
     log = ui_log_text().substr(before);
-    EXPECT_NE(log.find("help_show_upgrades: not built yet"), std::string::npos) << log;
+    EXPECT_TRUE(viewer_seen) << "the page of changes was shown in the viewer";
+    EXPECT_EQ(log.find("not built yet"), std::string::npos) << log;
     // The menu restore runs; without own menu files it moves nothing.
     EXPECT_EQ(log.find("cfgdlg_restore_menus"), std::string::npos) << log;
     EXPECT_EQ(opened, 0);

@@ -62,7 +62,9 @@ void append_quoted(std::string* line, const char* arg)
 
 } // namespace
 
-int file_run_program(const char* program, const char* const* argv)
+int file_run_program(const char* program, const char* const* argv) { return file_start_program(program, argv, 1); }
+
+int file_start_program(const char* program, const char* const* argv, int wait)
 {
     std::string line;
     for (int i = 0; argv[i]; ++i) {
@@ -84,9 +86,11 @@ int file_run_program(const char* program, const char* const* argv)
     }
     if (!CreateProcessA(image, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
+    if (wait) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &code);
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return (int)code;

@@ -17,3 +17,5 @@ int file_convert_old(int quiet, int kind, const char* name);
 // interpreter, so names reach the child as the words they are.  The exit code,
 // or -1 when the program could not be started.
 int file_run_program(const char* program, const char* const* argv);
+// The same start; with wait 0 it returns 0 as soon as the program runs.
+int file_start_program(const char* program, const char* const* argv, int wait);

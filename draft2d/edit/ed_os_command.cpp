@@ -1,0 +1,29 @@
+#include "draft2d/edit/ed_os_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "ui/prompt.h"
+
+static int run_with_interpreter(const char* line)
+{
+    fflush(nullptr);
+    return std::system(line);
+}
+
+int (*ed_os_runner)(const char* line) = run_with_interpreter;
+
+void ed_os_command()
+{
+    for (;;) {
+        scr_prompt_clear();
+        prompt_print(msg_text(MSG(1489)));
+        char line[92] = "";
+        prompt_read_text(64, line);
+        if (!sys_go_on) return;
+        // The exit status is the interpreter's business; the next line follows.
+        if (ed_os_runner) ed_os_runner(line);
+    }
+}

@@ -1,0 +1,70 @@
+#include "programs/slot_host.h"
+
+#include "command/panel_menu.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "model2d/drw_slots.h"
+#include "model2d/lev_table.h"
+#include "model2d/scr_output.h"
+#include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
+#include "programs/cmd_standins.h"
+#include "ui/dlg.h"
+#include "ui/dlg_std.h"
+#include "ui/inp_state.h"
+#include "ui/ui_neighbours.h"
+#include "ui/win_screen.h"
+
+namespace {
+
+int pick(int title, const char* const* lines, int count)
+{
+    int run_mode = 2;
+    DialogForm* form = nullptr;
+    PickListRequest request = {&run_mode, &form, lines, msg_text(title), count, 0, 0, 0, nullptr};
+    int chosen = dlg_pick_from_list(request);
+    bool taken = sys_go_on && form != nullptr && chosen >= 0;
+    if (form) {
+        int close = 0;
+        request.run_mode = &close;
+        dlg_pick_from_list(request);
+    }
+    return taken ? chosen : -1;
+}
+
+void end_input()
+{
+    sys_go_on = 0;
+    inp_break = 1;
+}
+
+void redraw(int rebuild)
+{
+    if (lev_show_hook) lev_show_hook();
+    if (rebuild) view_rescale_redraw(0);
+    else view_redraw_any(2);
+}
+
+void area_size(int* w, int* h)
+{
+    *w = view_px_w + 1;
+    *h = view_px_h + 1;
+}
+
+}   // namespace
+
+void connect_drawing_slots()
+{
+    drw_slot_host.autosave = file_autosave;
+    drw_slot_host.save_as = file_save_as;
+    drw_slot_host.warn_duplicate_names = file_warn_duplicate_names;
+    drw_slot_host.set_title = win_set_title;
+    drw_slot_host.view_3d_shown = [] { return v3d_active; };
+    drw_slot_host.switch_view = [](int kind) { v3d_switch_view(kind, 0, 0); };
+    drw_slot_host.reset_caches = [] { view_reset_caches(0); };
+    drw_slot_host.redraw = redraw;
+    drw_slot_host.pick_from_list = pick;
+    drw_slot_host.beep = scr_beep;
+    drw_slot_host.end_input = end_input;
+    panel_host.area_size = area_size;
+}
