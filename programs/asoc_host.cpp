@@ -8,11 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#if __has_include("annotate/dimension/dim_linear.h")
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/dimension/dim_linear.h"
-#define ASOC_HAVE_DIMENSIONS 1
-#endif
 #include "command/inp_point.h"
 #include "command/inp_select.h"
 #include "core/con_menus.h"
@@ -180,7 +177,6 @@ int enter_text(const char* prompt, char* out, int size)
     return given;
 }
 
-#ifdef ASOC_HAVE_DIMENSIONS
 DimRegenParams stage_params;
 
 void run_dimension(int choice)
@@ -223,8 +219,6 @@ EntityNode* recreate(int code, const double* p1, const double* p2, const double*
     return ent_list_head != before ? ent_list_head : node;
 }
 
-#endif
-
 void redraw() { view_redraw(); }
 void beep() { scr_beep(); }
 
@@ -235,9 +229,7 @@ void asoc_host_install()
     asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
                     enter_value, enter_text, nullptr, redraw, beep};
     asoc_expr_install();
-#ifdef ASOC_HAVE_DIMENSIONS
     asoc_ui_host.run_dimension = run_dimension;
     asoc_dim_host.recreate = recreate;
     dim_pick_point_hook = asoc_pick_point;
-#endif
 }
