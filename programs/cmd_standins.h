@@ -92,7 +92,6 @@ void ed_offset_path();
 void ed_shaft_outline();
 void sheet_formats_edit();
 void file_convert_units_cmd();
-void blk_export_attr_cmd();
 void ed_attach_attributes();
 void ed_rebind_attributes();
 void ed_stretch_dir();

@@ -29,6 +29,7 @@
 #include "draft2d/draw/ed_polygon.h"
 #include "draft2d/edit/ed_copy.h"
 #include "draft2d/edit/ed_corner.h"
+#include "draft2d/edit/blk_export_cmd.h"
 #include "draft2d/edit/ed_decompose.h"
 #include "draft2d/edit/ed_delete.h"
 #include "draft2d/edit/ed_extend.h"
@@ -40,6 +41,7 @@
 #include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "model2d/asoc_cmds.h"
+#include "model2d/blk_export.h"
 #include "model2d/blk_store.h"
 #include "model2d/ent_undo.h"
 #include "output/plot/plot.h"
@@ -57,6 +59,24 @@ static EntityRecord dim_work;
 static DimRegenParams dim_params;
 static char work_text[256];
 static int work_int;
+
+// The catalogue's attribute definitions as the block commands read them.
+static int blk_defs_from_catalogue(BlkAttrDef* out)
+{
+    static AttrDef defs[ATTR_DEFS_MAX];
+    int n = attr_defs_load(defs);
+    for (int i = 0; i < n; i++) {
+        std::strncpy(out[i].name, defs[i].name, sizeof out[i].name - 1);
+        out[i].name[sizeof out[i].name - 1] = 0;
+        out[i].flags = defs[i].flags;
+        out[i].width = defs[i].list_width;
+        out[i].third = defs[i].show_flags;
+        out[i].width2 = defs[i].text_width;
+        out[i].fifth = defs[i].align_left;
+        out[i].separator = defs[i].separator;
+    }
+    return n;
+}
 
 void cmd_table_run(int number)
 {
@@ -254,7 +274,10 @@ void cmd_table_run(int number)
     case 198: hatch_pattern_editor(); break;
     case 199: attr_defs_edit_cmd(); break;
     case 200: text_insert_file_cmd(); break;
-    case 201: blk_export_attr_cmd(); break;
+    case 201:
+        blk_attr_defs_load = blk_defs_from_catalogue;
+        blk_export_attr_cmd();
+        break;
     case 202: asoc_host_install(); asoc_bind_cmd(); break;
     case 203: asoc_host_install(); asoc_edit_group_cmd(); break;
     case 204: asoc_unbind_cmd(); break;

@@ -1,0 +1,91 @@
+#include "draft2d/edit/blk_export_cmd.h"
+
+#include <io.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/util_fname.h"
+#include "model2d/asoc_links.h"
+#include "model2d/blk_export.h"
+#include "ui/dlg.h"
+#include "ui/dlg_std.h"
+
+namespace {
+
+enum { FILE_KIND_ARCHIVE = 7, DEFS_MAX = 126 };
+
+// The definitions, the built-in name attribute in front when none names blocks.
+int load_defs(BlkAttrDef* defs)
+{
+    int n = blk_attr_defs_load ? blk_attr_defs_load(defs + 1) : 0;
+    if (n < 0) n = 0;
+    if (n > DEFS_MAX) n = DEFS_MAX;
+    for (int i = 1; i <= n; i++)
+        if (defs[i].flags & 0x100) {
+            std::memmove(defs, defs + 1, sizeof *defs * (size_t)n);
+            return n;
+        }
+    BlkAttrDef& d = defs[0];
+    d = {};
+    std::snprintf(d.name, sizeof d.name, "%s", msg_text(MSG(3)));
+    d.flags = 0x101;
+    d.width = 4;
+    d.third = 1;
+    d.width2 = 4;
+    d.fifth = 1;
+    return n + 1;
+}
+
+// The archive's name: true with it in name, false when the user left.
+bool ask_name(char* name)
+{
+    for (;;) {
+        char path[FIO_NAME_SIZE] = "";
+        sys_go_on = 1;
+        dlg_file_select(FILE_KIND_ARCHIVE, path, msg_text(MSG(2406)));
+        if (!sys_go_on || !path[0]) return false;
+        // The extension goes, unless its "." follows another ".".
+        char* dot = std::strrchr(path, '.');
+        char* slash = std::strrchr(path, '\\');
+        if (dot && (!slash || dot > slash) && !(dot > path && dot[-1] == '.')) *dot = 0;
+        std::snprintf(name, FIO_NAME_SIZE, "%s", path);
+        if (!fio_check_archive_name(name)) continue;
+        if (_access(name, 0) == 0) {
+            if (_access(name, 6) != 0) {
+                char text[FIO_NAME_SIZE + 100];
+                std::snprintf(text, sizeof text, msg_text(MSG(2408)), name);
+                dlg_message(text, 0);
+                continue;
+            }
+            uint8_t yes = 0;
+            dlg_ask_yes_no(0, &yes, msg_text(MSG(2407)));
+            if (!sys_go_on) return false;
+            if (!yes) continue;
+        }
+        return true;
+    }
+}
+
+}  // namespace
+
+void blk_export_attr_cmd()
+{
+    asoc_purge_orphans();
+    static BlkAttrDef defs[DEFS_MAX + 1];
+    int n_defs = load_defs(defs);
+    char name[FIO_NAME_SIZE];
+    for (;;) {
+        if (!ask_name(name)) return;
+        std::vector<BlkExportRow> rows = blk_export_rows(defs, n_defs);
+        int count = 0;
+        std::vector<uint8_t> items = blk_export_items(rows, defs, n_defs, &count);
+        if (blk_write_archive(name, items, count) == 0) return;
+        // Not created: said so, and another name is asked.
+        char text[FIO_NAME_SIZE + 100];
+        std::snprintf(text, sizeof text, msg_text(MSG(2408)), name);
+        dlg_message(text, 0);
+    }
+}
