@@ -42,14 +42,22 @@ static FILE* open_font(const char* name)
     sys_fatal_exit(line, kind);
 }
 
+// Set by scr_load_font when a font it could not read left font 1 in the
+// buffer.
+static int font_one_kept;
+
 int scr_load_font(int fallback, const char* name)
 {
+    font_one_kept = 0;
     char full[SCR_FONT_NAME_SIZE + 8] = {};
     std::snprintf(full, sizeof full, "%s%s", name, std::strchr(name, '.') ? "" : ".fon");
     FILE* f = open_font(full);
     if (!f) {
         if (!fallback) font_fatal(MSG(60), full, 3);
-        if (scr_font_current == 1 && scr_font_buf) return 0;
+        if (scr_font_current == 1 && scr_font_buf) {
+            font_one_kept = 1;
+            return 0;
+        }
         f = open_font("simplex.fon");
         if (!f) font_fatal(MSG(61), "simplex.fon", 1);
     }
@@ -89,7 +97,10 @@ static void switch_font(int font)
     if (font == scr_font_current) return;
     const char* name = font >= 1 && font <= SCR_FONT_COUNT ? scr_font_names[font - 1] : "";
     scr_load_font(1, name);
-    scr_font_current = font;
+    // The number says what the buffer holds: after a font that stood in for
+    // one it could not read (font 0 of a dimension, say) a text in font 1
+    // must not read its file again.
+    scr_font_current = font_one_kept ? 1 : font;
 }
 
 // Bytes of a glyph's stroke data that lie inside the loaded file.

@@ -216,6 +216,95 @@ TEST_F(EntAdd, OpenEditMarksComeBackOnNodeAndRecordAndBoxModes)
     EXPECT_EQ(drw_modified, 1);
 }
 
+// Ends the test program when the guarded code does not return in time, so
+// that a hang shows as a failure and not as a run that never ends.
+struct Watchdog {
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    const char* what;
+    explicit Watchdog(const char* w) : what(w)
+    {
+        thread = CreateThread(nullptr, 0, &Watchdog::watch, this, 0, nullptr);
+    }
+    ~Watchdog()
+    {
+        SetEvent(done);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        CloseHandle(done);
+    }
+    static DWORD WINAPI watch(void* arg)
+    {
+        Watchdog* w = (Watchdog*)arg;
+        if (WaitForSingleObject(w->done, 10000) == WAIT_TIMEOUT) {
+            std::fprintf(stderr, "hang: %s did not return\n", w->what);
+            std::fflush(stderr);
+            ExitProcess(3);
+        }
+        return 0;
+    }
+};
+
+// Texts and attributes, free or members of a block or group (type words
+// with the member bits), are drawn, cached and measured after a dimension
+// in font 0, which the loaded font 1 stands in for: the texts in font 1 do
+// not read the font file again (here the library holds no fonts, so a
+// second read would end the program with its fatal box, which waits).
+TEST_F(EntAdd, TextsAfterADimensionInFont0KeepTheLoadedFont)
+{
+    struct Case {
+        const char* what;
+        int bits;
+        double y;
+    };
+    const Case cases[] = {
+        {"free", 0, 50},
+        {"block member", ENT_BLOCK_MEMBER | ENT_MEMBER, 170},
+        {"group member", ENT_GROUP_MEMBER | ENT_MEMBER, 290},
+    };
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s", "C:\\no fonts here\\");
+    for (const Case& c : cases) {
+        const double y = c.y;
+        SCOPED_TRACE(c.what);
+        EntityRecord text = make(ENT_TEXT | c.bits, 2, {0, 1, 0, 1}, std::string("AB") + '\0',
+                                 {100, y, 20, 0, 0, 1, 1.5, 100, y});
+        EntityRecord attr = make(ENT_ATTRIBUTE | c.bits, 3, {0, 1, 0, 1, 1, 0, 0, -1},
+                                 std::string("V") + '\0' + "TAG" + '\0', {300, y, 20, 0, 0, 1, 1.5, 300, y, 0});
+        EntityRecord hidden_attr = attr;
+        hidden_attr.ints[4] = 0;
+        hidden_attr.reals[0] = hidden_attr.reals[7] = 500;
+        EntityRecord dim = make(ENT_DIMENSION | c.bits, 1, {0, 1, 0, 0, 1, 0}, std::string("12") + '\0' + '\0',
+                                {400, y, 3.5, 0, 0, 1, 1.5, 400, y, 0, 0, 12, 0});
+        int results[3];
+        {
+            Watchdog guard("ent_add of a text or attribute");
+            ASSERT_EQ(ent_add(1, 1, &dim), 0);
+            EXPECT_EQ(scr_font_current, 1);
+            results[0] = ent_add(1, 1, &text);
+            results[1] = ent_add(1, 1, &attr);
+            results[2] = ent_add(0, 1, &hidden_attr);
+        }
+        ASSERT_EQ(results[0], 0);
+        ASSERT_EQ(results[1], 0);
+        ASSERT_EQ(results[2], 0);
+        EntityNode* nodes[3] = {ent_list_head->older->older, ent_list_head->older, ent_list_head};
+        const double x0[3] = {100, 300, 500};
+        for (int i = 0; i < 3; i++) {
+            EntityNode* n = nodes[i];
+            EXPECT_EQ(n->type & ~ENT_TYPE_MASK, c.bits);
+            EXPECT_NEAR(n->box[0], x0[i], 5);
+            EXPECT_GT(n->box[2], x0[i] + 10);
+            EXPECT_GT(n->box[3], y + 5);
+        }
+        // The visible ones are drawn into their caches and on the area.
+        EXPECT_NE(nodes[0]->cache, nullptr);
+        EXPECT_NE(nodes[1]->cache, nullptr);
+        EXPECT_GT(colour_count(100, row_of(y + 25), 145, row_of(y), PALETTE[2]), 0);
+        EXPECT_GT(colour_count(300, row_of(y + 25), 325, row_of(y), PALETTE[3]), 0);
+        drw_clear_model(0);
+    }
+}
+
 TEST_F(EntAdd, DeleteKeepsForUndoOrFreesAndTakesABlockRunAlong)
 {
     EntityNode* a = store(line(10, 10, 60, 10, 2));
