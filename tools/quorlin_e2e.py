@@ -141,3 +141,86 @@ def error_log(d):
             return f.read().replace("\r\n", "\n")
     except OSError:
         return ""
+
+
+# ------------------------------------------------------------ the screen
+
+class Shot:
+    """A screenshot of the whole display, kept at path, as rows of RGB bytes."""
+
+    def __init__(self, path):
+        self.path = path
+        subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
+        raw = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
+                             timeout=60).stdout
+        # P6 <w> <h> <max>\n<data>
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while raw[pos:pos + 1].isspace():
+                pos += 1
+            start = pos
+            while not raw[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(raw[start:pos])
+        self.w, self.h = int(fields[1]), int(fields[2])
+        self.data = raw[pos + 1:]
+
+    def px(self, x, y):
+        i = 3 * (y * self.w + x)
+        return self.data[i:i + 3]
+
+
+def changed_near(a, b, x, y, r=2):
+    """Whether a pixel within r of (x, y) differs between two shots."""
+    return any(0 <= x + dx < a.w and 0 <= y + dy < a.h and a.px(x + dx, y + dy) != b.px(x + dx, y + dy)
+               for dx in range(-r, r + 1) for dy in range(-r, r + 1))
+
+
+def longest_run(a, b):
+    """The longest horizontal run of pixels that differ: (row, first, last)."""
+    best = (0, 0, -1)
+    for y in range(a.h):
+        run = 0
+        for x in range(a.w):
+            if a.px(x, y) != b.px(x, y):
+                run += 1
+                if run > best[2] - best[1] + 1:
+                    best = (y, x - run + 1, x)
+            else:
+                run = 0
+    return best
+
+
+class View:
+    """World to screen, from the pixels of a first horizontal line drawn
+    from (100, 100) to (100 + length, 100)."""
+
+    def __init__(self, hrun, length):
+        row, x0, x1 = hrun
+        self.s = (x1 - x0) / float(length)
+        self.x0, self.y0 = x0, row
+
+    def at(self, x, y):
+        return (round(self.x0 + (x - 100) * self.s), round(self.y0 - (y - 100) * self.s))
+
+
+def park_pointer():
+    """The pointer out of the drawing area, so that no cursor shows in a shot."""
+    xdotool("mousemove", "0", "0")
+    time.sleep(0.5)
+
+
+def command(name, wait=0.5):
+    """A command typed on the command line."""
+    type_text(name)
+    keys("Return")
+    time.sleep(wait)
+
+
+def typed_point(x, y, wait=0.2):
+    """A point typed as absolute coordinates (the K option)."""
+    type_text("k")
+    time.sleep(0.2)
+    type_text("%g,%g" % (x, y))
+    keys("Return")
+    time.sleep(wait)
