@@ -156,10 +156,11 @@ void fio_pack_doubles(uint32_t* words, double* values, int count, int first, int
               direction ? 0 : swap);
 }
 
-int32_t fio_coords_size(const EntityRecord* record)
+namespace {
+
+// Bytes of n values stored by the layout l.
+int32_t layout_size(const CoordsLayout& l, int n)
 {
-    CoordsLayout l = layout_of(record);
-    int n = clamp_count(record->n_reals);
     if (l.split) {
         int floats, doubles;
         split_counts(l, n, &floats, &doubles);
@@ -171,12 +172,19 @@ int32_t fio_coords_size(const EntityRecord* record)
     return size + l.filler;
 }
 
+} // namespace
+
+int32_t fio_coords_size(const EntityRecord* record)
+{
+    return layout_size(layout_of(record), clamp_count(record->n_reals));
+}
+
 void fio_read_coords(void* scratch, EntityRecord* record, int fd, int swap)
 {
     CoordsLayout l = layout_of(record);
     int n = clamp_count(record->n_reals);
     unsigned char* bytes = (unsigned char*)scratch;
-    fio_read_block(fd, bytes, fio_coords_size(record));
+    fio_read_block(fd, bytes, layout_size(l, n));
     if (l.split) {
         int floats, doubles;
         split_counts(l, n, &floats, &doubles);
