@@ -15,7 +15,7 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
-from quorlin_drafting_test import Shot, View, changed_near, command, longest_run, park_pointer, point, click  # noqa: E402
+from quorlin_drafting_test import click  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
@@ -34,25 +34,25 @@ def params():
         for _ in range(6):
             e2e.keys("Escape")
             time.sleep(0.3)
-        park_pointer()
-        empty = Shot("params_empty")
+        e2e.park_pointer()
+        empty = e2e.Shot(os.path.join(WORK, "params_empty.png"))
 
         # The rectangle: its bottom first (it gives the view's scale), then
         # the other three sides as one line through four points.
-        command("line")
-        point(100, 100)
-        point(300, 100)
+        e2e.command("line")
+        e2e.typed_point(100, 100)
+        e2e.typed_point(300, 100)
         e2e.keys("Return", "Escape")
-        park_pointer()
-        view = View(longest_run(empty, Shot("params_bottom")))
-        command("line")
+        e2e.park_pointer()
+        view = e2e.View(e2e.longest_run(empty, e2e.Shot(os.path.join(WORK, "params_bottom.png"))), 200)
+        e2e.command("line")
         for x, y in ((300, 100), (300, 200), (100, 200), (100, 100)):
-            point(x, y)
+            e2e.typed_point(x, y)
         e2e.keys("Return", "Escape")
 
         # bind: the rectangle picked and the selection ended; the stage waits
         # for an icon; Escape and Escape again cancel the group.
-        command("bind")
+        e2e.command("bind")
         click(view, 200, 100)
         click(view, 300, 150)
         e2e.keys("Return")
@@ -63,14 +63,14 @@ def params():
         time.sleep(0.5)
         e2e.keys("Escape")
         time.sleep(0.3)
-        park_pointer()
-        after = Shot("params_cancelled")
+        e2e.park_pointer()
+        after = e2e.Shot(os.path.join(WORK, "params_cancelled.png"))
         for x, y in ((200, 100), (300, 150), (200, 200), (100, 150)):
-            check(changed_near(empty, after, *view.at(x, y)), "bind: the side at (%d, %d) is still drawn" % (x, y))
+            check(e2e.changed_near(empty, after, *view.at(x, y)), "bind: the side at (%d, %d) is still drawn" % (x, y))
         check(prog.poll() is None, "bind: the program runs on after the cancelled group")
 
         for name in ("editgroup", "binddlg", "unbind"):
-            command(name)
+            e2e.command(name)
             e2e.keys("Escape")
             time.sleep(0.3)
         text = e2e.error_log(d)

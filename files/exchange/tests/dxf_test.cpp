@@ -803,11 +803,13 @@ TEST_F(Dxf, ConversionOfADrawingFile)
     ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, "convert.dwb", 0, 0), 1);
     ent_store_start();
     snprintf(drw_file_name, sizeof drw_file_name, "current.dwb");
-    // Without a free drawing slot nothing is read and the drawing stays.
+    // Read in a drawing slot of its own: the current drawing stays.
     store(poly({5, 5, 6, 6}));
-    EXPECT_EQ(dxf_export_file("convert.dwb", "read\\converted.dxf"), 0);
+    EntityNode* current = ent_list_head;
+    EXPECT_EQ(dxf_export_file("convert.dwb", "read\\converted.dxf"), 1);
     EXPECT_STREQ(drw_file_name, "current.dwb");
-    EXPECT_NE(ent_list_head, nullptr);
+    EXPECT_EQ(ent_list_head, current);
+    EXPECT_GT(groups_of(file_text("read\\converted.dxf")).size(), 0u);
     // The conversion itself, into an emptied drawing.
     ent_store_start();
     EXPECT_EQ(dxf_convert_file("missing.dwb", "read\\converted.dxf"), 0);
