@@ -32,7 +32,6 @@ int inp_cursor_mode;
 uint8_t inp_constraint_hold;
 int inp_cursor_box[2], inp_cursor_row;
 uint8_t inp_last_key_f7;
-void (*inp_motion_hook)(double x, double y);
 InpSnapLabel inp_snap_label;
 EntityNode* inp_hilite_node;
 int inp_hilite_segment;
@@ -647,11 +646,10 @@ int inp_track_pointer(int kind, int* x, int* y, int* key, int track)
         if (inp_pick_preview) pick_preview_at(ex, ey);
         else if (inp_snap_preview) inp_snap_preview_at(ex, ey);
         px = ex, py = ey;
-        view_px_to_world(px, py, &inp_pointer_world[0], &inp_pointer_world[1]);
-        if (inp_step_on) inp_step_world(&inp_pointer_world[0], &inp_pointer_world[1]);
-        if (track && inp_motion_hook) inp_motion_hook(inp_pointer_world[0], inp_pointer_world[1]);
         show_cursor(kind, px, py);
         show_rubber(px, py);
+        view_px_to_world(px, py, &inp_pointer_world[0], &inp_pointer_world[1]);
+        if (inp_step_on) inp_step_world(&inp_pointer_world[0], &inp_pointer_world[1]);
         win_show_coords(0);
     }
     hide_cursor();
