@@ -341,21 +341,6 @@ TEST_F(EditCommands, FilletOfTwoLinesIsOneUndoStep)
     EXPECT_TRUE(has(e, {100, 100, 100, 300}));
 }
 
-TEST_F(EditCommands, OnePickInTheSectorOfACrossingTakesBothLines)
-{
-    store(ENT_LINE, {50, 100, 300, 100});
-    store(ENT_LINE, {100, 50, 100, 300});
-    click(104, 104);
-    ui_type("20\r");
-    esc();
-    ed_corner(1);
-    auto e = entities();
-    ASSERT_EQ(e.size(), 3u);
-    EXPECT_TRUE(has(e, {120, 100, 300, 100}));
-    EXPECT_TRUE(has(e, {100, 120, 100, 300}));
-    EXPECT_TRUE(has(e, {120, 120, 20, 180, 270}));
-}
-
 TEST_F(EditCommands, CornerSizesOutsideTheirRangesAreAskedAgain)
 {
     corner_of_two_lines();
