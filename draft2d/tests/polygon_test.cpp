@@ -97,13 +97,17 @@ TEST_F(Polygons, DialogRefusesSidesOutOfRangeAndStoresOnePolylineAPolygon)
             enter(d, m(3207), "46");
             Shown box = dialog_where([](DialogForm* f) { return item_of(f, DLG_FIELD, m(3207)) < 0; });
             refused = form_text(box.form);
+            long closed = win_closes_done;
             post_char(box.window, 13);
-            eventually([] { return dlg_count() == 1; });
+            // The box's closing takes what is queued meanwhile: the next
+            // field is clicked once it is over.
+            eventually([&] { return dlg_count() == 1 && win_closes_done > closed; });
             enter(d, m(3208), "2*");
             box = dialog_where([](DialogForm* f) { return item_of(f, DLG_FIELD, m(3207)) < 0; });
             unreadable = form_text(box.form);
+            closed = win_closes_done;
             post_char(box.window, 13);
-            eventually([] { return dlg_count() == 1; });
+            eventually([&] { return dlg_count() == 1 && win_closes_done > closed; });
             enter(d, m(3207), "4");
             enter(d, m(3208), "10");
             press(d, m(3211));   // circumscribed: the size is the corner radius
