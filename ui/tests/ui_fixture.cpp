@@ -58,6 +58,8 @@ std::string ui_log_text()
 
 void ui_post(void* drawable, unsigned message, unsigned long long wparam, long long lparam)
 {
+    // A window that is gone, or not made yet, takes nothing.
+    if (!drawable) return;
     PostMessageA(((XDrawableRec*)drawable)->hwnd, message, (WPARAM)wparam, (LPARAM)lparam);
 }
 
