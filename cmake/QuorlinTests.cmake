@@ -30,6 +30,19 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 # side; the environments start on first use and stop after the last test.
 set(QUORLIN_INPUT_WINE_DIR ${CMAKE_BINARY_DIR}/wine-input)
 set(QUORLIN_INPUT_DISPLAYS 4 CACHE STRING "Private displays for the tests that type keys")
+# ctest hands the displays out as a resource (tools/test.sh gives it this
+# file), so a typed test waits for a free display before it starts and its
+# timeout counts only its own run.
+set(QUORLIN_DISPLAY_SPEC ${CMAKE_BINARY_DIR}/displays.json)
+set(spec_ids "")
+foreach(i RANGE 1 ${QUORLIN_INPUT_DISPLAYS})
+  if(spec_ids)
+    string(APPEND spec_ids ", ")
+  endif()
+  string(APPEND spec_ids "{\"id\": \"${i}\", \"slots\": 1}")
+endforeach()
+file(WRITE ${QUORLIN_DISPLAY_SPEC}
+     "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${spec_ids}]}]}\n")
 add_test(NAME wine_input_stop COMMAND ${QUORLIN_WINE_ENV} pool-stop ${QUORLIN_INPUT_WINE_DIR})
 set_tests_properties(wine_input_stop PROPERTIES FIXTURES_CLEANUP wine_input)
 
@@ -64,6 +77,7 @@ function(q_add_gtest name)
                      $<TARGET_FILE:${name}> --gtest_color=no
              WORKING_DIRECTORY ${work})
     set(fixture wine_input)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "displays:1")
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no WORKING_DIRECTORY ${work})
   endif()
@@ -95,6 +109,9 @@ function(q_add_script_test name)
     set(command ${QUORLIN_WINE_ENV} pool ${QUORLIN_INPUT_WINE_DIR} ${QUORLIN_INPUT_DISPLAYS} ${T_COMMAND})
   endif()
   add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${work})
+  if(T_TYPES_ON_DISPLAY)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "displays:1")
+  endif()
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED ${fixture}
     TIMEOUT ${T_TIMEOUT}

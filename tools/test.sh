@@ -13,4 +13,5 @@ cmake --build "$build" --parallel
 cmake --install "$build" >/dev/null
 jobs=$(nproc 2>/dev/null || echo 4)
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+# displays.json: the private displays of the typed tests, handed out by ctest.
+ctest --output-on-failure -j "$jobs" --resource-spec-file "$build/displays.json" "$@"

@@ -113,21 +113,37 @@ pool|pool-run)
   count=$1
   shift
   # A display given by the user is one screen: its commands take turns.
-  [ -n "${QUORLIN_USE_DISPLAY:-}" ] && count=1
+  [ -n "${QUORLIN_USE_DISPLAY:-}" ] && count=1 && unset CTEST_RESOURCE_GROUP_0_DISPLAYS
   # Each environment is held through a lock on its lock file (fd 9), which
   # the system releases when this shell ends, also when it is killed.  No
   # child keeps the descriptor, so Xvfb and the wineserver never hold it.
-  while :; do
-    i=1
-    while [ "$i" -le "$count" ]; do
-      mkdir -p "$dir/$i"
-      exec 9>"$dir/$i/lock"
-      if flock -n 9; then break 2; fi
-      exec 9>&-
-      i=$((i + 1))
+  # Under ctest with the resource file of tools/test.sh, ctest hands out the
+  # displays ("id:K,slots:1") so a test starts, and its timeout runs, only
+  # once one is free; the lock then only guards against other runs.
+  given=${CTEST_RESOURCE_GROUP_0_DISPLAYS:-}
+  given=${given#id:}
+  given=${given%%,*}
+  case $given in
+  ''|*[!0-9]*) given= ;;
+  esac
+  if [ -n "$given" ]; then
+    mkdir -p "$dir/$given"
+    exec 9>"$dir/$given/lock"
+    flock 9
+    i=$given
+  else
+    while :; do
+      i=1
+      while [ "$i" -le "$count" ]; do
+        mkdir -p "$dir/$i"
+        exec 9>"$dir/$i/lock"
+        if flock -n 9; then break 2; fi
+        exec 9>&-
+        i=$((i + 1))
+      done
+      sleep 0.2
     done
-    sleep 0.2
-  done
+  fi
   "$0" start "$dir/$i" 9>&- </dev/null
   set +e
   if [ "$cmd" = pool-run ]; then
