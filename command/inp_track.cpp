@@ -32,6 +32,7 @@ int inp_cursor_mode;
 uint8_t inp_constraint_hold;
 int inp_cursor_box[2], inp_cursor_row;
 uint8_t inp_last_key_f7;
+void (*inp_motion_hook)(double x, double y);
 InpSnapLabel inp_snap_label;
 EntityNode* inp_hilite_node;
 int inp_hilite_segment;
@@ -615,6 +616,12 @@ int inp_track_pointer(int kind, int* x, int* y, int* key, int track)
     py = view_px_h - py;
     view_px_to_world(px, py, &inp_pointer_world[0], &inp_pointer_world[1]);
     win_show_coords(2);
+    // A command's preview stands at the pointer from the start.
+    if (track && inp_motion_hook) {
+        double wx = inp_pointer_world[0], wy = inp_pointer_world[1];
+        if (inp_step_on) inp_step_world(&wx, &wy);
+        inp_motion_hook(wx, wy);
+    }
     show_cursor(kind, px, py);
     show_rubber(px, py);
     bool preview_click = false;
@@ -651,10 +658,11 @@ int inp_track_pointer(int kind, int* x, int* y, int* key, int track)
         if (inp_pick_preview) pick_preview_at(ex, ey);
         else if (inp_snap_preview) inp_snap_preview_at(ex, ey);
         px = ex, py = ey;
-        show_cursor(kind, px, py);
-        show_rubber(px, py);
         view_px_to_world(px, py, &inp_pointer_world[0], &inp_pointer_world[1]);
         if (inp_step_on) inp_step_world(&inp_pointer_world[0], &inp_pointer_world[1]);
+        if (track && inp_motion_hook) inp_motion_hook(inp_pointer_world[0], inp_pointer_world[1]);
+        show_cursor(kind, px, py);
+        show_rubber(px, py);
         win_show_coords(0);
     }
     hide_cursor();

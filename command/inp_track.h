@@ -61,6 +61,10 @@ void inp_constrain_world(double* x, double* y);
 // key code; returns the result of evt_get_input (not 0 for a button).
 // track 0 only waits.  Leaves scr_pick_box around the position.
 int inp_track_pointer(int kind, int* x, int* y, int* key, int track);
+// Called by point tracking at each pointer move with the world point under
+// the pointer (after the cursor step and constraint), while the cursor is
+// hidden: a command that previews its result there redraws it (null: none).
+extern void (*inp_motion_hook)(double x, double y);
 
 void inp_rubber_line(int on);
 void inp_rubber_circle(int on);
