@@ -40,6 +40,14 @@ int cat_text_end(const char* /*path*/)
     return file_safe_finish(&text_file, ok) ? 0 : -1;
 }
 
+int cat_text_close(const char* /*path*/)
+{
+    fio_flush_text();
+    bool ok = fio_write_err != FIO_ERR_FAILED;
+    fio_text_buffer(0);
+    return file_safe_finish(&text_file, ok) ? 0 : -1;
+}
+
 int cat_binary_replace(const char* path, const void* head, int32_t head_len, const void* body,
                        int32_t body_len)
 {
