@@ -101,7 +101,7 @@ std::string cat_item_inf_path(const char* item_name)
 {
     std::string p = item_name;
     size_t dot = p.rfind('.');
-    size_t slash = p.rfind('\\');
+    size_t slash = p.find_last_of("\\/");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && !(dot > 0 && p[dot - 1] == '.'))
         p.erase(dot);
     return p + ".inf";
