@@ -81,11 +81,8 @@ static int blk_defs_from_catalogue(BlkAttrDef* out)
     return n;
 }
 
-// Command 201's items into a catalogue: their values in the order of the
-// definitions, appended one behind the other, written as an archive or as
-// text lines.
-static int blk_write_to_catalogue(const char* path, int archive, const std::vector<uint8_t>& items, int count,
-                                  const BlkAttrDef* bd, int n)
+int blk_write_to_catalogue(const char* path, int archive, const std::vector<uint8_t>& items, int count,
+                           const BlkAttrDef* bd, int n)
 {
     static AttrDef defs[ATTR_DEFS_MAX + 1];
     if (n > ATTR_DEFS_MAX + 1) n = ATTR_DEFS_MAX + 1;
