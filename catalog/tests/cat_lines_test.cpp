@@ -143,6 +143,47 @@ TEST_F(Lines, TextOutputOfOneLevelAndTheListing)
     EXPECT_EQ(read_bytes(path), "|top.......\r\n  |first...\r\n    chil@..\r\n\r\n\r\n");
 }
 
+TEST_F(Lines, MarksFollowTheTreeAndAreRepaintedOnce)
+{
+    // Rows: a, b, c, d, f (e is hidden).
+    std::vector<BI> items = {item(0, "a"), item(1, "b", {}, 1), item(2, "c"), item(1, "d"), item(0, "e", {}, CAT_HIDDEN),
+                             item(0, "f")};
+    std::string bytes = encode_items(items);
+    int32_t n = (int32_t)items.size(), rows;
+    char* list = cat_list_rows(&rows, n, bytes.data(), nullptr, 0);
+    ASSERT_EQ(rows, 5);
+    auto marks = [&] {
+        std::string out;
+        const char* r = list;
+        for (int i = 0; i < rows; i++, r += strlen(r) + 1) out += std::to_string(r[0]) + std::to_string(r[1]) + " ";
+        return out;
+    };
+    EXPECT_EQ(marks(), "11 21 11 11 11 ");
+    cat_list_marks(0, 0, 0, nullptr, 0, list, -1, n, bytes.data());
+    EXPECT_EQ(marks(), "11 31 11 11 11 ") << "a mark to repaint once";
+    for (const BI& x : decode_items(bytes.data(), (int32_t)bytes.size())) EXPECT_EQ(x.flags & 0xFF, 0) << x.name;
+    struct Case {
+        int mode;
+        int32_t first, last;
+        const char* after;
+    } cases[] = {
+        {1, 1, 1, "11 21 21 11 11 "},   // b and its subtree; the 3 of b is overwritten
+        {0, 0, 0, "11 31 31 11 11 "},
+        {3, 1, 1, "11 21 11 21 11 "},   // b and its later sibling d; c repainted plain
+        {0, 0, 0, "11 31 11 31 11 "},
+        {2, 3, 3, "11 11 11 32 11 "},   // d flagged, the others plain
+        {4, 0, 0, "12 12 12 32 11 "},   // a's subtree flagged; d, marked, keeps its 3
+        {0, 0, 0, "13 13 13 13 11 "},
+        {8, 1, 5, "13 23 23 23 21 "},   // a range: the hidden item has no row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        cat_list_marks(c.first, c.last, c.mode, nullptr, 0, list, -1, n, bytes.data());
+        EXPECT_EQ(marks(), c.after);
+    }
+    free(list);
+}
+
 class Exchange : public CatTest {
 protected:
     std::vector<AttrDef> defs;
