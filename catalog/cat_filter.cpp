@@ -80,11 +80,6 @@ int cat_filter_apply(int apply, int32_t count, char* items, FilterCondition* con
 
 namespace {
 
-const char* type_name(int type)
-{
-    return type == 1 ? msg_text(MSG(4016)) : type == 2 ? msg_text(MSG(4017)) : type == 3 ? msg_text(MSG(4018)) : "?";
-}
-
 void put_at(std::string& row, size_t column, const std::string& text, size_t most)
 {
     std::string t = text.substr(0, most);
@@ -105,7 +100,7 @@ std::string bounds(const FilterCondition& c)
 void cat_filter_row(const FilterCondition& c, char* out)
 {
     std::string row(55, ' ');
-    put_at(row, 0, type_name(c.type), 12);
+    put_at(row, 0, cat_type_name(c.type), 12);
     put_at(row, 14, c.name, 19);
     put_at(row, 35, c.type == 1 && !c.as_number ? std::string(c.text) : bounds(c), 15);
     if (c.type == 1 && c.as_number) put_at(row, 51, msg_text(MSG(4054)), 4);
@@ -129,7 +124,7 @@ int cat_filter_condition_dialog(int editing, int index, FilterCondition* conditi
     auto name_line = [&] {
         return c.type ? std::string(msg_text(MSG(4037))) + " " + c.name : std::string(msg_text(MSG(4039)));
     };
-    auto type_line = [&] { return std::string(msg_text(MSG(4015))) + " " + type_name(c.type); };
+    auto type_line = [&] { return std::string(msg_text(MSG(4015))) + " " + cat_type_name(c.type); };
     int i_name = dlg_add_label(&f, name_line().c_str(), 30, -1);
     dlg_add_row_break(&f);
     int i_type = dlg_add_label(&f, type_line().c_str(), 30, -1);
@@ -263,10 +258,8 @@ int cat_filter_dialog(int32_t count, char* items, const AttrDef* defs, int n_def
     int i_all = dlg_add_button(&f, 3, msg_text(MSG(4030)), "", 0, 0, 2, 1, 0, -1);
     int i_pick = dlg_add_button(&f, 3, msg_text(MSG(4050)), "", 0, 0, 2, 2, 0, -1);
     dlg_add_row_break(&f);
-    int i_filter = dlg_add_button(&f, 3, msg_text(MSG(4031)), "", 0, 0, 3, 1, *n_conds ? 0 : DLG_F_DISABLED, -1);
-    int i_back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
-    int i_cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
-    CatDialogEnd b{i_filter, i_back, i_cancel};
+    CatDialogEnd b = cat_dialog_end(&f, MSG(4031), *n_conds ? 0 : DLG_F_DISABLED);
+    int i_filter = b.ok;
     int pending = 0;          // the button whose condition is picked next
     int32_t last_pick = -1;   // a row picked just before
     int result = 0;

@@ -126,14 +126,9 @@ int cat_replace_all(CatalogueBuffer* b, const ReplaceRequest& r, int delete_mode
 
 namespace {
 
-const char* type_name(int type)
-{
-    return type == 1 ? msg_text(MSG(4016)) : type == 2 ? msg_text(MSG(4017)) : type == 3 ? msg_text(MSG(4018)) : "?";
-}
-
 std::string type_line(const ReplaceRequest& r)
 {
-    return std::string(msg_text(MSG(4015))) + " " + (r.chosen ? type_name(r.type) : "?");
+    return std::string(msg_text(MSG(4015))) + " " + (r.chosen ? cat_type_name(r.type) : "?");
 }
 
 // The attribute row of the dialogs: the chooser button, the name, the type.
@@ -150,6 +145,22 @@ Chooser add_chooser(DialogForm** f, int button_msg, const char* name, const std:
     c.type = with_type ? dlg_add_label(f, type.c_str(), 40, -1) : -1;
     if (with_type) dlg_add_row_break(f);
     return c;
+}
+
+bool choose(const AttrDef* defs, int n_defs, std::string* name, int32_t* type);
+
+// The chooser button fired: the attribute picked into the request and shown
+// (true), or none picked (a break ends the dialog).
+bool pick_attribute(DialogForm** f, const Chooser& c, const AttrDef* defs, int n_defs, ReplaceRequest* r, int* mode)
+{
+    if (!choose(defs, n_defs, &r->name, &r->type)) {
+        if (inp_break) *mode = 0;
+        return false;
+    }
+    r->chosen = 1;
+    dlg_add_label(f, r->name.c_str(), 40, c.name);
+    dlg_add_label(f, type_line(*r).c_str(), 40, c.type);
+    return true;
 }
 
 // A pick of an attribute into name and type: true when one was picked.
@@ -209,26 +220,19 @@ int cat_replace_value_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs
     dlg_add_row_break(&f);
     int i_new = dlg_add_field(&f, msg_text(MSG(4067)), value_of(*r, false).c_str(), 40, 0, 1, 1, off, -1);
     dlg_add_row_break(&f);
-    int i_run = dlg_add_button(&f, 3, msg_text(MSG(4068)), "", 0, 0, 3, 1, off, -1);
-    int i_back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
-    int i_cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
-    CatDialogEnd e{i_run, i_back, i_cancel};
+    CatDialogEnd e = cat_dialog_end(&f, MSG(4068), off);
+    int i_run = e.ok;
     int changed = 0;
     int mode = 2, item, value;
     char text[DLG_TEXT_SIZE];
     while (dlg_run(&mode, f, &item, &value, text)) {
         if (mode != 1 || cat_dialog_round(&mode, item, value, e)) continue;
         if (item == c.button) {
-            if (choose(defs, n_defs, &r->name, &r->type)) {
-                r->chosen = 1;
-                dlg_add_label(&f, r->name.c_str(), 40, c.name);
-                dlg_add_label(&f, type_line(*r).c_str(), 40, c.type);
+            if (pick_attribute(&f, c, defs, n_defs, r, &mode)) {
                 dlg_add_field(&f, nullptr, "", 0, 0, 0, 0, 0, i_old);
                 dlg_add_field(&f, nullptr, "", 0, 0, 0, 0, 0, i_new);
                 dlg_set_item_flags(f, i_old, DLG_F_FOCUS);
                 dlg_set_button(f, 0, i_run);
-            } else if (inp_break) {
-                mode = 0;
             }
         } else if (item == i_hidden) {
             r->include_hidden = !r->include_hidden;
@@ -260,24 +264,15 @@ int cat_delete_values_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs
     Chooser c = add_chooser(&f, MSG(4007), r->chosen ? r->name.c_str() : msg_text(MSG(4006)), type_line(*r), true);
     int i_hidden = dlg_add_button(&f, 1, "", msg_text(MSG(5662)), 0, 0, 1, 1, r->include_hidden ? DLG_F_CHECKED : 0, -1);
     dlg_add_row_break(&f);
-    int i_run = dlg_add_button(&f, 3, msg_text(MSG(5661)), "", 0, 0, 3, 1, r->chosen ? 0 : DLG_F_DISABLED, -1);
-    int i_back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
-    int i_cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
-    CatDialogEnd e{i_run, i_back, i_cancel};
+    CatDialogEnd e = cat_dialog_end(&f, MSG(5661), r->chosen ? 0 : DLG_F_DISABLED);
+    int i_run = e.ok;
     int changed = 0;
     int mode = 2, item, value;
     char text[DLG_TEXT_SIZE];
     while (dlg_run(&mode, f, &item, &value, text)) {
         if (mode != 1 || cat_dialog_round(&mode, item, value, e)) continue;
         if (item == c.button) {
-            if (choose(defs, n_defs, &r->name, &r->type)) {
-                r->chosen = 1;
-                dlg_add_label(&f, r->name.c_str(), 40, c.name);
-                dlg_add_label(&f, type_line(*r).c_str(), 40, c.type);
-                dlg_set_button(f, 0, i_run);
-            } else if (inp_break) {
-                mode = 0;
-            }
+            if (pick_attribute(&f, c, defs, n_defs, r, &mode)) dlg_set_button(f, 0, i_run);
         } else if (item == i_hidden) {
             r->include_hidden = !r->include_hidden;
             dlg_set_button(f, r->include_hidden ? DLG_F_CHECKED : 0, i_hidden);
@@ -300,10 +295,8 @@ int cat_rename_values_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs
     int i_old = dlg_add_field(&f, msg_text(MSG(4076)), typed ? r->old_text.c_str() : "", 20, 0, 1, 1, DLG_F_FOCUS, -1);
     dlg_add_row_break(&f);
     Chooser c = add_chooser(&f, MSG(4075), picked ? r->new_text.c_str() : msg_text(MSG(4006)), "", false);
-    int i_run = dlg_add_button(&f, 3, msg_text(MSG(4068)), "", 0, 0, 3, 1, typed && picked ? 0 : DLG_F_DISABLED, -1);
-    int i_back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
-    int i_cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
-    CatDialogEnd e{i_run, i_back, i_cancel};
+    CatDialogEnd e = cat_dialog_end(&f, MSG(4068), typed && picked ? 0 : DLG_F_DISABLED);
+    int i_run = e.ok;
     int changed = 0;
     int mode = 2, item, value;
     char text[DLG_TEXT_SIZE];

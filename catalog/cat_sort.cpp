@@ -213,14 +213,10 @@ void cat_sort_levels(int32_t count, char* items, const SortRequest& request, con
     if (at == (size_t)used) std::memcpy(items, out.data(), (size_t)used);
 }
 
-namespace {
-
-const char* type_name(int type)
+const char* cat_type_name(int type)
 {
     return type == 1 ? msg_text(MSG(4016)) : type == 2 ? msg_text(MSG(4017)) : type == 3 ? msg_text(MSG(4018)) : "?";
 }
-
-}   // namespace
 
 int cat_choose_attribute(const AttrDef* defs, int n_defs, char* name, size_t name_size, int32_t* type)
 {
@@ -268,7 +264,7 @@ int cat_sort_dialog(int32_t count, char* items, const AttrDef* defs, int n_defs,
     int i_choose = dlg_add_button(&f, 3, msg_text(MSG(4007)), "", 0, 0, 2, 1, 0, -1);
     int i_name = dlg_add_label(&f, r->chosen ? r->name : msg_text(MSG(4006)), 40, -1);
     dlg_add_row_break(&f);
-    std::string type_line = std::string(msg_text(MSG(4015))) + " " + (r->chosen ? type_name(r->type) : "?");
+    std::string type_line = std::string(msg_text(MSG(4015))) + " " + (r->chosen ? cat_type_name(r->type) : "?");
     int i_type = dlg_add_label(&f, type_line.c_str(), 40, -1);
     dlg_add_row_break(&f);
     int off = r->chosen ? 0 : DLG_F_DISABLED;
@@ -277,10 +273,8 @@ int cat_sort_dialog(int32_t count, char* items, const AttrDef* defs, int n_defs,
     int i_num = dlg_add_button(&f, 1, "", msg_text(MSG(4019)), 0, 0, 2, 2,
                                (r->chosen && r->type == 1 ? 0 : DLG_F_DISABLED) | (r->numeric ? DLG_F_CHECKED : 0), -1);
     dlg_add_row_break(&f);
-    int i_sort = dlg_add_button(&f, 3, msg_text(MSG(4011)), "", 0, 0, 3, 1, off, -1);
-    int i_back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
-    int i_cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
-    CatDialogEnd b{i_sort, i_back, i_cancel};
+    CatDialogEnd b = cat_dialog_end(&f, MSG(4011), off);
+    int i_sort = b.ok;
     int sorted = 0;
     int mode = 2, item, value;
     char text[DLG_TEXT_SIZE];
@@ -294,7 +288,7 @@ int cat_sort_dialog(int32_t count, char* items, const AttrDef* defs, int n_defs,
                 r->type = type;
                 r->chosen = 1;
                 dlg_add_label(&f, r->name, 40, i_name);
-                type_line = std::string(msg_text(MSG(4015))) + " " + type_name(type);
+                type_line = std::string(msg_text(MSG(4015))) + " " + cat_type_name(type);
                 dlg_add_label(&f, type_line.c_str(), 40, i_type);
                 dlg_set_button(f, 0, i_sort);
                 dlg_set_button(f, r->descending ? 0 : DLG_F_CHECKED, i_asc);

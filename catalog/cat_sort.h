@@ -44,6 +44,9 @@ void cat_sort_levels(int32_t count, char* items, const SortRequest& request, con
 // is out of range, or 2147483647).
 bool cat_read_int(const char* text, int32_t* out);
 
+// The name of a value type (1 text, 2 integer, 3 real; "?" for others).
+const char* cat_type_name(int type);
+
 // The sort dialog: 1 when the catalogue was sorted.
 int cat_sort_dialog(int32_t count, char* items, const AttrDef* defs, int n_defs, SortRequest* request,
                     const CollationTable* table);

@@ -56,6 +56,8 @@ struct CatDialogEnd {
     int ok, back, cancel;
 };
 CatDialogEnd cat_dialog_end(DialogForm** form);
+// The same row with another first button (caption message, flags).
+CatDialogEnd cat_dialog_end(DialogForm** form, int first_msg, int first_flags);
 // The first part of a round: true when the round is done (nothing fired,
 // or back or cancel, which end the dialog as not confirmed).
 bool cat_dialog_round(int* mode, int item, int value, const CatDialogEnd& b);

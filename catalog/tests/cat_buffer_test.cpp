@@ -9,6 +9,7 @@
 #include "catalog/tests/cat_builder.h"
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
+#include "catalog/tests/cat_test_buffer.h"
 #include "catalog/tests/cat_user.h"
 #include "files/formats/file_safe.h"
 #include "ui/tests/dlg_support.h"
@@ -19,29 +20,6 @@ namespace {
 std::string m(int n) { return msg_text(n); }
 
 using CatFile = CatTest;
-
-// A buffer holding exactly these items (capacity as a new catalogue's).
-struct Buf {
-    CatalogueBuffer b;
-    explicit Buf(const std::vector<BI>& items)
-    {
-        cat_buffer_new(&b);
-        std::string bytes = encode_items(items);
-        cat_buffer_reserve(&b, (int64_t)bytes.size(), CAT_GROW_STEP);
-        std::memcpy(b.items, bytes.data(), bytes.size());
-        b.used = (int32_t)bytes.size();
-        b.count = (int32_t)items.size();
-    }
-    ~Buf() { cat_buffer_free(&b); }
-    std::vector<BI> items() const
-    {
-        std::vector<BI> d = decode_items(b.items, b.used);
-        EXPECT_EQ((int32_t)d.size(), b.count) << "count of the decoded items";
-        EXPECT_EQ((int32_t)encode_items(d).size(), b.used) << "used bytes";
-        return d;
-    }
-    std::string bytes() const { return std::string(b.items, (size_t)b.used); }
-};
 
 std::vector<BI> tree()
 {

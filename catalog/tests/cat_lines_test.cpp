@@ -12,6 +12,7 @@
 #include "catalog/tests/cat_builder.h"
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
+#include "catalog/tests/cat_test_buffer.h"
 
 namespace {
 
@@ -230,14 +231,8 @@ TEST_F(Exchange, DescriptionsIntoTheCatalogue)
                        cat_inf_record(0, 3, 0, "c:\\tpl\\tb", "Title block"), cat_inf_record(1, 0, 0, "Name", "Shaft"),
                        cat_inf_record(2, 12, 0, "Number", "12"), cat_inf_record(3, 0, 7.5, "Mass", "7.5")});
     std::string p1 = drawing("part1.dwb");
-    CatalogueBuffer b;
-    cat_buffer_new(&b);
-    std::string bytes = encode_items({item(0, "*Title"), item(0, "_Bolt M8"),
-                                      item(0, p1, {text_value("Note", "n"), text_value("Name", "Old")})});
-    cat_buffer_reserve(&b, (int64_t)bytes.size(), CAT_GROW_STEP);
-    memcpy(b.items, bytes.data(), bytes.size());
-    b.used = (int32_t)bytes.size();
-    b.count = 3;
+    Buf buf({item(0, "*Title"), item(0, "_Bolt M8"), item(0, p1, {text_value("Note", "n"), text_value("Name", "Old")})});
+    CatalogueBuffer& b = buf.b;
     std::string message;
     ASSERT_EQ(cat_read_descriptions(defs.data(), (int)defs.size(), &message, links.data(), (int)links.size(), &b), 0)
         << message;
@@ -260,7 +255,6 @@ TEST_F(Exchange, DescriptionsIntoTheCatalogue)
     free_value.nums[4] = ';';
     EXPECT_EQ(got[2], item(0, p1, {name, count, weight, text_value("Note", "n"), free_value}))
         << "replaced, in definition order; the parent's entry not read";
-    cat_buffer_free(&b);
 }
 
 TEST_F(Exchange, TheCatalogueIntoDescriptions)
@@ -268,14 +262,9 @@ TEST_F(Exchange, TheCatalogueIntoDescriptions)
     std::string assembly = drawing("asm"), part = drawing("part2");
     describe("part2", {cat_inf_record(0, 1, 0, "tb", "Old title"), cat_inf_record(1, 0, 0, "Name", "Old")});
     remove(cat_item_inf_path(assembly.c_str()).c_str());
-    CatalogueBuffer b;
-    cat_buffer_new(&b);
-    std::string bytes = encode_items({item(0, assembly, {text_value("Name", "Pump")}),
-                                      item(1, part, {text_value("Size", "12.5"), text_value("Name", "Shaft")})});
-    cat_buffer_reserve(&b, (int64_t)bytes.size(), CAT_GROW_STEP);
-    memcpy(b.items, bytes.data(), bytes.size());
-    b.used = (int32_t)bytes.size();
-    b.count = 2;
+    Buf buf({item(0, assembly, {text_value("Name", "Pump")}),
+             item(1, part, {text_value("Size", "12.5"), text_value("Name", "Shaft")})});
+    const CatalogueBuffer& b = buf.b;
     std::string message;
     std::vector<std::string> failed;
     int longest = -1;
@@ -303,7 +292,6 @@ TEST_F(Exchange, TheCatalogueIntoDescriptions)
     EXPECT_EQ(cat_write_descriptions(&message, links.data(), (int)links.size(), b, &failed, &longest), -1);
     EXPECT_NE(message.find("part2.inf"), std::string::npos) << message;
     EXPECT_NE(message.find(cat_msg(2486, "").substr(0, 10)), std::string::npos) << message;
-    cat_buffer_free(&b);
 }
 
 }   // namespace

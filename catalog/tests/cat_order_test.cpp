@@ -12,42 +12,9 @@
 #include "catalog/tests/cat_builder.h"
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
+#include "catalog/tests/cat_test_buffer.h"
 
 namespace {
-
-struct Buf {
-    CatalogueBuffer b;
-    explicit Buf(const std::vector<BI>& items)
-    {
-        cat_buffer_new(&b);
-        std::string bytes = encode_items(items);
-        cat_buffer_reserve(&b, (int64_t)bytes.size(), CAT_GROW_STEP);
-        std::memcpy(b.items, bytes.data(), bytes.size());
-        b.used = (int32_t)bytes.size();
-        b.count = (int32_t)items.size();
-    }
-    ~Buf() { cat_buffer_free(&b); }
-    std::vector<BI> items() const
-    {
-        std::vector<BI> d = decode_items(b.items, b.used);
-        EXPECT_EQ((int32_t)d.size(), b.count);
-        EXPECT_EQ((int32_t)encode_items(d).size(), b.used);
-        return d;
-    }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const BI& x : items()) out.push_back(std::string(x.level, '.') + x.name);
-        return out;
-    }
-    std::vector<std::string> shown() const
-    {
-        std::vector<std::string> out;
-        for (const BI& x : items())
-            if (!(x.flags & CAT_HIDDEN)) out.push_back(x.name);
-        return out;
-    }
-};
 
 using Names = std::vector<std::string>;
 
