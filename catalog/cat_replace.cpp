@@ -204,17 +204,33 @@ int take_value(ReplaceRequest* r, const char* text, bool old)
     return dlg_parse_real(text, old ? &r->old_real : &r->new_real, label);
 }
 
+// The head of the replace and delete dialogs: the title text, the attribute
+// row and the check box of hidden items (a renaming request starts anew).
+DialogForm* attribute_dialog(int title_msg, int hidden_msg, ReplaceRequest* r, Chooser* c, int* i_hidden)
+{
+    if (r->type == -1) *r = ReplaceRequest{};
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    dlg_add_text(&f, msg_text(title_msg), 40, -1);
+    dlg_add_row_break(&f);
+    *c = add_chooser(&f, MSG(4007), r->chosen ? r->name.c_str() : msg_text(MSG(4006)), type_line(*r), true);
+    *i_hidden = dlg_add_button(&f, 1, "", msg_text(hidden_msg), 0, 0, 1, 1, r->include_hidden ? DLG_F_CHECKED : 0, -1);
+    dlg_add_row_break(&f);
+    return f;
+}
+
+void toggle_hidden(DialogForm* f, int i_hidden, ReplaceRequest* r)
+{
+    r->include_hidden = !r->include_hidden;
+    dlg_set_button(f, r->include_hidden ? DLG_F_CHECKED : 0, i_hidden);
+}
+
 }   // namespace
 
 int cat_replace_value_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs, ReplaceRequest* r)
 {
-    if (r->type == -1) *r = ReplaceRequest{};
-    DialogForm* f = dlg_new(msg_text(MSG(2852)));
-    dlg_add_text(&f, msg_text(MSG(4065)), 40, -1);
-    dlg_add_row_break(&f);
-    Chooser c = add_chooser(&f, MSG(4007), r->chosen ? r->name.c_str() : msg_text(MSG(4006)), type_line(*r), true);
-    int i_hidden = dlg_add_button(&f, 1, "", msg_text(MSG(4073)), 0, 0, 1, 1, r->include_hidden ? DLG_F_CHECKED : 0, -1);
-    dlg_add_row_break(&f);
+    Chooser c;
+    int i_hidden;
+    DialogForm* f = attribute_dialog(MSG(4065), MSG(4073), r, &c, &i_hidden);
     int off = r->chosen ? 0 : DLG_F_DISABLED;
     int i_old = dlg_add_field(&f, msg_text(MSG(4066)), value_of(*r, true).c_str(), 40, 0, 1, 1, off, -1);
     dlg_add_row_break(&f);
@@ -235,8 +251,7 @@ int cat_replace_value_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs
                 dlg_set_button(f, 0, i_run);
             }
         } else if (item == i_hidden) {
-            r->include_hidden = !r->include_hidden;
-            dlg_set_button(f, r->include_hidden ? DLG_F_CHECKED : 0, i_hidden);
+            toggle_hidden(f, i_hidden, r);
         } else if (r->chosen && item == i_old) {
             if (!take_value(r, text, true)) dlg_set_item_flags(f, i_new, DLG_F_FOCUS);
         } else if (r->chosen && item == i_new) {
@@ -257,13 +272,9 @@ int cat_replace_value_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs
 
 int cat_delete_values_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs, ReplaceRequest* r)
 {
-    if (r->type == -1) *r = ReplaceRequest{};
-    DialogForm* f = dlg_new(msg_text(MSG(2852)));
-    dlg_add_text(&f, msg_text(MSG(5660)), 40, -1);
-    dlg_add_row_break(&f);
-    Chooser c = add_chooser(&f, MSG(4007), r->chosen ? r->name.c_str() : msg_text(MSG(4006)), type_line(*r), true);
-    int i_hidden = dlg_add_button(&f, 1, "", msg_text(MSG(5662)), 0, 0, 1, 1, r->include_hidden ? DLG_F_CHECKED : 0, -1);
-    dlg_add_row_break(&f);
+    Chooser c;
+    int i_hidden;
+    DialogForm* f = attribute_dialog(MSG(5660), MSG(5662), r, &c, &i_hidden);
     CatDialogEnd e = cat_dialog_end(&f, MSG(5661), r->chosen ? 0 : DLG_F_DISABLED);
     int i_run = e.ok;
     int changed = 0;
@@ -274,8 +285,7 @@ int cat_delete_values_dialog(CatalogueBuffer* b, const AttrDef* defs, int n_defs
         if (item == c.button) {
             if (pick_attribute(&f, c, defs, n_defs, r, &mode)) dlg_set_button(f, 0, i_run);
         } else if (item == i_hidden) {
-            r->include_hidden = !r->include_hidden;
-            dlg_set_button(f, r->include_hidden ? DLG_F_CHECKED : 0, i_hidden);
+            toggle_hidden(f, i_hidden, r);
         } else if (item == i_run && r->chosen) {
             changed = cat_replace_all(b, *r, 1);
             mode = 0;
