@@ -3,6 +3,7 @@
 // in the command file of every language.
 #include "programs/cmd_table.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "annotate/dimension/dim_dialog.h"
@@ -13,6 +14,8 @@
 #include "catalog/attributes/cat_columns.h"
 #include "catalog/attributes/cat_inf.h"
 #include "catalog/attributes/cat_template.h"
+#include "catalog/cat_buffer.h"
+#include "catalog/cat_lines.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/lev_dialogs.h"
@@ -76,6 +79,36 @@ static int blk_defs_from_catalogue(BlkAttrDef* out)
         out[i].separator = defs[i].separator;
     }
     return n;
+}
+
+int blk_write_to_catalogue(const char* path, int archive, const std::vector<uint8_t>& items, int count,
+                           const BlkAttrDef* bd, int n)
+{
+    static AttrDef defs[ATTR_DEFS_MAX + 1];
+    if (n > ATTR_DEFS_MAX + 1) n = ATTR_DEFS_MAX + 1;
+    for (int i = 0; i < n; i++) {
+        std::snprintf(defs[i].name, sizeof defs[i].name, "%s", bd[i].name);
+        defs[i].flags = bd[i].flags;
+        defs[i].list_width = bd[i].width;
+        defs[i].show_flags = bd[i].third;
+        defs[i].text_width = bd[i].width2;
+        defs[i].align_left = bd[i].fifth;
+        defs[i].separator = bd[i].separator;
+    }
+    CatalogueBuffer b;
+    cat_buffer_new(&b);
+    cat_buffer_reserve(&b, 81914 - CAT_BLOCK_NEW, 81914 - CAT_BLOCK_NEW);
+    std::vector<char> one;
+    for (size_t at = 0, k = 0; k < (size_t)count && at + 4 <= items.size(); k++) {
+        int32_t len = cat_word((const char*)items.data() + at);
+        one.assign(items.begin() + (long)at, items.begin() + (long)at + len);
+        cat_item_merge(one.data(), nullptr, defs, n);
+        cat_insert_item(one.data(), b.count ? b.count - 1 : 0, 0, &b);
+        at += (size_t)len;
+    }
+    int r = archive ? cat_write(path, b.count, b.items, b.used) : cat_write_text(0, b.count, b.items, path, defs, n);
+    cat_buffer_free(&b);
+    return r;
 }
 
 void cmd_table_run(int number)
@@ -276,6 +309,7 @@ void cmd_table_run(int number)
     case 200: text_insert_file_cmd(); break;
     case 201:
         blk_attr_defs_load = blk_defs_from_catalogue;
+        blk_catalogue_host.write_items = blk_write_to_catalogue;
         blk_export_attr_cmd();
         break;
     case 202: asoc_host_install(); asoc_bind_cmd(); break;
