@@ -64,9 +64,6 @@ void v3d_switch_view(int kind, int flag_a, int flag_b)
 
 // ------------------------------------------------------------ command functions
 
-void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
-void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
-void ed_ellipse() { cmd_not_built(__func__, "()"); }
 void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
 void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
@@ -82,20 +79,10 @@ void ed_move_text() { cmd_not_built(__func__, "()"); }
 void ed_change_level() { cmd_not_built(__func__, "()"); }
 void ed_change_colour(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_change_linetype() { cmd_not_built(__func__, "()"); }
-void ed_cut_at_edge(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_contour() { cmd_not_built(__func__, "()"); }
 void ed_stretch() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
 void sheet_draw_border() { cmd_not_built(__func__, "()"); }
-void cons_add_hv_point(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_hv_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_tangent(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_incl_point(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_incl_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_set_angle(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_hv(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_incl(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_list(int a) { cmd_not_built(__func__, "(%d)", a); }
 void inq_point_coords() { cmd_not_built(__func__, "()"); }
 void inq_distance() { cmd_not_built(__func__, "()"); }
 void inq_angle() { cmd_not_built(__func__, "()"); }
@@ -132,15 +119,12 @@ void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_align_texts() { cmd_not_built(__func__, "()"); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
-void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
 void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
 void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
-void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -158,7 +142,6 @@ void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
 void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
 void mesh_cmd_precision() { cmd_not_built(__func__, "()"); }
-void ed_circle_two_tangents(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_command(int a1, int a2) { cmd_not_built(__func__, "(%d, %d)", a1, a2); }
 void bool_remove_operand_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
@@ -177,7 +160,6 @@ void v3d_cmd_history(int a) { cmd_not_built(__func__, "(%d)", a); }
 void sol_cmd_regen_timed() { cmd_not_built(__func__, "()"); }
 void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
