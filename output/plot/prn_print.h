@@ -1,0 +1,50 @@
+// Printing the drawing as vectors: the print command (the Windows printer or
+// a printer of "prns.def"), its dialog, the page layout and the pages of a
+// drawing larger than the paper, the preview, and the printer pens.
+//
+// Promises: printing never changes the drawing (its scale, sheet, entities
+// and modified flag are as before); every way out of the command ends or
+// aborts the printer document it started.
+#pragma once
+#include <cstdint>
+
+#include "model2d/view_map.h"
+
+// Device widths of pens 1..9 for the printer in use (filled per print).
+extern int32_t prn_pen_device[10];
+extern int32_t prn_print_counter;
+
+// What the print dialog and the layout decide.
+struct PrnLayout {
+    ViewWindow window;   // the world window to print
+    double page[2];      // page size in world units
+    double used[2];      // used part of the paper per page, drawing units
+    int rotate;
+    int across, down;
+    double multiplier;   // dash multiplier
+};
+
+// The drawing values the print works with (local copies).
+struct PrnDrawing {
+    double scale;
+    double sheet[2];
+};
+
+void prn_print_cmd(int mode);
+int prn_print_dialog(double* paper, PrnLayout* out, double factor, int pen_flag, PrnDrawing* d);
+int prn_page_layout(int area, int scale_mode, double* paper, double* print, double factor, PrnLayout* out,
+                    int preview, PrnDrawing* d);
+int prn_pages_dialog(int across, int down, int preview);
+int prn_print_preview(const PrnLayout& layout);
+int prn_format_choice(double* size, int inch);
+// The device width of a pen of width mm at the mean resolution.
+int32_t prn_pen_dots(double mm, int dpi_x, int dpi_y);
+// The document name of a drawing file name and print counter.
+void prn_document_name(const char* file, int counter, char* out, int size);
+
+void prn_pen_widths_cmd();
+int prn_pen_width_dialog();
+int prn_pen_colour_dialog();
+int prn_pen_width_entry(double* width, int pen);
+// Writes "wpen.con" from the pens: 0, or -1 (logged; the pens in memory stay).
+int prn_write_pens();
