@@ -27,6 +27,7 @@
 #include "ui/win_screen.h"
 
 int32_t prn_print_counter;
+int (*prn_pages_answer)(int across, int down);
 
 namespace {
 
@@ -242,7 +243,7 @@ int prn_page_layout(int area, int scale_mode, double* paper_in, double* print_in
                 if (need[k] - count[k] * print[k] >= 0.001) count[k]++;
                 if (count[k] < 1) count[k] = 1;
             }
-            int choice = prn_pages_dialog(count[0], count[1], preview);
+            int choice = prn_pages_answer ? prn_pages_answer(count[0], count[1]) : prn_pages_dialog(count[0], count[1], preview);
             if (choice == 0) return 0;
             double cx = (L->window.x0 + L->window.x1) / 2, cy = (L->window.y0 + L->window.y1) / 2;
             double wx = print[0] / f / s, wy = print[1] / f / s;
@@ -430,7 +431,56 @@ int prn_print_dialog(double* paper, PrnLayout* out, double factor, int pen_flag,
     return result;
 }
 
-int32_t prn_pen_dots(double mm, int dpi_x, int dpi_y);
+void prn_print_pages(int mode, const PrnLayout& L, int dpi_x, int dpi_y, int dots_w, int dots_h, int pen_flag)
+{
+    double u = drw_is_inch() ? 1 : 25.4;
+    int use_dash = plot_use_dash;
+    plot_use_dash = 1;
+    int loaded_here = !plot_dash_table;
+    if (loaded_here) plot_dash_load();
+    for (int k = 1; k <= 9; k++) prn_pen_device[k] = prn_pen_dots(plot_pen_widths[k].width, dpi_x, dpi_y);
+    prn_pen_device[0] = prn_pen_device[1];
+    uint8_t modified = drw_modified;
+    EntityNode* head = nullptr;
+    plot_dash_split(1, &head, L.multiplier);
+    {
+        PlotOutputScope scope;
+        plot_output_mode = mode < 2 ? 1 : pen_flag ? 3 : 2;
+        for (int j = 0; j < L.down; j++) {
+            for (int i = 0; i < L.across; i++) {
+                ViewWindow w;
+                w.x0 = L.window.x0 + i * L.page[0];
+                w.x1 = i == L.across - 1 ? L.window.x1 : w.x0 + L.page[0];
+                w.y0 = L.window.y0 + j * L.page[1];
+                w.y1 = j == L.down - 1 ? L.window.y1 : w.y0 + L.page[1];
+                double used[2] = {L.used[0], L.used[1]};
+                if (L.page[0] > 0) used[0] = std::fmin(L.used[0], L.used[0] * (w.x1 - w.x0) / L.page[0]);
+                if (L.page[1] > 0) used[1] = std::fmin(L.used[1], L.used[1] * (w.y1 - w.y0) / L.page[1]);
+                if (L.rotate) swap2(used);
+                prn_device_w = std::min((int32_t)(dpi_x * used[0] / u + 0.5), dots_w);
+                prn_device_h = std::min((int32_t)(dpi_y * used[1] / u + 0.5), dots_h);
+                double gx = (w.x1 - w.x0) / 100000, gy = (w.y1 - w.y0) / 100000;
+                w = {w.x0 - gx, w.y0 - gy, w.x1 + gx, w.y1 + gy};
+                Turn turn{(w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2};
+                if (L.rotate) {
+                    double hw = (w.y1 - w.y0) / 2, hh = (w.x1 - w.x0) / 2;
+                    w = {turn.cx - hw, turn.cy - hh, turn.cx + hw, turn.cy + hh};
+                }
+                view_zoom_rect = view_canvas = view_zoom_req = w;
+                if (mode < 2) win_print_start_page();
+                else prn_start_page();
+                plot_draw_split(L.rotate ? turn_entity : nullptr, &turn);
+                if (mode < 2) win_print_end_page();
+                else prn_end_page();
+            }
+        }
+        plot_output_mode = 0;
+    }
+    plot_dash_split(0, &head, L.multiplier);
+    drw_modified = modified;
+    if (loaded_here) plot_dash_release();
+    plot_use_dash = use_dash;
+}
 
 void prn_print_cmd(int mode)
 {
@@ -487,52 +537,7 @@ void prn_print_cmd(int mode)
             return;
         }
     }
-    int use_dash = plot_use_dash;
-    plot_use_dash = 1;
-    int loaded_here = !plot_dash_table;
-    if (loaded_here) plot_dash_load();
-    for (int k = 1; k <= 9; k++) prn_pen_device[k] = prn_pen_dots(plot_pen_widths[k].width, dpi_x, dpi_y);
-    prn_pen_device[0] = prn_pen_device[1];
-    uint8_t modified = drw_modified;
-    EntityNode* head = nullptr;
-    plot_dash_split(1, &head, L.multiplier);
-    {
-        PlotOutputScope scope;
-        plot_output_mode = mode < 2 ? 1 : pen_flag ? 3 : 2;
-        for (int j = 0; j < L.down; j++) {
-            for (int i = 0; i < L.across; i++) {
-                ViewWindow w;
-                w.x0 = L.window.x0 + i * L.page[0];
-                w.x1 = i == L.across - 1 ? L.window.x1 : w.x0 + L.page[0];
-                w.y0 = L.window.y0 + j * L.page[1];
-                w.y1 = j == L.down - 1 ? L.window.y1 : w.y0 + L.page[1];
-                double used[2] = {L.used[0], L.used[1]};
-                if (L.page[0] > 0) used[0] = std::fmin(L.used[0], L.used[0] * (w.x1 - w.x0) / L.page[0]);
-                if (L.page[1] > 0) used[1] = std::fmin(L.used[1], L.used[1] * (w.y1 - w.y0) / L.page[1]);
-                if (L.rotate) swap2(used);
-                prn_device_w = std::min((int32_t)(dpi_x * used[0] / u + 0.5), dots_w);
-                prn_device_h = std::min((int32_t)(dpi_y * used[1] / u + 0.5), dots_h);
-                double gx = (w.x1 - w.x0) / 100000, gy = (w.y1 - w.y0) / 100000;
-                w = {w.x0 - gx, w.y0 - gy, w.x1 + gx, w.y1 + gy};
-                Turn turn{(w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2};
-                if (L.rotate) {
-                    double hw = (w.y1 - w.y0) / 2, hh = (w.x1 - w.x0) / 2;
-                    w = {turn.cx - hw, turn.cy - hh, turn.cx + hw, turn.cy + hh};
-                }
-                view_zoom_rect = view_canvas = view_zoom_req = w;
-                if (mode < 2) win_print_start_page();
-                else prn_start_page();
-                plot_draw_split(L.rotate ? turn_entity : nullptr, &turn);
-                if (mode < 2) win_print_end_page();
-                else prn_end_page();
-            }
-        }
-        plot_output_mode = 0;
-    }
-    plot_dash_split(0, &head, L.multiplier);
-    drw_modified = modified;
-    if (loaded_here) plot_dash_release();
-    plot_use_dash = use_dash;
+    prn_print_pages(mode, L, dpi_x, dpi_y, dots_w, dots_h, pen_flag);
     int ended = mode < 2 ? win_print_end_doc() : prn_end_doc();
     if (!ended) {
         say(MSG(5361));

@@ -35,6 +35,13 @@ int prn_print_dialog(double* paper, PrnLayout* out, double factor, int pen_flag,
 int prn_page_layout(int area, int scale_mode, double* paper, double* print, double factor, PrnLayout* out,
                     int preview, PrnDrawing* d);
 int prn_pages_dialog(int across, int down, int preview);
+// Test hook: the choice of the pages dialog without showing it.
+extern int (*prn_pages_answer)(int across, int down);
+// Steps through the pages of a layout on the open document (mode 0 and 1
+// the Windows printer, 2 the chosen printer's driver), the drawing split
+// into dashes and drawn with the printer pens; the drawing and the view are
+// as before afterwards.  The document stays open.
+void prn_print_pages(int mode, const PrnLayout& layout, int dpi_x, int dpi_y, int dots_w, int dots_h, int pen_flag);
 int prn_print_preview(const PrnLayout& layout);
 int prn_format_choice(double* size, int inch);
 // The device width of a pen of width mm at the mean resolution.

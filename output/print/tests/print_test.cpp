@@ -676,3 +676,61 @@ TEST_F(WinPrinter, SlotsStartOneDocumentAndSetupAbortsTheFirst)
     EXPECT_EQ(win_print_dc, nullptr);
     EXPECT_EQ(prn_ready, 0);
 }
+
+TEST_F(WinPrinter, TallSheetOnTwoPagesWithoutChangingTheDrawing)
+{
+    // A 190 x 560 mm sheet at 1:1 on the 300 dpi page: two pages down.
+    drw_values[DRW_VAL_SCALE] = 0.995;
+    drw_values[DRW_VAL_SHEET_W] = 190, drw_values[DRW_VAL_SHEET_H] = 560;
+    EntityRecord dashed = line(10, 10, 180, 550, 2);
+    dashed.line_type = 2;
+    store(dashed);
+    store(line(20, 20, 120, 20, 1));
+    int before = list_length(ent_list_head);
+    drw_modified = 0;
+    for (int k = 1; k <= 9; k++) plot_pen_widths[k] = {k, 0.3};
+    ASSERT_EQ(win_print_begin_doc(nullptr, "tall_0", 1), 1);
+    int32_t c[4];
+    win_print_device_caps(&c[0], &c[1], &c[2], &c[3]);
+    double paper[2] = {c[2] * 25.4 / c[0], c[3] * 25.4 / c[1]};
+    double print[2] = {190, paper[1] - 0.001};
+    PrnDrawing d{0.995, {190, 560}};
+    PrnLayout L{};
+    int asked[2] = {0, 0};
+    static int* seen;
+    seen = asked;
+    prn_pages_answer = [](int across, int down) {
+        seen[0] = across, seen[1] = down;
+        return 4;
+    };
+    int r = prn_page_layout(0, 0, paper, print, 1, &L, 0, &d);
+    prn_pages_answer = nullptr;
+    ASSERT_EQ(r, 1);
+    EXPECT_EQ(asked[0], 1);
+    EXPECT_EQ(asked[1], 2);
+    EXPECT_EQ(L.rotate, 0);
+    EXPECT_NEAR(L.page[1], print[1], 1e-9);
+    ViewWindow view = view_zoom_rect;
+    prn_print_pages(0, L, c[0], c[1], c[2], c[3], 0);
+    EXPECT_EQ(win_print_end_doc(), 1);
+    std::string j = jobs_when(1);
+    EXPECT_NE(j.find("%%Title: tall_0"), std::string::npos);
+    EXPECT_NE(j.find("%%Pages: 2"), std::string::npos) << j.substr(0, 2000);
+    EXPECT_NE(j.find("4 setlinewidth"), std::string::npos);
+    // The drawing and the view as they were: no dash pieces left, the scale
+    // and the modified flag kept.
+    EXPECT_EQ(list_length(ent_list_head), before);
+    EXPECT_DOUBLE_EQ(drw_values[DRW_VAL_SCALE], 0.995);
+    EXPECT_EQ(drw_modified, 0);
+    EXPECT_EQ(plot_output_mode, 0);
+    EXPECT_EQ(scr_to_screen, 1);
+    EXPECT_DOUBLE_EQ(view_zoom_rect.x1, view.x1);
+    // The second page holds the upper part: the dashed line goes on there
+    // (pieces after the second "showpage"-ended page start).
+    size_t second = j.find("%%Page: 2");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(j.find("lineto", second), std::string::npos);
+    drw_values[DRW_VAL_SCALE] = 1;
+    drw_values[DRW_VAL_SHEET_W] = 420, drw_values[DRW_VAL_SHEET_H] = 297;
+    for (int k = 1; k <= 9; k++) plot_pen_widths[k] = {k, 0};
+}
