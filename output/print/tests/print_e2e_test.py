@@ -27,7 +27,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "output", "plot", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
+from plot_e2e_test import hp2xx_size, panel, type_lines, win  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
@@ -55,16 +57,6 @@ TEST_DEF = "\r\n".join([
     "4;1", "40;1;Line", "0;0;0;Line", "L?4,?5;",
     "6;1", "40;1;End", "0;0;0;End", "\\E%-12345X?8x?9\\N",
     ""]) + "\r\n"
-
-
-def win(path):
-    return "Z:" + path.replace("/", "\\")
-
-
-def panel(item, value=1, text=";", fields=()):
-    lines = ["Panel;+;%d;%d;%d;%s" % (len(fields), item, value, text)]
-    lines += [">Text;%d;%s" % f for f in fields]
-    return lines
 
 
 def macro():
@@ -103,12 +95,6 @@ def jobs_of(data):
     """The jobs of the appended job file, each from its "%!PS"."""
     parts = data.split(b"%!PS")
     return [b"%!PS" + p for p in parts[1:]]
-
-
-def hp2xx_size(path):
-    run = subprocess.run(["hp2xx", "-t", "-N", "-m", "eps", "-f", "/dev/null", path],
-                         capture_output=True, text=True, timeout=60)
-    return run.returncode, run.stdout + run.stderr
 
 
 def ghostscript_pages(path):
@@ -156,17 +142,7 @@ def main():
             e2e.keys("Escape")
             time.sleep(0.3)
         # A rectangle of 100 x 50 mm typed as a user draws it.
-        e2e.type_text("line")
-        e2e.keys("Return")
-        time.sleep(0.5)
-        for x, y in ((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)):
-            e2e.type_text("k")
-            time.sleep(0.2)
-            e2e.type_text("%g,%g" % (x, y))
-            e2e.keys("Return")
-            time.sleep(0.2)
-        e2e.keys("Return", "Escape")
-        time.sleep(0.5)
+        type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
         e2e.type_text("!" + win(os.path.join(d, "mprint.mcr")))
         e2e.keys("Return")
         check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 1, 60), "370 printed a job: %s" % e2e.error_log(d))
