@@ -40,11 +40,13 @@ int prn_write_pens()
 
 static double unit() { return drw_is_inch() ? 25.4 : 1; }
 
-static void width_text(double mm, char* out, int size)
+void prn_pen_width_text(double mm, int inch, char* out, int size)
 {
     if (mm < geo_tol_coarse) snprintf(out, (size_t)size, "%s", msg_text(MSG(5363)));
-    else snprintf(out, (size_t)size, "%g", mm / unit());
+    else snprintf(out, (size_t)size, "%g", inch ? mm / 25.4 : mm);
 }
+
+static void width_text(double mm, char* out, int size) { prn_pen_width_text(mm, drw_is_inch(), out, size); }
 
 int prn_pen_width_entry(double* width, int pen)
 {

@@ -53,5 +53,7 @@ void prn_pen_widths_cmd();
 int prn_pen_width_dialog();
 int prn_pen_colour_dialog();
 int prn_pen_width_entry(double* width, int pen);
+// The label of a pen width (mm) in the display unit, or the thinnest line's.
+void prn_pen_width_text(double mm, int inch, char* out, int size);
 // Writes "wpen.con" from the pens: 0, or -1 (logged; the pens in memory stay).
 int prn_write_pens();

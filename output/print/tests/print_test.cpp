@@ -516,6 +516,27 @@ TEST_F(Table, PrimitivesReachTheDriverWithPenRecords)
     prn_driver = {};
 }
 
+TEST(PrinterPens, WidthLabelsInTheDisplayUnit)
+{
+    store_test::load_messages();
+    char t[64];
+    prn_pen_width_text(0.254, 1, t, sizeof t);
+    EXPECT_STREQ(t, "0.01");
+    prn_pen_width_text(0.35, 0, t, sizeof t);
+    EXPECT_STREQ(t, "0.35");
+    prn_pen_width_text(0, 0, t, sizeof t);
+    EXPECT_STREQ(t, msg_text(MSG(5363)));
+}
+
+TEST_F(Table, DocumentNameTooLongForTheOutputFile)
+{
+    std::string name(252, 'n');
+    EXPECT_EQ(prn_select_printer(name.c_str(), 0), 0);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_EQ(said()[0], msg_text(MSG(6363)));
+    EXPECT_EQ(prn_ready, 0);
+}
+
 TEST(PrinterDocument, Names)
 {
     char out[PRN_TEXT_SIZE];
