@@ -121,8 +121,6 @@ void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
 void v3d_cmd_gl_settings();
-void prn_print_cmd(int a);
-void prn_pen_widths_cmd();
 void lib_edit_cmd();
 void calc_belt_drive();
 void ed_stretch_window();

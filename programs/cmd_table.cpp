@@ -54,6 +54,7 @@
 #include "model2d/blk_store.h"
 #include "model2d/ent_undo.h"
 #include "output/plot/plot.h"
+#include "output/plot/prn_print.h"
 #include "mech/calc/calc_commands.h"
 #include "programs/asoc_host.h"
 #include "programs/cmd_standins.h"

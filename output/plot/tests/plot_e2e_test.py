@@ -48,6 +48,22 @@ def macro(named):
     return "\r\n".join(m) + "\r\n\r\n"
 
 
+def type_lines(points):
+    """A polyline through the points typed at the command line as a user
+    draws it, then the command ended."""
+    e2e.type_text("line")
+    e2e.keys("Return")
+    time.sleep(0.5)
+    for x, y in points:
+        e2e.type_text("k")
+        time.sleep(0.2)
+        e2e.type_text("%g,%g" % (x, y))
+        e2e.keys("Return")
+        time.sleep(0.2)
+    e2e.keys("Return", "Escape")
+    time.sleep(0.5)
+
+
 def hp2xx_size(path):
     run = subprocess.run(["hp2xx", "-t", "-N", "-m", "eps", "-f", "/dev/null", path],
                          capture_output=True, text=True, timeout=60)
@@ -69,17 +85,7 @@ def main():
             return e2e.report("")
         d, prog = run.dir, run.prog
         # Two lines typed as a user draws them: 100 and 50 mm long.
-        e2e.type_text("line")
-        e2e.keys("Return")
-        time.sleep(0.5)
-        for x, y in ((20, 20), (120, 20), (120, 70)):
-            e2e.type_text("k")
-            time.sleep(0.2)
-            e2e.type_text("%g,%g" % (x, y))
-            e2e.keys("Return")
-            time.sleep(0.2)
-        e2e.keys("Return", "Escape")
-        time.sleep(0.5)
+        type_lines(((20, 20), (120, 20), (120, 70)))
         e2e.type_text("!" + win(os.path.join(d, "mplot.mcr")))
         e2e.keys("Return")
         deadline = time.time() + 60
