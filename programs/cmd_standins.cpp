@@ -70,15 +70,6 @@ void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)",
 void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void sym_roughness() { cmd_not_built(__func__, "()"); }
-void ed_edit_text_lines() { cmd_not_built(__func__, "()"); }
-void ed_shift_text_lines() { cmd_not_built(__func__, "()"); }
-void ed_scale_text() { cmd_not_built(__func__, "()"); }
-void ed_text_params_cmd() { cmd_not_built(__func__, "()"); }
-void ed_edit_dim_text() { cmd_not_built(__func__, "()"); }
-void ed_move_text() { cmd_not_built(__func__, "()"); }
-void ed_change_level() { cmd_not_built(__func__, "()"); }
-void ed_change_colour(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_change_linetype() { cmd_not_built(__func__, "()"); }
 void ed_offset_contour() { cmd_not_built(__func__, "()"); }
 void ed_stretch() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
@@ -106,23 +97,15 @@ void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
 }
 void blk_make_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void blk_edit_in_place_cmd() { cmd_not_built(__func__, "()"); }
-void ed_block_base_point() { cmd_not_built(__func__, "()"); }
-void sym_choose_library() { cmd_not_built(__func__, "()"); }
-void sym_define(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sym_insert() { cmd_not_built(__func__, "()"); }
 void blk_edit_attr_cmd() { cmd_not_built(__func__, "()"); }
-void ed_edit_block_names() { cmd_not_built(__func__, "()"); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_align_texts() { cmd_not_built(__func__, "()"); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
-void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
-void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
@@ -148,7 +131,6 @@ void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
 void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move_settings() { cmd_not_built(__func__, "()"); }
-void ed_text_to_lines() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
@@ -194,7 +176,6 @@ void link_options_dlg() { cmd_not_built(__func__, "()"); }
 void grp_merged_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_spin() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
-void sym_delete_list() { cmd_not_built(__func__, "()"); }
 void weld_symbol_cmd() { cmd_not_built(__func__, "()"); }
 void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
 void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }

@@ -18,6 +18,7 @@
 #include "files/formats/file_settings.h"
 #include "ui/cfgdlg.h"
 #include "ui/prompt.h"
+#include "programs/edit_host.h"
 #include "programs/slot_host.h"
 #include "programs/std_host.h"
 #include "programs/store_host.h"
@@ -89,5 +90,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, 
     connect_drawing_slots();
     connect_view_commands();
     connect_standard_dialogs();
+    connect_edit_services();
     win_entry(instance, prev_instance, cmd_text, show);
 }
