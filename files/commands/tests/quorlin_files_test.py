@@ -96,6 +96,37 @@ def check_inch_drawing(what, path):
               "%s: the line runs (0, 0)-(1, 2): %r" % (what, reals))
 
 
+def check_exports(d):
+    """Save as with a ".dxf" name wrote the DXF export, with ".igs" the IGES
+    export; each read back by its own reader."""
+    dxf = os.path.join(d, "inch.dxf")
+    check(os.path.exists(dxf), "inch.dxf written")
+    if os.path.exists(dxf):
+        try:
+            import ezdxf
+            doc = ezdxf.readfile(dxf)
+            auditor = doc.audit()
+            check(not auditor.has_errors, "inch.dxf audits clean")
+            points = []
+            for e in doc.modelspace():
+                if e.dxftype() == "LINE":
+                    points.append((e.dxf.start[0], e.dxf.start[1], e.dxf.end[0], e.dxf.end[1]))
+                elif e.dxftype() in ("LWPOLYLINE", "POLYLINE"):
+                    p = [tuple(v)[:2] for v in e.get_points()] if e.dxftype() == "LWPOLYLINE" \
+                        else [tuple(v.dxf.location)[:2] for v in e.vertices]
+                    points.append(tuple(c for xy in p for c in xy))
+            check(any(all(abs(a - b) < 1e-6 for a, b in zip(p, (0, 0, 1, 2))) for p in points),
+                  "inch.dxf holds the line (0, 0)-(1, 2): %r" % points)
+        except ImportError:
+            check(False, "ezdxf is installed")
+    igs = os.path.join(d, "inch.igs")
+    check(os.path.exists(igs), "inch.igs written")
+    reader = os.path.join(os.environ["QUORLIN_BINARY_DIR"], "tools", "iges_check")
+    if os.path.exists(igs) and os.path.exists(reader):
+        r = subprocess.run([reader, igs], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=60)
+        check(r.returncode == 0, "inch.igs reads back: %s" % r.stdout[-300:])
+
+
 d = e2e.fresh(WORK, "files")
 source_drawing(os.path.join(d, "a3.dwa"))
 prog = e2e.start(EXE, d)
@@ -124,11 +155,14 @@ try:
         play("reopen.mcr", [
             "CmdN;+;118", "File;+;" + win(d, "inch.dwb"),
             "CmdN;+;119", "File;+;" + win(d, "inch.dwb"),
+            "CmdN;+;118", "File;+;" + win(d, "inch.dxf"),
+            "CmdN;+;118", "File;+;" + win(d, "inch.igs"),
             "CmdN;+;118", "File;+;" + win(d, "again.dwa")])
         again = os.path.join(d, "again.dwa")
         check(wait_for(lambda: os.path.exists(again), 60), "the macro saved again.dwa: %s" % e2e.error_log(d))
         check(wait_for(lambda: e2e.window_geometry("again") is not None, 20),
               "the title names again.dwb: %r" % titles())
+        check_exports(d)
         binary = os.path.join(d, "inch.dwb")
         if os.path.exists(binary):
             check_inch_drawing("inch.dwb", binary)
