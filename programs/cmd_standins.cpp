@@ -16,49 +16,14 @@
 // Stand-ins for names other modules own: each definition here goes when
 // its owner's module defines the name.
 
-char file_name_buf[256];
-
-void file_open_cmd(int mode)
-{
-    if (mode != 0) {
-        cmd_not_built(__func__, "(%d)", mode);
-        return;
-    }
-    // A drawing named on the command line cannot be read yet: the program
-    // starts with the empty drawing, as it does without a name.
-    if (sys_start_mode == 2) cmd_not_built(__func__, "(%d) %s", mode, file_open_name);
-    snprintf(file_name_buf, sizeof file_name_buf, "NONAME");
-    snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
-    drw_header[DRW_HDR_UNITS] = 1;
-    // The fonts and the justification of the millimetre default drawing.
-    drw_header[DRW_HDR_DIM_FONT] = drw_header[DRW_HDR_TEXT_FONT] = 2;
-    drw_header[DRW_HDR_TEXT_JUSTIFY] = 5;
-    lev_reset();
-    ViewWindow start = {0, 0, 450, 300};
-    view_zoom_prev = start;
-    view_set_window(&start);
-    drw_modified = 0;
-    drw_loaded = 1;
-    win_set_title(drw_file_name);
-}
-
-void file_save_as(int mode)
-{
-    if (mode == 0 && !drw_modified) return;
-    char call[32];
-    snprintf(call, sizeof call, "%s(%d)", __func__, mode);
-    cmd_not_built_show("saving drawings", call);
-    sys_go_on = 0;
-}
-
 int file_recover_backups(int, const char*) { return 1; }
 void file_autosave(const char*) {}
-void file_warn_duplicate_names() {}
 
 // Without a 3D view the program stays in the 2D view; switching on purpose
 // (commands 259 and 260) says that the 3D view is not built yet.
 void v3d_switch_view(int kind, int flag_a, int flag_b)
 {
+    if (kind == -1) return;   // a new drawing resets the 3D window: there is none
     cmd_not_built(__func__, "(%d, %d, %d)", kind, flag_a, flag_b);
 }
 
@@ -84,12 +49,10 @@ void inq_group_remove() { cmd_not_built(__func__, "()"); }
 void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
-void file_delete_current() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
 void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_drawing() { cmd_not_built(__func__, "()"); }
-void file_save_defaults() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
 {
@@ -105,7 +68,6 @@ void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
-void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }

@@ -10,17 +10,8 @@
 struct EntityRecord;
 
 // The drawing files and the 3D view.
-extern char file_name_buf[256];   // the name the open and save commands work on
-// 0: the drawing named on the command line (the empty drawing "NONAME" until
-// drawings can be read).
-void file_open_cmd(int mode);
-// Saving is not built yet: says so and clears sys_go_on, so that quitting
-// and closing stop rather than lose the drawing (mode 0 with an unmodified
-// drawing has nothing to save).
-void file_save_as(int mode);
 int file_recover_backups(int mode, const char* name);
 void file_autosave(const char* name);
-void file_warn_duplicate_names();
 void v3d_switch_view(int kind, int flag_a, int flag_b);
 
 // The command functions.
@@ -44,12 +35,10 @@ void inq_group_remove();
 void inq_group_clear();
 void inq_group_show();
 void sheet_choose_format();
-void file_delete_current();
 void pal_colour_dialog();
 void hatch_pattern_editor();
 void file_save_cmd(int a);
 void file_insert_drawing();
-void file_save_defaults();
 void lib_run_part(int a);
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char* a6);
 void blk_make_cmd(int a);
@@ -62,7 +51,6 @@ void file_names_text_io(int a);
 void prn_laser_setup(int a);
 void ed_offset_path();
 void sheet_formats_edit();
-void file_convert_units_cmd();
 void ed_stretch_dir();
 void dim_edit(int a);
 void imp_convert_dialog();

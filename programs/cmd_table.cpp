@@ -63,6 +63,7 @@
 #include "output/plot/prn_print.h"
 #include "mech/calc/calc_commands.h"
 #include "programs/asoc_host.h"
+#include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
 #include "programs/view_settings.h"
 #include "ui/cfgdlg.h"

@@ -5,11 +5,13 @@
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_start.h"
+#include "files/dwb/dwb_convert.h"
 #include "files/exchange/iges_export.h"
 #include "files/formats/dwb_file.h"
 #include "model2d/dim_style.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
+#include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
 #include "programs/cmd_table.h"
 #include "model2d/lev_table.h"
@@ -73,6 +75,7 @@ static void connect_command_loop()
     cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
     dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
+    file_convert_notice = file_convert_prompt_notice;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

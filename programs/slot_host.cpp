@@ -8,6 +8,7 @@
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
