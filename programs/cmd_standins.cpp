@@ -10,6 +10,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 #include "model2d/view_map.h"
+#include "programs/view3d_host.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
@@ -39,6 +40,7 @@ void file_open_cmd(int mode)
     view_set_window(&start);
     drw_modified = 0;
     drw_loaded = 1;
+    sol_drawing_started();
     win_set_title(drw_file_name);
 }
 
@@ -54,13 +56,6 @@ void file_save_as(int mode)
 int file_recover_backups(int, const char*) { return 1; }
 void file_autosave(const char*) {}
 void file_warn_duplicate_names() {}
-
-// Without a 3D view the program stays in the 2D view; switching on purpose
-// (commands 259 and 260) says that the 3D view is not built yet.
-void v3d_switch_view(int kind, int flag_a, int flag_b)
-{
-    cmd_not_built(__func__, "(%d, %d, %d)", kind, flag_a, flag_b);
-}
 
 // ------------------------------------------------------------ command functions
 
@@ -173,8 +168,6 @@ void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }
 void v3d_rotate_step(int a1, double a2) { cmd_not_built(__func__, "(%d, %g)", a1, a2); }
-void v3d_cmd_history(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sol_cmd_regen_timed() { cmd_not_built(__func__, "()"); }
 void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }
@@ -191,7 +184,6 @@ void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
 void hatch_section_props_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_msg_only() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }

@@ -21,7 +21,6 @@ void file_save_as(int mode);
 int file_recover_backups(int mode, const char* name);
 void file_autosave(const char* name);
 void file_warn_duplicate_names();
-void v3d_switch_view(int kind, int flag_a, int flag_b);
 
 // The command functions.
 void ed_tangent_lines();
@@ -130,8 +129,6 @@ void v3d_cmd_display_settings();
 void v3d_cmd_centre_point();
 void v3d_cmd_rotate_speed();
 void v3d_rotate_step(int a1, double a2);
-void v3d_cmd_history(int a);
-void sol_cmd_regen_timed();
 void prim_cmd_create(int a);
 void prim_cmd_create_on(int a);
 void ed_circle_tangent3();
@@ -148,7 +145,6 @@ void v3d_cmd_toggle_mode();
 void mass_area_cmd();
 void mass_inertia_cmd();
 void hatch_section_props_cmd();
-void sol_cmd_msg_only();
 void v3d_cmd_face_normal();
 void v3d_cmd_axono_angles();
 void v3d_cmd_dialog_offsets();
