@@ -10,6 +10,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 #include "model2d/view_map.h"
+#include "programs/view3d_host.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
@@ -18,14 +19,6 @@
 
 int file_recover_backups(int, const char*) { return 1; }
 void file_autosave(const char*) {}
-
-// Without a 3D view the program stays in the 2D view; switching on purpose
-// (commands 259 and 260) says that the 3D view is not built yet.
-void v3d_switch_view(int kind, int flag_a, int flag_b)
-{
-    if (kind == -1) return;   // a new drawing resets the 3D window: there is none
-    cmd_not_built(__func__, "(%d, %d, %d)", kind, flag_a, flag_b);
-}
 
 // ------------------------------------------------------------ command functions
 
@@ -100,8 +93,6 @@ void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }
 void v3d_rotate_step(int a1, double a2) { cmd_not_built(__func__, "(%d, %g)", a1, a2); }
-void v3d_cmd_history(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sol_cmd_regen_timed() { cmd_not_built(__func__, "()"); }
 void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -115,7 +106,6 @@ void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
 void hatch_section_props_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_msg_only() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }

@@ -12,7 +12,6 @@ struct EntityRecord;
 // The drawing files and the 3D view.
 int file_recover_backups(int mode, const char* name);
 void file_autosave(const char* name);
-void v3d_switch_view(int kind, int flag_a, int flag_b);
 
 // The command functions.
 void hatch_cmd(int a);
@@ -83,8 +82,6 @@ void v3d_cmd_display_settings();
 void v3d_cmd_centre_point();
 void v3d_cmd_rotate_speed();
 void v3d_rotate_step(int a1, double a2);
-void v3d_cmd_history(int a);
-void sol_cmd_regen_timed();
 void prim_cmd_create(int a);
 void prim_cmd_create_on(int a);
 void fillet_cmd(int a);
@@ -98,7 +95,6 @@ void v3d_cmd_toggle_mode();
 void mass_area_cmd();
 void mass_inertia_cmd();
 void hatch_section_props_cmd();
-void sol_cmd_msg_only();
 void v3d_cmd_face_normal();
 void v3d_cmd_axono_angles();
 void v3d_cmd_dialog_offsets();

@@ -26,6 +26,8 @@
 #include "command/web_pages.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "solid3d/model/sol_regen.h"
+#include "solid3d/view/v3d_view.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_curve.h"
@@ -356,7 +358,10 @@ void cmd_table_run(int number)
     case 230: sys_info_cmd(); break;
     case 231: view_set_origin_cmd(); break;
     case 232: ent_identify_cmd(); break;
-    case 233: view_zoom_limits(0); break;
+    case 233:
+        if (v3d_active) sol_regen_all(0);
+        else view_zoom_limits(0);
+        break;
     case 234: ent_undo_redo(1); break;
     case 235: ent_undo_redo(0); break;
     case 236: {
