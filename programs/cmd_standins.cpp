@@ -68,11 +68,6 @@ void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
 void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
 void ed_ellipse() { cmd_not_built(__func__, "()"); }
 void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
-void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void sym_roughness() { cmd_not_built(__func__, "()"); }
 void ed_edit_text_lines() { cmd_not_built(__func__, "()"); }
 void ed_shift_text_lines() { cmd_not_built(__func__, "()"); }
 void ed_scale_text() { cmd_not_built(__func__, "()"); }
@@ -138,7 +133,6 @@ void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
 void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
 void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
-void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
 void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
