@@ -136,11 +136,14 @@ int sym_roughness_dialog(uint8_t* not_basic, uint8_t* no_circle, char* value, En
     }
     dlg_add_row_break(&f);
     int i_list = dlg_add_choice_list(&f, list, msg_text(MSG(6513)), 8, 6, 0, 10, 0, 2, 1, -1);
-    int i_field = dlg_add_field(&f, msg_text(MSG(6509)), value, 12, 0, 2, 2, DLG_F_FOCUS, -1);
+    int i_field = dlg_add_field(&f, msg_text(MSG(6509)), value, 12, 0, 2, 2, 0, -1);
     dlg_link_list_field(f, i_list, i_field);
     dlg_add_row_break(&f);
-    int i_text = dlg_add_button(&f, 3, msg_text(MSG(6510)), "", 0, 0, 1, 1, 0, -1);
-    ed_input::DialogButtons b = ed_input::add_ok_back_cancel(&f, 0);
+    int i_text = dlg_add_button(&f, 3, msg_text(MSG(6510)), "", 0, 0, 4, 1, 0, -1);
+    ed_input::DialogButtons b;
+    b.ok = dlg_add_button(&f, 3, msg_text(MSG(2853)), "", 0, 0, 4, 2, DLG_F_FOCUS, -1);
+    b.back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 4, 3, 0, -1);
+    b.cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 4, 4, 0, -1);
     int run = 2, item, v, ok = 0;
     char text[DLG_TEXT_SIZE];
     while (dlg_run(&run, f, &item, &v, text)) {

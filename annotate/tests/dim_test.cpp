@@ -35,6 +35,7 @@
 #include "model2d/scr_font.h"
 #include "model2d/view_map.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
 
@@ -958,6 +959,121 @@ TEST_F(Dims, RoughnessSignOnALine)
     EXPECT_EQ(sym_roughness_carrier(ent_list_head, 49, 20, s), 1);
     EXPECT_NEAR(s[0], 50, 1e-9);
     sym_rough_no_circle = 1;
+}
+
+bool prompt_has(const std::string& text)
+{
+    for (const auto& line : prompt_lines)
+        if (strstr(line, text.c_str())) return true;
+    return false;
+}
+
+TEST_F(Dims, RoughnessCommandTakesTheDialogAndStandsOnThePickedLine)
+{
+    sym_rough_value[0] = 0;   // the first use of the program run
+    sym_rough_not_basic = 1, sym_rough_no_circle = 1;
+    line(0, 0, 50, 0);
+    std::string shown;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            shown = field_shown(d.form, m(6509));
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            eventually([] { return prompt_has(m(1102)); });
+            click(10, 0);
+            eventually([] { return prompt_has(m(1108)); });
+            click(10, 5);
+            key(13);
+            key(27);
+        });
+        int32_t step = ent_undo_step;
+        sym_roughness();
+        EXPECT_EQ(ent_undo_step, step + 1);
+    }
+    EXPECT_EQ(shown, "1,6");
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    const EntityRecord& e = d[0];
+    EXPECT_STREQ(e.text, "1,6");
+    EXPECT_EQ(e.ints[e.n_ints - 1], -8);
+    auto el = elements(e);
+    ASSERT_EQ(el.size(), 3u);
+    expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
+    expect_seg(el[1], 1, 8.5, 3, 10, 0);
+    expect_seg(el[2], 1, 10, 0, 13, 6);
+    EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
+    EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
+}
+
+TEST_F(DimsSwitched, AlignedAlongAnEnteredDirection)
+{
+    // The direction measured by two points: about 120 degrees gives about
+    // -60, about -80 gives about 100.
+    struct Case {
+        int dx, dy;
+    } cases[] = {{-10, 17}, {3, -17}};
+    for (const Case& c : cases) {
+        drw_clear_model(0);
+        ui_key(VK_F10);
+        {
+            User user([&] {
+                Shown d = dialogs_open(1);
+                press(d, m(2854));
+                eventually([] { return dlg_count() == 0; });
+                answer_popup('2');
+                eventually([] { return prompt_has(m(118)); });
+                click(0, 0);
+                eventually([] { return prompt_has(m(119)); });
+                click(c.dx, c.dy);
+                eventually([] { return prompt_has(m(1110)); });
+                click(0, 0), click(0, 40), click(30, 20), key(13), key(27);
+            });
+            DimRegenParams p = {};
+            dim_aligned(0, 0, &p);
+        }
+        auto d = dims();
+        ASSERT_EQ(d.size(), 1u) << c.dx;
+        double A = std::atan2(c.dy, c.dx);
+        A += A < -1.3 ? kPi : A > 1.83 ? -kPi : 0;
+        EXPECT_NEAR(d[0].reals[3], A * 180 / kPi, 1e-9) << c.dx;
+        EXPECT_EQ(d[0].text, value(0, std::fabs(40 * std::sin(A)))) << c.dx;
+    }
+}
+
+TEST_F(DimsSwitched, EditTurnsThreeDimensionsIntoAChain)
+{
+    const double at[3][2] = {{15, 20}, {45, 30}, {75, 40}};
+    for (int k = 0; k < 3; ++k) {
+        click(30 * k, 0), click(30 * k + 30, 0), click(at[k][0], at[k][1]), key(13), key(27);
+        DimRegenParams p = {};
+        dim_horizontal(0, 0, &p);
+    }
+    ASSERT_EQ(dims().size(), 3u);
+    ui_key(VK_F10);
+    {
+        User user([&] {
+            answer_popup('1');
+            for (int k = 0; k < 3; ++k) {
+                eventually([&] { return prompt_has(m(k ? 2739 : 2734)); });
+                click(at[k][0], at[k][1] - 1);
+                eventually([] { return prompt_has(m(1062)) || prompt_has(m(1061)); });
+                click(at[k][0], 25 + 10 * k);
+                key(13);
+            }
+            eventually([] { return prompt_has(m(2739)); });
+            key(13);   // Enter without a pick ends the series
+            eventually([] { return prompt_has(m(2732)); });
+            key(27);
+        });
+        dim_edit();
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_STREQ(d[k].text, "30");
+        EXPECT_NEAR(elements(d[k]).back().r[1], 24, 1e-9) << k;
+    }
 }
 
 }  // namespace
