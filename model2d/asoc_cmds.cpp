@@ -370,6 +370,7 @@ int asoc_param_dialog(int fixed_item, int fixed_end)
             continue;
         }
         if (r == ASOC_DLG_MOVE) {
+            if (asoc_ui_host.edit_dimension) asoc_ui_host.edit_dimension();
             asoc_regen(4);
             continue;
         }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "annotate/dimension/dim_edit.h"
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/dimension/dim_linear.h"
 #include "annotate/dimension/dim_radius.h"
@@ -238,9 +239,10 @@ void beep() { scr_beep(); }
 void asoc_host_install()
 {
     asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
-                    enter_value, enter_text, nullptr, redraw, beep};
+                    enter_value, enter_text, nullptr, redraw, beep, nullptr};
     asoc_expr_install();
     asoc_ui_host.run_dimension = run_dimension;
+    asoc_ui_host.edit_dimension = dim_edit;
     asoc_dim_host.recreate = recreate;
     dim_pick_point_hook = asoc_pick_point;
 }
