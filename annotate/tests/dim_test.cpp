@@ -27,6 +27,7 @@
 #include "core/sys_paths.h"
 #include "core/util_entity.h"
 #include "draft2d/tests/dialog_user.h"
+#include "model2d/asoc_params.h"
 #include "model2d/asoc_text.h"
 #include "model2d/dim_style.h"
 #include "model2d/ent_model.h"
@@ -1074,6 +1075,59 @@ TEST_F(DimsSwitched, EditTurnsThreeDimensionsIntoAChain)
         EXPECT_STREQ(d[k].text, "30");
         EXPECT_NEAR(elements(d[k]).back().r[1], 24, 1e-9) << k;
     }
+}
+
+// The binding run of a radius: the circle comes from the group's pick, the
+// text point and the finished record go back to it; nothing is stored here.
+struct BindLog {
+    std::vector<int> steps;
+    double place[2] = {};
+    EntityRecord stored = {};
+};
+BindLog bind_log;
+
+int fake_pick_point(int kind, int type, int step, double* x, double* y, EntityRecord* rec)
+{
+    EXPECT_EQ(kind, 4);
+    EXPECT_EQ(type, 1);
+    bind_log.steps.push_back(step);
+    if (step == 1 && rec) {
+        *rec = {};
+        rec->type = ENT_ARC;
+        double c[5] = {10, 10, 15, 0, 360};
+        std::memcpy(rec->reals, c, sizeof c);
+        rec->n_reals = 5;
+    }
+    if (step == 3) bind_log.place[0] = *x, bind_log.place[1] = *y;
+    if (step == 4 && rec) bind_log.stored = *rec;
+    return 1;
+}
+
+TEST_F(Dims, RadiusBindingTakesTheGroupsCircleAndHandsTheDimensionBack)
+{
+    auto kept_hook = dim_pick_point_hook;
+    uint8_t kept_mode = asoc_param_mode;
+    dim_pick_point_hook = fake_pick_point;
+    asoc_param_mode = 1;
+    bind_log = {};
+    click(40, 30), key(13);
+    DimRegenParams p = {};
+    dim_radius(0, &p);
+    asoc_param_mode = kept_mode;
+    dim_pick_point_hook = kept_hook;
+    EXPECT_TRUE(dims().empty());
+    ASSERT_GE(bind_log.steps.size(), 3u);
+    EXPECT_EQ(bind_log.steps.front(), 1);
+    EXPECT_EQ(bind_log.steps.back(), 4);
+    EXPECT_NEAR(bind_log.place[0], 40, 1e-9);
+    EXPECT_NEAR(bind_log.place[1], 30, 1e-9);
+    const EntityRecord& e = bind_log.stored;
+    EXPECT_EQ(e.ints[e.n_ints - 1], -5);
+    EXPECT_EQ(e.text, value(3, 15));
+    auto el = elements(e);
+    ASSERT_FALSE(el.empty());
+    EXPECT_NEAR(el[0].r[0], 10, 1e-9);
+    EXPECT_NEAR(el[0].r[2], 15, 1e-9);
 }
 
 }  // namespace
