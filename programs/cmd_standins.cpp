@@ -23,11 +23,6 @@ void file_autosave(const char*) {}
 // ------------------------------------------------------------ command functions
 
 void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
-void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void sym_roughness() { cmd_not_built(__func__, "()"); }
 void ed_offset_contour() { cmd_not_built(__func__, "()"); }
 void ed_stretch() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
@@ -62,7 +57,6 @@ void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
-void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }

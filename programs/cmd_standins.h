@@ -15,11 +15,6 @@ void file_autosave(const char* name);
 
 // The command functions.
 void hatch_cmd(int a);
-void dim_aligned(int a1, int a2, EntityRecord* a3);
-void dim_radius(int a1, EntityRecord* a2);
-void dim_diameter(int a1, EntityRecord* a2);
-void dim_angular(int a1, EntityRecord* a2);
-void sym_roughness();
 void ed_offset_contour();
 void ed_stretch();
 void sheet_limits_dialog();
@@ -51,7 +46,6 @@ void prn_laser_setup(int a);
 void ed_offset_path();
 void sheet_formats_edit();
 void ed_stretch_dir();
-void dim_edit(int a);
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
 void v3d_cmd_dynamic(int a);

@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "annotate/dimension/dim_dialog.h"
+#include "annotate/dimension/dim_angular.h"
+#include "annotate/dimension/dim_edit.h"
 #include "annotate/dimension/dim_linear.h"
+#include "annotate/dimension/dim_radius.h"
+#include "annotate/dimension/dim_roughness.h"
 #include "annotate/symbol/sym_cmds.h"
 #include "annotate/symbol/sym_lib.h"
 #include "annotate/text/text_cmds.h"
@@ -74,7 +78,6 @@
 
 // The dispatcher's work areas: the dimension commands' work record, a text
 // buffer and an int, cleared for each command that receives them.
-static EntityRecord dim_work;
 static DimRegenParams dim_params;
 static char work_text[256];
 static int work_int;
@@ -156,10 +159,10 @@ void cmd_table_run(int number)
     case 23: hatch_cmd(0); break;
     case 24: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 0, &dim_params); break;
     case 25: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 0, &dim_params); break;
-    case 26: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 0, &dim_work); break;
-    case 27: memset(&dim_work, 0, sizeof dim_work); dim_radius(0, &dim_work); break;
-    case 28: memset(&dim_work, 0, sizeof dim_work); dim_diameter(0, &dim_work); break;
-    case 29: memset(&dim_work, 0, sizeof dim_work); dim_angular(0, &dim_work); break;
+    case 26: memset(&dim_params, 0, sizeof dim_params); dim_aligned(0, 0, &dim_params); break;
+    case 27: memset(&dim_params, 0, sizeof dim_params); dim_radius(0, &dim_params); break;
+    case 28: memset(&dim_params, 0, sizeof dim_params); dim_diameter(0, &dim_params); break;
+    case 29: memset(&dim_params, 0, sizeof dim_params); dim_angular(0, &dim_params); break;
     case 30: sym_roughness(); break;
     case 31: ed_delete_cmd(); break;
     case 32: ed_hide_entities(); break;
@@ -299,9 +302,9 @@ void cmd_table_run(int number)
     case 170: memset(&dim_params, 0, sizeof dim_params); dim_vertical(1, 0, &dim_params); break;
     case 171: memset(&dim_params, 0, sizeof dim_params); dim_vertical(2, 0, &dim_params); break;
     case 172: memset(&dim_params, 0, sizeof dim_params); dim_vertical(3, 0, &dim_params); break;
-    case 173: memset(&dim_work, 0, sizeof dim_work); dim_aligned(1, 0, &dim_work); break;
-    case 174: memset(&dim_work, 0, sizeof dim_work); dim_aligned(2, 0, &dim_work); break;
-    case 175: memset(&dim_work, 0, sizeof dim_work); dim_aligned(3, 0, &dim_work); break;
+    case 173: memset(&dim_params, 0, sizeof dim_params); dim_aligned(1, 0, &dim_params); break;
+    case 174: memset(&dim_params, 0, sizeof dim_params); dim_aligned(2, 0, &dim_params); break;
+    case 175: memset(&dim_params, 0, sizeof dim_params); dim_aligned(3, 0, &dim_params); break;
     case 176: prn_raster_print_cmd(1); break;
     case 177: prn_laser_setup(0); break;
     case 178: ed_offset_path(); break;
@@ -311,11 +314,11 @@ void cmd_table_run(int number)
     case 186: ed_shaft_outline(); break;
     case 187: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 1, &dim_params); break;
     case 188: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 1, &dim_params); break;
-    case 189: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 1, &dim_work); break;
+    case 189: memset(&dim_params, 0, sizeof dim_params); dim_aligned(0, 1, &dim_params); break;
     case 190: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 2, &dim_params); break;
     case 191: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 2, &dim_params); break;
-    case 192: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 2, &dim_work); break;
-    case 193: memset(&dim_work, 0, sizeof dim_work); dim_diameter(2, &dim_work); break;
+    case 192: memset(&dim_params, 0, sizeof dim_params); dim_aligned(0, 2, &dim_params); break;
+    case 193: memset(&dim_params, 0, sizeof dim_params); dim_diameter(2, &dim_params); break;
     case 194: sheet_formats_edit(); break;
     case 195: file_convert_units_cmd(); break;
     case 196: hatch_cmd(2); break;
@@ -338,7 +341,7 @@ void cmd_table_run(int number)
     case 209: cat_template_list_cmd(); break;
     case 210: help_show(0, 0); break;
     case 211: ed_stretch_dir(); break;
-    case 212: dim_edit(1); break;
+    case 212: dim_edit(); break;
     case 213: asoc_host_install(); asoc_bind_dialog_cmd(); break;
     case 214: ed_curve_cmd(); break;
     case 215: ed_curve_edit_cmd(); break;
