@@ -7,6 +7,7 @@
 
 #include "annotate/text/text_place.h"
 #include "command/inp_point.h"
+#include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -302,6 +303,47 @@ int ask_first_aligned(DimWorkRecord* w, Axis& ax, double* x, double* y)
 
 enum Outcome { STORED, BACK, LEAVE };
 
+// The preview that follows the pointer while the position is asked: the
+// dimension is built on a copy of the run for the point under the pointer
+// and replaces the shown preview.
+struct Follow {
+    const DimWorkRecord* run;
+    const Axis* ax;
+    DimWorkRecord* copy;
+};
+Follow* follow;
+
+void set_origin_bits(DimWorkRecord* w)
+{
+    if (w->type == 3 && !w->ref_taken) w->origin |= w->swapped ? 2 : 1;
+    if (w->type == 3 && w->ref_taken) w->origin &= (uint8_t)~(w->swapped ? 2 : 1);
+}
+
+void follow_pointer(double x, double y)
+{
+    if (!follow) return;
+    DimWorkRecord& c = *follow->copy;
+    const Axis& ax = *follow->ax;
+    c = *follow->run;
+    EntityRecord& r = c.rec;
+    int lines = r.ints[1] == 3 ? 3 : 1;
+    r.n_ints = 4;
+    r.n_reals = (int16_t)(7 + 2 * lines);
+    double pu, pv;
+    ax.local(x, y, &pu, &pv);
+    if (sys_settings[19] & 1) {
+        double f[8];
+        move_text(&r, pu, pv);
+        dim_text_frame(&r, f, c.type == 3);
+        pu = (c.x1 + c.x2) / 2 - frame_width(f) / 2;
+    }
+    set_origin_bits(&c);
+    build(&c, ax, pu, pv);
+    EntityRecord shown;
+    world_record(r, ax, &shown);
+    show_preview(shown);
+}
+
 // The position loop: until Enter accepts (the dimension is then stored),
 // a step back (to the second point) or Esc.
 Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
@@ -340,7 +382,17 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
                 uint8_t flag = 1;
                 inp_point_state = 0;   // each point starts as a graphic input
                 sys_go_on = 1;
+                // Until a position is given the preview follows the pointer;
+                // then the shown one stays, as Enter accepts it, until the
+                // next position.  Binding runs hand picked points to the
+                // group: no pointer preview.
+                std::unique_ptr<DimWorkRecord> copy(asoc_param_mode || have_last ? nullptr : new DimWorkRecord());
+                Follow f{w, &ax, copy.get()};
+                Follow* kept_follow = follow;
+                void (*kept_hook)(double, double) = inp_motion_hook;
+                if (copy) follow = &f, inp_motion_hook = follow_pointer;
                 inp_get_point(w->prompt, 1, &flag, &x, &y);
+                follow = kept_follow, inp_motion_hook = kept_hook;
                 if (inp_enter_ends == 2 && have_last) {
                     sys_go_on = 1;
                     accepted = took = by_enter = true;
@@ -430,8 +482,7 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
             pu -= frame_width(f) / 2;
         }
         erase_preview();
-        if (w->type == 3 && !w->ref_taken) w->origin |= w->swapped ? 2 : 1;
-        if (w->type == 3 && w->ref_taken) w->origin &= (uint8_t)~(w->swapped ? 2 : 1);
+        set_origin_bits(w);
         build(w, ax, pu, pv);
         w->last_x = pu, w->last_y = pv;
         have_last = true;

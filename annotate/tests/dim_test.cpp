@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "annotate/dimension/dim_dialog.h"
@@ -33,6 +34,7 @@
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_mark.h"
 #include "model2d/scr_font.h"
 #include "model2d/view_map.h"
 #include "ui/inp_state.h"
@@ -315,6 +317,39 @@ TEST_F(Dims, HorizontalDimensionFromClicksEitherWayRound)
         expect_seg(el[1], 1, 50, 10, 50, 30.5);
         expect_seg(el[2], 5, 0, 29, 50, 29);
     }
+}
+
+// While the position is asked the preview follows the pointer: each move
+// replaces the shown dimension by one built at the pointer, and Esc leaves
+// neither a preview nor a dimension behind.
+TEST_F(Dims, PreviewFollowsThePointer)
+{
+    const int kPreview = 32603;
+    click(0, 0), click(50, 0);
+    auto origin = [&](int32_t* o) {
+        MarkFigure* f = scr_mark_find(kPreview);
+        if (!f) return false;
+        o[0] = f->origin_x, o[1] = f->origin_y;
+        return true;
+    };
+    int32_t first[2] = {0, 0}, second[2] = {0, 0};
+    bool seen_first = false, seen_second = false;
+    std::thread user([&] {
+        point_at(25, 20);
+        seen_first = eventually([&] { return origin(first); });
+        point_at(35, 45);
+        seen_second = eventually([&] { return origin(second) && (second[0] != first[0] || second[1] != first[1]); });
+        key(27);
+    });
+    DimRegenParams p = {};
+    dim_horizontal(0, 0, &p);
+    user.join();
+    EXPECT_TRUE(seen_first);
+    ASSERT_TRUE(seen_second);
+    EXPECT_GT(second[0], first[0]);   // the text went right with the pointer
+    EXPECT_NE(second[1], first[1]);   // and the line up
+    EXPECT_EQ(scr_mark_find(kPreview), nullptr);
+    EXPECT_TRUE(dims().empty());
 }
 
 TEST_F(Dims, VerticalDimensionStandsBesideItsPoints)

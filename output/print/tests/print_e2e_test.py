@@ -117,7 +117,7 @@ def print_dialog_confirmed():
     return wait_for(up, 60)
 
 
-def main():
+def printing():
     e2e.register_install(IMAGE)
     d = e2e.fresh(WORK, "print")
     jobs = os.path.join(d, "jobs.ps")
@@ -204,6 +204,22 @@ def main():
     finally:
         e2e.stop(prog)
     return e2e.report("commands 369, 370, 368 and 420 printed on the Windows, test and HP-GL printers")
+
+
+def main():
+    # The printer installed here must stay out of every other test's prefix:
+    # the run has an environment of its own (prefix and display), started
+    # and stopped here.
+    env = os.path.join(WORK, "env")
+    started = subprocess.run([e2e.WINE_ENV, "start", env], capture_output=True, text=True, timeout=300)
+    if started.returncode != 0:
+        print("the test's own environment did not start:", started.stderr)
+        return 1
+    e2e.WINE_DIR = env
+    try:
+        return printing()
+    finally:
+        subprocess.run([e2e.WINE_ENV, "stop", env], capture_output=True, timeout=120)
 
 
 if __name__ == "__main__":
