@@ -274,7 +274,8 @@ int cat_write_text(int32_t first, int32_t end, const char* items, const char* fi
         cat_show_path(MSG(2617), file_name);
         return -1;
     }
-    int32_t p = cat_item_offset(items, first);
+    if (first < 0) first = end;
+    int32_t p = first < end ? cat_item_offset(items, first) : 0;
     int32_t v = first < end ? cat_item_level(items + p) : 0;
     for (int32_t i = first; i < end && sys_go_on; i++, p += cat_item_len(items + p)) {
         const char* it = items + p;
