@@ -13,6 +13,7 @@
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
 #include "catalog/tests/cat_test_buffer.h"
+#include "ui/dlg.h"
 
 namespace {
 
@@ -183,6 +184,46 @@ TEST_F(Lines, MarksFollowTheTreeAndAreRepaintedOnce)
         EXPECT_EQ(marks(), c.after);
     }
     free(list);
+}
+
+TEST_F(Lines, MarksRepaintTheManagersListInPlace)
+{
+    std::vector<BI> items = {item(0, "a"), item(1, "b"), item(0, "c")};
+    std::string bytes = encode_items(items);
+    int32_t rows;
+    char* list = cat_list_rows(&rows, 3, bytes.data(), nullptr, 0);
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    int i_list = dlg_add_choice_list(&f, list, "Items", 40, 5, 0, rows, 3, 1, 1, -1);
+    dlg_add_row_break(&f);
+    CatDialogEnd e = cat_dialog_end(&f);
+    // The list is picked, then the dialog cancelled; the pick marks a's subtree.
+    dlg_macro_source_clear();
+    Answer().add(1, 2);
+    int32_t cancel = 4;
+    dlg_macro_source_add(20, &cancel, 4);
+    dlg_macro_source_play();
+    int mode = 2, it, value, picks = 0;
+    char text[DLG_TEXT_SIZE];
+    while (dlg_run(&mode, f, &it, &value, text)) {
+        if (mode != 1 || cat_dialog_round(&mode, it, value, e)) continue;
+        if (it == i_list) {
+            picks++;
+            cat_list_marks(0, 0, 1, f, 5, list, i_list, 3, bytes.data());
+            const DlgList* l = reinterpret_cast<const DlgList*>(dlg_item_at(f, i_list));
+            EXPECT_EQ(l->entries, list);
+            EXPECT_EQ(l->h.state, 2) << "the selection stays";
+            EXPECT_EQ(l->top, 0);
+        }
+        cat_dialog_round_end(&mode, it, e);
+    }
+    dlg_macro_source_clear();
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(list[0], 2);
+    EXPECT_EQ(dlg_macro_host.hide_rows, &cat_hide_rows) << "the painter sees the flag";
+    EXPECT_EQ(cat_hide_rows, 0) << "partial repainting only while the marks repaint";
+    free(list);
+    sys_go_on = 1;
+    inp_break = 0;
 }
 
 class Exchange : public CatTest {
