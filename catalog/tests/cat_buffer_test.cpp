@@ -321,6 +321,13 @@ TEST_F(CatBuffer, MovesCopiesAndInsertedFiles)
         EXPECT_EQ(cat_move_subtree(0, 0, -1, 0, &b.b, nullptr), -2);
         EXPECT_EQ(b.bytes(), before);
     }
+    {   // A file that cannot be read: -3, the catalogue as it was.
+        Buf b(tree());
+        std::string before = b.bytes();
+        std::string gone = config_file("gone.arc");
+        EXPECT_EQ(play_messages(1, [&] { EXPECT_EQ(cat_move_subtree(0, 0, 1, ' ', &b.b, gone.c_str()), -3); }), 1);
+        EXPECT_EQ(b.bytes(), before);
+    }
     std::string file = config_file("part.arc");
     write_bytes(file, encode_file({item(1, "p"), item(2, "q"), item(1, "r")}, true));
     {   // Into an empty catalogue: the file's own levels.

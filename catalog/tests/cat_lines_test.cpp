@@ -1,6 +1,9 @@
 // Item lines, list rows and the text files written from them, and the
 // exchange of values with drawing descriptions, on small catalogues and
 // description files built by the tests.
+#include <io.h>
+#include <sys/stat.h>
+
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/cat_files.h"
 #include "catalog/attributes/cat_inf.h"
@@ -328,6 +331,22 @@ TEST_F(Exchange, TheCatalogueIntoDescriptions)
         want.insert(want.end(), r.begin(), r.end());
     EXPECT_EQ(std::string(d.data.begin(), d.data.end()), std::string(want.begin(), want.end()));
 
+    // A template that cannot be read ends the run with its path.
+    std::vector<TemplateLink> missing = links;
+    snprintf(missing[0].template_name, sizeof missing[0].template_name, "gone");
+    EXPECT_EQ(cat_write_descriptions(&message, missing.data(), 1, b, &failed, &longest), -1);
+    EXPECT_NE(message.find("gone.ims"), std::string::npos) << message;
+    // So does a description that cannot be written, in both directions.
+    std::string inf = cat_item_inf_path(part.c_str());
+    ASSERT_EQ(_chmod(inf.c_str(), _S_IREAD), 0);
+    EXPECT_EQ(cat_write_descriptions(&message, links.data(), (int)links.size(), b, &failed, &longest), -1);
+    EXPECT_EQ(message, cat_msg(2484, inf.c_str()));
+    message.clear();
+    Buf again({item(0, part)});
+    EXPECT_EQ(cat_read_descriptions(defs.data(), (int)defs.size(), &message, links.data(), (int)links.size(), &again.b),
+              -1);
+    EXPECT_EQ(message, cat_msg(2484, inf.c_str()));
+    ASSERT_EQ(_chmod(inf.c_str(), _S_IREAD | _S_IWRITE), 0);
     // A damaged description ends the run with its name in the message.
     write_bytes(cat_item_inf_path(part.c_str()), std::string("\x32\x87\x01\x00\x05", 5));
     EXPECT_EQ(cat_write_descriptions(&message, links.data(), (int)links.size(), b, &failed, &longest), -1);
