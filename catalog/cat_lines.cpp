@@ -211,8 +211,11 @@ void cat_list_marks(int32_t first, int32_t last, int mode, DialogForm* form, int
     for (char* r = row_list; row_list && (int32_t)row.size() < n_rows; r += std::strlen(r) + 1) row.push_back(r);
     int32_t L = first_row >= 0 ? level_of[(size_t)first_row] : 0;
 
-    int32_t sel = -1;
-    if (form && list_index >= 0) dlg_get_value(form, &sel, nullptr, DLG_WHAT_TOP, list_index);
+    // The list's selection (its state) and its first visible row.
+    int32_t sel = -1, top = 0;
+    DlgChoiceList* c = form && list_index >= 0 ? reinterpret_cast<DlgChoiceList*>(dlg_item_at(form, list_index))
+                                               : nullptr;
+    if (c) sel = c->l.h.state, top = c->l.top;
     bool changed = false;
     if (mode == 0) {
         changed = sel != remembered_selection;
@@ -255,14 +258,12 @@ void cat_list_marks(int32_t first, int32_t last, int mode, DialogForm* form, int
                 if (!marked[(size_t)r] && t[0] && (t[0] == 3 || t[1] == 3)) t[0] = t[1] = 1;
             }
     }
-    if (!form || list_index < 0) return;
+    if (!c) return;
     dlg_macro_host.hide_rows = &cat_hide_rows;
     cat_hide_rows = !(mode == 0 && changed);
-    DlgChoiceList* c = reinterpret_cast<DlgChoiceList*>(dlg_item_at(form, list_index));
-    char title[40] = "";
-    if (c) std::snprintf(title, sizeof title, "%s", c->title);
-    dlg_add_choice_list(&form, row_list, title, 0, visible_rows, sel < 0 ? 0 : sel, n_rows ? n_rows : 1, 3, 1, 1,
-                        list_index);
+    char title[40];
+    std::snprintf(title, sizeof title, "%s", c->title);
+    dlg_add_choice_list(&form, row_list, title, 0, visible_rows, top, n_rows ? n_rows : 1, 3, 1, 1, list_index);
     dlg_show_modeless(form);
     cat_hide_rows = 0;
 }
@@ -274,7 +275,8 @@ int cat_write_text(int32_t first, int32_t end, const char* items, const char* fi
         cat_show_path(MSG(2617), file_name);
         return -1;
     }
-    int32_t p = cat_item_offset(items, first);
+    if (first < 0) first = end;
+    int32_t p = first < end ? cat_item_offset(items, first) : 0;
     int32_t v = first < end ? cat_item_level(items + p) : 0;
     for (int32_t i = first; i < end && sys_go_on; i++, p += cat_item_len(items + p)) {
         const char* it = items + p;

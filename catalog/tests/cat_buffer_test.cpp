@@ -10,9 +10,9 @@
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
 #include "catalog/tests/cat_test_buffer.h"
-#include "ui/tests/dlg_user.h"
 #include "files/formats/file_safe.h"
 #include "ui/tests/dlg_support.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/win_screen.h"
 
 namespace {
@@ -319,6 +319,13 @@ TEST_F(CatBuffer, MovesCopiesAndInsertedFiles)
         EXPECT_EQ(cat_move_subtree(0, 1, 2, 1, &b.b, nullptr), -2);
         EXPECT_EQ(cat_move_subtree(0, 7, 0, 0, &b.b, nullptr), -2);
         EXPECT_EQ(cat_move_subtree(0, 0, -1, 0, &b.b, nullptr), -2);
+        EXPECT_EQ(b.bytes(), before);
+    }
+    {   // A file that cannot be read: -3, the catalogue as it was.
+        Buf b(tree());
+        std::string before = b.bytes();
+        std::string gone = config_file("gone.arc");
+        EXPECT_EQ(play_messages(1, [&] { EXPECT_EQ(cat_move_subtree(0, 0, 1, ' ', &b.b, gone.c_str()), -3); }), 1);
         EXPECT_EQ(b.bytes(), before);
     }
     std::string file = config_file("part.arc");

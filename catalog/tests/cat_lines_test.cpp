@@ -1,6 +1,9 @@
 // Item lines, list rows and the text files written from them, and the
 // exchange of values with drawing descriptions, on small catalogues and
 // description files built by the tests.
+#include <io.h>
+#include <sys/stat.h>
+
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/cat_files.h"
 #include "catalog/attributes/cat_inf.h"
@@ -13,6 +16,7 @@
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
 #include "catalog/tests/cat_test_buffer.h"
+#include "ui/dlg.h"
 
 namespace {
 
@@ -185,6 +189,46 @@ TEST_F(Lines, MarksFollowTheTreeAndAreRepaintedOnce)
     free(list);
 }
 
+TEST_F(Lines, MarksRepaintTheManagersListInPlace)
+{
+    std::vector<BI> items = {item(0, "a"), item(1, "b"), item(0, "c")};
+    std::string bytes = encode_items(items);
+    int32_t rows;
+    char* list = cat_list_rows(&rows, 3, bytes.data(), nullptr, 0);
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    int i_list = dlg_add_choice_list(&f, list, "Items", 40, 5, 0, rows, 3, 1, 1, -1);
+    dlg_add_row_break(&f);
+    CatDialogEnd e = cat_dialog_end(&f);
+    // The list is picked, then the dialog cancelled; the pick marks a's subtree.
+    dlg_macro_source_clear();
+    Answer().add(1, 2);
+    int32_t cancel = 4;
+    dlg_macro_source_add(20, &cancel, 4);
+    dlg_macro_source_play();
+    int mode = 2, it, value, picks = 0;
+    char text[DLG_TEXT_SIZE];
+    while (dlg_run(&mode, f, &it, &value, text)) {
+        if (mode != 1 || cat_dialog_round(&mode, it, value, e)) continue;
+        if (it == i_list) {
+            picks++;
+            cat_list_marks(0, 0, 1, f, 5, list, i_list, 3, bytes.data());
+            const DlgList* l = reinterpret_cast<const DlgList*>(dlg_item_at(f, i_list));
+            EXPECT_EQ(l->entries, list);
+            EXPECT_EQ(l->h.state, 2) << "the selection stays";
+            EXPECT_EQ(l->top, 0);
+        }
+        cat_dialog_round_end(&mode, it, e);
+    }
+    dlg_macro_source_clear();
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(list[0], 2);
+    EXPECT_EQ(dlg_macro_host.hide_rows, &cat_hide_rows) << "the painter sees the flag";
+    EXPECT_EQ(cat_hide_rows, 0) << "partial repainting only while the marks repaint";
+    free(list);
+    sys_go_on = 1;
+    inp_break = 0;
+}
+
 class Exchange : public CatTest {
 protected:
     std::vector<AttrDef> defs;
@@ -287,6 +331,22 @@ TEST_F(Exchange, TheCatalogueIntoDescriptions)
         want.insert(want.end(), r.begin(), r.end());
     EXPECT_EQ(std::string(d.data.begin(), d.data.end()), std::string(want.begin(), want.end()));
 
+    // A template that cannot be read ends the run with its path.
+    std::vector<TemplateLink> missing = links;
+    snprintf(missing[0].template_name, sizeof missing[0].template_name, "gone");
+    EXPECT_EQ(cat_write_descriptions(&message, missing.data(), 1, b, &failed, &longest), -1);
+    EXPECT_NE(message.find("gone.ims"), std::string::npos) << message;
+    // So does a description that cannot be written, in both directions.
+    std::string inf = cat_item_inf_path(part.c_str());
+    ASSERT_EQ(_chmod(inf.c_str(), _S_IREAD), 0);
+    EXPECT_EQ(cat_write_descriptions(&message, links.data(), (int)links.size(), b, &failed, &longest), -1);
+    EXPECT_EQ(message, cat_msg(2484, inf.c_str()));
+    message.clear();
+    Buf again({item(0, part)});
+    EXPECT_EQ(cat_read_descriptions(defs.data(), (int)defs.size(), &message, links.data(), (int)links.size(), &again.b),
+              -1);
+    EXPECT_EQ(message, cat_msg(2484, inf.c_str()));
+    ASSERT_EQ(_chmod(inf.c_str(), _S_IREAD | _S_IWRITE), 0);
     // A damaged description ends the run with its name in the message.
     write_bytes(cat_item_inf_path(part.c_str()), std::string("\x32\x87\x01\x00\x05", 5));
     EXPECT_EQ(cat_write_descriptions(&message, links.data(), (int)links.size(), b, &failed, &longest), -1);
