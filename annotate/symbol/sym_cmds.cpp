@@ -903,6 +903,9 @@ void sym_insert()
                 continue;
             }
             if (entered && have_preview) {
+                // The copy takes the preview's place; the next point shows
+                // the preview again.
+                scr_mark_delete(MARK_PREVIEW);
                 EntityRecord* out = placed();
                 ent_head_set_attr(out);
                 out->type = ENT_SYMBOL;
