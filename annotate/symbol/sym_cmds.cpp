@@ -377,7 +377,7 @@ bool ask_names(int library, int number, std::string* name, std::string* second, 
         prompt_append(msg_text(library ? MSG(1200) : MSG(1201)));
         sys_go_on = 1;
         inp_switch_allowed = 1;
-        prompt_read_text(0, buf);
+        prompt_read_text(1, buf);
         inp_switch_allowed = 0;
         if (took_switch()) {
             *with_second = !*with_second;
@@ -400,7 +400,7 @@ bool ask_names(int library, int number, std::string* name, std::string* second, 
         scr_prompt_clear();
         prompt_append(msg_text(MSG(1203)));
         sys_go_on = 1;
-        prompt_read_text(0, buf);
+        prompt_read_text(1, buf);
         if (!sys_go_on) return false;
         buf[80] = 0;
         *second = buf;
@@ -697,12 +697,7 @@ int sym_edit_symbol(int number)
             sys_go_on = 1, inp_back = 0, inp_break = 0;
             if (!yes) continue;
             mode = 0;
-            int removed = s->number;
-            sym_lib_free_entry(&s);
-            if (sym_max_number > 0) --sym_max_number;
-            // Only the numbers above the deleted one move down.
-            for (SymbolEntry* e = sym_lib_list; e; e = e->next)
-                if (e->number > removed) --e->number;
+            sym_lib_delete(s);
             changed = 1;
         } else if (item == ok && mode) {
             char n1[DLG_TEXT_SIZE] = "", n2[DLG_TEXT_SIZE] = "";
@@ -908,6 +903,9 @@ void sym_insert()
                 continue;
             }
             if (entered && have_preview) {
+                // The copy takes the preview's place; the next point shows
+                // the preview again.
+                scr_mark_delete(MARK_PREVIEW);
                 EntityRecord* out = placed();
                 ent_head_set_attr(out);
                 out->type = ENT_SYMBOL;

@@ -280,6 +280,12 @@ int sym_lib_write()
     uint8_t* data;
     long size;
     sym_lib_image(&data, &size);
+    // A read-only library is not replaced.
+    DWORD attributes = GetFileAttributesA(sym_lib_file);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        say(MSG(2617), sym_lib_file);
+        return -1;
+    }
     char temp[SYM_PATH_SIZE + 8];
     std::snprintf(temp, sizeof temp, "%s.new", sym_lib_file);
     int fd = _open(temp, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, sys_file_mode ? sys_file_mode : _S_IREAD | _S_IWRITE);
@@ -390,6 +396,18 @@ void sym_entry_to_record(const SymbolEntry* s, EntityRecord* e)
     if (s->ints) std::memcpy(e->ints, s->ints, sizeof(int16_t) * e->n_ints);
     if (s->text) std::memcpy(e->text, s->text, (size_t)e->n_text);
     if (s->reals) std::memcpy(e->reals, s->reals, sizeof(double) * e->n_reals);
+}
+
+void sym_lib_delete(SymbolEntry* entry)
+{
+    if (!entry) return;
+    int removed = entry->number;
+    sym_lib_free_entry(&entry);
+    if (sym_max_number > 0) --sym_max_number;
+    // Only the numbers above the deleted one move down: with gaps or a
+    // number twice in the library no other symbol takes a wrong number.
+    for (SymbolEntry* e = sym_lib_list; e; e = e->next)
+        if (e->number > removed) --e->number;
 }
 
 int sym_lib_count()

@@ -56,6 +56,9 @@ int sym_find(int number, SymbolEntry** out);
 int sym_find_name(const char* name, SymbolEntry** out);
 // The entry's head and arrays into a record (no links).
 void sym_entry_to_record(const SymbolEntry* entry, EntityRecord* e);
+// Deletes the entry; sym_max_number and the numbers above its own go down
+// by one.
+void sym_lib_delete(SymbolEntry* entry);
 // The number of entries in the list.
 int sym_lib_count();
 

@@ -79,7 +79,7 @@ int ed_attr_values_prompt(const char* prompt, std::vector<EntityRecord>* records
         if (!name[0]) continue;
         scr_prompt_clear();
         prompt_append(msg_text(MSG(1282)));
-        prompt_read_text(0, value);
+        prompt_read_text(1, value);
         if (!sys_go_on) return 0;
         EntityRecord e;
         std::memset(&e, 0, sizeof e);
