@@ -73,6 +73,16 @@ def wait_for(cond, seconds):
     return False
 
 
+def answer_notices():
+    """The start-up notices wait for a key each; a last key other than Esc
+    so that no Esc is left over."""
+    for _ in range(6):
+        e2e.keys("Escape")
+        time.sleep(0.3)
+    e2e.keys("BackSpace")
+    time.sleep(0.3)
+
+
 def play(name, records):
     """Types "!path" for a macro of the given records."""
     write_crlf(os.path.join(d, name), records + ["", ""])
@@ -134,11 +144,7 @@ try:
     geometry = e2e.wait_window(prog, TITLE)
     check(geometry is not None, "the program starts with the empty drawing NONAME")
     if geometry:
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.keys("BackSpace")
-        time.sleep(0.3)
+        answer_notices()
         play("convert.mcr", [
             "CmdN;+;119", "File;+;" + win(d, "a3.dwa"),
             "CmdN;+;195", "Panel;+;0;1;1;Quorlin",
@@ -174,7 +180,35 @@ try:
         play("delete.mcr", ["CmdN;+;107", "Y-N;+;1"])
         check(wait_for(lambda: not os.path.exists(binary), 60), "command 107 deleted inch.dwb")
         check(os.path.exists(again), "the text drawing stays")
+        # A second drawing window with the millimetre drawing, saved without
+        # questions as a3.dwb, and its settings saved as the default drawing.
+        play("second.mcr", ["CmdN;+;217", "File;+;" + win(d, "a3.dwa"),
+                            "CmdN;+;328",
+                            "CmdN;+;123", "Y-N;+;1"])
+        a3 = os.path.join(d, "a3.dwb")
+        defaults = os.path.join(d, "cfg", "defdr.con")
+        check(wait_for(lambda: os.path.exists(a3) and os.path.exists(defaults), 60),
+              "command 328 saved a3.dwb and command 123 the defaults: %s" % e2e.error_log(d))
+        check(wait_for(lambda: e2e.window_geometry("a3") is not None, 20), "the new window shows a3: %r" % titles())
+        if os.path.exists(a3):
+            values = numbers(dump(a3)["values"][0])
+            check(values[2:4] == [420, 297], "a3.dwb keeps the millimetre sheet: %r" % values[2:4])
+        if os.path.exists(defaults):
+            with open(defaults, "rb") as f:
+                lines = f.read().decode("latin-1").split("\r\n")
+            check(lines[7] == "1 1 420 297 3", "the default drawing has the A3 sheet: %r" % lines[7:9])
+            check(lines[14:16] == ["0", "1 1 0"], "the default drawing has the one level: %r" % lines[14:16])
         check(prog.poll() is None, "the program runs on")
+finally:
+    e2e.stop(prog)
+
+# The drawing named on the command line is opened at the start.
+prog = e2e.start(EXE, d, "again.dwa")
+try:
+    if e2e.wait_window(prog, "Quorlin", 60):
+        answer_notices()
+    check(wait_for(lambda: e2e.window_geometry("Quorlin 6.2-0.3 again") is not None, 30),
+          "the drawing named on the command line opens: %r" % titles())
 finally:
     e2e.stop(prog)
 sys.exit(e2e.report("files: open, units, save, reopen and delete passed"))
