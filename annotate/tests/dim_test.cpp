@@ -118,6 +118,18 @@ protected:
         EXPECT_EQ(e.ints[2], e.n_text);
         return e.text;
     }
+    // The sign with a bar standing on y = 0 at x 10 (text height 3, value "1,6").
+    static void expect_sign_on_y0_at_10(const EntityRecord& e)
+    {
+        EXPECT_EQ(e.ints[e.n_ints - 1], -8);
+        auto el = elements(e);
+        ASSERT_EQ(el.size(), 3u);
+        expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
+        expect_seg(el[1], 1, 8.5, 3, 10, 0);
+        expect_seg(el[2], 1, 10, 0, 13, 6);
+        EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
+        EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
+    }
     static void expect_seg(const Element& el, int code, double x1, double y1, double x2, double y2)
     {
         ASSERT_EQ(el.r.size(), 4u);
@@ -921,13 +933,7 @@ TEST_F(Dims, RoughnessSignOnALine)
     sym_roughness_build(&e, tx, ty, a, far_side, 0, 0);
     EXPECT_EQ(e.ints[e.n_ints - 1], -8);
     EXPECT_EQ(e.n_reals, 21);
-    auto el = elements(e);
-    ASSERT_EQ(el.size(), 3u);
-    expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
-    expect_seg(el[1], 1, 8.5, 3, 10, 0);
-    expect_seg(el[2], 1, 10, 0, 13, 6);
-    EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
-    EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
+    expect_sign_on_y0_at_10(e);
     EXPECT_NEAR(e.reals[7], 2.5, 1e-9);
     EXPECT_NEAR(e.reals[3], 0, 1e-9);
     // Below the line: turned by 180 degrees, the value reads normally.
@@ -998,13 +1004,7 @@ TEST_F(Dims, RoughnessCommandTakesTheDialogAndStandsOnThePickedLine)
     const EntityRecord& e = d[0];
     EXPECT_STREQ(e.text, "1,6");
     EXPECT_EQ(e.ints[e.n_ints - 1], -8);
-    auto el = elements(e);
-    ASSERT_EQ(el.size(), 3u);
-    expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
-    expect_seg(el[1], 1, 8.5, 3, 10, 0);
-    expect_seg(el[2], 1, 10, 0, 13, 6);
-    EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
-    EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
+    expect_sign_on_y0_at_10(e);
 }
 
 TEST_F(DimsSwitched, AlignedAlongAnEnteredDirection)

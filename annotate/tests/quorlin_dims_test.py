@@ -28,26 +28,10 @@ check = e2e.check
 
 
 def dimensions():
-    d = e2e.fresh(WORK, "dims")
-    prog = e2e.start(EXE, d)
+    prog, d, empty, view = e2e.start_drawing(WORK, "dims", EXE, TITLE, "dims")
     try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+        if not view:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
-        empty = e2e.Shot(os.path.join(WORK, "dims_empty.png"))
-        e2e.command("line")
-        e2e.typed_point(100, 100, wait=0.4)
-        e2e.typed_point(320, 100, wait=0.4)
-        e2e.keys("Return", "Escape")
-        e2e.park_pointer()
-        first = e2e.Shot(os.path.join(WORK, "dims_first_line.png"))
-        hrun = e2e.longest_run(empty, first)
-        check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 220)
         e2e.command("line")
         for x, y in ((320, 100), (320, 200), (100, 200), (100, 100)):
             e2e.typed_point(x, y, wait=0.4)
@@ -95,15 +79,9 @@ def dimensions():
         time.sleep(1.0)
         e2e.keys("Escape")
         time.sleep(0.5)
-        for name in ("dimhor", "dimver", "dimhorbase", "dimhorch", "dimhorrun", "dimverbase", "dimverch",
-                     "dimverrun", "dimhordia", "dimverdia", "dimhorthr", "dimverthr"):
-            e2e.command(name)
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
-        e2e.quit_by_typing(prog)
+        e2e.commands_left_with_escape(prog, d, ("dimhor", "dimver", "dimhorbase", "dimhorch", "dimhorrun", "dimverbase",
+                                                "dimverch", "dimverrun", "dimhordia", "dimverdia", "dimhorthr",
+                                                "dimverthr"))
     finally:
         e2e.stop(prog)
 
