@@ -10,7 +10,7 @@
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
 #include "catalog/tests/cat_test_buffer.h"
-#include "catalog/tests/cat_user.h"
+#include "ui/tests/dlg_user.h"
 #include "files/formats/file_safe.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/win_screen.h"
@@ -143,7 +143,7 @@ TEST_F(CatFile, DamagedFilesAreRefusedWholeWithAMessage)
     }
     // What the boxes say.
     std::vector<std::string> said;
-    with_user(
+    run_with_user(
         [&] {
             CatalogueBuffer b;
             write_bytes(config_file("bad.arc"), cases[3].bytes);
@@ -152,14 +152,14 @@ TEST_F(CatFile, DamagedFilesAreRefusedWholeWithAMessage)
         },
         [&] {
             for (int k = 0; k < 2; k++) {
-                Seen d = await_with(m(2853));
-                said.push_back(labels(d));
+                DialogSeen d = await_item(m(2853));
+                said.push_back(box_text(d));
                 long closes = win_closes_done;
                 press(d, m(2853));
                 eventually([&] { return win_closes_done > closes; });
             }
         });
-    EXPECT_EQ(take_faults(), std::vector<std::string>{});
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
     ASSERT_EQ(said.size(), 2u);
     EXPECT_NE(said[0].find(m(2377)), std::string::npos) << said[0];
     EXPECT_NE(said[1].find(m(1341)), std::string::npos) << said[1];
@@ -172,14 +172,14 @@ TEST_F(CatFile, AFileThatCannotBeMadeKeepsThePreviousOneAndSaysSo)
     Buf b(tree());
     std::string said;
     int r = 0;
-    with_user(
+    run_with_user(
         [&] {
             file_safe_test_fail = FILE_SAFE_FAIL_OPEN;
             r = cat_write(path.c_str(), b.b.count, b.b.items, b.b.used);
         },
         [&] {
-            Seen d = await_with(m(2853));
-            said = labels(d);
+            DialogSeen d = await_item(m(2853));
+            said = box_text(d);
             press(d, m(2853));
         });
     EXPECT_EQ(r, -1);
