@@ -300,54 +300,22 @@ def typed_point(x, y, wait=0.2):
     time.sleep(wait)
 
 
+
 # ------------------------------------------------------------ drawing sessions
 
-def start_drawing(work, name, exe, title, prefix):
-    """quorlin.exe started in a fresh folder, its start-up notices answered,
-    and a first line drawn from (100, 100) to (320, 100) that gives the view.
-    (prog, folder, empty shot, view); view is None when no window came or
-    the line could not be seen.  Shots are kept as <prefix>_*.png."""
-    d = fresh(work, name)
-    prog = start(exe, d)
-    if not wait_window(prog, title):
-        check(False, "main window up: %r" % error_log(d))
-        return prog, d, None, None
-    for _ in range(6):
-        keys("Escape")
-        time.sleep(0.3)
-    park_pointer()
-    empty = Shot(os.path.join(work, prefix + "_empty.png"))
+def first_line_view(prefix):
+    """A first line drawn from (100, 100) to (320, 100) gives the view; the
+    empty drawing's shot and the View, kept as <prefix>_*.png in WORK."""
+    empty = Shot(os.path.join(WORK, prefix + "_empty.png"))
     command("line")
     typed_point(100, 100, wait=0.4)
     typed_point(320, 100, wait=0.4)
     keys("Return", "Escape")
     park_pointer()
-    first = Shot(os.path.join(work, prefix + "_first_line.png"))
+    first = Shot(os.path.join(WORK, prefix + "_first_line.png"))
     hrun = longest_run(empty, first)
     check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
-    return prog, d, empty, View(hrun, 220)
-
-
-def commands_left_with_escape(prog, d, names):
-    """Each command started and left with Escape; then none said it was not
-    built, the program still runs, and it is quit by typing."""
-    for name in names:
-        command(name)
-        keys("Escape")
-        time.sleep(0.3)
-    text = error_log(d)
-    check("not built yet" not in text, "each command ran: %r" % text)
-    check(prog.poll() is None, "the program runs on after the commands")
-    quit_by_typing(prog)
-
-
-def click_at(view, x, y):
-    """A left click on the world point (x, y) of the view."""
-    sx, sy = view.at(x, y)
-    xdotool("mousemove", str(sx), str(sy))
-    time.sleep(0.3)
-    xdotool("click", "1")
-    time.sleep(0.3)
+    return empty, View(hrun, 220)
 
 
 def windows_titled(title):

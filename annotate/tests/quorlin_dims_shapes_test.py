@@ -22,9 +22,7 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK = e2e.WORK
 TITLE = "Quorlin"
 
 check = e2e.check
@@ -35,10 +33,10 @@ def differs_along(a, b, view, points):
 
 
 def shapes():
-    prog, d, empty, view = e2e.start_drawing(WORK, "dims_shapes", EXE, TITLE, "shapes")
-    try:
-        if not view:
+    with e2e.running("dims_shapes") as run:
+        if not run:
             return
+        empty, view = e2e.first_line_view("shapes")
         slant = (100 + 200 * math.cos(math.radians(30)), 100 + 200 * math.sin(math.radians(30)))
         e2e.command("line")
         e2e.typed_point(100, 100, wait=0.4)
@@ -58,7 +56,7 @@ def shapes():
         # Radius: the circle (centre (240, 240), radius 30) clicked at its
         # top, the text placed to the upper right.
         e2e.command("dimrad")
-        e2e.click_at(view, 240, 270)
+        e2e.click(view, 240, 270)
         e2e.typed_point(300, 300, wait=0.4)
         e2e.park_pointer()
         preview = e2e.Shot(os.path.join(WORK, "shapes_radius_preview.png"))
@@ -96,8 +94,8 @@ def shapes():
         # Angular: the horizontal line and the slanted one, the text placed
         # between them at radius 120.
         e2e.command("dimang")
-        e2e.click_at(view, 300, 100)
-        e2e.click_at(view, 100 + 180 * ux, 100 + 180 * uy)
+        e2e.click(view, 300, 100)
+        e2e.click(view, 100 + 180 * ux, 100 + 180 * uy)
         e2e.typed_point(100 + 120 * math.cos(math.radians(15)), 100 + 120 * math.sin(math.radians(15)), wait=0.4)
         e2e.keys("Return")
         time.sleep(0.5)
@@ -107,7 +105,7 @@ def shapes():
         angular = e2e.Shot(os.path.join(WORK, "shapes_angular.png"))
         hits = {a for a in (3, 27) if any(e2e.changed_near(aligned, angular, *view.at(100 + R * math.cos(math.radians(a)),
                                                                                   100 + R * math.sin(math.radians(a))), 1)
-                                          for R in range(104, 128, 2))}
+                                          for R in range(104, 128))}
         check(hits == {3, 27}, "dimang: the arc near both lines: %r" % sorted(hits))
 
         # Roughness: the dialog taken with Enter, the horizontal line
@@ -120,7 +118,7 @@ def shapes():
         e2e.keys("Return")
         check(e2e.wait_windows(TITLE, before), "roughness: the dialog closes with Enter")
         time.sleep(1.0)
-        e2e.click_at(view, 180, 100)
+        e2e.click(view, 180, 100)
         e2e.typed_point(180, 110, wait=0.4)
         e2e.keys("Return")
         time.sleep(0.5)
@@ -133,14 +131,13 @@ def shapes():
         check(len(differs_along(angular, rough, view, legs)) >= 2, "roughness: the sign stands on the line")
         shutil.copy(rough.path, os.path.join(WORK, "dims_shapes_kept.png"))
 
-        e2e.commands_left_with_escape(prog, d, ("dimali", "dimalibase", "dimalich", "dimalirun", "dimalidia",
-                                                "dimalithr", "dimrad", "dimdia", "dimthread", "dimang", "dimedit"))
-    finally:
-        e2e.stop(prog)
+        e2e.each_command_runs(run, ("dimali", "dimalibase", "dimalich", "dimalirun", "dimalidia", "dimalithr", "dimrad",
+                                    "dimdia", "dimthread", "dimang", "dimedit"))
+        e2e.quit_by_typing(run.prog)
 
 
 def main():
-    e2e.register_install(IMAGE)
+    e2e.register_install(e2e.IMAGE)
     shapes()
     return e2e.report("all checks of radius, aligned, angular dimensions and the roughness sign passed")
 

@@ -19,19 +19,17 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
-TITLE = "Quorlin"
+WORK = e2e.WORK
 
 check = e2e.check
 
 
 def dimensions():
-    prog, d, empty, view = e2e.start_drawing(WORK, "dims", EXE, TITLE, "dims")
-    try:
-        if not view:
+    with e2e.running("dims") as run:
+        if not run:
             return
+        prog = run.prog
+        empty, view = e2e.first_line_view("dims")
         e2e.command("line")
         for x, y in ((320, 100), (320, 200), (100, 200), (100, 100)):
             e2e.typed_point(x, y, wait=0.4)
@@ -79,15 +77,13 @@ def dimensions():
         time.sleep(1.0)
         e2e.keys("Escape")
         time.sleep(0.5)
-        e2e.commands_left_with_escape(prog, d, ("dimhor", "dimver", "dimhorbase", "dimhorch", "dimhorrun", "dimverbase",
-                                                "dimverch", "dimverrun", "dimhordia", "dimverdia", "dimhorthr",
-                                                "dimverthr"))
-    finally:
-        e2e.stop(prog)
+        e2e.each_command_runs(run, ("dimhor", "dimver", "dimhorbase", "dimhorch", "dimhorrun", "dimverbase", "dimverch",
+                                    "dimverrun", "dimhordia", "dimverdia", "dimhorthr", "dimverthr"))
+        e2e.quit_by_typing(prog)
 
 
 def main():
-    e2e.register_install(IMAGE)
+    e2e.register_install(e2e.IMAGE)
     dimensions()
     return e2e.report("all dimension checks passed")
 
