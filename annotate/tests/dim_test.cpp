@@ -1130,4 +1130,72 @@ TEST_F(Dims, RadiusBindingTakesTheGroupsCircleAndHandsTheDimensionBack)
     EXPECT_NEAR(el[0].r[2], 15, 1e-9);
 }
 
+TEST_F(DimsSwitched, RadiusCentreLineFromTheMenu)
+{
+    arc(0, 0, 20);
+    click(0, 20);
+    switch2();
+    {
+        User user([&] {
+            answer_popup('1');
+            eventually([] { return prompt_has(m(1123)); });
+            click(30, 30);
+            key(13);
+            key(27);
+        });
+        DimRegenParams p = {};
+        dim_radius(0, &p);
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    // The centre mark: a stroke of 2 x dim_ext_over across the leader,
+    // through the centre; and the leader's line on to the centre.
+    int marks = 0, through = 0;
+    for (auto& el : elements(d[0])) {
+        if (el.code != 1) continue;
+        double mx = (el.r[0] + el.r[2]) / 2, my = (el.r[1] + el.r[3]) / 2;
+        double len = std::hypot(el.r[2] - el.r[0], el.r[3] - el.r[1]);
+        if (std::hypot(mx, my) < 1e-9 && std::fabs(len - 3) < 1e-9) ++marks;
+        else ++through;
+    }
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(through, 1);
+}
+
+TEST_F(Dims, RoughnessSignsStandOutsideACircle)
+{
+    std::snprintf(sym_rough_value, sizeof sym_rough_value, "3,2");
+    sym_rough_not_basic = 0, sym_rough_no_circle = 1;   // the basic sign
+    arc(0, 0, 20);
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            eventually([] { return prompt_has(m(1102)); });
+            click(0, 20);
+            eventually([] { return prompt_has(m(1108)); });
+            click(0, 30), key(13);
+            eventually([] { return prompt_has(m(1102)); });
+            click(0, -20);
+            eventually([] { return prompt_has(m(1108)); });
+            click(0, -30), key(13);
+            key(27);
+        });
+        sym_roughness();
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 2u);
+    // Tips on the circle; the long leg's far end farther out than the tip.
+    for (int k = 0; k < 2; ++k) {
+        auto el = elements(d[k]);
+        ASSERT_EQ(el.size(), 2u) << k;
+        const auto& leg = el[1].r;
+        EXPECT_NEAR(std::hypot(leg[0], leg[1]), 20, 1e-9) << k;
+        EXPECT_GT(std::hypot(leg[2], leg[3]), 20 + 3) << k;
+        EXPECT_NEAR(leg[1], k == 0 ? 20 : -20, 1e-9);
+    }
+    sym_rough_not_basic = 1;
+}
+
 }  // namespace
