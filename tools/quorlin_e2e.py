@@ -298,3 +298,38 @@ def typed_point(x, y, wait=0.2):
     type_text("%g,%g" % (x, y))
     keys("Return")
     time.sleep(wait)
+
+
+
+# ------------------------------------------------------------ drawing sessions
+
+def first_line_view(prefix):
+    """A first line drawn from (100, 100) to (320, 100) gives the view; the
+    empty drawing's shot and the View, kept as <prefix>_*.png in WORK."""
+    empty = Shot(os.path.join(WORK, prefix + "_empty.png"))
+    command("line")
+    typed_point(100, 100, wait=0.4)
+    typed_point(320, 100, wait=0.4)
+    keys("Return", "Escape")
+    park_pointer()
+    first = Shot(os.path.join(WORK, prefix + "_first_line.png"))
+    hrun = longest_run(empty, first)
+    check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
+    return empty, View(hrun, 220)
+
+
+def windows_titled(title):
+    """How many mapped windows carry a title beginning with the text."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    return sum(1 for line in out.splitlines() if '"%s' % title in line and re.search(r"\d+x\d+\+", line))
+
+
+def wait_windows(title, count, seconds=30):
+    """Whether the count of windows so titled reaches count in time."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if windows_titled(title) == count:
+            return True
+        time.sleep(0.2)
+    return False

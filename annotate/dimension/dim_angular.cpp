@@ -442,14 +442,8 @@ Outcome place(AngularRun* w)
         build(w, px, py);
         w->leader_start = 0;
         have_last = true;
-        if (!accepted) {
-            dim_show_preview(&r);
-            dim_preview_on = 1;
-            continue;
-        }
-        break;
+        if (dim_pass_accepted(&r, accepted)) break;
     }
-    dim_preview_on = 0;
     sys_go_on = 1;
     inp_enter_ends = 0;
     ent_true_colour = 1;

@@ -248,6 +248,17 @@ void dim_show_preview(const EntityRecord* e)
 
 void dim_erase_preview() { scr_mark_delete(MARK_PREVIEW); }
 
+bool dim_pass_accepted(const EntityRecord* rec, bool accepted)
+{
+    if (!accepted) {
+        dim_show_preview(rec);
+        dim_preview_on = 1;
+        return false;
+    }
+    dim_preview_on = 0;
+    return true;
+}
+
 void dim_move_text(EntityRecord* r, double x, double y)
 {
     double dx = x - r->reals[0], dy = y - r->reals[1];

@@ -139,6 +139,9 @@ void dim_store(DimRegenParams* params, EntityRecord* rec, int assoc_kind, int ty
 // (drawn, and erased, apart from the drawing).
 void dim_show_preview(const EntityRecord* rec);
 void dim_erase_preview();
+// The end of a placement pass: the record is shown as the preview unless
+// the pass was accepted; true when it was (the preview flag then cleared).
+bool dim_pass_accepted(const EntityRecord* rec, bool accepted);
 // Moves the text block (reference point and line base points) only.
 void dim_move_text(EntityRecord* rec, double x, double y);
 // Asks a text position: the point in (x, y) (the values passed in are the

@@ -111,7 +111,6 @@ void world_record(const EntityRecord& rec, const Axis& ax, EntityRecord* out)
     else if (ax.vertical) dim_rotate_record(out, -kHalfPi);
 }
 
-void show_preview(const EntityRecord& e) { dim_show_preview(&e); }
 void erase_preview() { dim_erase_preview(); }
 void move_text(EntityRecord* r, double x, double y) { dim_move_text(r, x, y); }
 
@@ -487,14 +486,8 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
         w->last_x = pu, w->last_y = pv;
         have_last = true;
         world_record(r, ax, &shown);
-        if (!accepted) {
-            show_preview(shown);
-            dim_preview_on = 1;
-            continue;
-        }
-        break;
+        if (dim_pass_accepted(&shown, accepted)) break;
     }
-    dim_preview_on = 0;
     if (!w->regenerate) {
         shown.colour = (int16_t)drw_header[DRW_HDR_COLOUR];
         shown.level = (int16_t)drw_header[DRW_HDR_LEVEL];

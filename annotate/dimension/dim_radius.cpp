@@ -344,14 +344,8 @@ Outcome place(RadiusRun* w, DimRegenParams* p)
         double A;
         dim_radius_build(&r, w->circle, px, py, flags_of(w), &A);
         have_last = true;
-        if (!accepted) {
-            dim_show_preview(&r);
-            dim_preview_on = 1;
-            continue;
-        }
-        break;
+        if (dim_pass_accepted(&r, accepted)) break;
     }
-    dim_preview_on = 0;
     sys_go_on = 1;
     if (!w->edit_run && !w->regenerate) {
         r.colour = (int16_t)drw_header[DRW_HDR_COLOUR];

@@ -120,6 +120,18 @@ protected:
         EXPECT_EQ(e.ints[2], e.n_text);
         return e.text;
     }
+    // The sign with a bar standing on y = 0 at x 10 (text height 3, value "1,6").
+    static void expect_sign_on_y0_at_10(const EntityRecord& e)
+    {
+        EXPECT_EQ(e.ints[e.n_ints - 1], -8);
+        auto el = elements(e);
+        ASSERT_EQ(el.size(), 3u);
+        expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
+        expect_seg(el[1], 1, 8.5, 3, 10, 0);
+        expect_seg(el[2], 1, 10, 0, 13, 6);
+        EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
+        EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
+    }
     static void expect_seg(const Element& el, int code, double x1, double y1, double x2, double y2)
     {
         ASSERT_EQ(el.r.size(), 4u);
@@ -956,13 +968,7 @@ TEST_F(Dims, RoughnessSignOnALine)
     sym_roughness_build(&e, tx, ty, a, far_side, 0, 0);
     EXPECT_EQ(e.ints[e.n_ints - 1], -8);
     EXPECT_EQ(e.n_reals, 21);
-    auto el = elements(e);
-    ASSERT_EQ(el.size(), 3u);
-    expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
-    expect_seg(el[1], 1, 8.5, 3, 10, 0);
-    expect_seg(el[2], 1, 10, 0, 13, 6);
-    EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
-    EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
+    expect_sign_on_y0_at_10(e);
     EXPECT_NEAR(e.reals[7], 2.5, 1e-9);
     EXPECT_NEAR(e.reals[3], 0, 1e-9);
     // Below the line: turned by 180 degrees, the value reads normally.
@@ -1033,13 +1039,7 @@ TEST_F(Dims, RoughnessCommandTakesTheDialogAndStandsOnThePickedLine)
     const EntityRecord& e = d[0];
     EXPECT_STREQ(e.text, "1,6");
     EXPECT_EQ(e.ints[e.n_ints - 1], -8);
-    auto el = elements(e);
-    ASSERT_EQ(el.size(), 3u);
-    expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
-    expect_seg(el[1], 1, 8.5, 3, 10, 0);
-    expect_seg(el[2], 1, 10, 0, 13, 6);
-    EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
-    EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
+    expect_sign_on_y0_at_10(e);
 }
 
 TEST_F(DimsSwitched, AlignedAlongAnEnteredDirection)
@@ -1163,6 +1163,74 @@ TEST_F(Dims, RadiusBindingTakesTheGroupsCircleAndHandsTheDimensionBack)
     ASSERT_FALSE(el.empty());
     EXPECT_NEAR(el[0].r[0], 10, 1e-9);
     EXPECT_NEAR(el[0].r[2], 15, 1e-9);
+}
+
+TEST_F(DimsSwitched, RadiusCentreLineFromTheMenu)
+{
+    arc(0, 0, 20);
+    click(0, 20);
+    switch2();
+    {
+        User user([&] {
+            answer_popup('1');
+            eventually([] { return prompt_has(m(1123)); });
+            click(30, 30);
+            key(13);
+            key(27);
+        });
+        DimRegenParams p = {};
+        dim_radius(0, &p);
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    // The centre mark: a stroke of 2 x dim_ext_over across the leader,
+    // through the centre; and the leader's line on to the centre.
+    int marks = 0, through = 0;
+    for (auto& el : elements(d[0])) {
+        if (el.code != 1) continue;
+        double mx = (el.r[0] + el.r[2]) / 2, my = (el.r[1] + el.r[3]) / 2;
+        double len = std::hypot(el.r[2] - el.r[0], el.r[3] - el.r[1]);
+        if (std::hypot(mx, my) < 1e-9 && std::fabs(len - 3) < 1e-9) ++marks;
+        else ++through;
+    }
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(through, 1);
+}
+
+TEST_F(Dims, RoughnessSignsStandOutsideACircle)
+{
+    std::snprintf(sym_rough_value, sizeof sym_rough_value, "3,2");
+    sym_rough_not_basic = 0, sym_rough_no_circle = 1;   // the basic sign
+    arc(0, 0, 20);
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            eventually([] { return prompt_has(m(1102)); });
+            click(0, 20);
+            eventually([] { return prompt_has(m(1108)); });
+            click(0, 30), key(13);
+            eventually([] { return prompt_has(m(1102)); });
+            click(0, -20);
+            eventually([] { return prompt_has(m(1108)); });
+            click(0, -30), key(13);
+            key(27);
+        });
+        sym_roughness();
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 2u);
+    // Tips on the circle; the long leg's far end farther out than the tip.
+    for (int k = 0; k < 2; ++k) {
+        auto el = elements(d[k]);
+        ASSERT_EQ(el.size(), 2u) << k;
+        const auto& leg = el[1].r;
+        EXPECT_NEAR(std::hypot(leg[0], leg[1]), 20, 1e-9) << k;
+        EXPECT_GT(std::hypot(leg[2], leg[3]), 20 + 3) << k;
+        EXPECT_NEAR(leg[1], k == 0 ? 20 : -20, 1e-9);
+    }
+    sym_rough_not_basic = 1;
 }
 
 }  // namespace

@@ -15,45 +15,17 @@ these dimensions starts and ends with Escape.
 """
 import math
 import os
-import re
 import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK = e2e.WORK
 TITLE = "Quorlin"
 
 check = e2e.check
-
-
-def click(view, x, y):
-    sx, sy = view.at(x, y)
-    e2e.xdotool("mousemove", str(sx), str(sy))
-    time.sleep(0.3)
-    e2e.xdotool("click", "1")
-    time.sleep(0.3)
-
-
-def windows(title):
-    """How many mapped windows carry the title."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    return sum(1 for line in out.splitlines() if '"%s' % title in line and re.search(r"\d+x\d+\+", line))
-
-
-def wait_windows(title, count, seconds=30):
-    end = time.time() + seconds
-    while time.time() < end:
-        if windows(title) == count:
-            return True
-        time.sleep(0.2)
-    return False
 
 
 def differs_along(a, b, view, points):
@@ -61,26 +33,10 @@ def differs_along(a, b, view, points):
 
 
 def shapes():
-    d = e2e.fresh(WORK, "dims_shapes")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+    with e2e.running("dims_shapes") as run:
+        if not run:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
-        empty = e2e.Shot(os.path.join(WORK, "shapes_empty.png"))
-        e2e.command("line")
-        e2e.typed_point(100, 100, wait=0.4)
-        e2e.typed_point(320, 100, wait=0.4)
-        e2e.keys("Return", "Escape")
-        e2e.park_pointer()
-        first = e2e.Shot(os.path.join(WORK, "shapes_first_line.png"))
-        hrun = e2e.longest_run(empty, first)
-        check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 220)
+        empty, view = e2e.first_line_view("shapes")
         slant = (100 + 200 * math.cos(math.radians(30)), 100 + 200 * math.sin(math.radians(30)))
         e2e.command("line")
         e2e.typed_point(100, 100, wait=0.4)
@@ -100,7 +56,7 @@ def shapes():
         # Radius: the circle (centre (240, 240), radius 30) clicked at its
         # top, the text placed to the upper right.
         e2e.command("dimrad")
-        click(view, 240, 270)
+        e2e.click(view, 240, 270)
         e2e.typed_point(300, 300, wait=0.4)
         e2e.park_pointer()
         preview = e2e.Shot(os.path.join(WORK, "shapes_radius_preview.png"))
@@ -138,8 +94,8 @@ def shapes():
         # Angular: the horizontal line and the slanted one, the text placed
         # between them at radius 120.
         e2e.command("dimang")
-        click(view, 300, 100)
-        click(view, 100 + 180 * ux, 100 + 180 * uy)
+        e2e.click(view, 300, 100)
+        e2e.click(view, 100 + 180 * ux, 100 + 180 * uy)
         e2e.typed_point(100 + 120 * math.cos(math.radians(15)), 100 + 120 * math.sin(math.radians(15)), wait=0.4)
         e2e.keys("Return")
         time.sleep(0.5)
@@ -149,20 +105,20 @@ def shapes():
         angular = e2e.Shot(os.path.join(WORK, "shapes_angular.png"))
         hits = {a for a in (3, 27) if any(e2e.changed_near(aligned, angular, *view.at(100 + R * math.cos(math.radians(a)),
                                                                                   100 + R * math.sin(math.radians(a))), 1)
-                                          for R in range(104, 128, 2))}
+                                          for R in range(104, 128))}
         check(hits == {3, 27}, "dimang: the arc near both lines: %r" % sorted(hits))
 
         # Roughness: the dialog taken with Enter, the horizontal line
         # clicked, the sign above it at x 180.
-        before = windows(TITLE)
+        before = e2e.windows_titled(TITLE)
         e2e.command("roughness")
-        opened = wait_windows(TITLE, before + 1)
+        opened = e2e.wait_windows(TITLE, before + 1)
         check(opened, "roughness: its dialog opens")
         time.sleep(0.5)
         e2e.keys("Return")
-        check(wait_windows(TITLE, before), "roughness: the dialog closes with Enter")
+        check(e2e.wait_windows(TITLE, before), "roughness: the dialog closes with Enter")
         time.sleep(1.0)
-        click(view, 180, 100)
+        e2e.click(view, 180, 100)
         e2e.typed_point(180, 110, wait=0.4)
         e2e.keys("Return")
         time.sleep(0.5)
@@ -175,21 +131,13 @@ def shapes():
         check(len(differs_along(angular, rough, view, legs)) >= 2, "roughness: the sign stands on the line")
         shutil.copy(rough.path, os.path.join(WORK, "dims_shapes_kept.png"))
 
-        for name in ("dimali", "dimalibase", "dimalich", "dimalirun", "dimalidia", "dimalithr", "dimrad", "dimdia",
-                     "dimthread", "dimang", "dimedit"):
-            e2e.command(name)
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
-        e2e.quit_by_typing(prog)
-    finally:
-        e2e.stop(prog)
+        e2e.each_command_runs(run, ("dimali", "dimalibase", "dimalich", "dimalirun", "dimalidia", "dimalithr", "dimrad",
+                                    "dimdia", "dimthread", "dimang", "dimedit"))
+        e2e.quit_by_typing(run.prog)
 
 
 def main():
-    e2e.register_install(IMAGE)
+    e2e.register_install(e2e.IMAGE)
     shapes()
     return e2e.report("all checks of radius, aligned, angular dimensions and the roughness sign passed")
 
