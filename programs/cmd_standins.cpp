@@ -67,7 +67,6 @@ void v3d_switch_view(int kind, int flag_a, int flag_b)
 void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
 void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
 void ed_ellipse() { cmd_not_built(__func__, "()"); }
-void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
 void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
 void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
@@ -108,7 +107,6 @@ void inq_group_show() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void file_delete_current() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
 void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_drawing() { cmd_not_built(__func__, "()"); }
 void file_save_defaults() { cmd_not_built(__func__, "()"); }
@@ -190,7 +188,6 @@ void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
-void hatch_section_props_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_msg_only() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }

@@ -7,6 +7,8 @@
 
 #include "annotate/dimension/dim_dialog.h"
 #include "annotate/dimension/dim_linear.h"
+#include "annotate/hatch/hatch_cmd.h"
+#include "annotate/hatch/hatch_section.h"
 #include "annotate/text/text_cmds.h"
 #include "annotate/text/text_dialog.h"
 #include "catalog/attributes/attr_defs.h"
