@@ -20,6 +20,7 @@
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 int inp_sel_options;
@@ -402,6 +403,10 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
         if (up == 13 || up == 10) {
             if (inp_drag_state) {
                 inp_drag_state = 2, sys_go_on = 0;
+                break;
+            }
+            if (inp_enter_ends == 1) {   // the caller takes Enter as the end of its picks
+                inp_enter_ends = 2, sys_go_on = 0;
                 break;
             }
             scr_beep();

@@ -22,7 +22,6 @@ void file_autosave(const char*) {}
 
 // ------------------------------------------------------------ command functions
 
-void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_contour() { cmd_not_built(__func__, "()"); }
 void ed_stretch() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
@@ -38,7 +37,6 @@ void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
 void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_drawing() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -99,7 +97,6 @@ void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
-void hatch_section_props_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }

@@ -14,7 +14,6 @@ int file_recover_backups(int mode, const char* name);
 void file_autosave(const char* name);
 
 // The command functions.
-void hatch_cmd(int a);
 void ed_offset_contour();
 void ed_stretch();
 void sheet_limits_dialog();
@@ -30,7 +29,6 @@ void inq_group_clear();
 void inq_group_show();
 void sheet_choose_format();
 void pal_colour_dialog();
-void hatch_pattern_editor();
 void file_save_cmd(int a);
 void file_insert_drawing();
 void lib_run_part(int a);
@@ -88,7 +86,6 @@ void ed_stretch_window();
 void v3d_cmd_toggle_mode();
 void mass_area_cmd();
 void mass_inertia_cmd();
-void hatch_section_props_cmd();
 void v3d_cmd_face_normal();
 void v3d_cmd_axono_angles();
 void v3d_cmd_dialog_offsets();

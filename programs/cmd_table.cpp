@@ -12,6 +12,8 @@
 #include "annotate/dimension/dim_linear.h"
 #include "annotate/dimension/dim_radius.h"
 #include "annotate/dimension/dim_roughness.h"
+#include "annotate/hatch/hatch_cmd.h"
+#include "annotate/hatch/hatch_section.h"
 #include "annotate/symbol/sym_cmds.h"
 #include "annotate/symbol/sym_lib.h"
 #include "annotate/text/text_cmds.h"
