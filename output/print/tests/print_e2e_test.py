@@ -6,13 +6,13 @@ printer table "prns.def" of the test names the Windows printer, the shipped
 HP-GL vector printer and a test printer of a definition file of its own.
 
  - 369 sets pen 1 to 0.3 mm ("wpen.con");
- - 370 prints on the default printer, fitted;
+ - 370 prints the current view on the default printer, fitted;
  - 368 prints through the system print dialog (confirmed here with Return)
    at 1:1 on all four pages;
  - 420 prints on the test printer through its command after its options
    dialog set the copies, and on the HP-GL printer into a file after its
    options dialog switched the page feed on, through the preview, the
-   lower-left part at 1:1.
+   lower-left part at 1:1, and on the Windows printer by a factor of 0.5.
 
 The jobs are read here and rendered by ghostscript, the test printer's
 bytes are checked as its definition prescribes, the HP-GL file is measured
@@ -63,7 +63,7 @@ def macro():
     m = ["Cmd;+;penwidth", "Menu;+;1"]
     m += panel(1) + panel(3, fields=[(1, "0.3")]) + panel(10)          # pen 1: 0.3 mm, OK
     m += ["ESC;+"]
-    m += ["Cmd;+;wprint1"] + panel(15)                                   # default printer, fitted
+    m += ["Cmd;+;wprint1"] + panel(2) + panel(15)                        # default printer: the view, fitted
     m += ["Cmd;+;wprint"]                                                # the system dialog first
     m += panel(3) + panel(15) + panel(4) + panel(5)                      # 1:1, print, all pages
     m += ["Cmd;+;wprint2"]
@@ -75,6 +75,9 @@ def macro():
     m += panel(1, 0, "Page feed after each page;") + panel(2) + panel(4)   # switched on, OK
     m += panel(5) + panel(3) + panel(13)                                 # OK, 1:1, preview
     m += panel(3) + panel(5) + panel(1)                                  # lower-left part, preview, print
+    m += ["Cmd;+;wprint2"]
+    m += panel(1, 0, "Windows printer;") + panel(5)                      # the Windows printer, OK
+    m += panel(5) + panel(15, fields=[(6, "0.5")])                       # by factor 0.5, print
     return "\r\n".join(m) + "\r\n\r\n"
 
 
@@ -161,32 +164,33 @@ def run_prints(prog, d, cfg, jobs):
     spooled = os.path.join(d, "spooled.prn")
     check(wait_for(lambda: os.path.exists(hpgl) and os.path.getsize(hpgl) > 0, 90),
           "the HP-GL printer wrote NONAME.prn: %s" % e2e.error_log(d))
+    check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 3, 60), "420 printed on the Windows printer")
     time.sleep(1)
 
     wpen = read(os.path.join(cfg, "wpen.con")).decode()
     check("\r\n1;0.3\r\n" in wpen and wpen.startswith("#"), "wpen.con holds pen 1 at 0.3 mm: %r" % wpen)
 
     all_jobs = jobs_of(read(jobs))
-    check(len(all_jobs) == 2, "one job for each Windows print: %d" % len(all_jobs))
-    if len(all_jobs) == 2:
-        first, second = all_jobs
-        check(b"%%Title: NONAME" in first and b"%%Title: NONAME" in second, "the jobs are named NONAME")
-        check(b"%%Pages: 1" in first, "370: one page")
+    check(len(all_jobs) == 3, "one job for each Windows print: %d" % len(all_jobs))
+    if len(all_jobs) == 3:
+        first, second, third = all_jobs
+        check(all(b"%%Title: NONAME" in j for j in all_jobs), "the jobs are named NONAME")
+        check(b"%%Pages: 1" in first and b"%%Pages: 1" in third, "370 and 420: one page")
         check(b"%%Pages: 4" in second, "368 at 1:1: four pages")
-        check(re.search(rb"\n4 setlinewidth", first) is not None,
-              "the 0.3 mm pen is 4 dots wide at 300 dpi")
+        check(re.search(rb"\n4 setlinewidth", first) is not None, "the 0.3 mm pen is 4 dots wide at 300 dpi")
         check(re.search(rb"\d+ \d+ moveto\s+\d+ \d+ lineto", first) is not None, "the lines are in the job")
         rc, boxes, err = ghostscript_pages(jobs)
-        check(rc == 0 and len(boxes) == 5, "ghostscript renders five pages: %s" % err[-300:])
+        check(rc == 0 and len(boxes) == 6, "ghostscript renders six pages: %s" % err[-300:])
         inked = [b for b in boxes if b != ("0", "0", "0", "0")]
-        check(len(inked) == 2, "ghostscript finds ink on one page of each job: %r" % boxes)
-        if len(inked) == 2:
-            # At 1:1 the rectangle is 100 x 50 mm (283.5 x 141.7 points),
-            # turned, widened by the 4-dot pen (about 1 point).
-            x0, y0, x1, y1 = (int(v) for v in inked[1])
-            dims = sorted((x1 - x0, y1 - y0))
-            check(abs(dims[0] - 141.7) <= 2.5 and abs(dims[1] - 283.5) <= 2.5,
-                  "the 1:1 page holds the rectangle at true size: %r" % (dims,))
+        check(len(inked) == 3, "ghostscript finds ink on one page of each job: %r" % boxes)
+        if len(inked) == 3:
+            # At 1:1 the rectangle is 100 x 50 mm (283.5 x 141.7 points), at
+            # 0.5 half that, turned, widened by the 4-dot pen (about 1 point).
+            for box, scale in ((inked[1], 1), (inked[2], 0.5)):
+                x0, y0, x1, y1 = (int(v) for v in box)
+                dims = sorted((x1 - x0, y1 - y0))
+                check(abs(dims[0] - 141.7 * scale) <= 2.5 and abs(dims[1] - 283.5 * scale) <= 2.5,
+                      "the page at %g holds the rectangle at its size: %r" % (scale, dims))
 
     data = read(spooled)
     check(data.startswith(b"\x1bE\x75\x06\x1b&l3X"),
