@@ -51,15 +51,12 @@ function(q_win_path out path)
   set(${out} "Z:${path}" PARENT_SCOPE)
 endfunction()
 
-# q_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT s] [OWN_DISPLAY]
-#             [WINE_DIR dir])
+# q_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT s] [OWN_DISPLAY])
 # One GoogleTest executable and one ctest entry, run under Wine in a working
 # directory of its own, <build>/testwork/NAME.  The test sees the trees as
 # Windows paths in QUORLIN_SOURCE_DIR, QUORLIN_BINARY_DIR and QUORLIN_TEST_DIR.
-# WINE_DIR: the test runs in that environment of its own (its fixtures are
-# the caller's), for a test that changes the prefix (a printer installed).
 function(q_add_gtest name)
-  cmake_parse_arguments(T "OWN_DISPLAY" "TIMEOUT;WINE_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   if(NOT T_TIMEOUT)
@@ -71,12 +68,7 @@ function(q_add_gtest name)
   q_win_path(wbin ${CMAKE_BINARY_DIR})
   q_win_path(wwork ${work})
   set(fixture wine)
-  if(T_WINE_DIR)
-    add_test(NAME ${name}
-             COMMAND ${QUORLIN_WINE_ENV} run ${T_WINE_DIR} $<TARGET_FILE:${name}> --gtest_color=no
-             WORKING_DIRECTORY ${work})
-    set(fixture "")
-  elseif(T_OWN_DISPLAY)
+  if(T_OWN_DISPLAY)
     # The test moves the pointer or waits for the keyboard focus: it runs
     # on a display of the pool, where no other program's window lies over
     # its own.
@@ -90,11 +82,9 @@ function(q_add_gtest name)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no WORKING_DIRECTORY ${work})
   endif()
   set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED ${fixture}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QUORLIN_SOURCE_DIR=${wsrc};QUORLIN_BINARY_DIR=${wbin};QUORLIN_TEST_DIR=${wwork}")
-  if(fixture)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${fixture})
-  endif()
 endfunction()
 
 # q_add_script_test(NAME COMMAND cmd... [TIMEOUT s] [TYPES_ON_DISPLAY])

@@ -6,13 +6,13 @@ printer table "prns.def" of the test names the Windows printer, the shipped
 HP-GL vector printer and a test printer of a definition file of its own.
 
  - 369 sets pen 1 to 0.3 mm ("wpen.con");
- - 370 prints on the default printer, fitted;
+ - 370 prints the current view on the default printer, fitted;
  - 368 prints through the system print dialog (confirmed here with Return)
    at 1:1 on all four pages;
  - 420 prints on the test printer through its command after its options
    dialog set the copies, and on the HP-GL printer into a file after its
    options dialog switched the page feed on, through the preview, the
-   lower-left part at 1:1.
+   lower-left part at 1:1, and on the Windows printer by a factor of 0.5.
 
 The jobs are read here and rendered by ghostscript, the test printer's
 bytes are checked as its definition prescribes, the HP-GL file is measured
@@ -63,7 +63,7 @@ def macro():
     m = ["Cmd;+;penwidth", "Menu;+;1"]
     m += panel(1) + panel(3, fields=[(1, "0.3")]) + panel(10)          # pen 1: 0.3 mm, OK
     m += ["ESC;+"]
-    m += ["Cmd;+;wprint1"] + panel(15)                                   # default printer, fitted
+    m += ["Cmd;+;wprint1"] + panel(2) + panel(15)                        # default printer: the view, fitted
     m += ["Cmd;+;wprint"]                                                # the system dialog first
     m += panel(3) + panel(15) + panel(4) + panel(5)                      # 1:1, print, all pages
     m += ["Cmd;+;wprint2"]
@@ -75,6 +75,9 @@ def macro():
     m += panel(1, 0, "Page feed after each page;") + panel(2) + panel(4)   # switched on, OK
     m += panel(5) + panel(3) + panel(13)                                 # OK, 1:1, preview
     m += panel(3) + panel(5) + panel(1)                                  # lower-left part, preview, print
+    m += ["Cmd;+;wprint2"]
+    m += panel(1, 0, "Windows printer;") + panel(5)                      # the Windows printer, OK
+    m += panel(5) + panel(15, fields=[(6, "0.5")])                       # by factor 0.5, print
     return "\r\n".join(m) + "\r\n\r\n"
 
 
@@ -117,7 +120,7 @@ def print_dialog_confirmed():
     return wait_for(up, 60)
 
 
-def printing():
+def main():
     e2e.register_install(IMAGE)
     d = e2e.fresh(WORK, "print")
     jobs = os.path.join(d, "jobs.ps")
@@ -135,91 +138,83 @@ def printing():
         f.write(macro().encode("ascii"))
     prog = e2e.start(EXE, d)
     try:
-        if not e2e.wait_window(prog, "NONAME"):
-            check(False, "main window up: %s" % e2e.error_log(d))
-            return e2e.report("")
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        # A rectangle of 100 x 50 mm typed as a user draws it.
-        type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
-        e2e.type_text("!" + win(os.path.join(d, "mprint.mcr")))
-        e2e.keys("Return")
-        check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 1, 60), "370 printed a job: %s" % e2e.error_log(d))
-        check(print_dialog_confirmed(), "368 showed the system print dialog")
-        hpgl = os.path.join(d, "NONAME.prn")
-        spooled = os.path.join(d, "spooled.prn")
-        check(wait_for(lambda: os.path.exists(hpgl) and os.path.getsize(hpgl) > 0, 90),
-              "the HP-GL printer wrote NONAME.prn: %s" % e2e.error_log(d))
-        time.sleep(1)
-
-        wpen = read(os.path.join(cfg, "wpen.con")).decode()
-        check("\r\n1;0.3\r\n" in wpen and wpen.startswith("#"), "wpen.con holds pen 1 at 0.3 mm: %r" % wpen)
-
-        all_jobs = jobs_of(read(jobs))
-        check(len(all_jobs) == 2, "one job for each Windows print: %d" % len(all_jobs))
-        if len(all_jobs) == 2:
-            first, second = all_jobs
-            check(b"%%Title: NONAME" in first and b"%%Title: NONAME" in second, "the jobs are named NONAME")
-            check(b"%%Pages: 1" in first, "370: one page")
-            check(b"%%Pages: 4" in second, "368 at 1:1: four pages")
-            check(re.search(rb"\n4 setlinewidth", first) is not None,
-                  "the 0.3 mm pen is 4 dots wide at 300 dpi")
-            check(re.search(rb"\d+ \d+ moveto\s+\d+ \d+ lineto", first) is not None, "the lines are in the job")
-            rc, boxes, err = ghostscript_pages(jobs)
-            check(rc == 0 and len(boxes) == 5, "ghostscript renders five pages: %s" % err[-300:])
-            inked = [b for b in boxes if b != ("0", "0", "0", "0")]
-            check(len(inked) == 2, "ghostscript finds ink on one page of each job: %r" % boxes)
-            if len(inked) == 2:
-                # At 1:1 the rectangle is 100 x 50 mm (283.5 x 141.7 points),
-                # turned, widened by the 4-dot pen (about 1 point).
-                x0, y0, x1, y1 = (int(v) for v in inked[1])
-                dims = sorted((x1 - x0, y1 - y0))
-                check(abs(dims[0] - 141.7) <= 2.5 and abs(dims[1] - 283.5) <= 2.5,
-                      "the 1:1 page holds the rectangle at true size: %r" % (dims,))
-
-        data = read(spooled)
-        check(data.startswith(b"\x1bE\x75\x06\x1b&l3X"),
-              "the test printer's reset: width 1653 dots as two bytes, 3 copies: %r" % data[:16])
-        check(re.search(rb"M\d+,\d+;(L\d+,\d+;)+", data) is not None, "the test printer got moves and lines")
-        check(data.endswith(b"\x1b%-12345X1653x1169\n"), "the document end with its size: %r" % data[-24:])
-        check(data == read(os.path.join(d, "tmp.prn")), "its command copied tmp.prn")
-
-        hp = read(hpgl)
-        check(hp.startswith(b"IN;PA;SP1;") and b"PG;" in hp and hp.endswith(b"PU;SP0;"),
-              "HP-GL start, page feed and end: %r ... %r" % (hp[:20], hp[-20:]))
-        rc, out = hp2xx_size(hpgl)
-        size = re.search(r"Width\s+x\s+height:\s+([\d.]+)\s+x\s+([\d.]+)\s+mm", out)
-        dims = sorted(float(v) for v in size.groups()) if size else []
-        check(rc == 0 and dims and abs(dims[0] - 50) <= 0.1 and abs(dims[1] - 100) <= 0.1,
-              "hp2xx reads the rectangle as 100 x 50 mm at true size (%s)" % out[-300:])
-
-        prns = read(os.path.join(cfg, "prns.def")).decode()
-        check("\r\nTest printer\r\n1;test.def;copy /b %s spooled.prn & rem ;kept\r\n0; 4;\r\n"
-              "1; 0; 51; 0; 0; 0; 0; 0;\r\n" in prns, "prns.def keeps the command and the copies: %r" % prns)
-        check("\r\nHP-GL vector printer\r\n1;hpgl.def;\r\n1; 3;\r\n5; 0; 1; 0; 0; 0; 0; 0;\r\n" in prns,
-              "prns.def keeps the page feed switched on")
-        check("\r\nUnknown printer\r\n7;;\r\n0; 0;\r\n" in prns, "the unknown printer stays in the table")
-        check(prog.poll() is None, "the program runs on after the prints")
+        run_prints(prog, d, cfg, jobs)
     finally:
         e2e.stop(prog)
+        # The prefix is left without the printer for the tests after this one.
+        subprocess.run([e2e.WINE_ENV, "run", e2e.WINE_DIR, helper, "--remove"], capture_output=True, timeout=120)
     return e2e.report("commands 369, 370, 368 and 420 printed on the Windows, test and HP-GL printers")
 
 
-def main():
-    # The printer installed here must stay out of every other test's prefix:
-    # the run has an environment of its own (prefix and display), started
-    # and stopped here.
-    env = os.path.join(WORK, "env")
-    started = subprocess.run([e2e.WINE_ENV, "start", env], capture_output=True, text=True, timeout=300)
-    if started.returncode != 0:
-        print("the test's own environment did not start:", started.stderr)
-        return 1
-    e2e.WINE_DIR = env
-    try:
-        return printing()
-    finally:
-        subprocess.run([e2e.WINE_ENV, "stop", env], capture_output=True, timeout=120)
+def run_prints(prog, d, cfg, jobs):
+    """The macro played and what the prints left checked."""
+    if not e2e.wait_window(prog, "NONAME"):
+        check(False, "main window up: %s" % e2e.error_log(d))
+        return
+    for _ in range(6):
+        e2e.keys("Escape")
+        time.sleep(0.3)
+    # A rectangle of 100 x 50 mm typed as a user draws it.
+    type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
+    e2e.type_text("!" + win(os.path.join(d, "mprint.mcr")))
+    e2e.keys("Return")
+    check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 1, 60), "370 printed a job: %s" % e2e.error_log(d))
+    check(print_dialog_confirmed(), "368 showed the system print dialog")
+    hpgl = os.path.join(d, "NONAME.prn")
+    spooled = os.path.join(d, "spooled.prn")
+    check(wait_for(lambda: os.path.exists(hpgl) and os.path.getsize(hpgl) > 0, 90),
+          "the HP-GL printer wrote NONAME.prn: %s" % e2e.error_log(d))
+    check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 3, 60), "420 printed on the Windows printer")
+    time.sleep(1)
+
+    wpen = read(os.path.join(cfg, "wpen.con")).decode()
+    check("\r\n1;0.3\r\n" in wpen and wpen.startswith("#"), "wpen.con holds pen 1 at 0.3 mm: %r" % wpen)
+
+    all_jobs = jobs_of(read(jobs))
+    check(len(all_jobs) == 3, "one job for each Windows print: %d" % len(all_jobs))
+    if len(all_jobs) == 3:
+        first, second, third = all_jobs
+        check(all(b"%%Title: NONAME" in j for j in all_jobs), "the jobs are named NONAME")
+        check(b"%%Pages: 1" in first and b"%%Pages: 1" in third, "370 and 420: one page")
+        check(b"%%Pages: 4" in second, "368 at 1:1: four pages")
+        check(re.search(rb"\n4 setlinewidth", first) is not None, "the 0.3 mm pen is 4 dots wide at 300 dpi")
+        check(re.search(rb"\d+ \d+ moveto\s+\d+ \d+ lineto", first) is not None, "the lines are in the job")
+        rc, boxes, err = ghostscript_pages(jobs)
+        check(rc == 0 and len(boxes) == 6, "ghostscript renders six pages: %s" % err[-300:])
+        inked = [b for b in boxes if b != ("0", "0", "0", "0")]
+        check(len(inked) == 3, "ghostscript finds ink on one page of each job: %r" % boxes)
+        if len(inked) == 3:
+            # At 1:1 the rectangle is 100 x 50 mm (283.5 x 141.7 points), at
+            # 0.5 half that, turned, widened by the 4-dot pen (about 1 point).
+            for box, scale in ((inked[1], 1), (inked[2], 0.5)):
+                x0, y0, x1, y1 = (int(v) for v in box)
+                dims = sorted((x1 - x0, y1 - y0))
+                check(abs(dims[0] - 141.7 * scale) <= 2.5 and abs(dims[1] - 283.5 * scale) <= 2.5,
+                      "the page at %g holds the rectangle at its size: %r" % (scale, dims))
+
+    data = read(spooled)
+    check(data.startswith(b"\x1bE\x75\x06\x1b&l3X"),
+          "the test printer's reset: width 1653 dots as two bytes, 3 copies: %r" % data[:16])
+    check(re.search(rb"M\d+,\d+;(L\d+,\d+;)+", data) is not None, "the test printer got moves and lines")
+    check(data.endswith(b"\x1b%-12345X1653x1169\n"), "the document end with its size: %r" % data[-24:])
+    check(data == read(os.path.join(d, "tmp.prn")), "its command copied tmp.prn")
+
+    hp = read(hpgl)
+    check(hp.startswith(b"IN;PA;SP1;SP1;PU") and b"PG;" in hp and hp.endswith(b"PU;SP0;"),
+          "HP-GL start, pen 1, page feed and end: %r ... %r" % (hp[:20], hp[-20:]))
+    rc, out = hp2xx_size(hpgl)
+    size = re.search(r"Width\s+x\s+height:\s+([\d.]+)\s+x\s+([\d.]+)\s+mm", out)
+    dims = sorted(float(v) for v in size.groups()) if size else []
+    check(rc == 0 and dims and abs(dims[0] - 50) <= 0.1 and abs(dims[1] - 100) <= 0.1,
+          "hp2xx reads the rectangle as 100 x 50 mm at true size (%s)" % out[-300:])
+
+    prns = read(os.path.join(cfg, "prns.def")).decode()
+    check("\r\nTest printer\r\n1;test.def;copy /b %s spooled.prn & rem ;kept\r\n0; 4;\r\n"
+          "1; 0; 51; 0; 0; 0; 0; 0;\r\n" in prns, "prns.def keeps the command and the copies: %r" % prns)
+    check("\r\nHP-GL vector printer\r\n1;hpgl.def;\r\n1; 3;\r\n5; 0; 1; 0; 0; 0; 0; 0;\r\n" in prns,
+          "prns.def keeps the page feed switched on")
+    check("\r\nUnknown printer\r\n7;;\r\n0; 0;\r\n" in prns, "the unknown printer stays in the table")
+    check(prog.poll() is None, "the program runs on after the prints")
 
 
 if __name__ == "__main__":

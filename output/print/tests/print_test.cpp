@@ -25,6 +25,7 @@
 #include "output/plot/tests/output_test_files.h"
 #include "output/plot/prn_print.h"
 #include "output/print/prn.h"
+#include "output/print/tests/wine_test_printer.h"
 #include "ui/pal_colours.h"
 
 using namespace store_test;
@@ -448,6 +449,17 @@ TEST_F(Table, ShippedPrintersAndTheHpglDefinition)
     EXPECT_EQ(v[1], 1016);
     EXPECT_EQ(v[2], (int32_t)((8.27 - 0.4) * 1016));
     EXPECT_EQ(v[4], 1);
+    // Every code of the language is there: moves and lines with y from the
+    // bottom of the document, pens by number, the page feed switched off.
+    PrnDefinition* def = (PrnDefinition*)prn_printers[1].context.driver_data;
+    def->doc_w = 4, def->doc_h = 5;
+    def->cur_x = 40, def->cur_y = 80, def->pen_number = 3;
+    const char* want[8] = {"", "IN;PA;", "SP1;", "PU40,5000;", "PD40,5000;", "PU;", "PU;SP0;", "SP3;"};
+    for (int c = 1; c <= 7; c++) {
+        std::string s;
+        prn_def_control_string(&s, c, nullptr, 0, def);
+        EXPECT_EQ(s, want[c]) << c;
+    }
 }
 
 // ---- pens and the primitives -------------------------------------------------------
@@ -586,6 +598,24 @@ TEST_F(Table, LayoutOnOnePageWorksOnCopies)
 // ---- the Windows printer ------------------------------------------------------------
 
 namespace {
+
+// The prefix has the PostScript printer as its default printer only while
+// these tests run (its jobs appended to jobs.ps here).
+struct DefaultPrinter : ::testing::Environment {
+    void SetUp() override
+    {
+        const char* dir = std::getenv("QUORLIN_TEST_DIR");
+        std::string unix_dir = dir ? dir : ".";
+        if (unix_dir.size() > 2 && unix_dir[1] == ':') unix_dir = unix_dir.substr(2);
+        for (char& c : unix_dir)
+            if (c == '\\') c = '/';
+        ASSERT_EQ(wine_test_printer_add(("|cat >> " + unix_dir + "/jobs.ps").c_str(),
+                                        "Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows\\wineps.drv"),
+                  0);
+    }
+    void TearDown() override { wine_test_printer_remove(); }
+};
+::testing::Environment* const default_printer = ::testing::AddGlobalTestEnvironment(new DefaultPrinter);
 
 std::string jobs() { return slurp("jobs.ps"); }
 

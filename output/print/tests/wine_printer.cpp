@@ -1,94 +1,26 @@
-// Test set-up: makes a PostScript printer the default printer of the Wine
-// prefix, its port a file, so that print jobs can be read back.
+// Test set-up of the end-to-end print test: the tests' printer made the
+// default printer of the prefix, or removed again.
 //
 //     wine_printer.exe PORT [DRIVER]
+//     wine_printer.exe --remove
 //
-// PORT is a Unix path; every job the printer gets is written there.  DRIVER
-// is Wine's wineps.drv when the prefix's system folder has none (it is
-// copied there).  The driver file and the generic PPD go into the printer
-// driver folder; a
-// printer of the same name is replaced.  Exit code 0 when the printer is the
-// default printer.
-#include <windows.h>
-#include <winspool.h>
-
+// PORT receives every job (a Unix path, or "|cat >> FILE" to append them);
+// DRIVER is Wine's wineps.drv when the prefix's system folder has none.
+// Exit code 0 when done.
 #include <cstdio>
-#include <string>
+#include <cstring>
 
-static const char* const kName = "Quorlin test printer";
-static const char* const kDriver = "Wine PostScript Driver";
-
-static bool write_file(const std::string& path, const void* data, DWORD size)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD done = 0;
-    bool ok = WriteFile(h, data, size, &done, nullptr) && done == size;
-    CloseHandle(h);
-    return ok;
-}
+#include "output/print/tests/wine_test_printer.h"
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && strcmp(argv[1], "--remove") == 0) {
+        wine_test_printer_remove();
+        return 0;
+    }
     if (argc != 2 && argc != 3) {
-        fprintf(stderr, "usage: wine_printer PORT [DRIVER]\n");
+        fprintf(stderr, "usage: wine_printer PORT [DRIVER] | --remove\n");
         return 2;
     }
-    char dir[MAX_PATH];
-    DWORD need = 0;
-    if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (BYTE*)dir, sizeof dir, &need)) {
-        fprintf(stderr, "no printer driver folder (%lu)\n", GetLastError());
-        return 1;
-    }
-    CreateDirectoryA(dir, nullptr);
-    std::string folder = std::string(dir) + "\\";
-    char sys[MAX_PATH];
-    GetSystemDirectoryA(sys, sizeof sys);
-    std::string driver = folder + "wineps.drv", system_copy = std::string(sys) + "\\wineps.drv";
-    if (argc == 3 && GetFileAttributesA(system_copy.c_str()) == INVALID_FILE_ATTRIBUTES)
-        CopyFileA(argv[2], system_copy.c_str(), FALSE);
-    if (!CopyFileA(system_copy.c_str(), driver.c_str(), FALSE)) {
-        fprintf(stderr, "wineps.drv not copied (%lu)\n", GetLastError());
-        return 1;
-    }
-    HMODULE spool = LoadLibraryExA("winspool.drv", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HRSRC res = spool ? FindResourceA(spool, MAKEINTRESOURCEA(1), "PPDFILE") : nullptr;
-    HGLOBAL data = res ? LoadResource(spool, res) : nullptr;
-    if (!data || !write_file(folder + "generic.ppd", LockResource(data), SizeofResource(spool, res))) {
-        fprintf(stderr, "generic PPD not written (%lu)\n", GetLastError());
-        return 1;
-    }
-    DRIVER_INFO_3A di = {};
-    di.cVersion = 3;
-    di.pName = (char*)kDriver;
-    di.pDriverPath = (char*)"wineps.drv";
-    di.pDataFile = (char*)"generic.ppd";
-    di.pConfigFile = (char*)"wineps.drv";
-    if (!AddPrinterDriverA(nullptr, 3, (BYTE*)&di) && GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED) {
-        fprintf(stderr, "AddPrinterDriver failed (%lu)\n", GetLastError());
-        return 1;
-    }
-    HANDLE old;
-    if (OpenPrinterA((char*)kName, &old, nullptr)) {
-        DeletePrinter(old);
-        ClosePrinter(old);
-    }
-    PRINTER_INFO_2A pi = {};
-    pi.pPrinterName = (char*)kName;
-    pi.pPortName = argv[1];
-    pi.pDriverName = (char*)kDriver;
-    pi.pPrintProcessor = (char*)"WinPrint";
-    pi.pDatatype = (char*)"RAW";
-    pi.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    HANDLE h = AddPrinterA(nullptr, 2, (BYTE*)&pi);
-    if (!h) {
-        fprintf(stderr, "AddPrinter failed (%lu)\n", GetLastError());
-        return 1;
-    }
-    ClosePrinter(h);
-    if (!SetDefaultPrinterA(kName)) {
-        fprintf(stderr, "SetDefaultPrinter failed (%lu)\n", GetLastError());
-        return 1;
-    }
-    return 0;
+    return wine_test_printer_add(argv[1], argc == 3 ? argv[2] : nullptr) == 0 ? 0 : 1;
 }
