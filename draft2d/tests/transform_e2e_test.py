@@ -136,6 +136,14 @@ def typed(text, wait=1.0):
 
 
 def at_command_line(d):
+    # The empty start-up drawing comes from the default drawing: a sheet of
+    # 450 x 300, so that every line of the cases lies inside the compared
+    # part of the drawing area.
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    with open(os.path.join(IMAGE, "lib", "cfg", "defdr.con"), "rb") as f:
+        defaults = f.read().replace(b"430 307", b"450 300")
+    with open(os.path.join(d, "cfg", "defdr.con"), "wb") as f:
+        f.write(defaults)
     prog = e2e.start(EXE, d)
     geometry = e2e.wait_window(prog, TITLE)
     if not geometry:

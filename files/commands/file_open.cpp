@@ -422,6 +422,12 @@ void file_open_cmd(int mode_in)
                 std::snprintf(file_name_buf, sizeof file_name_buf, "%s", drw_file_name);
             }
             win_set_title(drw_file_name);
+            // A read broken off in a new window closes that window again, so
+            // that the next round does not open one more.
+            if (new_slot && !sys_go_on) {
+                drw_slot_op(2, prev_slot, 0);
+                std::snprintf(file_name_buf, sizeof file_name_buf, "%s", drw_file_name);
+            }
         }
         if (sys_go_on)
             break;
