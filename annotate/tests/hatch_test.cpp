@@ -20,6 +20,7 @@
 #include "annotate/hatch/hatch_con.h"
 #include "annotate/hatch/hatch_fill.h"
 #include "annotate/hatch/hatch_section.h"
+#include "command/cmd_loop.h"
 #include "command/tests/inp_fixture.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -31,7 +32,9 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"
 #include "ui/tests/dlg_support.h"
+#include "ui/inp_state.h"
 #include "ui/tests/ui_fixture.h"
+#include "ui/ui_neighbours.h"
 
 namespace {
 
@@ -673,6 +676,103 @@ TEST_F(Hatch, CleanupLeavesNoMarksAndNoPieces)
     EXPECT_EQ(count, 2);
     EXPECT_EQ(ent_selected_count, 0);
     EXPECT_EQ(ent_list_head, kept);
+}
+
+
+// ------------------------------------------------------------ the command, typed and clicked
+
+// The switch key of these tests: F10.
+class HatchTyped : public Hatch {
+protected:
+    void SetUp() override
+    {
+        Hatch::SetUp();
+        kept_loop = inp_command_loop;
+        inp_command_loop.run_hot_key = [](int code) {
+            if (code == 196) cmd_input_switch();
+            return 0;
+        };
+        hatch_defaults_set = 0;
+        inp_enter_ends = 0;
+    }
+    void TearDown() override
+    {
+        inp_command_loop = kept_loop;
+        hatch_defaults_set = 0;
+        Hatch::TearDown();
+    }
+    InpCommandLoop kept_loop;
+    static void no_marks_left()
+    {
+        for (EntityNode* e = ent_list_head; e; e = e->older) {
+            EXPECT_EQ(e->flags & HATCH_MARKS, 0);
+            EXPECT_FALSE(e->state & ENT_SELECTED);
+        }
+        EXPECT_EQ(ent_selected_count, 0);
+    }
+};
+
+TEST_F(HatchTyped, CrossHatchOfTwoPickedEntities)
+{
+    line(0, 0, 100, 0);
+    {
+        EntityRecord e{};
+        e.type = ENT_LINE, e.colour = 1, e.line_type = 1, e.n_ints = 2, e.ints[0] = 4;
+        for (double v : {100.0, 0.0, 100.0, 50.0, 0.0, 50.0, 0.0, 0.0}) e.reals[e.n_reals++] = v;
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+    }
+    int step = ent_undo_step;
+    ui_key(VK_F10);   // cross hatching
+    ui_type("0,5\r");
+    click(50, 0), click(100, 25), key(13), key(27);
+    hatch_cmd(0);
+    Stored s = stored();
+    ASSERT_EQ(s.blocks.size(), 1u);
+    EXPECT_EQ(s.blocks[0].ints[1], (int)s.hatches.size());
+    int vertical = 0, horizontal = 0;
+    for (const auto& g : segments(s.hatches)) {
+        bool v = std::fabs(g[0] - g[2]) < 1e-9;
+        (v ? vertical : horizontal)++;
+        if (!v) EXPECT_NEAR(std::fabs(g[2] - g[0]), 100, 1e-9);
+    }
+    EXPECT_EQ(horizontal, 10);
+    EXPECT_EQ(vertical, 20);
+    EXPECT_EQ(hatch_angle, 0);
+    EXPECT_EQ(hatch_spacing, 5);
+    EXPECT_GT(ent_undo_step, step);
+    no_marks_left();
+}
+
+TEST_F(HatchTyped, CornersTrimOverlappingLinesToTheContour)
+{
+    line(-20, 0, 120, 0);
+    line(0, -20, 0, 120);
+    line(-10, 110, 110, -10);
+    ui_type("0,10\r");
+    click(50, 0), click(0, 50), click(50, 50);        // the three lines
+    click(50, 0), click(0, 50);                       // corner at (0, 0)
+    click(50, 0), click(50, 50);                      // corner at (100, 0)
+    click(0, 50), click(50, 50);                      // corner at (0, 100)
+    key(13), key(27);
+    hatch_cmd(0);
+    Stored s = stored();
+    auto segs = segments(s.hatches);
+    ASSERT_EQ(segs.size(), 10u);
+    for (const auto& g : segs) {
+        EXPECT_NEAR(std::min(g[0], g[2]), 0, 1e-9);
+        EXPECT_NEAR(std::max(g[0], g[2]), 100 - g[1], 0.01) << g[1];
+    }
+    // The three source lines are back as they were, the pieces gone.
+    std::vector<double> lengths;
+    for (EntityNode* e = ent_list_head; e; e = e->older)
+        if ((e->type & ENT_TYPE_MASK) == ENT_LINE)
+            lengths.push_back(std::hypot(ent_real(e, 2) - ent_real(e, 0), ent_real(e, 3) - ent_real(e, 1)));
+    std::sort(lengths.begin(), lengths.end());
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[0], 140, 1e-9);
+    EXPECT_NEAR(lengths[1], 140, 1e-9);
+    EXPECT_NEAR(lengths[2], 120 * std::sqrt(2.0), 1e-9);
+    no_marks_left();
 }
 
 // ------------------------------------------------------------ section properties
