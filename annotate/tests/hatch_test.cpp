@@ -30,6 +30,7 @@
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_arrow.h"
 #include "model2d/view_map.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/inp_state.h"
@@ -776,6 +777,103 @@ TEST_F(HatchTyped, CornersTrimOverlappingLinesToTheContour)
 }
 
 // ------------------------------------------------------------ section properties
+
+TEST_F(Hatch, PreviewScalesAndWrapsAround)
+{
+    std::vector<uint8_t> t;
+    hatch_tbl_put_int(&t, 3);
+    t.resize(16, 0);
+    for (int i = 0; i < 3; ++i) {
+        int32_t off = (int32_t)t.size();
+        std::memcpy(t.data() + 4 + 4 * i, &off, 4);
+        HatchFamily f{};
+        f.angle = 30.0 * i, f.count = 1, f.lines[0] = continuous();
+        hatch_pattern_append(&t, {f});
+    }
+    int32_t len = (int32_t)t.size(), index = 2;
+    double scale = 1;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, "++");
+            press(d, "++");
+            press(d, "--");
+            press(d, m(2976));   // next on the last: the first
+            press(d, m(2853));
+        });
+        hatch_preview(t.data(), len, &index, &scale, 0);
+    }
+    EXPECT_DOUBLE_EQ(scale, 0.5);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(sys_go_on, 1);
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(2977));   // previous on the first: the last
+            press(d, m(2853));
+        });
+        hatch_preview(t.data(), len, &index, &scale, 0);
+    }
+    EXPECT_EQ(index, 2);
+    const struct {
+        int mode;
+        int button;
+        int index, go_on, back, brk;
+    } exits[] = {{-1, MSG(2978), -1, 1, 0, 0}, {-2, MSG(2853), -1, 1, 0, 0}, {0, MSG(2839), 1, 0, 1, 0},
+                 {-1, MSG(2837), 1, 0, 0, 1}};
+    for (const auto& e : exits) {
+        index = 1;
+        inp_back = inp_break = 0;
+        {
+            User user([&] {
+                Shown d = dialogs_open(1);
+                press(d, m(e.button));
+            });
+            hatch_preview(t.data(), len, &index, &scale, e.mode);
+        }
+        EXPECT_EQ(index, e.index) << e.mode << " " << e.button;
+        EXPECT_EQ(sys_go_on, e.go_on) << e.mode << " " << e.button;
+        EXPECT_EQ(inp_back, e.back) << e.mode << " " << e.button;
+        EXPECT_EQ(inp_break, e.brk) << e.mode << " " << e.button;
+    }
+    sys_go_on = 1, inp_back = inp_break = 0;
+}
+
+TEST_F(Hatch, CentroidLinesAreAddedOnce)
+{
+    int kept_v = cons_vert_count, kept_h = cons_horz_count;
+    cons_vert_count = cons_horz_count = 0;
+    hatch_section.xc = 12.5, hatch_section.yc = -3, hatch_section.area = 10;
+    std::string first, second;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(5824));
+            eventually([] { return cons_vert_count == 1 && cons_horz_count == 1; });
+            press(d, m(5824));
+            Shown b = dialog_where([](DialogForm* f) { return form_text(f).find(m(5826)) != std::string::npos; });
+            first = form_text(b.form);
+            post_char(b.window, 13);
+            Shown c = dialog_where([](DialogForm* f) { return form_text(f).find(m(5827)) != std::string::npos; });
+            second = form_text(c.form);
+            post_char(c.window, 13);
+            Shown r = dialog_where([](DialogForm* f) { return form_text(f).find(m(5824)) == std::string::npos; });
+            (void)r;
+            eventually([] { return dlg_count() == 1; });
+            press(dialogs_open(1), m(2853));
+        });
+        hatch_section_results(1);
+    }
+    EXPECT_NE(first.find(m(5826)), std::string::npos);
+    EXPECT_NE(second.find(m(5827)), std::string::npos);
+    EXPECT_EQ(cons_vert_count, 1);
+    EXPECT_EQ(cons_horz_count, 1);
+    EXPECT_EQ(cons_vert_list[0], 12.5);
+    EXPECT_EQ(cons_horz_list[0], -3);
+    cons_vert_count = kept_v, cons_horz_count = kept_h;
+    sys_go_on = 1;
+}
+
 
 struct Region {
     double area, xc, yc, ix, iy, wx, wy;
