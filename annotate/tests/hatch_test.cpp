@@ -744,6 +744,31 @@ TEST_F(HatchTyped, CrossHatchOfTwoPickedEntities)
     no_marks_left();
 }
 
+TEST_F(HatchTyped, SwitchAfterAHatchMakesItAgainWithNewValues)
+{
+    {
+        EntityRecord e{};
+        e.type = ENT_LINE, e.colour = 1, e.line_type = 1, e.n_ints = 2, e.ints[0] = 5;
+        for (double v : rect(0, 0, 100, 50)) e.reals[e.n_reals++] = v;
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+    }
+    ui_type("0,5\r");
+    click(50, 0), key(13);
+    ui_key(VK_F10);   // the last hatch again: at 90 degrees, 10 apart
+    ui_type("90,10\r");
+    key(27);
+    hatch_cmd(0);
+    auto segs = segments(stored().hatches);
+    ASSERT_EQ(segs.size(), 10u);
+    for (const auto& g : segs) {
+        EXPECT_NEAR(g[0], g[2], 1e-9);
+        EXPECT_NEAR(std::fabs(g[3] - g[1]), 50, 1e-9);
+    }
+    EXPECT_EQ(hatch_angle, 90);
+    EXPECT_EQ(hatch_spacing, 10);
+    no_marks_left();
+}
+
 TEST_F(HatchTyped, CornersTrimOverlappingLinesToTheContour)
 {
     line(-20, 0, 120, 0);
