@@ -20,6 +20,7 @@
 #include "annotate/hatch/hatch_con.h"
 #include "annotate/hatch/hatch_fill.h"
 #include "annotate/hatch/hatch_section.h"
+#include "command/cmd_loop.h"
 #include "command/tests/inp_fixture.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -29,9 +30,12 @@
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_arrow.h"
 #include "model2d/view_map.h"
 #include "ui/tests/dlg_support.h"
+#include "ui/inp_state.h"
 #include "ui/tests/ui_fixture.h"
+#include "ui/ui_neighbours.h"
 
 namespace {
 
@@ -675,7 +679,226 @@ TEST_F(Hatch, CleanupLeavesNoMarksAndNoPieces)
     EXPECT_EQ(ent_list_head, kept);
 }
 
+
+// ------------------------------------------------------------ the command, typed and clicked
+
+// The switch key of these tests: F10.
+class HatchTyped : public Hatch {
+protected:
+    void SetUp() override
+    {
+        Hatch::SetUp();
+        kept_loop = inp_command_loop;
+        inp_command_loop.run_hot_key = [](int code) {
+            if (code == 196) cmd_input_switch();
+            return 0;
+        };
+        hatch_defaults_set = 0;
+        inp_enter_ends = 0;
+    }
+    void TearDown() override
+    {
+        inp_command_loop = kept_loop;
+        hatch_defaults_set = 0;
+        Hatch::TearDown();
+    }
+    InpCommandLoop kept_loop;
+    static void no_marks_left()
+    {
+        for (EntityNode* e = ent_list_head; e; e = e->older) {
+            EXPECT_EQ(e->flags & HATCH_MARKS, 0);
+            EXPECT_FALSE(e->state & ENT_SELECTED);
+        }
+        EXPECT_EQ(ent_selected_count, 0);
+    }
+};
+
+TEST_F(HatchTyped, CrossHatchOfTwoPickedEntities)
+{
+    line(0, 0, 100, 0);
+    {
+        EntityRecord e{};
+        e.type = ENT_LINE, e.colour = 1, e.line_type = 1, e.n_ints = 2, e.ints[0] = 4;
+        for (double v : {100.0, 0.0, 100.0, 50.0, 0.0, 50.0, 0.0, 0.0}) e.reals[e.n_reals++] = v;
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+    }
+    int step = ent_undo_step;
+    ui_key(VK_F10);   // cross hatching
+    ui_type("0,5\r");
+    click(50, 0), click(100, 25), key(13), key(27);
+    hatch_cmd(0);
+    Stored s = stored();
+    ASSERT_EQ(s.blocks.size(), 1u);
+    EXPECT_EQ(s.blocks[0].ints[1], (int)s.hatches.size());
+    int vertical = 0, horizontal = 0;
+    for (const auto& g : segments(s.hatches)) {
+        bool v = std::fabs(g[0] - g[2]) < 1e-9;
+        (v ? vertical : horizontal)++;
+        if (!v) EXPECT_NEAR(std::fabs(g[2] - g[0]), 100, 1e-9);
+    }
+    EXPECT_EQ(horizontal, 10);
+    EXPECT_EQ(vertical, 20);
+    EXPECT_EQ(hatch_angle, 0);
+    EXPECT_EQ(hatch_spacing, 5);
+    EXPECT_GT(ent_undo_step, step);
+    no_marks_left();
+}
+
+TEST_F(HatchTyped, SwitchAfterAHatchMakesItAgainWithNewValues)
+{
+    {
+        EntityRecord e{};
+        e.type = ENT_LINE, e.colour = 1, e.line_type = 1, e.n_ints = 2, e.ints[0] = 5;
+        for (double v : rect(0, 0, 100, 50)) e.reals[e.n_reals++] = v;
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+    }
+    ui_type("0,5\r");
+    click(50, 0), key(13);
+    ui_key(VK_F10);   // the last hatch again: at 90 degrees, 10 apart
+    ui_type("90,10\r");
+    key(27);
+    hatch_cmd(0);
+    auto segs = segments(stored().hatches);
+    ASSERT_EQ(segs.size(), 10u);
+    for (const auto& g : segs) {
+        EXPECT_NEAR(g[0], g[2], 1e-9);
+        EXPECT_NEAR(std::fabs(g[3] - g[1]), 50, 1e-9);
+    }
+    EXPECT_EQ(hatch_angle, 90);
+    EXPECT_EQ(hatch_spacing, 10);
+    no_marks_left();
+}
+
+TEST_F(HatchTyped, CornersTrimOverlappingLinesToTheContour)
+{
+    line(-20, 0, 120, 0);
+    line(0, -20, 0, 120);
+    line(-10, 110, 110, -10);
+    ui_type("0,10\r");
+    click(50, 0), click(0, 50), click(50, 50);        // the three lines
+    click(50, 0), click(0, 50);                       // corner at (0, 0)
+    click(50, 0), click(50, 50);                      // corner at (100, 0)
+    click(0, 50), click(50, 50);                      // corner at (0, 100)
+    key(13), key(27);
+    hatch_cmd(0);
+    Stored s = stored();
+    auto segs = segments(s.hatches);
+    ASSERT_EQ(segs.size(), 10u);
+    for (const auto& g : segs) {
+        EXPECT_NEAR(std::min(g[0], g[2]), 0, 1e-9);
+        EXPECT_NEAR(std::max(g[0], g[2]), 100 - g[1], 0.01) << g[1];
+    }
+    // The three source lines are back as they were, the pieces gone.
+    std::vector<double> lengths;
+    for (EntityNode* e = ent_list_head; e; e = e->older)
+        if ((e->type & ENT_TYPE_MASK) == ENT_LINE)
+            lengths.push_back(std::hypot(ent_real(e, 2) - ent_real(e, 0), ent_real(e, 3) - ent_real(e, 1)));
+    std::sort(lengths.begin(), lengths.end());
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[0], 140, 1e-9);
+    EXPECT_NEAR(lengths[1], 140, 1e-9);
+    EXPECT_NEAR(lengths[2], 120 * std::sqrt(2.0), 1e-9);
+    no_marks_left();
+}
+
 // ------------------------------------------------------------ section properties
+
+TEST_F(Hatch, PreviewScalesAndWrapsAround)
+{
+    std::vector<uint8_t> t;
+    hatch_tbl_put_int(&t, 3);
+    t.resize(16, 0);
+    for (int i = 0; i < 3; ++i) {
+        int32_t off = (int32_t)t.size();
+        std::memcpy(t.data() + 4 + 4 * i, &off, 4);
+        HatchFamily f{};
+        f.angle = 30.0 * i, f.count = 1, f.lines[0] = continuous();
+        hatch_pattern_append(&t, {f});
+    }
+    int32_t len = (int32_t)t.size(), index = 2;
+    double scale = 1;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, "++");
+            press(d, "++");
+            press(d, "--");
+            press(d, m(2976));   // next on the last: the first
+            press(d, m(2853));
+        });
+        hatch_preview(t.data(), len, &index, &scale, 0);
+    }
+    EXPECT_DOUBLE_EQ(scale, 0.5);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(sys_go_on, 1);
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(2977));   // previous on the first: the last
+            press(d, m(2853));
+        });
+        hatch_preview(t.data(), len, &index, &scale, 0);
+    }
+    EXPECT_EQ(index, 2);
+    const struct {
+        int mode;
+        int button;
+        int index, go_on, back, brk;
+    } exits[] = {{-1, MSG(2978), -1, 1, 0, 0}, {-2, MSG(2853), -1, 1, 0, 0}, {0, MSG(2839), 1, 0, 1, 0},
+                 {-1, MSG(2837), 1, 0, 0, 1}};
+    for (const auto& e : exits) {
+        index = 1;
+        inp_back = inp_break = 0;
+        {
+            User user([&] {
+                Shown d = dialogs_open(1);
+                press(d, m(e.button));
+            });
+            hatch_preview(t.data(), len, &index, &scale, e.mode);
+        }
+        EXPECT_EQ(index, e.index) << e.mode << " " << e.button;
+        EXPECT_EQ(sys_go_on, e.go_on) << e.mode << " " << e.button;
+        EXPECT_EQ(inp_back, e.back) << e.mode << " " << e.button;
+        EXPECT_EQ(inp_break, e.brk) << e.mode << " " << e.button;
+    }
+    sys_go_on = 1, inp_back = inp_break = 0;
+}
+
+TEST_F(Hatch, CentroidLinesAreAddedOnce)
+{
+    int kept_v = cons_vert_count, kept_h = cons_horz_count;
+    cons_vert_count = cons_horz_count = 0;
+    hatch_section.xc = 12.5, hatch_section.yc = -3, hatch_section.area = 10;
+    std::string first, second;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(5824));
+            eventually([] { return cons_vert_count == 1 && cons_horz_count == 1; });
+            press(d, m(5824));
+            Shown b = dialog_where([](DialogForm* f) { return form_text(f).find(m(5826)) != std::string::npos; });
+            first = form_text(b.form);
+            post_char(b.window, 13);
+            Shown c = dialog_where([](DialogForm* f) { return form_text(f).find(m(5827)) != std::string::npos; });
+            second = form_text(c.form);
+            post_char(c.window, 13);
+            Shown r = dialog_where([](DialogForm* f) { return form_text(f).find(m(5824)) == std::string::npos; });
+            (void)r;
+            eventually([] { return dlg_count() == 1; });
+            press(dialogs_open(1), m(2853));
+        });
+        hatch_section_results(1);
+    }
+    EXPECT_NE(first.find(m(5826)), std::string::npos);
+    EXPECT_NE(second.find(m(5827)), std::string::npos);
+    EXPECT_EQ(cons_vert_count, 1);
+    EXPECT_EQ(cons_horz_count, 1);
+    EXPECT_EQ(cons_vert_list[0], 12.5);
+    EXPECT_EQ(cons_horz_list[0], -3);
+    cons_vert_count = kept_v, cons_horz_count = kept_h;
+    sys_go_on = 1;
+}
+
 
 struct Region {
     double area, xc, yc, ix, iy, wx, wy;
