@@ -303,6 +303,32 @@ TEST_F(SymbolFiles, AFailedWriteKeepsTheOldLibraryAndTheChange)
     EXPECT_EQ(file(), both.b);
 }
 
+TEST_F(SymbolLibrary, TheStarterLibraryReadsAndWritesBackByteForByte)
+{
+    const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+    std::string path = std::string(bin ? bin : ".") + "\\symbols\\drawing.sym";
+    std::string bytes = ui_file_text(path.c_str());
+    ASSERT_FALSE(bytes.empty()) << path;
+    ASSERT_EQ(sym_lib_parse((const uint8_t*)bytes.data(), (long)bytes.size()), 1);
+    int n = sym_lib_count();
+    EXPECT_GE(n, 9);
+    EXPECT_EQ(sym_max_number, n) << "numbered 1 to N";
+    for (int k = 1; k <= n; k++) {
+        SymbolEntry* s;
+        ASSERT_TRUE(sym_find(k, &s)) << k;
+        EntityRecord e;
+        sym_entry_to_record(s, &e);
+        char name[ENT_MAX_TEXT + 1], second[ENT_MAX_TEXT + 1];
+        sym_record_texts(&e, name, second);
+        EXPECT_GT(std::strlen(name), 0u) << k;
+        EXPECT_EQ(std::string(second).rfind("ISO ", 0), 0u) << k << " " << second;
+        EXPECT_EQ(e.type, ENT_SYMBOL);
+        EXPECT_EQ(e.ints[2], e.n_ints + 1);
+    }
+    std::vector<uint8_t> back = written();
+    EXPECT_EQ(std::string(back.begin(), back.end()), bytes);
+}
+
 TEST_F(SymbolLibrary, DeletingRenumbersOnlyTheNumbersAbove)
 {
     ASSERT_EQ(parse(image_of({1, 2, 3, 4, 5})), 1);

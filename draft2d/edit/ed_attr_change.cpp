@@ -1,5 +1,6 @@
 #include "draft2d/edit/ed_attr_change.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -43,14 +44,6 @@ void set_one(EntityNode* n, int what, int value, bool set, bool draw)
     if (draw) ent_redraw(n);
 }
 
-// The head of a member: the nearest block or group head towards newer entities.
-EntityNode* head_of(EntityNode* member)
-{
-    for (EntityNode* n = member->newer; n; n = n->newer)
-        if (is_head_type(n->type) && !(n->type & ENT_MEMBER)) return n;
-    return nullptr;
-}
-
 // Colour (what 0) or line type (1) on the selections until Esc.
 void change_loop(int what, int special)
 {
@@ -71,7 +64,7 @@ void change_loop(int what, int special)
             // Pass 1: the heads of members chosen one by one.
             for (EntityNode* n = ent_list_head; n; n = n->older)
                 if ((n->state & ENT_SELECTED) && (n->type & ENT_MEMBER))
-                    if (EntityNode* h = head_of(n)) h->flags = (int16_t)(h->flags | TEMP_MARK);
+                    if (EntityNode* h = ed_head_of(n)) h->flags = (int16_t)(h->flags | TEMP_MARK);
             // Pass 2: those heads and all their members; only the chosen change.
             std::vector<EntityNode*> heads;
             for (EntityNode* n = ent_list_head; n; n = n->older)
@@ -191,7 +184,15 @@ void ed_change_level()
                 ent_undo_record_change(n, &old);
                 if (draw) ent_redraw(n);
             };
+            std::vector<EntityNode*> done;
             for (EntityNode* n : ed_selection(1, OWNER_LEVEL)) {
+                // Blocks and groups go whole: a member taken stands for its head.
+                if (n->type & ENT_MEMBER) {
+                    EntityNode* h = ed_head_of(n);
+                    if (h) n = h;
+                }
+                if (std::find(done.begin(), done.end(), n) != done.end()) continue;
+                done.push_back(n);
                 if (ent_is_head(n)) {
                     set(n, false);
                     std::vector<EntityNode*> run;

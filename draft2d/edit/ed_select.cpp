@@ -4,6 +4,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -15,6 +16,9 @@ int ed_pick(int msg, int32_t kinds, int32_t options, EntityNode** node, double* 
     for (;;) {
         if (!ed_pick_raw(msg, kinds, options, node, x, y)) return 0;
         if (!*node || !((*node)->kind_mask & kinds)) continue;
+        // Blocks and groups whole: a member stands for its outermost head.
+        if ((options & 0x4000) && ((*node)->type & ENT_MEMBER)) *node = ed_head_of(*node);
+        if (!*node) continue;
         return 1;
     }
 }
@@ -71,4 +75,19 @@ void ed_highlight(EntityNode* node, int on)
     ent_true_colour = on ? 0 : 1;
     ent_redraw(node);
     ent_true_colour = 1;
+}
+
+EntityNode* ed_head_of(EntityNode* member)
+{
+    // The nearest newer top-level head, when its run reaches the member.
+    EntityNode* head = nullptr;
+    int steps = 0;
+    for (EntityNode* n = member->newer; n; n = n->newer) {
+        ++steps;
+        if (blk_is_top_head(n)) {
+            if (ent_int(n, 1) >= steps) head = n;
+            break;
+        }
+    }
+    return head;
 }

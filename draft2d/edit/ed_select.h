@@ -24,3 +24,6 @@ std::vector<EntityNode*> ed_selection(int unselect, int owner);
 void ed_replace_entity(EntityNode* old, EntityRecord* e);
 // Draws an entity highlighted (on 1) or in its own colours again (0).
 void ed_highlight(EntityNode* node, int on);
+// The top-level block or group head whose run holds the member (null when
+// none does).
+EntityNode* ed_head_of(EntityNode* member);

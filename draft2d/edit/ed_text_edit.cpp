@@ -216,7 +216,7 @@ void ed_edit_text_lines()
             scr_prompt_clear();
             prompt_append(msg_text(MSG(334)));
             sys_go_on = 1;
-            prompt_read_text(8, buf);
+            prompt_read_text(9, buf);   // the line editor; an empty line stays a line
             if (!sys_go_on) {
                 taken = false;
                 break;
