@@ -388,6 +388,15 @@ TEST_F(Cutting, FullCircleSplitAtTwoPointsKeepsTheArcThroughZero)
     ASSERT_EQ(e.size(), 2u);
     expect_reals(e[0].reals, {100, 100, 50, 90, 270});
     expect_reals(e[1].reals, {100, 100, 50, 270, 450});
+    // A short piece through 0 degrees joins as well (10 to 300, 300 to 370).
+    drw_clear_model(0);
+    c = arc(100, 100, 50);
+    double a = 10 * kPi / 180, b = 300 * kPi / 180;
+    cut(0, c, {{100 + 50 * std::cos(a), 100 + 50 * std::sin(a), 100 + 50 * std::cos(b), 100 + 50 * std::sin(b), 0}, 0});
+    e = entities();
+    ASSERT_EQ(e.size(), 2u);
+    expect_reals(e[0].reals, {100, 100, 50, 10, 300}, 1e-9);
+    expect_reals(e[1].reals, {100, 100, 50, 300, 370}, 1e-9);
 }
 
 TEST_F(Cutting, PolylineThroughAnInnerVertexIsCutOnceThere)
@@ -502,6 +511,33 @@ TEST_F(ConstructCommands, ShaftIsOneUndoStepOfLinesAndArcs)
     EXPECT_DOUBLE_EQ(ed_shaft_settings.fillet, 1);
     next_command();
     ent_undo_redo(0);
+    EXPECT_TRUE(entities().empty());
+}
+
+TEST_F(ConstructCommands, ShaftDialogNamesItsOwnFieldsInParseErrors)
+{
+    ed_shaft_settings = {};
+    std::string fillet_shown, chamfer_shown, unreadable;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            fillet_shown = field_shown(d.form, m(3193));
+            chamfer_shown = field_shown(d.form, m(3194));
+            ::enter(d, m(3194), "2*");
+            Shown box = dialog_where([](DialogForm* f) { return item_of(f, DLG_FIELD, m(3193)) < 0; });
+            unreadable = form_text(box.form);
+            long closed = win_closes_done;
+            post_char(box.window, 13);
+            eventually([&] { return dlg_count() == 1 && win_closes_done > closed; });
+            press(d, m(2837));   // Cancel ends the command
+            eventually([] { return dlg_count() == 0; });
+        });
+        ed_shaft_outline();
+    }
+    EXPECT_EQ(fillet_shown, "1");
+    EXPECT_EQ(chamfer_shown, "1");
+    EXPECT_NE(unreadable.find(m(3194)), std::string::npos) << unreadable;
+    EXPECT_TRUE(inp_break);
     EXPECT_TRUE(entities().empty());
 }
 
