@@ -10,35 +10,10 @@
 struct EntityRecord;
 
 // The drawing files and the 3D view.
-extern char file_name_buf[256];   // the name the open and save commands work on
-// 0: the drawing named on the command line (the empty drawing "NONAME" until
-// drawings can be read).
-void file_open_cmd(int mode);
-// Saving is not built yet: says so and clears sys_go_on, so that quitting
-// and closing stop rather than lose the drawing (mode 0 with an unmodified
-// drawing has nothing to save).
-void file_save_as(int mode);
 int file_recover_backups(int mode, const char* name);
 void file_autosave(const char* name);
-void file_warn_duplicate_names();
-void v3d_switch_view(int kind, int flag_a, int flag_b);
 
 // The command functions.
-void hatch_cmd(int a);
-void dim_aligned(int a1, int a2, EntityRecord* a3);
-void dim_radius(int a1, EntityRecord* a2);
-void dim_diameter(int a1, EntityRecord* a2);
-void dim_angular(int a1, EntityRecord* a2);
-void sym_roughness();
-void ed_edit_text_lines();
-void ed_shift_text_lines();
-void ed_scale_text();
-void ed_text_params_cmd();
-void ed_edit_dim_text();
-void ed_move_text();
-void ed_change_level();
-void ed_change_colour(int a);
-void ed_change_linetype();
 void ed_offset_contour();
 void ed_stretch();
 void sheet_limits_dialog();
@@ -53,35 +28,22 @@ void inq_group_remove();
 void inq_group_clear();
 void inq_group_show();
 void sheet_choose_format();
-void file_delete_current();
 void pal_colour_dialog();
-void hatch_pattern_editor();
 void file_save_cmd(int a);
 void file_insert_drawing();
-void file_save_defaults();
 void lib_run_part(int a);
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char* a6);
 void blk_make_cmd(int a);
 void blk_edit_in_place_cmd();
-void ed_block_base_point();
-void sym_choose_library();
-void sym_define(int a);
-void sym_insert();
 void blk_edit_attr_cmd();
-void ed_edit_block_names();
 void cat_manager_cmd(int a);
 void prn_raster_print_cmd(int a);
 void prn_matrix_setup(int a);
 void file_names_text_io(int a);
-void ed_align_texts();
 void prn_laser_setup(int a);
 void ed_offset_path();
 void sheet_formats_edit();
-void file_convert_units_cmd();
-void ed_attach_attributes();
-void ed_rebind_attributes();
 void ed_stretch_dir();
-void dim_edit(int a);
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
 void v3d_cmd_dynamic(int a);
@@ -105,7 +67,6 @@ void sol_cmd_point_coords();
 void v3d_cmd_centre_model();
 void sol_cmd_distance();
 void sol_cmd_move_settings();
-void ed_text_to_lines();
 void proj_to_2d_cmd(int a);
 void bool_interf_cmd(int a);
 void mass_volume_cmd();
@@ -113,24 +74,18 @@ void v3d_cmd_display_settings();
 void v3d_cmd_centre_point();
 void v3d_cmd_rotate_speed();
 void v3d_rotate_step(int a1, double a2);
-void v3d_cmd_history(int a);
-void sol_cmd_regen_timed();
 void prim_cmd_create(int a);
 void prim_cmd_create_on(int a);
 void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
 void v3d_cmd_gl_settings();
-void prn_print_cmd(int a);
-void prn_pen_widths_cmd();
 void lib_edit_cmd();
 void calc_belt_drive();
 void ed_stretch_window();
 void v3d_cmd_toggle_mode();
 void mass_area_cmd();
 void mass_inertia_cmd();
-void hatch_section_props_cmd();
-void sol_cmd_msg_only();
 void v3d_cmd_face_normal();
 void v3d_cmd_axono_angles();
 void v3d_cmd_dialog_offsets();
@@ -153,7 +108,6 @@ void link_options_dlg();
 void grp_merged_cmd();
 void v3d_cmd_spin();
 void pal_apply_palette_cmd();
-void sym_delete_list();
 void weld_symbol_cmd();
 void tol_frame_cmd();
 void weld_seam_marks_cmd();

@@ -10,6 +10,7 @@
 #include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "model2d/view_map.h"
+#include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
 #include "ui/dlg_std.h"
 #include "ui/menus.h"

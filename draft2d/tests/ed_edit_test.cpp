@@ -311,6 +311,39 @@ TEST_F(EditCommands, FilletOfTwoLinesIsOneUndoStep)
     EXPECT_TRUE(has(e, {100, 100, 100, 300}));
 }
 
+TEST_F(EditCommands, OnePickInTheSectorOfACrossingTakesBothLines)
+{
+    store(ENT_LINE, {50, 100, 300, 100});
+    store(ENT_LINE, {100, 50, 100, 300});
+    click(104, 104);
+    ui_type("20\r");
+    esc();
+    ed_corner(1);
+    auto e = entities();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_TRUE(has(e, {120, 100, 300, 100}));
+    EXPECT_TRUE(has(e, {100, 120, 100, 300}));
+    EXPECT_TRUE(has(e, {120, 120, 20, 180, 270}));
+}
+
+TEST_F(EditCommands, SegmentsOfOneLinePickedAwayFromTheirCornerAreRounded)
+{
+    // With the pick preview on, as a user has it: the first pick looks for a
+    // corner sector, finds a short line beside the segment that meets it
+    // nowhere, and takes the segment under the pointer.
+    sys_settings[19] |= 0x10;
+    store(ENT_LINE, {300, 100, 100, 100, 100, 300});
+    store(ENT_LINE, {106, 200, 106, 240});
+    click(100, 220);
+    click(220, 100);
+    ui_type("20\r");
+    esc();
+    ed_corner(1);
+    sys_settings[19] &= (uint8_t)~0x10;
+    auto e = entities();
+    EXPECT_TRUE(has(e, {120, 120, 20, 180, 270}));
+}
+
 TEST_F(EditCommands, CornerSizesOutsideTheirRangesAreAskedAgain)
 {
     corner_of_two_lines();

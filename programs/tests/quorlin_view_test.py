@@ -227,9 +227,12 @@ def preview_open():
         time.sleep(1.5)
         shot("preview_dialog")
         e2e.keys("shift+Tab", "Return")
-        time.sleep(1.5)
-        log = e2e.error_log(d)
-        check("file_open_cmd: not built yet" in log, "the open request reached the command loop: %r" % log)
+        # The command loop opens the drawing: the title names it.
+        deadline = time.time() + 20
+        while time.time() < deadline and not e2e.window_geometry("a.dwb") and not e2e.window_geometry("A.DWB"):
+            time.sleep(0.3)
+        check(e2e.window_geometry("a.dwb") or e2e.window_geometry("A.DWB"),
+              "the open request reached the command loop, which opened the drawing: %r" % e2e.error_log(d))
         e2e.keys("Escape")
         rc = e2e.quit_by_typing(prog)
         check(rc == 0, "preview: exit code %r after quit" % rc)
