@@ -340,7 +340,7 @@ void follow_pointer(double x, double y)
     build(&c, ax, pu, pv);
     EntityRecord shown;
     world_record(r, ax, &shown);
-    show_preview(shown);
+    dim_show_preview(&shown);
 }
 
 // The position loop: until Enter accepts (the dimension is then stored),
