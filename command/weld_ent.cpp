@@ -33,7 +33,9 @@ int weld_ent_pick(const char* prompt, double* x, double* y, EntityNode** node, d
         if (!sys_go_on) return 0;
         if (result != 1 || !*node) continue;
         int type = (*node)->type & ENT_TYPE_MASK;
-        if (type < 1 || type > 14 || !(kind_mask & (1 << (type - 1)))) continue;
+        bool head = type == ENT_BLOCK || type == ENT_GROUP;
+        if (type < 1 || type > 14 || !((kind_mask & (1 << (type - 1))) || (head && (kind_mask & 0x4000))))
+            continue;
         if (((*node)->type & ENT_MEMBER) && !(kind_mask & 0x4000)) continue;
         if (segment) {
             if (type == ENT_LINE && inp_picked_segment_index < 1) {

@@ -250,59 +250,57 @@ void ed_curve_cmd()
         sys_go_on = 1;
         int kind = ngmenu1(2, 1, items) - '0';
         if (!sys_go_on || (kind != 1 && kind != 2)) return;
+        int n = 0;
+        bool by_enter = false;
         for (;;) {
-            int n = 0;
-            bool by_enter = false;
-            for (;;) {
-                if (n == ED_CURVE_MAX_POINTS) {
-                    // No further point: Enter builds the curve, Esc drops the points.
-                    scr_prompt_clear();
-                    prompt_append(msg_text(MSG(2742)));
-                    int key = inp_wait_key();
-                    if (key == 13) {
-                        by_enter = true;
-                        break;
-                    }
-                    if (key == 27) break;
-                    continue;
-                }
-                inp_enter_ends = n >= 3 ? 1 : 0;
-                double x = n ? pts[2 * n - 2] : 0.0, y = n ? pts[2 * n - 1] : 0.0;
-                get_point(MSG(2741), 1, &x, &y);
-                if (sys_go_on) {
-                    pts[2 * n] = x, pts[2 * n + 1] = y;
-                    ++n;
-                    scr_mark_plus(MARK_BASE + n, x, y);
-                    continue;
-                }
-                if (inp_enter_ends == 2) {
+            if (n == ED_CURVE_MAX_POINTS) {
+                // No further point: Enter builds the curve, Esc drops the points.
+                scr_prompt_clear();
+                prompt_append(msg_text(MSG(2742)));
+                int key = inp_wait_key();
+                if (key == 13) {
                     by_enter = true;
                     break;
                 }
-                if (inp_back && !inp_break) {
-                    inp_back = 0;
-                    sys_go_on = 1;
-                    if (n == 0) break;
-                    scr_mark_delete(MARK_BASE + n);
-                    --n;
-                    continue;
-                }
+                if (key == 27) break;
+                continue;
+            }
+            inp_enter_ends = n >= 3 ? 1 : 0;
+            double x = n ? pts[2 * n - 2] : 0.0, y = n ? pts[2 * n - 1] : 0.0;
+            get_point(MSG(2741), 1, &x, &y);
+            if (sys_go_on) {
+                pts[2 * n] = x, pts[2 * n + 1] = y;
+                ++n;
+                scr_mark_plus(MARK_BASE + n, x, y);
+                continue;
+            }
+            if (inp_enter_ends == 2) {
+                by_enter = true;
                 break;
             }
-            inp_enter_ends = 0;
-            if (!by_enter) {
-                drop_markers(n);
-                if (inp_break) return;
+            if (inp_back && !inp_break) {
+                inp_back = 0;
                 sys_go_on = 1;
-                break;   // back to the kind menu
+                if (n == 0) break;
+                scr_mark_delete(MARK_BASE + n);
+                --n;
+                continue;
             }
-            sys_go_on = 1;
-            int steps = ed_curve_default_steps(n), closed = 0;
-            int ok = ask_steps(&steps, kind == 2 ? nullptr : &closed, kind == 2);
-            drop_markers(n);
-            if (!ok) return;
-            ed_curve_store(pts, n, (closed ? ED_CURVE_CLOSED : 0) | (kind == 2 ? ED_CURVE_KIND2 : 0), steps);
+            break;
         }
+        inp_enter_ends = 0;
+        if (!by_enter) {
+            drop_markers(n);
+            if (inp_break) return;
+            sys_go_on = 1;
+            continue;   // back to the kind menu
+        }
+        sys_go_on = 1;
+        int steps = ed_curve_default_steps(n), closed = 0;
+        int ok = ask_steps(&steps, kind == 2 ? nullptr : &closed, kind == 2);
+        drop_markers(n);
+        if (!ok) return;
+        ed_curve_store(pts, n, (closed ? ED_CURVE_CLOSED : 0) | (kind == 2 ? ED_CURVE_KIND2 : 0), steps);
     }
 }
 

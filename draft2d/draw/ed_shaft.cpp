@@ -17,6 +17,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/ui_neighbours.h"
+#include "ui/win_screen.h"
 
 EdShaftSettings ed_shaft_settings;
 
@@ -328,6 +329,13 @@ void ed_shaft_outline()
             inp_cursor_row = view_world_to_px_y(last.pt.y);
             if (opt.keep_radius) inp_cursor_mode = 2;
             int kind = opt.taper ? 6 : opt.keep_radius ? 10 : 4;
+            // The readout shows dx, dy from the same origin; the pointer is
+            // the crosshair.
+            int kept_readout = win_coord_mode, kept_shape = win_pointer_shape;
+            double kept_last[2] = {ed_last_x, ed_last_y};
+            win_coord_mode = 2;
+            ed_last_x = inp_last_point[0], ed_last_y = inp_last_point[1];
+            win_set_pointer_shape(3);
             inp_switch_allowed = 1;
             inp_enter_ends = steps.size() >= 2 ? 1 : 0;
             x = last.pt.x, y = last.pt.y;
@@ -335,6 +343,9 @@ void ed_shaft_outline()
             inp_switch_allowed = 0;
             inp_cursor_row = kept_row;
             inp_cursor_mode = kept_mode;
+            win_coord_mode = kept_readout;
+            ed_last_x = kept_last[0], ed_last_y = kept_last[1];
+            win_set_pointer_shape(kept_shape);
             if (took_switch()) {
                 ed_shaft_dialog(&s.fillet, &s.chamfer, &s.reference, &s.fillets, &s.corner_kind, &opt.taper,
                                 &opt.keep_radius, (int)steps.size());

@@ -301,7 +301,11 @@ void cut_arc(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge, 
     int count = edge->arc ? circle_meets_circle(mx, my, r, edge->v[0], edge->v[1], edge->v[2], pts)
                           : line_meets_circle({edge->v[0], edge->v[1], edge->v[2], edge->v[3]}, mx, my, r, pts);
     if (count == 0) return;
-    if (count == 2 && coincide(pts[0].x, pts[0].y, pts[1].x, pts[1].y)) return;   // touching, not cutting
+    bool touching = coincide(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+    // A split at a touching edge parts the arc at the touching point; a trim
+    // there would take away all but nothing of the circle: the arc stays.
+    if (touching && mode == 1) return;
+    if (touching) count = 1;
     auto at_end = [&](const Pt2& p) {
         return geo_dist(p.x, p.y, psx, psy) < geo_tol_zero || geo_dist(p.x, p.y, pex, pey) < geo_tol_zero;
     };
@@ -311,7 +315,7 @@ void cut_arc(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge, 
     double held[4] = {0, 0, 0, 0};
     if (mode == 0) {
         std::vector<double> ts;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < count; ++i) {
             double t = deg_pos(mx, my, pts[i].x, pts[i].y);
             bool inside = (t >= a0 && t <= a1) || (t + 360.0 >= a0 && t + 360.0 <= a1);
             if (!inside) continue;
@@ -425,10 +429,13 @@ void ed_cut_at_edge(int mode)
         if (!got && took_switch()) {
             picked = nullptr;
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            bool have = false;
+            bool have = false, again = false;
             while (!have) {
                 get_point(MSG(327), 1, &x1, &y1);
-                if (!sys_go_on) break;
+                if (!sys_go_on) {
+                    again = stepped_back();
+                    break;
+                }
                 scr_set_pen(scr_temp_colour, 1);
                 scr_set_ref_point(x1, y1);
                 inp_rubber_line(1);
@@ -441,6 +448,7 @@ void ed_cut_at_edge(int mode)
                 }
                 if (!stepped_back()) break;
             }
+            if (again) continue;   // Delete at the first point: the edge is picked again
             if (!have) return;
             edge = {{x1, y1, x2, y2, 0}, 0};
             ed_mark_segment(MARK_EDGE, edge.v, scr_temp_colour);

@@ -388,6 +388,15 @@ TEST_F(Cutting, FullCircleSplitAtTwoPointsKeepsTheArcThroughZero)
     ASSERT_EQ(e.size(), 2u);
     expect_reals(e[0].reals, {100, 100, 50, 90, 270});
     expect_reals(e[1].reals, {100, 100, 50, 270, 450});
+    // A short piece through 0 degrees joins as well (10 to 300, 300 to 370).
+    drw_clear_model(0);
+    c = arc(100, 100, 50);
+    double a = 10 * kPi / 180, b = 300 * kPi / 180;
+    cut(0, c, {{100 + 50 * std::cos(a), 100 + 50 * std::sin(a), 100 + 50 * std::cos(b), 100 + 50 * std::sin(b), 0}, 0});
+    e = entities();
+    ASSERT_EQ(e.size(), 2u);
+    expect_reals(e[0].reals, {100, 100, 50, 10, 300}, 1e-9);
+    expect_reals(e[1].reals, {100, 100, 50, 300, 370}, 1e-9);
 }
 
 TEST_F(Cutting, PolylineThroughAnInnerVertexIsCutOnceThere)
@@ -505,6 +514,33 @@ TEST_F(ConstructCommands, ShaftIsOneUndoStepOfLinesAndArcs)
     EXPECT_TRUE(entities().empty());
 }
 
+TEST_F(ConstructCommands, ShaftDialogNamesItsOwnFieldsInParseErrors)
+{
+    ed_shaft_settings = {};
+    std::string fillet_shown, chamfer_shown, unreadable;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            fillet_shown = field_shown(d.form, m(3193));
+            chamfer_shown = field_shown(d.form, m(3194));
+            ::enter(d, m(3194), "2*");
+            Shown box = dialog_where([](DialogForm* f) { return item_of(f, DLG_FIELD, m(3193)) < 0; });
+            unreadable = form_text(box.form);
+            long closed = win_closes_done;
+            post_char(box.window, 13);
+            eventually([&] { return dlg_count() == 1 && win_closes_done > closed; });
+            press(d, m(2837));   // Cancel ends the command
+            eventually([] { return dlg_count() == 0; });
+        });
+        ed_shaft_outline();
+    }
+    EXPECT_EQ(fillet_shown, "1");
+    EXPECT_EQ(chamfer_shown, "1");
+    EXPECT_NE(unreadable.find(m(3194)), std::string::npos) << unreadable;
+    EXPECT_TRUE(inp_break);
+    EXPECT_TRUE(entities().empty());
+}
+
 TEST_F(ConstructCommands, TwoTangentCircleCommandsAndTheReachTest)
 {
     line(100, 100, 300, 100);
@@ -617,6 +653,194 @@ TEST_F(ConstructCommands, CurveOfFivePointsAndItsContainer)
     expect_reals(e[1].reals, {0, 0, 0, 0, 10, 10, 20, 0, 30, 10, 40, 0, 0.0, 1.0});
     EXPECT_STREQ(ent_text(ent_list_head), "#S");
     EXPECT_TRUE(ent_list_tail->type & ENT_BLOCK_MEMBER);
+}
+
+TEST_F(ConstructCommands, TangentArcTakesNoUndoStepOfItsOwnAndSwitchesToTheLongArc)
+{
+    line(0, 100, 400, 100);
+    ui_type("50\r");
+    click(100, 150);   // P
+    click(250, 100);   // the line
+    switch_key();      // the long arc
+    click(150, 110);   // near the centre (150, 150)
+    esc();
+    ed_circle_point_tangent();
+    auto e = entities();
+    ASSERT_EQ(e.size(), 2u);
+    expect_reals(e[1].reals, {150, 150, 50, 270, 540}, 1e-9);
+    EXPECT_EQ(ent_undo_step, 0);   // the command table opens the step of the run
+    EXPECT_DOUBLE_EQ(inp_last_radius, 50);
+}
+
+TEST_F(ConstructCommands, TangentLineOfTwoCirclesIsOneUndoStep)
+{
+    arc(100, 100, 20);
+    arc(200, 100, 20);
+    click(100, 120);
+    click(200, 120);
+    esc();
+    ed_tangent_lines();
+    auto e = entities();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[2].type, ENT_LINE);
+    expect_reals(e[2].reals, {100, 120, 200, 120}, 1e-9);
+    EXPECT_EQ(e[2].ints, (std::vector<int>{2, 0}));
+    EXPECT_EQ(ent_undo_step, 1);
+}
+
+TEST_F(ConstructCommands, CircleThroughThreePointsAfterADoublePick)
+{
+    for (Pt2 p : {Pt2{100, 100}, Pt2{200, 100}, Pt2{100, 200}}) {
+        EntityRecord r = {};
+        r.type = ENT_POINT;
+        r.colour = r.line_type = 1;
+        r.n_reals = 2;
+        r.reals[0] = p.x, r.reals[1] = p.y;
+        ASSERT_EQ(ent_add(1, 1, &r), 0);
+    }
+    std::string said;
+    int result = 0;
+    {
+        User user([&] {
+            click(100, 100);
+            click(100, 100);   // the same point again
+            Shown box = dialog_where([](DialogForm*) { return true; });
+            said = form_text(box.form);
+            long closed = win_closes_done;
+            post_char(box.window, 13);
+            eventually([&] { return dlg_count() == 0 && win_closes_done > closed; });
+            eventually([] { return prompt_shows(m(3823)); });
+            click(200, 100);
+            click(100, 200);
+            esc();
+        });
+        result = ed_circle_tangent3();
+    }
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(said.find(m(3824)), std::string::npos) << said;
+    auto e = entities();
+    ASSERT_EQ(e.size(), 4u);
+    expect_reals(e[3].reals, {150, 150, std::sqrt(5000.0), 0, 360}, 1e-9);
+    EXPECT_EQ(ent_undo_step, 1);
+}
+
+TEST_F(ConstructCommands, EllipseReplacesAPickedCircleAndUndoBringsItBack)
+{
+    EntityRecord c = {};
+    c.type = ENT_ARC;
+    c.colour = 5, c.line_type = 2;
+    double v[5] = {200, 200, 40, 0, 360};
+    for (double d : v) c.reals[c.n_reals++] = d;
+    ASSERT_EQ(ent_add(1, 1, &c), 0);
+    switch_key();        // a circle instead of a centre
+    click(240, 200);     // the circle
+    click(300, 200);     // the first axis along x
+    click(200, 220);     // B = 20
+    esc();
+    ed_ellipse();
+    auto e = entities();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].type, ENT_LINE);
+    ASSERT_EQ(e[0].ints.size(), 2u);
+    EXPECT_EQ(e[0].ints[0], 82);
+    EXPECT_EQ(e[0].ints[1], 1);
+    EXPECT_NEAR(e[0].reals[0], 240, 1e-9);
+    EXPECT_NEAR(e[0].reals[1], 200, 1e-9);
+    EXPECT_EQ(ent_list_head->colour, 5);
+    EXPECT_EQ(ent_list_head->line_type, 2);
+    next_command();
+    ent_undo_redo(0);
+    e = entities();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].type, ENT_ARC);
+}
+
+TEST_F(ConstructCommands, CurveFromTheKindMenuAndItsEditing)
+{
+    const Pt2 pts[5] = {{100, 100}, {150, 150}, {200, 100}, {250, 150}, {300, 100}};
+    {
+        User user([&] {
+            answer_popup('1');
+            eventually([] { return prompt_shows(m(2741)); });
+            for (Pt2 p : pts) click(p.x, p.y);
+            enter();
+            eventually([] { return prompt_shows(m(2743)); });
+            ui_type("40\r");
+            answer_popup(27);
+        });
+        ed_curve_cmd();
+    }
+    auto e = entities();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].ints, (std::vector<int>{44, 1}));
+    EXPECT_EQ(e[1].ints, (std::vector<int>{6, 1, 0, 2, 0, 40, 0, 0}));
+    EXPECT_EQ(ent_undo_step, 1);
+    // Editing: the middle point moved down; the stored step count is offered.
+    next_command();
+    bool offered = false;
+    {
+        User user([&] {
+            click(100, 100);    // the curve at its first point
+            eventually([] { return prompt_shows(m(2754)); });
+            key(' ');
+            offered = eventually([] { return prompt_shows(m(2758)) && prompt_shows("40"); });
+            key(13);
+            eventually([] { return prompt_shows(m(2757)); });
+            click(200, 104);    // the middle point
+            eventually([] { return prompt_shows(m(2756)); });
+            click(200, 60);
+            enter();            // done with this point
+            eventually([] { return prompt_shows(m(2757)); });
+            enter();            // done editing
+            esc();
+        });
+        ed_curve_edit_cmd();
+    }
+    EXPECT_TRUE(offered);
+    e = entities();
+    ASSERT_EQ(e.size(), 2u);
+    ASSERT_EQ(e[1].type, ENT_BLOCK);
+    expect_reals(e[1].reals, {100, 100, 100, 100, 150, 150, 200, 60, 250, 150, 300, 100, 0, 1});
+    EXPECT_EQ(e[1].ints[5], 40);
+    EXPECT_EQ(ent_undo_step, 2);
+}
+
+TEST_F(ConstructCommands, ConstructionAnglesTangentsAndDeletes)
+{
+    cons_angle1 = 0;
+    ui_type("-300\r");
+    key(' ');            // the refusal's key
+    ui_type("300\r");
+    cons_set_angle(1);
+    EXPECT_DOUBLE_EQ(cons_angle1, -60);
+    // A horizontal line touching a circle on the picked side.
+    next_command();
+    arc(200, 150, 50);
+    click(200, 200);
+    esc();
+    cons_tangent(1);
+    ASSERT_EQ(cons_horz_count, 1);
+    EXPECT_DOUBLE_EQ(cons_horz_list[0], 200);
+    // The nearest line goes; one too far is not looked for.
+    next_command();
+    cons_horz_list[1] = 100;
+    cons_horz_count = 2;
+    click(50, 190);
+    esc();
+    cons_delete_hv(0);
+    ASSERT_EQ(cons_horz_count, 1);
+    EXPECT_DOUBLE_EQ(cons_horz_list[0], 100);
+    // Deleting the whole list asks first.
+    next_command();
+    {
+        User user([&] {
+            Shown ask = dialog_where([](DialogForm* f) { return form_text(f).find(m(473)) != std::string::npos; });
+            post_char(ask.window, 13);   // yes, the default
+            eventually([] { return dlg_count() == 0; });
+        });
+        cons_delete_list(1);
+    }
+    EXPECT_EQ(cons_horz_count, 0);
 }
 
 }  // namespace
