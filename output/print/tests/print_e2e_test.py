@@ -216,8 +216,8 @@ def run_prints(prog, d, cfg, jobs):
           "HP-GL start, pen 1, page feed and end: %r ... %r" % (hp[:20], hp[-20:]))
     rc, out = hp2xx_size(hpgl)
     size = re.search(r"Width\s+x\s+height:\s+([\d.]+)\s+x\s+([\d.]+)\s+mm", out)
-    dims = sorted(float(v) for v in size.groups()) if size else []
-    check(rc == 0 and dims and abs(dims[0] - 50) <= 0.1 and abs(dims[1] - 100) <= 0.1,
+    dims = [float(v) for v in size.groups()] if size else []
+    check(rc == 0 and dims and abs(dims[0] - 100) <= 0.1 and abs(dims[1] - 50) <= 0.1,
           "hp2xx reads the rectangle as 100 x 50 mm at true size (%s)" % out[-300:])
 
     prns = read(os.path.join(cfg, "prns.def")).decode()
