@@ -47,11 +47,11 @@ PRNS = "\r\n".join([
     "", "Unknown printer", "7;;", "0; 0;",
     ""]) + "\r\n"
 
-# A printer of 100 dots an inch on a 17 x 12 in page: a reset with the
+# A printer of 100 dots an inch on an 18 x 13 in page: a reset with the
 # document width as two bytes, the copies as a text option, moves and lines.
 TEST_DEF = "\r\n".join([
     "5",
-    "0;0", "17;12;100;100;0;0;0;0;0",
+    "0;0", "18;13;100;100;0;0;0;0;0",
     "1;2", "40;1;Reset", "0;0;0;Reset", "\\EE?2?3", "30;1;Copies", "0;0;0;1", "\\E&l?X",
     "3;1", "40;1;Move", "0;0;0;Move", "M?4,?5;",
     "4;1", "40;1;Line", "0;0;0;Line", "L?4,?5;",
@@ -69,7 +69,7 @@ def macro():
     m += ["Cmd;+;wprint2"]
     m += panel(1, 2, "Test printer;") + panel(2)                         # the test printer, setup
     m += panel(1, 0, "Copies;") + panel(3, fields=[(2, "3")])            # copies 3, OK
-    m += panel(5) + panel(15)                                            # OK, print at 1:1
+    m += panel(5) + panel(3) + panel(15)                                 # OK, print at 1:1
     m += ["Cmd;+;wprint2"]
     m += panel(1, 1, "HP-GL vector printer;") + panel(2)                 # HP-GL, setup
     m += panel(1, 0, "Page feed after each page;") + panel(2) + panel(4)   # switched on, OK
@@ -193,10 +193,22 @@ def run_prints(prog, d, cfg, jobs):
                       "the page at %g holds the rectangle at its size: %r" % (scale, dims))
 
     data = read(spooled)
-    check(data.startswith(b"\x1bE\x75\x06\x1b&l3X"),
-          "the test printer's reset: width 1653 dots as two bytes, 3 copies: %r" % data[:16])
-    check(re.search(rb"M\d+,\d+;(L\d+,\d+;)+", data) is not None, "the test printer got moves and lines")
-    check(data.endswith(b"\x1b%-12345X1653x1169\n"), "the document end with its size: %r" % data[-24:])
+    # The document is the sheet at 1:1: its size in dots ends the job, its
+    # width opens it as two bytes; the rectangle is 100 x 50 mm at 100 dpi.
+    end = re.search(rb"\x1b%-12345X(\d+)x(\d+)\n$", data)
+    check(end is not None, "the document end with its size: %r" % data[-24:])
+    if end:
+        w, h = int(end.group(1)), int(end.group(2))
+        check(400 <= w * 25.4 / 100 <= 440 and 280 <= h * 25.4 / 100 <= 320, "the sheet at 1:1: %d x %d dots" % (w, h))
+        check(data.startswith(b"\x1bE" + bytes([w & 0xFF, w >> 8]) + b"\x1b&l3X"),
+              "the test printer's reset: the width as two bytes, 3 copies: %r" % data[:16])
+    points = [(int(x), int(y)) for x, y in re.findall(rb"[ML](-?\d+),(-?\d+);", data)]
+    check(len(points) >= 5, "the test printer got moves and lines: %r" % data[:80])
+    if points:
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        check(abs(max(xs) - min(xs) - 393.7) <= 1.5 and abs(max(ys) - min(ys) - 196.9) <= 1.5,
+              "the rectangle at true size on the test printer: %d x %d dots"
+              % (max(xs) - min(xs), max(ys) - min(ys)))
     check(data == read(os.path.join(d, "tmp.prn")), "its command copied tmp.prn")
 
     hp = read(hpgl)
@@ -204,8 +216,8 @@ def run_prints(prog, d, cfg, jobs):
           "HP-GL start, pen 1, page feed and end: %r ... %r" % (hp[:20], hp[-20:]))
     rc, out = hp2xx_size(hpgl)
     size = re.search(r"Width\s+x\s+height:\s+([\d.]+)\s+x\s+([\d.]+)\s+mm", out)
-    dims = sorted(float(v) for v in size.groups()) if size else []
-    check(rc == 0 and dims and abs(dims[0] - 50) <= 0.1 and abs(dims[1] - 100) <= 0.1,
+    dims = [float(v) for v in size.groups()] if size else []
+    check(rc == 0 and dims and abs(dims[0] - 100) <= 0.1 and abs(dims[1] - 50) <= 0.1,
           "hp2xx reads the rectangle as 100 x 50 mm at true size (%s)" % out[-300:])
 
     prns = read(os.path.join(cfg, "prns.def")).decode()

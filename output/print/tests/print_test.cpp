@@ -447,7 +447,8 @@ TEST_F(Table, ShippedPrintersAndTheHpglDefinition)
     prn_get_extents(&v[0], &v[1], &v[2], &v[3], &v[4]);
     EXPECT_EQ(v[0], 1016);
     EXPECT_EQ(v[1], 1016);
-    EXPECT_EQ(v[2], (int32_t)((8.27 - 0.4) * 1016));
+    EXPECT_EQ(v[2], (int32_t)((11.69 - 0.4) * 1016));
+    EXPECT_EQ(v[3], (int32_t)((8.27 - 0.4) * 1016));
     EXPECT_EQ(v[4], 1);
     // Every code of the language is there: moves and lines with y from the
     // bottom of the document, pens by number, the page feed switched off.
