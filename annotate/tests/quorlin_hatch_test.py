@@ -101,7 +101,7 @@ def hatching():
         click(view, 300, 150)
         e2e.keys("Return")
         time.sleep(1.0)
-        click(view, 440, 150)
+        click(view, 340, 150)   # the left side: the right one may lie past the view
         e2e.keys("Return")
         time.sleep(1.0)
         e2e.keys("Escape")
