@@ -805,6 +805,31 @@ TEST_F(ConstructCommands, CurveFromTheKindMenuAndItsEditing)
     EXPECT_EQ(ent_undo_step, 2);
 }
 
+TEST_F(ConstructCommands, SixtyThreeCurvePointsAreTheMostAndEnterBuildsThem)
+{
+    {
+        User user([&] {
+            answer_popup('1');
+            eventually([] { return prompt_shows(m(2741)); });
+            for (int i = 0; i < ED_CURVE_MAX_POINTS; ++i) click(20 + 6 * i, 100 + (i % 2) * 20);
+            eventually([] { return prompt_shows(m(2742)); });
+            key('x');   // any other key asks again
+            key(13);
+            eventually([] { return prompt_shows(m(2743)); });
+            key(13);    // the offered step count, at most 220
+            answer_popup(27);
+        });
+        ed_curve_cmd();
+    }
+    auto e = entities();
+    ASSERT_EQ(e.size(), 2u);
+    ASSERT_EQ(e[1].type, ENT_BLOCK);
+    EXPECT_EQ(e[1].ints[0], ED_CURVE_MAX_POINTS + 1);
+    EXPECT_EQ(e[1].ints[5], 220);
+    EXPECT_EQ(e[1].reals.size(), 2u * ED_CURVE_MAX_POINTS + 4);
+    EXPECT_EQ(e[0].ints[0], 62 * 4);   // 200 steps used: 3 a segment
+}
+
 TEST_F(ConstructCommands, ConstructionAnglesTangentsAndDeletes)
 {
     cons_angle1 = 0;
