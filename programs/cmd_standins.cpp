@@ -10,83 +10,22 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 #include "model2d/view_map.h"
+#include "programs/view3d_host.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 // Stand-ins for names other modules own: each definition here goes when
 // its owner's module defines the name.
 
-char file_name_buf[256];
-
-void file_open_cmd(int mode)
-{
-    if (mode != 0) {
-        cmd_not_built(__func__, "(%d)", mode);
-        return;
-    }
-    // A drawing named on the command line cannot be read yet: the program
-    // starts with the empty drawing, as it does without a name.
-    if (sys_start_mode == 2) cmd_not_built(__func__, "(%d) %s", mode, file_open_name);
-    snprintf(file_name_buf, sizeof file_name_buf, "NONAME");
-    snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
-    drw_header[DRW_HDR_UNITS] = 1;
-    // The fonts and the justification of the millimetre default drawing.
-    drw_header[DRW_HDR_DIM_FONT] = drw_header[DRW_HDR_TEXT_FONT] = 2;
-    drw_header[DRW_HDR_TEXT_JUSTIFY] = 5;
-    lev_reset();
-    ViewWindow start = {0, 0, 450, 300};
-    view_zoom_prev = start;
-    view_set_window(&start);
-    drw_modified = 0;
-    drw_loaded = 1;
-    win_set_title(drw_file_name);
-}
-
-void file_save_as(int mode)
-{
-    if (mode == 0 && !drw_modified) return;
-    char call[32];
-    snprintf(call, sizeof call, "%s(%d)", __func__, mode);
-    cmd_not_built_show("saving drawings", call);
-    sys_go_on = 0;
-}
-
 int file_recover_backups(int, const char*) { return 1; }
 void file_autosave(const char*) {}
-void file_warn_duplicate_names() {}
-
-// Without a 3D view the program stays in the 2D view; switching on purpose
-// (commands 259 and 260) says that the 3D view is not built yet.
-void v3d_switch_view(int kind, int flag_a, int flag_b)
-{
-    cmd_not_built(__func__, "(%d, %d, %d)", kind, flag_a, flag_b);
-}
 
 // ------------------------------------------------------------ command functions
 
-void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
-void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
-void ed_ellipse() { cmd_not_built(__func__, "()"); }
-void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
-void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void sym_roughness() { cmd_not_built(__func__, "()"); }
-void ed_cut_at_edge(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_contour() { cmd_not_built(__func__, "()"); }
 void ed_stretch() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
 void sheet_draw_border() { cmd_not_built(__func__, "()"); }
-void cons_add_hv_point(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_hv_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_tangent(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_incl_point(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_incl_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_set_angle(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_hv(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_incl(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_list(int a) { cmd_not_built(__func__, "(%d)", a); }
 void inq_point_coords() { cmd_not_built(__func__, "()"); }
 void inq_distance() { cmd_not_built(__func__, "()"); }
 void inq_angle() { cmd_not_built(__func__, "()"); }
@@ -97,12 +36,9 @@ void inq_group_remove() { cmd_not_built(__func__, "()"); }
 void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
-void file_delete_current() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
 void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_drawing() { cmd_not_built(__func__, "()"); }
-void file_save_defaults() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
 {
@@ -117,13 +53,8 @@ void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
-void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
-void file_convert_units_cmd() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
-void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
-void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -141,7 +72,6 @@ void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
 void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
 void mesh_cmd_precision() { cmd_not_built(__func__, "()"); }
-void ed_circle_two_tangents(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_command(int a1, int a2) { cmd_not_built(__func__, "(%d, %d)", a1, a2); }
 void bool_remove_operand_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
@@ -155,25 +85,18 @@ void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }
 void v3d_rotate_step(int a1, double a2) { cmd_not_built(__func__, "(%d, %g)", a1, a2); }
-void v3d_cmd_history(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sol_cmd_regen_timed() { cmd_not_built(__func__, "()"); }
 void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
-void prn_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_pen_widths_cmd() { cmd_not_built(__func__, "()"); }
 void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
-void hatch_section_props_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_msg_only() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }

@@ -10,43 +10,14 @@
 struct EntityRecord;
 
 // The drawing files and the 3D view.
-extern char file_name_buf[256];   // the name the open and save commands work on
-// 0: the drawing named on the command line (the empty drawing "NONAME" until
-// drawings can be read).
-void file_open_cmd(int mode);
-// Saving is not built yet: says so and clears sys_go_on, so that quitting
-// and closing stop rather than lose the drawing (mode 0 with an unmodified
-// drawing has nothing to save).
-void file_save_as(int mode);
 int file_recover_backups(int mode, const char* name);
 void file_autosave(const char* name);
-void file_warn_duplicate_names();
-void v3d_switch_view(int kind, int flag_a, int flag_b);
 
 // The command functions.
-void ed_tangent_lines();
-void ed_circle_point_tangent();
-void ed_ellipse();
-void hatch_cmd(int a);
-void dim_aligned(int a1, int a2, EntityRecord* a3);
-void dim_radius(int a1, EntityRecord* a2);
-void dim_diameter(int a1, EntityRecord* a2);
-void dim_angular(int a1, EntityRecord* a2);
-void sym_roughness();
-void ed_cut_at_edge(int a);
 void ed_offset_contour();
 void ed_stretch();
 void sheet_limits_dialog();
 void sheet_draw_border();
-void cons_add_hv_point(int a);
-void cons_add_hv_offset(int a);
-void cons_tangent(int a);
-void cons_add_incl_point(int a);
-void cons_add_incl_offset(int a);
-void cons_set_angle(int a);
-void cons_delete_hv(int a);
-void cons_delete_incl(int a);
-void cons_delete_list(int a);
 void inq_point_coords();
 void inq_distance();
 void inq_angle();
@@ -57,12 +28,9 @@ void inq_group_remove();
 void inq_group_clear();
 void inq_group_show();
 void sheet_choose_format();
-void file_delete_current();
 void pal_colour_dialog();
-void hatch_pattern_editor();
 void file_save_cmd(int a);
 void file_insert_drawing();
-void file_save_defaults();
 void lib_run_part(int a);
 void file_insert_block(int a1, int a2, int a3, int a4, int a5, char* a6);
 void blk_make_cmd(int a);
@@ -74,13 +42,8 @@ void prn_matrix_setup(int a);
 void file_names_text_io(int a);
 void prn_laser_setup(int a);
 void ed_offset_path();
-void ed_shaft_outline();
 void sheet_formats_edit();
-void file_convert_units_cmd();
 void ed_stretch_dir();
-void dim_edit(int a);
-void ed_curve_cmd();
-void ed_curve_edit_cmd();
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
 void v3d_cmd_dynamic(int a);
@@ -98,7 +61,6 @@ void sol_cmd_hide();
 void grp_unhide_cmd();
 void sol_cmd_edit();
 void mesh_cmd_precision();
-void ed_circle_two_tangents(int a);
 void bool_command(int a1, int a2);
 void bool_remove_operand_cmd();
 void sol_cmd_point_coords();
@@ -112,25 +74,18 @@ void v3d_cmd_display_settings();
 void v3d_cmd_centre_point();
 void v3d_cmd_rotate_speed();
 void v3d_rotate_step(int a1, double a2);
-void v3d_cmd_history(int a);
-void sol_cmd_regen_timed();
 void prim_cmd_create(int a);
 void prim_cmd_create_on(int a);
-void ed_circle_tangent3();
 void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
 void v3d_cmd_gl_settings();
-void prn_print_cmd(int a);
-void prn_pen_widths_cmd();
 void lib_edit_cmd();
 void calc_belt_drive();
 void ed_stretch_window();
 void v3d_cmd_toggle_mode();
 void mass_area_cmd();
 void mass_inertia_cmd();
-void hatch_section_props_cmd();
-void sol_cmd_msg_only();
 void v3d_cmd_face_normal();
 void v3d_cmd_axono_angles();
 void v3d_cmd_dialog_offsets();

@@ -5,11 +5,13 @@
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_start.h"
+#include "files/dwb/dwb_convert.h"
 #include "files/exchange/iges_export.h"
 #include "files/formats/dwb_file.h"
 #include "model2d/dim_style.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
+#include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
 #include "programs/cmd_table.h"
 #include "model2d/lev_table.h"
@@ -22,6 +24,7 @@
 #include "programs/slot_host.h"
 #include "programs/std_host.h"
 #include "programs/store_host.h"
+#include "programs/view3d_host.h"
 #include "programs/view_host.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
@@ -61,7 +64,6 @@ static void connect_command_loop()
     cmd_host.autosave = file_autosave;
     cmd_host.save_as = file_save_as;
     cmd_host.warn_duplicate_names = file_warn_duplicate_names;
-    cmd_host.switch_view = v3d_switch_view;
     cmd_host.file_name_buf = file_name_buf;
     iges_host.msg_box = weld_msg_box;
     cmd_connect_input();
@@ -73,6 +75,7 @@ static void connect_command_loop()
     cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
     dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
+    file_convert_notice = file_convert_prompt_notice;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)
@@ -91,5 +94,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, 
     connect_view_commands();
     connect_standard_dialogs();
     connect_edit_services();
+    connect_3d_view();
     win_entry(instance, prev_instance, cmd_text, show);
 }

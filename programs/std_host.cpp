@@ -9,7 +9,9 @@
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
+#include "core/sys_start.h"
 #include "model2d/view_map.h"
+#include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
 #include "ui/dlg_std.h"
 #include "ui/menus.h"
@@ -55,9 +57,10 @@ int std_drawing_is_open(const char* name)
     return 0;
 }
 
+// The name goes where the open routine takes it for a request (modes 2 and 6).
 void std_open_request(int request, const char* name)
 {
-    snprintf(file_name_buf, sizeof file_name_buf, "%s", name ? name : "");
+    snprintf(file_open_name, sizeof file_open_name, "%s", name ? name : "");
     cmd_open_request = (uint8_t)request;
 }
 

@@ -6,7 +6,8 @@ rounded corner, an extended line, a numbered menu, a dialog answered, a
 selection), ends it with two Esc
 presses, and the file has its header, start values and CR LF lines; then a
 fresh run at the same window size plays it with "!name" and leaves a
-drawing area pixel-identical to the recording run's.
+drawing area pixel-identical to the recording run's, and saves a drawing
+file byte-identical to the one the recording run saved.
 
 Commands the program does not have yet say so in both runs alike (their
 notice is answered the same way), so the comparison holds whatever is built;
@@ -28,6 +29,7 @@ IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
 EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
 TITLE = "Quorlin 6.2-0.3 NONAME"
 MACRO = "demo.mcr"
+SAVED = "demo.dwb"
 
 check = e2e.check
 
@@ -84,6 +86,13 @@ def colours(path):
         return int(out)
     except ValueError:
         return 0
+
+
+def wait_for_file(path, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline and not os.path.exists(path):
+        time.sleep(0.3)
+    return os.path.exists(path)
 
 
 def at(geometry, fx, fy, dx=0, dy=0):
@@ -219,6 +228,14 @@ def draw(d, g):
         time.sleep(0.6)
     e2e.keys("BackSpace")
     time.sleep(0.3)
+    # The drawing saved under a name typed into the Save-as dialog's name
+    # field (it has the focus), emptied first.
+    command("saveas")
+    e2e.keys("End")
+    e2e.keys(*["BackSpace"] * 40)
+    e2e.type_text(SAVED)
+    e2e.keys("Return")
+    wait_for_file(os.path.join(d, SAVED), 30)
 
 
 def windows_path(d, name):
@@ -275,7 +292,7 @@ def check_file(path):
     for needed in ("CmdN;+;4\r\n", "Seg1R;+;", "Double;+;1;15\r\n",
                    "CoordP;+;i;", "CoordP;+;l;", "CoordP;+;d;", "Double;+;2;60;40\r\n",
                    "Double;+;2;20;15\r\n", "Menu;+;1\r\n", "ICmdN;+;242\r\n", "Double;+;1;12.5\r\n",
-                   "SegR;+;_;", "RET;SegR\r\n", "ESC;CoordP\r\n", "#  "):
+                   "SegR;+;_;", "RET;SegR\r\n", "ESC;CoordP\r\n", "#  ", "File;+;"):
         check(needed in text, "the file holds %r" % needed)
     check(not lines[-4].startswith("ESC"), "the file ends before the first of the two Esc presses: %r" % lines[-6:])
     return text
@@ -311,9 +328,21 @@ def main():
     text = check_file(os.path.join(d1, MACRO))
     with open(os.path.join(WORK, "recorded.mcr"), "w") as f:
         f.write(text)
+    # The File record holds the recording run's full path: the file saved
+    # there is kept aside, and the playing run saves there again.
+    saved = os.path.join(d1, SAVED)
+    kept = os.path.join(WORK, "macro_recorded.dwb")
+    check(os.path.exists(saved), "recording run: the drawing was saved as %s" % SAVED)
+    if os.path.exists(saved):
+        shutil.move(saved, kept)
     d2 = e2e.fresh(WORK, "replay")
     shutil.copy(os.path.join(d1, MACRO), os.path.join(d2, MACRO))
     played = replay(d2, geometry)
+    if os.path.exists(kept):
+        check(wait_for_file(saved, 5), "playing run: the drawing was saved again")
+        if os.path.exists(saved):
+            with open(kept, "rb") as a, open(saved, "rb") as b:
+                check(a.read() == b.read(), "the two saved drawing files are equal")
     if played and recorded:
         check(colours(recorded) >= 2, "the recorded drawing is not empty")
         n = differing_pixels(recorded, played)

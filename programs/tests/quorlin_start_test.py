@@ -45,7 +45,6 @@ USAGE = (
 # What the start-up logs of the parts that are not built yet: the drawing
 # named on the command line.  The information text of a first start without
 # "system.con" comes up in the viewer and logs nothing.
-OPEN_NOT_BUILT = "file_open_cmd: not built yet\n"
 # The icon menu ships with the installation: the start-up logs nothing of
 # it; without an installation it is not found, which the log says.
 NOTICES = ""
@@ -162,12 +161,12 @@ def main():
         check(os.path.isdir(os.path.join(d, "cfg2")), "second start: cfg2 made")
         check(read(os.path.join(d, "paths.con")) == text.encode(), "second start: paths.con kept")
 
-        # A drawing named last on the command line cannot be read yet: the
-        # program says so in the log and starts with the empty drawing.
+        # A drawing named last on the command line that does not exist is
+        # made as a new drawing of that name: nothing about it is logged.
         rc, out = quorlin(d, "-noasoc", "b.dwb")
         check(rc == 0, "named drawing: exit code %d" % rc)
         log = errors(d) or b""
-        check(log.endswith(crlf(NOTICES + OPEN_NOT_BUILT)), "named drawing: %r" % log)
+        check(b"file_open_cmd" not in log, "named drawing: %r" % log)
 
         # Usage text: exact, exit code 0, before the error log is opened.
         for args, first in [(["-help"], ""),

@@ -7,7 +7,7 @@ readout of the status panel, while an input tracks the pointer at one pixel,
 tells which world point that pixel shows, so whether two views are the same;
 the screenshots are kept as test artefacts.  A drawing file looked at
 through "browse2" and opened from the preview leaves its open request for
-the command loop.
+the command loop, which opens it.
 
     quorlin_view_test.py
 """
@@ -227,9 +227,13 @@ def preview_open():
         time.sleep(1.5)
         shot("preview_dialog")
         e2e.keys("shift+Tab", "Return")
-        time.sleep(1.5)
-        log = e2e.error_log(d)
-        check("file_open_cmd: not built yet" in log, "the open request reached the command loop: %r" % log)
+        # The command loop opens the file: the title names it.
+        deadline = time.time() + 20
+        while time.time() < deadline and not e2e.window_geometry("Quorlin 6.2-0.3 a"):
+            time.sleep(0.3)
+        shot("preview_opened")
+        check(e2e.window_geometry("Quorlin 6.2-0.3 a") is not None,
+              "the open request reached the command loop, which opened a.dwb: %r" % e2e.error_log(d))
         e2e.keys("Escape")
         rc = e2e.quit_by_typing(prog)
         check(rc == 0, "preview: exit code %r after quit" % rc)

@@ -1,0 +1,130 @@
+// Command 195: a whole drawing from millimetres to inches or back.  The
+// conversion changes the drawing in place and cannot be undone.
+#include <cstdio>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "draft2d/edit/ed_transform.h"
+#include "files/commands/file_cmds.h"
+#include "files/formats/file_settings.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_arrow.h"
+#include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
+#include "ui/cfgdlg_common.h"
+#include "ui/dlg.h"
+#include "ui/inp_state.h"
+#include "ui/prompt.h"
+
+namespace {
+
+// The drawing values that are lengths in drawing units.
+const int scaled_values[] = {2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 22, 23, 24, 25, 26};
+
+void scale_list(double* list, int32_t count, int room, double f)
+{
+    for (int i = 0; i < count && i < room; ++i)
+        list[i] *= f;
+}
+
+// A conversion cannot be undone: the undo history goes.
+void drop_undo_history()
+{
+    EntityNode* n = ent_undo_head;
+    while (n) {
+        EntityNode* older = n->older;
+        ent_node_free(n);
+        n = older;
+    }
+    ent_undo_head = ent_undo_tail = nullptr;
+    ent_undo_step = ent_undo_moves = ent_redo_count = ent_undo_pos = 0;
+}
+
+bool has_annotations()
+{
+    for (EntityNode* n = ent_list_head; n; n = n->older) {
+        int type = n->type & ENT_TYPE_MASK;
+        if (type == ENT_TEXT || type == ENT_DIMENSION || type == ENT_ATTRIBUTE)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, int settings)
+{
+    const double f = old_unit ? 1 / 25.4 : 25.4;
+    if (settings) {
+        for (int v : scaled_values)
+            drw_values[v] *= f;
+        view_user_origin[0] *= f;
+        view_user_origin[1] *= f;
+        double steps[6];
+        file_sheet_grid_defaults(steps, drw_values[DRW_VAL_SHEET_W], drw_values[DRW_VAL_SHEET_H], old_unit ? 1 : 0);
+        for (int k = 0; k < 6; ++k)
+            drw_values[6 + k] = steps[k];
+        for (int m = 1; m <= 8; ++m) {
+            view_memories[m].x0 *= f;
+            view_memories[m].y0 *= f;
+            view_memories[m].x1 *= f;
+            view_memories[m].y1 *= f;
+        }
+        scale_list(cons_vert_list, cons_vert_count, CONS_VERT_MAX, f);
+        scale_list(cons_horz_list, cons_horz_count, CONS_HORZ_MAX, f);
+        scale_list(cons_ang1_list, cons_ang1_count, CONS_ANG_MAX, f);
+        scale_list(cons_ang2_list, cons_ang2_count, CONS_ANG_MAX, f);
+    }
+    EntityRecord* rec = new EntityRecord;
+    for (EntityNode* n = first; n && n != stop; n = n->older) {
+        if (n->type == 0)
+            continue;
+        ent_get(rec, n);
+        ed_ent_scale(rec, 0, 0, f);
+        for (double& b : rec->box)
+            b *= f;
+        ent_put(rec, n);
+    }
+    delete rec;
+    view_reset_caches(1);
+    drop_undo_history();
+    return 0;
+}
+
+void file_convert_units_cmd()
+{
+    scr_prompt_clear();
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    if (has_annotations()) {
+        for (int n = MSG(6429); n <= MSG(6432); ++n)
+            dlg_add_text(&f, msg_text(n), 70, -1);
+        dlg_add_row_break(&f);
+    }
+    dlg_add_text(&f, msg_text(drw_is_inch() ? MSG(6437) : MSG(6436)), 70, -1);
+    dlg_add_text(&f, msg_text(MSG(6438)), 70, -1);
+    CfgButtons b;
+    dlg_add_row_break(&f);
+    b.ok = dlg_add_button(&f, 3, msg_text(MSG(6439)), "", 0, 0, 3, 1, DLG_F_FOCUS, -1);
+    b.back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
+    b.cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
+    bool convert = false;
+    cfg_run(f, b.back, [&](int item, int, const char*, int* mode) {
+        if (cfg_back_or_cancel(b, item, mode))
+            return;
+        if (item == b.ok) {
+            convert = true;
+            *mode = 0;
+        }
+    });
+    if (!convert || !sys_go_on)
+        return;
+    int old_unit = drw_header[DRW_HDR_UNITS];
+    file_convert_units(old_unit, ent_list_head, nullptr, 1);
+    drw_header[DRW_HDR_UNITS] = old_unit ? 0 : 1;
+    drw_modified = 1;
+    file_set_tolerances();
+    prompt_print(msg_text(MSG(6440)));
+    view_zoom_limits(0);
+    scr_prompt_clear();
+}

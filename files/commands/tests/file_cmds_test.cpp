@@ -1,0 +1,545 @@
+// The file commands: opening with the converter programs (stand-ins started
+// as real child processes), refused files, failed saves, new drawings from
+// the default drawing, and the unit conversion, with a user on another
+// thread answering the dialogs.
+#include <windows.h>
+
+#include <direct.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "annotate/sheet/sheet_defdr.h"
+#include "command/tests/inp_fixture.h"
+#include "core/con_reader.h"
+#include "core/dwformat.h"
+#include "core/fio_writer.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "core/sys_settings.h"
+#include "core/sys_start.h"
+#include "core/util_entity.h"
+#include "core/util_fname.h"
+#include "draft2d/tests/dialog_user.h"
+#include "files/commands/file_cmds.h"
+#include "files/formats/dwb_file.h"
+#include "files/formats/file_safe.h"
+#include "files/formats/tests/dwg_fixture.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#include "model2d/ent_undo.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
+#include "model2d/scr_arrow.h"
+#include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
+#include "ui/inp_state.h"
+#include "ui/tests/dlg_support.h"
+
+namespace {
+
+std::string m(int n) { return msg_text(n); }
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : ".";
+}
+
+std::string bytes_of(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void put(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+// The writers' temporaries left in a folder (its name ends with "\\").
+int temporaries_in(const std::string& folder) { return dwg_test::temporaries(folder.substr(0, folder.size() - 1)); }
+
+// Two names of one file: slashes either way, letters in either case.
+std::string folded(std::string p)
+{
+    for (char& c : p)
+        c = c == '/' ? '\\' : (char)std::tolower((unsigned char)c);
+    return p;
+}
+#define EXPECT_SAME_PATH(a, b) EXPECT_EQ(folded(a), folded(b))
+
+// A name as the drawing-name check completes it.
+std::string checked(const std::string& name)
+{
+    char buf[FIO_NAME_SIZE] = {};
+    std::snprintf(buf, sizeof buf, "%s", name.c_str());
+    fio_check_drawing_name(buf, 0);
+    return buf;
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+EntityNode* add_line(double x0, double y0, double x1, double y1)
+{
+    EntityRecord e = {};
+    e.type = ENT_LINE;
+    e.colour = 1;
+    e.line_type = 1;
+    e.n_ints = 2;
+    e.ints[0] = 2;
+    e.n_reals = 4;
+    e.reals[0] = x0, e.reals[1] = y0, e.reals[2] = x1, e.reals[3] = y1;
+    ent_add(0, 1, &e);
+    return ent_list_head;
+}
+
+int entities()
+{
+    int n = 0;
+    for (EntityNode* e = ent_list_head; e; e = e->older) ++n;
+    return n;
+}
+
+// Runs call with a user who leaves every dialog shown meanwhile with Esc;
+// the texts of those dialogs.
+std::string unattended(const std::function<void()>& call)
+{
+    std::atomic<bool> done{false};
+    std::string seen;
+    {
+        User user([&] {
+            while (!done) {
+                Sleep(30);
+                if (dlg_count() > 0) {
+                    Sleep(200);
+                    if (dlg_count() == 0)
+                        continue;
+                    seen += form_text(newest_form()) + "|";
+                    post_key(newest_dialog(), VK_ESCAPE);
+                    Sleep(300);
+                }
+            }
+        });
+        call();
+        done = true;
+    }
+    return seen;
+}
+
+// The newest dialog once its texts hold text.
+Shown box_with(const std::string& text)
+{
+    return dialog_where([&](DialogForm* f) { return f && form_text(f).find(text) != std::string::npos; });
+}
+
+// The file dialog of Open, left with Esc.
+void leave_open_dialog()
+{
+    Shown d = dialog_where([](DialogForm* f) { return f && form_text(f).find(m(MSG(2114))) != std::string::npos; });
+    post_key(d.window, VK_ESCAPE);
+}
+
+class FileCommands : public ScreenInput {
+protected:
+    std::string dir;
+
+    void SetUp() override
+    {
+        ScreenInput::SetUp();
+        dir = env("QUORLIN_TEST_DIR") + "\\files\\";
+        CreateDirectoryA(dir.c_str(), nullptr);
+        std::snprintf(sys_config_dir, sizeof sys_config_dir, "%scfg\\", dir.c_str());
+        CreateDirectoryA(sys_config_dir, nullptr);
+        std::snprintf(sys_bin_dir, sizeof sys_bin_dir, "%s\\files\\commands\\tests\\bin\\",
+                      env("QUORLIN_BINARY_DIR").c_str());
+        sys_lib_dir[0] = 0;
+        std::snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
+        std::snprintf(file_name_buf, sizeof file_name_buf, "NONAME");
+        file_formats_host.message = nullptr;
+        file_formats_host.rename_drawing = nullptr;
+        drw_header[DRW_HDR_UNITS] = 1;
+        drw_values[DRW_VAL_SCALE] = 1;
+        drw_modified = 0;
+        lev_reset();
+        file_safe_test_fail = 0;
+        fio_test_fail_write = 0;
+    }
+    void TearDown() override
+    {
+        file_safe_test_fail = 0;
+        fio_test_fail_write = 0;
+        ScreenInput::TearDown();
+    }
+    std::string at(const std::string& name) const { return dir + name; }
+    // The bytes of a drawing of one line.
+    std::string drawing_bytes()
+    {
+        drawing_file("template.dwb");
+        return bytes_of(at("template.dwb"));
+    }
+    // A drawing file of one line, written by the binary writer; the current
+    // drawing is emptied.
+    void drawing_file(const std::string& name)
+    {
+        drw_clear_model(8);
+        add_line(0, 0, 10, 10);
+        ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, at(name).c_str(), 0, 0), 1);
+        drw_clear_model(8);
+        drw_modified = 0;
+    }
+};
+
+TEST_F(FileCommands, DxfConverterRunsOnTheNameWithoutExtensionAndItsDrawingOpens)
+{
+    put(at("a.dxf"), "WRITE" + drawing_bytes());
+    std::remove("dxfin_args.txt");
+    add_line(1, 2, 3, 4);
+    drw_modified = 0;
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", at("a.dxf").c_str());
+    EXPECT_EQ(unattended([] { file_open_cmd(2); }), "");
+    EXPECT_SAME_PATH(bytes_of("dxfin_args.txt"), "-s\n" + at("a") + "\n");
+    EXPECT_SAME_PATH(drw_file_name, at("a.dwb"));
+    EXPECT_SAME_PATH(file_name_buf, at("a.dwb"));
+    EXPECT_EQ(entities(), 1) << "the converted drawing (one line) replaced the current one";
+    EXPECT_EQ(drw_modified, 0);
+    EXPECT_EQ(dlg_count(), 0);
+    EXPECT_EQ(drw_loaded, 1);
+}
+
+TEST_F(FileCommands, IgesConverterTakesTheNameAloneAndAnOldFormatGoesThroughCdr)
+{
+    put(at("c.igs"), "WRITE" + drawing_bytes());
+    std::remove("igesin_args.txt");
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", at("c.igs").c_str());
+    EXPECT_EQ(unattended([] { file_open_cmd(2); }), "");
+    EXPECT_SAME_PATH(bytes_of("igesin_args.txt"), at("c") + "\n");
+    EXPECT_SAME_PATH(drw_file_name, at("c.dwb"));
+
+    put(at("old.dwb"), "OLD" + drawing_bytes());
+    std::remove("cdr_args.txt");
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", at("old.dwb").c_str());
+    EXPECT_EQ(unattended([] { file_open_cmd(2); }), "");
+    EXPECT_SAME_PATH(bytes_of("cdr_args.txt"), at("old.dwb") + "\n-nc\n");
+    EXPECT_SAME_PATH(drw_file_name, at("old.dwb"));
+    EXPECT_EQ(bytes_of(at("old.dwb")).substr(0, 4), std::string("\x32\x87\x01\x00", 4));
+}
+
+TEST_F(FileCommands, AResultTheConverterDidNotWriteIsNotOpened)
+{
+    drawing_file("b.dwb");
+    std::string before = bytes_of(at("b.dwb"));
+    put(at("b.dxf"), "NOTHING");
+    add_line(1, 2, 3, 4);
+    drw_modified = 0;
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", at("b.dxf").c_str());
+    std::string shown;
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(1334)));
+            shown = form_text(box.form);
+            press(box, m(MSG(2853)));
+            leave_open_dialog();
+        });
+        file_open_cmd(2);
+    }
+    EXPECT_NE(shown.find(m(MSG(1334))), std::string::npos);
+    EXPECT_EQ(entities(), 1) << "the current drawing stays";
+    EXPECT_STREQ(drw_file_name, "NONAME");
+    EXPECT_TRUE(bytes_of(at("b.dwb")) == before);
+}
+
+TEST_F(FileCommands, ADamagedDrawingIsRefusedBeforeTheCurrentOneIsTouched)
+{
+    drawing_file("damaged.dwb");
+    std::string whole = bytes_of(at("damaged.dwb"));
+    put(at("damaged.dwb"), whole.substr(0, 40));
+    add_line(1, 2, 3, 4);
+    drw_modified = 0;
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", at("damaged.dwb").c_str());
+    std::string shown;
+    {
+        User user([&] {
+            Shown box = box_with("damaged.dwb");
+            EXPECT_EQ(form_text(box.form).find(m(MSG(1720)).substr(0, 8)), 0u);
+            shown = form_text(box.form);
+            press(box, m(MSG(2853)));
+            leave_open_dialog();
+        });
+        file_open_cmd(2);
+    }
+    EXPECT_NE(folded(shown).find(folded(at("damaged.dwb"))), std::string::npos) << shown;
+    EXPECT_EQ(entities(), 1);
+    EXPECT_STREQ(drw_file_name, "NONAME");
+}
+
+TEST_F(FileCommands, AFailedSaveKeepsTheFileAndTheChangesAndStopsTheOpenThatAskedForIt)
+{
+    std::snprintf(drw_file_name, sizeof drw_file_name, "%s", checked(at("s.dwb")).c_str());
+    std::snprintf(file_name_buf, sizeof file_name_buf, "%s", drw_file_name);
+    add_line(0, 0, 5, 5);
+    file_save_as(2);
+    ASSERT_EQ(drw_modified, 0);
+    std::string saved = bytes_of(at("s.dwb"));
+    ASSERT_FALSE(saved.empty());
+
+    struct Failure {
+        const char* what;
+        void (*arm)();
+    } failures[] = {
+        {"the folder refuses the file", [] { file_safe_test_fail = FILE_SAFE_FAIL_OPEN; }},
+        {"the first write fails", [] { fio_test_fail_write = 1; }},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        add_line(1, 1, 6, 6);
+        ASSERT_EQ(drw_modified, 1);
+        sys_go_on = 1, inp_break = 0;
+        f.arm();
+        {
+            User user([&] { press(dialogs_open(1), m(MSG(2853))); });
+            file_save_as(2);
+        }
+        EXPECT_TRUE(bytes_of(at("s.dwb")) == saved) << "the previous file stays byte for byte";
+        EXPECT_EQ(drw_modified, 1);
+        EXPECT_EQ(sys_go_on, 0);
+        EXPECT_EQ(inp_break, 1);
+        EXPECT_SAME_PATH(drw_file_name, at("s.dwb"));
+        EXPECT_EQ(temporaries_in(dir), 0);
+    }
+
+    // Open asks to save the changes; the save fails, so the Open stops and
+    // the drawing stays with its changes.
+    sys_go_on = 1, inp_break = 0;
+    fio_test_fail_write = 1;
+    bool open_dialog = false;
+    {
+        User user([&] {
+            press(box_with(m(MSG(5728)).substr(0, 16)), m(MSG(2854)));
+            eventually([] { return dlg_count() == 0; });
+            press(dialogs_open(1), m(MSG(2853)));
+            eventually([] { return dlg_count() == 0; });
+            for (int i = 0; i < 20 && !open_dialog; ++i) {
+                Sleep(50);
+                if (dlg_count() > 0) {
+                    open_dialog = true;
+                    post_key(newest_dialog(), VK_ESCAPE);
+                }
+            }
+        });
+        int n = entities();
+        file_open_cmd(1);
+        EXPECT_EQ(entities(), n);
+    }
+    EXPECT_FALSE(open_dialog) << "no Open dialog after the failed save";
+    EXPECT_EQ(drw_modified, 1);
+    EXPECT_TRUE(bytes_of(at("s.dwb")) == saved);
+}
+
+TEST_F(FileCommands, ThirtyTwoOpenDrawingsOpenNoMore)
+{
+    drw_slot_last = DRW_SLOT_MAX - 1;
+    std::string shown;
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(7290)));
+            shown = form_text(box.form);
+            press(box, m(MSG(2853)));
+        });
+        file_open_cmd(5);
+    }
+    drw_slot_last = 0;
+    EXPECT_NE(shown.find(m(MSG(7290))), std::string::npos);
+    EXPECT_STREQ(drw_file_name, "NONAME");
+}
+
+TEST_F(FileCommands, SnapAndGridStepsFollowTheSheetWidth)
+{
+    struct Case {
+        double w;
+        int inch;
+        double snap, grid, coarse;
+    } cases[] = {
+        {420, 0, 5, 5, 50},   {459.9, 0, 5, 5, 50},  {460, 0, 5, 10, 100}, {649, 0, 5, 10, 100},
+        {650, 0, 10, 20, 100}, {1000, 0, 10, 20, 100}, {11, 1, 0.2, 0.2, 2},  {15, 1, 0.5, 0.5, 5},
+        {32.9, 1, 0.5, 0.5, 5}, {33, 1, 0.5, 1, 10},
+    };
+    for (const Case& c : cases) {
+        double s[6];
+        file_sheet_grid_defaults(s, c.w, 100, c.inch);
+        const double want[6] = {c.snap, c.snap, c.grid, c.grid, c.coarse, c.coarse};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_DOUBLE_EQ(s[k], want[k]) << "width " << c.w << " step " << k;
+    }
+}
+
+class NewDrawings : public FileCommands {
+protected:
+    void SetUp() override
+    {
+        FileCommands::SetUp();
+        static const SheetFormat metric[5] = {
+            {"A4", 210, 297}, {"A3", 420, 297}, {"A2", 594, 420}, {"A1", 841, 594}, {"A0", 1189, 841}};
+        static const SheetFormat inch[5] = {
+            {"A", 11, 8.5}, {"B", 17, 11}, {"C", 22, 17}, {"D", 34, 22}, {"E", 44, 34}};
+        sheet_formats_metric.count = sheet_formats_inch.count = 5;
+        std::memcpy(sheet_formats_metric.formats, metric, sizeof metric);
+        std::memcpy(sheet_formats_inch.formats, inch, sizeof inch);
+        sheet_list_choice = 0;
+        shipped = bytes_of(env("QUORLIN_SOURCE_DIR") + "\\data\\lib\\cfg\\defdr.con");
+        put(con_user_path("defdr.con"), shipped);
+    }
+    std::string shipped;
+};
+
+TEST_F(NewDrawings, AnUnreadableDefaultDrawingIsReplacedByTheBuiltInOne)
+{
+    ASSERT_FALSE(shipped.empty());
+    put(con_user_path("defdr.con"), "1 2 x");
+    std::string shown;
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(66)));
+            shown = form_text(box.form);
+            press(box, m(MSG(2853)));
+        });
+        file_new_drawing(1);
+    }
+    EXPECT_NE(shown.find(m(MSG(66))), std::string::npos);
+    EXPECT_EQ(bytes_of(con_user_path("defdr.con")), shipped) << "the millimetre default is the shipped file";
+    EXPECT_EQ(drw_header[DRW_HDR_UNITS], 1);
+    EXPECT_DOUBLE_EQ(drw_values[DRW_VAL_SHEET_W], 430);
+    EXPECT_DOUBLE_EQ(drw_values[DRW_VAL_SHEET_H], 307);
+    EXPECT_EQ(lev_count(), 1);
+    EXPECT_EQ(temporaries_in(sys_config_dir), 0);
+
+    // The inch variant of the same writer.
+    drw_header[DRW_HDR_UNITS] = 0;
+    sheet_defdr_default();
+    std::string inch = bytes_of(con_user_path("defdr.con"));
+    EXPECT_NE(inch.find("\r\n1 1 16 10 0.15\r\n"), std::string::npos);
+    EXPECT_NE(inch.find(".01335 .01335 .01335 .012335 .01335"), std::string::npos);
+}
+
+TEST_F(NewDrawings, AMillimetreDefaultTakesTheInchFormatsWhenTheyAreChosen)
+{
+    sheet_list_choice = 1;
+    file_new_drawing(1);
+    EXPECT_EQ(drw_header[DRW_HDR_UNITS], 0);
+    EXPECT_DOUBLE_EQ(drw_values[DRW_VAL_SHEET_W], 17);
+    EXPECT_DOUBLE_EQ(drw_values[DRW_VAL_SHEET_H], 11);
+    const double steps[6] = {0.5, 0.5, 0.5, 0.5, 5, 5};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_DOUBLE_EQ(drw_values[6 + k], steps[k]) << k;
+    EXPECT_NEAR(geo_tol_near, 0.01 / 25.4, 1e-15);
+}
+
+TEST_F(NewDrawings, TheScaleSetsTheViewOfTheWholeSheet)
+{
+    std::string half = shipped;
+    size_t at8 = half.find("1 1 430 307 3");
+    ASSERT_NE(at8, std::string::npos);
+    half.replace(at8, 13, "1 0.5 430 307 3");
+    put(con_user_path("defdr.con"), half);
+    file_new_drawing(1);
+    EXPECT_DOUBLE_EQ(view_zoom_req.x0, 0);
+    EXPECT_DOUBLE_EQ(view_zoom_req.y0, 0);
+    EXPECT_DOUBLE_EQ(view_zoom_req.x1, 860);
+    EXPECT_DOUBLE_EQ(view_zoom_req.y1, 614);
+    for (int m = 1; m <= 8; ++m)
+        EXPECT_DOUBLE_EQ(view_memories[m].x1, 860) << m;
+}
+
+TEST_F(NewDrawings, AnOwnSheetSizeInTheDialogSetsItsSteps)
+{
+    int timing = input_timing_choice1;
+    input_timing_choice1 = 2;
+    {
+        User user([&] {
+            Shown d = box_with(m(MSG(3022)));
+            pick_entry(d, sheet_formats_metric.count);
+            Shown size = box_with(m(MSG(3032)));
+            enter(size, m(MSG(3033)), "1000");
+            enter(size, m(MSG(3034)), "700");
+            press(size, m(MSG(2853)));
+            eventually([] { return dlg_count() == 1; });
+            Shown again = box_with(m(MSG(3022)));
+            press(again, m(MSG(2853)));
+        });
+        file_new_drawing(0);
+    }
+    input_timing_choice1 = timing;
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_DOUBLE_EQ(drw_values[DRW_VAL_SHEET_W], 1000);
+    EXPECT_DOUBLE_EQ(drw_values[DRW_VAL_SHEET_H], 700);
+    const double steps[6] = {10, 10, 20, 20, 100, 100};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_DOUBLE_EQ(drw_values[6 + k], steps[k]) << k;
+}
+
+TEST_F(FileCommands, UnitConversionScalesTheDrawingOnceAndCannotBeUndone)
+{
+    drw_values[DRW_VAL_SHEET_W] = 420;
+    drw_values[DRW_VAL_SHEET_H] = 297;
+    cons_vert_count = 3;
+    cons_horz_count = 5;
+    for (int i = 0; i < 3; ++i) cons_vert_list[i] = 25.4 * (i + 1);
+    for (int i = 0; i < 5; ++i) cons_horz_list[i] = 2.54 * (i + 1);
+    ++ent_undo_step;
+    EntityNode* line = add_line(0, 0, 25.4, 50.8);
+    ++ent_undo_step;
+    ent_delete(add_line(5, 5, 6, 6), 1, 0);
+    {
+        User user([&] { press(box_with(m(MSG(6436))), m(MSG(6439))); });
+        file_convert_units_cmd();
+    }
+    EXPECT_EQ(drw_header[DRW_HDR_UNITS], 0);
+    EXPECT_NEAR(drw_values[DRW_VAL_SHEET_W], 16.535, 5e-4);
+    EXPECT_NEAR(drw_values[DRW_VAL_SHEET_H], 11.693, 5e-4);
+    const double steps[6] = {0.5, 0.5, 0.5, 0.5, 5, 5};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_DOUBLE_EQ(drw_values[6 + k], steps[k]) << k;
+    EntityRecord e;
+    ent_get(&e, line);
+    EXPECT_NEAR(e.reals[0], 0, 1e-12);
+    EXPECT_NEAR(e.reals[2], 1, 1e-12);
+    EXPECT_NEAR(e.reals[3], 2, 1e-12);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(cons_vert_list[i], i + 1, 1e-12) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(cons_horz_list[i], 0.1 * (i + 1), 1e-12) << i;
+    EXPECT_EQ(ent_undo_head, nullptr);
+    EXPECT_EQ(ent_undo_step, 0);
+    EXPECT_EQ(drw_modified, 1);
+    EXPECT_NEAR(sol_tol_dist, 1e-05, 1e-20);
+    unattended([] { ent_undo_redo(0); });
+    ent_get(&e, line);
+    EXPECT_NEAR(e.reals[3], 2, 1e-12) << "nothing was undone";
+}
+
+TEST_F(FileCommands, ARelativeNameFindsTheDrawingStoredWithItsFullPath)
+{
+    // As the name check completes a relative name.
+    char name[FIO_NAME_SIZE] = "rel";
+    ASSERT_EQ(fio_check_drawing_name(name, 0), 1);
+    std::snprintf(drw_file_name, sizeof drw_file_name, "%s", name);
+    int slot = -1;
+    EXPECT_EQ(file_find_open_drawing("rel.dwb", &slot), 0) << drw_file_name;
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(file_find_open_drawing("other.dwb", &slot), 1);
+    EXPECT_EQ(file_find_open_drawing(drw_file_name, &slot), 0);
+}
+
+} // namespace
