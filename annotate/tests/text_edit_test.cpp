@@ -42,6 +42,11 @@ protected:
         ed_text_host.place_lines = text_place_lines;
         ed_text_host.edit_dim_text = dim_edit_text;
         ed_text_host.params_dialog = text_params_dialog;
+        ed_text_host.template_defaults = [](EntityRecord* e) {
+            EntityRecord fresh;
+            text_record_start(&fresh, 1, text_angle);
+            for (int i = 2; i <= 6; i++) e->reals[i] = fresh.reals[i];
+        };
     }
     // A text of height h, width factor 1, spacing s with its lines placed
     // about (x, y) for the justification code.
@@ -242,6 +247,70 @@ TEST_F(TextEdits, TurnedTextsAreNotAligned)
     EXPECT_NEAR(t[0].reals[0], 100, 1e-9) << "the turned text stays";
     EXPECT_NEAR(t[1].reals[0], 250, 1e-9);
     EXPECT_EQ(t[1].ints[0], 1);
+    EXPECT_EQ(ent_undo_step, 1);
+}
+
+TEST_F(TextEdits, ANewJustificationAloneLeavesTheTextOnTheSheet)
+{
+    drw_header[DRW_HDR_TEXT_JUSTIFY] = 9;
+    drw_header[DRW_HDR_TEXT_FONT] = 2;
+    text_height = 5, text_angle = 0, text_slant = 0, text_width_factor = 1, text_spacing = 1.5;
+    EntityNode* a = store(text(3, {"HHH"}, 100, 50));
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            // No sizes: the first of the three ticks (the font is the text's own).
+            int first_tick = -1;
+            for (DialogItem* it = dlg_first_item(d.form); it && first_tick < 0; it = dlg_next_item(d.form, it))
+                if (it->kind == DLG_CHECK) first_tick = dlg_index_of(d.form, it);
+            EXPECT_GE(first_tick, 0);
+            if (first_tick >= 0) click_item(d, first_tick);
+            Sleep(100);
+            press(d, msg_text(MSG(2853)));
+            eventually([] { return dlg_count() == 0; });
+            // Input queued while the dialog closes is not the selection's:
+            // the user clicks once the selection is asked for.
+            eventually([] {
+                for (const auto& line : prompt_lines)
+                    if (std::string(line).find(msg_text(MSG(340))) != std::string::npos) return true;
+                return false;
+            });
+            click_text(a);
+            key(13);
+            key(27);
+        });
+        ed_text_params_cmd();
+    }
+    auto t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].ints[0], 9);
+    EXPECT_NEAR(t[0].reals[0], 100 + width("HHH"), 1e-9);
+    EXPECT_NEAR(t[0].reals[1], 50, 1e-9);
+    EXPECT_NEAR(t[0].reals[7], 100, 1e-9);
+    EXPECT_NEAR(t[0].reals[8], 50, 1e-9);
+    EXPECT_NEAR(t[0].reals[2], 10, 1e-9) << "the height is not applied";
+}
+
+TEST_F(TextEdits, DraggingTakesEnterOnlyOnceThereIsAPreview)
+{
+    EntityNode* a = store(text(3, {"HH", "HH"}, 100, 100));
+    EntityRecord before;
+    ent_get(&before, a);
+    click_text(a);
+    key(13);            // no preview yet: not an end
+    click(150, 80);
+    key(13);
+    key(27);
+    ed_move_text();
+    auto t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    double dx = 150 - before.reals[0], dy = 80 - before.reals[1];
+    EXPECT_NEAR(t[0].reals[0], 150, 1e-9);
+    EXPECT_NEAR(t[0].reals[1], 80, 1e-9);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_NEAR(t[0].reals[7 + 2 * i], before.reals[7 + 2 * i] + dx, 1e-9);
+        EXPECT_NEAR(t[0].reals[8 + 2 * i], before.reals[8 + 2 * i] + dy, 1e-9);
+    }
     EXPECT_EQ(ent_undo_step, 1);
 }
 
