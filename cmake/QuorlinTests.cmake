@@ -51,7 +51,7 @@ function(q_win_path out path)
   set(${out} "Z:${path}" PARENT_SCOPE)
 endfunction()
 
-# q_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT s])
+# q_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT s] [OWN_DISPLAY])
 # One GoogleTest executable and one ctest entry, run under Wine in a working
 # directory of its own, <build>/testwork/NAME.  The test sees the trees as
 # Windows paths in QUORLIN_SOURCE_DIR, QUORLIN_BINARY_DIR and QUORLIN_TEST_DIR.

@@ -20,6 +20,7 @@
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 int inp_sel_options;
@@ -28,6 +29,9 @@ uint8_t inp_sel_contour_draw;
 uint8_t inp_sel_adding = 1;
 int inp_sel_step;
 double inp_sel_last_window[4];
+double inp_sector_segment[4];
+int inp_sector_segment_index;
+EntityNode* inp_sector_node;
 
 enum { OWNER = 0x1906 };
 
@@ -366,6 +370,8 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
     inp_context = 4;
     *result = 0;
     inp_picked_segment_index = 0;
+    inp_sector_segment_index = 0;
+    inp_sector_node = nullptr;
     sys_go_on = 1;
     for (;;) {
         if (prompt_flag && *prompt_flag) {
@@ -373,11 +379,12 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
             *prompt_flag = 0;
         }
         if (preview_setting()) {
-            inp_pick_preview = preview_kind == 1 ? 2 : 1;
+            inp_pick_preview = preview_kind == 1 || inp_sector_mode ? 2 : 1;
             inp_pick_filter = kinds_allowed() | (ent_sel_scope & 0x4000);
         }
         int px = 0, py = 0;
         EntityNode* highlighted = nullptr;
+        inp_sector.first = nullptr;
         double given[2];   // the world point a macro gives
         int key = 0;
         int played = mac_playing ? mac_replay_pick(&px, &py, &key, &highlighted, &given[0], &given[1]) : 0;
@@ -398,6 +405,10 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
                 inp_drag_state = 2, sys_go_on = 0;
                 break;
             }
+            if (inp_enter_ends == 1) {   // the caller takes Enter as the end of its picks
+                inp_enter_ends = 2, sys_go_on = 0;
+                break;
+            }
             scr_beep();
             continue;
         }
@@ -410,7 +421,36 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
             if (prompt_flag) *prompt_flag = 1;
             continue;
         }
-        if (up == ' ') {
+        if (up == ' ' && inp_sector_mode) {
+            // The sector at the click (also one played back): the pointer's
+            // sector between the two entities crossing under the box.
+            int kept = inp_pick_preview;
+            inp_pick_preview = 2;
+            inp_pick_box_at(px, py, 2 * inp_pick_aperture());
+            inp_snap_intersection(px, py);
+            inp_sector_erase();
+            inp_hilite_entity(0, nullptr, 0);
+            inp_pick_preview = (uint8_t)kept;
+            inp_pick_box_at(px, py, inp_pick_aperture());
+            // The search for a second entity has moved the picked segment
+            // on: without a sector the entity is picked afresh at the click.
+            highlighted = nullptr;
+        }
+        if (up == ' ' && inp_sector_mode && inp_sector.first) {
+            // Both entities of the corner sector, picked at the sector point.
+            EntityNode* a = inp_sector.first;
+            int k = inp_sector.first_segment > 0 ? inp_sector.first_segment - 1 : 0;
+            if ((a->type & 0x7f) == ENT_LINE) {
+                for (int i = 0; i < 4; i++) inp_sector_segment[i] = ent_real(a, 2 * k + i);
+                inp_sector_segment_index = inp_sector.first_segment;
+            } else {
+                inp_sector_segment_index = 1;
+            }
+            inp_sector_node = a;
+            *x = inp_sector.x, *y = inp_sector.y;
+            scr_piece = inp_sector.second_segment;
+            n = inp_sector.second;
+        } else if (up == ' ') {
             n = highlighted ? highlighted : pick_filtered(kinds_allowed() | (ent_sel_scope & 0x4000));
             none = MSG(288);
         } else if (const KindLetter* k = kind_letter(up)) {

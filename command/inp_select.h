@@ -21,6 +21,12 @@ extern uint8_t inp_sel_contour_draw;
 extern uint8_t inp_sel_adding;
 extern int inp_sel_step;
 extern double inp_sel_last_window[4];
+// A click on a corner sector (inp_sector_mode) takes both entities: the
+// result is the second, the first is here with its segment (1 for an arc);
+// inp_sector_node is null after any other pick.
+extern double inp_sector_segment[4];
+extern int inp_sector_segment_index;
+extern EntityNode* inp_sector_node;
 
 // 1 when the node is drawn with a valid cache and passes the kind filter.
 int inp_kind_filter_ok(const EntityNode* node, int32_t filter);

@@ -32,6 +32,7 @@ int inp_cursor_mode;
 uint8_t inp_constraint_hold;
 int inp_cursor_box[2], inp_cursor_row;
 uint8_t inp_last_key_f7;
+void (*inp_motion_hook)(double x, double y);
 InpSnapLabel inp_snap_label;
 EntityNode* inp_hilite_node;
 int inp_hilite_segment;
@@ -521,16 +522,86 @@ void inp_snap_preview_at(int px, int py)
     draw_label(x, y, letter);
 }
 
+// ------------------------------------------------------------ corner sector
+
+InpSector inp_sector;
+static bool sector_drawn;
+static int sector_px[4];
+
+void inp_sector_erase()
+{
+    if (sector_drawn) inp_xor_line(sector_px[0], sector_px[1], sector_px[2], sector_px[3]);
+    sector_drawn = false;
+}
+
+// The direction of a curve at the point: a line's own, an arc's tangent.
+static double curve_direction(EntityNode* n, int segment, double x, double y)
+{
+    Seg2 l;
+    ArcGeom a;
+    if (as_seg(n, segment, &l)) return std::atan2(l.y2 - l.y1, l.x2 - l.x1);
+    as_arc(n, &a);
+    return std::atan2(y - a.cy, x - a.cx) + M_PI / 2;
+}
+
+double inp_sector_middle(double d1, double d2, double pointer)
+{
+    // The four rays of the two directions, counter-clockwise from the
+    // pointer's: the sector is between the last ray before it and the next.
+    auto ccw = [&](double a) {
+        double t = std::remainder(a - pointer, 2 * M_PI);
+        return t < 0 ? t + 2 * M_PI : t;
+    };
+    const double rays[4] = {d1, d1 + M_PI, d2, d2 + M_PI};
+    double next = 2 * M_PI, prev = 0;
+    for (double r : rays) {
+        double t = ccw(r);
+        if (t < next) next = t;
+        if (t > prev) prev = t;
+    }
+    return pointer + (next + prev - 2 * M_PI) / 2;
+}
+
+double inp_snap_intersection(int px, int py)
+{
+    inp_sector_erase();
+    inp_sector.first = nullptr;
+    int s1 = 0, s2 = 0;
+    EntityNode* second = nullptr;
+    EntityNode* n = pick_first(inp_pick_filter ? inp_pick_filter : 0xFFFF, inp_sector_mode ? &second : nullptr, &s1, &s2);
+    if (!n) {
+        restore_hilited();
+        return 0;
+    }
+    if (n != inp_hilite_node || s1 != inp_hilite_segment) inp_hilite_entity(9, n, s1);
+    int t1 = n->type & 0x7f, t2 = second ? second->type & 0x7f : 0;
+    if (!inp_sector_mode || !second || (t1 != ENT_LINE && t1 != ENT_ARC) || (t2 != ENT_LINE && t2 != ENT_ARC)) return 0;
+    double wx, wy, x, y;
+    view_px_to_world(px, py, &wx, &wy);
+    if (!inp_isect_nearest(n, s1, second, s2, wx, wy, &x, &y)) return 0;
+    // Only a crossing inside the sector box makes a corner sector: two
+    // entities under the box may meet far away (or, as neighbouring
+    // segments of one line, at its corner point well off the pointer).
+    double reach = inp_pick_aperture() * view_pick_size;
+    if (std::fabs(x - wx) > reach || std::fabs(y - wy) > reach) return 0;
+    double m = inp_sector_middle(curve_direction(n, s1, x, y), curve_direction(second, s2, x, y),
+                                 std::atan2(wy - y, wx - x));
+    double ps = view_pick_size, c = std::cos(m), s = std::sin(m);
+    inp_sector.first = n, inp_sector.first_segment = s1;
+    inp_sector.second = second, inp_sector.second_segment = s2;
+    inp_sector.x = x + ps * c, inp_sector.y = y + ps * s;
+    // The marker: three pick sizes either side of the point four from the crossing.
+    sector_px[0] = view_world_to_px_x(x + ps * c), sector_px[1] = view_world_to_px_y(y + ps * s);
+    sector_px[2] = view_world_to_px_x(x + 7 * ps * c), sector_px[3] = view_world_to_px_y(y + 7 * ps * s);
+    inp_xor_line(sector_px[0], sector_px[1], sector_px[2], sector_px[3]);
+    sector_drawn = true;
+    return m * 180 / M_PI;
+}
+
 static void pick_preview_at(int px, int py)
 {
     inp_pick_box_at(px, py, (inp_sector_mode ? 2 : 1) * inp_pick_aperture());
-    int s1 = 0;
-    EntityNode* n = pick_first(inp_pick_filter ? inp_pick_filter : 0xFFFF, nullptr, &s1, nullptr);
-    if (!n) {
-        restore_hilited();
-        return;
-    }
-    if (n != inp_hilite_node || s1 != inp_hilite_segment) inp_hilite_entity(9, n, s1);
+    inp_snap_intersection(px, py);
 }
 
 // ------------------------------------------------------------ tracking
@@ -545,6 +616,12 @@ int inp_track_pointer(int kind, int* x, int* y, int* key, int track)
     py = view_px_h - py;
     view_px_to_world(px, py, &inp_pointer_world[0], &inp_pointer_world[1]);
     win_show_coords(2);
+    // A command's preview stands at the pointer from the start.
+    if (track && inp_motion_hook) {
+        double wx = inp_pointer_world[0], wy = inp_pointer_world[1];
+        if (inp_step_on) inp_step_world(&wx, &wy);
+        inp_motion_hook(wx, wy);
+    }
     show_cursor(kind, px, py);
     show_rubber(px, py);
     bool preview_click = false;
@@ -581,14 +658,16 @@ int inp_track_pointer(int kind, int* x, int* y, int* key, int track)
         if (inp_pick_preview) pick_preview_at(ex, ey);
         else if (inp_snap_preview) inp_snap_preview_at(ex, ey);
         px = ex, py = ey;
-        show_cursor(kind, px, py);
-        show_rubber(px, py);
         view_px_to_world(px, py, &inp_pointer_world[0], &inp_pointer_world[1]);
         if (inp_step_on) inp_step_world(&inp_pointer_world[0], &inp_pointer_world[1]);
+        if (track && inp_motion_hook) inp_motion_hook(inp_pointer_world[0], inp_pointer_world[1]);
+        show_cursor(kind, px, py);
+        show_rubber(px, py);
         win_show_coords(0);
     }
     hide_cursor();
     hide_rubber();
+    inp_sector_erase();
     inp_cursor_mode = kept_mode;
     *x = px, *y = py;
     inp_pick_box_at(px, py, inp_pick_aperture());

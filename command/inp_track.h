@@ -61,6 +61,10 @@ void inp_constrain_world(double* x, double* y);
 // key code; returns the result of evt_get_input (not 0 for a button).
 // track 0 only waits.  Leaves scr_pick_box around the position.
 int inp_track_pointer(int kind, int* x, int* y, int* key, int track);
+// Called by point tracking at each pointer move with the world point under
+// the pointer (after the cursor step and constraint), while the cursor is
+// hidden: a command that previews its result there redraws it (null: none).
+extern void (*inp_motion_hook)(double x, double y);
 
 void inp_rubber_line(int on);
 void inp_rubber_circle(int on);
@@ -84,5 +88,23 @@ void inp_snap_preview_at(int px, int py);
 // 1 when there is one.
 int inp_isect_nearest(EntityNode* a, int seg_a, EntityNode* b, int seg_b, double x, double y, double* ox,
                       double* oy);
+// The corner sector of the pick preview in sector mode: the two entities
+// crossing under the pointer and the sector point (first null: none).
+struct InpSector {
+    EntityNode* first;
+    int first_segment;
+    EntityNode* second;
+    int second_segment;
+    double x, y;
+};
+extern InpSector inp_sector;
+// The sector preview at a pixel position (y from the bottom): highlights the
+// entity under the box and, in sector mode at a crossing, marks the sector
+// holding the pointer; the middle angle of the sector in degrees.
+double inp_snap_intersection(int px, int py);
+// The middle direction (radians) of the sector holding the pointer's
+// direction between the rays of two curve directions.
+double inp_sector_middle(double d1, double d2, double pointer);
+void inp_sector_erase();
 // Sets scr_pick_box to half size r pixels around a pixel position.
 void inp_pick_box_at(int px, int py, int r);

@@ -236,9 +236,9 @@ void sys_startup_stop_here(const char* stage)
 void sys_main(int argc, char** argv)
 {
     // 1. The version values, sys_file_mode and sys_flags have their values
-    // where they are defined.  The output code page and the 3D part are
-    // marked inactive here, and (2) the 3D drawing-file record sizes set
-    // (dwb_init_3d_sizes), once the modules that own them are written.
+    // where they are defined.
+    // 2. The 3D record sizes and the start values of the 3D model.
+    if (sys_start_steps.init_3d) sys_start_steps.init_3d();
     // 3.
     scr_native_dash = win_version_is_nt();
 

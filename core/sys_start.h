@@ -56,6 +56,7 @@ char** sys_split_command(const char* cmd_text, int* argc);
 // but for run: without it the start-up ends at the command loop.
 struct SysStartSteps {
     void (*reset_events)();   // first of all: the windowing layer's event ring
+    void (*init_3d)();        // step 2: the 3D record sizes and an empty 3D model
     void (*clear_drawing)();  // step 11: the current drawing's name
     void (*clear_input)();    // step 14: the input flags, open request and switch flags
     void (*clear_model)();    // steps 14 and 19: the entity and undo lists

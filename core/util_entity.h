@@ -21,6 +21,7 @@ enum EntityType {
     ENT_HATCH = 6,
     ENT_TEXT = 7,
     ENT_DIMENSION = 8,
+    ENT_HATCH_BOUNDARY = 10,
     ENT_BLOCK = 11,
     ENT_GROUP = 12,
     ENT_ATTRIBUTE = 13,

@@ -1,10 +1,11 @@
 # Shipped configuration of the drawing catalogue: the attribute definitions,
-# the column file, the template list and two drawing templates, written from
+# the column file, the template list, two drawing templates and the
+# collation order of catalogue texts, written from
 # the one source data/catalog/defaults.txt by tools/gen_catalog_defaults.py
 # (their comment lines are message texts) and installed in lib/cfg.
 set(QUORLIN_CATALOG_DIR ${CMAKE_BINARY_DIR}/catalog_cfg)
 set(catalog_outputs)
-foreach(name stand.ams stand.ems stand.xms titleblk.ims partlist.ims)
+foreach(name stand.ams stand.ems stand.xms titleblk.ims partlist.ims sort.con)
   list(APPEND catalog_outputs ${QUORLIN_CATALOG_DIR}/${name})
 endforeach()
 add_custom_command(

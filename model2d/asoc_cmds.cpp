@@ -227,6 +227,7 @@ int asoc_pick_point(int kind, int type, int step, double* x, double* y, EntityRe
             if (t >= 0)
                 if (AsocItem* it = asoc_item_find(ent_links(n)[t + 3])) it->centre_mark = (int16_t)!it->centre_mark;
             if (!picks.arc) picks.arc = n, *x = px, *y = py;
+            if (rec) ent_get(rec, picks.arc);   // the creator takes its circle from the arc
             if (!on) return 1;
         }
     }
@@ -369,6 +370,7 @@ int asoc_param_dialog(int fixed_item, int fixed_end)
             continue;
         }
         if (r == ASOC_DLG_MOVE) {
+            if (asoc_ui_host.edit_dimension) asoc_ui_host.edit_dimension();
             asoc_regen(4);
             continue;
         }

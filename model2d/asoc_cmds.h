@@ -40,6 +40,7 @@ struct AsocUiHost {
     void (*run_dimension)(int choice);                        // icons 0 to 7 of the stage
     void (*redraw_view)();
     void (*beep)();
+    void (*edit_dimension)();   // the dimension editor: a dimension picked and placed anew
 };
 extern AsocUiHost asoc_ui_host;
 

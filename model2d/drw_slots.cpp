@@ -64,6 +64,12 @@ void* new_context_record()
     return c;
 }
 
+void free_context(void* c)
+{
+    if (drw_slot_host.context_3d_free) drw_slot_host.context_3d_free(c);
+    else free(c);
+}
+
 void context_3d(int slot, int direction)
 {
     if (drw_slot_host.context_3d && drw_slot_contexts[slot]) drw_slot_host.context_3d(drw_slot_contexts[slot], direction);
@@ -98,7 +104,7 @@ void free_all_records()
 {
     for (int i = 0; i < DRW_SLOT_MAX; i++) {
         free(drw_slots[i]);
-        free(drw_slot_contexts[i]);
+        free_context(drw_slot_contexts[i]);
         drw_slots[i] = nullptr;
         drw_slot_contexts[i] = nullptr;
     }
@@ -162,7 +168,7 @@ void close_slot(int operation, int slot)
     } else {
         // The freed slot's records go; those above it move down one place.
         free(drw_slots[closed]);
-        free(drw_slot_contexts[closed]);
+        free_context(drw_slot_contexts[closed]);
         for (int i = closed; i < drw_slot_last; i++) {
             drw_slots[i] = drw_slots[i + 1];
             drw_slot_contexts[i] = drw_slot_contexts[i + 1];

@@ -61,6 +61,7 @@ struct DrwSlotHost {
     void (*context_3d)(void* record, int direction);
     void (*model_3d_reset)(int new_undo);
     int (*view_3d_shown)();
+    void (*context_3d_free)(void* record);  // frees a context record with what it owns
     void (*leave_3d)();                   // leaves the 3D view, the requested window applied
     void (*switch_view)(int kind);        // the view kind follows the new drawing
     void (*reset_caches)();               // every pixel cache dropped

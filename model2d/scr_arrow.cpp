@@ -10,13 +10,13 @@
 #include "model2d/view_map.h"
 
 double cons_horz_list[CONS_HORZ_MAX];
-int32_t cons_horz_count;
+int32_t& cons_horz_count = drw_header[DRW_HDR_CONS_HORZ];
 double cons_vert_list[CONS_VERT_MAX];
-int32_t cons_vert_count;
+int32_t& cons_vert_count = drw_header[DRW_HDR_CONS_VERT];
 double cons_ang1_list[CONS_ANG_MAX];
-int32_t cons_ang1_count;
+int32_t& cons_ang1_count = drw_header[DRW_HDR_CONS_ANG1];
 double cons_ang2_list[CONS_ANG_MAX];
-int32_t cons_ang2_count;
+int32_t& cons_ang2_count = drw_header[DRW_HDR_CONS_ANG2];
 double cons_angle1, cons_angle2;
 
 static const double PI = 3.14159265358979323846;

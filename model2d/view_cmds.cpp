@@ -391,7 +391,10 @@ void view_zoom_previous()
         beep();
         return;
     }
-    if (in_3d()) return;
+    if (in_3d()) {
+        if (view_host.history_3d) view_host.history_3d(0);
+        return;
+    }
     ViewWindow w = view_zoom_prev;
     view_set_and_redraw(&w);
 }

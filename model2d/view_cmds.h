@@ -26,6 +26,7 @@ struct ViewHost {
     int (*menu)(int n, int has_title, const int* numbers);        // '1'.. or 0
     int (*take_back)();                         // 1 when a step back ended the input (cleared)
     int (*view_3d)();                           // 1 while the 3D view is shown
+    void (*history_3d)(int direction);          // the 3D view history: 0 older, 1 newer
     void (*draw_grid)();
     void (*draw_grid_area)(const double* world);
     void (*clear_area)();

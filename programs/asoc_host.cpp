@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "annotate/dimension/dim_edit.h"
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/dimension/dim_linear.h"
+#include "annotate/dimension/dim_radius.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
 #include "core/con_menus.h"
@@ -189,7 +191,9 @@ void run_dimension(int choice)
     case 3: dim_vertical(0, 0, &stage_params); break;
     case 4: dim_vertical(2, 0, &stage_params); break;
     case 5: dim_vertical(1, 0, &stage_params); break;
-    default: break;   // radius and diameter: their creators are not built yet
+    case 6: dim_radius(0, &stage_params); break;
+    case 7: dim_diameter(0, &stage_params); break;
+    default: break;
     }
 }
 
@@ -197,14 +201,20 @@ void run_dimension(int choice)
 EntityNode* recreate(int code, const double* p1, const double* p2, const double* place, const char* text, int len,
                      int parts, EntityNode* node)
 {
-    if (code != ASOC_HDIM && code != ASOC_VDIM) return node;
+    if (code != ASOC_HDIM && code != ASOC_VDIM && code != ASOC_RADIUS && code != ASOC_DIAMETER) return node;
     DimRegenParams* p = new DimRegenParams{};
-    bool swap = code == ASOC_HDIM ? p1[0] > p2[0] : p1[1] > p2[1];
-    const double* a = swap ? p2 : p1;
-    const double* b = swap ? p1 : p2;
-    p->geom[DIM_P1X] = a[0], p->geom[DIM_P1Y] = a[1];
-    p->geom[DIM_P2X] = b[0], p->geom[DIM_P2Y] = b[1];
-    p->offset[0] = place[0] - a[0], p->offset[1] = place[1] - a[1];
+    if (code == ASOC_RADIUS || code == ASOC_DIAMETER) {
+        // The circle (centre and radius) and the absolute text point.
+        p->geom[0] = p1[0], p->geom[1] = p1[1], p->geom[2] = p2[0], p->geom[3] = 0, p->geom[4] = 360;
+        p->offset[0] = place[0], p->offset[1] = place[1];
+    } else {
+        bool swap = code == ASOC_HDIM ? p1[0] > p2[0] : p1[1] > p2[1];
+        const double* a = swap ? p2 : p1;
+        const double* b = swap ? p1 : p2;
+        p->geom[DIM_P1X] = a[0], p->geom[DIM_P1Y] = a[1];
+        p->geom[DIM_P2X] = b[0], p->geom[DIM_P2Y] = b[1];
+        p->offset[0] = place[0] - a[0], p->offset[1] = place[1] - a[1];
+    }
     std::memcpy(p->text, text, (size_t)(len < DIM_TEXT_MAX ? len : DIM_TEXT_MAX - 1));
     p->text_len = len + 1;
     p->text_lines = parts >= 3 ? 3 : 1;
@@ -214,7 +224,9 @@ EntityNode* recreate(int code, const double* p1, const double* p2, const double*
     if (node) p->colour = node->colour, p->line_type = node->line_type, p->level = node->level;
     EntityNode* before = ent_list_head;
     if (code == ASOC_HDIM) dim_horizontal(0, 0, p);
-    else dim_vertical(0, 0, p);
+    else if (code == ASOC_VDIM) dim_vertical(0, 0, p);
+    else if (code == ASOC_RADIUS) dim_radius(0, p);
+    else dim_diameter(0, p);
     delete p;
     return ent_list_head != before ? ent_list_head : node;
 }
@@ -227,9 +239,10 @@ void beep() { scr_beep(); }
 void asoc_host_install()
 {
     asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
-                    enter_value, enter_text, nullptr, redraw, beep};
+                    enter_value, enter_text, nullptr, redraw, beep, nullptr};
     asoc_expr_install();
     asoc_ui_host.run_dimension = run_dimension;
+    asoc_ui_host.edit_dimension = dim_edit;
     asoc_dim_host.recreate = recreate;
     dim_pick_point_hook = asoc_pick_point;
 }

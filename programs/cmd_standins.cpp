@@ -10,6 +10,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 #include "model2d/view_map.h"
+#include "programs/view3d_host.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
@@ -19,48 +20,12 @@
 int file_recover_backups(int, const char*) { return 1; }
 void file_autosave(const char*) {}
 
-// Without a 3D view the program stays in the 2D view; switching on purpose
-// (commands 259 and 260) says that the 3D view is not built yet.
-void v3d_switch_view(int kind, int flag_a, int flag_b)
-{
-    if (kind == -1) return;   // a new drawing resets the 3D window: there is none
-    cmd_not_built(__func__, "(%d, %d, %d)", kind, flag_a, flag_b);
-}
-
 // ------------------------------------------------------------ command functions
 
-void ed_tangent_lines() { cmd_not_built(__func__, "()"); }
-void ed_circle_point_tangent() { cmd_not_built(__func__, "()"); }
-void ed_ellipse() { cmd_not_built(__func__, "()"); }
-void hatch_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void dim_aligned(int a1, int a2, EntityRecord*) { cmd_not_built(__func__, "(%d, %d, record)", a1, a2); }
-void dim_radius(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_diameter(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void dim_angular(int a1, EntityRecord*) { cmd_not_built(__func__, "(%d, record)", a1); }
-void sym_roughness() { cmd_not_built(__func__, "()"); }
-void ed_edit_text_lines() { cmd_not_built(__func__, "()"); }
-void ed_shift_text_lines() { cmd_not_built(__func__, "()"); }
-void ed_scale_text() { cmd_not_built(__func__, "()"); }
-void ed_text_params_cmd() { cmd_not_built(__func__, "()"); }
-void ed_edit_dim_text() { cmd_not_built(__func__, "()"); }
-void ed_move_text() { cmd_not_built(__func__, "()"); }
-void ed_change_level() { cmd_not_built(__func__, "()"); }
-void ed_change_colour(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_change_linetype() { cmd_not_built(__func__, "()"); }
-void ed_cut_at_edge(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_contour() { cmd_not_built(__func__, "()"); }
 void ed_stretch() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
 void sheet_draw_border() { cmd_not_built(__func__, "()"); }
-void cons_add_hv_point(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_hv_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_tangent(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_incl_point(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_add_incl_offset(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_set_angle(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_hv(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_incl(int a) { cmd_not_built(__func__, "(%d)", a); }
-void cons_delete_list(int a) { cmd_not_built(__func__, "(%d)", a); }
 void inq_point_coords() { cmd_not_built(__func__, "()"); }
 void inq_distance() { cmd_not_built(__func__, "()"); }
 void inq_angle() { cmd_not_built(__func__, "()"); }
@@ -72,7 +37,6 @@ void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void hatch_pattern_editor() { cmd_not_built(__func__, "()"); }
 void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_insert_drawing() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -82,27 +46,15 @@ void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
 }
 void blk_make_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void blk_edit_in_place_cmd() { cmd_not_built(__func__, "()"); }
-void ed_block_base_point() { cmd_not_built(__func__, "()"); }
-void sym_choose_library() { cmd_not_built(__func__, "()"); }
-void sym_define(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sym_insert() { cmd_not_built(__func__, "()"); }
 void blk_edit_attr_cmd() { cmd_not_built(__func__, "()"); }
-void ed_edit_block_names() { cmd_not_built(__func__, "()"); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_align_texts() { cmd_not_built(__func__, "()"); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
-void ed_shaft_outline() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
-void ed_attach_attributes() { cmd_not_built(__func__, "()"); }
-void ed_rebind_attributes() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
-void dim_edit(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_curve_cmd() { cmd_not_built(__func__, "()"); }
-void ed_curve_edit_cmd() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -120,14 +72,12 @@ void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
 void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
 void mesh_cmd_precision() { cmd_not_built(__func__, "()"); }
-void ed_circle_two_tangents(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_command(int a1, int a2) { cmd_not_built(__func__, "(%d, %d)", a1, a2); }
 void bool_remove_operand_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
 void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move_settings() { cmd_not_built(__func__, "()"); }
-void ed_text_to_lines() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
@@ -135,25 +85,18 @@ void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }
 void v3d_rotate_step(int a1, double a2) { cmd_not_built(__func__, "(%d, %g)", a1, a2); }
-void v3d_cmd_history(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sol_cmd_regen_timed() { cmd_not_built(__func__, "()"); }
 void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_circle_tangent3() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
-void prn_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_pen_widths_cmd() { cmd_not_built(__func__, "()"); }
 void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
-void hatch_section_props_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_msg_only() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }
@@ -176,7 +119,6 @@ void link_options_dlg() { cmd_not_built(__func__, "()"); }
 void grp_merged_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_spin() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
-void sym_delete_list() { cmd_not_built(__func__, "()"); }
 void weld_symbol_cmd() { cmd_not_built(__func__, "()"); }
 void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
 void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }

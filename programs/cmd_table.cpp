@@ -3,16 +3,27 @@
 // in the command file of every language.
 #include "programs/cmd_table.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "annotate/dimension/dim_dialog.h"
+#include "annotate/dimension/dim_angular.h"
+#include "annotate/dimension/dim_edit.h"
 #include "annotate/dimension/dim_linear.h"
+#include "annotate/dimension/dim_radius.h"
+#include "annotate/dimension/dim_roughness.h"
+#include "annotate/hatch/hatch_cmd.h"
+#include "annotate/hatch/hatch_section.h"
+#include "annotate/symbol/sym_cmds.h"
+#include "annotate/symbol/sym_lib.h"
 #include "annotate/text/text_cmds.h"
 #include "annotate/text/text_dialog.h"
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/cat_columns.h"
 #include "catalog/attributes/cat_inf.h"
 #include "catalog/attributes/cat_template.h"
+#include "catalog/cat_buffer.h"
+#include "catalog/cat_lines.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/lev_dialogs.h"
@@ -21,15 +32,25 @@
 #include "command/web_pages.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "solid3d/model/sol_regen.h"
+#include "solid3d/view/v3d_view.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/draw/ed_circle.h"
+#include "draft2d/draw/ed_curve.h"
+#include "draft2d/draw/ed_ellipse.h"
 #include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
 #include "draft2d/draw/ed_polyline.h"
 #include "draft2d/draw/ed_polygon.h"
+#include "draft2d/draw/ed_shaft.h"
+#include "draft2d/draw/ed_tangent.h"
 #include "draft2d/edit/ed_copy.h"
 #include "draft2d/edit/ed_corner.h"
+#include "draft2d/edit/ed_cut.h"
 #include "draft2d/edit/blk_export_cmd.h"
+#include "draft2d/edit/ed_attr_bind.h"
+#include "draft2d/edit/ed_attr_change.h"
+#include "draft2d/edit/ed_block_texts.h"
 #include "draft2d/edit/ed_decompose.h"
 #include "draft2d/edit/ed_delete.h"
 #include "draft2d/edit/ed_extend.h"
@@ -37,7 +58,9 @@
 #include "draft2d/edit/ed_os_command.h"
 #include "draft2d/edit/ed_move.h"
 #include "draft2d/edit/ed_split.h"
+#include "draft2d/edit/ed_text_edit.h"
 #include "draft2d/edit/ed_unbind.h"
+#include "draft2d/inquiry/cons_lines.h"
 #include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "model2d/asoc_cmds.h"
@@ -45,6 +68,7 @@
 #include "model2d/blk_store.h"
 #include "model2d/ent_undo.h"
 #include "output/plot/plot.h"
+#include "output/plot/prn_print.h"
 #include "mech/calc/calc_commands.h"
 #include "programs/asoc_host.h"
 #include "files/commands/file_cmds.h"
@@ -56,7 +80,6 @@
 
 // The dispatcher's work areas: the dimension commands' work record, a text
 // buffer and an int, cleared for each command that receives them.
-static EntityRecord dim_work;
 static DimRegenParams dim_params;
 static char work_text[256];
 static int work_int;
@@ -77,6 +100,36 @@ static int blk_defs_from_catalogue(BlkAttrDef* out)
         out[i].separator = defs[i].separator;
     }
     return n;
+}
+
+int blk_write_to_catalogue(const char* path, int archive, const std::vector<uint8_t>& items, int count,
+                           const BlkAttrDef* bd, int n)
+{
+    static AttrDef defs[ATTR_DEFS_MAX + 1];
+    if (n > ATTR_DEFS_MAX + 1) n = ATTR_DEFS_MAX + 1;
+    for (int i = 0; i < n; i++) {
+        std::snprintf(defs[i].name, sizeof defs[i].name, "%s", bd[i].name);
+        defs[i].flags = bd[i].flags;
+        defs[i].list_width = bd[i].width;
+        defs[i].show_flags = bd[i].third;
+        defs[i].text_width = bd[i].width2;
+        defs[i].align_left = bd[i].fifth;
+        defs[i].separator = bd[i].separator;
+    }
+    CatalogueBuffer b;
+    cat_buffer_new(&b);
+    cat_buffer_reserve(&b, 81914 - CAT_BLOCK_NEW, 81914 - CAT_BLOCK_NEW);
+    std::vector<char> one;
+    for (size_t at = 0, k = 0; k < (size_t)count && at + 4 <= items.size(); k++) {
+        int32_t len = cat_word((const char*)items.data() + at);
+        one.assign(items.begin() + (long)at, items.begin() + (long)at + len);
+        cat_item_merge(one.data(), nullptr, defs, n);
+        cat_insert_item(one.data(), b.count ? b.count - 1 : 0, 0, &b);
+        at += (size_t)len;
+    }
+    int r = archive ? cat_write(path, b.count, b.items, b.used) : cat_write_text(0, b.count, b.items, path, defs, n);
+    cat_buffer_free(&b);
+    return r;
 }
 
 void cmd_table_run(int number)
@@ -108,10 +161,10 @@ void cmd_table_run(int number)
     case 23: hatch_cmd(0); break;
     case 24: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 0, &dim_params); break;
     case 25: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 0, &dim_params); break;
-    case 26: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 0, &dim_work); break;
-    case 27: memset(&dim_work, 0, sizeof dim_work); dim_radius(0, &dim_work); break;
-    case 28: memset(&dim_work, 0, sizeof dim_work); dim_diameter(0, &dim_work); break;
-    case 29: memset(&dim_work, 0, sizeof dim_work); dim_angular(0, &dim_work); break;
+    case 26: memset(&dim_params, 0, sizeof dim_params); dim_aligned(0, 0, &dim_params); break;
+    case 27: memset(&dim_params, 0, sizeof dim_params); dim_radius(0, &dim_params); break;
+    case 28: memset(&dim_params, 0, sizeof dim_params); dim_diameter(0, &dim_params); break;
+    case 29: memset(&dim_params, 0, sizeof dim_params); dim_angular(0, &dim_params); break;
     case 30: sym_roughness(); break;
     case 31: ed_delete_cmd(); break;
     case 32: ed_hide_entities(); break;
@@ -251,9 +304,9 @@ void cmd_table_run(int number)
     case 170: memset(&dim_params, 0, sizeof dim_params); dim_vertical(1, 0, &dim_params); break;
     case 171: memset(&dim_params, 0, sizeof dim_params); dim_vertical(2, 0, &dim_params); break;
     case 172: memset(&dim_params, 0, sizeof dim_params); dim_vertical(3, 0, &dim_params); break;
-    case 173: memset(&dim_work, 0, sizeof dim_work); dim_aligned(1, 0, &dim_work); break;
-    case 174: memset(&dim_work, 0, sizeof dim_work); dim_aligned(2, 0, &dim_work); break;
-    case 175: memset(&dim_work, 0, sizeof dim_work); dim_aligned(3, 0, &dim_work); break;
+    case 173: memset(&dim_params, 0, sizeof dim_params); dim_aligned(1, 0, &dim_params); break;
+    case 174: memset(&dim_params, 0, sizeof dim_params); dim_aligned(2, 0, &dim_params); break;
+    case 175: memset(&dim_params, 0, sizeof dim_params); dim_aligned(3, 0, &dim_params); break;
     case 176: prn_raster_print_cmd(1); break;
     case 177: prn_laser_setup(0); break;
     case 178: ed_offset_path(); break;
@@ -263,11 +316,11 @@ void cmd_table_run(int number)
     case 186: ed_shaft_outline(); break;
     case 187: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 1, &dim_params); break;
     case 188: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 1, &dim_params); break;
-    case 189: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 1, &dim_work); break;
+    case 189: memset(&dim_params, 0, sizeof dim_params); dim_aligned(0, 1, &dim_params); break;
     case 190: memset(&dim_params, 0, sizeof dim_params); dim_horizontal(0, 2, &dim_params); break;
     case 191: memset(&dim_params, 0, sizeof dim_params); dim_vertical(0, 2, &dim_params); break;
-    case 192: memset(&dim_work, 0, sizeof dim_work); dim_aligned(0, 2, &dim_work); break;
-    case 193: memset(&dim_work, 0, sizeof dim_work); dim_diameter(2, &dim_work); break;
+    case 192: memset(&dim_params, 0, sizeof dim_params); dim_aligned(0, 2, &dim_params); break;
+    case 193: memset(&dim_params, 0, sizeof dim_params); dim_diameter(2, &dim_params); break;
     case 194: sheet_formats_edit(); break;
     case 195: file_convert_units_cmd(); break;
     case 196: hatch_cmd(2); break;
@@ -277,6 +330,7 @@ void cmd_table_run(int number)
     case 200: text_insert_file_cmd(); break;
     case 201:
         blk_attr_defs_load = blk_defs_from_catalogue;
+        blk_catalogue_host.write_items = blk_write_to_catalogue;
         blk_export_attr_cmd();
         break;
     case 202: asoc_host_install(); asoc_bind_cmd(); break;
@@ -289,7 +343,7 @@ void cmd_table_run(int number)
     case 209: cat_template_list_cmd(); break;
     case 210: help_show(0, 0); break;
     case 211: ed_stretch_dir(); break;
-    case 212: dim_edit(1); break;
+    case 212: dim_edit(); break;
     case 213: asoc_host_install(); asoc_bind_dialog_cmd(); break;
     case 214: ed_curve_cmd(); break;
     case 215: ed_curve_edit_cmd(); break;
@@ -309,7 +363,10 @@ void cmd_table_run(int number)
     case 230: sys_info_cmd(); break;
     case 231: view_set_origin_cmd(); break;
     case 232: ent_identify_cmd(); break;
-    case 233: view_zoom_limits(0); break;
+    case 233:
+        if (v3d_active) sol_regen_all(0);
+        else view_zoom_limits(0);
+        break;
     case 234: ent_undo_redo(1); break;
     case 235: ent_undo_redo(0); break;
     case 236: {

@@ -20,9 +20,11 @@
 #include "files/formats/file_settings.h"
 #include "ui/cfgdlg.h"
 #include "ui/prompt.h"
+#include "programs/edit_host.h"
 #include "programs/slot_host.h"
 #include "programs/std_host.h"
 #include "programs/store_host.h"
+#include "programs/view3d_host.h"
 #include "programs/view_host.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
@@ -62,7 +64,6 @@ static void connect_command_loop()
     cmd_host.autosave = file_autosave;
     cmd_host.save_as = file_save_as;
     cmd_host.warn_duplicate_names = file_warn_duplicate_names;
-    cmd_host.switch_view = v3d_switch_view;
     cmd_host.file_name_buf = file_name_buf;
     iges_host.msg_box = weld_msg_box;
     cmd_connect_input();
@@ -92,5 +93,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, 
     connect_drawing_slots();
     connect_view_commands();
     connect_standard_dialogs();
+    connect_edit_services();
+    connect_3d_view();
     win_entry(instance, prev_instance, cmd_text, show);
 }

@@ -61,7 +61,6 @@ void connect_drawing_slots()
     drw_slot_host.warn_duplicate_names = file_warn_duplicate_names;
     drw_slot_host.set_title = win_set_title;
     drw_slot_host.view_3d_shown = [] { return v3d_active; };
-    drw_slot_host.switch_view = [](int kind) { v3d_switch_view(kind, 0, 0); };
     drw_slot_host.reset_caches = [] { view_reset_caches(0); };
     drw_slot_host.redraw = redraw;
     drw_slot_host.pick_from_list = pick;

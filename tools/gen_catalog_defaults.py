@@ -173,7 +173,32 @@ def ims(rows, msg, src):
     return out
 
 
-WRITERS = {".ams": ams, ".ems": ems, ".xms": xms, ".ims": ims}
+def con(rows, msg, src):
+    """The collation order: the entry count, then "weight sequence" lines."""
+    entries, seen = [], set()
+    for weight, (no, f) in enumerate(rows, 1):
+        where = f"{src}:{no}"
+        if weight > 255:
+            raise Fault(f"{where}: more than 255 weights")
+        for seq in f:
+            m = re.fullmatch(r"<(\d+)>", seq)
+            if m:
+                code = int(m.group(1))
+                if not 32 <= code <= 255:
+                    raise Fault(f"{where}: a code from 32 to 255 wanted")
+                key = chr(code)
+            elif 1 <= len(seq) <= 6 and " " not in seq and not seq.startswith("<") and seq.isascii():
+                key = seq
+            else:
+                raise Fault(f"{where}: a sequence of 1 to 6 characters or <code> wanted: {seq!r}")
+            if key in seen:
+                raise Fault(f"{where}: {seq!r} given twice")
+            seen.add(key)
+            entries.append(f"{weight} {seq}")
+    return [str(len(entries))] + entries
+
+
+WRITERS = {".ams": ams, ".ems": ems, ".xms": xms, ".ims": ims, ".con": con}
 
 
 def main(argv):

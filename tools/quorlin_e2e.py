@@ -5,6 +5,7 @@ window on it, and real keys typed with xdotool as a user types them.
 The environment is the one QUORLIN_WINE_DIR names; QUORLIN_WINE_ENV runs
 Windows programs inside it.
 """
+import contextlib
 import os
 import re
 import shutil
@@ -14,6 +15,13 @@ import time
 
 WINE_ENV = os.environ.get("QUORLIN_WINE_ENV", "")
 WINE_DIR = os.environ.get("QUORLIN_WINE_DIR", "")
+IMAGE = os.environ.get("QUORLIN_INSTALL_DIR", "")
+WORK = os.environ.get("QUORLIN_TEST_DIR", "")
+
+
+def program(name="quorlin.exe"):
+    """A program of the installed image."""
+    return os.path.join(IMAGE, "bin", name)
 
 
 def display():
@@ -75,6 +83,59 @@ def wait_window(prog, title_part, seconds=90):
             return geometry
         time.sleep(0.3)
     return None
+
+
+def escape_notices(park=True):
+    """Escapes what a first start shows (the notices and the tip of the day)
+    and parks the pointer out of the drawing area."""
+    for _ in range(6):
+        keys("Escape")
+        time.sleep(0.3)
+    if park:
+        park_pointer()
+
+
+class Run:
+    """A run of a program: its working directory, its process and its main
+    window's geometry (none when the window never came)."""
+
+    def __init__(self, d, prog, geometry):
+        self.dir, self.prog, self.geometry = d, prog, geometry
+
+    def __bool__(self):
+        return self.geometry is not None
+
+
+@contextlib.contextmanager
+def running(name, title="Quorlin", exe=None, args=(), escape=True, prepared=False):
+    """quorlin.exe (or exe) started in the fresh directory WORK/name (with
+    prepared, the directory the caller has filled), its main window up and
+    (with escape) the start-up notices escaped.  The Run is false, with the
+    failure noted, when the window did not come; whatever is left of the
+    run is stopped at the end."""
+    d = os.path.join(WORK, name) if prepared else fresh(WORK, name)
+    prog = start(exe or program(), d, *args)
+    try:
+        geometry = wait_window(prog, title)
+        if not geometry:
+            check(False, "%s: main window up: %r" % (name, error_log(d)))
+        elif escape:
+            escape_notices()
+        yield Run(d, prog, geometry)
+    finally:
+        stop(prog)
+
+
+def each_command_runs(run, names):
+    """Every command of names starts and ends with Escape at its first
+    question, and none is reported missing."""
+    for name in names:
+        command(name)
+        keys("Escape")
+        time.sleep(0.3)
+    text = error_log(run.dir)
+    check("not built yet" not in text, "each command ran: %r" % text)
+    check(run.prog.poll() is None, "the program runs on after the commands")
 
 
 def quit_by_typing(prog, seconds=60):
@@ -210,6 +271,19 @@ def park_pointer():
     time.sleep(0.5)
 
 
+def click_at(x, y):
+    """A click of the left button at the screen point (x, y)."""
+    xdotool("mousemove", str(x), str(y))
+    time.sleep(0.3)
+    xdotool("click", "1")
+    time.sleep(0.3)
+
+
+def click(view, x, y):
+    """A click at the drawing point (x, y) of the view."""
+    click_at(*view.at(x, y))
+
+
 def command(name, wait=0.5):
     """A command typed on the command line."""
     type_text(name)
@@ -224,3 +298,38 @@ def typed_point(x, y, wait=0.2):
     type_text("%g,%g" % (x, y))
     keys("Return")
     time.sleep(wait)
+
+
+
+# ------------------------------------------------------------ drawing sessions
+
+def first_line_view(prefix):
+    """A first line drawn from (100, 100) to (320, 100) gives the view; the
+    empty drawing's shot and the View, kept as <prefix>_*.png in WORK."""
+    empty = Shot(os.path.join(WORK, prefix + "_empty.png"))
+    command("line")
+    typed_point(100, 100, wait=0.4)
+    typed_point(320, 100, wait=0.4)
+    keys("Return", "Escape")
+    park_pointer()
+    first = Shot(os.path.join(WORK, prefix + "_first_line.png"))
+    hrun = longest_run(empty, first)
+    check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
+    return empty, View(hrun, 220)
+
+
+def windows_titled(title):
+    """How many mapped windows carry a title beginning with the text."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    return sum(1 for line in out.splitlines() if '"%s' % title in line and re.search(r"\d+x\d+\+", line))
+
+
+def wait_windows(title, count, seconds=30):
+    """Whether the count of windows so titled reaches count in time."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if windows_titled(title) == count:
+            return True
+        time.sleep(0.2)
+    return False

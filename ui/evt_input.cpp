@@ -474,6 +474,12 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
                 Sleep(1);
                 continue;
             }
+            // Pointer tracking asks again at once: while nothing moves it
+            // waits for the next input (at most a few milliseconds) instead
+            // of spinning.
+            static int still[2] = {-1, -1};
+            if ((mode == 3 || mode == 4) && *x == still[0] && *y == still[1]) x_wait_for_input(10);
+            still[0] = *x, still[1] = *y;
             result = RESULT_NONE;
             break;
         }

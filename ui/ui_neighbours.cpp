@@ -16,7 +16,6 @@ uint8_t scr_clear_suppressed;
 double ed_last_x;
 double ed_last_y;
 double ed_last_radius;
-int v3d_active;
 uint8_t asoc_state_flags;
 double drw_line_end_size1;
 double drw_line_end_size2;

@@ -11,6 +11,7 @@
 #include "core/sys_defaults.h"
 #include "core/sys_settings.h"
 #include "model2d/lev_table.h"   // list rows of levels
+#include "model2d/v3d_values.h"
 #include "ui/inp_state.h"   // the input flags every input of the user interface sets
 
 
@@ -22,7 +23,6 @@ extern int inp_track_flags;
 extern uint8_t drw_modified;
 extern uint8_t scr_clear_suppressed;
 extern double ed_last_x, ed_last_y, ed_last_radius;
-extern int v3d_active;
 extern uint8_t asoc_state_flags;      // parameter-group code active: first key replaces
 
 // The drawing context around previews and canvases (drw_slot_save_restore

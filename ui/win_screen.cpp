@@ -12,6 +12,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "model2d/v3d_values.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
 #include "model2d/scr_neighbours.h"
@@ -210,6 +211,7 @@ void win_screen_gcs(int mode)
     scr_x_pair_gcs[0] = scr_gc_by_colour[0];
     scr_x_pair_gcs[1] = scr_gc_by_colour[1];
     win_gcs_made = 1;
+    if (v3d_hooks.set_colours) v3d_hooks.set_colours();
 }
 
 // ------------------------------------------------------------ layout

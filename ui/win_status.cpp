@@ -126,6 +126,7 @@ void win_status_panel(int mode)
     win_draw_bevel(0, 0, panel_width - 1, status_height - 1, 1, 0);
     win_show_layer();
     win_show_coords(1);
+    if (v3d_active && v3d_hooks.show_buffer) v3d_hooks.show_buffer(2);
     int y = rows.separator_y;
     XDrawLine(x_display, status_window, win_gc_light, 0, y, panel_width, y);
     XDrawLine(x_display, status_window, win_gc_light, 0, y + 1, panel_width, y + 1);

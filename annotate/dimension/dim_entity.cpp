@@ -1,6 +1,7 @@
 #include "annotate/dimension/dim_entity.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "annotate/text/text_place.h"
@@ -15,6 +16,11 @@
 #include "model2d/scr_font.h"
 #include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
+#include "command/inp_point.h"
+#include "core/con_reader.h"
+#include "model2d/dim_style.h"
+#include "model2d/scr_mark.h"
+#include "ui/inp_state.h"
 #include "ui/ui_neighbours.h"
 
 // The settings of the millimetre default drawing.
@@ -28,6 +34,7 @@ void (*dim_settings_units_hook)(int mode);
 namespace {
 
 const double kRad = 3.14159265358979323846 / 180.0;
+enum { MARK_PREVIEW = 32603 };
 
 }  // namespace
 
@@ -180,6 +187,15 @@ void dim_regen_text(const DimRegenParams* p, EntityRecord* rec)
     rec->ints[1] = (int16_t)(p->text_lines == 3 ? 3 : 1);
 }
 
+void dim_text_from_params(EntityRecord* r, const DimRegenParams* p)
+{
+    int len = p->text_len < 0 ? 0 : p->text_len > DIM_TEXT_MAX ? (int)DIM_TEXT_MAX : p->text_len;
+    std::memcpy(r->text, p->text, (size_t)len);
+    r->n_text = (int16_t)len;
+    r->ints[2] = (int16_t)len;
+    r->ints[1] = (int16_t)(p->text_lines == 3 ? 3 : 1);
+}
+
 void dim_store(DimRegenParams* p, EntityRecord* rec, int assoc_kind, int type)
 {
     if (!p->regenerate) {
@@ -214,4 +230,126 @@ void dim_store(DimRegenParams* p, EntityRecord* rec, int assoc_kind, int type)
         ent_draw_record(rec);
     }
     ent_true_colour = 1;
+}
+
+// ------------------------------------------------------------ placing
+
+void dim_show_preview(const EntityRecord* e)
+{
+    scr_mark_delete(MARK_PREVIEW);
+    scr_set_draw_mode(0);
+    scr_mark_set_origin(e->reals[0], e->reals[1]);
+    scr_mark_begin(MARK_PREVIEW, 0);
+    ent_draw_record(e);
+    scr_mark_end();
+    scr_set_draw_mode(1);
+    scr_restore_colour();
+}
+
+void dim_erase_preview() { scr_mark_delete(MARK_PREVIEW); }
+
+bool dim_pass_accepted(const EntityRecord* rec, bool accepted)
+{
+    if (!accepted) {
+        dim_show_preview(rec);
+        dim_preview_on = 1;
+        return false;
+    }
+    dim_preview_on = 0;
+    return true;
+}
+
+void dim_move_text(EntityRecord* r, double x, double y)
+{
+    double dx = x - r->reals[0], dy = y - r->reals[1];
+    int lines = r->ints[1] == 3 ? 3 : 1;
+    r->reals[0] = x, r->reals[1] = y;
+    for (int k = 0; k < lines; ++k) r->reals[7 + 2 * k] += dx, r->reals[8 + 2 * k] += dy;
+}
+
+int dim_ask_position(const char* prompt, int switch2, double* x, double* y)
+{
+    inp_switch_allowed = 1;
+    inp_switch2_allowed = switch2 ? 1 : 0;
+    inp_enter_ends = dim_preview_on ? 1 : 0;
+    uint8_t flag = 1;
+    inp_point_state = 0;   // each point starts as a graphic input
+    sys_go_on = 1;
+    double px = *x, py = *y;
+    inp_get_point(prompt, 1, &flag, &px, &py);
+    int out;
+    if (inp_enter_ends == 2) {
+        out = DIM_POS_ACCEPT;
+    } else if (sys_go_on) {
+        *x = px, *y = py;
+        out = DIM_POS_POINT;
+    } else if (inp_switch_hit) {
+        inp_switch_hit = 0;
+        out = DIM_POS_SWITCH;
+    } else if (inp_switch2_hit) {
+        inp_switch2_hit = 0;
+        out = DIM_POS_SWITCH2;
+    } else if (inp_back && !inp_break) {
+        inp_back = 0;
+        out = DIM_POS_BACK;
+    } else {
+        out = DIM_POS_ESC;
+    }
+    if (out != DIM_POS_ESC) sys_go_on = 1;
+    inp_enter_ends = 0;
+    inp_switch_allowed = inp_switch2_allowed = 0;
+    return out;
+}
+
+void dim_prompt_add(char* t, size_t room, const char* s)
+{
+    size_t n = strnlen(t, room);
+    if (n + 1 < room) std::snprintf(t + n, room - n, "%s", s);
+}
+
+int dim_switch_edits_text(EntityRecord* r)
+{
+    dim_erase_preview();
+    dim_edit_text(r, &dim_preview_on);
+    if (inp_break) return 0;
+    sys_go_on = 1;
+    return 1;
+}
+
+int dim_settings_taken(EntityRecord* r, int kind, double value)
+{
+    if (drw_header[DIM_HDR_ARROWS] >= 1 && drw_header[DIM_HDR_ARROWS] <= 5)
+        dim_arrow_style = (int16_t)drw_header[DIM_HDR_ARROWS];
+    if (!dim_settings_changed) return 1;
+    dim_settings_changed = 0;
+    dim_format_value(kind, r, value);
+    r->ints[1] = 1;
+    r->reals[2] = dim_text_height;
+    text_place_lines(r);
+    dim_edit_text(r, &dim_preview_on);
+    if (inp_break) return 0;
+    sys_go_on = 1;
+    return 1;
+}
+
+void dim_level_text_extent(EntityRecord* r, double A, double* t0, double* t1)
+{
+    const double h = dim_text_height;
+    dim_rotate_record(r, -A);
+    double f[8];
+    dim_text_frame(r, f, 0);
+    double eL = r->reals[0] - f[0], eR = f[2] - r->reals[0], eB = r->reals[1] - f[1], eT = f[5] - r->reals[1];
+    dim_rotate_record(r, A);
+    double th = r->reals[3], T = std::fabs(th), k = std::cos(th * kRad), s = std::sin(th * kRad), x0 = r->reals[0];
+    double c, d;
+    if (T < 3 || (T > 177 && T < 183)) {
+        if (k > 0) c = x0 - eL, d = x0 + eR;
+        else c = x0 - eR, d = x0 + eL;
+    } else if (T > 87 && T < 93) {
+        c = x0 - eB, d = x0 + eT;
+    } else {
+        c = std::fmax(x0 - (k > 0 ? eL : eR) / std::fabs(k), x0 - (s > 0 ? eT : eB) / std::fabs(s));
+        d = std::fmin(x0 + (k > 0 ? eR : eL) / std::fabs(k), x0 + (s > 0 ? eB : eT) / std::fabs(s));
+    }
+    *t0 = c - 0.2 * h, *t1 = d + 0.2 * h;
 }

@@ -20,6 +20,7 @@
 // Promises: no routine writes past the record's arrays; a value text is
 // at most DIM_VALUE_MAX characters.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/util_entity.h"
@@ -85,6 +86,10 @@ struct DimWorkRecord {
     uint8_t mode, ref_taken, back1, back2, origin, swapped;
     // input state
     uint8_t mark1, mark2, prompt_flag;
+    // aligned dimensions: horizontal text, the entered direction in force,
+    // running text turned over (moved across by flip_g)
+    uint8_t level, angle_mode, flipped;
+    double angle, flip_g;
     double x1, y1, x2, y2;        // the points, sorted
     double in_x1, in_y1, in_x2, in_y2;   // in their order of input
     double base_x, base_y, origin_x, origin_y, ref_x, ref_y;
@@ -125,8 +130,39 @@ void dim_rotate_record(EntityRecord* rec, double angle);
 // The text of a regenerated record from the parameters (the new value line
 // already in the record).
 void dim_regen_text(const DimRegenParams* params, EntityRecord* rec);
+// The stored text of an edit run (lines and count) from the parameters.
+void dim_text_from_params(EntityRecord* rec, const DimRegenParams* params);
 // Stores a finished dimension (new, replaced or only drawn).
 void dim_store(DimRegenParams* params, EntityRecord* rec, int assoc_kind, int type);
+
+// Steps the placing creators share.  The preview is a temporary marker
+// (drawn, and erased, apart from the drawing).
+void dim_show_preview(const EntityRecord* rec);
+void dim_erase_preview();
+// The end of a placement pass: the record is shown as the preview unless
+// the pass was accepted; true when it was (the preview flag then cleared).
+bool dim_pass_accepted(const EntityRecord* rec, bool accepted);
+// Moves the text block (reference point and line base points) only.
+void dim_move_text(EntityRecord* rec, double x, double y);
+// Asks a text position: the point in (x, y) (the values passed in are the
+// defaults), Enter accepting the shown preview, a switch action, a step
+// back or Esc.  Enter ends the input only while dim_preview_on is set.
+enum DimPosition { DIM_POS_POINT, DIM_POS_ACCEPT, DIM_POS_SWITCH, DIM_POS_SWITCH2, DIM_POS_BACK, DIM_POS_ESC };
+int dim_ask_position(const char* prompt, int switch2, double* x, double* y);
+// Appends a piece to a prompt of room bytes (cut where it is full).
+void dim_prompt_add(char* prompt, size_t room, const char* piece);
+// The first switch action at a position: the preview is erased and the
+// text edited; 0 when the user left.
+int dim_switch_edits_text(EntityRecord* rec);
+// After the settings dialog of a placement: the header's arrowhead style is
+// taken over and, when the settings changed, the value is formatted again
+// (dim_format_value's kind) and offered for editing.  0 when the user left.
+int dim_settings_taken(EntityRecord* rec, int kind, double value);
+
+// The extent t0..t1 along the frame's x of a horizontal text: the record
+// lies in a frame turned by angle (radians) from the world; margins of 0.2
+// text heights included.
+void dim_level_text_extent(EntityRecord* rec, double angle, double* t0, double* t1);
 
 // Seams of the parameter groups (null-safe): the point pick and store of
 // dimension binding (steps 1 to 4; 0 when the input ended), and the

@@ -7,6 +7,7 @@
 
 #include "annotate/text/text_place.h"
 #include "command/inp_point.h"
+#include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -18,6 +19,8 @@
 #include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
+#include "command/inp_measure.h"
+#include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
@@ -26,31 +29,55 @@ uint8_t dim_edit_back;
 
 namespace {
 
-enum { MARK_FIRST = 32601, MARK_SECOND = 32602, MARK_PREVIEW = 32603 };
+enum { MARK_FIRST = 32601, MARK_SECOND = 32602 };
 const double kHalfPi = 1.57079632679489661923;
+const double kPi = 3.14159265358979323846;
+const double kDeg = 180.0 / kPi;
 
 // The run's axis: the record is built with the measured axis along u; a
-// vertical dimension's world point (x, y) is (y, -x) there.
+// vertical dimension's world point (x, y) is (y, -x) there, an aligned
+// dimension's is the point turned by -angle.
 struct Axis {
     bool vertical;
-    int kind() const { return vertical ? DIM_VERTICAL : DIM_HORIZONTAL; }
+    bool aligned = false;
+    double angle = 0;   // the aligned direction A (radians)
+    int kind() const { return aligned ? DIM_ALIGNED : vertical ? DIM_VERTICAL : DIM_HORIZONTAL; }
     int assoc() const { return vertical ? 2 : 1; }
     void local(double x, double y, double* u, double* v) const
     {
-        if (vertical) *u = y, *v = -x;
+        if (aligned) *u = x, *v = y, dim_rotate_cw(u, v, angle);
+        else if (vertical) *u = y, *v = -x;
         else *u = x, *v = y;
     }
     void world(double u, double v, double* x, double* y) const
     {
-        if (vertical) *x = -v, *y = u;
+        if (aligned) *x = u, *y = v, dim_rotate_cw(x, y, -angle);
+        else if (vertical) *x = -v, *y = u;
         else *x = u, *y = v;
     }
 };
+
+// A direction brought into -1.3..1.83, so that texts along it read from
+// left to right.
+double fold_direction(double a)
+{
+    if (a < -1.3) a += kPi;
+    else if (a > 1.83) a -= kPi;
+    return a;
+}
 
 // The flags of the settings (read at the start and after the menu).
 void read_flags(DimWorkRecord* w, const Axis& ax)
 {
     w->in_line = drw_header[DIM_HDR_IN_LINE] != 0;
+    if (ax.aligned) {
+        w->ext_gap = dim_ext_gap > 0.01;
+        w->level = (drw_header[DIM_HDR_LEVEL_TEXTS] & 2) != 0;
+        if (w->level) w->in_line = 1;
+        w->no_inner = (drw_header[DIM_HDR_NO_INNER] & 4) != 0;
+        w->level_running = 0;
+        return;
+    }
     w->ext_gap = dim_ext_gap > 0.01;
     w->no_inner = (drw_header[DIM_HDR_NO_INNER] & (ax.vertical ? 2 : 1)) != 0;
     w->level_running = (drw_header[DIM_HDR_LEVEL_TEXTS] & 2) != 0;
@@ -58,8 +85,19 @@ void read_flags(DimWorkRecord* w, const Axis& ax)
 }
 
 // The text angle in the run's frame.
-double local_angle(const DimWorkRecord& w, const Axis& ax)
+double local_angle(DimWorkRecord& w, const Axis& ax)
 {
+    if (ax.aligned) {
+        double A = ax.angle * kDeg, world = A;
+        w.flipped = 0;
+        if (w.level) {
+            world = 0;
+        } else if (w.type == 3) {
+            world = A + 90;
+            if (world > 105) world -= 180, w.flipped = 1;
+        }
+        return world - A;
+    }
     if (!ax.vertical) return w.type == 3 && !w.level_running ? 90.0 : 0.0;
     double world = w.type == 3 || (drw_header[DIM_HDR_LEVEL_TEXTS] & 1) ? 0.0 : 90.0;
     return world - 90.0;
@@ -69,31 +107,12 @@ double local_angle(const DimWorkRecord& w, const Axis& ax)
 void world_record(const EntityRecord& rec, const Axis& ax, EntityRecord* out)
 {
     *out = rec;
-    if (ax.vertical) dim_rotate_record(out, -kHalfPi);
+    if (ax.aligned) dim_rotate_record(out, -ax.angle);
+    else if (ax.vertical) dim_rotate_record(out, -kHalfPi);
 }
 
-void show_preview(const EntityRecord& e)
-{
-    scr_mark_delete(MARK_PREVIEW);
-    scr_set_draw_mode(0);
-    scr_mark_set_origin(e.reals[0], e.reals[1]);
-    scr_mark_begin(MARK_PREVIEW, 0);
-    ent_draw_record(&e);
-    scr_mark_end();
-    scr_set_draw_mode(1);
-    scr_restore_colour();
-}
-
-void erase_preview() { scr_mark_delete(MARK_PREVIEW); }
-
-// Moves the text block (its reference point and line base points) only.
-void move_text(EntityRecord* r, double x, double y)
-{
-    double dx = x - r->reals[0], dy = y - r->reals[1];
-    int lines = r->ints[1] == 3 ? 3 : 1;
-    r->reals[0] = x, r->reals[1] = y;
-    for (int k = 0; k < lines; ++k) r->reals[7 + 2 * k] += dx, r->reals[8 + 2 * k] += dy;
-}
+void erase_preview() { dim_erase_preview(); }
+void move_text(EntityRecord* r, double x, double y) { dim_move_text(r, x, y); }
 
 double frame_width(const double* f) { return std::hypot(f[2] - f[0], f[3] - f[1]); }
 
@@ -143,7 +162,7 @@ void build(DimWorkRecord* w, const Axis& ax, double pu, double pv)
         L += dim_text_height / 2;
     }
     w->line_at = L;
-    if (asoc_param_mode && !w->regenerate && dim_pick_point_hook) {
+    if (asoc_param_mode && !w->regenerate && dim_pick_point_hook && !ax.aligned) {
         double fx, fy;
         ax.world(pu, L + o, &fx, &fy);
         dim_pick_point_hook(ax.assoc(), w->type, 3, &fx, &fy, nullptr);
@@ -160,6 +179,7 @@ void build(DimWorkRecord* w, const Axis& ax, double pu, double pv)
     double h = dim_text_height;
     double left = std::fmin(std::fmin(w->frame[0], w->frame[2]), std::fmin(w->frame[4], w->frame[6]));
     double right = std::fmax(std::fmax(w->frame[0], w->frame[2]), std::fmax(w->frame[4], w->frame[6]));
+    if (ax.aligned && w->level) dim_level_text_extent(&r, ax.angle, &left, &right);
     bool fits = left > w->x1 && right < w->x2;
     if (w->type == 3 && w->ref_taken) {
         double prev = w->in_x1, now = w->in_x2;
@@ -188,9 +208,19 @@ void build(DimWorkRecord* w, const Axis& ax, double pu, double pv)
         }
     }
     dim_end_record(&r, w->hidden ? ax.kind() - DIM_HIDDEN_SHIFT : ax.kind());
-    if (w->in_line && w->mode == 0) return;
-    if (w->in_line) move_text(&r, r.reals[0], L - h / 2);
-    else move_text(&r, r.reals[0], L + dim_text_gap);
+    if (!(w->in_line && w->mode == 0)) {
+        if (w->in_line) move_text(&r, r.reals[0], L - h / 2);
+        else move_text(&r, r.reals[0], L + dim_text_gap);
+    }
+    w->flip_g = 0;
+    if (ax.aligned && w->flipped && !w->level) {
+        // Running text turned over: it ends at the line instead of
+        // starting there.
+        double f[8];
+        dim_text_frame(&r, f, 1);
+        w->flip_g = f[4] - f[2];
+        move_text(&r, r.reals[0], r.reals[1] + w->flip_g);
+    }
 }
 
 // The value text of the dimension.
@@ -198,11 +228,7 @@ void value_text(DimWorkRecord* w, const DimRegenParams* p)
 {
     EntityRecord& r = w->rec;
     if (w->edit_run) {
-        int len = p->text_len < 0 ? 0 : p->text_len > DIM_TEXT_MAX ? (int)DIM_TEXT_MAX : p->text_len;
-        std::memcpy(r.text, p->text, (size_t)len);
-        r.n_text = (int16_t)len;
-        r.ints[2] = (int16_t)len;
-        r.ints[1] = (int16_t)(p->text_lines == 3 ? 3 : 1);
+        dim_text_from_params(&r, p);
     } else {
         dim_format_value(w->diameter ? 2 : w->thread ? 4 : 0, &r, w->value);
         r.ints[1] = 1;
@@ -214,15 +240,15 @@ void prompt_of(DimWorkRecord* w, const Axis& ax)
     char* t = w->prompt;
     size_t room = sizeof w->prompt;
     t[0] = 0;
-    auto add = [&](const char* s) {
-        size_t n = std::strlen(t);
-        if (n + 1 < room) std::snprintf(t + n, room - n, "%s", s);
-    };
+    auto add = [&](const char* s) { dim_prompt_add(t, room, s); };
     if (dim_factor_active) add(msg_text(MSG(2593)));
+    int single = ax.aligned ? MSG(1112) : ax.vertical ? MSG(1068) : MSG(1061);
+    int cont1 = ax.aligned ? MSG(1113) : ax.vertical ? MSG(1069) : MSG(1062);
+    int cont2 = ax.aligned ? MSG(1114) : ax.vertical ? MSG(1070) : MSG(1063);
     if (sys_settings[19] & 1) add(msg_text(MSG(1813)));
-    else if (w->mode) add(msg_text(ax.vertical ? MSG(1069) : MSG(1062))), add(msg_text(ax.vertical ? MSG(1070) : MSG(1063)));
-    else add(msg_text(ax.vertical ? MSG(1068) : MSG(1061)));
-    add(msg_text(ax.vertical ? MSG(1071) : MSG(1064)));
+    else if (w->mode) add(msg_text(cont1)), add(msg_text(cont2));
+    else add(msg_text(single));
+    add(msg_text(ax.aligned ? MSG(1115) : ax.vertical ? MSG(1071) : MSG(1064)));
     add(" ");
     char value[DIM_VALUE_MAX + 1];
     std::snprintf(value, sizeof value, "%s", w->rec.text);
@@ -239,7 +265,83 @@ int ask_point(int msg, double* x, double* y)
     return sys_go_on ? 1 : 0;
 }
 
+// The first point of an aligned dimension; the switch action turns the
+// entered direction on (asking it) or off.  0 when the command ends.
+int ask_first_aligned(DimWorkRecord* w, Axis& ax, double* x, double* y)
+{
+    for (;;) {
+        inp_switch_allowed = 1;
+        int ok = ask_point(MSG(1110), x, y);
+        inp_switch_allowed = 0;
+        if (ok) return 1;
+        if (!inp_switch_hit) return 0;
+        inp_switch_hit = 0;
+        sys_go_on = 1;
+        uint8_t answer = 1;
+        dlg_ask_yes_no(1, &answer, msg_text(w->angle_mode ? MSG(1816) : MSG(1817)));
+        if (!sys_go_on) {
+            inp_break = 1;
+            return 0;
+        }
+        if (!answer) continue;
+        if (w->angle_mode) {
+            w->angle_mode = 0;
+            continue;
+        }
+        double deg = 0;
+        sys_go_on = 1;
+        inp_get_angle(&deg);
+        if (!sys_go_on) {
+            inp_break = 1;
+            return 0;
+        }
+        ax.angle = fold_direction(deg / kDeg);
+        w->angle_mode = 1;
+    }
+}
+
 enum Outcome { STORED, BACK, LEAVE };
+
+// The preview that follows the pointer while the position is asked: the
+// dimension is built on a copy of the run for the point under the pointer
+// and replaces the shown preview.
+struct Follow {
+    const DimWorkRecord* run;
+    const Axis* ax;
+    DimWorkRecord* copy;
+};
+Follow* follow;
+
+void set_origin_bits(DimWorkRecord* w)
+{
+    if (w->type == 3 && !w->ref_taken) w->origin |= w->swapped ? 2 : 1;
+    if (w->type == 3 && w->ref_taken) w->origin &= (uint8_t)~(w->swapped ? 2 : 1);
+}
+
+void follow_pointer(double x, double y)
+{
+    if (!follow) return;
+    DimWorkRecord& c = *follow->copy;
+    const Axis& ax = *follow->ax;
+    c = *follow->run;
+    EntityRecord& r = c.rec;
+    int lines = r.ints[1] == 3 ? 3 : 1;
+    r.n_ints = 4;
+    r.n_reals = (int16_t)(7 + 2 * lines);
+    double pu, pv;
+    ax.local(x, y, &pu, &pv);
+    if (sys_settings[19] & 1) {
+        double f[8];
+        move_text(&r, pu, pv);
+        dim_text_frame(&r, f, c.type == 3);
+        pu = (c.x1 + c.x2) / 2 - frame_width(f) / 2;
+    }
+    set_origin_bits(&c);
+    build(&c, ax, pu, pv);
+    EntityRecord shown;
+    world_record(r, ax, &shown);
+    dim_show_preview(&shown);
+}
 
 // The position loop: until Enter accepts (the dimension is then stored),
 // a step back (to the second point) or Esc.
@@ -279,7 +381,17 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
                 uint8_t flag = 1;
                 inp_point_state = 0;   // each point starts as a graphic input
                 sys_go_on = 1;
+                // Until a position is given the preview follows the pointer;
+                // then the shown one stays, as Enter accepts it, until the
+                // next position.  Binding runs hand picked points to the
+                // group: no pointer preview.
+                std::unique_ptr<DimWorkRecord> copy(asoc_param_mode || have_last ? nullptr : new DimWorkRecord());
+                Follow f{w, &ax, copy.get()};
+                Follow* kept_follow = follow;
+                void (*kept_hook)(double, double) = inp_motion_hook;
+                if (copy) follow = &f, inp_motion_hook = follow_pointer;
                 inp_get_point(w->prompt, 1, &flag, &x, &y);
+                follow = kept_follow, inp_motion_hook = kept_hook;
                 if (inp_enter_ends == 2 && have_last) {
                     sys_go_on = 1;
                     accepted = took = by_enter = true;
@@ -293,10 +405,7 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
             if (inp_switch_hit) {
                 inp_switch_hit = 0;
                 sys_go_on = 1;
-                erase_preview();
-                dim_edit_text(&r, &dim_preview_on);
-                if (inp_break) return LEAVE;
-                sys_go_on = 1;
+                if (!dim_switch_edits_text(&r)) return LEAVE;
                 if (!have_last) continue;
                 took = true;
             } else if (inp_switch2_hit) {
@@ -309,7 +418,9 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
                 ax.world(w->x1, w->y1, &x1, &y1);
                 ax.world(w->x2, w->y2, &x2, &y2);
                 uint8_t variant = 0;
-                dim_place_menu(w->type && w->ref_taken ? ax.kind() - 20 : ax.kind(), 0, &w->mode, &rx, &ry, &variant,
+                int menu_kind = ax.aligned ? (w->type ? DIM_ALIGNED - 20 : DIM_ALIGNED)
+                                           : w->type && w->ref_taken ? ax.kind() - 20 : ax.kind();
+                dim_place_menu(menu_kind, ax.angle, &w->mode, &rx, &ry, &variant,
                                &w->origin, &x1, &y1, &x2, &y2);
                 if (inp_break) return LEAVE;
                 sys_go_on = 1;
@@ -370,25 +481,27 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
             pu -= frame_width(f) / 2;
         }
         erase_preview();
-        if (w->type == 3 && !w->ref_taken) w->origin |= w->swapped ? 2 : 1;
-        if (w->type == 3 && w->ref_taken) w->origin &= (uint8_t)~(w->swapped ? 2 : 1);
+        set_origin_bits(w);
         build(w, ax, pu, pv);
         w->last_x = pu, w->last_y = pv;
         have_last = true;
         world_record(r, ax, &shown);
-        if (!accepted) {
-            show_preview(shown);
-            dim_preview_on = 1;
-            continue;
-        }
-        break;
+        if (dim_pass_accepted(&shown, accepted)) break;
     }
-    dim_preview_on = 0;
     if (!w->regenerate) {
         shown.colour = (int16_t)drw_header[DRW_HDR_COLOUR];
         shown.level = (int16_t)drw_header[DRW_HDR_LEVEL];
         shown.line_type = 1;
         shown.n_links = 0;
+    }
+    if (ax.aligned) {
+        // Aligned dimensions carry no links: stored as they are.
+        sys_go_on = 1;
+        ent_true_colour = 1;
+        ++ent_undo_step;
+        ent_add(1, 1, &shown);
+        inp_enter_ends = 0;
+        return STORED;
     }
     // A binding run hands the dimension confirmed with Enter to the group.
     if (asoc_param_mode && by_enter) inp_enter_ends = 2;
@@ -397,7 +510,7 @@ Outcome place(DimWorkRecord* w, const Axis& ax, DimRegenParams* p)
     return STORED;
 }
 
-void dim_linear(const Axis& ax, int type, int options, DimRegenParams* p)
+void dim_linear(Axis& ax, int type, int options, DimRegenParams* p)
 {
     std::unique_ptr<DimWorkRecord> hold(new DimWorkRecord());
     DimWorkRecord* w = hold.get();
@@ -415,7 +528,7 @@ void dim_linear(const Axis& ax, int type, int options, DimRegenParams* p)
         ax.local(p->geom[DIM_REFX], p->geom[DIM_REFY], &w->ref_x, &w->ref_y);
         w->mode = p->chain_mode;
     }
-    bool binding = asoc_param_mode && !w->regenerate && dim_pick_point_hook;
+    bool binding = asoc_param_mode && !w->regenerate && dim_pick_point_hook && !ax.aligned;
     bool marks = !w->regenerate && !w->edit_run && !asoc_param_mode;
     dim_edit_back = 0;
     for (bool going = true; going;) {
@@ -426,7 +539,7 @@ void dim_linear(const Axis& ax, int type, int options, DimRegenParams* p)
             if (!dim_pick_point_hook(ax.assoc(), w->type, 1, &fx, &fy, nullptr) || !sys_go_on) break;
         } else if (w->regenerate) {
             fx = p->geom[DIM_P1X], fy = p->geom[DIM_P1Y];
-        } else if (!ask_point(ax.vertical ? MSG(1066) : MSG(1059), &fx, &fy)) {
+        } else if (ax.aligned ? !ask_first_aligned(w, ax, &fx, &fy) : !ask_point(ax.vertical ? MSG(1066) : MSG(1059), &fx, &fy)) {
             if (inp_back && !inp_break) sys_go_on = 1, inp_back = 0;
             break;
         }
@@ -453,13 +566,27 @@ void dim_linear(const Axis& ax, int type, int options, DimRegenParams* p)
                 } else if (w->regenerate) {
                     sx = p->geom[DIM_P2X], sy = p->geom[DIM_P2Y];
                     got = true;
-                } else if (!ask_point(ax.vertical ? MSG(1067) : MSG(1060), &sx, &sy)) {
+                } else if (!ask_point(ax.aligned ? MSG(1111) : ax.vertical ? MSG(1067) : MSG(1060), &sx, &sy)) {
                     break;
                 } else {
                     got = true;
                 }
+                double from_u = first_u;
+                if (ax.aligned && got) {
+                    // The direction: the points' own, or the entered one; a
+                    // sequence keeps that of its first dimension.
+                    if (!w->ref_taken) {
+                        if (!w->angle_mode) ax.angle = fold_direction(std::atan2(sy - fy, sx - fx));
+                        ax.local(fx, fy, &first_u, &first_v);
+                        if (w->type >= 1) w->base_x = first_u, w->base_y = first_v;
+                        if (w->type == 3) w->origin_x = first_u, w->origin_y = first_v;
+                        from_u = first_u;
+                    }
+                    if (w->type == 1) from_u = w->base_x;
+                    if (w->type == 3) from_u = w->origin_x;
+                }
                 ax.local(sx, sy, &su, &sv);
-                if (got && std::fabs(su - first_u) < sol_tol_dist) {
+                if (got && std::fabs(su - from_u) < sol_tol_dist) {
                     scr_beep();
                     if (w->regenerate) break;
                     got = false;
@@ -492,6 +619,7 @@ void dim_linear(const Axis& ax, int type, int options, DimRegenParams* p)
             w->value = w->x2 - w->x1;
             dim_start_record(&w->rec, nullptr);
             value_text(w, p);
+            if (ax.aligned && w->level) w->rec.ints[0] = 5;
             w->rec.reals[3] = local_angle(*w, ax);
             text_place_lines(&w->rec);
             w->origin = 0;
@@ -513,6 +641,7 @@ void dim_linear(const Axis& ax, int type, int options, DimRegenParams* p)
                 EntityRecord stored;
                 world_record(w->rec, ax, &stored);
                 ax.local(stored.reals[0], stored.reals[1], &w->ref_x, &w->ref_y);
+                w->ref_y -= w->flip_g;
                 w->ref_taken = 1;
                 w->mode = w->type == 1 ? 4 : 3;
             } else if (w->mode == 4) {
@@ -549,10 +678,21 @@ void dim_linear(const Axis& ax, int type, int options, DimRegenParams* p)
 
 void dim_horizontal(int type, int options, DimRegenParams* params)
 {
-    dim_linear(Axis{false}, type, options, params);
+    Axis ax{false};
+    dim_linear(ax, type, options, params);
 }
 
 void dim_vertical(int type, int options, DimRegenParams* params)
 {
-    dim_linear(Axis{true}, type, options, params);
+    Axis ax{true};
+    dim_linear(ax, type, options, params);
+}
+
+void dim_aligned(int type, int options, DimRegenParams*)
+{
+    // The parameters are not used: aligned dimensions are not regenerated.
+    std::unique_ptr<DimRegenParams> own(new DimRegenParams());
+    std::memset(own.get(), 0, sizeof *own);
+    Axis ax{false, true, 0.0};
+    dim_linear(ax, type, options & (1 | 2 | 16), own.get());
 }

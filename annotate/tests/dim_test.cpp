@@ -9,11 +9,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "annotate/dimension/dim_dialog.h"
 #include "annotate/dimension/dim_entity.h"
+#include "annotate/dimension/dim_angular.h"
+#include "annotate/dimension/dim_edit.h"
 #include "annotate/dimension/dim_linear.h"
+#include "annotate/dimension/dim_radius.h"
+#include "annotate/dimension/dim_roughness.h"
 #include "annotate/text/text_place.h"
 #include "command/cmd_loop.h"
 #include "command/tests/inp_fixture.h"
@@ -23,14 +28,17 @@
 #include "core/sys_paths.h"
 #include "core/util_entity.h"
 #include "draft2d/tests/dialog_user.h"
+#include "model2d/asoc_params.h"
 #include "model2d/asoc_text.h"
 #include "model2d/dim_style.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_mark.h"
 #include "model2d/scr_font.h"
 #include "model2d/view_map.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
 
@@ -111,6 +119,18 @@ protected:
         EXPECT_EQ(e.n_text, (int)std::strlen(e.text) + 1);
         EXPECT_EQ(e.ints[2], e.n_text);
         return e.text;
+    }
+    // The sign with a bar standing on y = 0 at x 10 (text height 3, value "1,6").
+    static void expect_sign_on_y0_at_10(const EntityRecord& e)
+    {
+        EXPECT_EQ(e.ints[e.n_ints - 1], -8);
+        auto el = elements(e);
+        ASSERT_EQ(el.size(), 3u);
+        expect_seg(el[0], 1, 11.5, 3, 8.5, 3);
+        expect_seg(el[1], 1, 8.5, 3, 10, 0);
+        expect_seg(el[2], 1, 10, 0, 13, 6);
+        EXPECT_NEAR(e.reals[0], 2.5, 1e-9);
+        EXPECT_NEAR(e.reals[1], 3.99, 1e-9);
     }
     static void expect_seg(const Element& el, int code, double x1, double y1, double x2, double y2)
     {
@@ -309,6 +329,39 @@ TEST_F(Dims, HorizontalDimensionFromClicksEitherWayRound)
         expect_seg(el[1], 1, 50, 10, 50, 30.5);
         expect_seg(el[2], 5, 0, 29, 50, 29);
     }
+}
+
+// While the position is asked the preview follows the pointer: each move
+// replaces the shown dimension by one built at the pointer, and Esc leaves
+// neither a preview nor a dimension behind.
+TEST_F(Dims, PreviewFollowsThePointer)
+{
+    const int kPreview = 32603;
+    click(0, 0), click(50, 0);
+    auto origin = [&](int32_t* o) {
+        MarkFigure* f = scr_mark_find(kPreview);
+        if (!f) return false;
+        o[0] = f->origin_x, o[1] = f->origin_y;
+        return true;
+    };
+    int32_t first[2] = {0, 0}, second[2] = {0, 0};
+    bool seen_first = false, seen_second = false;
+    std::thread user([&] {
+        point_at(25, 20);
+        seen_first = eventually([&] { return origin(first); });
+        point_at(35, 45);
+        seen_second = eventually([&] { return origin(second) && (second[0] != first[0] || second[1] != first[1]); });
+        key(27);
+    });
+    DimRegenParams p = {};
+    dim_horizontal(0, 0, &p);
+    user.join();
+    EXPECT_TRUE(seen_first);
+    ASSERT_TRUE(seen_second);
+    EXPECT_GT(second[0], first[0]);   // the text went right with the pointer
+    EXPECT_NE(second[1], first[1]);   // and the line up
+    EXPECT_EQ(scr_mark_find(kPreview), nullptr);
+    EXPECT_TRUE(dims().empty());
 }
 
 TEST_F(Dims, VerticalDimensionStandsBesideItsPoints)
@@ -625,6 +678,559 @@ TEST_F(Dims, SettingsDialogShowsPaperLengths)
     EXPECT_EQ(inp_break, 1);
     sys_go_on = 1, inp_break = 0;
     drw_values[DRW_VAL_SCALE] = 1;
+}
+
+// ------------------------------------------------------------ radius and diameter
+
+// A record with the value text placed, as the creators start it.
+EntityRecord placed_text(int kind, double v)
+{
+    EntityRecord e = {};
+    dim_start_record(&e, nullptr);
+    dim_format_value(kind, &e, v);
+    text_place_lines(&e);
+    return e;
+}
+
+TEST_F(Dims, RadiusPickedAndPlacedWithALeaderThroughTheCentre)
+{
+    arc(0, 0, 20);
+    click(0, 20), click(30, 30), key(13), key(27);
+    DimRegenParams p = {};
+    int32_t step = ent_undo_step;
+    dim_radius(0, &p);
+    EXPECT_EQ(ent_undo_step, step + 1);
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    const EntityRecord& e = d[0];
+    EXPECT_EQ(e.text, value(3, 20));
+    EXPECT_EQ(e.ints[e.n_ints - 1], -5);
+    EXPECT_EQ(e.ints[0], 3);
+    auto el = elements(e);
+    ASSERT_GE(el.size(), 2u);
+    ASSERT_EQ(el[0].code, 10);
+    EXPECT_NEAR(el[0].r[0], 0, 1e-9);
+    EXPECT_NEAR(el[0].r[2], 20, 1e-9);
+    // The arrowhead on the circle, the text the gap above the leader.
+    EXPECT_EQ(el[1].code, 3);
+    EXPECT_NEAR(std::hypot(el[1].r[2], el[1].r[3]), 20, 1e-9);
+    double D = std::hypot(30, 30), A = std::atan2(30, 30) - std::asin(1 / D);
+    EXPECT_NEAR(e.reals[3], A * 180 / kPi, 1e-9);
+    EXPECT_NEAR(std::atan2(el[1].r[3], el[1].r[2]), A, 1e-9);
+}
+
+TEST_F(Dims, RadiusAndDiameterGeometry)
+{
+    double A;
+    // A point on the centre: the text the gap above it, horizontal.
+    EntityRecord e = placed_text(3, 20);
+    const double c1[5] = {5, 5, 20, 0, 360};
+    dim_radius_build(&e, c1, 5, 5, 0, &A);
+    EXPECT_EQ(A, 0);
+    EXPECT_NEAR(e.reals[3], 0, 1e-12);
+    EXPECT_NEAR(e.reals[0], 5, 1e-9);
+    EXPECT_NEAR(e.reals[1], 6, 1e-9);
+    // A leader to the left is turned over: the text never reads upside down.
+    e = placed_text(3, 20);
+    const double c0[5] = {0, 0, 20, 0, 360};
+    dim_radius_build(&e, c0, -30, 0, 0, &A);
+    EXPECT_NEAR(A, std::asin(1.0 / 30), 1e-9);
+    EXPECT_LT(e.reals[0], 0);
+    EXPECT_LE(std::fabs(e.reals[3]), 90);
+    // The diameter of a quarter arc has both arrowheads on the full circle.
+    e = placed_text(2, 40);
+    const double q[5] = {0, 0, 20, 0, 90};
+    dim_radius_build(&e, q, 10, 10, 1, &A);
+    EXPECT_EQ(e.ints[e.n_ints - 1], -6);
+    std::vector<Element> arrows;
+    for (auto& el : elements(e))
+        if (el.code == 3 || el.code == 5) arrows.push_back(el);
+    double ends[2][2];
+    if (arrows.size() == 1) {
+        ASSERT_EQ(arrows[0].code, 5);
+        ends[0][0] = arrows[0].r[0], ends[0][1] = arrows[0].r[1], ends[1][0] = arrows[0].r[2], ends[1][1] = arrows[0].r[3];
+    } else {
+        ASSERT_EQ(arrows.size(), 2u);
+        for (int k = 0; k < 2; ++k) ends[k][0] = arrows[k].r[2], ends[k][1] = arrows[k].r[3];
+    }
+    for (auto& p : ends) EXPECT_NEAR(std::hypot(p[0], p[1]), 20, 1e-9);
+    EXPECT_NEAR(ends[0][0] + ends[1][0], 0, 1e-9);
+    EXPECT_NEAR(ends[0][1] + ends[1][1], 0, 1e-9);
+    // A text wider than the circle: arrowheads outside, arrow lines of at
+    // least 1.5 text heights, with the connecting line unless it is off.
+    for (int no_line = 0; no_line < 2; ++no_line) {
+        e = placed_text(2, 4);
+        const double s[5] = {0, 0, 2, 0, 360};
+        dim_radius_build(&e, s, 0, 0, 1 | (no_line ? 16 : 0), &A);
+        int lines = 0, outer = 0;
+        for (auto& el : elements(e)) {
+            if (el.code == 1) ++lines;
+            if (el.code == 3) {
+                ++outer;
+                EXPECT_GE(std::hypot(el.r[2] - el.r[0], el.r[3] - el.r[1]), 1.5 * 3 - 1e-9);
+                EXPECT_GE(std::hypot(el.r[0], el.r[1]), 2 + 1.5 * 3 - 1e-9);
+            }
+        }
+        EXPECT_EQ(outer, 2);
+        EXPECT_EQ(lines, no_line ? 0 : 1);
+    }
+}
+
+TEST_F(Dims, RadiusRegeneratesInPlaceWithoutInput)
+{
+    arc(0, 0, 20);
+    click(0, 20), click(30, 30), key(13), key(27);
+    DimRegenParams p = {};
+    dim_radius(0, &p);
+    ASSERT_EQ(dims().size(), 1u);
+    EntityNode* node = ent_list_head;
+    EntityRecord before;
+    ent_get(&before, node);
+    // The circle grown to 25 and the text point moved to the left.
+    p = {};
+    p.geom[0] = 0, p.geom[1] = 0, p.geom[2] = 25, p.geom[3] = 0, p.geom[4] = 360;
+    p.offset[0] = -40, p.offset[1] = 10;
+    std::memcpy(p.text, before.text, (size_t)before.n_text);
+    p.text_len = before.n_text;
+    p.text_lines = 1;
+    p.regenerate = 1;
+    p.text_mode = 1;
+    p.node = node;
+    p.colour = node->colour, p.line_type = node->line_type, p.level = node->level;
+    dim_radius(0, &p);
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(ent_list_head, node);
+    EXPECT_STREQ(d[0].text, before.text);
+    EXPECT_LT(d[0].reals[0], 0);
+    auto el = elements(d[0]);
+    EXPECT_NEAR(el[0].r[2], 25, 1e-9);
+}
+
+// ------------------------------------------------------------ aligned
+
+TEST_F(Dims, AlignedDirectionsReadFromLeftToRight)
+{
+    // Points about 110 degrees apart: the direction is turned by 180.
+    click(0, 0), click(-10, 28), click(20, 20), key(13), key(27);
+    DimRegenParams p = {};
+    dim_aligned(0, 0, &p);
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].text, value(0, std::hypot(10, 28)));
+    EXPECT_EQ(d[0].ints[d[0].n_ints - 1], -4);
+    double A = std::atan2(28, -10) * 180 / kPi - 180;
+    EXPECT_NEAR(d[0].reals[3], A, 1e-9);
+    EXPECT_EQ(d[0].n_links, 0);
+    // The extension lines stand across the direction at the points.
+    auto el = elements(d[0]);
+    ASSERT_GE(el.size(), 3u);
+    double ux = std::cos(A * kPi / 180), uy = std::sin(A * kPi / 180);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_NEAR((el[k].r[2] - el[k].r[0]) * ux + (el[k].r[3] - el[k].r[1]) * uy, 0, 1e-9);
+}
+
+TEST_F(Dims, AlignedRunningTextsStandAlongTheExtensionLines)
+{
+    // Directions of about 30 degrees (texts turned over to -60) and 10
+    // degrees (texts at 100).
+    struct Case {
+        int dx, dy;
+        double turn;
+    } cases[] = {{35, 20, -90}, {50, 9, 90}};
+    for (const Case& c : cases) {
+        drw_clear_model(0);
+        click(0, 0), click(c.dx, c.dy), click(c.dx - 5, c.dy + 10), key(13);
+        click(2 * c.dx, 2 * c.dy), click(2 * c.dx - 5, 2 * c.dy + 10), key(13), key(27);
+        DimRegenParams p = {};
+        dim_aligned(3, 0, &p);
+        auto d = dims();
+        ASSERT_EQ(d.size(), 2u) << c.dx;
+        EXPECT_EQ(d[0].text, value(0, std::hypot(c.dx, c.dy)));
+        EXPECT_EQ(d[1].text, value(0, 2 * std::hypot(c.dx, c.dy)));
+        double A = std::atan2(c.dy, c.dx) * 180 / kPi;
+        for (auto& e : d) EXPECT_NEAR(e.reals[3], A + c.turn, 1e-9) << c.dx;
+    }
+}
+
+// ------------------------------------------------------------ angular
+
+TEST_F(DimsSwitched, AngularValuesOtherAngleAndSupplement)
+{
+    const double a = 30 * kPi / 180;
+    struct Case {
+        int keys;   // 1 other angle, 2 supplement
+        double value;
+    } cases[] = {{0, 30}, {1, 330}, {2, 150}};
+    for (const Case& c : cases) {
+        drw_clear_model(0);
+        line(0, 0, 50, 0);
+        line(0, 0, 50 * std::cos(a), 50 * std::sin(a));
+        click(40, 0);
+        if (c.keys == 1) ui_key(VK_F10);
+        if (c.keys == 2) ui_key(VK_F9);
+        click(40 * std::cos(a), 40 * std::sin(a));
+        double pr = 25, pa = c.keys == 1 ? -160 * kPi / 180 : 15 * kPi / 180;
+        click(pr * std::cos(pa), pr * std::sin(pa)), key(13), key(27);
+        DimRegenParams p = {};
+        int32_t step = ent_undo_step;
+        dim_angular(0, &p);
+        EXPECT_EQ(ent_undo_step, step + 1);
+        auto d = dims();
+        ASSERT_EQ(d.size(), 1u) << c.keys;
+        EXPECT_EQ(d[0].text, value(1, c.value)) << c.keys;
+        EXPECT_EQ(d[0].ints[0], 6);
+        EXPECT_EQ(d[0].ints[d[0].n_ints - 1], -7);
+        auto el = elements(d[0]);
+        ASSERT_GE(el.size(), 5u);
+        EXPECT_EQ(el[0].code, 11);
+        EXPECT_EQ(el[1].code, 1);
+        EXPECT_EQ(el[2].code, 1);
+    }
+}
+
+TEST_F(Dims, AngularArcNeverNearerThanThreeTextHeights)
+{
+    const double a = 30 * kPi / 180;
+    line(0, 0, 50, 0);
+    line(0, 0, 50 * std::cos(a), 50 * std::sin(a));
+    click(40, 0), click(40 * std::cos(a), 40 * std::sin(a));
+    click(2 * std::cos(a / 2), 2 * std::sin(a / 2)), key(13), key(27);
+    DimRegenParams p = {};
+    dim_angular(0, &p);
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    int arcs = 0;
+    for (auto& el : elements(d[0]))
+        if (el.code == 6 || el.code == 7 || el.code == 9) {
+            ++arcs;
+            EXPECT_NEAR(el.r[2], 9, 1e-9);
+        }
+    EXPECT_GE(arcs, 2);
+}
+
+// ------------------------------------------------------------ editing
+
+TEST_F(Dims, EditRefusesAnAngularDimensionAndChangesNothing)
+{
+    EntityRecord e = {};
+    dim_start_record(&e, nullptr);
+    dim_format_value(1, &e, 30);
+    text_place_lines(&e);
+    double s[4] = {0, 50, 40, 50};
+    dim_add_element(&e, 1, s, 4);
+    dim_end_record(&e, -7);
+    ASSERT_EQ(ent_add(1, 1, &e), 0);
+    EntityRecord before;
+    ent_get(&before, ent_list_head);
+    click(20, 50), key(' '), key(27);
+    dim_edit();
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].n_reals, before.n_reals);
+    EXPECT_EQ(0, std::memcmp(d[0].reals, before.reals, sizeof(double) * (size_t)before.n_reals));
+}
+
+TEST_F(Dims, EditPlacesARadiusAgainInPlace)
+{
+    arc(0, 0, 20);
+    click(0, 20), click(30, 30), key(13), key(27);
+    DimRegenParams p = {};
+    dim_radius(0, &p);
+    EntityNode* node = ent_list_head;
+    EntityRecord before;
+    ent_get(&before, node);
+    // The arrow line lies between the circle and the text: pick it there.
+    auto el = elements(before);
+    double mx = (el[1].r[0] + el[1].r[2]) / 2, my = (el[1].r[1] + el[1].r[3]) / 2;
+    click(mx, my), click(-30, -30), key(13), key(27);
+    dim_edit();
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(ent_list_head, node);
+    EXPECT_STREQ(d[0].text, before.text);
+    EXPECT_LT(d[0].reals[0], 0);
+    EXPECT_NEAR(elements(d[0])[0].r[2], 20, 1e-9);
+}
+
+// ------------------------------------------------------------ roughness
+
+TEST_F(Dims, RoughnessSignOnALine)
+{
+    std::snprintf(sym_rough_value, sizeof sym_rough_value, "1,6");
+    sym_rough_not_basic = 1, sym_rough_no_circle = 1;
+    const double line_y0[4] = {0, 0, 50, 0};
+    double tx, ty, a;
+    int far_side;
+    sym_roughness_on_line(line_y0, 10, 5, &tx, &ty, &a, &far_side);
+    EXPECT_EQ(far_side, 0);
+    EntityRecord e;
+    sym_roughness_build(&e, tx, ty, a, far_side, 0, 0);
+    EXPECT_EQ(e.ints[e.n_ints - 1], -8);
+    EXPECT_EQ(e.n_reals, 21);
+    expect_sign_on_y0_at_10(e);
+    EXPECT_NEAR(e.reals[7], 2.5, 1e-9);
+    EXPECT_NEAR(e.reals[3], 0, 1e-9);
+    // Below the line: turned by 180 degrees, the value reads normally.
+    sym_roughness_on_line(line_y0, 10, -5, &tx, &ty, &a, &far_side);
+    EXPECT_EQ(far_side, 1);
+    sym_roughness_build(&e, tx, ty, a, far_side, 0, 0);
+    EXPECT_NEAR(std::fmod(e.reals[3] + 360, 360), 0, 1e-9);
+    EXPECT_LT(e.reals[1], 0);
+    // A line at 95 degrees turns the sign by -85.
+    const double steep[4] = {0, 0, 10 * std::cos(95 * kPi / 180), 10 * std::sin(95 * kPi / 180)};
+    sym_roughness_on_line(steep, 5, 5, &tx, &ty, &a, &far_side);
+    EXPECT_NEAR(a * 180 / kPi, -85, 1e-9);
+    // An empty value is one blank; the basic and the circled sign.
+    sym_rough_value[0] = 0;
+    sym_rough_not_basic = 0;
+    sym_roughness_build(&e, 0, 0, 0, 0, 0, 0);
+    EXPECT_STREQ(e.text, " ");
+    EXPECT_EQ(e.n_reals, 17);
+    sym_rough_not_basic = 1, sym_rough_no_circle = 0;
+    sym_roughness_build(&e, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(e.n_reals, 22);
+    EXPECT_EQ(elements(e).back().code, 9);
+    // A roughness sign cannot carry another; a linear dimension can.
+    ASSERT_EQ(ent_add(1, 1, &e), 0);
+    double s[4];
+    EXPECT_EQ(sym_roughness_carrier(ent_list_head, 0, 0, s), 0);
+    click(0, 10), click(50, 10), click(25, 30), key(13), key(27);
+    DimRegenParams p = {};
+    dim_horizontal(0, 0, &p);
+    EXPECT_EQ(sym_roughness_carrier(ent_list_head, 49, 20, s), 1);
+    EXPECT_NEAR(s[0], 50, 1e-9);
+    sym_rough_no_circle = 1;
+}
+
+bool prompt_has(const std::string& text)
+{
+    for (const auto& line : prompt_lines)
+        if (strstr(line, text.c_str())) return true;
+    return false;
+}
+
+TEST_F(Dims, RoughnessCommandTakesTheDialogAndStandsOnThePickedLine)
+{
+    sym_rough_value[0] = 0;   // the first use of the program run
+    sym_rough_not_basic = 1, sym_rough_no_circle = 1;
+    line(0, 0, 50, 0);
+    std::string shown;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            shown = field_shown(d.form, m(6509));
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            eventually([] { return prompt_has(m(1102)); });
+            click(10, 0);
+            eventually([] { return prompt_has(m(1108)); });
+            click(10, 5);
+            key(13);
+            key(27);
+        });
+        int32_t step = ent_undo_step;
+        sym_roughness();
+        EXPECT_EQ(ent_undo_step, step + 1);
+    }
+    EXPECT_EQ(shown, "1,6");
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    const EntityRecord& e = d[0];
+    EXPECT_STREQ(e.text, "1,6");
+    EXPECT_EQ(e.ints[e.n_ints - 1], -8);
+    expect_sign_on_y0_at_10(e);
+}
+
+TEST_F(DimsSwitched, AlignedAlongAnEnteredDirection)
+{
+    // The direction measured by two points: about 120 degrees gives about
+    // -60, about -80 gives about 100.
+    struct Case {
+        int dx, dy;
+    } cases[] = {{-10, 17}, {3, -17}};
+    for (const Case& c : cases) {
+        drw_clear_model(0);
+        ui_key(VK_F10);
+        {
+            User user([&] {
+                Shown d = dialogs_open(1);
+                press(d, m(2854));
+                eventually([] { return dlg_count() == 0; });
+                answer_popup('2');
+                eventually([] { return prompt_has(m(118)); });
+                click(0, 0);
+                eventually([] { return prompt_has(m(119)); });
+                click(c.dx, c.dy);
+                eventually([] { return prompt_has(m(1110)); });
+                click(0, 0), click(0, 40), click(30, 20), key(13), key(27);
+            });
+            DimRegenParams p = {};
+            dim_aligned(0, 0, &p);
+        }
+        auto d = dims();
+        ASSERT_EQ(d.size(), 1u) << c.dx;
+        double A = std::atan2(c.dy, c.dx);
+        A += A < -1.3 ? kPi : A > 1.83 ? -kPi : 0;
+        EXPECT_NEAR(d[0].reals[3], A * 180 / kPi, 1e-9) << c.dx;
+        EXPECT_EQ(d[0].text, value(0, std::fabs(40 * std::sin(A)))) << c.dx;
+    }
+}
+
+TEST_F(DimsSwitched, EditTurnsThreeDimensionsIntoAChain)
+{
+    const double at[3][2] = {{15, 20}, {45, 30}, {75, 40}};
+    for (int k = 0; k < 3; ++k) {
+        click(30 * k, 0), click(30 * k + 30, 0), click(at[k][0], at[k][1]), key(13), key(27);
+        DimRegenParams p = {};
+        dim_horizontal(0, 0, &p);
+    }
+    ASSERT_EQ(dims().size(), 3u);
+    ui_key(VK_F10);
+    {
+        User user([&] {
+            answer_popup('1');
+            for (int k = 0; k < 3; ++k) {
+                eventually([&] { return prompt_has(m(k ? 2739 : 2734)); });
+                click(at[k][0], at[k][1] - 1);
+                eventually([] { return prompt_has(m(1062)) || prompt_has(m(1061)); });
+                click(at[k][0], 25 + 10 * k);
+                key(13);
+            }
+            eventually([] { return prompt_has(m(2739)); });
+            key(13);   // Enter without a pick ends the series
+            eventually([] { return prompt_has(m(2732)); });
+            key(27);
+        });
+        dim_edit();
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_STREQ(d[k].text, "30");
+        EXPECT_NEAR(elements(d[k]).back().r[1], 24, 1e-9) << k;
+    }
+}
+
+// The binding run of a radius: the circle comes from the group's pick, the
+// text point and the finished record go back to it; nothing is stored here.
+struct BindLog {
+    std::vector<int> steps;
+    double place[2] = {};
+    EntityRecord stored = {};
+};
+BindLog bind_log;
+
+int fake_pick_point(int kind, int type, int step, double* x, double* y, EntityRecord* rec)
+{
+    EXPECT_EQ(kind, 4);
+    EXPECT_EQ(type, 1);
+    bind_log.steps.push_back(step);
+    if (step == 1 && rec) {
+        *rec = {};
+        rec->type = ENT_ARC;
+        double c[5] = {10, 10, 15, 0, 360};
+        std::memcpy(rec->reals, c, sizeof c);
+        rec->n_reals = 5;
+    }
+    if (step == 3) bind_log.place[0] = *x, bind_log.place[1] = *y;
+    if (step == 4 && rec) bind_log.stored = *rec;
+    return 1;
+}
+
+TEST_F(Dims, RadiusBindingTakesTheGroupsCircleAndHandsTheDimensionBack)
+{
+    auto kept_hook = dim_pick_point_hook;
+    uint8_t kept_mode = asoc_param_mode;
+    dim_pick_point_hook = fake_pick_point;
+    asoc_param_mode = 1;
+    bind_log = {};
+    click(40, 30), key(13);
+    DimRegenParams p = {};
+    dim_radius(0, &p);
+    asoc_param_mode = kept_mode;
+    dim_pick_point_hook = kept_hook;
+    EXPECT_TRUE(dims().empty());
+    ASSERT_GE(bind_log.steps.size(), 3u);
+    EXPECT_EQ(bind_log.steps.front(), 1);
+    EXPECT_EQ(bind_log.steps.back(), 4);
+    EXPECT_NEAR(bind_log.place[0], 40, 1e-9);
+    EXPECT_NEAR(bind_log.place[1], 30, 1e-9);
+    const EntityRecord& e = bind_log.stored;
+    EXPECT_EQ(e.ints[e.n_ints - 1], -5);
+    EXPECT_EQ(e.text, value(3, 15));
+    auto el = elements(e);
+    ASSERT_FALSE(el.empty());
+    EXPECT_NEAR(el[0].r[0], 10, 1e-9);
+    EXPECT_NEAR(el[0].r[2], 15, 1e-9);
+}
+
+TEST_F(DimsSwitched, RadiusCentreLineFromTheMenu)
+{
+    arc(0, 0, 20);
+    click(0, 20);
+    switch2();
+    {
+        User user([&] {
+            answer_popup('1');
+            eventually([] { return prompt_has(m(1123)); });
+            click(30, 30);
+            key(13);
+            key(27);
+        });
+        DimRegenParams p = {};
+        dim_radius(0, &p);
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 1u);
+    // The centre mark: a stroke of 2 x dim_ext_over across the leader,
+    // through the centre; and the leader's line on to the centre.
+    int marks = 0, through = 0;
+    for (auto& el : elements(d[0])) {
+        if (el.code != 1) continue;
+        double mx = (el.r[0] + el.r[2]) / 2, my = (el.r[1] + el.r[3]) / 2;
+        double len = std::hypot(el.r[2] - el.r[0], el.r[3] - el.r[1]);
+        if (std::hypot(mx, my) < 1e-9 && std::fabs(len - 3) < 1e-9) ++marks;
+        else ++through;
+    }
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(through, 1);
+}
+
+TEST_F(Dims, RoughnessSignsStandOutsideACircle)
+{
+    std::snprintf(sym_rough_value, sizeof sym_rough_value, "3,2");
+    sym_rough_not_basic = 0, sym_rough_no_circle = 1;   // the basic sign
+    arc(0, 0, 20);
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            eventually([] { return prompt_has(m(1102)); });
+            click(0, 20);
+            eventually([] { return prompt_has(m(1108)); });
+            click(0, 30), key(13);
+            eventually([] { return prompt_has(m(1102)); });
+            click(0, -20);
+            eventually([] { return prompt_has(m(1108)); });
+            click(0, -30), key(13);
+            key(27);
+        });
+        sym_roughness();
+    }
+    auto d = dims();
+    ASSERT_EQ(d.size(), 2u);
+    // Tips on the circle; the long leg's far end farther out than the tip.
+    for (int k = 0; k < 2; ++k) {
+        auto el = elements(d[k]);
+        ASSERT_EQ(el.size(), 2u) << k;
+        const auto& leg = el[1].r;
+        EXPECT_NEAR(std::hypot(leg[0], leg[1]), 20, 1e-9) << k;
+        EXPECT_GT(std::hypot(leg[2], leg[3]), 20 + 3) << k;
+        EXPECT_NEAR(leg[1], k == 0 ? 20 : -20, 1e-9);
+    }
+    sym_rough_not_basic = 1;
 }
 
 }  // namespace

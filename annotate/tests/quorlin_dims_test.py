@@ -19,35 +19,17 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
-TITLE = "Quorlin"
+WORK = e2e.WORK
 
 check = e2e.check
 
 
 def dimensions():
-    d = e2e.fresh(WORK, "dims")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+    with e2e.running("dims") as run:
+        if not run:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
-        empty = e2e.Shot(os.path.join(WORK, "dims_empty.png"))
-        e2e.command("line")
-        e2e.typed_point(100, 100, wait=0.4)
-        e2e.typed_point(320, 100, wait=0.4)
-        e2e.keys("Return", "Escape")
-        e2e.park_pointer()
-        first = e2e.Shot(os.path.join(WORK, "dims_first_line.png"))
-        hrun = e2e.longest_run(empty, first)
-        check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 220)
+        prog = run.prog
+        empty, view = e2e.first_line_view("dims")
         e2e.command("line")
         for x, y in ((320, 100), (320, 200), (100, 200), (100, 100)):
             e2e.typed_point(x, y, wait=0.4)
@@ -95,21 +77,13 @@ def dimensions():
         time.sleep(1.0)
         e2e.keys("Escape")
         time.sleep(0.5)
-        for name in ("dimhor", "dimver", "dimhorbase", "dimhorch", "dimhorrun", "dimverbase", "dimverch",
-                     "dimverrun", "dimhordia", "dimverdia", "dimhorthr", "dimverthr"):
-            e2e.command(name)
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
+        e2e.each_command_runs(run, ("dimhor", "dimver", "dimhorbase", "dimhorch", "dimhorrun", "dimverbase", "dimverch",
+                                    "dimverrun", "dimhordia", "dimverdia", "dimhorthr", "dimverthr"))
         e2e.quit_by_typing(prog)
-    finally:
-        e2e.stop(prog)
 
 
 def main():
-    e2e.register_install(IMAGE)
+    e2e.register_install(e2e.IMAGE)
     dimensions()
     return e2e.report("all dimension checks passed")
 

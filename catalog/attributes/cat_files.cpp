@@ -40,6 +40,14 @@ int cat_text_end(const char* /*path*/)
     return file_safe_finish(&text_file, ok) ? 0 : -1;
 }
 
+int cat_text_close(const char* /*path*/)
+{
+    fio_flush_text();
+    bool ok = fio_write_err != FIO_ERR_FAILED;
+    fio_text_buffer(0);
+    return file_safe_finish(&text_file, ok) ? 0 : -1;
+}
+
 int cat_binary_replace(const char* path, const void* head, int32_t head_len, const void* body,
                        int32_t body_len)
 {
@@ -163,8 +171,13 @@ bool cat_take_back()
 
 CatDialogEnd cat_dialog_end(DialogForm** f)
 {
+    return cat_dialog_end(f, MSG(2853), 0);
+}
+
+CatDialogEnd cat_dialog_end(DialogForm** f, int first_msg, int first_flags)
+{
     CatDialogEnd b;
-    b.ok = dlg_add_button(f, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, 0, -1);
+    b.ok = dlg_add_button(f, 3, msg_text(first_msg), "", 0, 0, 3, 1, first_flags, -1);
     b.back = dlg_add_button(f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
     b.cancel = dlg_add_button(f, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
     return b;

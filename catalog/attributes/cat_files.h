@@ -12,6 +12,8 @@
 // line end and puts the file in place: 0, or -1 with the old file kept.
 int cat_text_begin(const char* path);
 int cat_text_end(const char* path);
+// The same end without the final line end.
+int cat_text_close(const char* path);
 // Binary files: the head bytes then the body bytes, replaced the same way.
 int cat_binary_replace(const char* path, const void* head, int32_t head_len, const void* body,
                        int32_t body_len);
@@ -54,6 +56,8 @@ struct CatDialogEnd {
     int ok, back, cancel;
 };
 CatDialogEnd cat_dialog_end(DialogForm** form);
+// The same row with another first button (caption message, flags).
+CatDialogEnd cat_dialog_end(DialogForm** form, int first_msg, int first_flags);
 // The first part of a round: true when the round is done (nothing fired,
 // or back or cancel, which end the dialog as not confirmed).
 bool cat_dialog_round(int* mode, int item, int value, const CatDialogEnd& b);

@@ -15,7 +15,7 @@
 #include "catalog/attributes/cat_template.h"
 #include "catalog/tests/cat_fixture.h"
 #include "ui/win_screen.h"
-#include "catalog/tests/cat_user.h"
+#include "ui/tests/dlg_user.h"
 #include "command/cmd_neighbours.h"
 #include "core/sys_settings.h"
 #include "files/formats/file_safe.h"
@@ -39,34 +39,34 @@ protected:
     }
     void TearDown() override
     {
-        for (const std::string& f : take_faults()) ADD_FAILURE() << "user: " << f;
+        for (const std::string& f : take_user_faults()) ADD_FAILURE() << "user: " << f;
         EXPECT_EQ(dlg_count(), 0);
     }
     // Answers a message box with OK and gives its text.
     static std::string answer_box(int open)
     {
-        Seen b = await(open);
-        std::string t = labels(b);
+        DialogSeen b = await_dialogs(open);
+        std::string t = box_text(b);
         long closed = win_closes_done;
         press(b, m(2853));
         // Gone, its closing over, before the next input: the closing takes
         // what is queued meanwhile, and no later wait may find the box.
         if (!eventually([&] { return dlg_count() < open && win_closes_done > closed; }))
-            fault("a box stays open: " + t);
+            user_fault("a box stays open: " + t);
         return t;
     }
     // A file of the configuration directory chosen in the file dialog.
     static void choose_file(const char* name)
     {
-        Seen fd = await(1);
+        DialogSeen fd = await_dialogs(1);
         type(fd, item_of(fd, m(2847)), sys_config_dir);
         settle(fd);
         type(fd, item_of(fd, m(2848)), name);
     }
-    static void new_definition(const Seen& ed, const char* name, const char* role = nullptr)
+    static void new_definition(const DialogSeen& ed, const char* name, const char* role = nullptr)
     {
         std::vector<std::string> before = rows(ed);
-        Seen d = await(2);
+        DialogSeen d = await_dialogs(2);
         type(d, item_of(d, m(3066)), name);
         if (role) click(d, item_of(d, role));
         press(d, m(2853));
@@ -79,10 +79,10 @@ TEST_F(Editors, TheListEditorsActionsOnTheAttributeDefinitions)
 {
     std::string edit_empty, delete_empty, move_one, after_moves, after_delete, status;
     std::vector<std::string> first, moved, deleted;
-    with_user([] { attr_defs_edit_cmd(); },
+    run_with_user([] { attr_defs_edit_cmd(); },
               [&] {
-                  Seen ed = await(1);
-                  status = label(ed, item_of(ed, m(2995)));
+                  DialogSeen ed = await_dialogs(1);
+                  status = label_text(ed, item_of(ed, m(2995)));
                   press(ed, m(2533));
                   edit_empty = answer_box(2);
                   press(ed, m(2534));
@@ -140,9 +140,9 @@ TEST_F(Editors, DeletingTheLastEntryAndSavingDeletesTheFile)
     ASSERT_EQ(attr_defs_write(&one, 1), 0);
     std::vector<std::string> after;
     bool asked = false;
-    with_user([] { attr_defs_edit_cmd(); },
+    run_with_user([] { attr_defs_edit_cmd(); },
               [&] {
-                  Seen ed = await(1);
+                  DialogSeen ed = await_dialogs(1);
                   press(ed, m(2534));
                   pick(ed, 0);
                   after = rows(ed);
@@ -162,14 +162,14 @@ TEST_F(Editors, LeavingAChangedListAsksAndNoLeavesTheFile)
     strcpy(one.name, "Kept");
     ASSERT_EQ(attr_defs_write(&one, 1), 0);
     std::string before = read_bytes(config_file("stand.ams")), question;
-    with_user([] { attr_defs_edit_cmd(); },
+    run_with_user([] { attr_defs_edit_cmd(); },
               [&] {
-                  Seen ed = await(1);
+                  DialogSeen ed = await_dialogs(1);
                   pick(ed, 0);
                   press(ed, m(2534));
                   press(ed, m(2837));
-                  Seen q = await_with(m(2855));
-                  question = labels(q);
+                  DialogSeen q = await_item(m(2855));
+                  question = box_text(q);
                   press(q, m(2855));
               });
     EXPECT_NE(question.find(m(2537)), std::string::npos) << question;
@@ -182,9 +182,9 @@ TEST_F(Editors, AFailedWriteKeepsThePreviousFileAndTheListModified)
     strcpy(one.name, "Kept");
     ASSERT_EQ(attr_defs_write(&one, 1), 0);
     std::string before = read_bytes(config_file("stand.ams")), box, question;
-    with_user([] { attr_defs_edit_cmd(); },
+    run_with_user([] { attr_defs_edit_cmd(); },
               [&] {
-                  Seen ed = await(1);
+                  DialogSeen ed = await_dialogs(1);
                   pick(ed, 0);
                   press(ed, m(2534));
                   press(ed, m(2532));
@@ -194,8 +194,8 @@ TEST_F(Editors, AFailedWriteKeepsThePreviousFileAndTheListModified)
                   box = answer_box(2);
                   // Still modified: leaving asks.
                   press(ed, m(2837));
-                  Seen q = await_with(m(2855));
-                  question = labels(q);
+                  DialogSeen q = await_item(m(2855));
+                  question = box_text(q);
                   press(q, m(2855));
               });
     file_safe_test_fail = 0;
@@ -213,9 +213,9 @@ TEST_F(Editors, TheDefinitionDialogsRules)
     std::string taken, hashed;
     bool break_left_clear = false, both_cleared = false;
     int confirmed = -1;
-    with_user([&] { confirmed = attr_def_dialog(&d, others.data(), 1, -1); },
+    run_with_user([&] { confirmed = attr_def_dialog(&d, others.data(), 1, -1); },
               [&] {
-                  Seen f = await(1);
+                  DialogSeen f = await_dialogs(1);
                   type(f, item_of(f, m(3066)), "Taken");
                   taken = answer_box(2);
                   type(f, item_of(f, m(3066)), "#Weight");
@@ -248,9 +248,9 @@ TEST_F(Editors, TheColumnEditorRefusesBadSeparatorsAndWidths)
     strcpy(one.name, "Name");
     ASSERT_EQ(attr_defs_write(&one, 1), 0);
     std::vector<std::string> boxes;
-    with_user([] { cat_columns_edit_cmd(); },
+    run_with_user([] { cat_columns_edit_cmd(); },
               [&] {
-                  Seen ed = await(1);
+                  DialogSeen ed = await_dialogs(1);
                   for (const char* sep : {"N", " ", "#"}) {
                       type(ed, item_of(ed, m(5671)), sep);
                       boxes.push_back(answer_box(2));
@@ -258,7 +258,7 @@ TEST_F(Editors, TheColumnEditorRefusesBadSeparatorsAndWidths)
                   click(ed, item_of(ed, m(5670)));
                   int width = item_of(ed, m(5672));
                   if (!eventually([&] { return !(dlg_item_at(ed.form, width)->flags & DLG_F_DISABLED); }))
-                      fault("the width field stays disabled");
+                      user_fault("the width field stays disabled");
                   for (const char* w : {"3", "1001"}) {
                       type(ed, item_of(ed, m(5672)), w);
                       boxes.push_back(answer_box(2));
@@ -267,7 +267,7 @@ TEST_F(Editors, TheColumnEditorRefusesBadSeparatorsAndWidths)
                   type(ed, item_of(ed, m(5673)), "txt");
                   boxes.push_back(answer_box(2));
                   press(ed, m(2837));
-                  Seen q = await_with(m(2855));
+                  DialogSeen q = await_item(m(2855));
                   press(q, m(2855));
               });
     ASSERT_EQ(boxes.size(), 6u);
@@ -283,11 +283,11 @@ TEST_F(Editors, TheColumnEditorWritesWhatItReadsBack)
     strcpy(defs[1].name, "Mass");
     ASSERT_EQ(attr_defs_write(defs, 2), 0);
     std::vector<std::string> list;
-    with_user([] { cat_columns_edit_cmd(); },
+    run_with_user([] { cat_columns_edit_cmd(); },
               [&] {
-                  Seen ed = await(1);
+                  DialogSeen ed = await_dialogs(1);
                   press(ed, m(2532));
-                  Seen c = await(2);
+                  DialogSeen c = await_dialogs(2);
                   pick(c, 1);
                   click(c, item_of(c, m(5686)));
                   press(c, m(2853));
@@ -297,7 +297,7 @@ TEST_F(Editors, TheColumnEditorWritesWhatItReadsBack)
                   type(ed, item_of(ed, m(5673)), "csv");
                   // Cancel of a changed list asks; yes takes the separator too.
                   press(ed, m(2837));
-                  Seen q = await_with(m(2854));
+                  DialogSeen q = await_item(m(2854));
                   press(q, m(2854));
               });
     ASSERT_EQ(list.size(), 1u);
@@ -316,23 +316,23 @@ TEST_F(Editors, ANewTemplateIsTitledByItsPathAndSavedWithoutFieldsDeleted)
     remove(path.c_str());
     std::string title, after_title;
     bool deleted = false;
-    with_user([] { cat_template_edit_cmd(); },
+    run_with_user([] { cat_template_edit_cmd(); },
               [&] {
                   choose_file("sheet");
-                  Seen q = await_with(m(2855));
+                  DialogSeen q = await_item(m(2855));
                   press(q, m(2855));   // a list-only template
-                  Seen ed = await_with(m(3527));
-                  title = labels(ed);
+                  DialogSeen ed = await_item(m(3527));
+                  title = box_text(ed);
                   write_bytes(path, "stale");
                   press(ed, m(3004));
                   deleted = !file_exists(path);
                   press(ed, m(3527));
-                  Seen t = await(2);
+                  DialogSeen t = await_dialogs(2);
                   type(t, item_of(t, m(2394)), "Sheet");
-                  eventually([&] { return labels(ed).find("Sheet") != std::string::npos; });
-                  after_title = labels(ed);
+                  eventually([&] { return box_text(ed).find("Sheet") != std::string::npos; });
+                  after_title = box_text(ed);
                   press(ed, m(2837));
-                  Seen leave = await_with(m(2855));
+                  DialogSeen leave = await_item(m(2855));
                   press(leave, m(2855));
               });
     // The path as the name check leaves it: folded to lower case.
@@ -353,14 +353,14 @@ TEST_F(Editors, AListOnlyTemplatesFieldsKeepTheDefaultsAndReadBack)
     remove(path.c_str());
     std::vector<std::string> list;
     bool integer_shown = false;
-    with_user([] { cat_template_edit_cmd(); },
+    run_with_user([] { cat_template_edit_cmd(); },
               [&] {
                   choose_file("plist");
-                  Seen q = await_with(m(2855));
+                  DialogSeen q = await_item(m(2855));
                   press(q, m(2855));
-                  Seen ed = await_with(m(3527));
+                  DialogSeen ed = await_item(m(3527));
                   press(ed, m(2532));
-                  Seen f = await(2);
+                  DialogSeen f = await_dialogs(2);
                   type(f, item_of(f, m(3066)), "Count");
                   click(f, item_of(f, m(3071)));
                   click(f, item_of(f, m(3076)));
@@ -370,7 +370,7 @@ TEST_F(Editors, AListOnlyTemplatesFieldsKeepTheDefaultsAndReadBack)
                   // Editing it shows the integer radio selected.
                   press(ed, m(2533));
                   pick(ed, 0);
-                  Seen e = await(2);
+                  DialogSeen e = await_dialogs(2);
                   integer_shown = checked(e, item_of(e, m(3071))) && !checked(e, item_of(e, m(3070)));
                   press(e, m(2853));
                   settle(ed);
@@ -418,13 +418,13 @@ TEST_F(DescriptionCommands, TheTableKeepsTheSectionsValuesAndAnEmptySectionIsRef
 {
     // Mode 2 without values for the template: message 2435.
     std::string box;
-    with_user([] { cat_inf_edit_cmd(2); },
+    run_with_user([] { cat_inf_edit_cmd(2); },
               [&] {
                   choose_file("plist2");
-                  Seen b = await_label(m(2435));
-                  box = labels(b);
+                  DialogSeen b = await_box(m(2435));
+                  box = box_text(b);
                   press(b, m(2853));
-                  Seen again = await_with(m(2848));
+                  DialogSeen again = await_item(m(2848));
                   press(again, m(2837));
               });
     EXPECT_NE(box.find(m(2435)), std::string::npos) << box;
@@ -440,10 +440,10 @@ TEST_F(DescriptionCommands, TheTableKeepsTheSectionsValuesAndAnEmptySectionIsRef
     std::string head((const char*)&magic, 4);
     write_bytes(inf, std::string(head.rbegin(), head.rend()) + std::string(other.begin(), other.end()));
     std::vector<std::string> table;
-    with_user([] { cat_inf_edit_cmd(2); },
+    run_with_user([] { cat_inf_edit_cmd(2); },
               [&] {
                   choose_file("plist2");
-                  Seen t = await_with(m(2853));
+                  DialogSeen t = await_item(m(2853));
                   table = rows(t);
                   press(t, m(2853));
               });
@@ -457,21 +457,21 @@ TEST_F(DescriptionCommands, ADamagedDescriptionIsOverwrittenOnlyWhenAsked)
 {
     write_bytes(inf, "not a description at all");
     std::string question;
-    with_user([] { cat_inf_edit_cmd(0); },
+    run_with_user([] { cat_inf_edit_cmd(0); },
               [&] {
-                  Seen q = await_with(m(2855));
-                  question = labels(q);
+                  DialogSeen q = await_item(m(2855));
+                  question = box_text(q);
                   press(q, m(2855));
               });
     EXPECT_NE(question.find(m(2442)), std::string::npos) << question;
     EXPECT_EQ(read_bytes(inf), "not a description at all");
     write_bytes(inf, "ab");   // under four bytes: the same question
-    with_user([] { cat_inf_edit_cmd(0); },
+    run_with_user([] { cat_inf_edit_cmd(0); },
               [&] {
-                  Seen q = await_with(m(2854));
+                  DialogSeen q = await_item(m(2854));
                   press(q, m(2854));
                   // Yes: an empty description; the template dialog left.
-                  Seen fd = await_with(m(2848));
+                  DialogSeen fd = await_item(m(2848));
                   press(fd, m(2837));
               });
     EXPECT_FALSE(file_exists(inf));

@@ -20,9 +20,8 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK = e2e.WORK
+IMAGE = e2e.IMAGE
 MAIN_TITLE = "Quorlin 6.2-0.3 NONAME"
 MAGIC = 100146
 
@@ -95,15 +94,10 @@ def records(data):
 
 def main():
     e2e.register_install(IMAGE)
-    d = e2e.fresh(WORK, "catalog")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, MAIN_TITLE):
-            check(False, "no main window: %s" % e2e.error_log(d))
+    with e2e.running("catalog", MAIN_TITLE) as run:
+        if not run:
             return e2e.report("")
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
+        d, prog = run.dir, run.prog
         base = dialogs()
 
         # catinf1 on the unnamed drawing: first its name.
@@ -201,8 +195,6 @@ def main():
         if rc is None:
             rc = e2e.quit_by_typing(prog)
         check(rc == 0, "exit code %r after quit" % rc)
-    finally:
-        e2e.stop(prog)
     return e2e.report("all catalogue command checks passed")
 
 

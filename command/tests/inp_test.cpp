@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#define _USE_MATH_DEFINES
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -516,6 +517,64 @@ TEST_F(ScreenInput, MarksAroundTypedPointsAreErasedToTheLastPixel)
     scr_mark_delete(32006);
     scr_mark_delete(32005);
     EXPECT_EQ(copy.marked(), 0);
+}
+
+TEST(InputRules, TheCornerSectorIsTheOneHoldingThePointer)
+{
+    const double q = M_PI / 4;
+    struct Case { double d1, d2, pointer, middle; } cases[] = {
+        {0, M_PI / 2, q, q},                    // between the right and the upper ray
+        {0, M_PI / 2, 3 * q, 3 * q},            // upper left
+        {0, M_PI / 2, -q, -q},                  // lower right
+        {0, M_PI / 4, 0.1, M_PI / 8},           // a narrow sector
+        {0, M_PI / 4, M_PI / 2, M_PI / 4 + 3 * M_PI / 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(std::remainder(inp_sector_middle(c.d1, c.d2, c.pointer) - c.middle, 2 * M_PI), 0, 1e-9)
+            << c.pointer;
+}
+
+TEST_F(ScreenInput, ACornerSectorPickTakesBothEntitiesAtTheSectorPoint)
+{
+    EntityNode* h = line(100, 100, 300, 100);
+    EntityNode* v = line(200, 20, 200, 250);
+    sys_settings[19] |= 0x10;
+    inp_sector_mode = 1;
+    struct Case { double x, y; int sx, sy; } cases[] = {{204, 103, 1, 1}, {196, 96, -1, -1}, {195, 104, -1, 1}};
+    for (const Case& c : cases) {
+        ui_post(drawing_window, WM_MOUSEMOVE, 0, at(c.x - 20, c.y - 30));
+        click(c.x, c.y);
+        uint8_t flag = 1;
+        int result = 0;
+        double rect[4], x = 0, y = 0;
+        EntityNode* n = nullptr;
+        ent_sel_kinds = 2 | 4;
+        inp_pick_entity("Corner", 0, &flag, &result, rect, &x, &y, &n);
+        ASSERT_EQ(result, 1);
+        ASSERT_NE(inp_sector_node, nullptr) << c.x;
+        EXPECT_TRUE((n == h && inp_sector_node == v) || (n == v && inp_sector_node == h));
+        EXPECT_GT((x - 200) * c.sx, 0) << c.x;
+        EXPECT_GT((y - 100) * c.sy, 0) << c.y;
+        const double* other = inp_sector_node == v ? inp_sector_segment : inp_picked_segment;
+        EXPECT_DOUBLE_EQ(other[0], 200);
+        EXPECT_EQ(inp_sector_segment_index, 1);
+    }
+    // Away from the crossing a click takes one entity, also where a second
+    // line lies under the box but meets the first far off.
+    line(100, 102, 300, 104);
+    for (double cx : {260.0, 150.0}) {
+        click(cx, 101);
+        uint8_t flag = 1;
+        int result = 0;
+        double rect[4], x = 0, y = 0;
+        EntityNode* n = nullptr;
+        inp_pick_entity("Corner", 0, &flag, &result, rect, &x, &y, &n);
+        EXPECT_NE(n, nullptr) << cx;
+        EXPECT_NE(n, v) << cx;
+        EXPECT_EQ(inp_sector_node, nullptr) << cx;
+    }
+    inp_sector_mode = 0;
+    sys_settings[19] &= (uint8_t)~0x10;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "draft2d/draw/ed_input.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "command/inp_point.h"
@@ -120,6 +121,15 @@ DialogButtons add_ok_back_cancel(DialogForm** form, int ok_flags)
     b.back = dlg_add_button(form, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
     b.cancel = dlg_add_button(form, 3, msg_text(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
     return b;
+}
+
+bool field_text(DialogForm* f, int field, int fired, const char* fired_text, char* text)
+{
+    if (fired == field) std::snprintf(text, DLG_TEXT_SIZE, "%s", fired_text);
+    else dlg_get_value(f, nullptr, text, DLG_WHAT_TEXT, field);
+    if (text[0]) return true;
+    dlg_message(msg_text(MSG(2961)), 0);
+    return false;
 }
 
 bool left_dialog(const DialogButtons& b, int item, bool fired, int* run)

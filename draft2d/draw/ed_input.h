@@ -35,5 +35,8 @@ DialogButtons add_ok_back_cancel(DialogForm** form, int ok_flags);
 // settings dialog takes them: sys_go_on cleared with inp_back or
 // inp_break, the dialog closed (*run 0); true when it closed.
 bool left_dialog(const DialogButtons& b, int item, bool fired, int* run);
+// A field's text: the fired text when the field fired, else its contents;
+// false (message 2961 shown) when it is empty.
+bool field_text(DialogForm* f, int field, int fired, const char* fired_text, char* text);
 
 }  // namespace ed_input

@@ -49,16 +49,6 @@ void drop_marks()
     scr_mark_delete(MARK_CENTRE);
 }
 
-// The field's text, or the refusal of an empty one (false).
-bool field_text(DialogForm* f, int field, int fired, const char* fired_text, char* text)
-{
-    if (fired == field) std::snprintf(text, DLG_TEXT_SIZE, "%s", fired_text);
-    else dlg_get_value(f, nullptr, text, DLG_WHAT_TEXT, field);
-    if (text[0]) return true;
-    dlg_message(msg_text(MSG(2961)), 0);
-    return false;
-}
-
 }  // namespace
 
 int ed_polygon_points(int sides, double size, int size_mode, int orientation, double cx, double cy, double dir,

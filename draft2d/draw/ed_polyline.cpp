@@ -16,6 +16,7 @@
 #include "core/util_fname.h"
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_input.h"
+#include "draft2d/edit/ed_block_texts.h"
 #include "draft2d/edit/ed_pieces.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
@@ -283,62 +284,9 @@ int ed_read_points(const char* text, long size, std::vector<double>* xy)
 
 int ed_line_options(int* mode, double* angle)
 {
-    static const int items[] = {MSG(990), MSG(991), MSG(992), MSG(1610), MSG(2690)};
-    for (;;) {
-        sys_go_on = 1;
-        int choice = ngmenu1(5, 0, items);
-        if (choice >= '1' && choice <= '5') choice -= '0';
-        if (!sys_go_on) {
-            if (inp_back && !inp_break) {
-                inp_back = 0;
-                sys_go_on = 1;
-                return *mode;
-            }
-            return *mode;
-        }
-        switch (choice) {
-        case 1: return *mode = 0;
-        case 2: return *mode = 1;
-        case 3: {
-            if (inp_cursor_mode > 0) {
-                if (!refuse(MSG(993))) return *mode;
-                continue;
-            }
-            double deg = *angle * 180.0 / PI;
-            for (;;) {
-                inp_switch_allowed = 1;
-                read_reals(MSG(995), 1, &deg);
-                inp_switch_allowed = 0;
-                if (took_switch()) {
-                    inp_get_angle(&deg);
-                    if (!sys_go_on) break;
-                    while (deg > 90.0) deg -= 180.0;
-                    while (deg < -90.0) deg += 180.0;
-                }
-                if (!sys_go_on) break;
-                if (std::isfinite(deg) && deg >= -90.0 && deg <= 90.0) break;
-                scr_beep();
-            }
-            if (!sys_go_on) {
-                if (stepped_back()) continue;
-                return *mode;
-            }
-            *angle = deg * PI / 180.0;
-            return *mode = 2;
-        }
-        case 4:
-            if (inp_cursor_mode > 0) {
-                if (!refuse(MSG(994))) return *mode;
-                continue;
-            }
-            return *mode = 3;
-        case 5:
-            draw_options ^= SINGLE_SEGMENTS;
-            return *mode = 0;
-        default:
-            return *mode;
-        }
-    }
+    uint8_t m = (uint8_t)*mode;
+    ed_lines_mode_menu(&m, angle);
+    return *mode = m;
 }
 
 void ed_lines_input(int mode)

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "command/inp_measure.h"
+#include "command/inp_select.h"
+#include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
@@ -29,34 +31,52 @@ int chamfer_variant;
 
 enum Outcome { TAKEN, RESTART, ENDED };
 
-// One entity with its keep switch.
-Outcome pick_side(int mode, int which, CornerSide* s)
+// The side of an entity picked at (px, py): a line by its segment, an arc.
+void take_side(CornerSide* s, EntityNode* node, double px, double py, const double* seg, int seg_no)
+{
+    s->node = node;
+    s->px = px, s->py = py;
+    s->is_arc = (node->type & ENT_TYPE_MASK) == ENT_ARC;
+    if (s->is_arc) {
+        double r[5];
+        ent_get_reals(node, r, 5);
+        s->arc = {r[0], r[1], r[2], r[3], r[4]};
+        s->seg_no = 1;
+    } else {
+        s->seg = {seg[0], seg[1], seg[2], seg[3]};
+        s->seg_no = seg_no;
+    }
+}
+
+// One entity with its keep switch; the first pick tries the corner sector
+// first, which takes both entities (other filled, *both set).
+Outcome pick_side(int mode, int which, CornerSide* s, CornerSide* other = nullptr, bool* both = nullptr)
 {
     const int* prompts = kPrompts[mode == 1 ? 0 : mode == 2 ? 1 : 2];
     int32_t kinds = mode == 2 ? ED_KIND_LINES : ED_KIND_LINES | ED_KIND_ARCS;
+    bool sector = other != nullptr;
     for (;;) {
         int msg = prompts[2 * which + (s->keep ? 1 : 0)];
         EntityNode* node = nullptr;
         double px = 0, py = 0;
         inp_switch_allowed = 1;
+        inp_sector_mode = sector ? 1 : 0;
         int ok = ed_pick_one(msg, kinds, &node, &px, &py);
+        inp_sector_mode = 0;
         inp_switch_allowed = 0;
         if (took_switch()) {
             s->keep ^= 1;
+            sector = false;
             continue;
         }
         if (!ok) return stepped_back() ? RESTART : ENDED;
-        s->node = node;
-        s->px = px, s->py = py;
-        s->is_arc = (node->type & ENT_TYPE_MASK) == ENT_ARC;
-        if (s->is_arc) {
-            double r[5];
-            ent_get_reals(node, r, 5);
-            s->arc = {r[0], r[1], r[2], r[3], r[4]};
-            s->seg_no = 1;
-        } else {
-            s->seg = {inp_picked_segment[0], inp_picked_segment[1], inp_picked_segment[2], inp_picked_segment[3]};
-            s->seg_no = inp_picked_segment_index;
+        EntityNode* first = sector ? inp_sector_node : nullptr;
+        if (first && (first->type & ENT_TYPE_MASK) != ENT_LINE && (first->type & ENT_TYPE_MASK) != ENT_ARC) first = nullptr;
+        if (first && mode == 2 && (first->type & ENT_TYPE_MASK) != ENT_LINE) first = nullptr;
+        take_side(s, node, px, py, inp_picked_segment, inp_picked_segment_index);
+        if (first) {
+            take_side(other, first, px, py, inp_sector_segment, inp_sector_segment_index);
+            *both = true;
         }
         return TAKEN;
     }
@@ -99,10 +119,11 @@ int ed_corner_pick(int mode, CornerRequest* rq)
     for (;;) {
         sys_go_on = 1;
         for (CornerSide& s : rq->s) s.keep = 0, s.node = nullptr;
-        Outcome o = pick_side(mode, 0, &rq->s[0]);
+        bool both = false;
+        Outcome o = pick_side(mode, 0, &rq->s[0], &rq->s[1], &both);
         if (o == ENDED) return sys_go_on = 0, 0;
         if (o == RESTART) continue;
-        o = pick_side(mode, 1, &rq->s[1]);
+        if (!both) o = pick_side(mode, 1, &rq->s[1]);
         if (o == ENDED) return sys_go_on = 0, 0;
         if (o == RESTART) continue;
         if (mode != 3) {

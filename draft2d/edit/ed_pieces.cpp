@@ -8,6 +8,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "draft2d/edit/ed_select.h"
 #include "model2d/asoc_links.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -19,18 +20,7 @@
 int ed_pick_one(int msg, int32_t kinds, EntityNode** node, double* px, double* py)
 {
     for (;;) {
-        int result = 0;
-        double rect[4];
-        uint8_t flag = 1;
-        *node = nullptr;
-        ent_sel_kinds = kinds & 0x3FF;
-        ent_sel_scope = kinds & ED_KIND_MEMBERS;
-        sys_go_on = 1;
-        inp_pick_entity(msg_text(msg), 0, &flag, &result, rect, px, py, node);
-        ent_sel_kinds = 0;
-        ent_sel_scope = 0;
-        if (!sys_go_on) return 0;
-        if (result != 1 || !*node) continue;
+        if (!ed_pick_raw(msg, kinds & 0x3FF, kinds & ED_KIND_MEMBERS, node, px, py)) return 0;
         int code = (*node)->type & ENT_TYPE_MASK;
         if (code == ENT_LINE && !(kinds & ED_KIND_LINES)) continue;
         if (code == ENT_ARC && !(kinds & ED_KIND_ARCS)) continue;

@@ -15,6 +15,7 @@
 
 #include "command/cmd_loop.h"
 #include "command/tests/inp_fixture.h"
+#include "draft2d/tests/command_fixture.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "core/con_reader.h"
@@ -232,33 +233,9 @@ TEST(ArcPieces, HeldAndJoined)
 
 // ------------------------------------------------------------------ commands
 
-// The input tests' drawing window, with F10 and Shift+F10 as the two switch
-// keys.
-class EditCommands : public ScreenInput {
+// The drawing commands' window and keys.
+class EditCommands : public DraftCommands {
 protected:
-    void SetUp() override
-    {
-        ScreenInput::SetUp();
-        ent_undo_step = 0;
-        ed_cmd_standalone = 1;
-        kept_loop = inp_command_loop;
-        inp_command_loop.run_hot_key = [](int code) {
-            if (code == 196) cmd_input_switch();
-            if (code == 221) cmd_input_switch2();
-            return 0;
-        };
-    }
-    void TearDown() override
-    {
-        inp_command_loop = kept_loop;
-        ScreenInput::TearDown();
-    }
-    InpCommandLoop kept_loop;
-    static void esc() { ui_post(drawing_window, WM_CHAR, 27, 1); }
-    static void enter() { ui_post(drawing_window, WM_CHAR, 13, 1); }
-    static void switch_key() { ui_key(VK_F10); }
-    static void step_back() { ui_key(VK_F12); }
-
     static EntityNode* store(int type, std::initializer_list<double> reals, std::initializer_list<int> links = {})
     {
         EntityRecord e = {};
@@ -300,13 +277,6 @@ protected:
         click(250, 100);
         click(100, 250);
     }
-    // What the command loop clears before every command.
-    static void next_command()
-    {
-        inp_break = inp_back = inp_pending_key = 0;
-        inp_switch_hit = inp_switch2_hit = 0;
-        sys_go_on = 1;
-    }
     static bool has(const std::vector<Ent>& all, const Reals& want)
     {
         for (const Ent& e : all) {
@@ -339,6 +309,39 @@ TEST_F(EditCommands, FilletOfTwoLinesIsOneUndoStep)
     ASSERT_EQ(e.size(), 2u);
     EXPECT_TRUE(has(e, {100, 100, 300, 100}));
     EXPECT_TRUE(has(e, {100, 100, 100, 300}));
+}
+
+TEST_F(EditCommands, OnePickInTheSectorOfACrossingTakesBothLines)
+{
+    store(ENT_LINE, {50, 100, 300, 100});
+    store(ENT_LINE, {100, 50, 100, 300});
+    click(104, 104);
+    ui_type("20\r");
+    esc();
+    ed_corner(1);
+    auto e = entities();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_TRUE(has(e, {120, 100, 300, 100}));
+    EXPECT_TRUE(has(e, {100, 120, 100, 300}));
+    EXPECT_TRUE(has(e, {120, 120, 20, 180, 270}));
+}
+
+TEST_F(EditCommands, SegmentsOfOneLinePickedAwayFromTheirCornerAreRounded)
+{
+    // With the pick preview on, as a user has it: the first pick looks for a
+    // corner sector, finds a short line beside the segment that meets it
+    // nowhere, and takes the segment under the pointer.
+    sys_settings[19] |= 0x10;
+    store(ENT_LINE, {300, 100, 100, 100, 100, 300});
+    store(ENT_LINE, {106, 200, 106, 240});
+    click(100, 220);
+    click(220, 100);
+    ui_type("20\r");
+    esc();
+    ed_corner(1);
+    sys_settings[19] &= (uint8_t)~0x10;
+    auto e = entities();
+    EXPECT_TRUE(has(e, {120, 120, 20, 180, 270}));
 }
 
 TEST_F(EditCommands, CornerSizesOutsideTheirRangesAreAskedAgain)

@@ -114,6 +114,21 @@ def differing(a, b):
         return -1
 
 
+def settled(geometry, name, until=lambda path: True, seconds=40):
+    """A shot of the drawing area once it stands still and until holds for
+    it (the macro or command has finished drawing); the last one when the
+    time runs out."""
+    deadline = time.time() + seconds
+    path = shot(geometry, name)
+    while time.time() < deadline:
+        now = shot(geometry, name + "_next")
+        if differing(path, now) == 0 and until(now):
+            os.remove(now)
+            return path
+        os.replace(now, path)
+    return path
+
+
 def typed(text, wait=1.0):
     e2e.type_text(text)
     e2e.keys("Return")
@@ -157,17 +172,17 @@ def commands_run(d):
         for case in CASES:
             src += lines(*case[1])
         play(write_macro(d, "src", src), 6)
-        before = shot(g, "t_source")
+        before = settled(g, "t_source")
         for name, _, records, _, _ in CASES:
             play(write_macro(d, "c_" + name, records))
-            after = shot(g, "t_" + name)
+            after = settled(g, "t_" + name, lambda p: differing(before, p) > 0)
             check(differing(before, after) > 0, "%s changed the drawing" % name)
             typed("undo")
-            undone = shot(g, "t_%s_undone" % name)
+            undone = settled(g, "t_%s_undone" % name, lambda p: differing(before, p) == 0)
             n = differing(before, undone)
             check(n == 0, "%s: one undo brings back the drawing before it (%d pixels differ)" % (name, n))
             typed("redo")
-            redone = shot(g, "t_%s_redone" % name)
+            redone = settled(g, "t_%s_redone" % name, lambda p: differing(after, p) == 0)
             n = differing(after, redone)
             check(n == 0, "%s: redo brings back its result (%d pixels differ)" % (name, n))
             before = redone
@@ -189,7 +204,7 @@ def expected_run(d, geometry):
             want += lines(*[s for s in source if s not in gone])
             want += lines(*made)
         play(write_macro(d, "want", want), 8)
-        return shot(g, "t_expected")
+        return settled(g, "t_expected")
     finally:
         e2e.stop(prog)
 

@@ -14,6 +14,7 @@
 
 #include "command/cmd_loop.h"
 #include "command/tests/inp_fixture.h"
+#include "draft2d/tests/command_fixture.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "draft2d/edit/ed_copy.h"
@@ -417,37 +418,11 @@ TEST(DimensionStretch, AlignedTurnsToTheNewDirection)
 
 // ------------------------------------------------------------------ commands
 
-class TransformCommands : public ScreenInput {
+class TransformCommands : public DraftCommands {
 protected:
-    void SetUp() override
-    {
-        ScreenInput::SetUp();
-        ent_undo_step = 0;
-        kept_loop = inp_command_loop;
-        inp_command_loop.run_hot_key = [](int code) {
-            if (code == 196) cmd_input_switch();
-            if (code == 221) cmd_input_switch2();
-            return 0;
-        };
-    }
-    void TearDown() override
-    {
-        inp_command_loop = kept_loop;
-        ScreenInput::TearDown();
-    }
-    InpCommandLoop kept_loop;
-    static void esc() { key(27); }
-    static void enter() { key(13); }
-    static void switch_key() { ui_key(VK_F10); }
     static void type(const char* s)
     {
         for (const char* p = s; *p; ++p) key(*p);
-    }
-    static void next_command()
-    {
-        inp_break = inp_back = inp_pending_key = 0;
-        inp_switch_hit = inp_switch2_hit = 0;
-        sys_go_on = 1;
     }
     static std::vector<std::vector<double>> lines()
     {

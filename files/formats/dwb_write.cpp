@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "annotate/symbol/sym_lib.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
 #include "core/util_pack.h"
@@ -116,6 +117,8 @@ void dwb_take_record(EntityRecord* rec, const EntityNode* node, int with_text)
 
 int dwb_begin_write(FileSafe* out, const char* name)
 {
+    // A changed symbol library is kept before the drawing is.
+    if (sym_lib_open && sym_lib_changed) sym_lib_write();
     if (file_safe_open(out, name))
         return 1;
     file_msg(out->target_existed ? MSG(1450) : MSG(2617), name);

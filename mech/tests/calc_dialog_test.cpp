@@ -14,7 +14,7 @@
 #include "core/sys_settings.h"
 #include "core/sys_paths.h"
 #include "mech/calc/calc_commands.h"
-#include "mech/tests/calc_dialog_support.h"
+#include "ui/tests/dlg_user.h"
 #include "mech/tests/calc_fixture.h"
 #include "model2d/geo_kernel.h"
 #include "ui/dlg.h"

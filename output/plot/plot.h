@@ -97,6 +97,9 @@ int plot_read_spool(std::string* out);
 // Writes "plt.con", "vplt.con", "cplt.con" through the safe replacement:
 // 0, or -1 (logged, the previous file kept).
 int plot_write_spool(const char* command);
+// A settings file of the user's configuration folder, written whole through
+// the safe replacement: 0, or -1 (logged, the previous file kept).
+int plot_write_config(const char* name, const std::string& body);
 int plot_write_speeds(const int16_t* speeds);
 int plot_write_pen_map(const int16_t* pens);
 
@@ -124,6 +127,10 @@ void plot_dash_release();
 void plot_dash_split(int mode, EntityNode** head, double multiplier);
 void plot_dash_parts(const EntityRecord* e);
 void plot_dash_preview();
+// Draws the drawing as split into dashes: every entity drawn alone (a copy,
+// first given to adjust when it is not null), and the arrowheads of the
+// split symbols, arrows and dimensions; block and group heads are skipped.
+void plot_draw_split(void (*adjust)(EntityRecord* e, void* context), void* context);
 // The dash pieces of a polyline for pattern (world lengths): each piece a
 // callback of its points.
 template <class Emit> void plot_dash_pieces(int n, const double* pts, int count, const double* lengths, Emit emit);

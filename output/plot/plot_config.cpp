@@ -111,9 +111,7 @@ int plot_read_spool(std::string* out)
     return 1;
 }
 
-// A settings file written whole into memory, then through the safe
-// replacement.
-static int write_safe(const char* name, const std::string& body)
+int plot_write_config(const char* name, const std::string& body)
 {
     char path[SYS_DIR_SIZE];
     snprintf(path, sizeof path, "%s", con_user_path(name));
@@ -144,7 +142,7 @@ int plot_write_spool(const char* command)
     add_line(s, "");
     add_line(s, command);
     add_line(s, "");
-    return write_safe("plt.con", s);
+    return plot_write_config("plt.con", s);
 }
 
 static int write_pairs(const char* name, int first, int second, const int16_t* v, int n)
@@ -159,7 +157,7 @@ static int write_pairs(const char* name, int first, int second, const int16_t* v
         add_line(s, line);
     }
     add_line(s, "");
-    return write_safe(name, s);
+    return plot_write_config(name, s);
 }
 
 int plot_write_speeds(const int16_t* speeds) { return write_pairs("vplt.con", MSG(3335), MSG(3336), speeds, 8); }

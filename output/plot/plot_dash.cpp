@@ -435,6 +435,27 @@ void plot_dash_parts(const EntityRecord* e)
     }
 }
 
+void plot_draw_split(void (*adjust)(EntityRecord* e, void* context), void* context)
+{
+    scr_colour = -1;
+    scr_linetype = -1;
+    for (EntityNode* n = ent_list_head; n; n = n->older) {
+        if (ent_is_head(n)) continue;
+        if (!(n->type & ENT_HIDDEN)) {
+            ent_get(&rec, n);
+            if (adjust) adjust(&rec, context);
+            ent_draw_record(&rec);
+        } else if (n->flags & SPLIT_MARK) {
+            int t = n->type & ENT_TYPE_MASK;
+            if (t == ENT_SYMBOL || t == ENT_ARROW || t == ENT_DIMENSION) {
+                ent_get(&rec, n);
+                if (adjust) adjust(&rec, context);
+                plot_dash_parts(&rec);
+            }
+        }
+    }
+}
+
 void plot_dash_preview()
 {
     int use = plot_use_dash;
@@ -444,21 +465,7 @@ void plot_dash_preview()
     uint8_t modified = drw_modified;
     EntityNode* head = nullptr;
     plot_dash_split(1, &head, 5.0 / 3.0);
-    scr_colour = -1;
-    scr_linetype = -1;
-    for (EntityNode* n = ent_list_head; n; n = n->older) {
-        if (ent_is_head(n)) continue;
-        if (!(n->type & ENT_HIDDEN)) {
-            ent_get(&rec, n);
-            ent_draw_record(&rec);
-        } else if (n->flags & SPLIT_MARK) {
-            int t = n->type & ENT_TYPE_MASK;
-            if (t == ENT_SYMBOL || t == ENT_ARROW || t == ENT_DIMENSION) {
-                ent_get(&rec, n);
-                plot_dash_parts(&rec);
-            }
-        }
-    }
+    plot_draw_split(nullptr, nullptr);
     plot_dash_split(0, &head, 5.0 / 3.0);
     drw_modified = modified;
     plot_dash_release();

@@ -10,6 +10,9 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
 #include "output/plot/plot.h"
+#include "output/plot/prn_print.h"
+#include "output/print/prn.h"
+#include "ui/pal_colours.h"
 #include "ui/dlg.h"
 #include "ui/prompt.h"
 
@@ -53,8 +56,17 @@ int plot_map_y(double y)
 
 static void point(double x, double y, int draw)
 {
-    if (plot_output_mode) return;   // the printer drivers plug in with printing
     int px = plot_map_x(x), py = plot_map_y(y);
+    if (plot_output_mode == 1) {
+        if (draw) win_print_line_to(px, py);
+        else win_print_move_to(px, py);
+        return;
+    }
+    if (plot_output_mode) {
+        if (draw) prn_line(px, py);
+        else prn_move(px, py);
+        return;
+    }
     if (draw) snprintf(fio_msg_buf, FIO_MSG_SIZE, dmpl() ? "%d %d " : "PD%d,%d;", px, py);
     else snprintf(fio_msg_buf, FIO_MSG_SIZE, dmpl() ? "U%d %d D" : "PU;PA%d,%d;", px, py);
     put(fio_msg_buf);
@@ -63,11 +75,28 @@ static void point(double x, double y, int draw)
 void plot_move(double x, double y) { point(x, y, 0); }
 void plot_draw(double x, double y) { point(x, y, 1); }
 
+// The printer pen of a colour: its device width and colour, a near-white
+// colour drawn black so that it shows on paper.
+static void printer_pen(int c)
+{
+    int index = plot_pen_widths[c].pen;
+    int slot = index >= 1 && index <= 9 ? index : 1;
+    const PaletteEntry& e = pal_colours[slot];
+    int r = e.red * 255 / 63, g = e.green * 255 / 63, b = e.blue * 255 / 63;
+    if (r > 240 && g > 240 && b > 240) r = g = b = 0;
+    int width = prn_pen_device[c];
+    if (plot_output_mode == 1) win_print_set_pen(width, r, g, b);
+    else prn_set_pen(width, r, g, b, plot_output_mode == 3 ? plot_colour_pens[slot - 1] : 0);
+}
+
 void plot_pen(int colour)
 {
     scr_colour = colour;
-    if (plot_output_mode) return;
     int c = colour >= 1 && colour <= 9 ? colour : 1;
+    if (plot_output_mode) {
+        printer_pen(c);
+        return;
+    }
     if (plot_hpgl2_pens) {
         if (colour < 1 || colour > 9) return;
         const PenValue& v = prn_laser_pen_table[colour - 1];

@@ -25,6 +25,9 @@ static const std::set<int> kBreaks = {108, 110, 139, 142, 143, 144, 145, 155, 15
                                       180, 181, 182, 183, 184, 218, 219, 225, 251, 353, 354, 357, 372};
 // The calculations, which wait in their dialogs; their own tests run them.
 static const std::set<int> kCalculations = {299, 300, 301, 305, 307, 308, 309, 311};
+// The 3D view's switch and its commands that answer in boxes; their own
+// tests run them on the 3D view (view3d_screen_test.cpp).
+static const std::set<int> kView3d = {260, 327, 329, 382};
 // Numbers that share one call.
 static const std::set<std::set<int>> kShared = {{117, 198}, {125, 126}, {152, 166}, {176, 179}, {238, 279}};
 
@@ -38,6 +41,7 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
         if (n == 151 || n == 250) continue;   // quit and close end the program
         if (n == 310) continue;   // the key code display ends only at its first key again
         if (kCalculations.count(n)) continue;
+        if (kView3d.count(n)) continue;
         evt_poll_keys();
         sys_go_on = 1;
         inp_break = inp_back = inp_pending_key = 0;

@@ -11,67 +11,34 @@ no command as not built, and the screenshot quorlin_draw.png is kept.
     quorlin_draw_test.py
 """
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK = e2e.WORK
 TITLE = "Quorlin 6.2-0.3 NONAME"
 
 check = e2e.check
 
 
 def screen(name):
-    """The root window as rows of (r, g, b), also kept as WORK/name.png."""
-    png = os.path.join(WORK, name + ".png")
-    subprocess.run(["import", "-window", "root", png], env=e2e.x_env(), timeout=60)
-    ppm = subprocess.run(["convert", png, "ppm:-"], stdout=subprocess.PIPE, timeout=60).stdout
-    # P6 header: magic, width, height, maximum, then the bytes.
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while ppm[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not ppm[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(ppm[start:pos])
-    pos += 1
-    w, h = int(fields[1]), int(fields[2])
-    data = ppm[pos:]
-    return w, h, data
+    """The root window, also kept as WORK/name.png."""
+    return e2e.Shot(os.path.join(WORK, name + ".png"))
 
 
 def pixel(shot, x, y):
-    w, _, data = shot
-    i = 3 * (y * w + x)
-    return tuple(data[i:i + 3])
-
-
-def click(x, y):
-    e2e.xdotool("mousemove", str(x), str(y))
-    time.sleep(0.2)
-    e2e.xdotool("click", "1")
-    time.sleep(0.3)
+    return tuple(shot.px(x, y))
 
 
 def main():
-    e2e.register_install(IMAGE)
-    d = e2e.fresh(WORK, "draw")
-    prog = e2e.start(EXE, d)
-    try:
-        geometry = e2e.wait_window(prog, TITLE)
-        check(geometry is not None, "the main window opened: %r" % e2e.error_log(d))
-        if geometry is None:
+    e2e.register_install(e2e.IMAGE)
+    with e2e.running("draw", TITLE) as run:
+        if not run:
             return e2e.report("")
-        ww, wh, wx, wy = geometry
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
+        d, prog = run.dir, run.prog
+        ww, wh, wx, wy = run.geometry
         text_at = (wx + int(ww * 0.35), wy + int(wh * 0.35))
         circle_at = (wx + int(ww * 0.45), wy + int(wh * 0.5))
         polygon_at = (wx + int(ww * 0.65), wy + int(wh * 0.45))
@@ -83,7 +50,7 @@ def main():
         e2e.type_text("Quorlin draws")
         e2e.keys("Return", "Return")
         time.sleep(0.5)
-        click(*text_at)
+        e2e.click_at(*text_at)
         e2e.keys("Return")
         time.sleep(0.5)
         e2e.keys("Escape")
@@ -91,7 +58,7 @@ def main():
         e2e.type_text("circle")
         e2e.keys("Return")
         time.sleep(0.5)
-        click(*circle_at)
+        e2e.click_at(*circle_at)
         e2e.type_text("30")
         e2e.keys("Return")
         time.sleep(0.5)
@@ -102,7 +69,7 @@ def main():
         time.sleep(1.5)
         e2e.keys("Return", "Return", "Return")
         time.sleep(1)
-        click(*polygon_at)
+        e2e.click_at(*polygon_at)
         time.sleep(0.5)
         e2e.keys("Escape")
         time.sleep(1)
@@ -111,7 +78,7 @@ def main():
         # centre.
         bg = pixel(drawn, polygon_at[0], polygon_at[1] - 3)
         side = None
-        for y in range(polygon_at[1] + 4, min(drawn[1], polygon_at[1] + 300)):
+        for y in range(polygon_at[1] + 4, min(drawn.h, polygon_at[1] + 300)):
             if pixel(drawn, polygon_at[0], y) != bg:
                 side = (polygon_at[0], y)
                 break
@@ -123,7 +90,7 @@ def main():
         e2e.type_text("delete")
         e2e.keys("Return")
         time.sleep(0.5)
-        click(*side)
+        e2e.click_at(*side)
         e2e.keys("Return")
         time.sleep(0.5)
         e2e.keys("Escape")
@@ -145,8 +112,6 @@ def main():
         # stop at its question: the run is ended by stopping it.
         text = e2e.error_log(d)
         check("not built yet" not in text, "no command was a stand-in: %r" % text)
-    finally:
-        e2e.stop(prog)
     return e2e.report("all drawing checks passed")
 
 

@@ -13,28 +13,17 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
-from quorlin_drafting_test import click  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
-TITLE = "Quorlin"
+WORK = e2e.WORK
 check = e2e.check
 
 
 def params():
-    d = e2e.fresh(WORK, "params")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+    with e2e.running("params") as run:
+        if not run:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
+        prog = run.prog
         empty = e2e.Shot(os.path.join(WORK, "params_empty.png"))
 
         # The rectangle: its bottom first (it gives the view's scale), then
@@ -53,8 +42,8 @@ def params():
         # bind: the rectangle picked and the selection ended; the stage waits
         # for an icon; Escape and Escape again cancel the group.
         e2e.command("bind")
-        click(view, 200, 100)
-        click(view, 300, 150)
+        e2e.click(view, 200, 100)
+        e2e.click(view, 300, 150)
         e2e.keys("Return")
         time.sleep(0.5)
         e2e.keys("Escape")
@@ -69,20 +58,12 @@ def params():
             check(e2e.changed_near(empty, after, *view.at(x, y)), "bind: the side at (%d, %d) is still drawn" % (x, y))
         check(prog.poll() is None, "bind: the program runs on after the cancelled group")
 
-        for name in ("editgroup", "binddlg", "unbind"):
-            e2e.command(name)
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
+        e2e.each_command_runs(run, ("editgroup", "binddlg", "unbind"))
         e2e.quit_by_typing(prog)
-    finally:
-        e2e.stop(prog)
 
 
 def main():
-    e2e.register_install(IMAGE)
+    e2e.register_install(e2e.IMAGE)
     params()
     return e2e.report("all parameter-group checks passed")
 

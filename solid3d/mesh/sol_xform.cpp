@@ -7,9 +7,6 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 
-double v3d_fit_window[4];
-double v3d_scale_x = 1, v3d_scale_y = 1;
-
 
 static void mul(const double* m, const Point3D& p, Point3D* out)
 {
@@ -171,8 +168,16 @@ void sol_apply_transform(SolidRecord* solid)
     sol_transform_by(solid, &xf);
 }
 
+// A far point must not wrap around: the pixel is held to the int32 range.
+static int32_t to_int32(double v)
+{
+    if (!(v > -2147483647.0)) return v != v ? 0 : -2147483647;
+    if (v > 2147483647.0) return 2147483647;
+    return (int32_t)v;
+}
+
 void v3d_to_pixel(double x, double y, int32_t* column, int32_t* row)
 {
-    *column = (int32_t)std::trunc((x - v3d_fit_window[0]) * v3d_scale_x + 0.5);
-    *row = view_px_h - (int32_t)std::trunc((y - v3d_fit_window[1]) * v3d_scale_y + 0.5);
+    *column = to_int32(std::trunc((x - v3d_fit_window[0]) * v3d_scale_x + 0.5));
+    *row = to_int32((double)view_px_h - std::trunc((y - v3d_fit_window[1]) * v3d_scale_y + 0.5));
 }

@@ -4,10 +4,11 @@
 // input/sol_move_xf.h), its inverse, the array and single-point routines and
 // the rotation of normals.
 //
-// Owns v3d_fit_window, v3d_scale_x and v3d_scale_y, which the projection
-// sets and v3d_to_pixel reads.  Promises: rotated normals keep every
+// v3d_to_pixel reads the fitted window and pixel scales of
+// model2d/v3d_values.h.  Promises: rotated normals keep every
 // component within [-1, 1]; nothing here touches the view copies of a solid.
 #pragma once
+#include "model2d/v3d_values.h"
 #include "solid3d/mesh/sol_math.h"
 
 struct SolidRecord;
@@ -23,9 +24,6 @@ struct ViewAngles {
     double about_z, about_y, about_x;
     Point3D t;
 };
-
-extern double v3d_fit_window[4];   // x0, y0, x1, y1 of the fitted view window
-extern double v3d_scale_x, v3d_scale_y;
 
 void sol_xf_identity(Transform3D* out);
 void sol_xf_from_angles(const ViewAngles* a, Transform3D* out);

@@ -1,8 +1,7 @@
 // Calls of the solid modeller into the services it does not own: the 3D
 // operations, the catalogue's attributes and the part library above it, and,
-// until their owners fill them, the 3D undo journal and the interactive
-// point input; the message box and the markers of the 2D view may be
-// redirected (the tests do).
+// until its owner fills it, the interactive point input; the message box
+// and the markers of the 2D view may be redirected (the tests do).
 //
 // Owns sol_host.  Promises: every member may be null; a null member does
 // nothing and answers as described (no groups, no attributes, no
@@ -31,8 +30,38 @@ struct SolHost {
     void (*attr_free_list)(SolidRecord* solid);
     // Part library: lib_set_axis_map (solid, code, 0, 0).
     void (*axis_map)(SolidRecord* solid, int32_t code);
-    // 3D undo journal: sol_undo_record (type, kind, solid).
-    void (*undo_record)(int type, int kind, SolidRecord* solid);
+    // Re-evaluation of combinations: bool_rebuild_all (null, null, only
+    // selected, 1), one combination from its root, its operand count, and
+    // the 3D progress bar over a total.
+    void (*rebuild_all)(int only_selected);
+    void (*rebuild_solid)(SolidRecord* root);
+    int (*count_operands)(SolidRecord* root);
+    void (*progress_begin)(int total);
+    // The identical copies of a copy-group root (not excluded, not the root
+    // itself) into out; the number written.
+    int (*copy_members)(SolidRecord* root, SolidRecord** out, int room);
+    // Groups: grp_merge_rebuild (solid, mode), grp_merge_set_flag (solid,
+    // hidden, 1), grp_sync_copies; fillet_invalidate (solid, 0).
+    void (*merge_rebuild)(SolidRecord* solid, int mode);
+    void (*merge_set_flag)(SolidRecord* solid, int hidden);
+    void (*sync_copies)(SolidRecord* solid);
+    void (*rounding_invalidate)(SolidRecord* solid);
+    // The memberships the undo journal swaps (kinds 11 copy group, 12
+    // part-library variant, 13 link group): with apply 0 the current one
+    // (kind 12: the given alternative) for a new entry; with apply 1 the
+    // solid takes the recorded one and the previous one is returned.
+    void* (*membership)(int kind, SolidRecord* solid, void* recorded, int apply);
+    // The attachment value of a primitive (prim_attach_point) and the shift
+    // of a solid along its attachment (sol_edit_shift).
+    double (*attach_value)(SolidRecord* solid);
+    void (*attach_shift)(SolidRecord* solid, double delta);
+    // The 3D operations' share of a drawing's 3D state (groups and the
+    // interference sets and results): saved into a new record (direction
+    // 0, the record returned) or restored from one (1, the record kept);
+    // freed; dropped from the live state (the model forgotten).
+    void* (*ops_context)(void* record, int direction);
+    void (*ops_context_free)(void* record);
+    void (*ops_forget)();
     // In place of dlg_message: text, mode (0 box, 1 prompt line).
     void (*message)(const char* text, int mode);
     // In place of scr_mark_plus and scr_mark_delete.

@@ -6,6 +6,7 @@
 #include "model2d/ent_store.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_host.h"
+#include "solid3d/model/sol_undo.h"
 
 SolidRecord* sol_list_head;
 SolidRecord* sol_list_tail;
@@ -109,7 +110,7 @@ int sol_free_geometry(SolidRecord* s, int mode)
     if (mode == 2 || mode == 4) return 0;
 
     if (mode == 0) {
-        if (sol_host.undo_record) sol_host.undo_record(1, 5, s);
+        sol_undo_record(1, UNDO_DELETED, s);
         s->prev = nullptr;
         s->next = sol_deleted_head;
         if (sol_deleted_head) sol_deleted_head->prev = s;
@@ -197,7 +198,7 @@ void sol_backtree_drop(SolidRecord* part, int flags)
 {
     BacktreeState* b = part->backtree_data;
     if (part->backtree_state == 1 && b) {
-        if ((flags & 4) && sol_host.undo_record) sol_host.undo_record(1, 6, part);
+        if (flags & 4) sol_undo_record(1, UNDO_BACKTREE_LINKS, part);
         free(b->links);
         free(b);
         part->backtree_data = nullptr;

@@ -3,6 +3,7 @@
 
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_undo.h"
 #include "solid3d/view/edge_list.h"
 #include "profile_build.h"
 #include "solid_fixture.h"
@@ -87,13 +88,13 @@ TEST_F(SolStore, DeletingForUndoKeepsTheStoredData)
     s->link_count = 1;
     s->placement.t = {1, 2, 3};
     sol_insert(s, 1);
-    int undo_kinds = 0;
-    static int last_kind;
-    sol_host.undo_record = [](int, int kind, SolidRecord*) { last_kind = kind; };
-    last_kind = 0;
+    sol_undo_record(3, 0, nullptr);
+    sol_undo_open = sol_undo_step = 1;
     sol_remove(s, 0);
-    undo_kinds = last_kind;
-    EXPECT_EQ(undo_kinds, 5);
+    sol_undo_open = 0;
+    ASSERT_NE(sol_undo_list, nullptr);
+    EXPECT_EQ(sol_undo_list->kind, UNDO_DELETED);
+    EXPECT_EQ(sol_undo_list->solid, s);
     EXPECT_EQ(sol_list_head, nullptr);
     EXPECT_EQ(sol_deleted_head, s);
     EXPECT_EQ(sol_deleted_tail, s);
@@ -107,6 +108,8 @@ TEST_F(SolStore, DeletingForUndoKeepsTheStoredData)
     EXPECT_EQ(s->vertex_count, 0);
     EXPECT_EQ(s->faces, nullptr);
     EXPECT_EQ(s->path_codes, nullptr);
+    sol_undo_record(3, 0, nullptr);   // the journal frees the deleted record
+    EXPECT_EQ(sol_deleted_head, nullptr);
 }
 
 TEST_F(SolStore, InterferenceSetsAndGroupsAreAskedOnRemoval)

@@ -568,6 +568,13 @@ static bool poll_twice()
     return !ring_empty();
 }
 
+void x_wait_for_input(int ms)
+{
+    MSG m;
+    if (!ring_empty() || PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, (DWORD)ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 int XCheckMaskEvent(XDisplayRec*, int mask, XEventRec* event)
 {
     if (!poll_twice()) return 0;

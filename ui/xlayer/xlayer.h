@@ -368,6 +368,9 @@ int XQueryPointer(XDisplayRec* display, XDrawableRec* window, XDrawableRec** roo
 void XNextEvent(XDisplayRec* display, XEventRec* event);
 int XCheckMaskEvent(XDisplayRec* display, int mask, XEventRec* event);
 int XCheckTypedEvent(XDisplayRec* display, int type, XEventRec* event);
+// Waits at most ms milliseconds for input (a window message or a queued
+// event); returns at once when some is there.
+void x_wait_for_input(int ms);
 
 void win_event_queue_reset();
 intptr_t __stdcall win_window_proc(HWND__* hwnd, unsigned message, uintptr_t wparam,

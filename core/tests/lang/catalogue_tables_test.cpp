@@ -363,7 +363,7 @@ TEST_F(StartupTest, ShippedFilesLoadWithoutComplaint)
     for (const char* f : {"estr.en", "commands.en", "ctrlk.en", "fkeys.en", "menu.en", "menu3.en"})
         fs::copy_file(build_file(std::string("lang/") + f), std::string("lib/") + f);
     for (const auto& e : fs::directory_iterator(source_file("data/lib/cfg")))
-        fs::copy_file(e.path(), fs::path("lib/cfg") / e.path().filename());
+        if (e.is_regular_file()) fs::copy_file(e.path(), fs::path("lib/cfg") / e.path().filename());
     memset(sys_start_notices, 0, sizeof sys_start_notices);
     sys_set_defaults();
     sys_lang = sys_read_lang();

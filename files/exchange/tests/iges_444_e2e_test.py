@@ -16,9 +16,8 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK = e2e.WORK
+IMAGE = e2e.IMAGE
 TITLE = "Quorlin 6.2-0.3 NONAME"
 check = e2e.check
 
@@ -65,14 +64,10 @@ def main():
     copy = os.path.join(d, "copy.con")
     with open(os.path.join(d, "m444.mcr"), "wb") as f:
         f.write(macro(win(copy)).encode("ascii"))
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %s" % e2e.error_log(d))
+    with e2e.running("igesset", TITLE, prepared=True) as run:
+        if not run:
             return e2e.report("")
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
+        d, prog = run.dir, run.prog
         e2e.type_text("!" + win(os.path.join(d, "m444.mcr")))
         e2e.keys("Return")
         deadline = time.time() + 60
@@ -102,8 +97,6 @@ def main():
             check(types[40:44] == ["1", "Line", "1", "1"], "copy: type 110 %r" % types[40:44])
         rc = e2e.quit_by_typing(prog)
         check(rc == 0, "quit: exit code %r" % rc)
-    finally:
-        e2e.stop(prog)
     return e2e.report("command 444 edited, saved, loaded and saved the settings")
 
 

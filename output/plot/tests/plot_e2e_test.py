@@ -17,9 +17,8 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK = e2e.WORK
+IMAGE = e2e.IMAGE
 TITLE = "NONAME"
 check = e2e.check
 SPOOL = "copy /b %s spooled.plt"
@@ -49,6 +48,22 @@ def macro(named):
     return "\r\n".join(m) + "\r\n\r\n"
 
 
+def type_lines(points):
+    """A polyline through the points typed at the command line as a user
+    draws it, then the command ended."""
+    e2e.type_text("line")
+    e2e.keys("Return")
+    time.sleep(0.5)
+    for x, y in points:
+        e2e.type_text("k")
+        time.sleep(0.2)
+        e2e.type_text("%g,%g" % (x, y))
+        e2e.keys("Return")
+        time.sleep(0.2)
+    e2e.keys("Return", "Escape")
+    time.sleep(0.5)
+
+
 def hp2xx_size(path):
     run = subprocess.run(["hp2xx", "-t", "-N", "-m", "eps", "-f", "/dev/null", path],
                          capture_output=True, text=True, timeout=60)
@@ -65,26 +80,12 @@ def main():
     spooled = os.path.join(d, "spooled.plt")
     with open(os.path.join(d, "mplot.mcr"), "wb") as f:
         f.write(macro(win(named)).encode("ascii"))
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %s" % e2e.error_log(d))
+    with e2e.running("plot", TITLE, prepared=True) as run:
+        if not run:
             return e2e.report("")
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
+        d, prog = run.dir, run.prog
         # Two lines typed as a user draws them: 100 and 50 mm long.
-        e2e.type_text("line")
-        e2e.keys("Return")
-        time.sleep(0.5)
-        for x, y in ((20, 20), (120, 20), (120, 70)):
-            e2e.type_text("k")
-            time.sleep(0.2)
-            e2e.type_text("%g,%g" % (x, y))
-            e2e.keys("Return")
-            time.sleep(0.2)
-        e2e.keys("Return", "Escape")
-        time.sleep(0.5)
+        type_lines(((20, 20), (120, 20), (120, 70)))
         e2e.type_text("!" + win(os.path.join(d, "mplot.mcr")))
         e2e.keys("Return")
         deadline = time.time() + 60
@@ -116,8 +117,6 @@ def main():
             check(open(spooled, "rb").read() == open(os.path.join(d, "tmp.plt"), "rb").read(),
                   "the copy is the plot file")
         check(prog.poll() is None, "the program runs on after the plots")
-    finally:
-        e2e.stop(prog)
     return e2e.report("commands 109 and 122 set up the plotter and plotted to a file and through plt.con")
 
 

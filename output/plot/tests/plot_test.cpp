@@ -20,40 +20,14 @@
 #include "files/formats/file_safe.h"
 #include "model2d/tests/store_fixture.h"
 #include "output/plot/plot.h"
+#include "output/plot/tests/output_test_files.h"
 #include "ui/inp_state.h"
 
 using namespace store_test;
+using namespace output_test;
 
 namespace {
 
-std::vector<std::string>& said()
-{
-    static std::vector<std::string> v;
-    return v;
-}
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void put_file(const std::string& path, const std::string& text)
-{
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
-
-bool exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
-
-int count_of(const std::string& s, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
-    return n;
-}
 
 struct Plot : Store {
     void SetUp() override

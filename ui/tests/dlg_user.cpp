@@ -1,4 +1,4 @@
-#include "mech/tests/calc_dialog_support.h"
+#include "ui/tests/dlg_user.h"
 
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -24,6 +25,9 @@ HHOOK marker_hook;
 volatile LONG markers_seen;
 volatile LONG command_running;
 
+std::mutex fault_lock;
+std::vector<std::string> faults;
+
 LRESULT CALLBACK watch_markers(int code, WPARAM wp, LPARAM lp)
 {
     const MSG* m = (const MSG*)lp;
@@ -32,30 +36,74 @@ LRESULT CALLBACK watch_markers(int code, WPARAM wp, LPARAM lp)
     return CallNextHookEx(marker_hook, code, wp, lp);
 }
 
-void send(XDrawableRec* w, unsigned message, WPARAM wp, LPARAM lp)
+DialogItem* item_at(const DialogSeen& d, int index)
 {
-    if (w)
-        PostMessageA(w->hwnd, message, wp, lp);
-}
-
-DlgButton* dlg_as_button(DialogItem* it)
-{
-    return reinterpret_cast<DlgButton*>(it);
+    return d && index >= 0 ? dlg_item_at(d.form, index) : nullptr;
 }
 
 int hit_id_of(DialogItem* it)
 {
     switch (it->kind) {
-    case DLG_CHECK: case DLG_RADIO: case DLG_PUSH: return dlg_as_button(it)->hit_id;
+    case DLG_CHECK: case DLG_RADIO: case DLG_PUSH: return reinterpret_cast<DlgButton*>(it)->hit_id;
     case DLG_FIELD: return reinterpret_cast<DlgField*>(it)->hit_id;
     default: return -1;
     }
 }
 
-} // namespace
+int find(const DialogSeen& d, const std::function<bool(DialogItem*)>& match)
+{
+    if (!d) return -1;
+    int i = 0;
+    for (DialogItem* it = dlg_first_item(d.form); it; it = dlg_next_item(d.form, it), ++i)
+        if (match(it)) return i;
+    return -1;
+}
 
-static std::mutex fault_lock;
-static std::vector<std::string> faults;
+DlgList* first_list(const DialogSeen& d, bool text_lists_too)
+{
+    int i = find(d, [&](DialogItem* it) {
+        return it->kind == DLG_CHOICE_LIST || (text_lists_too && it->kind == DLG_TEXT_LIST);
+    });
+    return i < 0 ? nullptr : reinterpret_cast<DlgList*>(dlg_item_at(d.form, i));
+}
+
+// The newest dialog once takes holds for it, settled; empty with the fault
+// what after 20 s.
+DialogSeen wait_for(const std::function<bool(const DialogSeen&)>& takes, const std::string& what)
+{
+    for (int i = 0; i < 4000; ++i) {
+        DialogSeen d{newest_dialog(), newest_form()};
+        if (d && takes(d)) {
+            settle(d);
+            DialogSeen now{newest_dialog(), newest_form()};
+            if (now && takes(now)) return now;
+        }
+        Sleep(5);
+    }
+    user_fault(what);
+    return {};
+}
+
+void click_at(const DialogSeen& d, int id)
+{
+    HitRect hits[DLG_MAX_HITS];
+    int count = 0;
+    win_hit_table_get(d.window, hits, &count);
+    if (id < 0 || id >= count) {
+        user_fault("hit " + std::to_string(id) + " of " + std::to_string(count));
+        return;
+    }
+    int x = (hits[id].x1 + hits[id].x2) / 2, y = (hits[id].y1 + hits[id].y2) / 2;
+    // The engine follows the pointer while a button is held, so the pointer
+    // goes where the click is.
+    POINT screen = {x, y};
+    ClientToScreen(d.window->hwnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+    post_click(d.window, x, y);
+    settle(d);
+}
+
+}   // namespace
 
 void user_fault(const std::string& what)
 {
@@ -102,38 +150,56 @@ void settle(const DialogSeen& d)
     }
 }
 
-static DialogSeen wait_for(const std::string& title, DialogForm* not_this)
+bool eventually(const std::function<bool()>& test)
 {
-    for (int i = 0; i < 4000; ++i) {
-        DialogForm* f = newest_form();
-        if (f && f != not_this && title.compare(0, 31, f->title, 0, 31) == 0) {
-            DialogSeen d{newest_dialog(), f};
-            settle(d);
-            return d;
-        }
+    for (int i = 0; i < 1000; ++i) {
+        if (test()) return true;
         Sleep(5);
     }
-    user_fault("no dialog \"" + title + "\"");
-    return {};
+    return test();
 }
 
 DialogSeen wait_dialog(const std::string& title)
 {
-    return wait_for(title, nullptr);
+    return wait_for([&](const DialogSeen& d) { return title.compare(0, 31, d.form->title, 0, 31) == 0; },
+                    "no dialog \"" + title + "\"");
 }
 
 DialogSeen wait_dialog_over(const DialogSeen& below, const std::string& title)
 {
-    return wait_for(title, below.form);
+    return wait_for([&](const DialogSeen& d) {
+        return d.form != below.form && title.compare(0, 31, d.form->title, 0, 31) == 0;
+    }, "no dialog \"" + title + "\" over the first");
 }
 
-static int find(const DialogSeen& d, const std::function<bool(DialogItem*)>& match)
+DialogSeen await_dialogs(int count)
 {
-    if (!d) return -1;
-    int i = 0;
-    for (DialogItem* it = dlg_first_item(d.form); it; it = dlg_next_item(d.form, it), ++i)
-        if (match(it)) return i;
-    return -1;
+    return wait_for([&](const DialogSeen&) { return dlg_count() >= count; },
+                    "no dialog number " + std::to_string(count));
+}
+
+DialogSeen await_item(const std::string& text)
+{
+    return wait_for([&](const DialogSeen& d) { return item_of(d, text) >= 0; }, "no dialog with \"" + text + "\"");
+}
+
+DialogSeen await_box(const std::string& text)
+{
+    return wait_for([&](const DialogSeen& d) { return box_text(d).find(text) != std::string::npos; },
+                    "no dialog saying \"" + text + "\"");
+}
+
+int item_of(const DialogSeen& d, const std::string& text)
+{
+    return find(d, [&](DialogItem* it) {
+        switch (it->kind) {
+        case DLG_PUSH: return text == reinterpret_cast<DlgButton*>(it)->caption;
+        case DLG_CHECK: case DLG_RADIO: return text == reinterpret_cast<DlgButton*>(it)->text;
+        case DLG_FIELD: return text == reinterpret_cast<DlgField*>(it)->label;
+        case DLG_LABEL: return text == reinterpret_cast<DlgLabel*>(it)->text;
+        default: return false;
+        }
+    });
 }
 
 int field_of(const DialogSeen& d, const std::string& label)
@@ -144,8 +210,8 @@ int field_of(const DialogSeen& d, const std::string& label)
 int button_of(const DialogSeen& d, const std::string& caption)
 {
     return find(d, [&](DialogItem* it) {
-        if (it->kind == DLG_PUSH) return caption == dlg_as_button(it)->caption;
-        if (it->kind == DLG_CHECK || it->kind == DLG_RADIO) return caption == dlg_as_button(it)->text;
+        if (it->kind == DLG_PUSH) return caption == reinterpret_cast<DlgButton*>(it)->caption;
+        if (it->kind == DLG_CHECK || it->kind == DLG_RADIO) return caption == reinterpret_cast<DlgButton*>(it)->text;
         return false;
     });
 }
@@ -159,13 +225,13 @@ int label_of(const DialogSeen& d, const std::string& start)
 
 std::string label_text(const DialogSeen& d, int index)
 {
-    DialogItem* it = d ? dlg_item_at(d.form, index) : nullptr;
+    DialogItem* it = item_at(d, index);
     return it && it->kind == DLG_LABEL ? reinterpret_cast<DlgLabel*>(it)->text : "";
 }
 
 std::string field_text(const DialogSeen& d, int index)
 {
-    DialogItem* it = d ? dlg_item_at(d.form, index) : nullptr;
+    DialogItem* it = item_at(d, index);
     return it && it->kind == DLG_FIELD ? reinterpret_cast<DlgField*>(it)->text : "";
 }
 
@@ -179,27 +245,41 @@ std::string field_text_changed(const DialogSeen& d, int index, const std::string
     return now;
 }
 
+bool checked(const DialogSeen& d, int index)
+{
+    DialogItem* it = item_at(d, index);
+    return it && (it->flags & DLG_F_CHECKED);
+}
+
 bool item_disabled(const DialogSeen& d, int index)
 {
-    DialogItem* it = d ? dlg_item_at(d.form, index) : nullptr;
+    DialogItem* it = item_at(d, index);
     return it && (it->flags & DLG_F_DISABLED);
 }
 
 bool item_focused(const DialogSeen& d, int index)
 {
-    DialogItem* it = d ? dlg_item_at(d.form, index) : nullptr;
+    DialogItem* it = item_at(d, index);
     return it && (it->flags & DLG_F_FOCUS);
 }
 
 std::vector<std::string> list_entries(const DialogSeen& d)
 {
     std::vector<std::string> out;
-    int i = find(d, [](DialogItem* it) { return it->kind == DLG_TEXT_LIST || it->kind == DLG_CHOICE_LIST; });
-    if (i < 0) return out;
-    DlgList* l = reinterpret_cast<DlgList*>(dlg_item_at(d.form, i));
-    const char* p = l->entries;
-    for (int k = 0; k < l->entry_count; ++k, p += std::strlen(p) + 1)
+    DlgList* l = first_list(d, true);
+    const char* p = l ? l->entries : nullptr;
+    for (int k = 0; l && k < l->entry_count; ++k, p += std::strlen(p) + 1)
         out.push_back(p);
+    return out;
+}
+
+std::vector<std::string> rows(const DialogSeen& d)
+{
+    std::vector<std::string> out;
+    DlgList* l = first_list(d, false);
+    const char* p = l ? l->entries : nullptr;
+    for (int k = 0; l && k < l->entry_count; ++k, p += std::strlen(p) + 1)
+        out.push_back(l->mode == 3 && std::strlen(p) >= 2 ? p + 2 : p);
     return out;
 }
 
@@ -207,37 +287,23 @@ std::string box_text(const DialogSeen& d)
 {
     std::string out;
     if (!d) return out;
-    for (DialogItem* it = dlg_first_item(d.form); it; it = dlg_next_item(d.form, it))
+    for (DialogItem* it = dlg_first_item(d.form); it; it = dlg_next_item(d.form, it)) {
+        if (it->kind != DLG_LABEL && it->kind != DLG_TEXT) continue;
+        if (!out.empty()) out += ' ';
         if (it->kind == DLG_LABEL) {
-            if (!out.empty()) out += ' ';
             out += reinterpret_cast<DlgLabel*>(it)->text;
+            continue;
         }
-    return out;
-}
-
-static void click_at(const DialogSeen& d, int id)
-{
-    HitRect hits[DLG_MAX_HITS];
-    int count = 0;
-    win_hit_table_get(d.window, hits, &count);
-    if (id < 0 || id >= count) {
-        user_fault("hit " + std::to_string(id) + " of " + std::to_string(count));
-        return;
+        const DlgText* t = reinterpret_cast<DlgText*>(it);
+        out += t->line1;
+        if (t->line2[0]) out += std::string(" ") + t->line2;
     }
-    int x = (hits[id].x1 + hits[id].x2) / 2, y = (hits[id].y1 + hits[id].y2) / 2;
-    // The engine follows the pointer while a button is held, so the pointer
-    // goes where the click is.
-    POINT screen = {x, y};
-    ClientToScreen(d.window->hwnd, &screen);
-    SetCursorPos(screen.x, screen.y);
-    send(d.window, WM_LBUTTONDOWN, MK_LBUTTON, (LPARAM)(y << 16 | x));
-    send(d.window, WM_LBUTTONUP, 0, (LPARAM)(y << 16 | x));
-    settle(d);
+    return out;
 }
 
 void click(const DialogSeen& d, int index)
 {
-    DialogItem* it = d ? dlg_item_at(d.form, index) : nullptr;
+    DialogItem* it = item_at(d, index);
     if (!it) {
         user_fault("no item " + std::to_string(index));
         return;
@@ -257,37 +323,37 @@ void press(const DialogSeen& d, const std::string& caption)
 
 void key_char(const DialogSeen& d, int c)
 {
-    send(d.window, WM_CHAR, (WPARAM)(uint8_t)c, 1);
+    post_char(d.window, c);
     settle(d);
 }
 
 void type(const DialogSeen& d, int field, const std::string& text, bool enter)
 {
-    if (field < 0) {
+    DialogItem* it = item_at(d, field);
+    if (!it || it->kind != DLG_FIELD) {
         user_fault("no field for \"" + text + "\"");
         return;
     }
     click(d, field);
-    send(d.window, WM_KEYDOWN, VK_END, 1);
-    for (size_t i = field_text(d, field).size(); i > 0; --i)
-        send(d.window, WM_CHAR, 8, 1);
-    for (char c : text)
-        send(d.window, WM_CHAR, (WPARAM)(uint8_t)c, 1);
+    post_key(d.window, VK_END);
+    // The field keeps more than it shows: everything goes.
+    for (int i = 0; i < DLG_FIELD_KEEP + 3; ++i)
+        post_char(d.window, 8);
+    post_text(d.window, text.c_str());
     if (enter)
-        send(d.window, WM_CHAR, 13, 1);
+        post_char(d.window, 13);
     settle(d);
 }
 
 void pick(const DialogSeen& d, int entry)
 {
-    int i = find(d, [](DialogItem* it) { return it->kind == DLG_CHOICE_LIST; });
-    if (i < 0) {
+    DlgList* l = first_list(d, false);
+    if (!l) {
         user_fault("no choice list");
         return;
     }
-    DlgList* l = reinterpret_cast<DlgList*>(dlg_item_at(d.form, i));
     for (int tries = 0; tries < 50 && entry >= l->top + l->rows; ++tries) {
-        send(d.window, WM_KEYDOWN, VK_NEXT, 1);
+        post_key(d.window, VK_NEXT);
         settle(d);
     }
     if (entry < l->top || entry >= l->top + l->rows) {
@@ -307,16 +373,16 @@ void run_with_user(const std::function<void()>& command, const std::function<voi
     // The flags as the command loop leaves them before every command.
     sys_go_on = 1;
     inp_break = inp_back = inp_pending_key = 0;
+    command_running = 1;
     std::thread t([&] {
         user();
         // Whatever the user left open is closed, so that the command ends.
         for (int i = 0; i < 50 && dlg_count() > before; ++i) {
             if (XDrawableRec* w = newest_dialog())
-                PostMessageA(w->hwnd, WM_CHAR, 27, 1);
+                post_char(w, 27);
             Sleep(50);
         }
     });
-    command_running = 1;
     command();
     command_running = 0;
     t.join();

@@ -1,0 +1,49 @@
+#include "programs/view3d_host.h"
+
+#include <cstdlib>
+
+#include "command/cmd_loop.h"
+#include "core/sys_start.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_store.h"
+#include "model2d/v3d_values.h"
+#include "model2d/view_cmds.h"
+#include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_undo.h"
+#include "solid3d/view/v3d_view.h"
+
+namespace {
+
+void free_context(void* record) { sol_context_free((SolidModelContext*)record); }
+void swap_context(void* record, int direction) { sol_context_swap((SolidModelContext*)record, direction); }
+void reset_model(int fresh_journal) { sol_model_reset(1, fresh_journal); }
+void leave_3d() { v3d_switch_view(2, 2, 0); }
+// A slot switch calls it only when the new drawing's view kind differs.
+void follow_drawing(int) { v3d_switch_view(4, 1, 0); }
+void switch_view(int target, int mode, int menu) { v3d_switch_view(target, mode, menu); }
+
+}  // namespace
+
+void sol_drawing_started()
+{
+    sol_state_init();
+    sol_undo_record(3, 0, nullptr);
+    v3d_switch_view(-1, 0, 0);
+}
+
+void connect_3d_view()
+{
+    sys_start_steps.init_3d = dwb_init_3d_sizes;
+    drw_slot_host.context_3d_size = [] { return (int)sizeof(SolidModelContext); };
+    drw_slot_host.context_3d = swap_context;
+    drw_slot_host.context_3d_free = free_context;
+    drw_slot_host.model_3d_reset = reset_model;
+    drw_slot_host.leave_3d = leave_3d;
+    drw_slot_host.switch_view = follow_drawing;
+    ent_host.undo_3d = sol_undo_redo;
+    ent_host.clear_3d = sol_model_clear;
+    view_host.history_3d = v3d_cmd_history;
+    v3d_hooks.show_buffer = v3d_show_buffer;
+    v3d_hooks.set_colours = v3d_set_colours;
+    cmd_host.switch_view = switch_view;
+}
