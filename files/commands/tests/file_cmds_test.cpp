@@ -44,6 +44,7 @@
 #include "model2d/scr_arrow.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
 
@@ -540,6 +541,63 @@ TEST_F(FileCommands, ARelativeNameFindsTheDrawingStoredWithItsFullPath)
     EXPECT_EQ(slot, 0);
     EXPECT_EQ(file_find_open_drawing("other.dwb", &slot), 1);
     EXPECT_EQ(file_find_open_drawing(drw_file_name, &slot), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileCommands, OpenDrawingsAreNotLoadedTwiceAndASaveUnderAnotherOnesNameJoinsThem)
+{
+    drawing_file("y.dwb");
+    drawing_file("x.dwb");
+    std::string x = checked(at("x.dwb")), y = checked(at("y.dwb"));
+    std::snprintf(drw_file_name, sizeof drw_file_name, "%s", x.c_str());
+    std::snprintf(file_name_buf, sizeof file_name_buf, "%s", x.c_str());
+
+    // y into a second drawing window.
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", y.c_str());
+    EXPECT_EQ(unattended([] { file_open_cmd(6); }), "");
+    ASSERT_EQ(drw_slot_last, 1);
+    EXPECT_EQ(drw_slot_current, 1);
+    EXPECT_SAME_PATH(drw_file_name, y);
+
+    // Opening x into this window offers the window that shows it.
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", x.c_str());
+    std::string shown;
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(2829)).substr(0, 8));
+            shown = form_text(box.form);
+            press(box, m(MSG(2853)));
+        });
+        file_open_cmd(2);
+    }
+    EXPECT_NE(folded(shown).find(folded(x)), std::string::npos) << shown;
+    EXPECT_EQ(drw_slot_current, 0);
+    EXPECT_EQ(drw_slot_last, 1) << "nothing was loaded a second time";
+    EXPECT_SAME_PATH(drw_file_name, x);
+
+    // Save as with y's name typed, both questions answered yes: y's window
+    // is the one that stays, and x's closes.
+    drw_modified = 1;
+    // The Save-as dialog starts in the current drawing's folder.
+    auto kept_current = dlg_std_host.current_drawing;
+    dlg_std_host.current_drawing = [] { return (const char*)drw_file_name; };
+    {
+        User user([&] {
+            Shown d = box_with(m(MSG(2856)));
+            enter(d, m(MSG(2848)), "y.dwb");
+            eventually([] { return dlg_count() == 0; });
+            press(box_with(m(MSG(1132)).substr(0, 5)), m(MSG(2854)));
+            eventually([] { return dlg_count() == 0; });
+            press(box_with(m(MSG(4667)).substr(0, 12)), m(MSG(2854)));
+        });
+        file_save_as(1);
+    }
+    dlg_std_host.current_drawing = kept_current;
+    EXPECT_EQ(drw_slot_last, 0);
+    EXPECT_SAME_PATH(drw_file_name, y);
 }
 
 } // namespace
