@@ -21,10 +21,8 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
-TITLE = "Quorlin"
+WORK = e2e.WORK
+IMAGE = e2e.IMAGE
 PATTERNS = 11
 
 check = e2e.check
@@ -67,16 +65,10 @@ def wait_for_change(before, what, seconds=20):
 
 
 def hatching():
-    d = e2e.fresh(WORK, "hatch")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+    with e2e.running("hatch") as run:
+        if not run:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
+        d, prog = run.dir, run.prog
         empty = e2e.Shot(os.path.join(WORK, "hatch_empty.png"))
         polyline([(100, 100), (300, 100)])
         e2e.park_pointer()
@@ -206,12 +198,8 @@ def hatching():
         check(len(body) == 3 and body[2].startswith("1\r\n30.00\r\n1\r\n  1\r\n    2 1\r\n    2.00 0.50\r\n"),
               "hatchpat: the first pattern saved: %r" % saved[-400:])
 
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
+        e2e.each_command_runs(run, ())
         e2e.quit_by_typing(prog)
-    finally:
-        e2e.stop(prog)
 
 
 def main():
