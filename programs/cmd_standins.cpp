@@ -44,9 +44,6 @@ void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
 {
     cmd_not_built(__func__, "(%d, %d, %d, %d, %d, text)", a1, a2, a3, a4, a5);
 }
-void blk_make_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void blk_edit_in_place_cmd() { cmd_not_built(__func__, "()"); }
-void blk_edit_attr_cmd() { cmd_not_built(__func__, "()"); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }

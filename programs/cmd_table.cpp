@@ -47,7 +47,9 @@
 #include "draft2d/edit/ed_copy.h"
 #include "draft2d/edit/ed_corner.h"
 #include "draft2d/edit/ed_cut.h"
+#include "draft2d/edit/blk_attrs.h"
 #include "draft2d/edit/blk_export_cmd.h"
+#include "draft2d/edit/blk_make_cmd.h"
 #include "draft2d/edit/ed_attr_bind.h"
 #include "draft2d/edit/ed_attr_change.h"
 #include "draft2d/edit/ed_block_texts.h"
@@ -265,17 +267,17 @@ void cmd_table_run(int number)
     case 128: work_text[0] = 0; dlg_file_select(9, work_text, msg_text(MSG(2881))); break;
     case 129: file_save_cmd(0); break;
     case 130: work_text[0] = 0; file_insert_block(1, 0, 0, 0, 0, work_text); break;
-    case 131: blk_make_cmd(0); break;
+    case 131: blk_attr_defs_load = blk_defs_from_catalogue; blk_make_cmd(0); break;
     case 132: blk_edit_in_place_cmd(); break;
     case 133: ed_block_base_point(); break;
-    case 134: blk_make_cmd(1); break;
+    case 134: blk_attr_defs_load = blk_defs_from_catalogue; blk_make_cmd(1); break;
     case 135: sym_choose_library(); break;
     case 136: sym_define(1); break;
     case 137: sym_insert(); break;
     case 138: sym_define(0); break;
     case 139: cmd_break(); break;
     case 140: cfgdlg_mouse_buttons(); break;
-    case 141: blk_edit_attr_cmd(); break;
+    case 141: blk_attr_defs_load = blk_defs_from_catalogue; blk_edit_attr_cmd(); break;
     case 142: case 143: case 144: case 145: cmd_break(); break;
     case 146: ed_edit_block_names(); break;
     // The catalogue's drawing commands may name the drawing: its title is

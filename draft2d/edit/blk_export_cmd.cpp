@@ -8,6 +8,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_fname.h"
+#include "draft2d/edit/blk_attrs.h"
 #include "model2d/asoc_links.h"
 #include "model2d/blk_export.h"
 #include "ui/dlg.h"
@@ -21,28 +22,6 @@ BlkCatalogueHost blk_catalogue_host;
 namespace {
 
 enum { FILE_KIND_ARCHIVE = 7, DEFS_MAX = 126 };
-
-// The definitions, the built-in name attribute in front when none names blocks.
-int load_defs(BlkAttrDef* defs)
-{
-    int n = blk_attr_defs_load ? blk_attr_defs_load(defs + 1) : 0;
-    if (n < 0) n = 0;
-    if (n > DEFS_MAX) n = DEFS_MAX;
-    for (int i = 1; i <= n; i++)
-        if (defs[i].flags & 0x100) {
-            std::memmove(defs, defs + 1, sizeof *defs * (size_t)n);
-            return n;
-        }
-    BlkAttrDef& d = defs[0];
-    d = {};
-    std::snprintf(d.name, sizeof d.name, "%s", msg_text(MSG(3)));
-    d.flags = 0x101;
-    d.width = 4;
-    d.third = 1;
-    d.width2 = 4;
-    d.fifth = 1;
-    return n + 1;
-}
 
 // The file's name: true with it in name, false when the user left.
 bool ask_name(char* name, bool archive)
@@ -101,7 +80,7 @@ void blk_export_attr_cmd()
         archive = way == '1';
     }
     static BlkAttrDef defs[DEFS_MAX + 1];
-    int n_defs = load_defs(defs);
+    int n_defs = blk_load_attr_defs(defs);
     char name[FIO_NAME_SIZE];
     for (;;) {
         if (!ask_name(name, archive)) return;

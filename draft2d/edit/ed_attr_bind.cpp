@@ -1,5 +1,8 @@
 #include "draft2d/edit/ed_attr_bind.h"
 
+#include "draft2d/edit/blk_attrs.h"
+#include "model2d/blk_export.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -36,15 +39,6 @@ enum {
     OLD_BINDING = 0x400,    // flags word: belonged to the binding being moved
 };
 
-void show_attr(const EntityRecord& e, int index)
-{
-    scr_mark_delete(MARK_ATTR + index);
-    scr_mark_set_origin(e.reals[0], e.reals[1]);
-    scr_mark_begin(MARK_ATTR + index, 0);
-    ent_draw_record(&e);
-    scr_mark_end();
-}
-
 void clear_flag_marks()
 {
     for (EntityNode* n = ent_list_head; n; n = n->older) n->flags = (int16_t)(n->flags & ~OLD_BINDING);
@@ -60,54 +54,11 @@ bool is_attr(const EntityNode* n) { return (n->type & ENT_TYPE_MASK) == ENT_ATTR
 
 }  // namespace
 
-int ed_attr_values_prompt(const char* prompt, std::vector<EntityRecord>* records, int, double x, double y)
+int ed_attr_values_prompt(const char* prompt, std::vector<EntityRecord>* records, int mode, double x, double y)
 {
-    scr_prompt_clear();
-    if (prompt && prompt[0]) {
-        prompt_append(msg_text(MSG(2)));
-        prompt_append(" ");
-        prompt_print(prompt);
-    }
-    for (;;) {
-        char name[PROMPT_EDIT_SIZE + 2] = "", value[PROMPT_EDIT_SIZE + 2] = "";
-        scr_prompt_clear();
-        prompt_append(msg_text(MSG(1276)));
-        sys_go_on = 1;
-        prompt_read_text(0, name);
-        if (!sys_go_on) return 0;
-        if (name[0] == '.') return 2;
-        if (!name[0]) continue;
-        scr_prompt_clear();
-        prompt_append(msg_text(MSG(1282)));
-        prompt_read_text(1, value);
-        if (!sys_go_on) return 0;
-        EntityRecord e;
-        std::memset(&e, 0, sizeof e);
-        e.type = ENT_ATTRIBUTE;
-        ent_head_set_attr(&e);
-        e.type = ENT_ATTRIBUTE;
-        e.n_ints = 8;
-        e.ints[0] = 3;
-        e.ints[1] = 1;
-        e.ints[3] = (int16_t)(drw_header[15] > 0 ? drw_header[15] : 1);
-        e.ints[4] = 1;
-        e.ints[5] = 2;
-        e.ints[7] = -1;
-        int a = (int)std::strlen(value), b = (int)std::strlen(name);
-        std::memcpy(e.text, value, (size_t)a);
-        std::memcpy(e.text + a + 1, name, (size_t)b);
-        e.n_text = (int16_t)(a + b + 2);
-        e.ints[2] = e.n_text;
-        e.n_reals = 10;
-        e.reals[2] = 3.5, e.reals[5] = 1.0, e.reals[6] = 1.5;
-        if (ed_text_host.template_defaults) ed_text_host.template_defaults(&e);
-        int index = (int)records->size();
-        double h = e.reals[2];
-        if (ed_text_host.place_lines) ed_text_host.place_lines(&e);
-        ed_ent_translate(&e, x - e.reals[0], y - (index + 1) * 1.7 * h - e.reals[1]);
-        records->push_back(e);
-        show_attr(e, index);
-    }
+    static BlkAttrDef defs[127];
+    int n = blk_load_attr_defs(defs);
+    return blk_ask_attr_values(prompt, records, defs, n, mode, x, y);
 }
 
 void ed_attach_attributes()
@@ -137,7 +88,7 @@ void ed_attach_attributes()
                 e.links[0] = 0, e.links[1] = (int16_t)id, e.links[2] = 2, e.links[3] = 0;
                 if (e.colour & ENT_COLOUR_OPEN) {
                     e.colour = (int16_t)(e.colour & ~ENT_COLOUR_OPEN);
-                    e.ints[4] = (int16_t)(e.ints[4] & ~0x800);
+                    e.ints[4] = 0;
                 }
                 ent_add(1, 1, &e);
             }

@@ -59,16 +59,21 @@ void store_texts(EntityNode* head, const char* first, const char* second)
         ent_delete(e, 1, 1);
     }
     ent_add(0, 1, &rec);
+    ed_block_drop_head(head);
+    ent_draw_visible(ent_list_head);
+}
+
+}  // namespace
+
+void ed_block_drop_head(EntityNode* head)
+{
     head->type = ENT_POINT;
     head->state = 0;
     scr_cache_free(head);
     head->cache_words = 0;
     head->sel_tag = 0;
     ent_delete(head, 1, 1);
-    ent_draw_visible(ent_list_head);
 }
-
-}  // namespace
 
 void ed_block_head_texts(const EntityRecord* head, char* first, char* second)
 {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+struct EntityNode;
 struct EntityRecord;
 
 // The first and second NUL-ended texts of the head's text array (each
@@ -11,6 +12,10 @@ struct EntityRecord;
 void ed_block_head_texts(const EntityRecord* head, char* first, char* second);
 // Writes both texts into the head's text array (count: both lengths + 2).
 void ed_block_set_texts(EntityRecord* head, const char* first, const char* second);
+
+// A head whose members were stored anew deleted for good on its own (its
+// undo copy was saved before).
+void ed_block_drop_head(EntityNode* head);
 
 void ed_edit_block_names();   // 146
 void ed_block_base_point();   // 133

@@ -1,0 +1,502 @@
+#include "draft2d/edit/blk_attrs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "command/inp_point.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "draft2d/draw/ed_input.h"
+#include "draft2d/edit/blk_make_cmd.h"
+#include "draft2d/edit/ed_block_texts.h"
+#include "draft2d/edit/ed_select.h"
+#include "draft2d/edit/ed_text_edit.h"
+#include "draft2d/edit/ed_transform.h"
+#include "model2d/blk_export.h"
+#include "model2d/ent_draw.h"
+#include "model2d/ent_iter.h"
+#include "model2d/ent_store.h"
+#include "model2d/ent_undo.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
+#include "ui/dlg.h"
+#include "ui/inp_state.h"
+#include "ui/menus.h"
+#include "ui/prompt.h"
+
+using namespace ed_input;
+
+namespace {
+
+enum {
+    DEFS_MAX = 126,
+    KIND_INT = 0,
+    KIND_REAL = 1,
+    KIND_TEXT = 2,
+    OWNER_ATTRS = 14101,
+    OWNER_MEMBERS = 14102,
+    OWNER_RUN = 14103,
+};
+
+const BlkAttrDef* find_def(const BlkAttrDef* defs, int n, const char* name)
+{
+    for (int i = 0; i < n; i++)
+        if (std::strcmp(defs[i].name, name) == 0) return &defs[i];
+    return nullptr;
+}
+
+// The name of a record (its second text).
+std::string record_name(const EntityRecord& e)
+{
+    int a = (int)strnlen(e.text, (size_t)e.n_text);
+    if (a + 1 >= e.n_text) return "";
+    return std::string(e.text + a + 1, strnlen(e.text + a + 1, (size_t)(e.n_text - a - 1)));
+}
+
+std::string record_value(const EntityRecord& e) { return std::string(e.text, strnlen(e.text, (size_t)e.n_text)); }
+
+// The value type: 0 integer, 1 real, 2 text; -1 when the choice ended.
+int choose_kind()
+{
+    const int items[3] = {MSG(1279), MSG(1280), MSG(1281)};
+    sys_go_on = 1;
+    int c = ngmenu1(3, 0, items);
+    if (!sys_go_on) return -1;
+    if (c >= '1' && c <= '3') c -= '0';
+    if (c == 1) return KIND_INT;
+    if (c == 2) return KIND_REAL;
+    return KIND_TEXT;
+}
+
+}  // namespace
+
+bool blk_read_toggled(int msg_on, int msg_off, char* text, int* on)
+{
+    for (;;) {
+        scr_prompt_clear();
+        prompt_append(msg_text(*on ? msg_on : msg_off));
+        text[0] = 0;
+        inp_switch_allowed = 1;
+        sys_go_on = 1;
+        prompt_read_text(0, text);
+        inp_switch_allowed = 0;
+        if (took_switch()) {
+            *on = !*on;
+            continue;
+        }
+        return sys_go_on != 0;
+    }
+}
+
+int blk_load_attr_defs(BlkAttrDef* defs)
+{
+    int n = blk_attr_defs_load ? blk_attr_defs_load(defs + 1) : 0;
+    if (n < 0) n = 0;
+    if (n > DEFS_MAX) n = DEFS_MAX;
+    for (int i = 1; i <= n; i++)
+        if (defs[i].flags & 0x100) {
+            std::memmove(defs, defs + 1, sizeof *defs * (size_t)n);
+            return n;
+        }
+    BlkAttrDef& d = defs[0];
+    d = {};
+    std::snprintf(d.name, sizeof d.name, "%s", msg_text(MSG(3)));
+    d.flags = 0x101;
+    d.width = 4;
+    d.third = 1;
+    d.width2 = 4;
+    d.fifth = 1;
+    return n + 1;
+}
+
+const char* blk_name_attr(const BlkAttrDef* defs, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (defs[i].flags & 0x100) return defs[i].name;
+    return msg_text(MSG(3));
+}
+
+bool blk_attr_record(EntityRecord* e, const char* name, int kind, int high, int ivalue, double rvalue,
+                     const char* text)
+{
+    char shown[BLK_ATTR_TEXT_MAX + 2];
+    if (kind == KIND_INT) std::snprintf(shown, sizeof shown, "%d", (int16_t)ivalue);
+    else if (kind == KIND_REAL) std::snprintf(shown, sizeof shown, "%g", rvalue);
+    else std::snprintf(shown, sizeof shown, "%s", text);
+    int a = (int)std::strlen(shown), b = (int)std::strlen(name);
+    if (a + b + 2 > BLK_ATTR_TEXT_MAX || a + b + 2 > ENT_MAX_TEXT) return false;
+    e->type = ENT_ATTRIBUTE;
+    e->n_ints = 8;
+    e->ints[1] = 1;
+    e->ints[4] = 1;
+    e->ints[5] = (int16_t)((kind & 7) | (high & 0xFF00));
+    e->ints[6] = (int16_t)(kind == KIND_INT ? ivalue : 0);
+    e->ints[7] = -1;
+    std::memcpy(e->text, shown, (size_t)a);
+    e->text[a] = 0;
+    std::memcpy(e->text + a + 1, name, (size_t)b);
+    e->text[a + 1 + b] = 0;
+    e->n_text = (int16_t)(a + b + 2);
+    e->ints[2] = e->n_text;
+    if (e->n_reals < 10) e->n_reals = 10;
+    e->reals[9] = kind == KIND_REAL ? rvalue : 0.0;
+    return true;
+}
+
+void blk_show_attr_mark(const EntityRecord& e, int index)
+{
+    scr_mark_delete(BLK_ATTR_MARK + index);
+    scr_mark_set_origin(e.reals[0], e.reals[1]);
+    scr_mark_begin(BLK_ATTR_MARK + index, 0);
+    ent_draw_record(&e);
+    scr_mark_end();
+}
+
+int blk_place_attr(int, EntityRecord* e)
+{
+    if (ed_text_host.place_lines) ed_text_host.place_lines(e);
+    auto ghost = [e] {
+        scr_mark_delete(BLK_ATTR_GHOST);
+        scr_mark_set_origin(e->reals[0], e->reals[1]);
+        scr_mark_begin(BLK_ATTR_GHOST, 0);
+        ent_draw_record(e);
+        scr_mark_end();
+    };
+    ghost();
+    int placed = 1;
+    for (;;) {
+        double x = e->reals[0], y = e->reals[1];
+        inp_drag_state = 1;
+        inp_switch_allowed = 1;
+        get_point(MSG(1324), 1, &x, &y);
+        int drag = inp_drag_state;
+        inp_drag_state = 0;
+        inp_switch_allowed = 0;
+        if (took_switch()) {
+            // The text settings of the attribute.
+            if (ed_text_host.params_dialog) ed_text_host.params_dialog(0, e, 1);
+            else scr_beep();
+            if (!resume()) {
+                placed = 0;
+                break;
+            }
+            if (ed_text_host.place_lines) ed_text_host.place_lines(e);
+            ghost();
+            continue;
+        }
+        if (!sys_go_on) {
+            if (drag == 2) sys_go_on = 1;
+            else placed = 0;
+            break;
+        }
+        ed_ent_translate(e, x - e->reals[0], y - e->reals[1]);
+        ghost();
+    }
+    scr_mark_delete(BLK_ATTR_GHOST);
+    if (!placed) return 0;
+    ent_head_set_attr(e);
+    return 1;
+}
+
+int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, const BlkAttrDef* defs, int n_defs,
+                        int flags, double x, double y)
+{
+    scr_prompt_clear();
+    if (title && title[0]) {
+        prompt_append(msg_text(MSG(2)));
+        prompt_append(" ");
+        prompt_print(title);
+    }
+    int hidden_placed = 0, shown = 1;
+    for (;;) {
+        char name[PROMPT_EDIT_SIZE + 2];
+        if (!blk_read_toggled(MSG(1276), MSG(1277), name, &shown)) return 0;
+        if (name[0] == '.') return 2;
+        if (!name[0]) continue;
+        name[79] = 0;
+        int index = -1;
+        for (size_t i = 0; i < records->size(); i++)
+            if (record_name((*records)[i]) == name) index = (int)i;
+        if (index < 0 && (flags & BLK_ASK_EXISTING)) {
+            scr_beep();
+            continue;
+        }
+        const BlkAttrDef* d = find_def(defs, n_defs, name);
+        int kind, high = 0;
+        if (d) {
+            int t = d->flags & 0xFF;
+            kind = t == 2 ? KIND_INT : t == 3 ? KIND_REAL : KIND_TEXT;
+            high = d->flags & 0xFF00;
+        } else if (index >= 0) {
+            kind = (*records)[index].ints[5] & 7;
+            high = (*records)[index].ints[5] & 0xFF00;
+        } else {
+            kind = choose_kind();
+            if (kind < 0) {
+                if (stepped_back()) continue;
+                return 0;
+            }
+        }
+        EntityRecord e;
+        std::memset(&e, 0, sizeof e);
+        if (index >= 0) {
+            e = (*records)[index];
+        } else {
+            ent_head_set_attr(&e);
+            e.n_reals = 10;
+            e.reals[2] = 3.5, e.reals[5] = 1.0, e.reals[6] = 1.5;
+            if (ed_text_host.template_defaults) ed_text_host.template_defaults(&e);
+            e.ints[0] = (int16_t)drw_header[16];
+            e.ints[3] = (int16_t)(drw_header[15] > 0 ? drw_header[15] : 1);
+            e.reals[0] = x, e.reals[1] = y;
+        }
+        if (index >= 0 && !(flags & BLK_ASK_KEEP_JUST)) e.ints[0] = (int16_t)drw_header[16];
+        // The value, asked again while its texts are too long.
+        bool ended = false;
+        for (;;) {
+            scr_prompt_clear();
+            prompt_append(msg_text(MSG(1282)));
+            sys_go_on = 1;
+            int iv = index >= 0 ? e.ints[6] : 0;
+            double rv = index >= 0 ? e.reals[9] : 0.0;
+            char text[PROMPT_EDIT_SIZE + 2] = "";
+            if (kind == KIND_INT) prompt_read_int(index >= 0, 1, &iv);
+            else if (kind == KIND_REAL) prompt_read_real(index >= 0, 1, &rv);
+            else {
+                if (index >= 0) std::snprintf(text, sizeof text, "%s", record_value(e).c_str());
+                prompt_read_text(index >= 0 ? 1 : 0, text);
+            }
+            if (!sys_go_on) {
+                ended = true;
+                break;
+            }
+            if (blk_attr_record(&e, name, kind, high, iv, rv, text)) break;
+            dlg_message(msg_text(MSG(1283)), 1);
+            if (inp_break) {
+                ended = true;
+                break;
+            }
+        }
+        if (ended) {
+            if (stepped_back()) continue;
+            return 0;
+        }
+        if (index >= 0) {
+            scr_mark_delete(BLK_ATTR_MARK + index);
+        } else if ((high & 0x100) && (flags & BLK_ASK_NAME_HEAD)) {
+            // Its value names the block: it is never drawn.
+        } else if (shown) {
+            if (!blk_place_attr(0, &e)) {
+                if (stepped_back()) continue;
+                return 0;
+            }
+        } else {
+            if (ed_text_host.place_lines) ed_text_host.place_lines(&e);
+            double h = e.reals[2];
+            ed_ent_translate(&e, x - e.reals[0], y - hidden_placed * 1.7 * h - e.reals[1]);
+            e.colour = (int16_t)(e.colour | ENT_COLOUR_OPEN);
+            hidden_placed++;
+        }
+        if (index < 0) {
+            index = (int)records->size();
+            records->push_back(e);
+        } else {
+            (*records)[index] = e;
+        }
+        blk_show_attr_mark(e, index);
+    }
+}
+
+namespace {
+
+// The object of command 141: a block or group head, or a link id; false
+// when the input ended.
+bool pick_object(EntityNode** head, int* link_id)
+{
+    for (;;) {
+        EntityNode* n = nullptr;
+        double px, py;
+        *head = nullptr;
+        *link_id = -1;
+        if (!ed_pick_raw(MSG(2514), 0x48DF, 0x4000, &n, &px, &py)) return false;
+        n = blk_run_head(n);
+        if (ent_is_head(n)) {
+            if (ent_text(n)[0] == '#' && n->n_text > 0) {
+                if (!refuse(MSG(2522))) return false;
+                continue;
+            }
+            *head = n;
+            return true;
+        }
+        if (n->n_links >= 4) {
+            *link_id = ent_links(n)[1];
+            return true;
+        }
+        if (!refuse(MSG(2522))) return false;
+    }
+}
+
+bool bound_attr(EntityNode* n, int id)
+{
+    return n->type == ENT_ATTRIBUTE && n->n_links >= 4 && ent_links(n)[1] == id;
+}
+
+void store_attr(EntityRecord e, int id)
+{
+    if (id >= 0) {
+        e.n_links = 4;
+        e.links[0] = 0, e.links[1] = (int16_t)id, e.links[2] = 2, e.links[3] = 0;
+    } else {
+        e.n_links = 0;
+    }
+    if (e.colour & ENT_COLOUR_OPEN) {
+        e.colour = (int16_t)(e.colour & ~ENT_COLOUR_OPEN);
+        e.ints[4] = 0;
+    }
+    e.type = (int16_t)(id >= 0 ? (int)ENT_ATTRIBUTE : (int)ENT_ATTRIBUTE | ENT_MEMBER | ENT_BLOCK_MEMBER);
+    ent_add(id >= 0 ? 1 : 0, 1, &e);
+}
+
+// The block rebuilt with the new attributes; the one that names blocks
+// gives the head its name.
+void rebuild_block(EntityNode* head, const std::vector<EntityRecord>& records, const std::set<EntityNode*>& old,
+                   const char* name_attr)
+{
+    ent_undo_save(head);
+    for (EntityNode* a : old) {
+        scr_cache_drop(a);
+        a->flags = (int16_t)(a->flags | 0x400);
+    }
+    std::vector<EntityNode*> run;
+    EntityNode* n = head;
+    while (getb3(0, &n, OWNER_RUN)) run.push_back(n);
+    static EntityRecord rec, m;
+    ent_get(&rec, head);
+    int members = 0, attrs = 0;
+    for (EntityNode* e : run) {
+        if (old.count(e)) continue;
+        ent_get(&m, e);
+        ent_add(0, 2, &m);
+        members++;
+    }
+    std::string name;
+    int a0 = (int)strnlen(rec.text, (size_t)rec.n_text);
+    std::string second = a0 + 1 < rec.n_text ? std::string(rec.text + a0 + 1) : std::string();
+    bool renamed = false;
+    for (const EntityRecord& r : records) {
+        if (record_name(r) == name_attr) {
+            name = record_value(r);
+            renamed = true;
+            continue;
+        }
+        store_attr(r, -1);
+        members++, attrs++;
+        ent_draw_visible(ent_list_head);
+    }
+    if (renamed) {
+        int a = (int)name.size() > 80 ? 80 : (int)name.size();
+        std::memcpy(rec.text, name.data(), (size_t)a);
+        rec.text[a] = 0;
+        int len = a + 1;
+        if (rec.type == ENT_GROUP) {
+            std::memcpy(rec.text + len, second.c_str(), second.size() + 1);
+            len += (int)second.size() + 1;
+        }
+        rec.n_text = (int16_t)len;
+    }
+    rec.ints[1] = (int16_t)members;
+    rec.ints[2] = (int16_t)attrs;
+    rec.colour = (int16_t)(rec.colour & ~ENT_COLOUR_OPEN);
+    ent_add(0, 2, &rec);
+    EntityNode* fresh = ent_list_head;
+    for (EntityNode* e : run) ent_delete(e, 1, 1);
+    ed_block_drop_head(head);
+    ent_draw_visible(fresh);
+}
+
+}  // namespace
+
+void blk_edit_attr_cmd()
+{
+    static BlkAttrDef defs[DEFS_MAX + 1];
+    int n_defs = blk_load_attr_defs(defs);
+    std::string name_attr = blk_name_attr(defs, n_defs);
+    for (;;) {
+        const int items[2] = {MSG(2512), MSG(2513)};
+        sys_go_on = 1;
+        int c = ngmenu1(2, 0, items);
+        if (!sys_go_on) return;
+        if (c >= '1' && c <= '2') c -= '0';
+        const bool existing = c == 2;
+        EntityNode* head = nullptr;
+        int id = -1;
+        if (!pick_object(&head, &id)) {
+            if (stepped_back()) continue;
+            return;
+        }
+        std::vector<EntityRecord> records;
+        std::set<EntityNode*> old;
+        std::vector<EntityNode*> selected;
+        auto take = [&](EntityNode* a) {
+            EntityRecord r;
+            ent_get(&r, a);
+            if (!r.ints[4]) r.colour = (int16_t)(r.colour | ENT_COLOUR_OPEN);
+            else scr_cache_drop(a);
+            old.insert(a);
+            records.push_back(r);
+            blk_show_attr_mark(r, (int)records.size() - 1);
+        };
+        if (head) {
+            EntityNode* a = head;
+            while (getb44(&a, OWNER_ATTRS)) take(a);
+            if (!existing) {
+                EntityRecord p;
+                std::memset(&p, 0, sizeof p);
+                ent_head_set_attr(&p);
+                p.n_reals = 10;
+                p.reals[0] = ent_real(head, 0), p.reals[1] = ent_real(head, 1);
+                p.reals[2] = 3.5, p.reals[5] = 1.0, p.reals[6] = 1.5;
+                char nm[ENT_MAX_TEXT + 1];
+                ent_text_first(nm, head);
+                blk_attr_record(&p, name_attr.c_str(), KIND_TEXT, 0x100, 0, 0.0, nm);
+                p.ints[4] = 0;
+                p.colour = (int16_t)(p.colour | ENT_COLOUR_OPEN);
+                records.push_back(p);
+            }
+            ed_highlight(head, 1);
+        } else {
+            for (EntityNode* n = ent_list_head; n; n = n->older) {
+                if (bound_attr(n, id)) take(n);
+                else if (n->n_links >= 4 && ent_links(n)[1] == id) selected.push_back(n);
+            }
+            ent_true_colour = 0;
+            for (EntityNode* n : selected) ent_redraw(n);
+            ent_true_colour = 1;
+        }
+        double x = head ? ent_real(head, 0) : (records.empty() ? 0.0 : records[0].reals[0]);
+        double y = head ? ent_real(head, 1) : (records.empty() ? 0.0 : records[0].reals[1]);
+        int rc = blk_ask_attr_values("", &records, defs, n_defs, BLK_ASK_KEEP_JUST | (existing ? BLK_ASK_EXISTING : 0),
+                                     x, y);
+        for (size_t i = 0; i < records.size() + 1; i++) scr_mark_delete(BLK_ATTR_MARK + (int)i);
+        if (head) ed_highlight(head, 0);
+        for (EntityNode* n : selected) ent_redraw(n);
+        if (rc != 2) {
+            for (EntityNode* a : old) ent_draw_visible(a);
+            if (stepped_back()) continue;
+            return;
+        }
+        sys_go_on = 1;
+        ++ent_undo_step;
+        if (ent_redo_count) ent_undo_branch();
+        if (head) {
+            rebuild_block(head, records, old, name_attr.c_str());
+        } else {
+            for (EntityNode* a : old) ent_delete(a, 1, 0);
+            for (const EntityRecord& r : records) store_attr(r, id);
+        }
+        ++ent_undo_step;
+        drw_modified = 1;
+    }
+}

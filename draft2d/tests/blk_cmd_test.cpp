@@ -1,0 +1,303 @@
+// Blocks and groups made, opened and closed, and their attributes edited,
+// on the real drawing window with posted clicks and typed names and values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/util_entity.h"
+#include "draft2d/edit/blk_attrs.h"
+#include "draft2d/edit/blk_make_cmd.h"
+#include "draft2d/tests/command_fixture.h"
+#include "draft2d/tests/dialog_user.h"
+#include "model2d/blk_export.h"
+#include "model2d/blk_store.h"
+#include "model2d/ent_store.h"
+#include "model2d/ent_undo.h"
+#include "model2d/tests/screen_fixture.h"
+#include "ui/tests/ui_fixture.h"
+
+namespace {
+
+// The definitions the tests' catalogue gives: texts, and one integer.
+int test_defs(BlkAttrDef* defs)
+{
+    const char* names[] = {"POS", "H1", "H2", "H3", "QTY"};
+    for (int i = 0; i < 5; i++) {
+        defs[i] = {};
+        std::snprintf(defs[i].name, sizeof defs[i].name, "%s", names[i]);
+        defs[i].flags = i == 4 ? 0x202 : 1;
+    }
+    return 5;
+}
+
+void expect_reals(const std::vector<double>& got, const std::vector<double>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) EXPECT_NEAR(got[i], want[i], 1e-6) << "real " << i;
+}
+
+class Blocks : public DraftCommands {
+protected:
+    void SetUp() override
+    {
+        DraftCommands::SetUp();
+        screen_test::use_build_fonts();
+        kept_defs = blk_attr_defs_load;
+        blk_attr_defs_load = test_defs;
+        blk_open_kind = 0;
+        blk_open_head = nullptr;
+    }
+    void TearDown() override
+    {
+        blk_attr_defs_load = kept_defs;
+        blk_open_kind = 0;
+        blk_open_head = nullptr;
+        DraftCommands::TearDown();
+    }
+    int (*kept_defs)(BlkAttrDef*) = nullptr;
+
+    static std::vector<EntityNode*> all()
+    {
+        std::vector<EntityNode*> v;
+        for (EntityNode* n = ent_list_head; n; n = n->older) v.push_back(n);
+        return v;
+    }
+    static EntityNode* first_of(int type)
+    {
+        for (EntityNode* n = ent_list_head; n; n = n->older)
+            if ((n->type & 0x7f) == type) return n;
+        return nullptr;
+    }
+    static std::vector<int> ints(EntityNode* n)
+    {
+        std::vector<int> v;
+        for (int i = 0; i < n->n_ints; i++) v.push_back(ent_int(n, i));
+        return v;
+    }
+    static std::vector<double> reals(EntityNode* n)
+    {
+        std::vector<double> v(n->n_reals);
+        ent_get_reals(n, v.data(), n->n_reals);
+        return v;
+    }
+    static std::string first_text(EntityNode* n)
+    {
+        char buf[ENT_MAX_TEXT + 1];
+        ent_text_first(buf, n);
+        return buf;
+    }
+    static std::string name_of(EntityNode* n)
+    {
+        char buf[ENT_MAX_TEXT + 1];
+        ent_text_last(buf, n);
+        return buf;
+    }
+    static EntityNode* attr_named(const std::string& name)
+    {
+        for (EntityNode* n = ent_list_head; n; n = n->older)
+            if (((n->type & 0x7f) == ENT_ATTRIBUTE || (n->type & 0x7f) == ENT_ATTRIBUTE_OPEN) && name_of(n) == name)
+                return n;
+        return nullptr;
+    }
+    // A block of a line from (100, 100) to (200, 100), base point (50, 50),
+    // reference points (60, 50) and (70, 50), the name "B1", a shown
+    // position "12" and three hidden texts.
+    static void make_block_with_attributes()
+    {
+        line(100, 100, 200, 100);
+        click(50, 50);
+        click(60, 50);
+        click(70, 50);
+        enter();                    // no more reference points
+        click(150, 100);
+        enter();                    // the selection
+        ui_type("NAME\rB1\r");
+        ui_type("POS\r12\r");
+        enter();                    // kept where it is
+        switch_key();               // hidden from here on
+        ui_type("H1\ra\rH2\rb\rH3\rc\r");
+        ui_type(".\r");
+        esc();
+        blk_make_cmd(0);
+        next_command();
+    }
+};
+
+TEST_F(Blocks, BlockOfOneLine)
+{
+    line(100, 100, 200, 100);
+    click(50, 40);
+    enter();
+    click(150, 100);
+    enter();
+    ui_type(".\r");
+    esc();
+    blk_make_cmd(0);
+    auto v = all();
+    ASSERT_EQ(v.size(), 2u);
+    EntityNode* head = v[0];
+    EXPECT_EQ(head->type, ENT_BLOCK);
+    EXPECT_EQ(ints(head), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0}));
+    expect_reals(reals(head), {50, 40, 0.0, 1.0});
+    EXPECT_EQ(v[1]->type & 0x4800, 0x4800);
+    EXPECT_EQ(v[1]->kind_mask & 0x4800, 0x4800);
+    // The selected line went to the undo list.
+    bool in_undo = false;
+    for (EntityNode* n = ent_undo_head; n; n = n->older)
+        if ((n->type & 0x7f) == ENT_LINE && ent_real(n, 2) == 200) in_undo = true;
+    EXPECT_TRUE(in_undo);
+    next_command();
+    ent_undo_redo(0);
+    v = all();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0]->type, ENT_LINE);
+}
+
+TEST_F(Blocks, ReferencePointsNameAndHiddenAttributes)
+{
+    make_block_with_attributes();
+    EntityNode* head = first_of(ENT_BLOCK);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(ent_int(head, 0), 3);
+    EXPECT_EQ(ent_int(head, 1), 5);   // the line and four attributes
+    EXPECT_EQ(ent_int(head, 2), 4);
+    EXPECT_EQ(first_text(head), "B1");
+    expect_reals(reals(head), {50, 50, 60, 50, 70, 50, 0.0, 1.0});
+    // The name attribute is not stored; the others are members.
+    EXPECT_EQ(attr_named("NAME"), nullptr);
+    EntityNode* pos = attr_named("POS");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(first_text(pos), "12");
+    EXPECT_EQ(ent_int(pos, 4), 1);
+    EXPECT_EQ(pos->type & 0x4800, 0x4800);
+    EntityNode* h1 = attr_named("H1");
+    EntityNode* h3 = attr_named("H3");
+    ASSERT_TRUE(h1 && h3);
+    EXPECT_EQ(ent_int(h3, 4), 0);
+    EXPECT_EQ(h3->colour & ENT_COLOUR_OPEN, 0);
+    double h = ent_real(h3, 2);
+    EXPECT_NEAR(ent_real(h1, 1), 50, 1e-9);
+    EXPECT_NEAR(ent_real(h3, 1), 50 - 2 * 1.7 * h, 1e-9);
+}
+
+TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
+{
+    make_block_with_attributes();
+    EntityNode* head = first_of(ENT_BLOCK);
+    ASSERT_NE(head, nullptr);
+    // Opened: the line free, the attributes code 14, two reference points.
+    click(150, 100);
+    ui_type(" ");                   // the message's key
+    blk_edit_in_place_cmd();
+    next_command();
+    ASSERT_EQ(blk_open_kind, 1);
+    EXPECT_EQ(ent_int(head, 1), 0);
+    EXPECT_NE(head->colour & ENT_COLOUR_OPEN, 0);
+    EntityNode* pos = attr_named("POS");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->type, ENT_ATTRIBUTE_OPEN);
+    int points = 0;
+    for (EntityNode* n : all())
+        if (n->type == ENT_POINT) {
+            points++;
+            EXPECT_EQ(n->colour, 65);
+        }
+    EXPECT_EQ(points, 2);
+    EntityNode* l = first_of(ENT_LINE);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->type, ENT_LINE);
+    // Closed with the marked entities as they are.
+    enter();
+    blk_edit_in_place_cmd();
+    next_command();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* fresh = first_of(ENT_BLOCK);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ent_int(fresh, 0), 3);
+    EXPECT_EQ(reals(fresh).size(), 8u);
+    EXPECT_EQ(ent_int(fresh, 1), 5);
+    EXPECT_EQ(ent_int(fresh, 2), 4);
+    EntityNode* p2 = attr_named("POS");
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p2->type, ENT_ATTRIBUTE | 0x4800);
+    EXPECT_EQ(first_text(fresh), "B1");
+    for (EntityNode* n : all()) EXPECT_NE(n->type, ENT_POINT);
+}
+
+TEST_F(Blocks, AttributeEditRenamesTheBlock)
+{
+    make_block_with_attributes();
+    // The first way of the menu, the block picked, the name changed and
+    // one value replaced.
+    std::thread user([] {
+        answer_popup('1');
+        click(150, 100);
+        ui_type("NAME\rB2\r");
+        ui_type("POS\r13\r");
+        ui_type(".\r");
+        answer_popup(27);       // the menu of the next pass
+    });
+    blk_edit_attr_cmd();
+    user.join();
+    next_command();
+    EntityNode* head = first_of(ENT_BLOCK);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(first_text(head), "B2");
+    EXPECT_EQ(ent_int(head, 2), 4);
+    EXPECT_EQ(attr_named("NAME"), nullptr);
+    EntityNode* pos = attr_named("POS");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(first_text(pos), "13");
+    EXPECT_EQ(ent_int(attr_named("H3"), 4), 0);
+    // One undo brings the old name back.
+    ent_undo_redo(0);
+    head = first_of(ENT_BLOCK);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(first_text(head), "B1");
+}
+
+TEST_F(Blocks, GroupChainedFromAnInnerJointFails)
+{
+    line(0, 100, 100, 100);
+    line(100, 100, 200, 100);
+    line(200, 100, 300, 100);
+    click(110, 100);             // the start at the joint (100, 100)
+    click(50, 100);
+    click(150, 100);
+    click(250, 100);
+    enter();
+    ui_type("G\r");
+    ui_type(" ");                // message 1275's key
+    esc();
+    blk_make_cmd(1);
+    next_command();
+    EXPECT_EQ(first_of(ENT_GROUP), nullptr);
+    EXPECT_EQ(all().size(), 3u);
+}
+
+TEST_F(Blocks, GroupOfALineAndAReversedLine)
+{
+    line(0, 100, 100, 100);
+    line(200, 100, 100, 100);
+    click(10, 100);              // the start at (0, 100)
+    click(50, 100);
+    click(150, 100);
+    enter();
+    ui_type("G1\r");
+    esc();
+    blk_make_cmd(1);
+    next_command();
+    EntityNode* head = first_of(ENT_GROUP);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(ent_int(head, 1), 2);
+    EXPECT_EQ(first_text(head), "G1");
+    expect_reals(reals(head), {0, 100, 0, 100, 100, 100, 200, 100, 0.0, 1.0});
+    // The second element runs from (100, 100) to (200, 100).
+    expect_reals(reals(head->older), {100, 100, 200, 100});
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Blocks of quorlin.exe, typed by a user on the test's own display: a line
+made into a block ("block") with a typed base point, a name and a shown
+attribute placed at a typed point; the block opened in place ("blkedit"),
+its attribute then not drawn, and closed again with the marked entities,
+line and attribute drawn as made.  Read from screenshots of the drawing area.
+
+    quorlin_blocks_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = os.environ["QUORLIN_TEST_DIR"]
+IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
+EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+TITLE = "Quorlin"
+
+check = e2e.check
+
+
+def near_any(a, b, view, points, r=3):
+    return any(e2e.changed_near(a, b, *view.at(x, y), r) for x, y in points)
+
+
+def blocks():
+    d = e2e.fresh(WORK, "blocks")
+    prog = e2e.start(EXE, d)
+    try:
+        if not e2e.wait_window(prog, TITLE):
+            check(False, "main window up: %r" % e2e.error_log(d))
+            return
+        for _ in range(6):
+            e2e.keys("Escape")
+            time.sleep(0.3)
+        e2e.park_pointer()
+        empty = e2e.Shot(os.path.join(WORK, "blocks_empty.png"))
+        e2e.command("line")
+        e2e.typed_point(100, 100)
+        e2e.typed_point(300, 100)
+        e2e.keys("Return", "Escape")
+        e2e.park_pointer()
+        one = e2e.Shot(os.path.join(WORK, "blocks_line.png"))
+        hrun = e2e.longest_run(empty, one)
+        check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
+        view = e2e.View(hrun, 200)
+
+        # The block: base point, no reference points, the line selected,
+        # the name attribute and a shown attribute placed at (150, 150).
+        e2e.command("block")
+        e2e.typed_point(100, 60)
+        e2e.keys("Return")
+        time.sleep(0.3)
+        e2e.click(view, 200, 100)
+        e2e.keys("Return")
+        time.sleep(0.3)
+        # The catalogue's definitions: "Name" names the block, "Material"
+        # is a text.
+        for text in ("Name", "B1", "Material", "12345"):
+            e2e.type_text(text)
+            e2e.keys("Return")
+            time.sleep(0.5)
+        e2e.typed_point(150, 150)
+        e2e.keys("Return")
+        time.sleep(0.3)
+        e2e.type_text(".")
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.keys("Escape")
+        e2e.park_pointer()
+        made = e2e.Shot(os.path.join(WORK, "blocks_made.png"))
+        attr_at = [(150 + dx, 150 + dy) for dx in range(0, 30, 3) for dy in range(0, 8, 2)]
+        check(near_any(one, made, view, attr_at, 1), "block: the attribute is drawn by (150, 150)")
+        check(e2e.changed_near(empty, made, *view.at(250, 100), 1), "block: the line is drawn")
+
+        # Opened: its line is a free entity, drawn as before; the attribute
+        # (an open block's attribute) is not drawn until the block closes.
+        e2e.command("blkedit")
+        e2e.click(view, 200, 100)
+        e2e.keys("space")
+        time.sleep(0.5)
+        e2e.park_pointer()
+        opened = e2e.Shot(os.path.join(WORK, "blocks_open.png"))
+        check(e2e.changed_near(empty, opened, *view.at(250, 100), 1), "blkedit: the opened line is drawn")
+        check(not near_any(one, opened, view, attr_at, 1), "blkedit: the open attribute is not drawn")
+
+        # Closed with the marked entities: the block as it was made.
+        e2e.command("blkedit")
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.keys("Escape")
+        e2e.park_pointer()
+        closed = e2e.Shot(os.path.join(WORK, "blocks_closed.png"))
+        check(not e2e.changed_near(made, closed, *view.at(250, 100), 1), "blkedit: the closed line as it was")
+        check(near_any(one, closed, view, attr_at, 1), "blkedit: the attribute is drawn again")
+
+        text = e2e.error_log(d)
+        check("not built yet" not in text, "each command ran: %r" % text)
+        check(prog.poll() is None, "the program runs on after the commands")
+        e2e.quit_by_typing(prog)
+    finally:
+        e2e.stop(prog)
+
+
+def main():
+    e2e.register_install(IMAGE)
+    blocks()
+    return e2e.report("all block checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
