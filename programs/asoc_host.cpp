@@ -30,6 +30,7 @@
 #include "ui/menus.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
+#include "ui/win_screen.h"
 
 namespace {
 
@@ -63,9 +64,12 @@ EntityNode* pick(const char* prompt, int32_t kinds, double* x, double* y)
     }
 }
 
+// Each point of the stage starts as a graphic input: a typed point does not
+// leave the next one waiting for coordinates.
 int get_point(const char* prompt, double* x, double* y)
 {
     uint8_t flag = 1;
+    inp_point_state = 0;
     sys_go_on = 1;
     inp_get_point(prompt, 0, &flag, x, y);
     return sys_go_on;
@@ -85,11 +89,21 @@ int stage_key(const char* prompt, char* text, int size)
     return key;
 }
 
+// The stage's panel window while the stage runs; it closes with the stage.
+XDrawableRec* stage_panel;
+
 void icon_bar(int show)
 {
+    if (!show) {
+        if (stage_panel && win_slot_of(stage_panel) >= 0) win_close_window(stage_panel);
+        stage_panel = nullptr;
+        return;
+    }
     // The dimensioning icons are the second-to-last panel of the icon menus.
     if (icon_panel_count < 2) return;
-    if (show) menu_icon_panel(2, icon_panel_count - 2, 0, 0, 0);
+    int before = win_registry_count;
+    menu_icon_panel(2, icon_panel_count - 2, 0, 0, 0);
+    if (win_registry_count > before) stage_panel = win_registry[win_registry_count - 1].window;
 }
 
 int end_dialog()
@@ -157,8 +171,9 @@ int enter_value(const char* prompt, double* v)
     char text[256] = "";
     int32_t iv = 0, choice = 0;
     sys_go_on = 1;
-    int r = dlg_enter_value(3, 1, prompt, text, &iv, v, 0, &choice);
-    bool given = r && sys_go_on;
+    // The dialog says by sys_go_on whether a value was given (OK or Enter).
+    dlg_enter_value(3, 1, prompt, text, &iv, v, 0, &choice);
+    bool given = sys_go_on != 0;
     sys_go_on = 1;
     inp_break = inp_back = 0;
     return given;
@@ -171,8 +186,8 @@ int enter_text(const char* prompt, char* out, int size)
     int32_t iv = 0, choice = 0;
     double rv = 0;
     sys_go_on = 1;
-    int r = dlg_enter_value(1, 1, prompt, text, &iv, &rv, 0, &choice);
-    bool given = r && sys_go_on;
+    dlg_enter_value(1, 1, prompt, text, &iv, &rv, 0, &choice);
+    bool given = sys_go_on != 0;
     if (given) std::snprintf(out, (size_t)size + 1, "%s", text);
     sys_go_on = 1;
     inp_break = inp_back = 0;
@@ -191,8 +206,8 @@ void run_dimension(int choice)
     case 3: dim_vertical(0, 0, &stage_params); break;
     case 4: dim_vertical(2, 0, &stage_params); break;
     case 5: dim_vertical(1, 0, &stage_params); break;
-    case 6: dim_radius(0, &stage_params); break;
-    case 7: dim_diameter(0, &stage_params); break;
+    case 6: dim_diameter(0, &stage_params); break;
+    case 7: dim_radius(0, &stage_params); break;
     default: break;
     }
 }

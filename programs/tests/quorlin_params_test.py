@@ -1,22 +1,125 @@
 #!/usr/bin/env python3
-"""Parameter groups in quorlin.exe, typed by a user on the test's own
-display: a rectangle drawn with "line" is selected for "bind" (command 202)
-side by side; the dimensioning stage opens its icon panel and waits; Escape
-asks whether to end, and Escape there cancels the group, so the rectangle
-stays as it was drawn; "editgroup" (203), "binddlg" (213) and "unbind"
-(204) start and end with Escape, and nothing reports a missing command.
+"""Parameter groups in quorlin.exe, typed and clicked by a user on the test's
+own display.  A rectangle drawn with "line" as one line of four segments is
+selected for "bind" (command 202) and given a horizontal and a vertical
+dimension from the stage's icon panel (ends typed as absolute points, Enter accepting each
+dimension) and finished with the panel's finish icon.  "editgroup" (203)
+fixes the bottom's left end, changes the vertical dimension's formula to 150
+in the parameter dialog and ends with OK: the top side must follow, on the
+screen and in the drawing saved by a played macro (command 118), which the
+independent decoder of the drawing files reads back.  "binddlg" (213) and
+"unbind" (204) start and end with Escape, and nothing reports a missing
+command.  A second figure is bound and its group cancelled in the stage
+with Escape: it stays as it was drawn.  Screenshots are kept in the test
+directory.
+
+Bare Xvfb has no window manager that keeps the icon panel above the main
+window once that is clicked; before each icon the panel is raised, as a
+window manager would keep it.
 
     quorlin_params_test.py
 """
 import os
+import re
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
+import dwg_decode  # noqa: E402
 
 WORK = e2e.WORK
 check = e2e.check
+
+
+def win(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def wait_for(cond, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = cond()
+        if value:
+            return value
+        time.sleep(0.2)
+    return None
+
+
+def box(title):
+    """(width, height, x, y) of the window titled exactly so, or None."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    for line in out.splitlines():
+        if '"%s":' % title in line:
+            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
+            if m:
+                return tuple(int(v) for v in m.groups())
+    return None
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "params_%s.png" % name))
+
+
+def icon(n):
+    """A click on icon n of the dimensioning panel (4 icons a row)."""
+    panel = wait_for(lambda: box("Icons"))
+    check(panel is not None, "the dimensioning icon panel is open (icon %d)" % n)
+    if not panel:
+        return
+    subprocess.run(["xdotool", "search", "--name", "^Icons$", "windowraise"], env=e2e.x_env(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    time.sleep(0.3)
+    e2e.click_at(panel[2] + 27 + 44 * (n % 4), panel[3] + 46 + 44 * (n // 4))
+    e2e.park_pointer()
+
+
+def go_on_dimensioning():
+    """Esc ends the dimension; the end box asks, and "Go on dimensioning"
+    (its first button) goes back to the icons."""
+    e2e.keys("Escape")
+    d = wait_for(lambda: box("Quorlin"))
+    check(d is not None, "Esc in the stage asks whether to end")
+    if d:
+        e2e.click_at(d[2] + 110, d[3] + 70)
+        wait_for(lambda: box("Quorlin") is None, 10)
+    e2e.park_pointer()
+
+
+def dimension(kind, p1, p2, place):
+    icon(kind)
+    e2e.typed_point(*p1, wait=0.5)
+    e2e.typed_point(*p2, wait=0.5)
+    e2e.typed_point(*place, wait=0.5)
+    e2e.keys("Return")
+    time.sleep(0.5)
+    go_on_dimensioning()
+
+
+def saved(run):
+    """The drawing saved by a played macro: {kind: [lines]} of the decoder."""
+    path = os.path.join(run.dir, "bound.dwa")
+    macro = os.path.join(run.dir, "save.mcr")
+    with open(macro, "wb") as f:
+        f.write(("CmdN;+;118\r\nFile;+;%s\r\n\r\n" % win(path)).encode())
+    e2e.type_text("!" + win(macro))
+    e2e.keys("Return")
+    check(wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 60),
+          "the macro saved bound.dwa: %s" % e2e.error_log(run.dir))
+    time.sleep(1)
+    out = {}
+    if os.path.exists(path):
+        for line in dwg_decode.decode(path):
+            out.setdefault(line.split()[0], []).append(line)
+    return out
+
+
+def reals(entity_line):
+    return [float(v) for v in entity_line.split("|")[3].split()]
 
 
 def params():
@@ -26,39 +129,101 @@ def params():
         prog = run.prog
         empty = e2e.Shot(os.path.join(WORK, "params_empty.png"))
 
-        # The rectangle: its bottom first (it gives the view's scale), then
-        # the other three sides as one line through four points.
+        # The rectangle: one line through five points.  Its top and bottom
+        # are the longest runs: the first found (the top, y 200) gives the view.
         e2e.command("line")
-        e2e.typed_point(100, 100)
-        e2e.typed_point(300, 100)
-        e2e.keys("Return", "Escape")
-        e2e.park_pointer()
-        view = e2e.View(e2e.longest_run(empty, e2e.Shot(os.path.join(WORK, "params_bottom.png"))), 200)
-        e2e.command("line")
-        for x, y in ((300, 100), (300, 200), (100, 200), (100, 100)):
+        for x, y in ((100, 100), (300, 100), (300, 200), (100, 200), (100, 100)):
             e2e.typed_point(x, y)
         e2e.keys("Return", "Escape")
+        drawn = shot("rectangle")
+        view = e2e.View(e2e.longest_run(empty, drawn), 200)
+        view.y0 += 100 * view.s
 
-        # bind: the rectangle picked and the selection ended; the stage waits
-        # for an icon; Escape and Escape again cancel the group.
+        # bind: a width below, a height to the right, finish; the stage
+        # closes its panel.
         e2e.command("bind")
         e2e.click(view, 200, 100)
-        e2e.click(view, 300, 150)
+        e2e.keys("Return")
+        dimension(0, (100, 100), (300, 100), (200, 60))
+        dimension(3, (300, 100), (300, 200), (340, 150))
+        icon(9)
+        check(wait_for(lambda: box("Icons") is None, 10), "bind: finishing closes the icon panel")
+        time.sleep(0.5)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        bound = shot("bound")
+        check(e2e.changed_near(drawn, bound, *view.at(150, 59)), "bind: the width's dimension line is drawn")
+        check(e2e.changed_near(drawn, bound, *view.at(341, 130)), "bind: the height's dimension line is drawn")
+
+        # editgroup: a member picks the group, the bottom near its left end
+        # stays fixed; "Change formula" (second button), the height picked,
+        # 150 typed, OK (fifth button).
+        e2e.command("editgroup")
+        e2e.click(view, 200, 200)
         e2e.keys("Return")
         time.sleep(0.5)
-        e2e.keys("Escape")
+        e2e.click(view, 110, 100)
+        d = wait_for(lambda: box("Quorlin"))
+        check(d is not None, "editgroup: the parameter dialog opens")
+        if d:
+            e2e.click_at(d[2] + 291, d[3] + 229)
+            time.sleep(0.5)
+            e2e.click(view, 340, 130)
+            t = wait_for(lambda: box("Quorlin") if box("Quorlin") != d else None)
+            check(t is not None, "editgroup: the formula box opens")
+            if t:
+                e2e.click_at(t[2] + 120, t[3] + 58)
+                e2e.keys("End", *(["BackSpace"] * 8))
+                e2e.type_text("150")
+                e2e.keys("Return")
+                d = wait_for(lambda: box("Quorlin") if box("Quorlin") != t else None)
+                if d:
+                    e2e.click_at(d[2] + 613, d[3] + 229)
+                    wait_for(lambda: box("Quorlin") is None, 10)
         time.sleep(0.5)
         e2e.keys("Escape")
         time.sleep(0.5)
-        e2e.keys("Escape")
-        time.sleep(0.3)
-        e2e.park_pointer()
-        after = e2e.Shot(os.path.join(WORK, "params_cancelled.png"))
-        for x, y in ((200, 100), (300, 150), (200, 200), (100, 150)):
-            check(e2e.changed_near(empty, after, *view.at(x, y)), "bind: the side at (%d, %d) is still drawn" % (x, y))
+        moved = shot("solved")
+        check(e2e.changed_near(drawn, moved, *view.at(200, 250)), "editgroup: the top is drawn at y 250")
+        check(not e2e.changed_near(empty, moved, *view.at(200, 200), 1), "editgroup: no top is left at y 200")
+        check(e2e.changed_near(empty, moved, *view.at(200, 100)), "editgroup: the fixed bottom stays")
+
+        # The saved drawing: four two-point lines of the group, the top at
+        # 250, and the height's dimension regenerated with the text "150".
+        got = saved(run)
+        lines = [reals(e) for e in got.get("entity", []) if e.split()[1] == "2"]
+        want = [[100, 100, 300, 100], [300, 100, 300, 250], [300, 250, 100, 250], [100, 250, 100, 100]]
+        check(sorted(lines) == sorted(want), "the saved sides follow the new height: %r" % lines)
+        texts = sorted(bytes.fromhex(e.split("|")[2].strip()).rstrip(b"\0").decode()
+                       for e in got.get("entity", []) if e.split()[1] == "8")
+        check(texts == ["150", "200"], "the saved dimensions read 150 and 200: %r" % texts)
+        check(len(got.get("group", [])) == 1, "one parameter group is saved: %r" % got.get("group"))
+        members = [e for e in got.get("entity", []) if e.split("|")[-1].split()[:1] == ["1"]]
+        check(len(members) == 6, "the four sides and two dimensions are its members: %d" % len(members))
+
+        # A second figure, bound and left with Escape in the stage: Escape
+        # in its end box cancels the group, a third Escape ends the command;
+        # the figure stays as it was drawn.
+        before = shot("second_before")
+        e2e.command("line")
+        for x, y in ((360, 20), (400, 20), (400, 60), (360, 60), (360, 20)):
+            e2e.typed_point(x, y)
+        e2e.keys("Return", "Escape")
+        second = shot("second")
+        e2e.command("bind")
+        e2e.click(view, 380, 20)
+        e2e.keys("Return")
+        check(wait_for(lambda: box("Icons")) is not None, "bind: the stage opens its icon panel")
+        for _ in range(3):
+            e2e.keys("Escape")
+            time.sleep(0.5)
+        check(wait_for(lambda: box("Icons") is None, 10), "bind: the cancelled stage closes its icon panel")
+        after = shot("cancelled")
+        for x, y in ((380, 20), (400, 40), (380, 60), (360, 40)):
+            check(e2e.changed_near(before, after, *view.at(x, y)), "bind: the side at (%d, %d) is still drawn" % (x, y))
         check(prog.poll() is None, "bind: the program runs on after the cancelled group")
 
-        e2e.each_command_runs(run, ("editgroup", "binddlg", "unbind"))
+        e2e.each_command_runs(run, ("binddlg", "unbind"))
         e2e.quit_by_typing(prog)
 
 
