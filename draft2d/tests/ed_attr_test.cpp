@@ -22,6 +22,7 @@
 #include "draft2d/edit/ed_block_texts.h"
 #include "draft2d/tests/dialog_user.h"
 #include "model2d/asoc_links.h"
+#include "model2d/blk_export.h"
 #include "model2d/blk_store.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
@@ -301,12 +302,20 @@ TEST_F(AttrEdits, AttachmentsTakeTheNextLinkIdsAndUndoTakesThemBack)
     click(150, 100);
     click(150, 140);
     enter();
-    ui_type("PART\rA1\r.\r");
+    ui_type("PART\rA1\r\r.\r");   // Enter keeps the shown attribute where it is
     click(150, 140);
     enter();
-    ui_type("NOTE\rB\r.\r");
+    ui_type("NOTE\rB\r\r.\r");
     esc();
+    // The catalogue defines both names as text attributes, so no type is asked.
+    auto kept_defs = blk_attr_defs_load;
+    blk_attr_defs_load = [](BlkAttrDef* d) {
+        d[0] = BlkAttrDef{"PART", 1, 0, 0, 0, 0, 0};
+        d[1] = BlkAttrDef{"NOTE", 1, 0, 0, 0, 0, 0};
+        return 2;
+    };
     ed_attach_attributes();
+    blk_attr_defs_load = kept_defs;
     EXPECT_EQ(drw_header[DRW_HDR_LAST_ID], 42);
     EXPECT_EQ(links_of(a), (std::vector<int>{0, 41, 2, 0}));
     EXPECT_EQ(links_of(b), (std::vector<int>{0, 41, 2, 0, 0, 42, 2, 0}));
