@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/util_pack.h"
 #include "files/dwb/dwb_layout.h"
@@ -18,7 +19,7 @@ void (*file_convert_notice)(int message);
 
 namespace {
 
-enum { MSG_CONVERTING = 536, MSG_CONVERT_FAILED = 172 };
+enum { MSG_CONVERTING = MSG(536), MSG_CONVERT_FAILED = MSG(172) };
 
 // First four bytes of the file, read directly; false when it has fewer.
 bool first_word(const char* name, uint32_t* word)
