@@ -271,17 +271,17 @@ def park_pointer():
     time.sleep(0.5)
 
 
-def click_at(x, y):
+def click_at(x, y, wait=0.3):
     """A click of the left button at the screen point (x, y)."""
     xdotool("mousemove", str(x), str(y))
     time.sleep(0.3)
     xdotool("click", "1")
-    time.sleep(0.3)
+    time.sleep(wait)
 
 
-def click(view, x, y):
+def click(view, x, y, wait=0.3):
     """A click at the drawing point (x, y) of the view."""
-    click_at(*view.at(x, y))
+    click_at(*view.at(x, y), wait=wait)
 
 
 def command(name, wait=0.5):
@@ -289,6 +289,15 @@ def command(name, wait=0.5):
     type_text(name)
     keys("Return")
     time.sleep(wait)
+
+
+def typed_line(points, wait=0.4):
+    """A line through typed points, ended with Enter and left with Escape."""
+    command("line")
+    for x, y in points:
+        typed_point(x, y, wait=wait)
+    keys("Return", "Escape")
+    time.sleep(0.4)
 
 
 def typed_point(x, y, wait=0.2):

@@ -28,22 +28,6 @@ PATTERNS = 11
 check = e2e.check
 
 
-def polyline(points):
-    e2e.command("line")
-    for x, y in points:
-        e2e.typed_point(x, y, wait=0.4)
-    e2e.keys("Return", "Escape")
-    time.sleep(0.4)
-
-
-def click(view, x, y):
-    sx, sy = view.at(x, y)
-    e2e.xdotool("mousemove", str(sx), str(sy))
-    time.sleep(0.3)
-    e2e.xdotool("click", "1")
-    time.sleep(0.6)
-
-
 def changed_count(a, b, view, y, x0, x1):
     """Pixels that differ along the world row y from x0 to x1."""
     _, sy = view.at(x0, y)
@@ -70,15 +54,15 @@ def hatching():
             return
         d, prog = run.dir, run.prog
         empty = e2e.Shot(os.path.join(WORK, "hatch_empty.png"))
-        polyline([(100, 100), (300, 100)])
+        e2e.typed_line([(100, 100), (300, 100)])
         e2e.park_pointer()
         first = e2e.Shot(os.path.join(WORK, "hatch_first_line.png"))
         hrun = e2e.longest_run(empty, first)
         check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
         view = e2e.View(hrun, 200)
-        polyline([(300, 100), (300, 200), (100, 200), (100, 100)])
-        polyline([(315, 100), (395, 100), (395, 180), (315, 180), (315, 100)])
-        polyline([(100, 230), (300, 230), (300, 290), (100, 290), (100, 230)])
+        e2e.typed_line([(300, 100), (300, 200), (100, 200), (100, 100)])
+        e2e.typed_line([(315, 100), (395, 100), (395, 180), (315, 180), (315, 100)])
+        e2e.typed_line([(100, 230), (300, 230), (300, 290), (100, 290), (100, 230)])
         e2e.park_pointer()
         drawn = e2e.Shot(os.path.join(WORK, "hatch_drawn.png"))
 
@@ -89,11 +73,11 @@ def hatching():
         e2e.type_text("45,10")
         e2e.keys("Return")
         time.sleep(0.6)
-        click(view, 200, 100)
-        click(view, 300, 150)
+        e2e.click(view, 200, 100, wait=0.6)
+        e2e.click(view, 300, 150, wait=0.6)
         e2e.keys("Return")
         time.sleep(1.0)
-        click(view, 355, 100)
+        e2e.click(view, 355, 100, wait=0.6)
         e2e.keys("Return")
         time.sleep(1.0)
         e2e.keys("Escape")
@@ -142,7 +126,7 @@ def hatching():
             e2e.Shot(os.path.join(WORK, "hatch_pattern_chosen.png"))
             e2e.keys("Return")
             time.sleep(1.0)
-            click(view, 200, 230)
+            e2e.click(view, 200, 230, wait=0.6)
             e2e.keys("Return")
             time.sleep(1.5)
             e2e.keys("Escape")
@@ -161,8 +145,8 @@ def hatching():
         check(dialog is not None, "sectprops: the strips dialog opened")
         e2e.keys("Return")
         time.sleep(1.0)
-        click(view, 200, 100)
-        click(view, 300, 150)
+        e2e.click(view, 200, 100, wait=0.6)
+        e2e.click(view, 300, 150, wait=0.6)
         e2e.park_pointer()
         before = e2e.Shot(os.path.join(WORK, "hatch_sect_picked.png"))
         e2e.keys("Return")

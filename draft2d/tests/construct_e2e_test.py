@@ -27,22 +27,6 @@ TITLE = "Quorlin"
 check = e2e.check
 
 
-def line(*pts):
-    e2e.command("line")
-    for x, y in pts:
-        e2e.typed_point(x, y, wait=0.4)
-    e2e.keys("Return", "Escape")
-    time.sleep(0.4)
-
-
-def click(view, x, y):
-    sx, sy = view.at(x, y)
-    e2e.xdotool("mousemove", str(sx), str(sy))
-    time.sleep(0.3)
-    e2e.xdotool("click", "1")
-    time.sleep(0.4)
-
-
 def shot(name):
     e2e.park_pointer()
     return e2e.Shot(os.path.join(WORK, name + ".png"))
@@ -60,7 +44,7 @@ def session():
             time.sleep(0.3)
         e2e.park_pointer()
         empty = shot("c_empty")
-        line((100, 100), (320, 100))
+        e2e.typed_line([(100, 100), (320, 100)])
         first = shot("c_first_line")
         hrun = e2e.longest_run(empty, first)
         check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
@@ -115,13 +99,13 @@ def session():
 
         # Trim: a line from (20, 20) to (120, 20), the edge x = 70, the side
         # point to the right: the right half goes.
-        line((20, 20), (120, 20))
-        line((70, 5), (70, 60))
+        e2e.typed_line([(20, 20), (120, 20)])
+        e2e.typed_line([(70, 5), (70, 60)])
         lines = shot("c_lines")
         e2e.command("trim")
-        click(view, 70, 45)
+        e2e.click(view, 70, 45, wait=0.4)
         e2e.typed_point(100, 40, wait=0.4)
-        click(view, 100, 20)
+        e2e.click(view, 100, 20, wait=0.4)
         e2e.keys("Return")
         time.sleep(0.8)
         e2e.keys("Escape")

@@ -26,14 +26,6 @@ TITLE = "Quorlin"
 check = e2e.check
 
 
-def click(view, x, y):
-    sx, sy = view.at(x, y)
-    e2e.xdotool("mousemove", str(sx), str(sy))
-    time.sleep(0.3)
-    e2e.xdotool("click", "1")
-    time.sleep(0.3)
-
-
 def drafting():
     d = e2e.fresh(WORK, "drafting")
     prog = e2e.start(EXE, d)
@@ -61,15 +53,15 @@ def drafting():
         # step-back key; then a line left unfinished by Escape is not stored.
         view = e2e.View(hrun, 200)
         e2e.command("line")
-        click(view, 100, 100)
-        click(view, 250, 300)
+        e2e.click(view, 100, 100)
+        e2e.click(view, 250, 300)
         e2e.keys("F12")
         time.sleep(0.3)
-        click(view, 100, 250)
+        e2e.click(view, 100, 250)
         e2e.keys("Return")
         time.sleep(0.3)
-        click(view, 200, 200)
-        click(view, 220, 220)
+        e2e.click(view, 200, 200)
+        e2e.click(view, 220, 220)
         e2e.keys("Escape")
         e2e.park_pointer()
         two = e2e.Shot(os.path.join(WORK, "two_lines.png"))
@@ -80,8 +72,8 @@ def drafting():
 
         # A fillet of radius 50: the corner is cut away and the arc drawn.
         e2e.command("round")
-        click(view, 250, 100)
-        click(view, 100, 200)
+        e2e.click(view, 250, 100)
+        e2e.click(view, 100, 200)
         e2e.type_text("50")
         e2e.keys("Return")
         time.sleep(0.3)
@@ -112,7 +104,7 @@ def drafting():
         e2e.command("gap")
         e2e.typed_point(350, 150)
         e2e.typed_point(400, 200)
-        click(view, 350 + 50 * math.cos(-0.8), 200 + 50 * math.sin(-0.8))
+        e2e.click(view, 350 + 50 * math.cos(-0.8), 200 + 50 * math.sin(-0.8))
         e2e.keys("Escape")
         e2e.park_pointer()
         gap = e2e.Shot(os.path.join(WORK, "gap.png"))
