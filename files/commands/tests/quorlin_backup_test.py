@@ -15,7 +15,6 @@ the independent decoder of the drawing files.
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import time
 
@@ -30,15 +29,6 @@ SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
 
 check = e2e.check
-
-
-def win(d, name):
-    return "Z:" + os.path.join(d, name).replace("/", "\\")
-
-
-def write_crlf(path, lines):
-    with open(path, "wb") as f:
-        f.write("".join(line + "\r\n" for line in lines).encode())
 
 
 def drawing(path, lines):
@@ -91,15 +81,9 @@ def index_records(path):
     return [data[i:i + 4] for i in range(0, len(data) - 3, 4)]
 
 
-def titles():
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    return [line.strip() for line in out.splitlines() if "Quorlin" in line]
-
-
 def title_has(part):
     """A main window's title holds part (names are shown in the user's case)."""
-    return any(part.lower() in t.lower() for t in titles())
+    return any(part.lower() in t.lower() for t in e2e.titles())
 
 
 def inserted(lines, base):
@@ -112,22 +96,6 @@ def inserted(lines, base):
         rest.remove(l)
     k = len(rest) // len(B_LINES)
     return k if sorted(rest) == sorted(B_LINES * k) else -1
-
-
-def wait_for(cond, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return False
-
-
-def play(d, name, records):
-    """Types "!path" for a macro of the given records."""
-    write_crlf(os.path.join(d, name), records + ["", ""])
-    e2e.type_text("!" + win(d, name))
-    e2e.keys("Return")
 
 
 A_LINES = [(0, 10 * i, 100, 10 * i) for i in range(5)]
@@ -155,13 +123,13 @@ prog = e2e.start(EXE, d, "A.dwb")
 try:
     check(e2e.wait_window(prog, "Quorlin") is not None, "the program starts: %s" % e2e.error_log(d))
     e2e.escape_notices()
-    check(wait_for(lambda: title_has('0.3 a"'), 30), "A.dwb is opened: %r" % titles())
+    check(e2e.wait_for(lambda: title_has('0.3 a"'), 30), "A.dwb is opened: %r" % e2e.titles())
     inserts = []
     for _ in range(3):
-        inserts += ["CmdN;+;121", "File;+;" + win(d, "B.dwb"), "CoordR;+;0;0", "Panel;+;0;1;1;;"]
-    play(d, "insert.mcr", inserts)
-    check(wait_for(lambda: os.path.exists(copy1), 60), "the first backup copy 1.dwb is written: %s" % e2e.error_log(d))
-    check(wait_for(lambda: os.path.exists(index), 10), "backup.con is written")
+        inserts += ["CmdN;+;121", "File;+;" + e2e.win_path(d, "B.dwb"), "CoordR;+;0;0", "Panel;+;0;1;1;;"]
+    e2e.play(d, "insert.mcr", inserts)
+    check(e2e.wait_for(lambda: os.path.exists(copy1), 60), "the first backup copy 1.dwb is written: %s" % e2e.error_log(d))
+    check(e2e.wait_for(lambda: os.path.exists(index), 10), "backup.con is written")
     if os.path.exists(index):
         records = index_records(index)
         check(len(records) == 1 and records[0][0].lower().endswith("a.dwb") and records[0][1].endswith("1.dwb")
@@ -191,10 +159,10 @@ try:
             break
         e2e.keys("Return")
         time.sleep(1)
-    check(recovered, "the drawing comes back as A.dwb, marked modified: %r %s" % (titles(), e2e.error_log(d)))
+    check(recovered, "the drawing comes back as A.dwb, marked modified: %r %s" % (e2e.titles(), e2e.error_log(d)))
     before = os.path.getmtime(a)
-    play(d, "save.mcr", ["CmdN;+;328"])
-    check(wait_for(lambda: os.path.getmtime(a) != before, 30), "command 328 saves A.dwb")
+    e2e.play(d, "save.mcr", ["CmdN;+;328"])
+    check(e2e.wait_for(lambda: os.path.getmtime(a) != before, 30), "command 328 saves A.dwb")
     time.sleep(1)
     got = line_entities(a)
     check(got == saved_copy and inserted(got, A) >= 1,
