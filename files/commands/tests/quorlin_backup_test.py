@@ -14,64 +14,20 @@ the independent decoder of the drawing files.
 """
 import os
 import shutil
-import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
-import dwg_decode  # noqa: E402
+from drawing_files import drawing, line_entities  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
 
 check = e2e.check
-
-
-def drawing(path, lines):
-    """A binary drawing of the shipped default drawing's settings and the
-    given lines (x0, y0, x1, y1), written from the file layout: no 3D
-    section."""
-    with open(os.path.join(SOURCE, "data", "lib", "cfg", "defdr.con"), "rb") as f:
-        text = f.read().decode("latin-1")
-    rows = [r for r in text.split("\r\n")]
-    tokens = " ".join(rows[:14]).split()
-    header = [int(v) for v in tokens[:35]]
-    values = [float(v) for v in tokens[35:70]]
-    at = 14
-    levels = []
-    for _ in range(max(header[3], 0)):
-        name = rows[at]
-        colour, lt, number = (int(v) for v in rows[at + 1].split())
-        levels.append((name, colour, lt, number))
-        at += 2
-    view = [float(v) for v in " ".join(rows[at:at + 18]).split()][:76]
-    view += [0.0] * (76 - len(view))
-    for k in (18, 19, 22, 23):
-        header[k] = 0
-    header[3] = len(levels)
-    out = struct.pack("<i", 100146) + struct.pack("<35h", *header) + struct.pack("<35f", *values)
-    for name, colour, lt, number in levels:
-        out += name.encode("latin-1")[:19].ljust(20, b"\0") + struct.pack("<3h", colour, lt, number)
-    out += struct.pack("<76f", *view)
-    for x0, y0, x1, y1 in lines:
-        out += struct.pack("<9h", 2, 1, 1, 0, 0, 2, 0, 4, 0) + struct.pack("<2h", 2, 0)
-        out += struct.pack("<4d", x0, y0, x1, y1)
-    out += struct.pack("<9h", 0, 0, 0, 0, 0, 0, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(out)
-
-
-def line_entities(path):
-    """The lines of a drawing file as (x0, y0, x1, y1), by the decoder."""
-    out = []
-    for line in dwg_decode.decode(path):
-        if line.startswith("entity 2 "):
-            out.append(tuple(round(float(v), 6) for v in line.split("|")[3].split()))
-    return sorted(out)
 
 
 def index_records(path):
