@@ -61,7 +61,7 @@ static void connect_command_loop()
     cmd_host.run = cmd_table_run;
     cmd_host.file_open = file_open_cmd;
     cmd_host.recover_backups = file_recover_backups;
-    cmd_host.autosave = file_autosave;
+    cmd_host.autosave = [](const char* name) { file_autosave(name); };
     cmd_host.save_as = file_save_as;
     cmd_host.warn_duplicate_names = file_warn_duplicate_names;
     cmd_host.file_name_buf = file_name_buf;
@@ -72,6 +72,7 @@ static void connect_command_loop()
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;
     cfgdlg_host.dim_settings_units = file_dim_settings_units;
+    cfgdlg_host.backup_dir_check = [] { file_backup_dir_check(); };
     cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
     dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
