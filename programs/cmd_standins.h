@@ -14,8 +14,6 @@ int file_recover_backups(int mode, const char* name);
 void file_autosave(const char* name);
 
 // The command functions.
-void ed_offset_contour();
-void ed_stretch();
 void sheet_limits_dialog();
 void sheet_draw_border();
 void inq_point_coords();
@@ -40,7 +38,6 @@ void file_names_text_io(int a);
 void prn_laser_setup(int a);
 void ed_offset_path();
 void sheet_formats_edit();
-void ed_stretch_dir();
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
 void v3d_cmd_dynamic(int a);
@@ -79,7 +76,6 @@ void calc_gear_pair2();
 void v3d_cmd_gl_settings();
 void lib_edit_cmd();
 void calc_belt_drive();
-void ed_stretch_window();
 void v3d_cmd_toggle_mode();
 void mass_area_cmd();
 void mass_inertia_cmd();
