@@ -275,7 +275,14 @@ int offset_chain(const std::vector<EntityNode*>& chain, bool closed, int fresh, 
         }
     }
     if (pieces.empty()) return -1;
-    if (closed && pieces.size() >= 2) {
+    if (closed && pieces.size() == 1) {
+        // A single closed member meets itself.
+        Piece a = pieces.front();
+        if (join(a, a)) {
+            pieces.front() = a;
+            ent_put(&a.rec, a.node);
+        }
+    } else if (closed) {
         Piece a = pieces.back(), b = pieces.front();
         if (join(a, b)) {
             pieces.back() = a, pieces.front() = b;
@@ -455,9 +462,9 @@ void ed_offset_dialog(double* distance, int32_t* segment_only, int32_t* existing
                 dlg_set_button(f, seg_flags(), seg_button);
             }
         if (fired && item == seg_button) {
-            int32_t state = 0;
-            dlg_get_value(f, &state, nullptr, DLG_WHAT_STATE, seg_button);
-            seg = state ? 1 : 0;
+            // Each press turns it over, also when a macro plays the press.
+            seg = !seg;
+            dlg_set_button(f, seg_flags(), seg_button);
         }
         if (fired && item == pick) {
             char measured[DLG_TEXT_SIZE] = "";

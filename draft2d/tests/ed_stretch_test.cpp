@@ -278,6 +278,19 @@ TEST_F(Contours, ClosedSlotOutwardMeetsAtTheMovedCircles)
     EXPECT_NEAR(h.reals[11], -7, 1e-9);
 }
 
+TEST_F(Contours, ASingleClosedPolylineMeetsItselfAtItsStart)
+{
+    EntityNode* head = contour({polyline({40, 220, 60, 220, 60, 240, 40, 240, 40, 220})}, 40, 220);
+    ASSERT_NE(head, nullptr);
+    EntityRecord h;
+    ent_get(&h, head);
+    EntityRecord work;
+    ASSERT_EQ(ed_offset_group(0, &h, &work, head, 4, 1, first_member(head)), 1);
+    expect_reals(reals_of(ent_list_head), {36, 216, 64, 216, 64, 244, 36, 244, 36, 216});
+    EXPECT_NEAR(h.reals[0], 36, 1e-9);
+    EXPECT_NEAR(h.reals[5], 216, 1e-9);
+}
+
 TEST_F(Contours, ArcRadiusPassingZeroFailsWholeAndLeavesNothing)
 {
     EntityNode* head = contour({polyline({0, -3, 20, -3}), arc_record(20, 0, 3, 270, 450), polyline({20, 3, 0, 3}),
@@ -669,6 +682,67 @@ TEST_F(Offsets, ExistingContourRefusesPlainGroupsAndFailsWholeWithItsMessage)
     next_command();
     ent_undo_redo(0);
     EXPECT_EQ((int)all_entities().size(), before);
+}
+
+// The boundary builder stands in for the user here: it selects the four
+// sides of the square in the order picked, starting at its corner.
+std::vector<EntityNode*> built_pieces;
+int fake_build(double* start)
+{
+    int tag = 0;
+    for (EntityNode* n : built_pieces) ent_select_toggle(0, n, ++tag);
+    start[0] = 100, start[1] = 100;
+    return 1;
+}
+void fake_cleanup() { ent_unselect_all(); }
+
+TEST_F(Offsets, NewContourGivesFreeCopiesAndLeavesNoChainBehind)
+{
+    built_pieces = {stored(polyline({100, 100, 140, 100})), stored(polyline({140, 140, 140, 100})),
+                    stored(polyline({140, 140, 100, 140})), stored(polyline({100, 100, 100, 140}))};
+    ed_offset_host = {fake_build, fake_cleanup};
+    ed_offset_settings = {2, 5, 0, 0, 1, 0, 1};
+    std::string fresh_flags;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            int fresh = item_of(d.form, DLG_RADIO, m(3226));
+            fresh_flags = fresh >= 0 && (dlg_item_at(d.form, fresh)->flags & DLG_F_CHECKED) ? "checked" : "off";
+            closed_by_ok(d);
+            wait_until("prompt 898", [] { return prompt_shows(m(898)); });
+            click(120, 80);    // below the bottom side: outward
+            // The next pass builds the contour again at once.
+            wait_until("copies", [] { return ent_undo_step == 1; });
+            esc();
+        });
+        ed_offset_contour();
+    }
+    EXPECT_EQ(fresh_flags, "checked");
+    // The four sources, then two copies of four free sides each.
+    std::vector<EntityNode*> now = all_entities();
+    ASSERT_EQ(now.size(), 12u);
+    for (EntityNode* n : now) {
+        EXPECT_EQ(n->type & ~0x7f, 0) << "a copy is a free entity";
+        EXPECT_EQ(n->type & 0x7f, ENT_LINE);
+    }
+    // Each copy is a square 5 and 10 further out, its corners met.
+    for (int k = 0; k < 2; ++k) {
+        double d = 5.0 * (k + 1);
+        double lo = 100 - d, hi = 140 + d;
+        int corners = 0;
+        for (int i = 4 + 4 * k; i < 8 + 4 * k; ++i) {
+            Reals r = reals_of(now[(size_t)i]);
+            for (size_t j = 0; j + 1 < r.size(); j += 2) {
+                bool on_x = std::fabs(r[j] - lo) < 1e-9 || std::fabs(r[j] - hi) < 1e-9;
+                bool on_y = std::fabs(r[j + 1] - lo) < 1e-9 || std::fabs(r[j + 1] - hi) < 1e-9;
+                corners += on_x && on_y;
+            }
+        }
+        EXPECT_EQ(corners, 8) << "copy " << k;
+    }
+    next_command();
+    ent_undo_redo(0);
+    EXPECT_EQ(all_entities().size(), 4u);
 }
 
 }  // namespace
