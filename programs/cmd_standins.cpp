@@ -20,8 +20,6 @@
 
 // ------------------------------------------------------------ command functions
 
-void ed_offset_contour() { cmd_not_built(__func__, "()"); }
-void ed_stretch() { cmd_not_built(__func__, "()"); }
 void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
 void sheet_draw_border() { cmd_not_built(__func__, "()"); }
 void inq_point_coords() { cmd_not_built(__func__, "()"); }
@@ -42,7 +40,6 @@ void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
-void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -81,7 +78,6 @@ void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
 void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
-void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }

@@ -10,8 +10,6 @@
 struct EntityRecord;
 
 // The command functions.
-void ed_offset_contour();
-void ed_stretch();
 void sheet_limits_dialog();
 void sheet_draw_border();
 void inq_point_coords();
@@ -32,7 +30,6 @@ void prn_matrix_setup(int a);
 void prn_laser_setup(int a);
 void ed_offset_path();
 void sheet_formats_edit();
-void ed_stretch_dir();
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
 void v3d_cmd_dynamic(int a);
@@ -71,7 +68,6 @@ void calc_gear_pair2();
 void v3d_cmd_gl_settings();
 void lib_edit_cmd();
 void calc_belt_drive();
-void ed_stretch_window();
 void v3d_cmd_toggle_mode();
 void mass_area_cmd();
 void mass_inertia_cmd();
