@@ -49,7 +49,6 @@ void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }

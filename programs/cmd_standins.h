@@ -38,7 +38,6 @@ void prn_raster_print_cmd(int a);
 void prn_matrix_setup(int a);
 void file_names_text_io(int a);
 void prn_laser_setup(int a);
-void ed_offset_path();
 void sheet_formats_edit();
 void ed_stretch_dir();
 void imp_convert_dialog();
