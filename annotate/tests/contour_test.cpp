@@ -22,6 +22,7 @@
 #include "annotate/hatch/hatch_section.h"
 #include "annotate/tests/hatch_fixture.h"
 #include "command/cmd_loop.h"
+#include "command/inp_select.h"
 #include "command/tests/inp_fixture.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -636,6 +637,44 @@ TEST_F(ContourTyped, StepwiseSelectionConfirmsPieceByPiece)
     }
 }
 
+// The selection's contour option: F finds the whole contour at once and
+// the selection goes on with its pieces taken.
+TEST_F(ContourTyped, SelectionTakesAWholeContourWithF)
+{
+    line(0, 0, 100, 0);
+    line(100, 0, 100, 50);
+    line(100, 50, 0, 50);
+    line(0, 50, 0, 0);
+    auto kept_hook = inp_sel_contour_hook;
+    inp_sel_contour_hook = hatch_select_contour;
+    ent_sel_kinds = 0x8006;
+    int r;
+    {
+        User user([&] {
+            eventually([] { return prompt_now().find("E F") != std::string::npos; });
+            user_key('f');
+            prompt_shows(MSG(4117));
+            click(50, 0);
+            prompt_shows(MSG(4118));
+            click(50, 25);
+            eventually([] { return ent_selected_count == 4; });
+            user_key(13);
+        });
+        r = inp_select_entities("Select:");
+    }
+    inp_sel_contour_hook = kept_hook;
+    (void)r;
+    auto p = pieces();
+    ASSERT_EQ(p.size(), 4u);
+    for (const Piece& q : p) EXPECT_EQ(q.flags, 0x200);
+    int temp = 0;
+    for (EntityNode* n = ent_list_head; n; n = n->older) temp += (n->state & 0x20) != 0;
+    EXPECT_EQ(temp, 4);
+    hatch_drop_temp();
+    EXPECT_EQ(ent_selected_count, 0);
+    EXPECT_EQ(entity_count(), 4);
+}
+
 TEST_F(ContourTyped, SectionOfARegionWithAHoleFromPointsInside)
 {
     polyline({0, 0, 40, 0, 40, 20, 0, 20, 0, 0});
@@ -699,6 +738,41 @@ protected:
         return out;
     }
 };
+
+// Delete after the third point takes two points back and enters the
+// second again: the corner is gone, and the path goes on straight.
+TEST_F(OffsetPath, DeleteTakesTheCornerBack)
+{
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(MSG(2853)));
+            eventually([] { return dlg_count() == 0; });
+            prompt_shows(MSG(1834));
+            click(10, 10), click(110, 10), click(110, 110);
+            eventually([] { return scr_mark_find(32702) != nullptr; });
+            user_key(127);
+            eventually([] { return scr_mark_find(32702) == nullptr; });
+            click(210, 10);
+            eventually([] { return scr_mark_find(32702) != nullptr; });
+            user_key(13);
+            eventually([] { return ent_list_head != nullptr; });
+            user_key(27);
+        });
+        ed_offset_path();
+    }
+    auto s = stored();
+    int arcs = 0;
+    for (const Stored& e : s) arcs += e.type == ENT_ARC;
+    EXPECT_EQ(arcs, 0);
+    ASSERT_EQ(s.size(), 9u);
+    ASSERT_EQ(s[0].reals.size(), 6u);
+    EXPECT_NEAR(s[0].reals[4], 215, 1e-9);
+    EXPECT_NEAR(s[0].reals[5], 10, 1e-9);
+    // The first outline ends where the straight one meets it, not at a corner.
+    EXPECT_NEAR(s[1].reals[2], 110, 1e-9);
+    EXPECT_NEAR(s[1].reals[3], 18, 1e-9);
+}
 
 TEST_F(OffsetPath, PointOnAStraightStretchSplitsEachOffsetCurve)
 {
