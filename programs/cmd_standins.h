@@ -28,7 +28,6 @@ void cat_manager_cmd(int a);
 void prn_raster_print_cmd(int a);
 void prn_matrix_setup(int a);
 void prn_laser_setup(int a);
-void ed_offset_path();
 void sheet_formats_edit();
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);

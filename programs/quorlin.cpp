@@ -2,8 +2,10 @@
 // that belong to the layers above the core, then hands the command text to
 // the start-up sequence, which ends in the command loop.
 #include "annotate/dimension/dim_entity.h"
+#include "annotate/hatch/hatch_contour.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
+#include "command/inp_select.h"
 #include "core/sys_start.h"
 #include "files/dwb/dwb_convert.h"
 #include "files/exchange/iges_export.h"
@@ -68,6 +70,7 @@ static void connect_command_loop()
     iges_host.msg_box = weld_msg_box;
     cmd_connect_input();
     lev_show_hook = win_show_layer;
+    inp_sel_contour_hook = hatch_select_contour;
     prompt_measure_hook = inp_measure_value;
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;

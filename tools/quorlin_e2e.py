@@ -247,6 +247,26 @@ def changed_near(a, b, x, y, r=2):
                for dx in range(-r, r + 1) for dy in range(-r, r + 1))
 
 
+def changed_count(a, b, view, y, x0, x1):
+    """Pixels that differ between two shots along the world row y from x0
+    to x1."""
+    sx0, sy = view.at(x0, y)
+    sx1, _ = view.at(x1, y)
+    return sum(1 for sx in range(sx0, sx1 + 1) if a.px(sx, sy) != b.px(sx, sy))
+
+
+def wait_for_change(before, path, seconds=20):
+    """A screenshot (kept at path) once the screen differs from before (a
+    dialog opened or closed); None when nothing changed in time."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        time.sleep(0.5)
+        shot = Shot(path)
+        if shot.data != before.data:
+            return shot
+    return None
+
+
 def longest_run(a, b):
     """The longest horizontal run of pixels that differ: (row, first, last)."""
     best = (0, 0, -1)

@@ -6,7 +6,8 @@ degrees (its two entities picked with the mouse, Enter hatches) and then,
 in the same command, the square; "pattpick" shows the pattern preview,
 steps through every shipped pattern (a picture of each is kept as
 hatch_pattern_NN.png) and hatches a third region with the pattern chosen;
-"sectprops" measures the rectangle and shows its results; "hatchpat"
+"sectprops" measures the rectangle found from a point inside and shows
+its results; "hatchpat"
 redefines the first pattern, which the user's "hatch.con" then holds.
 What the commands drew is read from screenshots compared with the drawing
 before; the last screenshot is kept as hatch_regions.png.
@@ -29,23 +30,11 @@ check = e2e.check
 
 
 def changed_count(a, b, view, y, x0, x1):
-    """Pixels that differ along the world row y from x0 to x1."""
-    _, sy = view.at(x0, y)
-    sx0, _ = view.at(x0, y)
-    sx1, _ = view.at(x1, y)
-    return sum(1 for sx in range(sx0, sx1 + 1) if a.px(sx, sy) != b.px(sx, sy))
+    return e2e.changed_count(a, b, view, y, x0, x1)
 
 
 def wait_for_change(before, what, seconds=20):
-    """A screenshot once the screen differs from before (a dialog opened or
-    closed); None when nothing changed in time."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        time.sleep(0.5)
-        shot = e2e.Shot(os.path.join(WORK, what))
-        if shot.data != before.data:
-            return shot
-    return None
+    return e2e.wait_for_change(before, os.path.join(WORK, what), seconds)
 
 
 def hatching():
@@ -170,8 +159,9 @@ def hatching():
         check(dialog is not None, "sectprops: the strips dialog opened")
         e2e.keys("Return")
         time.sleep(1.0)
+        # The region from a point inside: its bottom edge, then the point.
         e2e.click(view, 200, 100, wait=0.6)
-        e2e.click(view, 300, 150, wait=0.6)
+        e2e.click(view, 200, 150, wait=1.0)
         e2e.park_pointer()
         before = e2e.Shot(os.path.join(WORK, "hatch_sect_picked.png"))
         e2e.keys("Return")
