@@ -20,25 +20,12 @@
 
 // ------------------------------------------------------------ command functions
 
-void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
-void sheet_draw_border() { cmd_not_built(__func__, "()"); }
-void inq_point_coords() { cmd_not_built(__func__, "()"); }
-void inq_distance() { cmd_not_built(__func__, "()"); }
-void inq_angle() { cmd_not_built(__func__, "()"); }
-void inq_entity_info() { cmd_not_built(__func__, "()"); }
-void inq_level_show() { cmd_not_built(__func__, "()"); }
-void inq_group_add() { cmd_not_built(__func__, "()"); }
-void inq_group_remove() { cmd_not_built(__func__, "()"); }
-void inq_group_clear() { cmd_not_built(__func__, "()"); }
-void inq_group_show() { cmd_not_built(__func__, "()"); }
-void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -48,7 +35,6 @@ void calc_develop_rkr() { cmd_not_built(__func__, "()"); }
 void calc_develop_rrh() { cmd_not_built(__func__, "()"); }
 void calc_develop_rro() { cmd_not_built(__func__, "()"); }
 void calc_develop_rrr() { cmd_not_built(__func__, "()"); }
-void sheet_title_block_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move() { cmd_not_built(__func__, "()"); }
 void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
 void sol_cmd_colour() { cmd_not_built(__func__, "()"); }

@@ -10,25 +10,12 @@
 struct EntityRecord;
 
 // The command functions.
-void sheet_limits_dialog();
-void sheet_draw_border();
-void inq_point_coords();
-void inq_distance();
-void inq_angle();
-void inq_entity_info();
-void inq_level_show();
-void inq_group_add();
-void inq_group_remove();
-void inq_group_clear();
-void inq_group_show();
-void sheet_choose_format();
 void pal_colour_dialog();
 void lib_run_part(int a);
 void cat_manager_cmd(int a);
 void prn_raster_print_cmd(int a);
 void prn_matrix_setup(int a);
 void prn_laser_setup(int a);
-void sheet_formats_edit();
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
 void v3d_cmd_dynamic(int a);
@@ -38,7 +25,6 @@ void calc_develop_rkr();
 void calc_develop_rrh();
 void calc_develop_rro();
 void calc_develop_rrr();
-void sheet_title_block_cmd();
 void sol_cmd_move();
 void sol_cmd_delete();
 void sol_cmd_colour();

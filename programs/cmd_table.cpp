@@ -14,6 +14,9 @@
 #include "annotate/dimension/dim_roughness.h"
 #include "annotate/hatch/hatch_cmd.h"
 #include "annotate/hatch/hatch_section.h"
+#include "annotate/sheet/sheet_border.h"
+#include "annotate/sheet/sheet_formats.h"
+#include "annotate/sheet/sheet_labels.h"
 #include "annotate/symbol/sym_cmds.h"
 #include "annotate/symbol/sym_lib.h"
 #include "annotate/text/text_cmds.h"
@@ -35,6 +38,8 @@
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/view/v3d_view.h"
 #include "draft2d/draw/ed_arc3p.h"
+#include "draft2d/inquiry/inq_cmds.h"
+#include "draft2d/inquiry/inq_list.h"
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_curve.h"
 #include "draft2d/draw/ed_offset_path.h"
@@ -205,7 +210,7 @@ void cmd_table_run(int number)
     case 62: ed_offset_contour(); break;
     case 63: ed_stretch(); break;
     case 64: ed_copy_array(); break;
-    case 65: sheet_limits_dialog(); break;
+    case 65: sheet_grid_dialog(); break;
     case 66: sheet_draw_border(); break;
     case 67: cons_add_hv_point(0); break;
     case 68: cons_add_hv_offset(3); break;
@@ -418,7 +423,7 @@ void cmd_table_run(int number)
     case 272: calc_develop_rrh(); break;
     case 273: calc_develop_rro(); break;
     case 274: calc_develop_rrr(); break;
-    case 275: sheet_title_block_cmd(); break;
+    case 275: sheet_position_label_cmd(); break;
     case 276: v3d_standard_view(7); break;
     case 277: sol_cmd_from_profile(3); break;
     case 278: sol_cmd_from_profile(4); break;

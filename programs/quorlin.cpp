@@ -3,6 +3,9 @@
 // the start-up sequence, which ends in the command loop.
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/hatch/hatch_contour.h"
+#include "annotate/symbol/sym_cmds.h"
+#include "draft2d/edit/ed_merge.h"
+#include "draft2d/inquiry/inq_list.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/inp_select.h"
@@ -80,6 +83,8 @@ static void connect_command_loop()
     dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
     file_convert_notice = file_convert_prompt_notice;
+    ed_merge_install();
+    inq_symbol_texts = sym_record_texts;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)
