@@ -25,7 +25,13 @@
 #include "model2d/scr_font.h"
 #include "command/inp_measure.h"
 #include "ui/pal_colours.h"
+#include "ui/tests/dlg_support.h"
 #include "ui/tests/dlg_user.h"
+#include "ui/prompt.h"
+#include "ui/win_screen.h"
+#include "command/cmd_loop.h"
+
+#include <thread>
 
 namespace {
 
@@ -34,6 +40,21 @@ std::vector<EntityNode*> entities()
     std::vector<EntityNode*> out;
     for (EntityNode* n = ent_list_head; n; n = n->older) out.push_back(n);
     return out;
+}
+
+// The keys of the newest pop-up menu once it shows; waits until it closed.
+void answer_popup(int key)
+{
+    auto newest = [] {
+        for (int i = win_registry_count - 1; i >= 1; --i)
+            if (win_registry[i].kind == WIN_KIND_POPUP) return win_registry[i].window;
+        return (XDrawableRec*)nullptr;
+    };
+    eventually([&] { return newest() != nullptr; });
+    Sleep(20);
+    if (XDrawableRec* w = newest()) post_char(w, key);
+    eventually([&] { return newest() == nullptr; });
+    Sleep(50);
 }
 
 std::string node_text(const EntityNode* n) { return std::string(ent_text(n), (size_t)n->n_text); }
@@ -380,6 +401,89 @@ TEST_F(LibInsert, FailedRunsInsertNothing)
         EXPECT_FALSE(exists("tmp1.fbw")) << "an earlier run's result is not this run's";
         EXPECT_EQ(ent_list_head, nullptr);
     }
+}
+
+// An inch part in a millimetre drawing: 25.4 times as large unasked; the
+// scale entry of the switch menu offers the user's scale 1 and applies 25.4
+// times the value typed.
+TEST_F(LibInsert, InchPartInAMillimetreDrawing)
+{
+    InpCommandLoop kept = inp_command_loop;
+    inp_command_loop.run_hot_key = [](int code) {
+        if (code == 196) cmd_input_switch();
+        return 0;
+    };
+    lib_insert_scale = 1.0;
+    const double want[2] = {100 + 10 * 25.4, 100 + 10 * 25.4 * 2};
+    for (int scaled = 0; scaled < 2; scaled++) {
+        SCOPED_TRACE(scaled ? "the scale entry" : "unasked");
+        drw_clear_model(0);
+        write("tmp1.fbw", tmp1_part());
+        std::string prompt;
+        std::thread user([&] {
+            click(100, 50);
+            if (scaled) {
+                eventually([] { return scr_mark_find(LIB_MARKER_ID) != nullptr; });
+                ui_key(VK_F10);
+                answer_popup('2');
+                eventually([&] { return strstr(prompt_lines[0], "[") != nullptr; });
+                prompt = prompt_lines[0];
+                ui_type("2\r");
+                Sleep(100);
+            }
+            enter();
+            esc();
+        });
+        sys_go_on = 1;
+        lib_insert_2d(nullptr, 1, 0);
+        user.join();
+        EntityNode* line = nullptr;
+        for (EntityNode* n : entities())
+            if ((n->type & ENT_TYPE_MASK) == ENT_LINE) line = n;
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(ent_real(line, 2), want[scaled], 1e-9);
+        if (scaled) {
+            EXPECT_NE(prompt.find("[1]"), std::string::npos) << prompt;
+        }
+        EXPECT_DOUBLE_EQ(lib_insert_scale, scaled ? 2.0 : 1.0) << "the user's scale, kept without the unit factor";
+    }
+    lib_insert_scale = 1.0;
+    inp_command_loop = kept;
+}
+
+// Re-anchoring: the second switch, a point where the part shows, its corner
+// (10, 10) picked; the next point puts that corner there.
+TEST_F(LibInsert, ReanchoredOnACorner)
+{
+    InpCommandLoop kept = inp_command_loop;
+    inp_command_loop.run_hot_key = [](int code) {
+        if (code == 196) cmd_input_switch2();  // the second switch on this test's key
+        return 0;
+    };
+    write("tmp1.fbw", tmp1_part());
+    std::thread user([] {
+        ui_key(VK_F10);
+        click(200, 100);
+        click(210, 110);
+        click(300, 100);
+        enter();
+        esc();
+    });
+    sys_go_on = 1;
+    lib_insert_2d(nullptr, 0, 0);
+    user.join();
+    inp_command_loop = kept;
+    std::vector<EntityNode*> heads, lines;
+    for (EntityNode* n : entities()) {
+        if ((n->type & ENT_TYPE_MASK) == ENT_BLOCK) heads.push_back(n);
+        if ((n->type & ENT_TYPE_MASK) == ENT_LINE) lines.push_back(n);
+    }
+    ASSERT_EQ(heads.size(), 1u) << "the block shown for the pick is gone";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(ent_real(lines[0], 4), 300);
+    EXPECT_EQ(ent_real(lines[0], 5), 100);
+    EXPECT_EQ(ent_real(heads[0], 0), 290);
+    EXPECT_EQ(ent_real(heads[0], 1), 90);
 }
 
 // The whole road headless: the stand-in program hands over a fixture, a

@@ -93,47 +93,33 @@ protected:
         return blocks;
     }
     // The part program alone: its input written, the run, its output removed.
-    double mean_program(const char* family, const char* program, const std::vector<uint8_t>& tmp0)
+    double program_once(const char* family, const char* program, const std::vector<uint8_t>& tmp0)
     {
         snprintf(sys_part_dir, sizeof sys_part_dir, "%s\\", bin_path(std::string("partprog\\") + family).c_str());
         char path[260];
         EXPECT_TRUE(lib_program_path(program, path, sizeof path));
-        double total = 0;
-        for (int i = 0; i < g_runs; i++) {
-            double t0 = now_ms();
-            FILE* f = fopen("tmp0.fbw", "wb");
-            if (f) fwrite(tmp0.data(), 1, tmp0.size(), f), fclose(f);
-            EXPECT_EQ(lib_start_program(path), 0);
-            _unlink("tmp0.fbw");
-            _unlink("tmp1.fbw");
-            total += now_ms() - t0;
-        }
-        return total / g_runs;
+        double t0 = now_ms();
+        FILE* f = fopen("tmp0.fbw", "wb");
+        if (f) fwrite(tmp0.data(), 1, tmp0.size(), f), fclose(f);
+        EXPECT_EQ(lib_start_program(path), 0);
+        _unlink("tmp0.fbw");
+        _unlink("tmp1.fbw");
+        return now_ms() - t0;
     }
-    double mean_insert(const char* family, const char* program, const std::vector<uint8_t>& tmp0)
+    double insert_once(const char* family, const char* program, const std::vector<uint8_t>& tmp0)
     {
-        double total = 0;
-        for (int i = 0; i < g_runs; i++) {
-            double t0 = now_ms();
-            int blocks = insert(family, program, tmp0);
-            total += now_ms() - t0;
-            EXPECT_EQ(blocks, 1) << program << " run " << i;
-            drw_clear_model(0);
-        }
-        return total / g_runs;
+        double t0 = now_ms();
+        int blocks = insert(family, program, tmp0);
+        double t = now_ms() - t0;
+        EXPECT_EQ(blocks, 1) << program;
+        drw_clear_model(0);
+        return t;
     }
 };
 
 TEST_F(InsertBench, Timings)
 {
     const std::string idle = bin_path("mech\\lib_child_idle.exe");
-    double start = 0;
-    for (int i = 0; i < g_runs; i++) {
-        double t0 = now_ms();
-        EXPECT_EQ(lib_start_program(idle.c_str()), 0);
-        start += now_ms() - t0;
-    }
-    start /= g_runs;
     // bearing2row02's view that writes the most.
     const std::vector<double> bearing = {20, 52, 15, 1, 30, 45, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26,
                                          0,  0,  0,  0, 25, 25, 42, 32, 5, 22, 5.5, 1.25, 13, 32, 38, 7, 5, 2, 0, 25, 0};
@@ -160,10 +146,19 @@ TEST_F(InsertBench, Timings)
         _unlink("tmp1.fbw");
     }
     const std::vector<uint8_t> nut_in = tmp0_block({10, 8, 16, 8.376}, 0), big_in = tmp0_block(bearing, view);
-    const double nut = mean_insert("fasteners", "hexnut01", nut_in);
-    const double big = mean_insert("bearings2row", "bearing2row02", big_in);
-    const double nut_alone = mean_program("fasteners", "hexnut01", nut_in);
-    const double big_alone = mean_program("bearings2row", "bearing2row02", big_in);
+    // The kinds take turns within every run, so that the load of the
+    // machine weighs on all of them alike.
+    double start = 0, nut = 0, big = 0, nut_alone = 0, big_alone = 0;
+    for (int i = 0; i < g_runs; i++) {
+        double t0 = now_ms();
+        EXPECT_EQ(lib_start_program(idle.c_str()), 0);
+        start += now_ms() - t0;
+        nut += insert_once("fasteners", "hexnut01", nut_in);
+        big += insert_once("bearings2row", "bearing2row02", big_in);
+        nut_alone += program_once("fasteners", "hexnut01", nut_in);
+        big_alone += program_once("bearings2row", "bearing2row02", big_in);
+    }
+    start /= g_runs, nut /= g_runs, big /= g_runs, nut_alone /= g_runs, big_alone /= g_runs;
     printf("runs %d\n", g_runs);
     printf("bare process start          %8.2f ms\n", start);
     printf("hexnut01 view 0 insertion   %8.2f ms  ratio %.2f  (the program alone %.2f ms)\n", nut, nut / start,
