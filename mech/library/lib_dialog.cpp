@@ -318,7 +318,10 @@ struct PartDialog {
     std::vector<GroupItems> groups;
     int summary = -1, summary_width = 0;
     int ok = -1, ok3d = -1, repr = -1, back = -1, cancel = -1;
+    // The lists' entries: the dialog shows them from these blocks.
     char* value_entries[2] = {nullptr, nullptr};
+    char* row_entries = nullptr;
+    char* summary_entries = nullptr;
     int blank_width = 1;
 };
 
@@ -330,7 +333,7 @@ int layout_or(const PartLibrary* lib, int field, int fallback)
 std::string cut(const char* text, size_t n) { return std::string(text, strnlen(text, n)); }
 
 // The summary list's lines, each cut to its last width characters.
-char* summary_entries(const PartDialog& d, int width, int* count)
+char* summary_lines(const PartDialog& d, int width, int* count)
 {
     char* list = nullptr;
     *count = 0;
@@ -365,10 +368,11 @@ void rebuild_summary(PartDialog& d)
     int32_t top = 0;
     dlg_get_value(d.c->form, &top, nullptr, DLG_WHAT_TOP, d.summary);
     int count;
-    char* list = summary_entries(d, d.summary_width, &count);
+    char* list = summary_lines(d, d.summary_width, &count);
     dlg_add_text_list(&d.c->form, list, d.summary_width, layout_or(d.st.lib, LAYOUT_SUMMARY_ROWS, 6), top, count,
                       0, nullptr, d.summary);
-    free(list);
+    free(d.summary_entries);
+    d.summary_entries = list;
 }
 
 void fill_value_list(PartDialog& d, int which)
@@ -382,10 +386,10 @@ void fill_value_list(PartDialog& d, int which)
         snprintf(t, sizeof t, "%g", v);
         dlg_strlist_add(&list, n++, t);
     }
+    dlg_add_choice_list(&d.c->form, list, cut(d.st.lib->vars[(size_t)var].desc, 20).c_str(), 0, 0, 0, n, 0, 0, 0,
+                        d.value_list[which]);
     free(d.value_entries[which]);
     d.value_entries[which] = list;
-    dlg_add_choice_list(&d.c->form, list, d.st.lib->vars[(size_t)var].desc, 0, 0, 0, n, 0, 0, 0,
-                        d.value_list[which]);
 }
 
 // The radio buttons of the option groups as the choices allow them.
@@ -436,7 +440,7 @@ void build(PartDialog& d, const char* path)
         int width = layout_or(lib, LAYOUT_ROWS_W, std::max(longest + 1, (int)t.size() - 1));
         d.rows_list = dlg_add_choice_list(f, list, t.c_str(), width, visible, 0, (int)lib->rows.size(), 0,
                                           nchoice + 1, 1, -1);
-        free(list);
+        d.row_entries = list;
     }
     // The value lists: ten blank entries as wide as the widest value.
     int widest = 0;
@@ -496,10 +500,10 @@ void build(PartDialog& d, const char* path)
         picture_width = std::max(40, d.summary_width);
         if (!picture) dlg_add_row_break(f);
         int count;
-        char* list = summary_entries(d, d.summary_width, &count);
+        char* list = summary_lines(d, d.summary_width, &count);
         d.summary = dlg_add_text_list(f, list, d.summary_width, layout_or(lib, LAYOUT_SUMMARY_ROWS, 6), 0, count,
                                       0, nullptr, -1);
-        free(list);
+        d.summary_entries = list;
         if (!picture) dlg_add_row_break(f);
         if (picture) dlg_set_item_column(d.c->form, d.summary, 1);
     }
@@ -624,8 +628,10 @@ int lib_part_dialog(const char* path, PartLibrary* lib, uint8_t** tmp0, Attribut
         *tmp0 = lib_build_tmp0(&d.st, tmp0_size);
         *form = lib_build_form(&d.st);
     }
+    delete d.c;
     free(d.value_entries[0]);
     free(d.value_entries[1]);
-    delete d.c;
+    free(d.row_entries);
+    free(d.summary_entries);
     return confirmed && *tmp0 ? 1 : 0;
 }

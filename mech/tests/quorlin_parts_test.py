@@ -2,11 +2,11 @@
 """Standard parts in quorlin.exe end to end, played from a macro file as a
 user's session would be: command 124 ("part") with a test library of hex
 nuts that the image's hexnut01 draws, the row M10 and OK in the part
-dialog, a point and Enter place one nut, a second point and Enter another;
+dialog with the second of its heights, a point and Enter place one nut, a second point and Enter another;
 the step-back key at the placement prompt brings the dialog back, where
-M12 and OK give a third nut at a third point, and Esc ends.  The drawing is
+M12 with its first height and OK give a third nut at a third point, and Esc ends.  The drawing is
 then saved as DXF and read back with ezdxf: three INSERTs at the given
-points, each with its "Thread" and "Material" attributes, their members on
+points, each with its "Thread", "Height" and "Material" attributes, their members on
 the current level.  No "tmp0.fbw" or "tmp1.fbw" is left.  Then undo takes
 the copies back one by one (each undo saved again as DXF and counted).
 
@@ -42,26 +42,27 @@ Hex nut <>
 <endsec>
 <attrib>
 Thread;<d>
+Height;<m>
 Material;steel
 <endsec>
 <var>
 F;d;Thread diameter
-F;m;Height
-F;s;Width across flats
+C;m;Height
+A;s;m;Width across flats
 F;e;Bearing face diameter
 D;v;View;View
 <endsec>
 <data>
 M10
-10 8 16 15 1 2 <>
+10 8 9 <> 16 17 <> 15 1 2 <>
 M12
-12 10 18 17 1 2 <>
+12 10 11 <> 18 19 <> 17 1 2 <>
 <endsec>
 """
 
-# The part dialog's answerable items in order: the row list, the two view
-# buttons, OK, Back, Cancel.
-ROWS, OK = 1, 4
+# The part dialog's answerable items in order: the row list, the value list
+# of the height, the two view buttons, OK, Back, Cancel.
+ROWS, HEIGHTS, OK = 1, 2, 5
 POINTS = [(100, 100), (160, 100), (220, 100)]
 
 
@@ -129,11 +130,11 @@ def main():
         return e2e.report("")
     try:
         records = ["CmdN;+;124", "File;+;" + win(library)]
-        records += [panel(ROWS, 0, "M10"), panel(OK, 1, ";")]
+        records += [panel(ROWS, 0, "M10"), panel(HEIGHTS, 1, "9"), panel(OK, 1, ";")]
         for x, y in POINTS[:2]:
             records += [macro.pt(x, y), "RET;CoordP"]
         records += ["BS;CoordP"]                       # the step back at the placement prompt
-        records += [panel(ROWS, 1, "M12"), panel(OK, 1, ";")]
+        records += [panel(ROWS, 1, "M12"), panel(HEIGHTS, 0, "10"), panel(OK, 1, ";")]
         records += [macro.pt(*POINTS[2]), "RET;CoordP", "ESC;CoordP"]
         macro.play(macro.write_macro(d, "parts", records), 3)
         macro.shot(g, "parts_played")
@@ -142,8 +143,9 @@ def main():
         check(got is not None, "the drawing saved as DXF reads back clean: %s" % e2e.error_log(d))
         got = got or []
         check([(x, y) for x, y, *_ in got] == sorted(POINTS), "three nuts at the given points: %r" % got)
-        threads = sorted(a.get("Thread") for *_, a, _m in got)
-        check(threads == ["10", "10", "12"], "two M10 and, after the step back, one M12: %r" % threads)
+        sizes = sorted((a.get("Thread"), a.get("Height")) for *_, a, _m in got)
+        check(sizes == [("10", "9"), ("10", "9"), ("12", "10")],
+              "two M10 x 9 and, after the step back, one M12 x 10: %r" % sizes)
         for x, y, layer, attribs, members in got:
             check(attribs.get("Material") == "steel", "the literal attribute at (%g, %g): %r" % (x, y, attribs))
             kinds = {k for k, _ in members}
