@@ -444,8 +444,11 @@ void build(PartDialog& d, const char* path)
     }
     // The value lists: ten blank entries as wide as the widest value.
     int widest = 0;
+    // (A library read without its checks, as the editor previews it, may
+    // have no table yet.)
+    const int table_rows = lib->table.empty() ? 0 : (int)lib->rows.size();
     for (int which = 0; which < nchoice; which++)
-        for (int r = 0; r < (int)lib->rows.size(); r++)
+        for (int r = 0; r < table_rows; r++)
             for (double v : lib->cell(r, d.choice_var[which]).values) {
                 char t[64];
                 widest = std::max(widest, snprintf(t, sizeof t, "%g", v));

@@ -258,4 +258,27 @@ TEST_F(LibDialog, BackAndTooManyChoices)
     EXPECT_EQ(tmp0, nullptr);
 }
 
+// The editor's preview: the first event closes the dialog without results,
+// also for a library read without its checks (no rows and data yet).
+TEST_F(LibDialog, PreviewClosesAtTheFirstEvent)
+{
+    write_scratch("p.pdt", "<exe>\nnut;exe\n<endsec>\n<var>\nC;m;Height\nR;l;Length\n<endsec>\n");
+    char msg[LIB_MSG_SIZE];
+    ASSERT_EQ(lib_read_library_quiet(scratch_path("p.pdt").c_str(), &lib, 0, msg), 0) << msg;
+    ASSERT_TRUE(lib->table.empty());
+    uint8_t* tmp0 = nullptr;
+    AttributeForm* form = nullptr;
+    int size = 0, result = -1;
+    run_with_user([&] { result = lib_part_dialog("p.pdt", lib, &tmp0, &form, &size, 0); },
+                  [&] {
+                      DialogSeen d = wait_dialog("p");
+                      if (d) type(d, field_of(d, "Length"), "5");
+                      eventually([] { return dialogs_open() == 0; });
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(tmp0, nullptr);
+    EXPECT_EQ(dialogs_open(), 0);
+}
+
 }  // namespace
