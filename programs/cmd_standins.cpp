@@ -21,7 +21,6 @@
 // ------------------------------------------------------------ command functions
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
@@ -70,7 +69,6 @@ void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }
 void grp_manager_cmd() { cmd_not_built(__func__, "()"); }
-void lib_repr_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
 void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
 void grp_hide_cmd() { cmd_not_built(__func__, "()"); }
 void grp_display_cmd() { cmd_not_built(__func__, "()"); }

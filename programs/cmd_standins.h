@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void lib_run_part(int a);
 void cat_manager_cmd(int a);
 void prn_raster_print_cmd(int a);
 void prn_matrix_setup(int a);
@@ -60,7 +59,6 @@ void v3d_cmd_face_normal();
 void v3d_cmd_axono_angles();
 void v3d_cmd_dialog_offsets();
 void grp_manager_cmd();
-void lib_repr_dialog(int a);
 void grp_unlink_copy_cmd();
 void grp_hide_cmd();
 void grp_display_cmd();

@@ -80,6 +80,8 @@
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
 #include "mech/calc/calc_commands.h"
+#include "mech/library/lib_repr.h"
+#include "mech/library/lib_run.h"
 #include "programs/asoc_host.h"
 #include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
