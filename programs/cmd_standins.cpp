@@ -45,10 +45,7 @@ void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
     cmd_not_built(__func__, "(%d, %d, %d, %d, %d, text)", a1, a2, a3, a4, a5);
 }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
