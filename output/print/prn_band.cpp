@@ -13,6 +13,7 @@
 #include "output/print/prn_raster.h"
 
 RasterBuffer prn_band_buffer;
+int prn_raster_cull = 1;
 
 const uint32_t prn_raster_patterns[8][2] = {
     {0, 0},
@@ -182,8 +183,27 @@ void prn_raster_render(int mode, int turn, double cx, double cy, int scale)
     const double f = drw_values[DRW_VAL_SCALE];
     static EntityRecord rec;
     EntityNode* n = nullptr;
+    // Entities wholly outside the band are passed over by their box, turned
+    // and scaled as they are, and widened by the widest pen's strokes.
+    double margin = 0;
+    for (const ScrPenWidth& p : scr_pen_widths)
+        if (p.strokes > 0) margin = std::fmax(margin, std::fmin((int)p.strokes, 3) * p.width_mm * scr_pen_scale);
+    if (drw_is_inch()) margin /= 25.4;
+    margin += geo_tol_point;
     while (getb2(0, &n, OWNER_RASTER_RENDER)) {
-        if (!turn && !scale && (n->box[0] > z.x1 || n->box[2] < z.x0 || n->box[1] > z.y1 || n->box[3] < z.y0))
+        double b[4] = {n->box[0], n->box[1], n->box[2], n->box[3]};
+        if (scale) {
+            for (double& v : b) v *= f;
+            if (f < 0) std::swap(b[0], b[2]), std::swap(b[1], b[3]);
+        }
+        if (turn) {
+            // Turned by 90 degrees about the centre: x' = cx - (y - cy), y' = cy + (x - cx).
+            double t[4] = {cx - (b[3] - cy), cy + (b[0] - cx), cx - (b[1] - cy), cy + (b[2] - cx)};
+            memcpy(b, t, sizeof t);
+        }
+        bool known = std::fabs(n->box[0]) < 1e37 && std::fabs(n->box[2]) < 1e37;
+        if (prn_raster_cull && known &&
+            (b[0] - margin > z.x1 || b[2] + margin < z.x0 || b[1] - margin > z.y1 || b[3] + margin < z.y0))
             continue;
         if ((n->type & ENT_HIDDEN) || ent_is_head(n)) continue;
         ent_get(&rec, n);

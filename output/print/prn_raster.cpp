@@ -184,7 +184,7 @@ int prn_band_next(RasterBandState* s)
     std::fill(s->cells.begin(), s->cells.end(), RasterCell{});
     s->band_end = std::min(s->rows, s->band_top + s->band_height);
     for (int32_t k = 0; k < s->segment_count; k++)
-        if (prn_band_touches(&s->segments[(size_t)k], s)) prn_band_segment(&s->segments[(size_t)k], s);
+        if (prn_band_touches(&s->segment(k), s)) prn_band_segment(&s->segment(k), s);
     s->band_top = s->band_end;
     return 1;
 }
@@ -193,12 +193,12 @@ void prn_band_record(RasterBandState* s, int32_t x1, int32_t y1, int32_t x2, int
 {
     if (s->segment_count >= s->segment_capacity) {
         s->segment_capacity += 2000;
-        s->segments.resize((size_t)s->segment_capacity);
+        s->segments.emplace_back(2000);
     }
     // Stored along the major axis, increasing.
     bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
     if ((steep && y1 > y2) || (!steep && x1 >= x2)) std::swap(x1, x2), std::swap(y1, y2);
-    s->segments[(size_t)s->segment_count++] = {x1, y1, x2, y2, s->pen_width, s->red, s->green, s->blue, s->pen};
+    s->segment(s->segment_count++) = {x1, y1, x2, y2, s->pen_width, s->red, s->green, s->blue, s->pen};
 }
 
 static bool dot_at(const RasterBandState* s, int x, int row)
@@ -370,7 +370,6 @@ void end_page(PrintDriverContext* c, int type)
         if (c->output_fd >= 0 && !out.empty()) _write(c->output_fd, out.data(), (unsigned)out.size());
     }
     s->segments.clear();
-    s->segments.shrink_to_fit();
     s->cells.clear();
     s->cells.shrink_to_fit();
     s->segment_count = s->segment_capacity = 0;

@@ -41,7 +41,9 @@ struct RasterBandState {
     int32_t red, green, blue;
     int32_t pen;
     std::vector<RasterCell> cells;   // band height x width
-    std::vector<RasterSegment> segments;
+    // The segments in blocks of 2000: the list grows without moving them.
+    std::vector<std::vector<RasterSegment>> segments;
+    RasterSegment& segment(int32_t k) { return segments[(size_t)k / 2000][(size_t)k % 2000]; }
 };
 struct RasterDriverData {
     RasterBandState* band;   // none until the first document
@@ -76,6 +78,9 @@ struct RasterBuffer {
     int32_t pen_down;
 };
 extern RasterBuffer prn_band_buffer;
+// 1: entities whose box lies wholly outside a band are passed over (0 draws
+// every entity into every band; the bytes are the same).
+extern int prn_raster_cull;
 extern const uint32_t prn_raster_patterns[8][2];   // pattern, start bit by line type
 
 // Sizes the buffer to rows of stride bytes and clears it.
