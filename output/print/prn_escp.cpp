@@ -73,7 +73,7 @@ EscpPlan prn_escp_plan(double w, double h, double paper, int32_t dots, int m, do
     double hp = h / paper;
     p.o = hp > 1 || window ? dots : (int32_t)(hp * dots + 0.5);
     if (p.o < 1) p.o = 1;
-    p.v = (int32_t)(w / h * m * density * p.o);
+    p.v = h > 0 ? (int32_t)(w / h * m * density * p.o) : 1;
     if (inch) p.v = (int32_t)(p.v * 25.4);
     if (p.v < 1) p.v = 1;
     p.w_bytes = multiple_of(p.v / 8 + 1, m);
@@ -185,6 +185,7 @@ int prn_escp_print(double x0, double y0, double x1, double y1, int window, int s
             turn = 1;
         }
         int m = ms.pins24 ? 3 : 1;
+        if (!(w > 0 && h > 0)) n_strips = 0;   // an empty area: the reset bytes alone
         double hp = h / ms.paper;
         if (hp > 1) scr_pen_scale = hp;
         EscpPlan plan = prn_escp_plan(w, h, ms.paper, ms.dots, m, ms.density, window, drw_is_inch());
@@ -306,6 +307,12 @@ int prn_pcl_print(double x0, double y0, double x1, double y1, int rotate, int co
     }
     {
         RasterRun run;
+        if (!(w > 0 && hh > 0 && t > 0 && used_h > 0)) {
+            // An empty area: an empty page.
+            put_bytes(fd, "\x1b" "E\x1b*rB\x1b" "E");
+            _close(fd);
+            return 1;
+        }
         double r1 = hh / used_h, r2 = w / t;
         if (r1 > 1 && r2 > 1) scr_pen_scale = std::fmax(r1, r2);
         PclPlan plan = prn_pcl_plan(t, used_h, ls.dpi);

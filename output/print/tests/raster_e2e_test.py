@@ -5,10 +5,12 @@ user answers the dialogs, on a typed rectangle of 100 x 50 mm:
  - 153 picks the 24-pin model and sets pen 1 to 2 strokes of 0.3 mm
    ("lwprn.con"), keeping the spool command of "print.con";
  - 166 prints the sheet in strips into a named file, and again through
-   "print.con";
+   "print.con" after the laser print chose the view (the options of the two
+   commands are their own);
  - 177 picks the A4 laser at 300 dots an inch and sets a new spool command
    ("lprn.con");
- - 179 prints two copies into a named file, and again through "lprn.con";
+ - 179 prints the view, two copies, into a named file, and again through
+   "lprn.con";
  - 420 prints at 1:1 on the shipped PCL raster printer and the shipped
    24-pin ESC/P printer into files.
 
@@ -153,7 +155,8 @@ def macro(matrix_file, laser_file):
     m += ["Cmd;+;laserset"]
     m += panel(1, 0, "Laser printer A4, 300 dots an inch;")
     m += panel(5, fields=[(2, "copy /b * spooled.las")])                   # new command, OK
-    m += ["Cmd;+;lprint2"] + panel(3, 1) + panel(8, fields=[(1, laser_file), (2, "2")])
+    m += ["Cmd;+;lprint2"] + panel(3, 1) + panel(6)                         # the view, into the file
+    m += panel(8, fields=[(1, laser_file), (2, "2")])
     m += ["Cmd;+;wprint2"] + panel(1, 2, "PCL raster printer;")
     m += panel(5, fields=[(4, "pclrast.prn")]) + panel(3) + panel(15)       # OK, 1:1, print
     m += panel(3) + panel(5)                                                # the lower-left page
@@ -249,8 +252,9 @@ def check_files(d, cfg, matrix_file, laser_file):
               "the long sides in their head columns with the pen's strokes: %r" % full)
         w, h = box(pages[0])
         check(abs(w - 362) <= 3 and abs(h - 717) <= 4, "the rectangle's size in dots: %d x %d" % (w, h))
-    check(read(os.path.join(d, "spooled.prn")) == read(os.path.join(d, "prn1.tmp")) != b"",
-          "print.con copied prn1.tmp")
+    spooled = read(os.path.join(d, "spooled.prn"))
+    check(spooled == read(os.path.join(d, "prn1.tmp")) != b"", "print.con copied prn1.tmp")
+    check(spooled == data, "the second dot-matrix print is the sheet in strips again")
 
     # Laser: two copies at 300 dots an inch, the sheet turned onto A4.
     data = read(laser_file)

@@ -465,6 +465,9 @@ TEST_F(Raster, EscpSpoolAndOutputFailures)
     EXPECT_NE(said()[0].find("x.prn"), std::string::npos);
     EXPECT_EQ(scr_pen_scale, 1);
     EXPECT_EQ(scr_raster_mode, 0);
+    // An empty area prints nothing between the resets.
+    ASSERT_EQ(prn_escp_print(0, 0, 0, 0, 1, 0, "empty.prn"), 1);
+    EXPECT_EQ(slurp("empty.prn"), "\x1b@\x1b" "0\x1b@");
 }
 
 // ---- PCL output -------------------------------------------------------------------------
