@@ -11,6 +11,8 @@ user answers the dialogs, on a typed rectangle of 100 x 50 mm:
    ("lprn.con");
  - 179 prints the view, two copies, into a named file, and again through
    "lprn.con";
+ - 177 then picks the HP-GL/2 laser and 179 prints into a file: HP-GL/2
+   inside PCL, read back by hp2xx;
  - 420 prints at 1:1 on the shipped PCL raster printer and the shipped
    24-pin ESC/P printer into files.
 
@@ -20,6 +22,7 @@ the published commands) and the rectangle is looked for where it must be.
     raster_e2e_test.py
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -27,7 +30,7 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "output", "plot", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
-from plot_e2e_test import panel, type_lines, win  # noqa: E402
+from plot_e2e_test import hp2xx_size, panel, type_lines, win  # noqa: E402
 
 WORK = e2e.WORK
 check = e2e.check
@@ -144,7 +147,7 @@ def box(dots):
     return (max(xs) - min(xs), max(ys) - min(ys)) if dots else (0, 0)
 
 
-def macro(matrix_file, laser_file):
+def macro(matrix_file, laser_file, hpgl_file):
     """The prints into files, then one through "print.con" (a spooled print
     ends its command as Back does, and with it the macro)."""
     m = ["Cmd;+;prnset"]
@@ -162,6 +165,8 @@ def macro(matrix_file, laser_file):
     m += panel(3) + panel(5)                                                # the lower-left page
     m += ["Cmd;+;wprint2"] + panel(1, 4, "ESC/P 24-pin printer;")
     m += panel(5, fields=[(4, "escp24.prn")]) + panel(3) + panel(15) + panel(3) + panel(5)
+    m += ["Cmd;+;laserset"] + panel(1, 4, "HP-GL/2 laser printer A4;") + panel(5)
+    m += ["Cmd;+;lprint2"] + panel(8, fields=[(1, hpgl_file)])              # HP-GL/2 inside PCL
     m += ["Cmd;+;print2"] + panel(2, 0) + panel(8)                          # through print.con
     return "\r\n".join(m) + "\r\n\r\n"
 
@@ -196,7 +201,7 @@ def main():
     matrix_file = os.path.join(d, "matrix.prn")
     laser_file = os.path.join(d, "laser.las")
     with open(os.path.join(d, "mraster.mcr"), "wb") as f:
-        f.write(macro(win(matrix_file), win(laser_file)).encode("ascii"))
+        f.write(macro(win(matrix_file), win(laser_file), win(os.path.join(d, "hpgl2.las"))).encode("ascii"))
     with open(os.path.join(d, "mlaser.mcr"), "wb") as f:
         f.write(laser_macro().encode("ascii"))
     with e2e.running("raster", "NONAME", prepared=True) as run:
@@ -273,8 +278,21 @@ def check_files(d, cfg, matrix_file, laser_file):
     check(outline_only(dots), "the laser page holds the rectangle's four sides alone")
     spooled = read(os.path.join(d, "spooled.las"))
     check(spooled and spooled == read(os.path.join(d, "las.tmp")), "lprn.con copied las.tmp")
-    check(spooled.startswith(b"\x1bE\x1b&l1X"), "one copy through the spool command")
+    check(spooled.startswith(b"\x1bE\x1b%0BIN;"), "the spooled laser print in the HP-GL/2 chosen last")
     check(not os.path.exists(os.path.join(d, "old.las")), "the old command is not used")
+
+    # HP-GL/2 inside PCL: the wrapper's bytes, and the body read by hp2xx.
+    data = read(os.path.join(d, "hpgl2.las"))
+    check(data.startswith(b"\x1bE\x1b%0BIN;") and data.rstrip(b"\r\n").endswith(b"\x1b%0A\x1bE"),
+          "HP-GL/2 wrapped in PCL: %r ... %r" % (data[:12], data[-12:]))
+    body = data[len(b"\x1bE\x1b%0B"):data.rfind(b"\x1b%0A")]
+    with open(os.path.join(d, "hpgl2_body.plt"), "wb") as f:
+        f.write(body)
+    rc, out = hp2xx_size(os.path.join(d, "hpgl2_body.plt"))
+    size = re.search(r"Width\s+x\s+height:\s+([\d.]+)\s+x\s+([\d.]+)\s+mm", out)
+    dims = sorted(float(v) for v in size.groups()) if size else [0, 1]
+    check(rc == 0 and size and abs(dims[1] / max(dims[0], 1e-9) - 2) < 0.05,
+          "hp2xx reads the rectangle, twice as long as high: %s" % out[-200:])
 
     # The shipped PCL raster printer at 150 dots an inch, 1:1.
     data = read(os.path.join(d, "pclrast.prn"))
