@@ -22,9 +22,6 @@
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }

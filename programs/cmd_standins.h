@@ -12,9 +12,6 @@ struct EntityRecord;
 // The command functions.
 void pal_colour_dialog();
 void cat_manager_cmd(int a);
-void prn_raster_print_cmd(int a);
-void prn_matrix_setup(int a);
-void prn_laser_setup(int a);
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);
 void v3d_cmd_dynamic(int a);

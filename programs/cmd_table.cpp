@@ -79,6 +79,7 @@
 #include "model2d/ent_undo.h"
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
+#include "output/print/prn_raster.h"
 #include "mech/calc/calc_commands.h"
 #include "mech/library/lib_repr.h"
 #include "mech/library/lib_run.h"
