@@ -72,6 +72,7 @@
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
 #include "mech/calc/calc_commands.h"
+#include "mech/calc/calc_develop_cmd.h"
 #include "programs/asoc_host.h"
 #include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
