@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -13,15 +16,19 @@
 #include "core/con_reader.h"
 #include "core/sys_paths.h"
 #include "core/util_entity.h"
+#include "mech/calc/calc_develop_cmd.h"
 #include "mech/calc/calc_draw.h"
 #include "command/tests/inp_fixture.h"
 #include "mech/tests/calc_fixture.h"
+#include "core/msg_catalog.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -206,3 +213,145 @@ TEST_F(CalcDraw, LabelPlacedByClicksEnterAndEsc)
 }
 
 } // namespace
+
+// ------------------------------------------------------------ a whole command
+
+// The command on the drawing window: the dialog answered by the dialog
+// user, the base point clicked and the numbers kept with Enter once the
+// command's prompt stands on the prompt line.
+class DevelopCommand : public CalcDraw {
+protected:
+    std::map<std::string, std::string> seen;
+    void note(const std::string& key, const std::string& value) { seen[key] = value; }
+    void SetUp() override
+    {
+        CalcDraw::SetUp();
+        calc_install_data("drawdata");
+        std::remove("cmd.txt");
+        forget_prompts();
+    }
+    // The prompt lines emptied, so that a prompt seen later is a new one.
+    static void forget_prompts()
+    {
+        for (char* line : prompt_lines)
+            line[0] = 0;
+    }
+    void TearDown() override
+    {
+        for (const std::string& f : take_user_faults())
+            ADD_FAILURE() << "user: " << f;
+        sys_data_dir[0] = 0;
+        CalcDraw::TearDown();
+    }
+    static bool prompt_shows(int message)
+    {
+        return eventually([&] {
+            for (const char* line : prompt_lines)
+                if (std::strstr(line, msg_text(message)))
+                    return true;
+            return false;
+        });
+    }
+    // The pipe of the listing test: D 100, L 200, a1 45, 4 divisions.
+    static void accept_pipe(const char* file, bool numbers)
+    {
+        DialogSeen d = wait_dialog(msg(3681));
+        for (auto [label, value] : {std::pair{3682, "45"}, {3683, "0"}, {3684, "0"}, {3685, "100"}, {3686, "200"},
+                                    {3687, "4"}, {3688, file}})
+            type(d, field_of(d, msg(label)), value);
+        if (!numbers)
+            ::click(d, button_of(d, msg(3754)));
+        press(d, msg(2853));
+        if (!prompt_shows(3689))
+            user_fault("no base point asked");
+    }
+    static int count_type(const std::vector<EntityRecord>& e, int type)
+    {
+        int n = 0;
+        for (const EntityRecord& r : e)
+            n += (r.type & ENT_TYPE_MASK) == type;
+        return n;
+    }
+};
+
+TEST_F(DevelopCommand, PatternAndListingWithoutNumbers)
+{
+    run_with_user([] { calc_develop_rro(); },
+                  [&] {
+                      accept_pipe("cmd.txt", false);
+                      click(150, 100);
+                  });
+    std::vector<EntityRecord> e = stored();
+    // The origin mark (8 lines, 4 texts), a circle at both edges of each
+    // station, the edges' 8 lines and the 2 sides.
+    EXPECT_EQ(count_type(e, ENT_ARC), 10);
+    EXPECT_EQ(count_type(e, ENT_LINE), 8 + 8 + 2);
+    EXPECT_EQ(count_type(e, ENT_TEXT), 4);
+    ASSERT_FALSE(e.empty());
+    EXPECT_NEAR(e[0].reals[0], 150, 1.5) << "the origin mark at the base point";
+    EXPECT_EQ(ui_file_text("cmd.txt"),
+              "pozice      x         y      pozice      x         y\r\n"
+              "   1        0.00      0.00      6        0.00    200.00\r\n"
+              "   2       78.54     50.00      7       78.54    200.00\r\n"
+              "   3      157.08    100.00      8      157.08    200.00\r\n"
+              "   4      235.62     50.00      9      235.62    200.00\r\n"
+              "   5      314.16      0.00     10      314.16    200.00\r\n");
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_EQ(inp_break, 0);
+    EXPECT_EQ(inp_back, 0);
+}
+
+TEST_F(DevelopCommand, StepBackAtTheBasePointAndCancel)
+{
+    run_with_user([] { calc_develop_rro(); },
+                  [&] {
+                      accept_pipe("cmd.txt", true);
+                      ui_key(VK_F12);   // the step-back key
+                      DialogSeen d = wait_dialog(msg(3681));
+                      note("L", field_text(d, field_of(d, msg(3686))));
+                      note("numbers", checked(d, button_of(d, msg(3709))) ? "on" : "off");
+                      press(d, msg(2837));
+                  });
+    EXPECT_EQ(seen["L"], "200.000");
+    EXPECT_EQ(seen["numbers"], "on");
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(ui_file_text("cmd.txt"), "");
+    EXPECT_EQ(inp_break, 0);
+    EXPECT_EQ(sys_go_on, 1);
+
+    // Esc at the base point: nothing drawn, nothing written.
+    forget_prompts();
+    run_with_user([] { calc_develop_rro(); },
+                  [&] {
+                      accept_pipe("cmd.txt", true);
+                      key(27);
+                  });
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(ui_file_text("cmd.txt"), "");
+}
+
+// A listing that cannot be created is said in a box; the pattern stays and
+// the numbers are still placed.
+TEST_F(DevelopCommand, UnwritableListingAndNumbers)
+{
+    run_with_user([] { calc_develop_rro(); },
+                  [&] {
+                      accept_pipe("nodir\\x.txt", true);
+                      click(150, 100);
+                      DialogSeen box = wait_dialog(msg(2852));
+                      note("box", box_text(box));
+                      key_char(box, 13);
+                      if (!prompt_shows(3785))
+                          user_fault("no number asked");
+                      for (int i = 0; i < 10; ++i)
+                          key('\r');
+                  });
+    EXPECT_EQ(seen["box"], std::string("nodir\\x.txt") + msg(3786));
+    std::vector<EntityRecord> e = stored();
+    EXPECT_EQ(count_type(e, ENT_ARC), 10);
+    EXPECT_EQ(count_type(e, ENT_LINE), 18 + 2 * 10) << "a leader and a shelf a number";
+    ASSERT_EQ(count_type(e, ENT_TEXT), 4 + 10);
+    EXPECT_STREQ(e.back().text, "10");
+    EXPECT_NEAR(e.back().reals[1], e[e.size() - 3].reals[1] + 20 + 2, 1e-9)
+        << "the last number 10 g above its station, on its shelf";
+}
