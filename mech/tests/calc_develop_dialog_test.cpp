@@ -241,6 +241,9 @@ TEST_F(DevelopDialogs, BranchOnAConeDiametersAndFit)
     run_with_user([&] { calc_develop_rkr_dialog(&d1, &d2, &dp, &h, &e, &n, file, &w, &numbers); },
                   [&] {
                       DialogSeen d = wait_dialog(msg(3743));
+                      type(d, field_of(d, msg(3687)), "1");
+                      answer_box("n 1");
+                      d = wait_dialog(msg(3743));
                       fill(d, {{3732, "60"}, {3733, "60"}, {3744, "30"}, {3745, "30"}, {3686, "40"}, {3687, "12"},
                                {3688, "listing.txt"}});
                       press(d, msg(2853));
@@ -254,6 +257,7 @@ TEST_F(DevelopDialogs, BranchOnAConeDiametersAndFit)
                       type(d, field_of(d, msg(3686)), "38");
                       press(d, msg(2853));
                   });
+    EXPECT_EQ(seen["n 1"], msg(3707));
     EXPECT_EQ(seen["equal"], msg(3746));
     EXPECT_EQ(seen["fit"], msg(3753));
     EXPECT_EQ(e, 38);
