@@ -26,11 +26,6 @@ void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_standard_view(int a) { cmd_not_built(__func__, "(%d)", a); }
-void calc_develop_rkk() { cmd_not_built(__func__, "()"); }
-void calc_develop_rkr() { cmd_not_built(__func__, "()"); }
-void calc_develop_rrh() { cmd_not_built(__func__, "()"); }
-void calc_develop_rro() { cmd_not_built(__func__, "()"); }
-void calc_develop_rrr() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move() { cmd_not_built(__func__, "()"); }
 void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
 void sol_cmd_colour() { cmd_not_built(__func__, "()"); }

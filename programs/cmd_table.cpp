@@ -83,6 +83,7 @@
 #include "mech/calc/calc_commands.h"
 #include "mech/library/lib_repr.h"
 #include "mech/library/lib_run.h"
+#include "mech/calc/calc_develop_cmd.h"
 #include "programs/asoc_host.h"
 #include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
