@@ -53,7 +53,6 @@ void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
-void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_standard_view(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_develop_rkk() { cmd_not_built(__func__, "()"); }
@@ -127,7 +126,6 @@ void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }
 void attr_select_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void attr_edit_each_cmd() { cmd_not_built(__func__, "()"); }
 void attr_list_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_statistics() { cmd_not_built(__func__, "()"); }
 void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }
 void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }

@@ -26,6 +26,8 @@
 #include "programs/store_host.h"
 #include "programs/view3d_host.h"
 #include "programs/view_host.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/profile/prof_pick.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -76,6 +78,7 @@ static void connect_command_loop()
     dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
     file_convert_notice = file_convert_prompt_notice;
+    sol_host.point_input = prof_point_input;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

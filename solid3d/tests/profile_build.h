@@ -11,6 +11,7 @@
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/profile/prof_chain.h"
+#include "solid3d/profile/prof_pick.h"
 #include "solid3d/view/mesh_tess.h"
 
 namespace solid_test {
@@ -55,35 +56,17 @@ inline ContourChain* chains_of(int kind, const Elems& e, ProfileSolidParams* p, 
     return chains;
 }
 
-// The contours of the second profile of a ruled solid follow each contour
-// of the first in turn.
+// The contours of the second profile follow each contour of the first in
+// turn.
 inline ContourChain* interleave(ContourChain* first, ContourChain* second)
 {
-    std::vector<ContourChain*> a, b;
-    for (ContourChain* c = first->next; c; c = c->next) a.push_back(c);
-    for (ContourChain* c = second->next; c; c = c->next) b.push_back(c);
-    ContourChain* head = first;
-    ContourChain* tail = head;
-    head->next = nullptr;
-    for (size_t i = 0; i < a.size(); i++) {
-        ContourChain* pair[2] = {a[i], i < b.size() ? b[i] : nullptr};
-        for (ContourChain* c : pair) {
-            if (!c) continue;
-            c->prev = tail;
-            c->next = nullptr;
-            tail->next = c;
-            tail = c;
-        }
-    }
-    second->next = nullptr;
-    prof_chains_free(second);
-    return head;
+    return prof_chains_interleave(first, second);
 }
 
 // A solid of the kind from one profile (and a second one for kind 4);
 // null when the builder refused the contours.
 inline SolidRecord* build_solid(int kind, const Elems& e, double extent, const Elems* second = nullptr,
-                                ProfileSolidParams* given = nullptr)
+                                ProfileSolidParams* given = nullptr, int kind6_bits = 0)
 {
     ProfileSolidParams p = given ? *given : params_for(kind, extent);
     int count = 0;
@@ -112,7 +95,7 @@ inline SolidRecord* build_solid(int kind, const Elems& e, double extent, const E
     int32_t words = 0;
     prof_contours_from_chains(chains, &elems, &contours, &words);
     prof_chains_free(chains);
-    SolidRecord* s = sol_new_from_profile(elems, kind, 0, contours, words, &p, 1);
+    SolidRecord* s = sol_new_from_profile(elems, kind, kind6_bits, contours, words, &p, 1);
     if (!s) prof_elems_free(elems);
     free(contours);
     return s;
