@@ -25,6 +25,16 @@ def shot(name):
     return e2e.Shot(os.path.join(WORK, "profile_%s.png" % name))
 
 
+def shot_until(name, cond, seconds=20):
+    """Screenshots until one shows what cond wants (or the time is up)."""
+    deadline = time.time() + seconds
+    while True:
+        s = shot(name)
+        if cond(s) or time.time() > deadline:
+            return s
+        time.sleep(0.3)
+
+
 def differs(a, b, box):
     x0, y0, x1, y1 = box
     return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
@@ -61,8 +71,7 @@ def extrude_box():
         e2e.typed_point(100, 100, wait=0.5)
         e2e.type_text("20")
         e2e.keys("Return")
-        time.sleep(2.0)
-        box = shot("box")
+        box = shot_until("box", lambda s: differs(empty3d, s, area) > 20)
         check(differs(empty3d, box, area) > 20, "extrude: the 3D view shows the box")
 
         e2e.command("statistics", wait=0.5)
@@ -72,11 +81,11 @@ def extrude_box():
         check(e2e.wait_windows("Quorlin", 1), "statistics: OK closes the box")
         time.sleep(0.8)
 
-        e2e.command("undo", wait=1.5)
-        undone = shot("undone")
+        e2e.command("undo", wait=0.5)
+        undone = shot_until("undone", lambda s: differs(empty3d, s, area) == 0)
         check(differs(empty3d, undone, area) == 0, "undo: the box is gone")
-        e2e.command("redo", wait=1.5)
-        redone = shot("redone")
+        e2e.command("redo", wait=0.5)
+        redone = shot_until("redone", lambda s: differs(box, s, area) == 0)
         check(differs(box, redone, area) == 0, "redo: the box is back as it was")
 
         # Nothing selected: the message, then the selection again; Escape

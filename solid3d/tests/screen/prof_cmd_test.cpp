@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -158,7 +159,7 @@ TEST_F(ProfileCommands, ExtrusionRefusesLengthZeroAndProposesTheLastLength)
     {
         User user([&] {
             extrusion_profile();
-            proposed_50 = prompt_shows("[50]");
+            proposed_50 = eventually([] { return prompt_shows("[50]"); });
             type("0");
             refused = eventually([] { return prompt_shows(m(3624)); });
             enter();   // the message waits for a key
@@ -194,7 +195,7 @@ TEST_F(ProfileCommands, ExtrusionRefusesLengthZeroAndProposesTheLastLength)
     {
         User user([&] {
             extrusion_profile();
-            proposed_20 = prompt_shows("[20]");
+            proposed_20 = eventually([] { return prompt_shows("[20]"); });
             esc();
         });
         sol_cmd_from_profile(2);
@@ -213,7 +214,7 @@ TEST_F(ProfileCommands, InchDrawingProposesTwoAtTheFirstExtrusion)
     {
         User user([&] {
             extrusion_profile();
-            proposed_2 = prompt_shows("[2]");
+            proposed_2 = eventually([] { return prompt_shows("[2]"); });
             esc();
         });
         sol_cmd_from_profile(2);
@@ -250,13 +251,19 @@ TEST_F(ProfileCommands, RevolutionTakesAnglesBelow360AndFullRevolutionAsksNothin
     back_to_2d();
     next_command();
     bool asked = false;
+    std::atomic<bool> done{false};
     {
+        // The command ends by itself after the axis; were it to ask a
+        // question, the user would end it with Esc.
         User user([&] {
             revolution_profile();
-            Sleep(300);
-            asked = prompt_shows(m(3626)) || prompt_shows(m(3606));
+            if (!eventually([&] { return done.load(); })) {
+                asked = true;
+                esc();
+            }
         });
         sol_cmd_from_profile(1);
+        done = true;
     }
     EXPECT_FALSE(asked);
     ASSERT_EQ(solids(), 2);
