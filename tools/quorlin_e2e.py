@@ -231,6 +231,16 @@ class Shot:
         return self.data[i:i + 3]
 
 
+def shot_until(path, ok, seconds=30):
+    """Screenshots until ok(shot) holds (or the time is up); the last shot."""
+    end = time.time() + seconds
+    while True:
+        shot = Shot(path)
+        if ok(shot) or time.time() > end:
+            return shot
+        time.sleep(0.3)
+
+
 def changed_near(a, b, x, y, r=2):
     """Whether a pixel within r of (x, y) differs between two shots."""
     return any(0 <= x + dx < a.w and 0 <= y + dy < a.h and a.px(x + dx, y + dy) != b.px(x + dx, y + dy)
