@@ -23,7 +23,6 @@
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
-void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_standard_view(int a) { cmd_not_built(__func__, "(%d)", a); }
 void sol_cmd_move() { cmd_not_built(__func__, "()"); }
@@ -89,7 +88,6 @@ void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }
 void attr_select_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void attr_edit_each_cmd() { cmd_not_built(__func__, "()"); }
 void attr_list_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_statistics() { cmd_not_built(__func__, "()"); }
 void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }
 void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }

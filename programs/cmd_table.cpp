@@ -36,6 +36,8 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "solid3d/model/sol_regen.h"
+#include "solid3d/model/sol_stats.h"
+#include "solid3d/profile/prof_solid.h"
 #include "solid3d/view/v3d_view.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/inquiry/inq_cmds.h"

@@ -31,6 +31,8 @@
 #include "programs/store_host.h"
 #include "programs/view3d_host.h"
 #include "programs/view_host.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/profile/prof_pick.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -85,6 +87,7 @@ static void connect_command_loop()
     file_convert_notice = file_convert_prompt_notice;
     ed_merge_install();
     inq_symbol_texts = sym_record_texts;
+    sol_host.point_input = prof_point_input;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)
