@@ -52,17 +52,23 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
         if (n == 316) ui_post(drawing_area_window, WM_CHAR, 27, 1);   // the beam's question before it ends
         size_t before = ui_log_text().size();
         char text[] = "x";
-        // The file dialog of 127 and 128 is answered with Esc too.
+        // A command that is built asks its first question: a dialog or
+        // numbered pop-up it opens is answered with Esc, and while the
+        // command still waits after that, Esc goes to the drawing area again
+        // (keys left over are dropped before the next command).
         std::atomic<bool> dispatched{false};
-        std::thread answer([&dispatched, n] {
-            while (!dispatched && (n == 127 || n == 128)) {
+        std::thread answer([&dispatched] {
+            for (int tick = 0; !dispatched; tick++) {
+                bool window = false;
                 for (int i = win_registry_count - 1; i > 4; i--)
-                    if (win_registry[i].kind == WIN_KIND_DIALOG) {
+                    if (win_registry[i].kind == WIN_KIND_DIALOG || win_registry[i].kind == WIN_KIND_POPUP) {
                         Sleep(20);
                         ui_post(win_registry[i].window, WM_CHAR, 27, 1);
                         Sleep(50);
+                        window = true;
                         break;
                     }
+                if (!window && tick > 0 && tick % 60 == 0) ui_post(drawing_area_window, WM_CHAR, 27, 1);
                 Sleep(5);
             }
         });

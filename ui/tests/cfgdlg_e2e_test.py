@@ -48,6 +48,9 @@ def main():
     d = e2e.fresh(WORK, "settings")
     cfg = os.path.join(d, "cfg")
     os.makedirs(cfg)
+    # Backups are kept only where their directory can be written ("backup\"
+    # of paths.con); without it the backup setting switches them off again.
+    os.makedirs(os.path.join(d, "backup"))
     shipped = read(os.path.join(IMAGE, "lib", "cfg", "system.con"))
     check(len(value_lines(shipped)) > 3, "the shipped system.con has its value lines")
     # The shipped file with a backup interval of 5.
