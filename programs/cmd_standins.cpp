@@ -17,8 +17,6 @@
 // Stand-ins for names other modules own: each definition here goes when
 // its owner's module defines the name.
 
-int file_recover_backups(int, const char*) { return 1; }
-void file_autosave(const char*) {}
 
 // ------------------------------------------------------------ command functions
 
@@ -35,19 +33,11 @@ void inq_group_clear() { cmd_not_built(__func__, "()"); }
 void inq_group_show() { cmd_not_built(__func__, "()"); }
 void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void file_save_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void file_insert_drawing() { cmd_not_built(__func__, "()"); }
 void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
-void file_insert_block(int a1, int a2, int a3, int a4, int a5, char*)
-{
-    cmd_not_built(__func__, "(%d, %d, %d, %d, %d, text)", a1, a2, a3, a4, a5);
-}
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void file_names_text_io(int a) { cmd_not_built(__func__, "(%d)", a); }
 void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_offset_path() { cmd_not_built(__func__, "()"); }
 void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }

@@ -9,10 +9,6 @@
 
 struct EntityRecord;
 
-// The drawing files and the 3D view.
-int file_recover_backups(int mode, const char* name);
-void file_autosave(const char* name);
-
 // The command functions.
 void sheet_limits_dialog();
 void sheet_draw_border();
@@ -27,16 +23,11 @@ void inq_group_clear();
 void inq_group_show();
 void sheet_choose_format();
 void pal_colour_dialog();
-void file_save_cmd(int a);
-void file_insert_drawing();
 void lib_run_part(int a);
-void file_insert_block(int a1, int a2, int a3, int a4, int a5, char* a6);
 void cat_manager_cmd(int a);
 void prn_raster_print_cmd(int a);
 void prn_matrix_setup(int a);
-void file_names_text_io(int a);
 void prn_laser_setup(int a);
-void ed_offset_path();
 void sheet_formats_edit();
 void imp_convert_dialog();
 void sol_cmd_from_profile(int a);

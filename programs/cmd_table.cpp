@@ -37,6 +37,7 @@
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_curve.h"
+#include "draft2d/draw/ed_offset_path.h"
 #include "draft2d/draw/ed_ellipse.h"
 #include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
