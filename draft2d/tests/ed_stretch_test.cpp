@@ -446,6 +446,38 @@ TEST_F(Stretches, HorizontalDragMovesOnlyAlongXAndEnterKeepsOneStep)
     EXPECT_STREQ(ent_text(newest_of(ENT_DIMENSION)), "80");
 }
 
+TEST_F(Stretches, DirectionTypedAsTwoPointsHoldsTheTargetToItsLine)
+{
+    stored(polyline({100, 200, 120, 200}));
+    {
+        User user([&] {
+            answer_popup('3');
+            wait_until("prompt 2676", [] { return prompt_shows(m(2676)); });
+            switch_key();      // the direction typed as two points
+            wait_until("prompt 2677", [] { return prompt_shows(m(2677)); });
+            click(0, 0);
+            wait_until("prompt 2678", [] { return prompt_shows(m(2678)); });
+            click(0, 0);       // the same point: refused
+            key(' ');
+            click(100, 100);   // 45 degrees
+            wait_until("prompt 2679", [] { return prompt_shows(m(2679)); });
+            click(110, 200);   // the cut across the direction
+            click(140, 210);   // the moving side
+            click(115, 200);
+            enter();
+            wait_until("prompt 2680", [] { return prompt_shows(m(2680)); });
+            click(120, 200);
+            wait_until("drag", [] { return ent_pending_head != nullptr; });
+            click(130, 215);   // its foot on the direction: 12.5 along each axis
+            enter();
+            wait_until("kept", [] { return ent_pending_head == nullptr && ent_undo_step == 1; });
+            esc();
+        });
+        ed_stretch_dir();
+    }
+    expect_reals(reals_of(newest_of(ENT_LINE)), {100, 200, 132.5, 212.5});
+}
+
 TEST_F(Stretches, WindowMovesInnerEndsAndWholeCrossingCircles)
 {
     stored(polyline({100, 100, 200, 100}));
