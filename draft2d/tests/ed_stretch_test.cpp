@@ -143,6 +143,8 @@ void closed_by_ok(const Shown& d)
     wait_until("dialog closed", [&] { return dlg_count() == 0 && win_closes_done > closed; });
 }
 
+int ok_button(DialogForm* f) { return item_of(f, DLG_PUSH, m(2853)); }
+
 bool prompt_shows(const std::string& text)
 {
     for (const auto& line : prompt_lines)
@@ -444,6 +446,38 @@ TEST_F(Stretches, HorizontalDragMovesOnlyAlongXAndEnterKeepsOneStep)
     EXPECT_STREQ(ent_text(newest_of(ENT_DIMENSION)), "80");
 }
 
+TEST_F(Stretches, DirectionTypedAsTwoPointsHoldsTheTargetToItsLine)
+{
+    stored(polyline({100, 200, 120, 200}));
+    {
+        User user([&] {
+            answer_popup('3');
+            wait_until("prompt 2676", [] { return prompt_shows(m(2676)); });
+            switch_key();      // the direction typed as two points
+            wait_until("prompt 2677", [] { return prompt_shows(m(2677)); });
+            click(0, 0);
+            wait_until("prompt 2678", [] { return prompt_shows(m(2678)); });
+            click(0, 0);       // the same point: refused
+            key(' ');
+            click(100, 100);   // 45 degrees
+            wait_until("prompt 2679", [] { return prompt_shows(m(2679)); });
+            click(110, 200);   // the cut across the direction
+            click(140, 210);   // the moving side
+            click(115, 200);
+            enter();
+            wait_until("prompt 2680", [] { return prompt_shows(m(2680)); });
+            click(120, 200);
+            wait_until("drag", [] { return ent_pending_head != nullptr; });
+            click(130, 215);   // its foot on the direction: 12.5 along each axis
+            enter();
+            wait_until("kept", [] { return ent_pending_head == nullptr && ent_undo_step == 1; });
+            esc();
+        });
+        ed_stretch_dir();
+    }
+    expect_reals(reals_of(newest_of(ENT_LINE)), {100, 200, 132.5, 212.5});
+}
+
 TEST_F(Stretches, WindowMovesInnerEndsAndWholeCrossingCircles)
 {
     stored(polyline({100, 100, 200, 100}));
@@ -478,26 +512,44 @@ TEST_F(Stretches, WindowMovesInnerEndsAndWholeCrossingCircles)
 
 TEST_F(Stretches, EscDuringTheDragLeavesNoStepAndTheModifiedFlag)
 {
-    stored(polyline({100, 100, 200, 100}));
-    drw_modified = 0;
-    {
-        User user([&] {
-            wait_until("prompt 97", [] { return prompt_shows(m(97)); });
-            click(150, 50);
-            click(250, 150);
-            wait_until("prompt 2680", [] { return prompt_shows(m(2680)); });
-            click(200, 100);
-            wait_until("drag", [] { return ent_pending_head != nullptr; });
-            click(230, 130);
-            Sleep(100);
-            esc();
-        });
-        ed_stretch_window();
+    // Each command dragged, then ended with Esc while its target moves.
+    for (int command : {376, 211}) {
+        drw_clear_model(0);
+        ent_undo_step = 0;
+        stored(polyline({100, 100, 200, 100}));
+        drw_modified = 0;
+        {
+            User user([&] {
+                if (command == 376) {
+                    wait_until("prompt 97", [] { return prompt_shows(m(97)); });
+                    click(150, 50);
+                    click(250, 150);
+                } else {
+                    answer_popup('1');
+                    wait_until("prompt 2679", [] { return prompt_shows(m(2679)); });
+                    click(150, 50);
+                    click(250, 100);
+                    click(180, 100);
+                    enter();
+                }
+                wait_until("prompt 2680", [] { return prompt_shows(m(2680)); });
+                click(200, 100);
+                wait_until("drag", [] { return ent_pending_head != nullptr; });
+                click(230, 130);
+                Sleep(100);
+                esc();
+            });
+            if (command == 376) ed_stretch_window();
+            else ed_stretch_dir();
+        }
+        SCOPED_TRACE(command);
+        EXPECT_EQ(ent_undo_step, 0);
+        EXPECT_EQ(drw_modified, 0);
+        expect_reals(reals_of(newest_of(ENT_LINE)), {100, 100, 200, 100});
+        EXPECT_EQ(ent_pending_head, nullptr);
+        EXPECT_EQ(ent_selected_count, 0);
+        std::memset(prompt_lines, 0, sizeof prompt_lines);
     }
-    EXPECT_EQ(ent_undo_step, 0);
-    EXPECT_EQ(drw_modified, 0);
-    expect_reals(reals_of(newest_of(ENT_LINE)), {100, 100, 200, 100});
-    EXPECT_EQ(ent_pending_head, nullptr);
 }
 
 // ------------------------------------------------------------------ command 62
@@ -546,6 +598,9 @@ TEST_F(Offsets, DialogRefusesCountsOutOfRangeAndCopiesARectangleTwice)
             ::enter(d, m(3218), "8192");
             int dist = item_of(d.form, DLG_FIELD, m(3219));
             wait_until("8192 taken", [&] { return (dlg_item_at(d.form, dist)->flags & DLG_F_FOCUS) != 0; });
+            // The distance has no range: a negative one is taken too.
+            ::enter(d, m(3219), "-3");
+            wait_until("-3 taken", [&] { return (dlg_item_at(d.form, ok_button(d.form))->flags & DLG_F_FOCUS) != 0; });
             ::enter(d, m(3218), "2");
             ::enter(d, m(3219), "5");
             Sleep(50);
