@@ -210,16 +210,17 @@ def main():
         type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
         e2e.type_text("!" + win(os.path.join(d, "mraster.mcr")))
         e2e.keys("Return")
-        spooled = os.path.join(d, "spooled.prn")
-        done = wait_for(lambda: os.path.exists(spooled) and os.path.getsize(spooled) > 0, 120)
+        spooled, temp = os.path.join(d, "spooled.prn"), os.path.join(d, "prn1.tmp")
+        # The copy is whole once it holds what the print wrote.
+        done = wait_for(lambda: read(spooled) and read(spooled) == read(temp), 120)
         check(done, "the first macro ran to its last print: %s" % e2e.error_log(d))
         if not done:
             subprocess.run(["import", "-window", "root", os.path.join(d, "stopped.png")], env=e2e.x_env())
         time.sleep(1)
         e2e.type_text("!" + win(os.path.join(d, "mlaser.mcr")))
         e2e.keys("Return")
-        spooled = os.path.join(d, "spooled.las")
-        check(wait_for(lambda: os.path.exists(spooled) and os.path.getsize(spooled) > 0, 60),
+        spooled, temp = os.path.join(d, "spooled.las"), os.path.join(d, "las.tmp")
+        check(wait_for(lambda: read(spooled) and read(spooled) == read(temp), 60),
               "the second macro printed through lprn.con: %s" % e2e.error_log(d))
         time.sleep(1)
         check_files(d, cfg, matrix_file, laser_file)
