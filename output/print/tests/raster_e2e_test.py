@@ -2,16 +2,17 @@
 """Raster printing in quorlin.exe under Wine, played from a macro file as a
 user answers the dialogs, on a typed rectangle of 100 x 50 mm:
 
- - 153 picks the 24-pin model and sets pen 1 to 2 strokes of 0.3 mm
-   ("lwprn.con"), keeping the spool command of "print.con";
+ - 153 picks the 24-pin model, sets pen 1 to 2 strokes of 0.3 mm
+   ("lwprn.con") and endless paper, keeping the spool command of "print.con";
  - 166 prints the sheet in strips into a named file, and again through
    "print.con" after the laser print chose the view (the options of the two
    commands are their own);
- - 177 picks the A4 laser at 300 dots an inch and sets a new spool command
-   ("lprn.con");
+ - 177 picks the A4 laser at 300 dots an inch, sets 200 in its settings and
+   a new spool command ("lprn.con");
  - 179 prints the view, two copies, into a named file, and again through
    "lprn.con";
- - 177 then picks the HP-GL/2 laser and 179 prints into a file: HP-GL/2
+ - 177 then picks the HP-GL/2 laser with the command field cleared (the
+   command file stays), and 179 prints into a file: HP-GL/2
    inside PCL, read back by hp2xx;
  - 420 prints at 1:1 on the shipped PCL raster printer and the shipped
    24-pin ESC/P printer into files.
@@ -153,10 +154,12 @@ def macro(matrix_file, laser_file, hpgl_file):
     m = ["Cmd;+;prnset"]
     m += panel(1, 2, "24-pin printer, 8 in, 180 dots an inch;")            # the model
     m += panel(4) + panel(1) + panel(3, fields=[(1, "2"), (2, "0.3")])      # pens: pen 1 at 2 x 0.3 mm
-    m += panel(10) + panel(5)                                               # pens OK, setup OK
+    m += panel(10) + panel(3) + panel(8) + panel(9)                         # pens OK; settings: endless paper
+    m += panel(5)                                                           # setup OK
     m += ["Cmd;+;print2"] + panel(2, 1) + panel(8, fields=[(1, matrix_file)])   # into the file
     m += ["Cmd;+;laserset"]
     m += panel(1, 0, "Laser printer A4, 300 dots an inch;")
+    m += panel(3) + panel(6, fields=[(1, "200")])                           # settings: 200 dots an inch
     m += panel(5, fields=[(2, "copy /b * spooled.las")])                   # new command, OK
     m += ["Cmd;+;lprint2"] + panel(3, 1) + panel(6)                         # the view, into the file
     m += panel(8, fields=[(1, laser_file), (2, "2")])
@@ -165,7 +168,8 @@ def macro(matrix_file, laser_file, hpgl_file):
     m += panel(3) + panel(5)                                                # the lower-left page
     m += ["Cmd;+;wprint2"] + panel(1, 4, "ESC/P 24-pin printer;")
     m += panel(5, fields=[(4, "escp24.prn")]) + panel(3) + panel(15) + panel(3) + panel(5)
-    m += ["Cmd;+;laserset"] + panel(1, 4, "HP-GL/2 laser printer A4;") + panel(5)
+    m += ["Cmd;+;laserset"] + panel(1, 4, "HP-GL/2 laser printer A4;")
+    m += panel(5, fields=[(2, "")])                                         # the command cleared: kept
     m += ["Cmd;+;lprint2"] + panel(8, fields=[(1, hpgl_file)])              # HP-GL/2 inside PCL
     m += ["Cmd;+;print2"] + panel(2, 0) + panel(8)                          # through print.con
     return "\r\n".join(m) + "\r\n\r\n"
@@ -210,16 +214,17 @@ def main():
         type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
         e2e.type_text("!" + win(os.path.join(d, "mraster.mcr")))
         e2e.keys("Return")
-        spooled = os.path.join(d, "spooled.prn")
-        done = wait_for(lambda: os.path.exists(spooled) and os.path.getsize(spooled) > 0, 120)
+        spooled, temp = os.path.join(d, "spooled.prn"), os.path.join(d, "prn1.tmp")
+        # The copy is whole once it holds what the print wrote.
+        done = wait_for(lambda: read(spooled) and read(spooled) == read(temp), 120)
         check(done, "the first macro ran to its last print: %s" % e2e.error_log(d))
         if not done:
             subprocess.run(["import", "-window", "root", os.path.join(d, "stopped.png")], env=e2e.x_env())
         time.sleep(1)
         e2e.type_text("!" + win(os.path.join(d, "mlaser.mcr")))
         e2e.keys("Return")
-        spooled = os.path.join(d, "spooled.las")
-        check(wait_for(lambda: os.path.exists(spooled) and os.path.getsize(spooled) > 0, 60),
+        spooled, temp = os.path.join(d, "spooled.las"), os.path.join(d, "las.tmp")
+        check(wait_for(lambda: read(spooled) and read(spooled) == read(temp), 60),
               "the second macro printed through lprn.con: %s" % e2e.error_log(d))
         time.sleep(1)
         check_files(d, cfg, matrix_file, laser_file)
@@ -240,7 +245,8 @@ def check_files(d, cfg, matrix_file, laser_file):
     # strips of 193.04 mm, the first with 1368 head columns.
     data = read(matrix_file)
     pages, lines = escp_pages(data) if data else ([set()], [])
-    check(data.startswith(b"\x1b@\x1b+0") and data.endswith(b"\x1b@"), "ESC/P start and end: %r" % data[:8])
+    check(data.startswith(b"\x1b@\x1bC\xff\x1b+0") and data.endswith(b"\x1b@"),
+          "ESC/P start (endless paper, 48/360 in a line) and end: %r" % data[:8])
     check(len(pages) == 3 and not pages[2], "two strips, each ended by a form feed: %d" % (len(pages) - 1))
     check(lines and all(l[0] == 39 and l[2] == 3 * l[1] for l in lines) and lines[0][1] == 1368,
           "24-dot print lines, 1368 head columns in the first strip: %r" % lines[:1])
@@ -268,13 +274,13 @@ def check_files(d, cfg, matrix_file, laser_file):
     except (ValueError, IndexError) as err:
         check(False, "laser.las decodes: %s" % err)
         copies, dpi, rows, dots = 0, 0, 0, set()
-    check(copies == 2 and dpi == 300, "two copies at 300 dots an inch: %d, %d" % (copies, dpi))
+    check(copies == 2 and dpi == 200, "two copies at the 200 dots an inch set: %d, %d" % (copies, dpi))
     check(data.endswith(b"\x1b*rB\x1bE"), "the PCL stream ends with ESC *rB ESC E")
     w, h = box(dots)
     # The sheet turned onto the paper's 200 mm width: the rectangle upright,
     # twice as high as wide, smaller than at 1:1, and nothing but its sides.
     k = w / 50.0
-    check(abs(h - 2 * w) <= 3 and 5 < k < 300 / 25.4, "the turned rectangle: %d x %d dots" % (w, h))
+    check(abs(h - 2 * w) <= 3 and 3 < k < 200 / 25.4, "the turned rectangle: %d x %d dots" % (w, h))
     check(outline_only(dots), "the laser page holds the rectangle's four sides alone")
     spooled = read(os.path.join(d, "spooled.las"))
     check(spooled and spooled == read(os.path.join(d, "las.tmp")), "lprn.con copied las.tmp")
