@@ -22,9 +22,11 @@
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_stats.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/profile/prof_pick.h"
 #include "solid3d/profile/prof_solid.h"
+#include "solid3d/tests/profile_build.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
@@ -433,6 +435,74 @@ TEST_F(ProfileCommands, EachTwoProfileKindMakesItsSolid)
     EXPECT_NE(sol_list_head->faces, nullptr);
     // A helix: its axis frame lies at the second length.
     EXPECT_DOUBLE_EQ(sol_list_head->profile_params.offset[0], 50);
+}
+
+TEST_F(ProfileCommands, StepBackInTheQuestionSelectsAgainAndTooLargeSweepsAreRefused)
+{
+    rectangle(100, 100, 200, 150);
+    bool selected_again = false;
+    {
+        User user([&] {
+            extrusion_profile();
+            step_back();
+            wait_prompt(MSG(3591));
+            selected_again = true;
+            esc();
+        });
+        sol_cmd_from_profile(2);
+    }
+    EXPECT_TRUE(selected_again);
+    EXPECT_EQ(solids(), 0);
+
+    // Three hundred turns of a helix need too many points even at half the
+    // circle segments: the message, and the profile is asked again.
+    next_command();
+    drw_clear_model(0);
+    rectangle(100, 100, 110, 110);
+    bool asked_again = false;
+    {
+        User user([&] {
+            wait_prompt(MSG(5921));
+            pick_rectangle(100, 100, 110, 110);
+            wait_prompt(MSG(3677));
+            click(100, 100);
+            Shown d = dialogs_open(1);
+            click_item(d, item_of(d.form, DLG_RADIO, m(5932)));
+            ::enter(d, m(5935), "108000");
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            eventually([] { return was_shown(MSG(5939)); });
+            wait_prompt(MSG(5921));
+            asked_again = was_shown(MSG(5939));
+            esc();
+        });
+        sol_cmd_from_profile(6);
+    }
+    EXPECT_TRUE(asked_again);
+    EXPECT_EQ(solids(), 0);
+    EXPECT_EQ(prof_kind6_mode, 1);
+}
+
+TEST_F(ProfileCommands, StatisticsShowTheCounts)
+{
+    SolidRecord* s = solid_test::build_solid(2, std::vector<ChainElement>{prof_chain_line(0, 0, 10, 0), prof_chain_line(10, 0, 10, 10),
+                                                              prof_chain_line(10, 10, 0, 0)},
+                                 5);
+    ASSERT_NE(s, nullptr);
+    sol_insert(s, 1);
+    std::string text;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            text = form_text(d.form);
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+        });
+        sol_cmd_statistics();
+    }
+    EXPECT_NE(text.find("Solids: 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Records: 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Named groups: 0"), std::string::npos) << text;
 }
 
 TEST_F(ProfileCommands, SweepDialogDisablesTheSecondLengthForTheTwist)
