@@ -60,7 +60,9 @@ int prof_pick_prompt(int kind, int interactive, int after_dialog)
     case 4: return !interactive ? MSG(4701) : on ? MSG(3658) : MSG(3670);
     case 5: return !interactive ? MSG(5869) : !on ? MSG(5871) : after_dialog ? MSG(5872) : MSG(5869);
     case 6: return !interactive ? MSG(5921) : !on ? MSG(5925) : after_dialog ? MSG(5927) : MSG(5921);
-    default: return !interactive ? MSG(5923) : !on ? MSG(5826) : after_dialog ? MSG(5828) : MSG(5923);
+    // The blend's own prompt in every mode: the numbers 5826 and 5828 of the
+    // centroid messages of the section properties are not reused here.
+    default: return MSG(5923);
     }
 }
 
