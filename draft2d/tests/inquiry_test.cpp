@@ -442,6 +442,56 @@ TEST_F(Inquiries, ListingShowsTheLinkButtonOnlyForLinkedEntities)
     EXPECT_EQ(entities().size(), 2u);
 }
 
+// The entries of a form's list item (text or choice list).
+std::vector<std::string> list_entries(DialogForm* f, int index)
+{
+    std::vector<std::string> out;
+    DlgList* l = reinterpret_cast<DlgList*>(dlg_item_at(f, index));
+    if (!l) return out;
+    const char* e = l->entries;
+    for (int k = 0; k < l->entry_count; ++k, e += std::strlen(e) + 1) out.push_back(e);
+    return out;
+}
+
+TEST_F(Inquiries, LinkDialogListsTheAttributeTextsSharingTheLink)
+{
+    EntityRecord part = record(ENT_LINE, {100, 100, 200, 100}, {2, 0});
+    const int16_t link[4] = {0, 5, 2, 0};
+    for (int16_t v : link) part.links[part.n_links++] = v;
+    ASSERT_EQ(ent_add(1, 1, &part), 0);
+    EntityRecord t = record(ENT_ATTRIBUTE, {300, 100, 5, 0, 0, 1, 1.5, 300, 100, 0}, {3, 1, 6, 1, 1, 2, 0, -1});
+    std::string text("A1\0PART\0", 8);
+    for (char c : text) t.text[t.n_text++] = c;
+    for (int16_t v : link) t.links[t.n_links++] = v;
+    ASSERT_EQ(ent_add(0, 0, &t), 0);   // neither drawn nor measured: no stroke font is loaded here
+    std::vector<std::string> links, members, listing;
+    {
+        User user([&] {
+            eventually([] { return prompt_shows(m(MSG(757))); });
+            click(150, 100);
+            Shown d = dialogs_open(1);
+            listing = list_entries(d.form, item_of(d.form, DLG_TEXT_LIST, ""));
+            press(d, m(MSG(4094)));
+            Shown l = dialogs_open(2);
+            links = list_entries(l.form, item_of(l.form, DLG_CHOICE_LIST, m(MSG(4096))));
+            members = list_entries(l.form, item_of(l.form, DLG_CHOICE_LIST, m(MSG(4097))));
+            press(l, m(MSG(3792)));   // back to the listing
+            eventually([] { return dlg_count() == 1; });
+            Shown again = dialogs_open(1);
+            press(again, m(MSG(3793)));
+            if (!eventually([] { return dlg_count() == 0; })) post_char(newest_dialog(), 27);
+            esc();
+        });
+        inq_entity_info();
+    }
+    char one[40];
+    std::snprintf(one, sizeof one, m(MSG(4098)).c_str(), 1);
+    EXPECT_EQ(links, std::vector<std::string>{one});
+    EXPECT_EQ(members, (std::vector<std::string>{m(MSG(2527)), "PART: A1"}));
+    EXPECT_EQ(listing.size(), 4u);
+    EXPECT_EQ(ent_true_colour, 1);
+}
+
 TEST_F(Inquiries, HiddenWordsRunTheMerges)
 {
     ed_merge_install();
