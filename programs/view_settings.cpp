@@ -16,6 +16,7 @@
 #include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
@@ -129,7 +130,9 @@ void view_step_dialog(int on)
             char t[DLG_TEXT_SIZE];
             snprintf(t, sizeof t, "%s", text);
             double v = xy[i];
-            both = dlg_check_real_field(f, item, fields[i], msg(i ? MSG(6427) : MSG(6426)), &v, msg(MSG(6380)), t,
+            char range[120];
+            msg_format(range, sizeof range, MSG(7292), "ff", 0.001, 10000.0);
+            both = dlg_check_real_field(f, item, fields[i], msg(i ? MSG(6427) : MSG(6426)), &v, range, t,
                                         0.001, 10000, 3, i == 0, 1) != 0;
             if (both) xy[i] = v;
             // The last field hands the focus to OK.
