@@ -27,6 +27,13 @@ public:
         limit_ = v > 0 ? v : 285;
     }
 
+    // A program that ends in the middle of a test (exit) never reaches the
+    // program end: its watch is left to the process end.
+    ~Watchdog() override
+    {
+        if (thread_.joinable()) thread_.detach();
+    }
+
     void OnTestProgramStart(const ::testing::UnitTest&) override
     {
         thread_ = std::thread([this] { watch(); });
