@@ -68,6 +68,18 @@ void asoc_groups_free()
     index_valid = false;
 }
 
+void asoc_groups_truncate(int32_t count)
+{
+    if (count < 0)
+        count = 0;
+    for (int32_t i = count; i < asoc_group_count; ++i)
+        free_arrays(&asoc_group_table[i]);
+    if (count < asoc_group_count) {
+        asoc_group_count = count;
+        asoc_groups_reindex();
+    }
+}
+
 int asoc_group_store(const ParamGroup* group, int replace)
 {
     if (group->eq_count < 0 || group->value_count < 0 || group->name_bytes < 0 ||

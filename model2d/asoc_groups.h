@@ -34,6 +34,10 @@ extern int32_t asoc_group_capacity;
 // Frees every row's arrays and the table; count and capacity become 0.
 void asoc_groups_free();
 
+// Frees the rows from index count on (rows a merge brought); the rows
+// before it stay as they are.
+void asoc_groups_truncate(int32_t count);
+
 // Stores a copy of group's arrays (counts as given; capacities become the
 // counts) under the id it carries.  replace non-zero: the first row with
 // that id is replaced when there is one; else the row is appended, its

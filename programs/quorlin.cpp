@@ -3,6 +3,9 @@
 // the start-up sequence, which ends in the command loop.
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/hatch/hatch_contour.h"
+#include "annotate/symbol/sym_cmds.h"
+#include "draft2d/edit/ed_merge.h"
+#include "draft2d/inquiry/inq_list.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/inp_select.h"
@@ -28,6 +31,8 @@
 #include "programs/store_host.h"
 #include "programs/view3d_host.h"
 #include "programs/view_host.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/profile/prof_pick.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -63,7 +68,7 @@ static void connect_command_loop()
     cmd_host.run = cmd_table_run;
     cmd_host.file_open = file_open_cmd;
     cmd_host.recover_backups = file_recover_backups;
-    cmd_host.autosave = file_autosave;
+    cmd_host.autosave = [](const char* name) { file_autosave(name); };
     cmd_host.save_as = file_save_as;
     cmd_host.warn_duplicate_names = file_warn_duplicate_names;
     cmd_host.file_name_buf = file_name_buf;
@@ -75,10 +80,14 @@ static void connect_command_loop()
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;
     cfgdlg_host.dim_settings_units = file_dim_settings_units;
+    cfgdlg_host.backup_dir_check = [] { file_backup_dir_check(); };
     cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
     dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
     file_convert_notice = file_convert_prompt_notice;
+    ed_merge_install();
+    inq_symbol_texts = sym_record_texts;
+    sol_host.point_input = prof_point_input;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

@@ -56,7 +56,7 @@ void area_size(int* w, int* h)
 
 void connect_drawing_slots()
 {
-    drw_slot_host.autosave = file_autosave;
+    drw_slot_host.autosave = [](const char* name) { file_autosave(name); };
     drw_slot_host.save_as = file_save_as;
     drw_slot_host.warn_duplicate_names = file_warn_duplicate_names;
     drw_slot_host.set_title = win_set_title;

@@ -231,6 +231,16 @@ class Shot:
         return self.data[i:i + 3]
 
 
+def shot_until(path, ok, seconds=30):
+    """Screenshots until ok(shot) holds (or the time is up); the last shot."""
+    end = time.time() + seconds
+    while True:
+        shot = Shot(path)
+        if ok(shot) or time.time() > end:
+            return shot
+        time.sleep(0.3)
+
+
 def changed_near(a, b, x, y, r=2):
     """Whether a pixel within r of (x, y) differs between two shots."""
     return any(0 <= x + dx < a.w and 0 <= y + dy < a.h and a.px(x + dx, y + dy) != b.px(x + dx, y + dy)
@@ -362,3 +372,38 @@ def wait_windows(title, count, seconds=30):
             return True
         time.sleep(0.2)
     return False
+
+
+def wait_for(cond, seconds):
+    """Whether cond() becomes true within the time, asked every 0.3 s."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if cond():
+            return True
+        time.sleep(0.3)
+    return False
+
+
+def titles():
+    """The lines of the window tree that name a window of the program."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    return [line.strip() for line in out.splitlines() if "Quorlin" in line]
+
+
+def win_path(d, name):
+    """The program's name of the file name in the directory d."""
+    return "Z:" + os.path.join(d, name).replace("/", "\\")
+
+
+def write_crlf(path, lines):
+    """The lines into path, each ended by CR LF."""
+    with open(path, "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode())
+
+
+def play(d, name, records):
+    """Writes a macro of the records into d and types "!path" to play it."""
+    write_crlf(os.path.join(d, name), records + ["", ""])
+    type_text("!" + win_path(d, name))
+    keys("Return")

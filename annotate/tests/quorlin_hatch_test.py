@@ -52,6 +52,7 @@ def hatching():
         e2e.typed_line([(300, 100), (300, 200), (100, 200), (100, 100)])
         e2e.typed_line([(315, 100), (395, 100), (395, 180), (315, 180), (315, 100)])
         e2e.typed_line([(100, 230), (300, 230), (300, 290), (100, 290), (100, 230)])
+        e2e.typed_line([(315, 230), (395, 230), (395, 290), (315, 290), (315, 230)])
         e2e.park_pointer()
         drawn = e2e.Shot(os.path.join(WORK, "hatch_drawn.png"))
 
@@ -81,6 +82,30 @@ def hatching():
         check(outside == 0, "hatchpick: %d pixels changed outside the regions" % outside)
         third = changed_count(drawn, plain, view, 260, 105, 295)
         check(third == 0, "hatchpick: the third region is left alone (%d)" % third)
+
+        # Cross hatching: the switch key F4 at the settings turns it on; at
+        # 0 degrees, 10 apart, the fourth region gets lines both ways.
+        e2e.command("hatchpick")
+        time.sleep(0.5)
+        e2e.keys("F4")
+        time.sleep(0.5)
+        e2e.type_text("0,10")
+        e2e.keys("Return")
+        time.sleep(0.6)
+        e2e.click(view, 355, 230, wait=0.6)
+        e2e.keys("Return")
+        e2e.park_pointer()
+
+        def across(shot):
+            return (changed_count(plain, shot, view, 265, 320, 390),
+                    sum(1 for y in range(235, 286) if e2e.changed_near(plain, shot, *view.at(357, y), 0)))
+        crossed = e2e.shot_until(os.path.join(WORK, "hatch_cross.png"), lambda s: min(across(s)) >= 3)
+        vertical, horizontal = across(crossed)
+        check(vertical >= 3 and horizontal >= 3,
+              "hatchpick with F4: cross hatching, %d vertical and %d horizontal lines met" % (vertical, horizontal))
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        plain = e2e.Shot(os.path.join(WORK, "hatch_plain_cross.png"))
 
         # Pattern hatching: the preview shows every pattern in turn (focus
         # on "Next", Enter), the last one before the first comes back; OK.

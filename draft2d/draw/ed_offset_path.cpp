@@ -109,7 +109,7 @@ void ed_offset_path_dialog(int first, int32_t* count, int32_t* colour, int32_t* 
                            int32_t* close, double* bend_radius, double* distances)
 {
     double values[3] = {*bend_radius, distances[0], distances[1]};
-    static const int labels[3] = {MSG(3180), MSG(3181), MSG(3182)};
+    static const int labels[3] = {MSG(7400), MSG(7401), MSG(3182)};
     char t[DLG_TEXT_SIZE];
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(3179)), 40, -1);

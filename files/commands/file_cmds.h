@@ -16,6 +16,8 @@
 // command loop's services; null members do nothing).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct EntityNode;
 
@@ -32,7 +34,16 @@ void file_convert_prompt_notice(int message);
 int file_write_lines_safe(const char* path, const char* const* lines, int count);
 
 // Opening: the mode's low bits name the source, the bits above modify it.
+// With mode 2, file_open_name is the file; a name in file_open_rename (set
+// just before, cleared by the call) is the name the drawing gets instead
+// (as "NEW=FILE" in file_open_name asks, for names without "=").
+extern char file_open_rename[256];
 void file_open_cmd(int mode);
+// The converters: a DXF (kind 3) or IGES (kind 4) drawing, or a DXF file
+// to a block file.  They run on name and leave the name of what they wrote
+// in it: 1 ready to be read, 0 after their message.
+int file_run_converter(int kind, char* name);
+int file_run_block_converter(char* name);
 // 0 with the slot index when an open drawing bears name, else 1.
 int file_find_open_drawing(const char* name, int* out_slot);
 // One box (messages 6 and 7) when two open drawings share a name.
@@ -54,13 +65,39 @@ void file_reset_drawing();
 void file_load_defaults();
 int file_read_defaults();        // 0, or -1 when "defdr.con" cannot be read
 void file_save_defaults();       // command 123
-void file_format_name(double w, double h, char* out, int inch);
 void file_sheet_grid_defaults(double* steps, double w, double h, int inch);
-// A dialog of count labelled fields for values (each checked against min and
-// max); 1 when OK took them, 0 after Back or Cancel (sys_go_on 0).
-int file_sheet_size_dialog(double* values, const char* const* labels, const char* title, int count, double min,
-                           double max, int check_flags);
-int file_scale_value_dialog(double* value, const char* prompt, double min, double max, int check_flags);
+
+// Inserting a drawing (command 121) or placing copies of a block file
+// (mode 1: command 130; mode 0: one copy at (x, y) of the named file from a
+// graphic panel); the three-choice dialog that ends an insertion (0 accept,
+// 1 move, -1 discard; 0 with sys_go_on 0 after Back or Cancel).
+void file_insert_drawing();
+void file_insert_block(int mode, int x, int y, int a4, int a5, char* name);
+int file_choice3_dialog(int mode, int conversion, int has_texts);
+// Saving a selection relative to a base point: drawing 1 as a drawing file
+// (command 120), 0 as a block file (command 129).  0 after the 3D branch.
+int file_save_cmd(int drawing);
+// The names and texts of the drawing to (mode 0, command 156) or from
+// (mode 1, command 157) a text file.
+void file_names_text_io(int mode);
+// The lines of a text file, CR LF or LF ended, without their line ends;
+// false when it cannot be opened.
+bool file_read_lines(const char* name, std::vector<std::string>* lines);
+// The number of NUL bytes among the record's text bytes.
+int file_count_texts(const struct EntityRecord* rec);
+// One line of the names file: "<NULL>" for an empty text, else the text in
+// the output code page (a text that would read as a comment or blank gets
+// the prefix "<>").
+void file_write_text_line(const char* text);
+
+// Automatic backups and crash recovery.
+extern int32_t file_backup_count;
+extern int32_t file_backup_next;
+extern int32_t file_backup_suspend;
+int file_autosave(const char* saved_name);
+int file_backup_write_index(const char* path);
+int file_backup_dir_check();
+int file_recover_backups(int mode, const char* name);
 
 // Unit conversion: command 195, and the conversion of a range of entities
 // (stop null: to the end) with the drawing settings when settings is set.

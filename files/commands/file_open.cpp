@@ -36,6 +36,7 @@
 #include "ui/win_screen.h"
 
 char file_name_buf[256];
+char file_open_rename[256];
 uint8_t file_start_blank;
 
 namespace {
@@ -97,45 +98,6 @@ void reset_undo_state()
     ent_undo_step = ent_undo_moves = ent_redo_count = ent_undo_pos = 0;
 }
 
-// A converter for a DXF (kind 3) or IGES (kind 4) file: runs it on name and,
-// when it wrote a drawing, leaves that drawing's name in name.  1 with the
-// drawing ready to be read, 0 after its message.
-int run_converter(int kind, char* name)
-{
-    bool dxf = kind == 3;
-    std::remove("err");
-    char program[100];
-    sys_program_path(dxf ? "dxfin" : "igesin", program);
-    prompt_notice(dxf ? MSG(1331) : MSG(3436));
-    char base[NAME_SIZE];
-    std::snprintf(base, sizeof base, "%s", name);
-    if (char* dot = std::strrchr(base, '.'))
-        if (!std::strchr(dot, '\\'))
-            *dot = 0;
-    char target[NAME_SIZE + 8];
-    std::snprintf(target, sizeof target, "%s.dwb", base);
-    unsigned long long before = write_stamp(target);
-    std::fflush(nullptr);
-    const char* dxf_args[] = {program, "-s", base, nullptr};
-    const char* iges_args[] = {program, base, nullptr};
-    int code = file_run_program(program, dxf ? dxf_args : iges_args);
-    scr_prompt_clear();
-    if (code == -1) {
-        say(dxf ? MSG(1330) : MSG(3437));
-        return 0;
-    }
-    std::snprintf(name, NAME_SIZE, "%s", target);
-    fio_drawing_kind = 0;
-    // Only a drawing this run wrote counts: a result left from an earlier
-    // conversion, or one that is no whole drawing, is not opened.
-    unsigned long long after = write_stamp(target);
-    if (!exists(target) || after == 0 || after == before || dwb_file_check(target, -1, 1) != 1) {
-        say(dxf ? MSG(1334) : MSG(3438));
-        return 0;
-    }
-    return 1;
-}
-
 // The content of an existing file before anything of the current drawing
 // is touched: the byte order of a binary drawing (an old-format one is
 // converted first), the magic number of a text drawing, and the whole-file
@@ -174,7 +136,52 @@ int check_content(char* name, int kind, int* swap)
     return dwa_file_check(name, 0);
 }
 
+// The DXF converter (kind 3; block 1 makes a block file) or the IGES
+// converter (kind 4).
+int run_converter(int kind, int block, char* name)
+{
+    bool dxf = kind == 3;
+    std::remove("err");
+    char program[100];
+    sys_program_path(dxf ? "dxfin" : "igesin", program);
+    prompt_notice(dxf ? MSG(1331) : MSG(3436));
+    char base[NAME_SIZE];
+    std::snprintf(base, sizeof base, "%s", name);
+    if (char* dot = std::strrchr(base, '.'))
+        if (!std::strchr(dot, '\\'))
+            *dot = 0;
+    char target[NAME_SIZE + 8];
+    std::snprintf(target, sizeof target, block ? "%s.bkb" : "%s.dwb", base);
+    unsigned long long before = write_stamp(target);
+    std::fflush(nullptr);
+    const char* dxf_args[] = {program, "-s", base, nullptr};
+    const char* block_args[] = {program, "-bc", "-s", base, nullptr};
+    const char* iges_args[] = {program, base, nullptr};
+    int code = file_run_program(program, block ? block_args : dxf ? dxf_args : iges_args);
+    scr_prompt_clear();
+    if (code == -1) {
+        say(block ? MSG(1332) : dxf ? MSG(1330) : MSG(3437));
+        return 0;
+    }
+    std::snprintf(name, NAME_SIZE, "%s", target);
+    fio_drawing_kind = 0;
+    // Only a drawing this run wrote counts: a result left from an earlier
+    // conversion, or one that is no whole drawing, is not opened.
+    unsigned long long after = write_stamp(target);
+    uint32_t magic = 0;
+    bool sound = block ? first_word(target, &magic) && magic == DWB_MAGIC : dwb_file_check(target, -1, 1) == 1;
+    if (!exists(target) || after == 0 || after == before || !sound) {
+        say(dxf ? MSG(1334) : MSG(3438));
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
+
+int file_run_converter(int kind, char* name) { return run_converter(kind, 0, name); }
+
+int file_run_block_converter(char* name) { return run_converter(3, 1, name); }
 
 void file_convert_prompt_notice(int message)
 {
@@ -290,11 +297,18 @@ void file_open_cmd(int mode_in)
         bool rename = false;
         if (!noname) {
             char* eq = std::strrchr(file_name_buf, '=');
-            if (eq && eq != file_name_buf && eq[1]) {
+            if (file_open_rename[0]) {
+                // The name given apart: the file name may hold any character.
+                std::snprintf(new_name, sizeof new_name, "%s", file_open_rename);
+                rename = true;
+            } else if (eq && eq != file_name_buf && eq[1]) {
                 *eq = 0;
                 std::snprintf(new_name, sizeof new_name, "%s", file_name_buf);
                 std::memmove(file_name_buf, eq + 1, std::strlen(eq + 1) + 1);
                 rename = true;
+            }
+            file_open_rename[0] = 0;
+            if (rename) {
                 if (!fio_check_drawing_name(new_name, 1)) {
                     say_name(MSG(75), new_name);
                     failed = true;
@@ -326,7 +340,7 @@ void file_open_cmd(int mode_in)
             }
         }
         if (!failed && (kind == 3 || kind == 4)) {
-            failed = !run_converter(kind, file_name_buf);
+            failed = !run_converter(kind, 0, file_name_buf);
             kind = 0;
             present = !failed;
         } else if (!failed && present) {

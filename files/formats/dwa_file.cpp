@@ -50,14 +50,10 @@ void reals(int per_line, const double* v, int n)
     fio_end_real_cols();
 }
 
-int write_entity(const EntityNode* node, EntityRecord* rec)
+} // namespace
+
+void dwa_write_record(const EntityRecord* rec, int links_per_line)
 {
-    dwb_take_record(rec, node, 1);
-    if (!file_entity_filter(rec))
-        return 0;
-    rec->flags &= 0xff;
-    rec->colour &= 0xff;
-    rec->line_type &= 0xff;
     int16_t head[9] = {rec->type, rec->colour, rec->line_type, rec->level, rec->flags,
                        rec->n_ints, rec->n_text, rec->n_reals, rec->n_links};
     shorts(9, head, 9);
@@ -65,18 +61,25 @@ int write_entity(const EntityNode* node, EntityRecord* rec)
     for (int i = 0; i < rec->n_text; ++i)
         fio_put_char(rec->text[i]);   // a NUL becomes a line end
     reals(5, rec->reals, rec->n_reals);
-    shorts(8, rec->links, rec->n_links);
-    return 1;
+    shorts(links_per_line, rec->links, rec->n_links);
+}
+
+namespace {
+
+// A record of a whole-drawing file: colour and line type keep their low 8
+// bits, as the flags do.
+void write_whole_record(EntityRecord* rec, void*)
+{
+    rec->flags &= 0xff;
+    rec->colour &= 0xff;
+    rec->line_type &= 0xff;
+    dwa_write_record(rec, 8);
 }
 
 } // namespace
 
 int dwa_write(int selection, const char* name, double dx, double dy)
 {
-    (void)dx;
-    (void)dy;
-    if (selection != 0)
-        return 0;   // selections are written by the selection writer
     FileSafe out;
     if (!dwb_begin_write(&out, name))
         return 0;
@@ -112,16 +115,11 @@ int dwa_write(int selection, const char* name, double dx, double dy)
     reals(4, view_state_block, 32);
 
     int table = 0;
-    EntityRecord* rec = new (std::nothrow) EntityRecord;
-    if (!rec)
-        ent_out_of_memory();
-    for (EntityNode* node = ent_list_tail; node && fio_write_err != FIO_ERR_FAILED; node = node->newer) {
-        if (node->type == 0 || !dwb_counts_fit(node))
-            continue;
-        if (write_entity(node, rec) && rec->n_links && dwb_groups_mark_links(rec))
-            table = 1;
+    if (selection) {
+        table = dwb_walk_selection(dx, dy, [](EntityRecord* rec, void*) { dwa_write_record(rec, 8); }, nullptr);
+    } else {
+        table = dwb_walk_drawing(write_whole_record, nullptr);
     }
-    delete rec;
     con_write_line(table ? "0 1 1 0 0 0 0 0 0" : "0 0 1 0 0 0 0 0 0");
     if (table)
         dwb_groups_write(out.fd, 1, 0);
@@ -175,8 +173,9 @@ int take_shorts(DwaText* t, int16_t* v, int n)
     return 1;
 }
 
-// One entity into rec: 1 an entity, 0 the end line (rec holds it), -1 bad.
-int take_entity(DwaText* t, EntityRecord* rec)
+} // namespace
+
+int dwa_take_entity(DwaText* t, EntityRecord* rec)
 {
     int16_t head[9];
     if (!take_shorts(t, head, 9))
@@ -190,6 +189,27 @@ int take_entity(DwaText* t, EntityRecord* rec)
     return 1;
 }
 
+int dwa_take_head(DwaText* t, int first_line, DwaHead* h)
+{
+    if (first_line && !dwa_skip_line(t))
+        return 0;
+    if (!take_ints(t, h->header, DWB_HEADER_WORDS) || !take_reals(t, h->values, DWB_VALUE_COUNT) ||
+        !(h->values[1] > 0) || h->header[DRW_HDR_LEV_COUNT] > DWB_LEVEL_MAX)
+        return 0;
+    double* lists[4] = {h->vert, h->horz, h->ang1, h->ang2};
+    for (int k = 0; k < 4; ++k) {
+        int32_t n = h->header[dwb_cons_words[k]];
+        if (n < 0 || n > dwb_cons_max[k] || !take_reals(t, lists[k], n))
+            return 0;
+    }
+    for (int32_t i = 0; i < h->header[DRW_HDR_LEV_COUNT]; ++i)
+        if (!dwa_take_line(t, h->levels[i].name, sizeof h->levels[i].name) || !take_shorts(t, h->levels[i].words, 3))
+            return 0;
+    return take_reals(t, h->view, DWB_VIEW_VALUES);
+}
+
+namespace {
+
 struct Parse {
     int result = PARSE_OK;
     int64_t good = 0;         // entities before the damage
@@ -200,59 +220,26 @@ struct Parse {
 // (the check having passed, damage can only be among the entities).
 void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
 {
-    if (!is_defaults_name(name) && !dwa_skip_line(t)) {
+    static DwaHead head;
+    if (!dwa_take_head(t, !is_defaults_name(name), &head)) {
         p->result = PARSE_DAMAGED;
         return;
     }
-    int32_t header[DWB_HEADER_WORDS];
-    double values[DWB_VALUE_COUNT];
-    if (!take_ints(t, header, DWB_HEADER_WORDS) || !take_reals(t, values, DWB_VALUE_COUNT) || !(values[1] > 0) ||
-        header[DRW_HDR_LEV_COUNT] > DWB_LEVEL_MAX) {
-        p->result = PARSE_DAMAGED;
-        return;
-    }
-    for (int k = 0; k < 4; ++k) {
-        int32_t n = header[dwb_cons_words[k]];
-        if (n < 0 || n > dwb_cons_max[k]) {
-            p->result = PARSE_DAMAGED;
-            return;
-        }
-    }
-    double vert[100], horz[100], ang1[30], ang2[30];
-    double* lists[4] = {vert, horz, ang1, ang2};
-    for (int k = 0; k < 4; ++k)
-        if (!take_reals(t, lists[k], header[dwb_cons_words[k]])) {
-            p->result = PARSE_DAMAGED;
-            return;
-        }
     if (store) {
-        std::memcpy(drw_header, header, sizeof header);
-        std::memcpy(drw_values, values, sizeof values);
+        std::memcpy(drw_header, head.header, sizeof head.header);
+        std::memcpy(drw_values, head.values, sizeof head.values);
         if (drw_header[24] < 1 || drw_header[24] > 5)
             drw_header[24] = 3;
         dim_arrow_style = (int16_t)drw_header[24];
+        double* lists[4] = {head.vert, head.horz, head.ang1, head.ang2};
         dwb_take_cons(lists);
         dwb_take_levels_begin();
-    }
-    int32_t n_levels = header[DRW_HDR_LEV_COUNT];
-    for (int32_t i = 0; i < n_levels; ++i) {
-        char lname[64];
-        int16_t w[3];
-        if (!dwa_take_line(t, lname, sizeof lname) || !take_shorts(t, w, 3)) {
-            p->result = PARSE_DAMAGED;
-            return;
-        }
-        if (store)
-            dwb_take_level(lname, w[0], w[1], w[2]);
-    }
-    double view[DWB_VIEW_VALUES];
-    if (!take_reals(t, view, DWB_VIEW_VALUES)) {
-        p->result = PARSE_DAMAGED;
-        return;
-    }
-    if (store) {
+        int32_t n_levels = head.header[DRW_HDR_LEV_COUNT];
+        for (int32_t i = 0; i < n_levels; ++i)
+            dwb_take_level(head.levels[i].name, head.levels[i].words[0], head.levels[i].words[1],
+                           head.levels[i].words[2]);
         dwb_take_levels_end(n_levels);
-        dwb_take_view(view);
+        dwb_take_view(head.view);
         dwb_prepare_screen(0);
         drw_header[11] = 0;
         drw_loading = 1;
@@ -273,7 +260,7 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
             p->bad = 1;
             break;
         }
-        int got = take_entity(t, rec);
+        int got = dwa_take_entity(t, rec);
         if (got == 0) {
             std::memcpy(end_line, rec, sizeof end_line);
             ended = 1;

@@ -39,12 +39,20 @@ void file_msg(int n, const char* name);
 void file_msg_text(const char* text);
 
 // Flags of dwb_write.
-enum { DWB_WRITE_WHOLE = 0, DWB_WRITE_3D_ONLY = 2, DWB_WRITE_BACKUP = 0x40, DWB_WRITE_LINK_PART = 0x80 };
+enum {
+    DWB_WRITE_WHOLE = 0,
+    DWB_WRITE_SELECTION = 1,
+    DWB_WRITE_3D_ONLY = 2,
+    DWB_WRITE_BACKUP = 0x40,
+    DWB_WRITE_LINK_PART = 0x80,
+};
 
 // Writes the drawing to name: 1 written, 0 not (message 2617 when the file
 // cannot be created, 1450 when a write failed; the previous file is kept
 // either way).  Flags DWB_WRITE_WHOLE, or DWB_WRITE_3D_ONLY (header and an
-// empty entity part before the 3D section), with the two bits.
+// empty entity part before the 3D section), with the two bits; or
+// DWB_WRITE_SELECTION: the selected entities moved by (base_x, base_y),
+// with no 3D section.
 int dwb_write(int flags, const char* name, double base_x, double base_y);
 
 // Checks name whole: 1 it may be read (entity damage is found again by the

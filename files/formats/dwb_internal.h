@@ -22,6 +22,25 @@ int dwb_end_write(FileSafe* out, int ok, const char* name);
 void dwb_cons_counts_to_header();
 const double* dwb_cons_list(int k);
 
+// One entity chunk (head, integers, text, reals packed, links) through the
+// block buffer.
+void dwb_write_chunk(int fd, EntityRecord* rec);
+// One entity in text form: the head line, the integers 8 to a line, the
+// text bytes (a NUL as a line end), the reals 5 to a line, the links
+// links_per_line to a line.
+void dwa_write_record(const EntityRecord* rec, int links_per_line);
+// The records of a whole-drawing write, oldest first, each filtered
+// (file_entity_filter); the groups they name are marked (1 when any are).
+// The walk stops once a write has failed.
+int dwb_walk_drawing(void (*visit)(EntityRecord* rec, void* ctx), void* ctx);
+// The records of a selection write: the selected entities in the order of
+// the selection walk, a block or group head through its members from the
+// last back and then the head; each filtered (file_entity_filter), its
+// flags cut to the bits 0x8ff and moved by (dx, dy).  The groups the
+// records name are marked; 1 when any are.  Once a write has failed the
+// walk goes on without visiting.
+int dwb_walk_selection(double dx, double dy, void (*visit)(EntityRecord* rec, void* ctx), void* ctx);
+
 // Reading.
 // The construction lists of the header's counts become the drawing's.
 void dwb_take_cons(double* const lists[4]);

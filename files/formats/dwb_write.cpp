@@ -10,11 +10,14 @@
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
 #include "core/util_pack.h"
+#include "draft2d/edit/ed_transform.h"
 #include "files/dwb/dwb_layout.h"
 #include "files/formats/dwb_3d.h"
 #include "files/formats/dwb_file.h"
+#include "files/formats/dwb_internal.h"
 #include "files/formats/file_safe.h"
 #include "model2d/asoc_groups.h"
+#include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
@@ -149,18 +152,93 @@ const double* dwb_cons_list(int k)
     return k == 0 ? cons_vert_list : k == 1 ? cons_horz_list : k == 2 ? cons_ang1_list : cons_ang2_list;
 }
 
+void dwb_write_chunk(int fd, EntityRecord* rec)
+{
+    static char scratch[FIO_COORDS_SCRATCH];
+    int16_t head[9] = {rec->type, rec->colour, rec->line_type, rec->level, rec->flags,
+                       rec->n_ints, rec->n_text, rec->n_reals, rec->n_links};
+    fio_write_block(fd, head, sizeof head);
+    fio_write_block(fd, rec->ints, 2 * rec->n_ints);
+    fio_write_block(fd, rec->text, rec->n_text);
+    fio_write_coords(scratch, rec, fd);
+    fio_write_block(fd, rec->links, 2 * rec->n_links);
+}
+
+namespace {
+
+enum { OWNER_SELECTION = 7101, OWNER_MEMBERS = 7102 };
+
+// One record of a selection: filtered, its flags cut to the saved bits and
+// moved; 1 when it is to be written.
+int take_selected(EntityRecord* rec, const EntityNode* node, double dx, double dy)
+{
+    if (node->type == 0 || !dwb_counts_fit(node))
+        return 0;
+    dwb_take_record(rec, node, 1);
+    if (!file_entity_filter(rec))
+        return 0;
+    rec->flags &= 0x8ff;
+    ed_ent_translate(rec, dx, dy);
+    return 1;
+}
+
+} // namespace
+
+int dwb_walk_drawing(void (*visit)(EntityRecord* rec, void* ctx), void* ctx)
+{
+    EntityRecord* rec = new (std::nothrow) EntityRecord;
+    if (!rec)
+        ent_out_of_memory();
+    int table = 0;
+    for (EntityNode* node = ent_list_tail; node && fio_write_err != FIO_ERR_FAILED; node = node->newer) {
+        if (node->type == 0 || !dwb_counts_fit(node))
+            continue;
+        dwb_take_record(rec, node, 1);
+        if (!file_entity_filter(rec))
+            continue;
+        visit(rec, ctx);
+        if (rec->n_links && dwb_groups_mark_links(rec))
+            table = 1;
+    }
+    delete rec;
+    return table;
+}
+
+int dwb_walk_selection(double dx, double dy, void (*visit)(EntityRecord* rec, void* ctx), void* ctx)
+{
+    EntityRecord* rec = new (std::nothrow) EntityRecord;
+    if (!rec)
+        ent_out_of_memory();
+    int table = 0;
+    EntityNode* node = nullptr;
+    while (sctmp(0, &node, OWNER_SELECTION)) {
+        if (fio_write_err == FIO_ERR_FAILED)
+            continue;   // the walk runs to its end, so that it is not left open
+        EntityNode* m = node;
+        bool head = ent_is_head(node);
+        while (head ? getb3(1, &m, OWNER_MEMBERS) : m != nullptr) {
+            if (take_selected(rec, m, dx, dy)) {
+                visit(rec, ctx);
+                if (rec->n_links && dwb_groups_mark_links(rec))
+                    table = 1;
+            }
+            if (!head)
+                m = nullptr;
+        }
+    }
+    delete rec;
+    return table;
+}
+
 int dwb_write(int flags, const char* name, double base_x, double base_y)
 {
-    (void)base_x;
-    (void)base_y;
     int link_part = flags & DWB_WRITE_LINK_PART ? 1 : 0;
     int backup = flags & DWB_WRITE_BACKUP ? 1 : 0;
     flags &= ~(DWB_WRITE_LINK_PART | DWB_WRITE_BACKUP);
     int only_3d = flags == DWB_WRITE_3D_ONLY;
     if (only_3d)
         flags = 0;
-    if (flags != 0)
-        return 0;   // selections are written by the selection writer
+    int selection = flags != 0;
 
     FileSafe out;
     if (!dwb_begin_write(&out, name))
@@ -191,35 +269,18 @@ int dwb_write(int flags, const char* name, double base_x, double base_y)
     write_view_block(fd);
 
     int table = 0;
-    if (!only_3d) {
-        EntityRecord* rec = new (std::nothrow) EntityRecord;
-        static char scratch[FIO_COORDS_SCRATCH];
-        if (!rec)
-            ent_out_of_memory();
-        for (EntityNode* node = ent_list_tail; node && fio_write_err != FIO_ERR_FAILED; node = node->newer) {
-            if (node->type == 0 || !dwb_counts_fit(node))
-                continue;
-            dwb_take_record(rec, node, 0);
-            if (!file_entity_filter(rec))
-                continue;
-            int16_t head[9] = {rec->type, rec->colour, rec->line_type, rec->level, rec->flags,
-                               rec->n_ints, rec->n_text, rec->n_reals, rec->n_links};
-            fio_write_block(fd, head, sizeof head);
-            fio_write_block(fd, rec->ints, 2 * rec->n_ints);
-            if (node->data)
-                fio_write_block(fd, node->data + 2 * node->text_off, rec->n_text);
-            fio_write_coords(scratch, rec, fd);
-            fio_write_block(fd, rec->links, 2 * rec->n_links);
-            if (rec->n_links && dwb_groups_mark_links(rec))
-                table = 1;
-        }
-        delete rec;
+    if (selection) {
+        table = dwb_walk_selection(base_x, base_y, [](EntityRecord* rec, void* at) { dwb_write_chunk(*(int*)at, rec); },
+                                   &fd);
+    } else if (!only_3d) {
+        table = dwb_walk_drawing([](EntityRecord* rec, void* at) { dwb_write_chunk(*(int*)at, rec); }, &fd);
     }
-    const int16_t end[9] = {0, (int16_t)table, 1, 0, 0, 0, 0, 0, 0};
+    const int16_t end[9] = {0, (int16_t)table, (int16_t)(selection ? 0 : 1), 0, 0, 0, 0, 0, 0};
     fio_write_block(fd, end, sizeof end);
     if (table)
         dwb_groups_write(fd, 0, 0);
-    dwb_write_3d(fd, only_3d, backup, link_part);
+    if (!selection)
+        dwb_write_3d(fd, only_3d, backup, link_part);
     fio_block_buffer(0, 0, fd, 0);
     int ok = fio_write_err != FIO_ERR_FAILED;
     fio_write_err = FIO_ERR_FATAL;

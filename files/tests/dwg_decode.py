@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Decoder of the drawing files (".dwb" in either byte order, ".dwa"),
-written from the file layout alone, into a neutral dump:
+"""Decoder of the drawing files (".dwb" in either byte order, ".dwa") and
+of the block files (".bkb", ".bka": the entity part alone, no header,
+values, construction lines, levels, view or 3D section), written from the
+file layout alone, into a neutral dump:
 
     header h0 .. h34
     values v0 .. v34
@@ -81,7 +83,7 @@ def real_widths(etype, ints, n):
     return w, 0
 
 
-def decode_dwb(data):
+def magic_bin(data):
     f = Bin(data)
     (magic,) = f.take("i")
     if magic != 100146:
@@ -90,18 +92,12 @@ def decode_dwb(data):
         (magic,) = f.take("i")
         if magic != 100146:
             raise ValueError("not a drawing file")
-    out = []
-    header = list(f.take("35h"))
-    out.append("header " + " ".join(str(v) for v in header))
-    out.append("values " + " ".join(num(v) for v in f.take("35f")))
-    for k, word in enumerate((18, 19, 22, 23)):
-        vals = f.take("%dd" % header[word]) if header[word] > 0 else ()
-        out.append(" ".join(["cons", str(k)] + [num(v) for v in vals]))
-    for _ in range(max(header[3], 0)):
-        name = f.raw(20).split(b"\0")[0].decode("latin-1")
-        colour, lt, number = f.take("3h")
-        out.append("level %s %d %d %d" % (name, colour, lt, number))
-    out.append("view " + " ".join(num(v) for v in f.take("76f")))
+    return f
+
+
+def entities_bin(f, out):
+    """The entity chunks up to the end chunk, then the group table; the end
+    chunk."""
     while True:
         head = f.take("9h")
         if head[0] == 0:
@@ -133,6 +129,35 @@ def decode_dwb(data):
             vals = f.take("%dd" % values) if values else ()
             out.append(fix("group %d %d | %s | %s | %s" % (
                 gid, state, " ".join(map(str, it)), hexs(names), " ".join(num(v) for v in vals))))
+    return end
+
+
+def decode_bkb(data):
+    f = magic_bin(data)
+    out = []
+    end = entities_bin(f, out)
+    if any(end[2:]):
+        raise ValueError("the end chunk of a block file announces more: %r" % (end,))
+    if f.at != len(data):
+        raise ValueError("%d bytes after the block" % (len(data) - f.at))
+    return out
+
+
+def decode_dwb(data):
+    f = magic_bin(data)
+    out = []
+    header = list(f.take("35h"))
+    out.append("header " + " ".join(str(v) for v in header))
+    out.append("values " + " ".join(num(v) for v in f.take("35f")))
+    for k, word in enumerate((18, 19, 22, 23)):
+        vals = f.take("%dd" % header[word]) if header[word] > 0 else ()
+        out.append(" ".join(["cons", str(k)] + [num(v) for v in vals]))
+    for _ in range(max(header[3], 0)):
+        name = f.raw(20).split(b"\0")[0].decode("latin-1")
+        colour, lt, number = f.take("3h")
+        out.append("level %s %d %d %d" % (name, colour, lt, number))
+    out.append("view " + " ".join(num(v) for v in f.take("76f")))
+    end = entities_bin(f, out)
     if end[2] == 1:
         head = f.take("3h")
         words = f.take("32i")
@@ -219,6 +244,12 @@ def decode_dwa(data):
         colour, lt, number = t.int(), t.int(), t.int()
         out.append("level %s %d %d %d" % (name, colour, lt, number))
     out.append("view " + " ".join(num(t.real()) for _ in range(76)))
+    entities_text(t, out)
+    return out
+
+
+def entities_text(t, out):
+    """The entities up to the end line, then the group table; the end line."""
     while True:
         head = [t.int() for _ in range(9)]
         if head[0] == 0:
@@ -250,13 +281,29 @@ def decode_dwa(data):
             vals = [t.real() for _ in range(values)]
             out.append(fix("group %d %d | %s | %s | %s" % (
                 gid, state, " ".join(map(str, it)), hexs(bytes(names)), " ".join(num(v) for v in vals))))
+    return end
+
+
+def decode_bka(data):
+    t = Text(data)
+    if t.int() != 100146:
+        raise ValueError("not a block file")
+    out = []
+    end = entities_text(t, out)
+    if any(end[2:]):
+        raise ValueError("the end line of a block file announces more: %r" % (end,))
+    rest = t.d[t.at:]
+    if rest != b"\r\n\r\n":
+        raise ValueError("the block file does not end in one empty line: %r" % rest[-20:])
     return out
 
 
 def decode(path):
     with open(path, "rb") as fh:
         data = fh.read()
-    lines = decode_dwa(data) if path.lower().endswith(".dwa") else decode_dwb(data)
+    kind = path.lower()[-4:]
+    decoders = {".dwa": decode_dwa, ".bkb": decode_bkb, ".bka": decode_bka}
+    lines = decoders.get(kind, decode_dwb)(data)
     return [fix(l) for l in lines]
 
 

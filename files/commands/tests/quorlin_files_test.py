@@ -27,15 +27,6 @@ TITLE = "NONAME"
 check = e2e.check
 
 
-def win(d, name):
-    return "Z:" + os.path.join(d, name).replace("/", "\\")
-
-
-def write_crlf(path, lines):
-    with open(path, "wb") as f:
-        f.write("".join(line + "\r\n" for line in lines).encode())
-
-
 def source_drawing(path):
     """The shipped default drawing as a text drawing on an A3 sheet, with the
     line (0, 0)-(25.4, 50.8)."""
@@ -43,7 +34,7 @@ def source_drawing(path):
         lines = f.read().decode().split("\r\n")[:34]
     lines[7] = "1 1 420 297 3"
     lines = [line.replace("430 307", "420 297") for line in lines]
-    write_crlf(path, ["100146"] + lines + ["2 1 1 0 0 2 0 4 0", "2 0", "0 0 25.4 50.8", "0 0 1 0 0 0 0 0 0"])
+    e2e.write_crlf(path, ["100146"] + lines + ["2 1 1 0 0 2 0 4 0", "2 0", "0 0 25.4 50.8", "0 0 1 0 0 0 0 0 0"])
 
 
 def dump(path):
@@ -58,21 +49,6 @@ def numbers(line):
     return [float(v) for v in line.split()[1:]]
 
 
-def titles():
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    return [line.strip() for line in out.splitlines() if "Quorlin" in line]
-
-
-def wait_for(cond, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return False
-
-
 def answer_notices():
     """The start-up notices wait for a key each; a last key other than Esc
     so that no Esc is left over."""
@@ -81,13 +57,6 @@ def answer_notices():
         time.sleep(0.3)
     e2e.keys("BackSpace")
     time.sleep(0.3)
-
-
-def play(name, records):
-    """Types "!path" for a macro of the given records."""
-    write_crlf(os.path.join(d, name), records + ["", ""])
-    e2e.type_text("!" + win(d, name))
-    e2e.keys("Return")
 
 
 def check_inch_drawing(what, path):
@@ -145,29 +114,29 @@ try:
     check(geometry is not None, "the program starts with the empty drawing NONAME")
     if geometry:
         answer_notices()
-        play("convert.mcr", [
-            "CmdN;+;119", "File;+;" + win(d, "a3.dwa"),
+        e2e.play(d, "convert.mcr", [
+            "CmdN;+;119", "File;+;" + e2e.win_path(d, "a3.dwa"),
             "CmdN;+;195", "Panel;+;0;1;1;Quorlin",
             "CmdN;+;235", "Wt;+",
-            "CmdN;+;118", "File;+;" + win(d, "conv.dwa")])
+            "CmdN;+;118", "File;+;" + e2e.win_path(d, "conv.dwa")])
         conv = os.path.join(d, "conv.dwa")
-        check(wait_for(lambda: os.path.exists(conv), 60), "the macro saved conv.dwa: %s" % e2e.error_log(d))
+        check(e2e.wait_for(lambda: os.path.exists(conv), 60), "the macro saved conv.dwa: %s" % e2e.error_log(d))
         # Saved as a text drawing, the drawing takes the binary form of that
         # name and stays modified (the title's mark).
-        check(wait_for(lambda: e2e.window_geometry("conv*") is not None, 20),
-              "the title names conv.dwb, marked modified: %r" % titles())
+        check(e2e.wait_for(lambda: e2e.window_geometry("conv*") is not None, 20),
+              "the title names conv.dwb, marked modified: %r" % e2e.titles())
         if os.path.exists(conv):
             check_inch_drawing("conv.dwa", conv)
-        play("reopen.mcr", [
-            "CmdN;+;118", "File;+;" + win(d, "inch.dwb"),
-            "CmdN;+;119", "File;+;" + win(d, "inch.dwb"),
-            "CmdN;+;118", "File;+;" + win(d, "inch.dxf"),
-            "CmdN;+;118", "File;+;" + win(d, "inch.igs"),
-            "CmdN;+;118", "File;+;" + win(d, "again.dwa")])
+        e2e.play(d, "reopen.mcr", [
+            "CmdN;+;118", "File;+;" + e2e.win_path(d, "inch.dwb"),
+            "CmdN;+;119", "File;+;" + e2e.win_path(d, "inch.dwb"),
+            "CmdN;+;118", "File;+;" + e2e.win_path(d, "inch.dxf"),
+            "CmdN;+;118", "File;+;" + e2e.win_path(d, "inch.igs"),
+            "CmdN;+;118", "File;+;" + e2e.win_path(d, "again.dwa")])
         again = os.path.join(d, "again.dwa")
-        check(wait_for(lambda: os.path.exists(again), 60), "the macro saved again.dwa: %s" % e2e.error_log(d))
-        check(wait_for(lambda: e2e.window_geometry("again") is not None, 20),
-              "the title names again.dwb: %r" % titles())
+        check(e2e.wait_for(lambda: os.path.exists(again), 60), "the macro saved again.dwa: %s" % e2e.error_log(d))
+        check(e2e.wait_for(lambda: e2e.window_geometry("again") is not None, 20),
+              "the title names again.dwb: %r" % e2e.titles())
         check_exports(d)
         binary = os.path.join(d, "inch.dwb")
         if os.path.exists(binary):
@@ -177,19 +146,19 @@ try:
             check_inch_drawing("again.dwa (read from inch.dwb)", again)
         # The text drawing leaves the drawing modified; the binary file is
         # the one the drawing was opened from, and the one deleted.
-        play("delete.mcr", ["CmdN;+;107", "Y-N;+;1"])
-        check(wait_for(lambda: not os.path.exists(binary), 60), "command 107 deleted inch.dwb")
+        e2e.play(d, "delete.mcr", ["CmdN;+;107", "Y-N;+;1"])
+        check(e2e.wait_for(lambda: not os.path.exists(binary), 60), "command 107 deleted inch.dwb")
         check(os.path.exists(again), "the text drawing stays")
         # A second drawing window with the millimetre drawing, saved without
         # questions as a3.dwb, and its settings saved as the default drawing.
-        play("second.mcr", ["CmdN;+;217", "File;+;" + win(d, "a3.dwa"),
+        e2e.play(d, "second.mcr", ["CmdN;+;217", "File;+;" + e2e.win_path(d, "a3.dwa"),
                             "CmdN;+;328",
                             "CmdN;+;123", "Y-N;+;1"])
         a3 = os.path.join(d, "a3.dwb")
         defaults = os.path.join(d, "cfg", "defdr.con")
-        check(wait_for(lambda: os.path.exists(a3) and os.path.exists(defaults), 60),
+        check(e2e.wait_for(lambda: os.path.exists(a3) and os.path.exists(defaults), 60),
               "command 328 saved a3.dwb and command 123 the defaults: %s" % e2e.error_log(d))
-        check(wait_for(lambda: e2e.window_geometry("a3") is not None, 20), "the new window shows a3: %r" % titles())
+        check(e2e.wait_for(lambda: e2e.window_geometry("a3") is not None, 20), "the new window shows a3: %r" % e2e.titles())
         if os.path.exists(a3):
             values = numbers(dump(a3)["values"][0])
             check(values[2:4] == [420, 297], "a3.dwb keeps the millimetre sheet: %r" % values[2:4])
@@ -207,8 +176,8 @@ prog = e2e.start(EXE, d, "again.dwa")
 try:
     if e2e.wait_window(prog, "Quorlin", 60):
         answer_notices()
-    check(wait_for(lambda: e2e.window_geometry("Quorlin 6.2-0.3 again") is not None, 30),
-          "the drawing named on the command line opens: %r" % titles())
+    check(e2e.wait_for(lambda: e2e.window_geometry("Quorlin 6.2-0.3 again") is not None, 30),
+          "the drawing named on the command line opens: %r" % e2e.titles())
 finally:
     e2e.stop(prog)
 sys.exit(e2e.report("files: open, units, save, reopen and delete passed"))

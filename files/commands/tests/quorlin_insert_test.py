@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Saving selections, inserting drawings and blocks and the names file in
+quorlin.exe end to end, by played macros on a drawing of 5 lines: command
+120 saves the first line as a drawing file relative to a base point, 129
+the second as a text block file with Enter at the base point, 121 inserts
+that drawing file at another point, 130 places the block once, 156 writes
+the names and texts; after the level's name is changed in the names file,
+157 reads it back.  The files are read back by the independent decoder of
+the drawing files.
+
+    quorlin_insert_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import quorlin_e2e as e2e  # noqa: E402
+import dwg_decode  # noqa: E402
+from drawing_files import drawing, line_entities  # noqa: E402
+
+WORK = os.environ["QUORLIN_TEST_DIR"]
+IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
+EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+check = e2e.check
+
+A_LINES = [(0.0, 10.0 * i, 100.0, 10.0 * i) for i in range(5)]
+
+
+def levels(path):
+    return [line.split()[1] for line in dwg_decode.decode(path) if line.startswith("level ")]
+
+
+def pick(x, y):
+    return ["SegR;+;_;%g;%g" % (x, y), "RET;SegR"]
+
+
+e2e.register_install(IMAGE)
+d = e2e.fresh(WORK, "insert")
+drawing(os.path.join(d, "a.dwb"), A_LINES)
+w = lambda name: e2e.win_path(d, name)  # noqa: E731
+files = {n: os.path.join(d, n) for n in ("part.dwb", "blk.bka", "out.dwb", "names.txt", "out2.dwb")}
+with e2e.running("insert", "Quorlin", args=("a.dwb",), prepared=True) as run:
+    if run:
+        e2e.play(d, "save.mcr",
+                 ["CmdN;+;120", "File;+;" + w("part.dwb"), "CoordR;+;50;0"] + pick(50, 0)
+                 + ["CmdN;+;129", "File;+;" + w("blk.bka"), "RET;CoordP"] + pick(50, 10))
+        check(e2e.wait_for(lambda: os.path.exists(files["blk.bka"]), 60),
+              "commands 120 and 129 wrote their files: %s" % e2e.error_log(d))
+        time.sleep(1)
+        if os.path.exists(files["part.dwb"]):
+            check(line_entities(files["part.dwb"]) == [(-50.0, 0.0, 50.0, 0.0)],
+                  "part.dwb: the first line relative to (50, 0): %r" % line_entities(files["part.dwb"]))
+        if os.path.exists(files["blk.bka"]):
+            got = [l for l in dwg_decode.decode(files["blk.bka"]) if l.startswith("entity")]
+            check(len(got) == 1 and "| 0 10 100 10 |" in got[0], "blk.bka: the second line unchanged: %r" % got)
+        e2e.play(d, "insert.mcr",
+                 ["CmdN;+;121", "File;+;" + w("part.dwb"), "CoordR;+;250;0", "Panel;+;0;1;1;;",
+                  "CmdN;+;130", "File;+;" + w("blk.bka"), "CoordR;+;0;100", "ESC;CoordP",
+                  "CmdN;+;156", "File;+;" + w("names.txt"),
+                  "CmdN;+;118", "File;+;" + w("out.dwb")])
+        check(e2e.wait_for(lambda: os.path.exists(files["out.dwb"]), 60),
+              "the drawing with the insertions is saved: %s" % e2e.error_log(d))
+        time.sleep(1)
+        if os.path.exists(files["out.dwb"]):
+            want = sorted(A_LINES + [(200.0, 0.0, 300.0, 0.0), (0.0, 110.0, 100.0, 110.0)])
+            check(line_entities(files["out.dwb"]) == want,
+                  "out.dwb: A, the drawing at (250, 0), the block at (0, 100): %r" % line_entities(files["out.dwb"]))
+        if os.path.exists(files["names.txt"]):
+            with open(files["names.txt"], "rb") as f:
+                names = f.read().decode("latin-1").split("\r\n")
+            check(names[:2] == ["# 2D layers", "0"] and "# 2D objects" in names and "# 3D objects" in names,
+                  "names.txt holds its sections: %r" % names)
+            names[1] = "walls"
+            with open(files["names.txt"], "wb") as f:
+                f.write("\r\n".join(names).encode("latin-1"))
+            e2e.play(d, "names.mcr", ["CmdN;+;157", "File;+;" + w("names.txt"),
+                                      "CmdN;+;118", "File;+;" + w("out2.dwb")])
+            check(e2e.wait_for(lambda: os.path.exists(files["out2.dwb"]), 60),
+                  "the drawing with the names read back is saved: %s" % e2e.error_log(d))
+            time.sleep(1)
+            if os.path.exists(files["out2.dwb"]):
+                check(levels(files["out2.dwb"]) == ["walls"], "157 renamed the level: %r" % levels(files["out2.dwb"]))
+        check(run.prog.poll() is None, "the program runs on")
+sys.exit(e2e.report("insert: selections saved, drawing and block inserted, names written and read"))
