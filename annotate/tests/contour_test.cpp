@@ -825,13 +825,14 @@ TEST_F(OffsetPath, DialogEnablesWhatTheChoicesAllow)
             press(d, m(MSG(3186)));   // and on again
             eventually([&] { return !off(d.form, DLG_PUSH, MSG(3189)); });
             level_on_again = !off(d.form, DLG_PUSH, MSG(3189));
-            enter(d, m(MSG(3181)), "");
-            Shown box = dialog_where([](DialogForm* f) { return item_of(f, DLG_FIELD, m(MSG(3181))) < 0; });
+            enter(d, m(MSG(3182)), "");
+            Shown box = dialog_where([](DialogForm* f) { return item_of(f, DLG_FIELD, m(MSG(3182))) < 0; });
             refusal = form_text(box.form);
+            long closes = win_closes_done;
             post_char(box.window, 13);
-            eventually([] { return dlg_count() == 1; });
+            eventually([&] { return win_closes_done > closes; });   // its closing has repainted
             Shown again = dialogs_open(1);
-            enter(again, m(MSG(3181)), "6+1");
+            enter(again, m(MSG(3182)), "7");
             press(again, m(MSG(2853)));
         });
         sys_go_on = 1;
@@ -846,7 +847,7 @@ TEST_F(OffsetPath, DialogEnablesWhatTheChoicesAllow)
     EXPECT_EQ(sys_go_on, 1);
     EXPECT_EQ(s.count, 1);
     EXPECT_EQ(s.centre_line, 1);
-    EXPECT_DOUBLE_EQ(s.distance[0], 7);
+    EXPECT_DOUBLE_EQ(s.distance[1], 7);
 }
 
 TEST_F(OffsetPath, PointOnAStraightStretchSplitsEachOffsetCurve)
