@@ -247,7 +247,8 @@ struct Search {
     int colour = 0, line_type = 0;
     EntityNode* last_node = nullptr;
     int last_seg = -2, last_colour = 0, last_line_type = 0;
-    int pick_no = 0;
+    int pick_no = 0;          // contour picks so far, failed ones too
+    bool closed_any = false;  // a contour was found
 
     bool excluded(EntityNode* n, int seg) const { return !excl_set.empty() && excl_set.count({n, seg}) != 0; }
     void exclude(EntityNode* n, int seg)
@@ -323,12 +324,12 @@ struct Search {
             ent_sel_kinds = 0x4006;
             ent_sel_scope = 0;
             inp_switch_allowed = inp_switch2_allowed = 1;
-            inp_enter_ends = pick_no > 0 && boundary ? 1 : 0;
+            inp_enter_ends = closed_any && boundary ? 1 : 0;
             int res = 0;
             double rect[4];
             uint8_t flag = 1;
             sys_go_on = 1;
-            inp_pick_entity(msg_text(pick_no > 0 ? msg_further : msg_first), 0, &flag, &res, rect, px, py, n);
+            inp_pick_entity(msg_text(closed_any ? msg_further : msg_first), 0, &flag, &res, rect, px, py, n);
             inp_switch_allowed = inp_switch2_allowed = 0;
             if (!sys_go_on) {
                 if (inp_switch2_hit) {
@@ -708,12 +709,14 @@ struct Search {
         for (EntityNode* e : made) drop(e);
     }
 
+    // The cross through the dead end, in XOR: a second one erases it.
     void cross(Pt2 p)
     {
-        scr_set_draw_mode(1);
+        scr_set_draw_mode(0);
         scr_set_pen(5, 2);
         scr_consline_horz(p.y);
         scr_consline_vert(p.x);
+        scr_set_draw_mode(1);
         scr_set_pen(drw_header[DRW_HDR_COLOUR], drw_header[DRW_HDR_LINETYPE]);
     }
 
@@ -744,7 +747,10 @@ struct Search {
             EntityNode* head = ent_list_head;
             WalkEnd end = walk();
             if (end == WALK_RESULT) return false;
-            if (end == WALK_CLOSED) break;
+            if (end == WALK_CLOSED) {
+                closed_any = true;
+                break;
+            }
             if (end == WALK_BROKEN) return false;
             bool again = false;
             if (show_dead_end && excl.empty()) {

@@ -508,6 +508,33 @@ TEST_F(ContourTyped, GapIsADeadEndUntilTheCoarsestLevel)
     hatch_contour_cleanup(1);
 }
 
+// The second switch at a dead end walks again and shows where it ends:
+// the cross and message 2280; nothing of the walk is left.
+TEST_F(ContourTyped, DeadEndIsShownWithTheCross)
+{
+    line(0, 0, 100, 0);
+    line(100, 0.05, 0, 60);
+    line(0, 60, 0, 0);
+    std::string shown;
+    {
+        User user([&] {
+            click(50, 0), click(30, 20);
+            prompt_shows(MSG(2131));
+            user_vk(VK_F9);
+            prompt_shows(MSG(2280));
+            shown = prompt_now();
+            user_key(' ');
+            prompt_shows(MSG(2127));
+            user_key(27);
+        });
+        hatch_find_contour(0, 0);
+    }
+    EXPECT_NE(shown.find(m(MSG(2280))), std::string::npos) << shown;
+    EXPECT_EQ(entity_count(), 3);
+    EXPECT_EQ(ent_selected_count, 0);
+    EXPECT_EQ(scr_mark_find(31999), nullptr);
+}
+
 TEST_F(ContourTyped, WalkOfMoreThan1024NodesStopsAtTheLimit)
 {
     // A 1100-gon as five polylines.
@@ -525,7 +552,7 @@ TEST_F(ContourTyped, WalkOfMoreThan1024NodesStopsAtTheLimit)
             prompt_shows(MSG(2278));
             shown = prompt_now();
             user_key(' ');
-            prompt_shows(MSG(2130));
+            prompt_shows(MSG(2127));   // no contour yet: the first pick again
             user_key(27);
         });
         hatch_find_contour(0, 0);
@@ -772,6 +799,55 @@ TEST_F(OffsetPath, DeleteTakesTheCornerBack)
     // The first outline ends where the straight one meets it, not at a corner.
     EXPECT_NEAR(s[1].reals[2], 110, 1e-9);
     EXPECT_NEAR(s[1].reals[3], 18, 1e-9);
+}
+
+// The settings dialog: the count only before the first point, the
+// centre line's options only with the centre line, an empty field refused.
+TEST_F(OffsetPath, DialogEnablesWhatTheChoicesAllow)
+{
+    OffsetPathSettings s = ed_path_settings;
+    s.count = 1;
+    auto off = [](DialogForm* f, int kind, int msg) {
+        int i = item_of(f, kind, m(msg));
+        EXPECT_GE(i, 0) << msg;
+        return i >= 0 && (dlg_item_at(f, i)->flags & DLG_F_DISABLED) != 0;
+    };
+    bool count_off = false, overhang_off = false, level_off = false, level_on_again = false;
+    std::string refusal;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            count_off = off(d.form, DLG_RADIO, MSG(3184));
+            press(d, m(MSG(3186)));   // centre line off
+            eventually([&] { return off(d.form, DLG_CHECK, MSG(3187)); });
+            overhang_off = off(d.form, DLG_CHECK, MSG(3187));
+            level_off = off(d.form, DLG_PUSH, MSG(3189));
+            press(d, m(MSG(3186)));   // and on again
+            eventually([&] { return !off(d.form, DLG_PUSH, MSG(3189)); });
+            level_on_again = !off(d.form, DLG_PUSH, MSG(3189));
+            enter(d, m(MSG(3182)), "");
+            Shown box = dialog_where([](DialogForm* f) { return item_of(f, DLG_FIELD, m(MSG(3182))) < 0; });
+            refusal = form_text(box.form);
+            long closes = win_closes_done;
+            post_char(box.window, 13);
+            eventually([&] { return win_closes_done > closes; });   // its closing has repainted
+            Shown again = dialogs_open(1);
+            enter(again, m(MSG(3182)), "7");
+            press(again, m(MSG(2853)));
+        });
+        sys_go_on = 1;
+        ed_offset_path_dialog(0, &s.count, &s.colour, &s.line_type, &s.level, &s.centre_line, &s.overhang,
+                              &s.own_attributes, &s.arcs, &s.close, &s.bend_radius, s.distance);
+    }
+    EXPECT_TRUE(count_off);
+    EXPECT_TRUE(overhang_off);
+    EXPECT_TRUE(level_off);
+    EXPECT_TRUE(level_on_again);
+    EXPECT_NE(refusal.find(m(MSG(2961))), std::string::npos) << refusal;
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_EQ(s.count, 1);
+    EXPECT_EQ(s.centre_line, 1);
+    EXPECT_DOUBLE_EQ(s.distance[1], 7);
 }
 
 TEST_F(OffsetPath, PointOnAStraightStretchSplitsEachOffsetCurve)

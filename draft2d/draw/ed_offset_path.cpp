@@ -264,7 +264,7 @@ struct Path {
     void mark(int n, bool all_arcs)
     {
         PathSegment& r = rec[n];
-        scr_set_draw_mode(0);
+        scr_set_draw_mode(1);   // recorded in copy mode
         scr_set_pen(scr_temp_colour, 1);
         scr_mark_set_origin(r.point.x, r.point.y);
         scr_mark_begin(MARK_FIRST + n, 200);
@@ -280,7 +280,6 @@ struct Path {
                 if (r.arcs[h].r > geo_tol_point) scr_draw_arc(&r.arcs[h]);
         }
         scr_mark_end();
-        scr_set_draw_mode(1);
     }
 
     void preview(int n)
