@@ -57,11 +57,14 @@ endfunction()
 # Windows paths in QUORLIN_SOURCE_DIR, QUORLIN_BINARY_DIR and QUORLIN_TEST_DIR.
 function(q_add_gtest name)
   cmake_parse_arguments(T "OWN_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/core/tests/test_watchdog.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # The watchdog names a test that hangs and stops the program shortly before
+  # ctest would kill it silently.
+  math(EXPR limit "${T_TIMEOUT} - 15")
   set(work ${QUORLIN_TEST_WORK}/${name})
   file(MAKE_DIRECTORY ${work})
   q_win_path(wsrc ${CMAKE_SOURCE_DIR})
@@ -84,7 +87,7 @@ function(q_add_gtest name)
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED ${fixture}
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QUORLIN_SOURCE_DIR=${wsrc};QUORLIN_BINARY_DIR=${wbin};QUORLIN_TEST_DIR=${wwork}")
+    ENVIRONMENT "QUORLIN_SOURCE_DIR=${wsrc};QUORLIN_BINARY_DIR=${wbin};QUORLIN_TEST_DIR=${wwork};QUORLIN_TEST_LIMIT=${limit}")
 endfunction()
 
 # q_add_script_test(NAME COMMAND cmd... [TIMEOUT s] [TYPES_ON_DISPLAY])

@@ -26,6 +26,7 @@
 int inp_sel_options;
 int inp_sel_click_window;
 uint8_t inp_sel_contour_draw;
+void (*inp_sel_contour_hook)(int tag, int variant);
 uint8_t inp_sel_adding = 1;
 int inp_sel_step;
 double inp_sel_last_window[4];
@@ -340,9 +341,14 @@ int inp_select_entities(const char* prompt)
             inp_run_hot_key(up);
             if (!sys_go_on) done = true;
             show = true;
+        } else if ((up == 'E' || up == 'F') && inp_sel_adding && (ent_sel_kinds & 0x8000) && inp_sel_contour_hook) {
+            int before = ent_selected_count;
+            inp_sel_contour_hook(step, up == 'E' ? 1 : 0);
+            if (sys_go_on) taken = ent_selected_count > before ? ent_selected_count - before : 0;
+            show = true;
         } else {
             // B, Y, V and T choose through the level dialogs and the
-            // numbered menu, E and F need hatch contours: not here yet.
+            // numbered menu: not here yet.
             scr_beep();
         }
         ent_select_mode = select_mode;

@@ -27,6 +27,10 @@ extern double inp_sel_last_window[4];
 extern double inp_sector_segment[4];
 extern int inp_sector_segment_index;
 extern EntityNode* inp_sector_node;
+// The contour option of the selection (E stepwise: variant 1, F the whole
+// contour: variant 0), offered while ent_sel_kinds carries 0x8000; it
+// selects the contour's pieces with the tag.  Null: the letters beep.
+extern void (*inp_sel_contour_hook)(int tag, int variant);
 
 // 1 when the node is drawn with a valid cache and passes the kind filter.
 int inp_kind_filter_ok(const EntityNode* node, int32_t filter);

@@ -3,6 +3,7 @@
 #include "command/inp_measure.h"
 #include "command/inp_select.h"
 #include "core/con_reader.h"
+#include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_output.h"
@@ -13,6 +14,10 @@ int weld_ent_add(EntityRecord* e)
     ++ent_undo_step;
     return ent_add(1, 1, e);
 }
+
+void weld_ent_draw(EntityRecord* e) { ent_draw_record(e); }
+
+void weld_draw_mode(int mode) { scr_set_draw_mode(mode ? 1 : 0); }
 
 void weld_ent_get(EntityRecord* e, const EntityNode* node) { ent_get(e, node); }
 

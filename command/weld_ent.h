@@ -10,6 +10,11 @@ struct EntityRecord;
 // Stores the record as its own undo step (the step counter goes up first),
 // drawn and with its extent computed; what ent_add returns.
 int weld_ent_add(EntityRecord* e);
+// Draws the record with the current pen and drawing mode without storing it
+// (a preview).
+void weld_ent_draw(EntityRecord* e);
+// All screen drawing in copy (1) or exclusive-or (0) mode.
+void weld_draw_mode(int mode);
 // Copies the stored entity into the record.
 void weld_ent_get(EntityRecord* e, const EntityNode* node);
 // Picks one entity of the kinds of kind_mask (bit type - 1; 0x4000 admits

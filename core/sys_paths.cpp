@@ -63,7 +63,7 @@ static const PathsLine paths_lines[] = {
     {sys_symbol_dir, BASE_LIB, nullptr},
     {sys_symbol_dir1, BASE_LIB, nullptr},
     {sys_symbol_dir2, BASE_LIB, nullptr},
-    {sys_part_dir, BASE_NONE, nullptr},
+    {sys_part_dir, BASE_BIN, nullptr},
     {sys_part_dir1, BASE_NONE, nullptr},
     {sys_part_dir2, BASE_NONE, nullptr},
     {sys_help_dir, BASE_LIB, nullptr},

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/util_entity.h"
+#include "model2d/ent_elements.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -80,57 +81,12 @@ static void draw_symbol(const DrawView& v, int set_pen)
     if (set_pen && !multi) view_pen(v);
     int keep_pen = multi && (v.colour & 0x80);
     int pass_filter = multi && v.from_record && !scr_to_screen;
-    int rp = ni > 0 ? 2 * in[0] + 2 : 2;
-    if (rp < 0) return;
-    // The element strings follow the symbol's name.
-    const char* s = v.text;
-    const char* text_end = v.text + v.n_text;
-    while (s < text_end && *s) s++;
-    if (s < text_end) s++;
-    int k = 3;
-    while (k < ni) {
-        int code = in[k++];
-        int own;
-        switch (code) {
-        case 1: case 5: own = 2; break;
-        case 2: own = 0; break;
-        case 3: case 4: case 6: case 10: own = 1; break;
-        default: return;
+    ent_symbol_elements(in, ni, v.reals, v.n_reals, v.text, v.n_text,
+                        [&](int code, const int16_t* w, const int16_t* pen, const double* r, const char* str) {
+        if (pen) {
+            if (pass_filter && pen[0] != plot_pass_colour) return;
+            if (!keep_pen) scr_set_pen(pass_filter || ent_true_colour == 1 ? pen[0] : ent_highlight_colour, pen[1]);
         }
-        if (k + own > ni) return;
-        const int16_t* w = in + k;
-        k += own;
-        if (code == 4) continue;
-        if (code == 10) {
-            int skip = w[0] > 0 ? w[0] : 0;
-            s = text_end - s > skip ? s + skip : text_end;
-            continue;
-        }
-        int draw = 1;
-        if (multi) {
-            if (k + 2 > ni) return;
-            int ec = in[k], elt = in[k + 1];
-            k += 2;
-            if (pass_filter && ec != plot_pass_colour) draw = 0;
-            else if (!keep_pen) scr_set_pen(pass_filter || ent_true_colour == 1 ? ec : ent_highlight_colour, elt);
-        }
-        int need;
-        switch (code) {
-        case 1: need = 2 * w[0]; break;
-        case 2: need = 5; break;
-        case 3: need = 6; break;
-        case 5: need = 2 * w[0] + 2; break;
-        default: need = 2 * w[0]; break;   // 6
-        }
-        if (need < 0 || rp + need > v.n_reals) return;
-        const double* r = v.reals + rp;
-        rp += need;
-        const char* str = s;
-        if (code == 3) {
-            while (s < text_end && *s) s++;
-            if (s < text_end) s++;
-        }
-        if (!draw) continue;
         switch (code) {
         case 1: scr_polyline(w[0], r); break;
         case 2: {
@@ -138,11 +94,11 @@ static void draw_symbol(const DrawView& v, int set_pen)
             scr_draw_arc(&a);
             break;
         }
-        case 3: scr_draw_text_at(w[0], str < text_end ? str : "", r); break;
+        case 3: scr_draw_text_at(w[0], str, r); break;
         case 5: scr_draw_arrow_line(w[0], r, w[1]); break;
         default: scr_draw_seg_pairs(w[0], r); break;
         }
-    }
+    });
 }
 
 static void draw_dimension(const DrawView& v, int set_pen)

@@ -83,7 +83,8 @@ struct EntityNode {
     int16_t sel_tag;
     int16_t text_off, reals_off, links_off;   // in int16 units
     uint8_t pending;
-    uint8_t spare[3];
+    uint8_t contour_mark;     // bit 0: an auxiliary line of the contour search
+    uint8_t spare[2];
     // The store's own bookkeeping.
     uint8_t list;             // ENT_LIST_*
     uint64_t order;           // stamp of the last link at the head of the entity list

@@ -219,11 +219,7 @@ static int dir_in_range(double dir, double a0r, double a1r, double* last)
     return 0;
 }
 
-// Direction (degrees) of a point seen from the arc's centre, in the range the
-// boundary search compares with the arc's angles: a point at 0 degrees counts
-// as 360 for an arc ending at 360, and a point before the start of an arc
-// that passes 360 counts one turn on.
-static double arc_point_angle(const ArcGeom* a, double x, double y)
+double hatch_arc_angle(const ArcGeom* a, double x, double y)
 {
     double q = deg_0_360(x - a->cx, y - a->cy);
     if (a->a1 <= 360.0 + geo_tol_angle) {
@@ -237,7 +233,7 @@ static double arc_point_angle(const ArcGeom* a, double x, double y)
 static int point_on_arc_h(const ArcGeom* a, double x, double y)
 {
     if (std::fabs(a->a1 - a->a0 - 360.0) < geo_tol_a360) return 1;
-    double q = arc_point_angle(a, x, y);
+    double q = hatch_arc_angle(a, x, y);
     return q >= a->a0 - geo_tol_a360 && q <= a->a1 + geo_tol_a360;
 }
 

@@ -120,6 +120,11 @@ void geo_arc_3pts_fit(const Pt2* pts, ArcGeom* out); // also fails on nearly col
 // which 0 sets a0, 1 sets a1 to the direction of (x, y) from the centre.
 void geo_arc_set_end(ArcGeom* arc, double x, double y, int which);
 void geo_arc_end_pt(const ArcGeom* arc, double* x, double* y, int which);
+// Direction (degrees) of a point seen from the arc's centre, in the arc's own
+// angle range: a point at 0 degrees counts as 360 for an arc ending at 360,
+// and a point before the start of an arc that passes 360 counts one turn on.
+// The arc's angles are read as stored (give it a positive radius).
+double hatch_arc_angle(const ArcGeom* arc, double x, double y);
 // The equivalent form of an arc: positive radius, angles swapped back.
 ArcGeom geo_arc_positive(const ArcGeom* arc);
 // Normal form of the angles; 1 when the arc became the full circle.

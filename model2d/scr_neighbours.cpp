@@ -3,6 +3,5 @@
 
 // Stand-ins for the neighbours' settings until their owners define them:
 // each definition here goes when its owner's module defines the name.
-int32_t plot_fine_fill;
 
 

@@ -11,7 +11,6 @@
 
 extern uint8_t sys_settings[];         // byte 18: arc display bits 0x1, 0x2
 extern int32_t sys_patch_flags;        // 0x8: solid lines drawn one by one
-extern int32_t plot_fine_fill;         // 1: fine spacing of filled arrowheads
 extern uint8_t asoc_param_mode;        // parameter-group mode (model2d/asoc_params.h): hidden dimensions are drawn
 
 

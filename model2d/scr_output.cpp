@@ -47,6 +47,7 @@ ScrPlotOutput scr_plot_out;
 int32_t plot_output_mode;
 int32_t plot_pass_colour;
 int32_t plot_dim_flags;
+int32_t plot_fine_fill;
 ScrRasterOutput scr_raster_out;
 ScrRecorder scr_recorder;
 

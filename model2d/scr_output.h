@@ -85,6 +85,7 @@ extern ScrPlotOutput scr_plot_out;
 extern int32_t plot_output_mode;   // 0 plot file, 1 Windows printer, 2 and 3 a printer driver
 extern int32_t plot_pass_colour;   // the colour the plot walk draws (multicolour symbols)
 extern int32_t plot_dim_flags;     // 0x1 the mask pass: arrowheads go to arrow_polygon
+extern int32_t plot_fine_fill;     // 1 while a laser job runs: fine spacing of filled arrowheads
 
 // Raster printer driver: pen moves in printer dots, and arcs when
 // scr_raster_mode is 2.

@@ -20,39 +20,11 @@
 
 // ------------------------------------------------------------ command functions
 
-void ed_offset_contour() { cmd_not_built(__func__, "()"); }
-void ed_stretch() { cmd_not_built(__func__, "()"); }
-void sheet_limits_dialog() { cmd_not_built(__func__, "()"); }
-void sheet_draw_border() { cmd_not_built(__func__, "()"); }
-void inq_point_coords() { cmd_not_built(__func__, "()"); }
-void inq_distance() { cmd_not_built(__func__, "()"); }
-void inq_angle() { cmd_not_built(__func__, "()"); }
-void inq_entity_info() { cmd_not_built(__func__, "()"); }
-void inq_level_show() { cmd_not_built(__func__, "()"); }
-void inq_group_add() { cmd_not_built(__func__, "()"); }
-void inq_group_remove() { cmd_not_built(__func__, "()"); }
-void inq_group_clear() { cmd_not_built(__func__, "()"); }
-void inq_group_show() { cmd_not_built(__func__, "()"); }
-void sheet_choose_format() { cmd_not_built(__func__, "()"); }
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void lib_run_part(int a) { cmd_not_built(__func__, "(%d)", a); }
 void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_raster_print_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_matrix_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prn_laser_setup(int a) { cmd_not_built(__func__, "(%d)", a); }
-void ed_offset_path() { cmd_not_built(__func__, "()"); }
-void sheet_formats_edit() { cmd_not_built(__func__, "()"); }
-void ed_stretch_dir() { cmd_not_built(__func__, "()"); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
-void sol_cmd_from_profile(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_standard_view(int a) { cmd_not_built(__func__, "(%d)", a); }
-void calc_develop_rkk() { cmd_not_built(__func__, "()"); }
-void calc_develop_rkr() { cmd_not_built(__func__, "()"); }
-void calc_develop_rrh() { cmd_not_built(__func__, "()"); }
-void calc_develop_rro() { cmd_not_built(__func__, "()"); }
-void calc_develop_rrr() { cmd_not_built(__func__, "()"); }
-void sheet_title_block_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move() { cmd_not_built(__func__, "()"); }
 void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
 void sol_cmd_colour() { cmd_not_built(__func__, "()"); }
@@ -81,7 +53,6 @@ void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
 void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
-void ed_stretch_window() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
@@ -89,7 +60,6 @@ void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }
 void grp_manager_cmd() { cmd_not_built(__func__, "()"); }
-void lib_repr_dialog(int a) { cmd_not_built(__func__, "(%d)", a); }
 void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
 void grp_hide_cmd() { cmd_not_built(__func__, "()"); }
 void grp_display_cmd() { cmd_not_built(__func__, "()"); }
@@ -118,7 +88,6 @@ void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }
 void attr_select_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void attr_edit_each_cmd() { cmd_not_built(__func__, "()"); }
 void attr_list_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_statistics() { cmd_not_built(__func__, "()"); }
 void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }
 void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
 void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }

@@ -14,6 +14,9 @@
 #include "annotate/dimension/dim_roughness.h"
 #include "annotate/hatch/hatch_cmd.h"
 #include "annotate/hatch/hatch_section.h"
+#include "annotate/sheet/sheet_border.h"
+#include "annotate/sheet/sheet_formats.h"
+#include "annotate/sheet/sheet_labels.h"
 #include "annotate/symbol/sym_cmds.h"
 #include "annotate/symbol/sym_lib.h"
 #include "annotate/text/text_cmds.h"
@@ -33,10 +36,15 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "solid3d/model/sol_regen.h"
+#include "solid3d/model/sol_stats.h"
+#include "solid3d/profile/prof_solid.h"
 #include "solid3d/view/v3d_view.h"
 #include "draft2d/draw/ed_arc3p.h"
+#include "draft2d/inquiry/inq_cmds.h"
+#include "draft2d/inquiry/inq_list.h"
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_curve.h"
+#include "draft2d/draw/ed_offset_path.h"
 #include "draft2d/draw/ed_ellipse.h"
 #include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_points.h"
@@ -57,7 +65,9 @@
 #include "draft2d/edit/ed_delete.h"
 #include "draft2d/edit/ed_extend.h"
 #include "draft2d/edit/ed_mirror.h"
+#include "draft2d/edit/ed_offset.h"
 #include "draft2d/edit/ed_os_command.h"
+#include "draft2d/edit/ed_stretch.h"
 #include "draft2d/edit/ed_move.h"
 #include "draft2d/edit/ed_split.h"
 #include "draft2d/edit/ed_text_edit.h"
@@ -71,7 +81,11 @@
 #include "model2d/ent_undo.h"
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
+#include "output/print/prn_raster.h"
 #include "mech/calc/calc_commands.h"
+#include "mech/library/lib_repr.h"
+#include "mech/library/lib_run.h"
+#include "mech/calc/calc_develop_cmd.h"
 #include "programs/asoc_host.h"
 #include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
@@ -202,7 +216,7 @@ void cmd_table_run(int number)
     case 62: ed_offset_contour(); break;
     case 63: ed_stretch(); break;
     case 64: ed_copy_array(); break;
-    case 65: sheet_limits_dialog(); break;
+    case 65: sheet_grid_dialog(); break;
     case 66: sheet_draw_border(); break;
     case 67: cons_add_hv_point(0); break;
     case 68: cons_add_hv_offset(3); break;
@@ -415,7 +429,7 @@ void cmd_table_run(int number)
     case 272: calc_develop_rrh(); break;
     case 273: calc_develop_rro(); break;
     case 274: calc_develop_rrr(); break;
-    case 275: sheet_title_block_cmd(); break;
+    case 275: sheet_position_label_cmd(); break;
     case 276: v3d_standard_view(7); break;
     case 277: sol_cmd_from_profile(3); break;
     case 278: sol_cmd_from_profile(4); break;

@@ -2,8 +2,13 @@
 // that belong to the layers above the core, then hands the command text to
 // the start-up sequence, which ends in the command loop.
 #include "annotate/dimension/dim_entity.h"
+#include "annotate/hatch/hatch_contour.h"
+#include "annotate/symbol/sym_cmds.h"
+#include "draft2d/edit/ed_merge.h"
+#include "draft2d/inquiry/inq_list.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
+#include "command/inp_select.h"
 #include "core/sys_start.h"
 #include "files/dwb/dwb_convert.h"
 #include "files/exchange/iges_export.h"
@@ -26,6 +31,8 @@
 #include "programs/store_host.h"
 #include "programs/view3d_host.h"
 #include "programs/view_host.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/profile/prof_pick.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -68,6 +75,7 @@ static void connect_command_loop()
     iges_host.msg_box = weld_msg_box;
     cmd_connect_input();
     lev_show_hook = win_show_layer;
+    inp_sel_contour_hook = hatch_select_contour;
     prompt_measure_hook = inp_measure_value;
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;
@@ -77,6 +85,9 @@ static void connect_command_loop()
     dim_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
     file_convert_notice = file_convert_prompt_notice;
+    ed_merge_install();
+    inq_symbol_texts = sym_record_texts;
+    sol_host.point_input = prof_point_input;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

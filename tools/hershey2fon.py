@@ -15,7 +15,12 @@ glyph becomes one record of the .fon file (all integers little-endian):
 Glyph units are 1/100 of the text height, the text height being the height
 of the capitals; y is stored with 37 added, so the baseline is y = 37 and
 descenders lie below it.  The glyph's left bearing (or its leftmost point) becomes x = 0.
+
+The Hershey faces hold no signs past 127, so the three the dimension texts
+use are drawn here in the same units and appended to every font: the
+diameter sign (internal code 237), plus-minus (241) and the degree sign (248).
 """
+import math
 import struct
 import sys
 
@@ -65,6 +70,18 @@ def glyph_record(code, left, right, strokes):
     return head + bytes(data)
 
 
+def circle(cx, cy, r, n=20):
+    return [(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n)) for i in range(n + 1)]
+
+
+# code: (left, right, strokes) in Hershey units (y down, capitals -12..9).
+SIGNS = {
+    237: (-10, 10, [circle(0, -1.5, 7), [(-8, 8.5), (8, -11.5)]]),       # diameter
+    241: (-9, 9, [[(0, -9), (0, 3)], [(-6, -3), (6, -3)], [(-6, 7), (6, 7)]]),   # plus-minus
+    248: (-1, 7, [circle(3, -9, 3, 16)]),                                  # degree
+}
+
+
 def main(argv):
     if len(argv) != 3:
         fail("usage: hershey2fon.py IN_JHF OUT_FON")
@@ -76,6 +93,8 @@ def main(argv):
     out = bytearray()
     for n, (left, right, strokes) in enumerate(glyphs):
         out += glyph_record(FIRST_CODE + n, left, right, strokes)
+    for code, (left, right, strokes) in sorted(SIGNS.items()):
+        out += glyph_record(code, left, right, strokes)
     if len(out) > MAX_FILE:
         fail("%s: %d bytes, more than a font file may hold" % (argv[2], len(out)))
     with open(argv[2], "wb") as f:

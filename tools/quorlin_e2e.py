@@ -231,10 +231,40 @@ class Shot:
         return self.data[i:i + 3]
 
 
+def shot_until(path, ok, seconds=30):
+    """Screenshots until ok(shot) holds (or the time is up); the last shot."""
+    end = time.time() + seconds
+    while True:
+        shot = Shot(path)
+        if ok(shot) or time.time() > end:
+            return shot
+        time.sleep(0.3)
+
+
 def changed_near(a, b, x, y, r=2):
     """Whether a pixel within r of (x, y) differs between two shots."""
     return any(0 <= x + dx < a.w and 0 <= y + dy < a.h and a.px(x + dx, y + dy) != b.px(x + dx, y + dy)
                for dx in range(-r, r + 1) for dy in range(-r, r + 1))
+
+
+def changed_count(a, b, view, y, x0, x1):
+    """Pixels that differ between two shots along the world row y from x0
+    to x1."""
+    sx0, sy = view.at(x0, y)
+    sx1, _ = view.at(x1, y)
+    return sum(1 for sx in range(sx0, sx1 + 1) if a.px(sx, sy) != b.px(sx, sy))
+
+
+def wait_for_change(before, path, seconds=20):
+    """A screenshot (kept at path) once the screen differs from before (a
+    dialog opened or closed); None when nothing changed in time."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        time.sleep(0.5)
+        shot = Shot(path)
+        if shot.data != before.data:
+            return shot
+    return None
 
 
 def longest_run(a, b):

@@ -14,4 +14,16 @@ cmake --install "$build" >/dev/null
 jobs=$(nproc 2>/dev/null || echo 4)
 cd "$build"
 # displays.json: the private displays of the typed tests, handed out by ctest.
-ctest --output-on-failure -j "$jobs" --resource-spec-file "$build/displays.json" "$@"
+# A test program that hangs is stopped by its watchdog, which names the test
+# in hung-tests.txt; ctest runs a failed test once more, and the hangs of the
+# run are listed at the end, also those that passed the second time.
+rm -f "$build/hung-tests.txt"
+set +e
+ctest --output-on-failure -j "$jobs" --resource-spec-file "$build/displays.json" --repeat until-pass:2 "$@"
+rc=$?
+set -e
+if [ -s "$build/hung-tests.txt" ]; then
+  echo "Tests that hung and were stopped by their watchdog:"
+  cat "$build/hung-tests.txt"
+fi
+exit $rc

@@ -413,6 +413,8 @@ static void read_key(int mode, uint8_t* ch)
         } else if (k >= 128 && !inp_is_text_key(k)) {
             inp_run_hot_key(k);
             if (mode == 1) *ch = old;
+            // A switch action the caller allowed ends the read.
+            if (!sys_go_on && (inp_switch_hit || inp_switch2_hit)) return;
         } else {
             *ch = (uint8_t)k;
             return;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "annotate/bench/bench_clock.h"
 #include "annotate/hatch/hatch_con.h"
 #include "annotate/hatch/hatch_fill.h"
 #include "core/util_entity.h"
@@ -28,15 +29,6 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-double now_ms()
-{
-    static LARGE_INTEGER f = {};
-    if (!f.QuadPart) QueryPerformanceFrequency(&f);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * (double)t.QuadPart / (double)f.QuadPart;
-}
 
 EntityRecord boundary(int segments, double spacing)
 {

@@ -1,5 +1,6 @@
 #include "annotate/hatch/hatch_boundary.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,6 @@
 #include "ui/ui_neighbours.h"
 
 uint8_t hatch_pick_segment;
-int (*hatch_find_contour)(int mode, int tag);
 
 namespace {
 
@@ -462,11 +462,6 @@ int hatch_build_boundary(int inside, int kind, int again, uint8_t* cross, double
     if (kind >= 3 && kind <= 6) b.variant = kind - 2, b.kind = 2;
     for (EntityNode* e = ent_list_head; e; e = e->older) clear_marks(e);
     if (inside) {
-        if (!hatch_find_contour) {
-            cmd_not_built_show("hatch_find_contour", "hatch_find_contour(0, 0)");
-            sys_go_on = 0, inp_break = 1;
-            return 1;
-        }
         hatch_find_contour(b.variant, 0);
         return 1;
     }
@@ -480,7 +475,9 @@ void hatch_contour_cleanup(int inside)
     for (EntityNode* e = ent_list_head; e; e = e->older)
         if (e->state & ENT_SELECTED) selected.push_back(e);
     bool copies = false;
+    std::vector<std::array<double, 4>> boxes;
     for (EntityNode* e : selected) {
+        if (inside) boxes.push_back({e->box[0], e->box[1], e->box[2], e->box[3]});
         erase(e);
         if (inside || (e->flags & (HATCH_MARK_SEGMENT | HATCH_MARK_PIECE))) {
             copies |= (e->flags & HATCH_MARK_SEGMENT) != 0;
@@ -502,6 +499,17 @@ void hatch_contour_cleanup(int inside)
         e->flags = (int16_t)(e->flags & ~(HATCH_MARK_FIRST | HATCH_MARK_SECOND));
     }
     for (EntityNode* e : gone) drop(e);
+    // Pieces found from a point inside lay over the lines they follow:
+    // what their erasing took away is drawn again.
+    if (inside && !boxes.empty())
+        for (EntityNode* e = ent_list_head; e; e = e->older) {
+            if ((e->type & ENT_HIDDEN) || !(e->state & ENT_ON_SCREEN) || !is_line_or_arc(e)) continue;
+            for (const auto& b : boxes)
+                if (e->box[0] <= b[2] && b[0] <= e->box[2] && e->box[1] <= b[3] && b[1] <= e->box[3]) {
+                    ent_draw_visible(e);
+                    break;
+                }
+        }
     if (copies)
         for (EntityNode* e = ent_list_head; e; e = e->older)
             if (low7(e) == ENT_LINE && ent_int(e, 0) > 2) ent_redraw(e);
@@ -514,6 +522,7 @@ void hatch_drop_temp()
         if (e->state & TEMP_STATE) temp.push_back(e);
     for (EntityNode* e : temp) {
         e->state = (uint16_t)(e->state & ~TEMP_STATE);
+        if (e->state & ENT_SELECTED) select(e, 0, 0);   // the selection count stays true
         if (e->cache) scr_cache_drop(e);
         ent_delete(e, 1, 1);
     }

@@ -25,10 +25,12 @@ enum {
 
 // Picked polylines give only the picked segment (options menu).
 extern uint8_t hatch_pick_segment;
-// The contour search from a point inside; null until it is built (the
-// point-inside variants then say so and end).  mode 0 hatching, 1..4 the
-// offset variants; leaves the contour selected, inp_enter_ends 2.
-extern int (*hatch_find_contour)(int mode, int tag);
+// The contour search from a point inside (hatch_contour.cpp): mode 0
+// hatching, 1..4 the offset variants, 0x20 stepwise and 0x40 whole for the
+// selection; tag: the selection tag of the pieces in those two modes.
+// Leaves the contour's pieces selected, inp_enter_ends 2 after Enter.  1,
+// or in stepwise mode 1 Enter, 2 Delete, 3 X; sys_go_on cleared by Esc.
+int hatch_find_contour(int mode, int tag);
 
 // inside: run the contour search; kind 1 hatching and section properties,
 // 2..6 offset contours; again: after the first hatch of the command; cross:

@@ -165,10 +165,7 @@ void hatch_section_props_cmd()
     hatch_section.vert.reserve(4 * STRIPS_START);
     uint8_t kept_modified = drw_modified;
     bool lines_added = false;
-    // A region from a point inside needs the contour search; until it is
-    // there the dialog starts with the picked entities.
-    static int kind = -1, choice = 0;
-    if (kind < 0) kind = hatch_find_contour ? 0 : 1;
+    static int kind = 0, choice = 0;
     for (;;) {
         sys_go_on = 1, inp_back = 0, inp_break = 0;
         hatch_section_strips_dialog(&kind, &choice);

@@ -20,6 +20,7 @@
 #include "annotate/hatch/hatch_con.h"
 #include "annotate/hatch/hatch_fill.h"
 #include "annotate/hatch/hatch_section.h"
+#include "annotate/tests/hatch_fixture.h"
 #include "command/cmd_loop.h"
 #include "command/tests/inp_fixture.h"
 #include "core/con_reader.h"
@@ -146,26 +147,18 @@ HatchLineDef dash(int m, std::vector<double> v)
     return d;
 }
 
-class Hatch : public ScreenInput {
+class Hatch : public HatchDrawing {
 protected:
     void SetUp() override
     {
-        ScreenInput::SetUp();
-        ent_undo_step = 0;
-        ViewWindow v = {-100, -100, view_px_w - 100.0, view_px_h - 100.0};
-        view_set_window(&v);
-        drw_values[DRW_VAL_SCALE] = 1;
-        drw_header[DRW_HDR_UNITS] = 1;
-        geo_tol_coarse = 0.01, sol_tol_dist = 0.0001, geo_tol_point = 0.001;
-        hatch_section_clear();
+        HatchDrawing::SetUp();
         hatch_plain_insertion = 0;
         DeleteFileA(user_file().c_str());
     }
     void TearDown() override
     {
-        hatch_section_clear();
         DeleteFileA(user_file().c_str());
-        ScreenInput::TearDown();
+        HatchDrawing::TearDown();
     }
     // The text of the message box a call shows (answered with Enter).
     template <class F> static std::string box_of(F call)

@@ -6,7 +6,8 @@ degrees (its two entities picked with the mouse, Enter hatches) and then,
 in the same command, the square; "pattpick" shows the pattern preview,
 steps through every shipped pattern (a picture of each is kept as
 hatch_pattern_NN.png) and hatches a third region with the pattern chosen;
-"sectprops" measures the rectangle and shows its results; "hatchpat"
+"sectprops" measures the rectangle found from a point inside and shows
+its results; "hatchpat"
 redefines the first pattern, which the user's "hatch.con" then holds.
 What the commands drew is read from screenshots compared with the drawing
 before; the last screenshot is kept as hatch_regions.png.
@@ -29,23 +30,11 @@ check = e2e.check
 
 
 def changed_count(a, b, view, y, x0, x1):
-    """Pixels that differ along the world row y from x0 to x1."""
-    _, sy = view.at(x0, y)
-    sx0, _ = view.at(x0, y)
-    sx1, _ = view.at(x1, y)
-    return sum(1 for sx in range(sx0, sx1 + 1) if a.px(sx, sy) != b.px(sx, sy))
+    return e2e.changed_count(a, b, view, y, x0, x1)
 
 
 def wait_for_change(before, what, seconds=20):
-    """A screenshot once the screen differs from before (a dialog opened or
-    closed); None when nothing changed in time."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        time.sleep(0.5)
-        shot = e2e.Shot(os.path.join(WORK, what))
-        if shot.data != before.data:
-            return shot
-    return None
+    return e2e.wait_for_change(before, os.path.join(WORK, what), seconds)
 
 
 def hatching():
@@ -63,6 +52,7 @@ def hatching():
         e2e.typed_line([(300, 100), (300, 200), (100, 200), (100, 100)])
         e2e.typed_line([(315, 100), (395, 100), (395, 180), (315, 180), (315, 100)])
         e2e.typed_line([(100, 230), (300, 230), (300, 290), (100, 290), (100, 230)])
+        e2e.typed_line([(315, 230), (395, 230), (395, 290), (315, 290), (315, 230)])
         e2e.park_pointer()
         drawn = e2e.Shot(os.path.join(WORK, "hatch_drawn.png"))
 
@@ -92,6 +82,30 @@ def hatching():
         check(outside == 0, "hatchpick: %d pixels changed outside the regions" % outside)
         third = changed_count(drawn, plain, view, 260, 105, 295)
         check(third == 0, "hatchpick: the third region is left alone (%d)" % third)
+
+        # Cross hatching: the switch key F4 at the settings turns it on; at
+        # 0 degrees, 10 apart, the fourth region gets lines both ways.
+        e2e.command("hatchpick")
+        time.sleep(0.5)
+        e2e.keys("F4")
+        time.sleep(0.5)
+        e2e.type_text("0,10")
+        e2e.keys("Return")
+        time.sleep(0.6)
+        e2e.click(view, 355, 230, wait=0.6)
+        e2e.keys("Return")
+        e2e.park_pointer()
+
+        def across(shot):
+            return (changed_count(plain, shot, view, 265, 320, 390),
+                    sum(1 for y in range(235, 286) if e2e.changed_near(plain, shot, *view.at(357, y), 0)))
+        crossed = e2e.shot_until(os.path.join(WORK, "hatch_cross.png"), lambda s: min(across(s)) >= 3)
+        vertical, horizontal = across(crossed)
+        check(vertical >= 3 and horizontal >= 3,
+              "hatchpick with F4: cross hatching, %d vertical and %d horizontal lines met" % (vertical, horizontal))
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        plain = e2e.Shot(os.path.join(WORK, "hatch_plain_cross.png"))
 
         # Pattern hatching: the preview shows every pattern in turn (focus
         # on "Next", Enter), the last one before the first comes back; OK.
@@ -145,8 +159,9 @@ def hatching():
         check(dialog is not None, "sectprops: the strips dialog opened")
         e2e.keys("Return")
         time.sleep(1.0)
+        # The region from a point inside: its bottom edge, then the point.
         e2e.click(view, 200, 100, wait=0.6)
-        e2e.click(view, 300, 150, wait=0.6)
+        e2e.click(view, 200, 150, wait=1.0)
         e2e.park_pointer()
         before = e2e.Shot(os.path.join(WORK, "hatch_sect_picked.png"))
         e2e.keys("Return")

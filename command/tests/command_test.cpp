@@ -310,9 +310,9 @@ TEST_F(CommandLoop, TheStartActsOnTheStartUpFlagsAndOpensTheFirstDrawing)
 
 TEST_F(CommandLoop, HotKeysRunTheirBindingInTheMiddleOfAnInput)
 {
-    enum { F1 = 187, F2 = 188, F9 = 195 };
+    enum { F9 = 195, SHIFT_F1 = 212 };
     strcpy(cmd_last_text, "line");
-    EXPECT_EQ(cmd_run_hot_key(F2), 0);   // "redraw"
+    EXPECT_EQ(cmd_run_hot_key(SHIFT_F1), 0);   // "redraw"
     EXPECT_EQ(cmd_ran, std::vector<int>{224});
     EXPECT_STREQ(cmd_last_text, "line");
     EXPECT_EQ(cmd_hot_running, 0);
@@ -341,14 +341,13 @@ TEST_F(CommandLoop, HotKeysRunTheirBindingInTheMiddleOfAnInput)
         scr_prompt_clear();
         PromptWatch watch;
         watch.answer(msg(3543), kEsc);
-        cmd_run_hot_key(F2);
+        cmd_run_hot_key(SHIFT_F1);
         EXPECT_TRUE(watch.answered());
     }
     EXPECT_TRUE(cmd_ran.empty());
     EXPECT_EQ(sys_go_on, 1);
     EXPECT_EQ(inp_break + inp_back + inp_pending_key, 0);
     inp_dialog_open = 0;
-    (void)F1;
 }
 
 TEST_F(CommandLoop, AHotKeyDuringAHotKeyCommandRunsOnlyHelpSwitchesOrDuringViews)

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "command/inp_point.h"
+#include "command/inp_select.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "model2d/ent_draw.h"
+#include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
@@ -43,6 +45,21 @@ void get_point(int msg, int kind, double* x, double* y)
     inp_point_state = 0;
     sys_go_on = 1;
     inp_get_point(msg_text(msg), kind, &flag, x, y);
+}
+
+int pick_entity(int msg, int kinds, EntityNode** node, double* x, double* y)
+{
+    int result = 0;
+    double rect[4];
+    uint8_t flag = 1;
+    *node = nullptr;
+    *x = *y = 0;
+    ent_sel_scope = 0;
+    ent_sel_kinds = kinds;
+    sys_go_on = 1;
+    inp_pick_entity(msg_text(msg), 0, &flag, &result, rect, x, y, node);
+    ent_sel_kinds = 0;
+    return result;
 }
 
 // A switch action ended the input: takes it back and says so.

@@ -4,6 +4,7 @@
 #pragma once
 
 struct DialogForm;
+struct EntityNode;
 
 namespace ed_input {
 
@@ -11,6 +12,10 @@ void ask(int msg);
 void read_reals(int msg, int n, double* v);
 void read_ints(int msg, int n, int* v);
 void get_point(int msg, int kind, double* x, double* y);
+// One entity picked (scope 0, the kind filter given): the pick's result,
+// 0 nothing, 1 an entity in *node picked at (x, y), 2 a window; sys_go_on
+// 0 when the input ended.
+int pick_entity(int msg, int kinds, EntityNode** node, double* x, double* y);
 int took_switch();
 int took_switch2();
 // After an option (a dialog, a measurement) opened from an input: 0 when

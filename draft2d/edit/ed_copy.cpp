@@ -229,6 +229,19 @@ std::vector<EntityNode*> ed_members_and_head(EntityNode* node, int owner)
 
 double ed_view_width() { return view_zoom_copy.x1 - view_zoom_copy.x0; }
 
+void ed_measure_record(const EntityRecord* e, double* box)
+{
+    scr_extents[0] = scr_extents[1] = 1e38;
+    scr_extents[2] = scr_extents[3] = -1e38;
+    uint8_t kept_track = scr_track_ext, kept_out = scr_output_on;
+    scr_track_ext = 1;
+    scr_output_on = 0;
+    ent_draw_record(e);
+    scr_track_ext = kept_track;
+    scr_output_on = kept_out;
+    for (int i = 0; i < 4; ++i) box[i] = scr_extents[i];
+}
+
 void ed_mark_arrow(int id, double x0, double y0, double x1, double y1)
 {
     begin_mark(id, x0, y0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct EntityNode;
+struct EntityRecord;
 
 // Settings kept while the program runs.
 extern int ed_copy_count;         // copies of command 54
@@ -40,6 +41,9 @@ void ed_transform_select(int msg, int kinds);
 void ed_mark_arrow(int id, double x0, double y0, double x1, double y1);
 void ed_mark_box(int id, double x, double y);
 double ed_view_width();
+// The box (xmin, ymin, xmax, ymax) of a record as its drawing reaches,
+// measured without output.
+void ed_measure_record(const EntityRecord* e, double* box);
 // The selected entities, each unselected (owner: the caller's walk id).
 std::vector<EntityNode*> ed_take_selection(int owner);
 // The members of a block or group and then its head (a plain entity: itself).

@@ -18,7 +18,6 @@ namespace {
 const double RAD_TO_DEG = 57.29577951308232;
 enum { TEXT_MAX = 500 };
 
-bool is_linear(int k) { return k == -2 || k == -3 || k == -4 || k == -9 || k == -10 || k == -11; }
 bool is_aligned(int k) { return k == -4 || k == -11; }
 
 double dir_of(double x0, double y0, double x1, double y1)
@@ -55,7 +54,7 @@ bool read_dim(EntityRecord* e, Stretch* s)
     s->last = e->n_ints - 1;
     if (s->last < 4 || s->last >= ENT_MAX_INTS) return false;
     s->kind = e->ints[s->last];
-    if (!is_linear(s->kind)) return false;
+    if (!ed_dim_linear_kind(s->kind)) return false;
     s->n = e->ints[1] == 1 ? 1 : 3;
     s->T = s->n != 1;
     s->i1 = s->n == 1 ? 9 : 13;

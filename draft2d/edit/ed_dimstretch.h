@@ -17,11 +17,16 @@ struct Seg2;
 // layer.  format_value(kind, record, value): kind 0 a plain length; writes
 // the value (times the dimension value factor) as the record's whole text,
 // setting the text count and integers[2] to its length + 1.  While it is
-// null the value is written with "%g" and the factor is 1.
+// null the value is written with "%g" and the factor is 1.  value_factor:
+// the factor format_value multiplies lengths by (null: 1).
 struct EdDimHost {
     void (*format_value)(int kind, EntityRecord* e, double value);
+    double (*value_factor)();
 };
 extern EdDimHost ed_dim_host;
+
+// The linear kinds: horizontal (-2, -9), vertical (-3, -10), aligned (-4, -11).
+inline bool ed_dim_linear_kind(int k) { return k == -2 || k == -3 || k == -4 || k == -9 || k == -10 || k == -11; }
 
 // form 0: the cut line and the side point (sx, sy) are given; form 1: (sx,
 // sy) is a picked point, and the cut (the perpendicular through the middle

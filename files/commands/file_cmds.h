@@ -65,13 +65,7 @@ void file_reset_drawing();
 void file_load_defaults();
 int file_read_defaults();        // 0, or -1 when "defdr.con" cannot be read
 void file_save_defaults();       // command 123
-void file_format_name(double w, double h, char* out, int inch);
 void file_sheet_grid_defaults(double* steps, double w, double h, int inch);
-// A dialog of count labelled fields for values (each checked against min and
-// max); 1 when OK took them, 0 after Back or Cancel (sys_go_on 0).
-int file_sheet_size_dialog(double* values, const char* const* labels, const char* title, int count, double min,
-                           double max, int check_flags);
-int file_scale_value_dialog(double* value, const char* prompt, double min, double max, int check_flags);
 
 // Inserting a drawing (command 121) or placing copies of a block file
 // (mode 1: command 130; mode 0: one copy at (x, y) of the named file from a

@@ -15,6 +15,7 @@
 #include "core/sys_paths.h"
 #include "mech/calc/calc_commands.h"
 #include "ui/tests/dlg_user.h"
+#include "mech/tests/calc_dialog_fixture.h"
 #include "mech/tests/calc_fixture.h"
 #include "model2d/geo_kernel.h"
 #include "ui/dlg.h"
@@ -24,40 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class CalcDialogs : public ::testing::Test {
-protected:
-    std::map<std::string, std::string> seen;
-
-    void SetUp() override
-    {
-        ASSERT_EQ(msg_load_file(build_path("lang/estr.en").c_str()), 0);
-        // The data directory as the installation lays it out: the tables
-        // and the generated pictures side by side.
-        fs::remove_all("calcdata");
-        fs::create_directories("calcdata");
-        for (const auto& dir : {source_path("data/calc"), build_path("calc")})
-            for (const auto& e : fs::directory_iterator(dir))
-                if (e.path().extension() == ".dat" || e.path().extension() == ".dwb")
-                    fs::copy_file(e.path(), fs::path("calcdata") / e.path().filename());
-        snprintf(sys_data_dir, sizeof sys_data_dir, "calcdata\\");
-        // The pictures' texts are drawn in the stroke fonts of the build.
-        snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\", build_path("fonts").c_str());
-        drw_header[DRW_HDR_UNITS] = 1;
-        input_timing_choice1 = 2;   // a click on a list entry picks it
-        sys_go_on = 1;
-        con_error = 0;
-        inp_break = inp_back = inp_pending_key = 0;
-    }
-    void TearDown() override
-    {
-        for (const std::string& f : take_user_faults())
-            ADD_FAILURE() << "user: " << f;
-        sys_data_dir[0] = 0;
-        sys_lib_dir[0] = 0;
-    }
-    void note(const std::string& key, const std::string& value) { seen[key] = value; }
-};
 
 // ------------------------------------------------------------ key joint
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/con_reader.h"
@@ -27,6 +28,22 @@ inline void write_scratch(const std::string& name, const std::string& bytes)
     ASSERT_NE(f, nullptr) << name;
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
+}
+
+// The data directory as the installation lays it out, in dir (a folder of
+// the test's directory, made anew): the shipped tables and the generated
+// pictures side by side; the pictures' texts drawn in the build's fonts.
+inline void calc_install_data(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& from : {source_path("data/calc"), build_path("calc")})
+        for (const auto& e : fs::directory_iterator(from))
+            if (e.path().extension() == ".dat" || e.path().extension() == ".dwb")
+                fs::copy_file(e.path(), fs::path(dir) / e.path().filename());
+    snprintf(sys_data_dir, sizeof sys_data_dir, "%s\\", dir.c_str());
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\", build_path("fonts").c_str());
 }
 
 // The build's catalogue loaded, the reader flags as a command finds them, and

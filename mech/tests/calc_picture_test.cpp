@@ -13,7 +13,8 @@ namespace {
 TEST(CalcPictures, EachDialogPictureIsADrawing)
 {
     const char* names[] = {"key", "splineway", "pin", "screw", "circle", "h_circle", "ellipse",
-                           "square", "rectangle", "hexagon", "ten_spring", "ext_spring", "beam"};
+                           "square", "rectangle", "hexagon", "ten_spring", "ext_spring", "beam",
+                           "rro", "rkk", "rrr", "rkr", "rrh"};
     static unsigned char scratch[FIO_COORDS_SCRATCH];
     static EntityRecord rec;
     for (const char* name : names) {

@@ -513,9 +513,30 @@ TEST_F(Text, FontsLoadAndMeasure)
         if (f == 6) continue;   // no Cyrillic face is shipped
         scr_text_width("X", 1, 1, f);
         EXPECT_NE(scr_font_glyph('Q'), nullptr) << f;
+        // The signs of dimension texts: diameter, plus-minus, degree.
+        for (int sign : {237, 241, 248}) EXPECT_NE(scr_font_glyph(sign), nullptr) << f << " " << sign;
     }
     scr_load_font(0, "simplex");
     scr_font_current = 1;
+}
+
+TEST_F(Text, DimensionSignsAreDrawnWhereTheyBelong)
+{
+    use_build_fonts();
+    // Height 40 from the baseline y = 150: the degree sign sits at the top
+    // of the capitals, the diameter sign spans them, plus-minus lies between.
+    struct Case {
+        const char* text;
+        int top, bottom;   // ink expected from y bottom to y top, none below bottom
+    } cases[] = {{"\xF8", 190, 172}, {"\xED", 190, 150}, {"\xF1", 185, 152}};
+    for (const Case& c : cases) {
+        reset_output();
+        const double place[6] = {50, 150, 40, 0, 0, 1};
+        scr_draw_text_at(1, c.text, place);
+        scr_line_flush(0, 0, 0);
+        EXPECT_GT(ink_count(45, row_of(c.top + 2), 100, row_of(c.bottom)), 10) << (int)(uint8_t)c.text[0];
+        EXPECT_EQ(ink_count(45, row_of(c.bottom - 3), 100, row_of(140)), 0) << (int)(uint8_t)c.text[0];
+    }
 }
 
 TEST_F(Text, StrokeTextOnScreen)

@@ -12,28 +12,11 @@
 #include <io.h>
 
 #include "core/sys_settings.h"
+#include "output/bench/bench_util.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/view_map.h"
 #include "output/plot/plot.h"
-
-static double now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return (double)c.QuadPart / (double)f.QuadPart;
-}
-
-static long file_size(const char* name)
-{
-    FILE* f = fopen(name, "rb");
-    if (!f) return -1;
-    fseek(f, 0, SEEK_END);
-    long n = ftell(f);
-    fclose(f);
-    return n;
-}
 
 int main(int argc, char** argv)
 {
@@ -76,11 +59,11 @@ int main(int argc, char** argv)
     }
     double paper[2] = {841, 594};
     static const int16_t off[2] = {0, 0};
-    double t0 = now();
+    double t0 = bench_now();
     plot_file_write("bench.plt", paper, 0, 0, 0, off, 1);
-    double t1 = now();
+    double t1 = bench_now();
     printf("plot of %d entities without software line types: %.3f s, %ld bytes\n", n, t1 - t0,
-           file_size("bench.plt"));
+           bench_file_size("bench.plt"));
 
     FILE* f = fopen("dash.con", "wb");
     fputs("2\r\n1;1\r\n3\r\n6;1;3;1\r\n4\r\n4;1\r\n5\r\n6;2\r\n6\r\n5;1;1;1;1;1\r\n7\r\n6;1;1;1\r\n", f);
@@ -90,7 +73,7 @@ int main(int argc, char** argv)
     plot_dash_active = 1;
     int before = 0;
     for (EntityNode* p = ent_list_head; p; p = p->older) before++;
-    double t2 = now();
+    double t2 = bench_now();
     EntityNode* head = nullptr;
     plot_dash_split(1, &head, 1);
     int pieces = 0;
@@ -99,15 +82,15 @@ int main(int argc, char** argv)
         pieces++;
         bytes += (long)sizeof(EntityNode) + ent_data_size(p->n_ints, p->n_text, p->n_reals, p->n_links);
     }
-    double t3 = now();
+    double t3 = bench_now();
     plot_file_write("bench_dash.plt", paper, 0, 0, 0, off, 1);
-    double t4 = now();
+    double t4 = bench_now();
     plot_dash_split(0, &head, 1);
     plot_dash_release();
     int after = 0;
     for (EntityNode* p = ent_list_head; p; p = p->older) after++;
     printf("plot with software line types: split %.3f s, plot %.3f s, %ld bytes\n", t3 - t2, t4 - t3,
-           file_size("bench_dash.plt"));
+           bench_file_size("bench_dash.plt"));
     printf("dash pieces at the peak: %d, %.1f MB\n", pieces, bytes / 1048576.0);
     drw_clear_model(0);
     return after == before ? 0 : 1;

@@ -90,10 +90,21 @@ void plot_settings_refresh();
 // Reads "plotters.con": the entries, or an empty list with *bad_line the
 // line that is incomplete (0 when the file is missing or fine).
 int plot_read_plotters(const char* path, PlotterEntry** out, int* bad_line);
+// A list file read whole line by line: open with the reader reset (the
+// descriptor, -1 when it does not open), and closed again with the reader
+// reset (the line reached, at least 1).
+int con_list_open(const char* path, int32_t limit);
+int con_list_close(int fd);
 // Copies an entry into the settings and the working copies.
 void plot_take_entry(const PlotterEntry& e, int index);
 // The command line of "plt.con", whole ("" and 0 when the file is missing).
 int plot_read_spool(std::string* out);
+// The command line of a spool command file (its first line that is neither
+// blank nor a comment, whole): 1, or 0 and "" when the file is missing.
+int spool_read_command(const char* file, std::string* out);
+// Writes a spool command file through the safe replacement: the comment
+// lines of the messages given, an empty line, the command, an empty line.
+int spool_write_command(const char* file, const int* comments, int n, const char* command);
 // Writes "plt.con", "vplt.con", "cplt.con" through the safe replacement:
 // 0, or -1 (logged, the previous file kept).
 int plot_write_spool(const char* command);
@@ -160,6 +171,9 @@ double plot_dash_scale(const double* paper, int scale_choice, int area_choice);
 void plot_tile_grid(double sheet_w, double sheet_h, int* columns, int* rows);
 
 void plot_cmd();
+// The proposed output file of the drawing: dir, the drawing's name without
+// its folder and extension, ext; "" for a drawing not yet named.
+void plot_propose_name(char* out, const char* dir, const char* ext);
 int plot_dialog(double* paper, int* rotate, int* area, int* scale_choice, int* to_file, char* name);
 
 // ---- the setup dialogs (plot_dialogs.cpp) ----------------------------------
@@ -168,6 +182,10 @@ int plot_setup_dialog();
 void plot_paper_dialog();
 void plot_pen_speed_dialog();
 void plot_pen_map_dialog(int pens);
+// One pen's row of a pen dialog: a row break, the button "n.", the pen's
+// colour sample and its label; the button's index (the label's in *label_item).
+struct DialogForm;
+int plot_pen_row(DialogForm** f, int pen, const char* label, int width, int* label_item);
 
 // ---- templates -------------------------------------------------------------
 

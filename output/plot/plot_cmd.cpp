@@ -31,21 +31,6 @@ void name_message(int n, const char* name)
     dlg_message(text, 0);
 }
 
-// The proposed plot file: the plot folder, the drawing's name, ".plt".
-void propose_name(char* out)
-{
-    out[0] = 0;
-    if (strstr(drw_file_name, "NONAME") || !drw_file_name[0]) return;
-    const char* base = drw_file_name;
-    for (const char* p = drw_file_name; *p; p++)
-        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
-    char stem[DLG_TEXT_SIZE];
-    snprintf(stem, sizeof stem, "%s", base);
-    char* dot = strrchr(stem, '.');
-    if (dot) *dot = 0;
-    snprintf(out, DLG_TEXT_SIZE, "%s%s.plt", sys_plot_dir, stem);
-}
-
 // A paper length from its field: 1 taken.
 int paper_value(DialogForm* f, int field, double* v, const char* text)
 {
@@ -98,6 +83,20 @@ int check_file(char* name)
 }
 
 }   // namespace
+
+void plot_propose_name(char* out, const char* dir, const char* ext)
+{
+    out[0] = 0;
+    if (strstr(drw_file_name, "NONAME") || !drw_file_name[0]) return;
+    const char* base = drw_file_name;
+    for (const char* p = drw_file_name; *p; p++)
+        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+    char stem[DLG_TEXT_SIZE];
+    snprintf(stem, sizeof stem, "%s", base);
+    char* dot = strrchr(stem, '.');
+    if (dot) *dot = 0;
+    snprintf(out, DLG_TEXT_SIZE, "%s%s%s", dir, stem, ext);
+}
 
 int plot_dialog(double* paper, int* rotate, int* area, int* scale_choice, int* to_file, char* name)
 {
@@ -190,7 +189,7 @@ void plot_cmd()
     if (inch) plot_offset[0] /= 25.4, plot_offset[1] /= 25.4;
     double paper[2] = {drw_values[DRW_VAL_SHEET_W], drw_values[DRW_VAL_SHEET_H]};
     char name[DLG_TEXT_SIZE];
-    propose_name(name);
+    plot_propose_name(name, sys_plot_dir, ".plt");
     if (plot_dialog(paper, &keep_rotate, &keep_area, &keep_scale, &keep_to_file, name)) {
         if (plot_use_dash && !plot_dash_table) plot_dash_load();
         plot_notice(MSG(413));

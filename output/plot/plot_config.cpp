@@ -27,16 +27,34 @@ void plot_settings_refresh()
     plot_origin_code = plot_centred_mode >= 1 && plot_centred_mode <= 9 ? plot_centred_mode : 5;
 }
 
+int con_list_open(const char* path, int32_t limit)
+{
+    int fd = _open(path, _O_RDONLY | _O_BINARY);
+    if (fd < 0) return -1;
+    con_load_text(1, fd, limit);
+    sys_go_on = 1;
+    con_error = 0;
+    con_line_no = 0;
+    return fd;
+}
+
+int con_list_close(int fd)
+{
+    int line_no = con_line_no;
+    _close(fd);
+    con_load_text(0, fd, 0);
+    sys_go_on = 1;
+    con_error = 0;
+    con_line_no = 0;
+    return line_no > 0 ? line_no : 1;
+}
+
 int plot_read_plotters(const char* path, PlotterEntry** out, int* bad_line)
 {
     *out = nullptr;
     *bad_line = 0;
-    int fd = _open(path, _O_RDONLY | _O_BINARY);
+    int fd = con_list_open(path, -1);
     if (fd < 0) return 0;
-    con_load_text(1, fd, -1);
-    sys_go_on = 1;
-    con_error = 0;
-    con_line_no = 0;
     char line[CON_LINE_SIZE];
     con_read_line(1, fd, line);
     int n = atoi(line);
@@ -69,15 +87,10 @@ int plot_read_plotters(const char* path, PlotterEntry** out, int* bad_line)
         con_error = 0;
         list.push_back(e);
     }
-    int line_no = con_line_no;
     bool bad = con_error || (int)list.size() < n;
-    _close(fd);
-    con_load_text(0, fd, 0);
-    sys_go_on = 1;
-    con_error = 0;
-    con_line_no = 0;
+    int line_no = con_list_close(fd);
     if (bad) {
-        *bad_line = line_no > 0 ? line_no : 1;
+        *bad_line = line_no;
         return 0;
     }
     *out = (PlotterEntry*)calloc((size_t)list.size() + 1, sizeof(PlotterEntry));
@@ -99,17 +112,35 @@ void plot_take_entry(const PlotterEntry& e, int index)
     plot_settings_refresh();
 }
 
-int plot_read_spool(std::string* out)
+int spool_read_command(const char* file, std::string* out)
 {
     out->clear();
-    int fd = con_begin_read("plt.con", 1, -1);
+    char path[SYS_DIR_SIZE];
+    con_locate_file(file, path, 1);
+    int fd = path[0] ? _open(path, _O_RDONLY | _O_BINARY) : -1;
     if (fd < 0) return 0;
-    char line[CON_LINE_SIZE];
-    con_read_line(1, fd, line);
-    if (!con_error) *out = line;
-    con_end_read(fd);
+    std::string text;
+    char buf[4096];
+    int n;
+    while ((n = _read(fd, buf, sizeof buf)) > 0) text.append(buf, (size_t)n);
+    _close(fd);
+    // The first line that is neither blank nor a comment, whole.
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        *out = line;
+        break;
+    }
     return 1;
 }
+
+int plot_read_spool(std::string* out) { return spool_read_command("plt.con", out); }
 
 int plot_write_config(const char* name, const std::string& body)
 {
@@ -134,15 +165,20 @@ static void add_line(std::string& s, const char* text)
     s += "\r\n";
 }
 
-int plot_write_spool(const char* command)
+int spool_write_command(const char* file, const int* comments, int n, const char* command)
 {
     std::string s;
-    add_line(s, msg_text(MSG(3337)));
-    add_line(s, msg_text(MSG(3262)));
+    for (int k = 0; k < n; k++) add_line(s, msg_text(comments[k]));
     add_line(s, "");
     add_line(s, command);
     add_line(s, "");
-    return plot_write_config("plt.con", s);
+    return plot_write_config(file, s);
+}
+
+int plot_write_spool(const char* command)
+{
+    static const int comments[2] = {MSG(3337), MSG(3262)};
+    return spool_write_command("plt.con", comments, 2, command);
 }
 
 static int write_pairs(const char* name, int first, int second, const int16_t* v, int n)

@@ -228,6 +228,19 @@ void plot_pen_speed_dialog()
     });
 }
 
+int plot_pen_row(DialogForm** f, int pen, const char* label, int width, int* label_item)
+{
+    dlg_add_row_break(f);
+    char cap[8];
+    snprintf(cap, sizeof cap, "%d.", pen);
+    int button = dlg_add_button(f, 3, cap, "", 0, 0, 0, 0, 0, -1);
+    int sample = dlg_add_sample(f, 1, pen, -1);
+    dlg_attach_label(f, sample, button);
+    *label_item = dlg_add_label(f, label, width, -1);
+    dlg_attach_label(f, *label_item, sample);
+    return button;
+}
+
 void plot_pen_map_dialog(int pens)
 {
     int m = pens > 0 ? pens : 8;
@@ -236,16 +249,7 @@ void plot_pen_map_dialog(int pens)
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(3324)), 60, -1);
     int buttons[9], labels[9];
-    for (int k = 0; k < 9; k++) {
-        dlg_add_row_break(&f);
-        char cap[8];
-        snprintf(cap, sizeof cap, "%d.", k + 1);
-        buttons[k] = dlg_add_button(&f, 3, cap, "", 0, 0, 0, 0, 0, -1);
-        int sample = dlg_add_sample(&f, 1, k + 1, -1);
-        dlg_attach_label(&f, sample, buttons[k]);
-        labels[k] = dlg_add_label(&f, format_int(MSG(3325), map[k]).c_str(), 20, -1);
-        dlg_attach_label(&f, labels[k], sample);
-    }
+    for (int k = 0; k < 9; k++) buttons[k] = plot_pen_row(&f, k + 1, format_int(MSG(3325), map[k]).c_str(), 20, &labels[k]);
     CfgButtons b = cfg_add_buttons(&f);
     cfg_run(f, b.back, [&](int item, int, const char*, int* mode) {
         if (cfg_back_or_cancel(b, item, mode)) return;

@@ -15,6 +15,7 @@
 #include "files/formats/file_safe.h"
 #include "output/plot/plot.h"
 #include "output/print/prn.h"
+#include "output/print/prn_raster.h"
 #include "output/print/prn_text.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg.h"
@@ -115,7 +116,12 @@ void prn_free_printers()
     for (int k = 0; k < prn_printer_count; k++) {
         PrintDriverContext& c = prn_printers[k].context;
         free(c.option_bytes);
-        if (prn_printers[k].driver_type != PRN_DRIVER_WINDOWS && c.driver_data) prn_def_free((PrnDefinition*)c.driver_data);
+        int type = prn_printers[k].driver_type;
+        if (type >= PRN_DRIVER_ROWS && type <= PRN_DRIVER_COL24X2) {
+            prn_raster_release(&c);
+            continue;
+        }
+        if (type != PRN_DRIVER_WINDOWS && c.driver_data) prn_def_free((PrnDefinition*)c.driver_data);
         free(c.driver_data);
     }
     free(prn_printers);
@@ -181,8 +187,8 @@ int prn_fill_slots(int type)
 {
     if (type == PRN_DRIVER_WINDOWS) prn_driver = win_print_driver;
     else if (type == PRN_DRIVER_VECTOR) prn_driver = prn_vector_driver;
+    else if (type >= PRN_DRIVER_ROWS && type <= PRN_DRIVER_COL24X2) prn_driver = prn_raster_driver(type);
     else {
-        // The raster printers have no driver here yet.
         prn_driver = PrintDriver{};
         return 0;
     }

@@ -89,9 +89,9 @@ def typed_commands():
         e2e.keys("Return", "Escape", "Return", "Escape", "F12")
         e2e.type_text("  DEVRKK")
         e2e.keys("Return", "Escape", "ctrl+l", "Escape")
-        # F2 runs "redraw" as a hot key in the middle of the command line;
-        # it repaints from the pixel caches and asks nothing.
-        e2e.keys("F2", "Escape")
+        # Shift+F1 runs "redraw" as a hot key in the middle of the command
+        # line; it repaints from the pixel caches and asks nothing.
+        e2e.keys("shift+F1", "Escape")
         # Undo and redo in the empty drawing: each says there is nothing to
         # do and waits for a key.
         e2e.type_text("undo")

@@ -112,6 +112,21 @@ def drafting():
               "gap: the quarter between the points is cut away")
         check(e2e.changed_near(empty, gap, *view.at(300, 200)), "gap: the rest of the circle stays")
 
+        # The switch key F4 at the selection of "delete" offers the whole
+        # drawing; Enter answers yes and everything is gone.
+        e2e.command("delete")
+        e2e.keys("F4")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        e2e.park_pointer()
+
+        def gone(shot):
+            return not (e2e.changed_near(empty, shot, *view.at(300, 200), 1)
+                        or e2e.changed_near(empty, shot, *view.at(200, 100), 1))
+        cleared = e2e.shot_until(os.path.join(WORK, "cleared.png"), gone)
+        check(gone(cleared), "delete with the switch key F4: the whole drawing is deleted")
+        e2e.keys("Escape")
+
         # Every command of the set starts and ends with Escape at its first question.
         names = ["line", "arrowline", "linefile", "arc3p", "circle3p", "corner", "chamfer", "round", "extend",
                  "split", "gap", "breakmark", "arc2circ", "unbind"]

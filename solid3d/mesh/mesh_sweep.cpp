@@ -9,6 +9,7 @@
 #include "model2d/geo_kernel.h"
 #include "solid3d/mesh/mesh_arcs.h"
 #include "solid3d/mesh/mesh_data.h"
+#include "solid3d/mesh/mesh_two_profile.h"
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/mesh/sol_xform.h"
 #include "solid3d/model/sol_host.h"
@@ -593,8 +594,14 @@ void mesh_segment_normal(Point3D* out, const double* seg, int left, int revolve,
 int sol_mesh_generate(SolidRecord* solid, int kind)
 {
     if (sol_is_kind(solid, SOL_NO_PROFILE)) return 0;
-    if (kind < SOL_KIND_REVOLVE || kind > SOL_KIND_RULED) return 0;   // kinds 5 to 7 are not meshed here
     if (!solid->path_codes || solid->path_codes[0] <= 0) return 0;
+    if (kind >= SOL_KIND_TRANSITION && kind <= SOL_KIND_BLEND) {
+        mesh_generate_two_profile(solid, kind);
+        if (solid->faces && solid->axis_code && solid->frame_point_count >= 8 && sol_host.axis_map)
+            sol_host.axis_map(solid, solid->axis_code);
+        return 0;
+    }
+    if (kind < SOL_KIND_REVOLVE || kind > SOL_KIND_RULED) return 0;
     Gen g;
     g.solid = solid;
     g.kind = kind;

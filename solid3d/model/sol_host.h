@@ -62,6 +62,10 @@ struct SolHost {
     void* (*ops_context)(void* record, int direction);
     void (*ops_context_free)(void* record);
     void (*ops_forget)();
+    // The groups of the model counted by kind bit: named (1), identical
+    // copies (2), merged (0x10), links (4), part definitions (8), in this
+    // order into counts.
+    void (*group_counts)(int32_t counts[5]);
     // In place of dlg_message: text, mode (0 box, 1 prompt line).
     void (*message)(const char* text, int mode);
     // In place of scr_mark_plus and scr_mark_delete.

@@ -11,6 +11,7 @@
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/profile/prof_chain.h"
+#include "solid3d/profile/prof_pick.h"
 #include "solid3d/view/mesh_tess.h"
 
 namespace solid_test {
@@ -55,35 +56,17 @@ inline ContourChain* chains_of(int kind, const Elems& e, ProfileSolidParams* p, 
     return chains;
 }
 
-// The contours of the second profile of a ruled solid follow each contour
-// of the first in turn.
+// The contours of the second profile follow each contour of the first in
+// turn.
 inline ContourChain* interleave(ContourChain* first, ContourChain* second)
 {
-    std::vector<ContourChain*> a, b;
-    for (ContourChain* c = first->next; c; c = c->next) a.push_back(c);
-    for (ContourChain* c = second->next; c; c = c->next) b.push_back(c);
-    ContourChain* head = first;
-    ContourChain* tail = head;
-    head->next = nullptr;
-    for (size_t i = 0; i < a.size(); i++) {
-        ContourChain* pair[2] = {a[i], i < b.size() ? b[i] : nullptr};
-        for (ContourChain* c : pair) {
-            if (!c) continue;
-            c->prev = tail;
-            c->next = nullptr;
-            tail->next = c;
-            tail = c;
-        }
-    }
-    second->next = nullptr;
-    prof_chains_free(second);
-    return head;
+    return prof_chains_interleave(first, second);
 }
 
 // A solid of the kind from one profile (and a second one for kind 4);
 // null when the builder refused the contours.
 inline SolidRecord* build_solid(int kind, const Elems& e, double extent, const Elems* second = nullptr,
-                                ProfileSolidParams* given = nullptr)
+                                ProfileSolidParams* given = nullptr, int kind6_bits = 0)
 {
     ProfileSolidParams p = given ? *given : params_for(kind, extent);
     int count = 0;
@@ -112,7 +95,7 @@ inline SolidRecord* build_solid(int kind, const Elems& e, double extent, const E
     int32_t words = 0;
     prof_contours_from_chains(chains, &elems, &contours, &words);
     prof_chains_free(chains);
-    SolidRecord* s = sol_new_from_profile(elems, kind, 0, contours, words, &p, 1);
+    SolidRecord* s = sol_new_from_profile(elems, kind, kind6_bits, contours, words, &p, 1);
     if (!s) prof_elems_free(elems);
     free(contours);
     return s;
@@ -128,35 +111,58 @@ inline int face_count(const SolidRecord* s)
 struct TriangleSink {
     const SolidRecord* solid;
     const MeshFace* face;
-    std::vector<int> tris;   // turned to agree with their face's normal
+    std::vector<int> face_tris;   // the face's triangles as the tessellation gives them
+    std::vector<int> tris;        // turned to agree with their face's normal
 };
 
 inline void take_triangle(void* ctx, int a, int b, int c)
 {
     TriangleSink* t = (TriangleSink*)ctx;
+    t->face_tris.insert(t->face_tris.end(), {a, b, c});
+}
+
+// The face's triangles turned to agree with its normal.  A triangle of no
+// area (points splitting a straight side) has no sense of its own: it keeps
+// the sense the tessellation gave the face's other triangles.
+inline void take_face(TriangleSink* t)
+{
     const Point3D* v = t->solid->vertices;
-    Point3D u = {v[b].x - v[a].x, v[b].y - v[a].y, v[b].z - v[a].z};
-    Point3D w = {v[c].x - v[a].x, v[c].y - v[a].y, v[c].z - v[a].z};
-    Point3D n = {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
-    double d = n.x * t->face->normal.x + n.y * t->face->normal.y + n.z * t->face->normal.z;
-    t->tris.push_back(a);
-    if (d < 0) {
-        t->tris.push_back(c);
-        t->tris.push_back(b);
-    } else {
-        t->tris.push_back(b);
-        t->tris.push_back(c);
+    const Point3D& fn = t->face->normal;
+    std::vector<double> d;
+    double agree = 0;
+    for (size_t i = 0; i + 2 < t->face_tris.size(); i += 3) {
+        const Point3D &a = v[t->face_tris[i]], &b = v[t->face_tris[i + 1]], &c = v[t->face_tris[i + 2]];
+        Point3D u = {b.x - a.x, b.y - a.y, b.z - a.z};
+        Point3D w = {c.x - a.x, c.y - a.y, c.z - a.z};
+        Point3D n = {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+        double s = n.x * fn.x + n.y * fn.y + n.z * fn.z;
+        double scale = (u.x * u.x + u.y * u.y + u.z * u.z) + (w.x * w.x + w.y * w.y + w.z * w.z);
+        d.push_back(std::fabs(s) > 1e-9 * scale ? s : 0);
+        agree += d.back();
     }
+    for (size_t i = 0; i + 2 < t->face_tris.size(); i += 3) {
+        double s = d[i / 3] != 0 ? d[i / 3] : agree;
+        t->tris.push_back(t->face_tris[i]);
+        if (s < 0) {
+            t->tris.push_back(t->face_tris[i + 2]);
+            t->tris.push_back(t->face_tris[i + 1]);
+        } else {
+            t->tris.push_back(t->face_tris[i + 1]);
+            t->tris.push_back(t->face_tris[i + 2]);
+        }
+    }
+    t->face_tris.clear();
 }
 
 // Every triangle of the solid (tessellated first), agreeing with its face.
 inline std::vector<int> triangles_of(SolidRecord* s)
 {
     mesh_tessellate_all(s);
-    TriangleSink sink = {s, nullptr, {}};
+    TriangleSink sink = {s, nullptr, {}, {}};
     for (const MeshFace* f = s->faces ? s->faces->next : nullptr; f; f = f->next) {
         sink.face = f;
         mesh_face_triangles(f, take_triangle, &sink);
+        take_face(&sink);
     }
     return sink.tris;
 }

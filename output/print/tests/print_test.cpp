@@ -439,9 +439,23 @@ TEST_F(Table, ShippedPrintersAndTheHpglDefinition)
     char path[SYS_DIR_SIZE];
     con_locate_file("prns.def", path, 1);   // copied from the installation
     prn_load_printers();
-    ASSERT_EQ(prn_printer_count, 2);
+    ASSERT_EQ(prn_printer_count, 5);
     EXPECT_EQ(prn_printers[0].driver_type, PRN_DRIVER_WINDOWS);
     EXPECT_EQ(prn_printers[1].driver_type, PRN_DRIVER_VECTOR);
+    // The raster printers: rows of PCL, 8 and 24 dot columns of ESC/P.
+    const int raster[3] = {PRN_DRIVER_ROWS, PRN_DRIVER_COL8, PRN_DRIVER_COL24};
+    const int32_t dpi[3][2] = {{150, 150}, {120, 72}, {180, 180}};
+    for (int k = 0; k < 3; k++) {
+        PrinterDef* p = &prn_printers[2 + k];
+        EXPECT_EQ(p->driver_type, raster[k]);
+        ASSERT_EQ(prn_open_printer(p), 1) << p->name;
+        int32_t e[5];
+        prn_get_extents(&e[0], &e[1], &e[2], &e[3], &e[4]);
+        EXPECT_EQ(e[0], dpi[k][0]) << p->name;
+        EXPECT_EQ(e[1], dpi[k][1]) << p->name;
+        EXPECT_EQ(e[4], 0);
+        prn_undo_choice();
+    }
     ASSERT_EQ(prn_open_printer(&prn_printers[1]), 1);
     int32_t v[5];
     prn_get_extents(&v[0], &v[1], &v[2], &v[3], &v[4]);

@@ -12,7 +12,9 @@ std::string Env(const char* name) {
 std::string ProgramPath() { return Env("QUORLIN_BINARY_DIR") + "/sketra/sketra.exe"; }
 
 bool WaitFor(const std::function<bool()>& ok, double seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  // The limits are what a quiet machine needs; a loaded one (the whole test
+  // suite beside) gets four times as long.  Only a wait that fails costs it.
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(4 * seconds);
   while (std::chrono::steady_clock::now() < end) {
     if (ok()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -25,7 +25,16 @@ struct Profile {
     double extent;
     double volume;        // < 0: not known in closed form
     int genus, vertices, faces;   // < 0: not checked
+    int sweep_mode = 0;           // kind 6: its mode, turn in degrees and helix radius
+    double sweep_angle = 0, sweep_radius = 0;
 };
+
+Elems open_chain(const std::vector<Pt2>& p)
+{
+    Elems e;
+    for (size_t i = 0; i + 1 < p.size(); i++) e.push_back(prof_chain_line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y));
+    return e;
+}
 
 // The area of the regular n-gon inscribed in a circle of radius r.
 double ngon(int n, double r)
@@ -124,6 +133,23 @@ std::vector<Profile> table()
                  join({poly(rect(5, 5, 35, 35)), circle(20, 20, 6)}), 25, -1, 1, 72, 38});
     t.push_back({"ruled solid drawn clockwise", 4, 64, 0, rounded_rect(0, 0, 40, 30, 6, false),
                  rounded_rect(5, 5, 35, 25, 3, false), 12, -1, 0, -1, -1});
+    t.push_back({"transition circle to square", 5, 32, 0, circle(20, 20, 10), poly(rect(0, 0, 40, 40)), 30, -1, 0,
+                 -1, -1});
+    t.push_back({"transition rounded rectangle to circle", 5, 32, 0, rounded_rect(0, 0, 40, 30, 5),
+                 circle(20, 15, 8), 25, -1, 0, -1, -1});
+    t.push_back({"transition ring to frame", 5, 32, 0, join({circle(20, 20, 20), circle(20, 20, 5)}),
+                 join({poly(rect(0, 0, 40, 40)), poly(rect(15, 15, 25, 25))}), 30, -1, 1, -1, -1});
+    t.push_back({"straight sweep without twist", 6, 32, 0, poly(rect(0, 0, 20, 20)), {}, 30, 12000, 0, 8, 10, 2, 0, 50});
+    t.push_back({"twisted square", 6, 32, 0, poly(rect(-10, -10, 10, 10)), {}, 30, -1, 0, 216, -1, 2, 90, 50});
+    t.push_back({"helix of a plate with a hole", 6, 32, 0, join({poly(rect(0, 0, 6, 6)), circle(3, 3, 1.5)}), {}, 40, -1,
+                 1, -1, -1, 1, 360, 20});
+    t.push_back({"helix across its path", 6, 64, 0, poly(rect(0, 0, 5, 5)), {}, 60, -1, 0, 4 * 65, -1, 0, 720, 15});
+    t.push_back({"blend of identical rectangles", 7, 32, 0, poly(rect(0, 10, 30, 20)), poly(rect(0, 10, 30, 20)), 90,
+                 7023.251593, 0, 36, -1});
+    t.push_back({"blend of an open contour", 7, 32, 0, open_chain({{0, 0}, {0, 10}, {30, 10}, {30, 0}}),
+                 open_chain({{0, 0}, {0, 15}, {30, 15}, {30, 0}}), 180, -1, 0, -1, -1});
+    t.push_back({"blend of a ring with a hole", 7, 32, 0, join({poly(rect(0, 10, 40, 50)), circle(20, 30, 5)}),
+                 join({poly(rect(0, 10, 40, 40)), circle(20, 25, 4)}), 120, -1, 1, -1, -1});
     return t;
 }
 
@@ -141,7 +167,11 @@ int main(int argc, char** argv)
     for (Profile& p : table()) {
         mesh_circle_segs = p.segs;
         mesh_small_arcs = p.small_arcs;
-        SolidRecord* s = build_solid(p.kind, p.first, p.extent, p.second.empty() ? nullptr : &p.second);
+        ProfileSolidParams given = params_for(p.kind, p.extent);
+        given.kind6_angle = p.sweep_angle;
+        given.kind6_length = p.sweep_radius;
+        SolidRecord* s = build_solid(p.kind, p.first, p.extent, p.second.empty() ? nullptr : &p.second, &given,
+                                     p.sweep_mode);
         if (!s || !s->faces) {
             std::fprintf(stderr, "no solid: %s\n", p.name.c_str());
             failed = 1;

@@ -1,0 +1,101 @@
+// Linked into every test program: a program still running after its limit
+// (QUORLIN_TEST_LIMIT seconds, a little less than ctest's timeout) names the
+// test it is in on the error output and ends with a failure, instead of
+// being killed by ctest without a word (the output of a program killed under
+// Wine reaches nobody).  A test waiting for input that never came is the
+// usual cause.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+class Watchdog : public ::testing::EmptyTestEventListener {
+public:
+    Watchdog()
+    {
+        const char* s = std::getenv("QUORLIN_TEST_LIMIT");
+        int v = s ? std::atoi(s) : 0;
+        limit_ = v > 0 ? v : 285;
+    }
+
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        thread_ = std::thread([this] { watch(); });
+    }
+
+    void OnTestStart(const ::testing::TestInfo& info) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        name_ = std::string(info.test_suite_name()) + "." + info.name();
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        name_ = "(between tests)";
+    }
+
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void watch()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_until(lock, deadline, [this] { return done_; })) return;
+        std::fprintf(stderr, "\nThe tests have run for %d s; stopped in %s (it may wait for input that never came)\n",
+                     limit_, name_.c_str());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        note_hang();
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+
+    // tools/test.sh lists the hangs of a run at its end, also those of tests
+    // that passed when ctest ran them again.
+    void note_hang()
+    {
+        const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+        if (!bin) return;
+        char exe[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, exe, sizeof exe);
+        const char* base = exe;
+        for (const char* p = exe; *p; p++)
+            if (*p == '\\' || *p == '/') base = p + 1;
+        if (FILE* f = std::fopen((std::string(bin) + "/hung-tests.txt").c_str(), "a")) {
+            std::fprintf(f, "%s: %s, after %d s\n", base, name_.c_str(), limit_);
+            std::fclose(f);
+        }
+    }
+
+    int limit_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    std::string name_ = "(before the first test)";
+    bool done_ = false;
+};
+
+const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "mech/library/lib_run.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "catalog/attributes/attr_form.h"
+#include "command/panel_menu.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "core/sys_start.h"
+#include "core/util_fname.h"
+#include "core/util_text.h"
+#include "mech/library/lib_dialog.h"
+#include "mech/library/lib_file.h"
+#include "mech/library/lib_insert.h"
+#include "ui/dlg.h"
+#include "ui/dlg_std.h"
+#include "ui/inp_state.h"
+
+unsigned lib_part_timeout_ms = 10000;
+
+namespace {
+
+const char kTmp0[] = "tmp0.fbw";
+const char kTmp1[] = "tmp1.fbw";
+enum { PATH_SIZE = 260 };
+
+void show(const char* text) { dlg_message(text, 0); }
+
+void show_number(int msg, int value)
+{
+    char text[LIB_MSG_SIZE];
+    snprintf(text, sizeof text, msg_text(msg), value);
+    show(text);
+}
+
+void show_text(int msg, const char* value)
+{
+    char text[LIB_MSG_SIZE];
+    snprintf(text, sizeof text, msg_text(msg), value);
+    show(text);
+}
+
+}  // namespace
+
+int lib_program_path(const char* name, char* out, int size)
+{
+    out[0] = 0;
+    if (!name[0] || strpbrk(name, "\\/:") || strstr(name, "..")) return 0;
+    char path[PATH_SIZE];
+    int n = snprintf(path, sizeof path, "%s%s", sys_part_dir, name);
+    if (n < 0 || n >= (int)sizeof path) return 0;
+    util_norm_path(path);
+    size_t len = strlen(path);
+    if (!(len > 4 && strcmp(path + len - 4, ".exe") == 0)) {
+        if (len + 4 >= sizeof path) return 0;
+        strcat(path, ".exe");
+    }
+    if ((int)strlen(path) >= size) return 0;
+    strcpy(out, path);
+    return 1;
+}
+
+int lib_start_program(const char* program)
+{
+    // The command line is the program's path alone, quoted so that blanks
+    // in it name no other program.
+    char line[PATH_SIZE + 3];
+    snprintf(line, sizeof line, "\"%s\"", program);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    fflush(nullptr);
+    if (!CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    CloseHandle(pi.hThread);
+    int result = 0;
+    if (WaitForSingleObject(pi.hProcess, lib_part_timeout_ms) != WAIT_OBJECT_0) {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 5000);
+        result = -2;
+    }
+    CloseHandle(pi.hProcess);
+    return result;
+}
+
+void lib_run_request(const PartLibrary* lib, const uint8_t* tmp0, int size, AttributeForm* form)
+{
+    int fd = _open(kTmp0, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, sys_file_mode);
+    bool written = fd >= 0 && _write(fd, tmp0, (unsigned)size) == size;
+    if (fd >= 0) _close(fd);
+    if (!written) {
+        show(msg_text(MSG(5407)));
+    } else {
+        char program[PATH_SIZE];
+        int started = -1;
+        if (!lib_program_path(lib->program, program, sizeof program)) {
+            show_text(MSG(5408), lib->program);
+        } else if (_access(program, 0) != 0) {
+            show_text(MSG(5408), program);
+        } else {
+            // Whatever an earlier run left is not this run's part.
+            _unlink(kTmp1);
+            started = lib_start_program(program);
+        }
+        if (started != 0) {
+            show_number(MSG(1246), started);
+            _unlink(kTmp1);
+        } else {
+            lib_insert_2d(form, lib->units, lib->placement);
+        }
+    }
+    _unlink(kTmp0);
+}
+
+void lib_run_part(const char* given)
+{
+    char name[PATH_SIZE] = "";
+    sys_go_on = 1;
+    if (given) {
+        snprintf(name, sizeof name, "%s", given);
+    } else if (file_preset_active) {
+        snprintf(name, sizeof name, "%s", file_preset_name);
+        for (char* p = name; *p; p++)
+            if (*p >= 'A' && *p <= 'Z') *p = (char)(*p - 'A' + 'a');
+        if (char* dot = strrchr(name, '.')) *dot = 0;
+        file_preset_active = 0;
+    } else {
+        dlg_file_select(16, name, msg_text(MSG(5405)));
+        if (!sys_go_on) return;
+    }
+    if (!fio_check_part_name(name, 1)) {
+        dlg_message(msg_text(MSG(5406)), 1);
+        return;
+    }
+    if (_access(name, 0) != 0) {
+        show_text(MSG(1226), name);
+        return;
+    }
+    if (_access(name, 4) != 0) {
+        show_text(MSG(1227), name);
+        return;
+    }
+    bool again;
+    do {
+        again = false;
+        PartLibrary* lib = nullptr;
+        uint8_t* tmp0 = nullptr;
+        AttributeForm* form = nullptr;
+        int size = 0;
+        int confirmed = 0;
+        if (lib_read_library(name, &lib, 1)) confirmed = lib_part_dialog(name, lib, &tmp0, &form, &size, 1);
+        if (sys_go_on && confirmed) {
+            lib_run_request(lib, tmp0, size, form);
+            if (inp_back) {
+                sys_go_on = 1;
+                inp_back = 0;
+                again = true;
+            }
+        }
+        lib_free_library(lib, tmp0, form);
+    } while (again && sys_go_on);
+}
