@@ -3,9 +3,9 @@
 them: each command's dialog filled field by field (Enter moves on, Enter on
 OK accepts), the base point clicked, every position number kept where it is
 first shown (Enter), and then the pattern is on the screen and the station
-listing in the program's directory.  A picture of each pattern is kept in
-the test's directory; the stations and listings themselves are compared in
-mech_tests.
+listing in the program's directory.  A picture of each filled dialog and of
+the patterns is kept in the test's directory; the stations and listings
+themselves are compared in mech_tests.
 
     calc_develop_commands_test.py
 """
@@ -74,6 +74,7 @@ def main():
                 e2e.type_text(value)
                 e2e.keys("Return")
                 time.sleep(0.3)
+            e2e.Shot(os.path.join(e2e.WORK, "develop_%s_dialog.png" % name))
             # The focus is on OK after the file name.
             e2e.keys("Return")
             check(calc.gone(title), "%s: OK closes the dialog" % name)
