@@ -48,6 +48,9 @@ def main():
     d = e2e.fresh(WORK, "settings")
     cfg = os.path.join(d, "cfg")
     os.makedirs(cfg)
+    # The backup directory of the shipped paths.con: backups with nowhere to
+    # go are switched off at the start and by the dialog.
+    os.makedirs(os.path.join(d, "backup"))
     shipped = read(os.path.join(IMAGE, "lib", "cfg", "system.con"))
     check(len(value_lines(shipped)) > 3, "the shipped system.con has its value lines")
     # The shipped file with a backup interval of 5.
