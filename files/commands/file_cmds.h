@@ -80,6 +80,11 @@ int file_save_cmd(int drawing);
 // The names and texts of the drawing to (mode 0, command 156) or from
 // (mode 1, command 157) a text file.
 void file_names_text_io(int mode);
+// The two halves without the file dialog: writing (message 6654 when the
+// file cannot be made) and reading (a file that cannot be read changes
+// nothing; one shorter than the drawing leaves the rest as it is).
+void file_names_write(const char* name);
+void file_names_read(const char* name);
 // The lines of a text file, CR LF or LF ended, without their line ends;
 // false when it cannot be opened.
 bool file_read_lines(const char* name, std::vector<std::string>* lines);

@@ -92,7 +92,9 @@ struct NamesReader {
     }
 };
 
-void write_names(const char* name)
+} // namespace
+
+void file_names_write(const char* name)
 {
     FileSafe out;
     if (!file_safe_open(&out, name)) {
@@ -136,7 +138,7 @@ void write_names(const char* name)
         file_msg(MSG(6654), name);
 }
 
-void read_names(const char* name)
+void file_names_read(const char* name)
 {
     NamesReader in;
     if (!in.load(name))
@@ -200,8 +202,6 @@ void read_names(const char* name)
     }
 }
 
-} // namespace
-
 bool file_read_lines(const char* name, std::vector<std::string>* lines)
 {
     FILE* f = std::fopen(name, "rb");
@@ -257,7 +257,7 @@ void file_names_text_io(int mode)
     if (dlg_file_select(0, name, msg_text(mode == 0 ? MSG(6653) : MSG(6655))) != 1 || !sys_go_on)
         return;
     if (mode == 0)
-        write_names(name);
+        file_names_write(name);
     else
-        read_names(name);
+        file_names_read(name);
 }

@@ -12,10 +12,12 @@
 #include "core/msg_catalog.h"
 #include "core/util_fname.h"
 #include "files/commands/file_cmds.h"
+#include "files/exchange/dxf_export.h"
 #include "files/formats/dwa_file.h"
 #include "files/formats/dwb_block.h"
 #include "files/formats/dwb_file.h"
 #include "model2d/asoc_links.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_mark.h"
@@ -48,11 +50,6 @@ int ask_name(int drawing, char* name, int* kind)
             continue;
         }
         *kind = drawing ? fio_drawing_kind : fio_block_kind;
-        if (*kind == 3) {
-            // DXF selections are written by the export, not built here.
-            dlg_message(msg_text(drawing ? MSG(1143) : MSG(1144)), 0);
-            continue;
-        }
         if (exists(name)) {
             if (!read_write(name)) {
                 file_msg(MSG(1147), name);
@@ -128,10 +125,19 @@ int file_save_cmd(int drawing)
                 ent_unselect_repaint();
                 return 1;
             }
-            if (drawing)
+            if (kind == 3) {
+                // DXF: the export writes the selection under the drawing's
+                // file name, which holds the chosen name meanwhile.
+                char kept[DRW_NAME_SIZE];
+                std::snprintf(kept, sizeof kept, "%s", drw_file_name);
+                std::snprintf(drw_file_name, DRW_NAME_SIZE, "%s", name);
+                dxf_export(1, -x, -y);
+                std::snprintf(drw_file_name, DRW_NAME_SIZE, "%s", kept);
+            } else if (drawing) {
                 kind == 1 ? dwa_write(1, name, -x, -y) : dwb_write(DWB_WRITE_SELECTION, name, -x, -y);
-            else
+            } else {
                 file_block_write(kind == 1, name, -x, -y);
+            }
             ent_unselect_repaint();
             return 1;
         }

@@ -28,6 +28,10 @@ static const std::set<int> kCalculations = {299, 300, 301, 305, 307, 308, 309, 3
 // The 3D view's switch and its commands that answer in boxes; their own
 // tests run them on the 3D view (view3d_screen_test.cpp).
 static const std::set<int> kView3d = {260, 327, 329, 382};
+// The file commands that insert and save parts of a drawing and the names
+// file wait in their dialogs and inputs; their own tests run them
+// (files/commands/tests).
+static const std::set<int> kFileCommands = {120, 121, 129, 130, 156, 157};
 // Numbers that share one call.
 static const std::set<std::set<int>> kShared = {{117, 198}, {125, 126}, {152, 166}, {176, 179}, {238, 279}};
 
@@ -42,6 +46,7 @@ TEST(DispatchTable, EveryNumberReachesItsFunction)
         if (n == 310) continue;   // the key code display ends only at its first key again
         if (kCalculations.count(n)) continue;
         if (kView3d.count(n)) continue;
+        if (kFileCommands.count(n)) continue;
         evt_poll_keys();
         sys_go_on = 1;
         inp_break = inp_back = inp_pending_key = 0;

@@ -8,10 +8,11 @@ import dwg_decode
 SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 
 
-def drawing(path, lines):
+def drawing(path, lines, inch=False, group=None):
     """A binary drawing of the shipped default drawing's settings and the
     given lines (x0, y0, x1, y1), written from the file layout: no 3D
-    section."""
+    section.  inch: the unit flag says inches.  group: an id; every line is
+    a member of that parameter group, whose row the file carries."""
     with open(os.path.join(SOURCE, "data", "lib", "cfg", "defdr.con"), "rb") as f:
         text = f.read().decode("latin-1")
     rows = [r for r in text.split("\r\n")]
@@ -30,16 +31,29 @@ def drawing(path, lines):
     for k in (18, 19, 22, 23):
         header[k] = 0
     header[3] = len(levels)
+    if inch:
+        header[4] = 0
     out = struct.pack("<i", 100146) + struct.pack("<35h", *header) + struct.pack("<35f", *values)
     for name, colour, lt, number in levels:
         out += name.encode("latin-1")[:19].ljust(20, b"\0") + struct.pack("<3h", colour, lt, number)
     out += struct.pack("<76f", *view)
-    for x0, y0, x1, y1 in lines:
-        out += struct.pack("<9h", 2, 1, 1, 0, 0, 2, 0, 4, 0) + struct.pack("<2h", 2, 0)
+    n_links = 4 if group else 0
+    for i, (x0, y0, x1, y1) in enumerate(lines):
+        out += struct.pack("<9h", 2, 1, 1, 0, 0, 2, 0, 4, n_links) + struct.pack("<2h", 2, 0)
         out += struct.pack("<4d", x0, y0, x1, y1)
-    out += struct.pack("<9h", 0, 0, 0, 0, 0, 0, 0, 0, 0)
+        if group:
+            out += struct.pack("<4h", 1, group, 2, i + 1)
+    out += struct.pack("<9h", 0, 1 if group else 0, 0, 0, 0, 0, 0, 0, 0)
+    if group:
+        out += struct.pack("<5h", group, 2, 0, 1, 1) + struct.pack("<2h", 1, 2) + struct.pack("<d", 12.5)
+        out += struct.pack("<5h", 0, 0, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(out)
+
+
+def groups(path):
+    """The ids of the parameter-group rows of a drawing file."""
+    return [int(line.split()[1]) for line in dwg_decode.decode(path) if line.startswith("group ")]
 
 
 def line_entities(path):

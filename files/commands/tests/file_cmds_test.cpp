@@ -601,3 +601,371 @@ TEST_F(FileCommands, OpenDrawingsAreNotLoadedTwiceAndASaveUnderAnotherOnesNameJo
 }
 
 } // namespace
+
+// ------------------------------------------------------------ backups
+
+namespace {
+
+// The records of a backup index: name, backup, the two flags.
+std::vector<std::vector<std::string>> index_records(const std::string& path)
+{
+    std::vector<std::string> data;
+    std::istringstream in(bytes_of(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        data.push_back(line);
+    }
+    std::vector<std::vector<std::string>> out;
+    for (size_t i = 0; i + 3 < data.size(); i += 4)
+        out.push_back({data[i], data[i + 1], data[i + 2], data[i + 3]});
+    return out;
+}
+
+class Backups : public FileCommands {
+protected:
+    std::string bak;
+    DrawingSlot* other = nullptr;
+
+    void SetUp() override
+    {
+        FileCommands::SetUp();
+        use_backup_dir("bak\\");
+        file_backup_interval = 4;
+        file_backup_count = 0;
+        file_backup_next = 1;
+        file_backup_suspend = 0;
+        drw_slot_last = drw_slot_current = 0;
+        std::snprintf(drw_file_name, sizeof drw_file_name, "%s", at("x.dwb").c_str());
+        ent_undo_step = ent_undo_moves = 0;
+    }
+    void TearDown() override
+    {
+        file_recover_backups(2, nullptr);
+        drw_slot_last = 0;
+        drw_slots[1] = nullptr;
+        delete other;
+        file_backup_interval = 0;
+        file_backup_suspend = 0;
+        FileCommands::TearDown();
+    }
+    void use_backup_dir(const std::string& sub)
+    {
+        bak = dir + sub;
+        CreateDirectoryA(bak.substr(0, bak.size() - 1).c_str(), nullptr);
+        for (const char* n : {"1.dwb", "2.dwb", "3.dwb", "7.dwb", "backup.con"}) std::remove((bak + n).c_str());
+        std::snprintf(sys_backup_dir, sizeof sys_backup_dir, "%s", bak.c_str());
+    }
+    std::string index() const { return bak + "backup.con"; }
+    int steps_pass(int steps)
+    {
+        ent_undo_step = steps;
+        return file_autosave(nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(Backups, FirstCopyComesOnThePassAfterMoreThanTheIntervalNotWhenRegistered)
+{
+    ent_undo_step = 9;   // already past the interval when first seen
+    EXPECT_EQ(file_autosave(nullptr), 0);
+    EXPECT_FALSE(exists(bak + "1.dwb")) << "the pass that registers the drawing writes no copy";
+    auto records = index_records(index());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_SAME_PATH(records[0][0], at("x.dwb"));
+    EXPECT_SAME_PATH(records[0][1], bak + "1.dwb");
+    EXPECT_EQ(records[0][2], "0");
+    EXPECT_EQ(records[0][3], "1");
+    // Steps count from the registration (0): 4 is not more than 4.
+    EXPECT_EQ(steps_pass(4), 0);
+    EXPECT_FALSE(exists(bak + "1.dwb"));
+    add_line(0, 0, 5, 5);
+    EXPECT_EQ(steps_pass(5), 0);
+    ASSERT_TRUE(exists(bak + "1.dwb"));
+    EXPECT_EQ(index_records(index())[0][2], "1");
+    EXPECT_EQ(temporaries_in(bak), 0);
+    // The copy is a whole drawing that reads back.
+    EXPECT_EQ(dwb_file_check((bak + "1.dwb").c_str(), -1, 1), 1);
+}
+
+TEST_F(Backups, ASaveResetsTheEntryAndClosingADrawingRemovesItsCopy)
+{
+    steps_pass(0);
+    steps_pass(5);
+    ASSERT_TRUE(exists(bak + "1.dwb"));
+    // Saved at step 7: flag 0, and the next copy only after more than 4
+    // further steps.
+    ent_undo_step = 7;
+    EXPECT_EQ(file_autosave(drw_file_name), 0);
+    EXPECT_EQ(index_records(index())[0][2], "0");
+    std::remove((bak + "1.dwb").c_str());
+    EXPECT_EQ(steps_pass(11), 0);
+    EXPECT_FALSE(exists(bak + "1.dwb"));
+    EXPECT_EQ(steps_pass(12), 0);
+    EXPECT_TRUE(exists(bak + "1.dwb"));
+
+    // A second drawing in slot 1 gets its own entry; closing it takes its
+    // entry and its copy away.
+    other = new DrawingSlot();
+    std::snprintf(other->file_name, sizeof other->file_name, "%s", at("y.dwb").c_str());
+    drw_slots[1] = other;
+    drw_slot_last = 1;
+    EXPECT_EQ(steps_pass(12), 0);
+    auto records = index_records(index());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_SAME_PATH(records[1][0], at("y.dwb"));
+    EXPECT_EQ(records[1][3], "0");
+    put(records[1][1], drawing_bytes());
+    std::string second = records[1][1];
+    drw_slot_last = 0;
+    drw_slots[1] = nullptr;
+    EXPECT_EQ(steps_pass(12), 0);
+    EXPECT_FALSE(exists(second));
+    records = index_records(index());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_SAME_PATH(records[0][0], at("x.dwb"));
+    EXPECT_TRUE(exists(bak + "1.dwb"));
+    // Replacing the drawing (the save routine's close) removes the last entry.
+    file_recover_backups(1, drw_file_name);
+    EXPECT_TRUE(index_records(index()).empty());
+    EXPECT_FALSE(exists(bak + "1.dwb"));
+}
+
+TEST_F(Backups, RecoveryOpensTheCopyUnderTheDrawingsNameEvenWithEqualsInTheDirectory)
+{
+    use_backup_dir("b=k\\");
+    drawing_file("x.dwb");                 // the drawing's own file: one line
+    drw_clear_model(8);
+    add_line(0, 0, 1, 1);
+    add_line(2, 2, 3, 3);
+    ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, (bak + "3.dwb").c_str(), 0, 0), 1);   // its newer copy: two lines
+    drw_clear_model(8);
+    const std::string name = at("x.dwb"), copy = bak + "3.dwb";
+    const char* lines[] = {"# comment", "", name.c_str(), copy.c_str(), "1", "1", ""};
+    ASSERT_EQ(file_write_lines_safe(index().c_str(), lines, 7), 1);
+    std::snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
+    drw_modified = 0;   // the empty start-up drawing
+    file_start_blank = 0;
+    int result = 0;
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(3860)));
+            press(box, m(MSG(2854)));   // yes
+        });
+        result = file_recover_backups(0, nullptr);
+    }
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(file_start_blank, 1);
+    EXPECT_SAME_PATH(drw_file_name, at("x.dwb"));
+    EXPECT_EQ(drw_modified, 1);
+    EXPECT_EQ(entities(), 2) << "read from the copy, not from the drawing's own file";
+    EXPECT_EQ(file_backup_count, 1);
+    EXPECT_EQ(file_backup_next, 4);
+    EXPECT_EQ(file_backup_suspend, 0);
+    EXPECT_EQ(file_open_rename[0], 0);
+}
+
+TEST_F(Backups, DeclinedRecoveryKeepsCopiesThatAreNotOursAndAnUnreadableIndexStartsWithoutBackups)
+{
+    put(bak + "7.dwb", drawing_bytes());
+    put(bak + "copy.dwb", drawing_bytes());
+    const std::string a = at("a.dwb"), b = at("b.dwb"), copy = bak + "copy.dwb", seven = bak + "7.dwb";
+    const char* lines[] = {a.c_str(), copy.c_str(), "1", "0", "", b.c_str(), seven.c_str(), "1", "1", ""};
+    ASSERT_EQ(file_write_lines_safe(index().c_str(), lines, 10), 1);
+    int result = 0;
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(3860)));
+            post_key(box.window, VK_ESCAPE);   // counts as no
+        });
+        result = file_recover_backups(0, nullptr);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(exists(bak + "7.dwb"));
+    EXPECT_TRUE(exists(bak + "copy.dwb")) << "a name without a number is no copy of ours";
+    EXPECT_FALSE(exists(index()));
+    EXPECT_EQ(file_backup_next, 8);
+    EXPECT_EQ(file_backup_count, 0);
+
+    // An index that cannot be written: one message, no recovery, and no
+    // backups for the run; the index stays.
+    ASSERT_EQ(file_write_lines_safe(index().c_str(), lines, 10), 1);
+    SetFileAttributesA(index().c_str(), FILE_ATTRIBUTE_READONLY);
+    std::string seen = unattended([&] { result = file_recover_backups(0, nullptr); });
+    SetFileAttributesA(index().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(seen.find("backup.con"), std::string::npos) << seen;
+    EXPECT_EQ(file_backup_suspend, 1);
+    EXPECT_EQ(file_autosave(nullptr), -1);
+    EXPECT_TRUE(exists(index()));
+    file_backup_suspend = 0;
+}
+
+// ------------------------------------------------------------ names file
+
+TEST_F(FileCommands, NamesFileRoundTripsEmptyTextsAttributesAndLinesThatLookLikeComments)
+{
+    drw_clear_model(8);
+    lev_reset();
+    lev_add("walls", 2, 1, 1);
+    drw_header[DRW_HDR_LEV_COUNT] = lev_count();
+    ASSERT_GE(lev_count(), 2);
+    std::string level_lines;
+    for (int i = 0; i < lev_count(); ++i) level_lines += std::string(lev_table[i].name) + "\r\n";
+    auto text_entity = [](int type, const std::string& bytes) {
+        EntityRecord e = {};
+        e.type = (int16_t)type;
+        e.colour = 1;
+        e.line_type = 1;
+        e.n_ints = 3;
+        e.ints[2] = (int16_t)bytes.size();
+        std::memcpy(e.text, bytes.data(), bytes.size());
+        e.n_text = (int16_t)bytes.size();
+        e.n_reals = 4;
+        e.reals[2] = 3.5;
+        e.n_links = type == ENT_ATTRIBUTE ? 4 : 0;
+        ent_add(0, 1, &e);
+        return ent_list_head;
+    };
+    const std::string long_text(300, 'q');
+    struct Case {
+        int type;
+        std::string bytes;
+    } cases[] = {
+        // The store keeps no text entity without a visible character: the
+        // empty and the blank texts are attributes.
+        {ENT_ATTRIBUTE, std::string("\0", 1)},
+        {ENT_ATTRIBUTE, std::string("\0PART=12\0\0", 10)}, // three strings, two empty
+        {ENT_TEXT, std::string("#hash\0", 6)},
+        {ENT_ATTRIBUTE, std::string("  \0", 3)},
+        {ENT_TEXT, std::string("<NULL>\0", 7)},
+        {ENT_TEXT, long_text + std::string("\0", 1)},
+    };
+    std::vector<EntityNode*> nodes;
+    for (const Case& c : cases) nodes.push_back(text_entity(c.type, c.bytes));
+    ASSERT_EQ(entities(), 6);
+    std::string file = at("names.txt");
+    file_names_write(file.c_str());
+    std::string written = bytes_of(file);
+    EXPECT_EQ(written.rfind("# 2D layers\r\n" + level_lines + "\r\n# 2D objects\r\n", 0), 0u) << written;
+    // Newest first: the long text, "<NULL>", the blanks, "#hash", the
+    // attribute's three lines, the empty text.
+    EXPECT_NE(written.find("<><NULL>\r\n<>  \r\n<>#hash\r\n<NULL>\r\nPART=12\r\n<NULL>\r\n<NULL>\r\n"),
+              std::string::npos) << written;
+    // Read back into a drawing whose texts were all changed meanwhile.
+    for (EntityNode* n : nodes) {
+        EntityRecord e;
+        ent_get(&e, n);
+        for (int i = 0; i < e.n_text; ++i)
+            if (e.text[i]) e.text[i] = 'z';
+        ent_put(&e, n);
+    }
+    std::string walls = lev_table[1].name;
+    std::snprintf(lev_table[1].name, sizeof lev_table[1].name, "other");
+    file_names_read(file.c_str());
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        SCOPED_TRACE(k);
+        EntityRecord e;
+        ent_get(&e, nodes[k]);
+        EXPECT_EQ(std::string(e.text, (size_t)e.n_text), cases[k].bytes);
+        EXPECT_EQ(e.ints[2], (int16_t)cases[k].bytes.size());
+    }
+    EXPECT_EQ(lev_table[1].name, walls);
+
+    // A file that ends inside an entity's lines leaves that entity whole,
+    // and a level name longer than 19 characters is cut.
+    std::string level0 = lev_table[0].name, more;
+    for (int i = 2; i < lev_count(); ++i) more += "<NULL>\r\n";
+    put(file, "# 2D layers\r\n<NULL>\r\nabcdefghijklmnopqrstuvwxyz\r\n" + more +
+                  "\r\n# 2D objects\r\nnew long\r\n<NULL>\r\n<NULL>\r\n<NULL>\r\nX\r\n");
+    file_names_read(file.c_str());
+    EXPECT_EQ(lev_table[0].name, level0);
+    EXPECT_STREQ(lev_table[1].name, "abcdefghijklmnopqrs");
+    EntityRecord e;
+    ent_get(&e, nodes[5]);
+    EXPECT_EQ(std::string(e.text, (size_t)e.n_text), std::string("new long\0", 9));
+    ent_get(&e, nodes[1]);
+    EXPECT_EQ(std::string(e.text, (size_t)e.n_text), cases[1].bytes) << "three lines wanted, two left";
+}
+
+TEST_F(FileCommands, NamesReadBackStopAtTheRoomOfTheTextAndKeepTheFollowingInStep)
+{
+    drw_clear_model(8);
+    lev_reset();
+    lev_add("0", 1, 1, 0);
+    drw_header[DRW_HDR_LEV_COUNT] = 1;
+    EntityRecord e = {};
+    e.type = ENT_TEXT;
+    e.colour = 1;
+    e.line_type = 1;
+    e.n_ints = 3;
+    e.n_reals = 4;
+    e.n_text = 2;
+    e.text[0] = 'a', e.text[1] = 0;
+    ent_add(0, 1, &e);
+    EntityNode* first = ent_list_head;
+    e.n_text = 4;
+    std::memcpy(e.text, "b\0c\0", 4);
+    ent_add(0, 1, &e);
+    EntityNode* two_lines = ent_list_head;   // written first: the newest
+    std::string file = at("names2.txt");
+    put(file, "# 2D layers\r\n0\r\n# 2D objects\r\n" + std::string(400, 'x') + "\r\n" + std::string(400, 'y') +
+                  "\r\nlast\r\n");
+    file_names_read(file.c_str());
+    EntityRecord got;
+    ent_get(&got, two_lines);
+    EXPECT_LE(got.n_text, ENT_MAX_TEXT - 1);
+    EXPECT_EQ(got.text[got.n_text - 1], 0);
+    EXPECT_EQ(got.ints[2], got.n_text);
+    ent_get(&got, first);
+    EXPECT_EQ(std::string(got.text, (size_t)got.n_text), std::string("last\0", 5));
+}
+
+// ------------------------------------------------------------ insertion dialog
+
+TEST_F(FileCommands, ChoiceDialogNamesTheConversionAndItsButtonsGiveTheResults)
+{
+    struct Case {
+        int conversion, has_texts;
+        std::string button;
+        int result;
+        std::vector<int> shown, not_shown;
+    } cases[] = {
+        {1, 1, m(MSG(3999)), -1, {MSG(6441), MSG(6443), MSG(3996)}, {MSG(6442)}},
+        {2, 0, m(MSG(3998)), 1, {MSG(6442), MSG(3996)}, {MSG(6441), MSG(6443)}},
+        {0, 1, m(MSG(3997)), 0, {MSG(3996)}, {MSG(6441), MSG(6442), MSG(6443)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conversion);
+        std::string text;
+        int result = 99;
+        {
+            User user([&] {
+                Shown box = box_with(m(MSG(3996)));
+                text = form_text(box.form);
+                press(box, c.button);
+            });
+            sys_go_on = 1;
+            result = file_choice3_dialog(0, c.conversion, c.has_texts);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(sys_go_on, 1);
+        for (int n : c.shown) EXPECT_NE(text.find(m(n)), std::string::npos) << n << ": " << text;
+        for (int n : c.not_shown) EXPECT_EQ(text.find(m(n)), std::string::npos) << n << ": " << text;
+    }
+    // Back sets the step back, Cancel the break; both give 0 with sys_go_on 0.
+    for (int back : {1, 0}) {
+        {
+            User user([&] { press(box_with(m(MSG(3996))), m(back ? MSG(2839) : MSG(2837))); });
+            sys_go_on = 1;
+            inp_back = inp_break = 0;
+            EXPECT_EQ(file_choice3_dialog(0, 0, 0), 0);
+        }
+        EXPECT_EQ(sys_go_on, 0);
+        EXPECT_EQ(inp_back, back);
+        EXPECT_EQ(inp_break, 1 - back);
+        sys_go_on = 1;
+        inp_back = inp_break = 0;
+    }
+}

@@ -106,19 +106,29 @@ shutil.copyfile(b, a)
 prog = e2e.start(EXE, d)
 try:
     check(e2e.wait_window(prog, "Quorlin") is not None, "the program starts again")
-    # The recovery question comes after the start-up notices: Enter takes
-    # its default, yes, and closes the notices before it.
+    # The start-up notices wait for a key, then the recovery question
+    # does: Enter closes each notice and takes the question's default, yes.
+    # Enter is pressed until the recovered drawing's title shows.
     recovered = False
-    for _ in range(20):
-        if title_has(" a*") or title_has(" a.dwb*") or title_has(" a *"):
+    for _ in range(30):
+        if title_has(" a*"):
             recovered = True
             break
         e2e.keys("Return")
-        time.sleep(1)
+        e2e.wait_for(lambda: title_has(" a*"), 2)
     check(recovered, "the drawing comes back as A.dwb, marked modified: %r %s" % (e2e.titles(), e2e.error_log(d)))
     before = os.path.getmtime(a)
-    e2e.play(d, "save.mcr", ["CmdN;+;328"])
-    check(e2e.wait_for(lambda: os.path.getmtime(a) != before, 30), "command 328 saves A.dwb")
+    # A typed line that meets the repaint after the box closed is lost:
+    # the save is typed again until the file shows it (saving twice is
+    # harmless).
+    saved = False
+    for _ in range(3):
+        e2e.play(d, "save.mcr", ["CmdN;+;328"])
+        if e2e.wait_for(lambda: os.path.getmtime(a) != before, 20):
+            saved = True
+            break
+        e2e.keys("Escape")
+    check(saved, "command 328 saves A.dwb")
     time.sleep(1)
     got = line_entities(a)
     check(got == saved_copy and inserted(got, A) >= 1,

@@ -106,6 +106,7 @@ def check_exports(d):
         check(r.returncode == 0, "inch.igs reads back: %s" % r.stdout[-300:])
 
 
+e2e.register_install(IMAGE)
 d = e2e.fresh(WORK, "files")
 source_drawing(os.path.join(d, "a3.dwa"))
 prog = e2e.start(EXE, d)
