@@ -49,15 +49,20 @@ def type_text(text):
 
 
 def window_geometry(title_part):
-    """(width, height, x, y) of the first window whose title holds the text."""
+    """(width, height, x, y) of the largest window whose title holds the
+    text: the main window, not a message box of the same title (nor one a
+    program killed before on this display left behind)."""
     out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    best = None
     for line in out.splitlines():
         if title_part in line:
             m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
             if m:
-                return tuple(int(v) for v in m.groups())
-    return None
+                g = tuple(int(v) for v in m.groups())
+                if best is None or g[0] * g[1] > best[0] * best[1]:
+                    best = g
+    return best
 
 
 def register_install(image):

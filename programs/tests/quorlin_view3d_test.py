@@ -55,7 +55,11 @@ def view3d():
         flat = shot("2d")
 
         e2e.command("view3d", wait=1.5)
-        solid = shot("3d")
+        # The menus and the triad come when the switch has redrawn: shots
+        # until both show (a loaded machine takes its time).
+        e2e.park_pointer()
+        solid = e2e.shot_until(os.path.join(WORK, "view3d_3d.png"),
+                               lambda s: region_differs(flat, s, *menu) and region_differs(flat, s, *status))
         check(region_differs(flat, solid, *menu), "view3d: the menu bar shows the 3D menus")
         check(region_differs(flat, solid, *status), "view3d: the status panel shows the axis triad")
 
