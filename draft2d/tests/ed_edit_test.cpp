@@ -673,15 +673,21 @@ TEST_F(EditCommands, ClosingALineThroughTheOptions)
     click(100, 200);
     switch_key();
     // The options menu: its second row closes the line.
+    // The user waits for the menu however long a loaded machine takes to
+    // open it, and ends the input only once it has closed again.
     std::thread user([] {
         int slot = -1;
-        for (int i = 0; i < 5000 && slot < 0; ++i) {
+        DWORD start = GetTickCount();
+        while (slot < 0 && GetTickCount() - start < 120000) {
             for (int w = win_registry_count - 1; w >= 1 && slot < 0; --w)
                 if (win_registry[w].kind == WIN_KIND_POPUP) slot = w;
-            Sleep(1);
+            Sleep(5);
         }
+        int closed = win_closes_done;
         Sleep(20);
         if (slot > 0) ui_post(win_registry[slot].window, WM_CHAR, '2', 1);
+        start = GetTickCount();
+        while (win_closes_done == closed && GetTickCount() - start < 120000) Sleep(5);
         Sleep(50);
         esc();
     });
