@@ -31,14 +31,11 @@ void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
 void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
 void mesh_cmd_precision() { cmd_not_built(__func__, "()"); }
-void bool_command(int a1, int a2) { cmd_not_built(__func__, "(%d, %d)", a1, a2); }
-void bool_remove_operand_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
 void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
 void sol_cmd_move_settings() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
@@ -87,5 +84,3 @@ void attr_select_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void attr_edit_each_cmd() { cmd_not_built(__func__, "()"); }
 void attr_list_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }
-void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
-void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
