@@ -13,7 +13,9 @@ enum { NAME_FIELD = 180, ATTR_END = 127 };
 struct Walk {
     DwbReader* r;
     const Dwb3dSink* sink;
+    int version;
     int bad;
+    Dwb3dProfileEntity entity;
     Dwb3dSolid top, part;
     Dwb3dGroup group;
     Dwb3dAttr attr;
@@ -265,6 +267,9 @@ int read_body(Walk* w, Dwb3dSolid& s)
     if (!take_vector(w, s.contours, h[DWB_SH_CONTOUR_LEN]) || !count_fits(w, h[DWB_SH_ELEMENTS], 8))
         return 0;
     s.n_elements = h[DWB_SH_ELEMENTS];
+    s.has_rounding = 0;
+    if (w->version < DWB_SEC_VERSION)
+        return 1;
     if ((int)s.elements.size() < s.n_elements)
         s.elements.resize((size_t)s.n_elements);
     for (int i = 0; i < s.n_elements; ++i)
@@ -328,6 +333,8 @@ int read_chains(Walk* w)
         Dwb3dSolid& p = w->part;
         if (!dwb_take_i32(w->r, p.head, 32))
             return 0;
+        if (w->version < DWB_SEC_VERSION)
+            p.head[DWB_SH_ELEMENTS] = p.head[29] = 0;
         int32_t kind = p.head[DWB_SH_KIND];
         if (kind == -2)
             return 1;
@@ -343,6 +350,100 @@ int read_chains(Walk* w)
     }
 }
 
+// The profile entities of versions 2 to 7, to the chunk of type 0.
+int read_profile_entities(Walk* w)
+{
+    for (;;) {
+        int16_t h[9];
+        if (!dwb_take_i16(w->r, h, 9))
+            return 0;
+        if (h[0] == 0)
+            return 1;
+        // A chunk over the limits of an entity is damage: what follows it
+        // could not be found.
+        if (h[5] < 0 || h[5] > 255 || h[6] < 0 || h[6] > 511 || h[7] < 0 || h[7] > 511 || h[8] < 0 || h[8] > 63) {
+            w->bad = 1;
+            return 0;
+        }
+        Dwb3dProfileEntity& e = w->entity;
+        e.type = h[0];
+        if (!dwb_take_i32(w->r, &e.id, 1) || !dwb_skip(w->r, 2 * (int64_t)h[5] + h[6]) ||
+            !take_vector(w, e.reals, h[7]) || !dwb_skip(w->r, 2 * (int64_t)h[8]))
+            return 0;
+        if (w->sink && w->sink->profile_entity)
+            w->sink->profile_entity(w->sink->ctx, &e);
+    }
+}
+
+// A solid of versions 2 to 4 after its head: 1 read, 0 damaged.
+int read_old_body(Walk* w, Dwb3dSolid& s)
+{
+    int32_t* h = s.head;
+    std::memset(s.profile, 0, sizeof s.profile);
+    int n_profile = w->version == 4 ? 10 : 8;
+    if (!known_kind(h[DWB_SH_KIND]) || !take_doubles(w, s.placement, 12) || !take_doubles(w, s.profile, n_profile)) {
+        w->bad = 1;
+        return 0;
+    }
+    if (n_profile == 8)
+        for (int k = 5; k < 10; ++k)
+            s.profile[k] = 0;
+    s.groups.clear();
+    if (w->version == 4) {
+        if (!take_vector(w, s.params, h[DWB_SH_PARAMS]))
+            return 0;
+    } else {
+        s.params.clear();
+    }
+    int link_bytes = w->version == 4 ? 16 : 8;
+    if (!dwb_take_i32(w->r, s.ids, 3) || !count_fits(w, h[DWB_SH_LINKS], link_bytes))
+        return 0;
+    s.links.resize((size_t)h[DWB_SH_LINKS]);
+    for (Dwb3dLink& l : s.links) {
+        int32_t words[4] = {};
+        if (!dwb_take_i32(w->r, words, link_bytes / 4))
+            return 0;
+        l = {};
+        l.flags = words[0] & ~1;   // no point before version 5
+        l.operand_id = words[1];
+        l.third = w->version == 4 ? words[3] : 0;
+    }
+    s.n_elements = 0;
+    s.has_rounding = 0;
+    return take_vector(w, s.contours, h[DWB_SH_CONTOUR_LEN]);
+}
+
+// The head of a solid of versions 2 to 4 in the form of version 8; 0 for
+// the head that ends the solids, -1 damaged.
+int read_old_head(Walk* w, int32_t* h)
+{
+    std::memset(h, 0, 32 * sizeof(int32_t));
+    if (w->version == 4) {
+        if (!dwb_take_i32(w->r, h, 32))
+            return -1;
+    } else {
+        int16_t words[24];
+        if (!dwb_take_i16(w->r, words, 24))
+            return -1;
+        for (int k = 0; k < 24; ++k)
+            h[k] = words[k];
+    }
+    if (h[DWB_SH_KIND] == 0)
+        return 0;
+    static const int kept4[] = {0, 1, 3, 4, 10, 13, 14, 23, 24, 25};
+    static const int kept2[] = {0, 1, 3, 4, 10, 13, 14};
+    int32_t all[32];
+    std::memcpy(all, h, sizeof all);
+    std::memset(h, 0, 32 * sizeof(int32_t));
+    if (w->version == 4)
+        for (int k : kept4)
+            h[k] = all[k];
+    else
+        for (int k : kept2)
+            h[k] = all[k];
+    return 1;
+}
+
 int walk(Walk* w, int* version)
 {
     int16_t head[3];
@@ -350,7 +451,9 @@ int walk(Walk* w, int* version)
         return DWB_SEC_DAMAGED;
     if (version)
         *version = head[2];
-    if (head[2] != DWB_SEC_VERSION || head[0] > DWB_SEC_HEAD_MAX || head[1] > DWB_SEC_HEAD_MAX)
+    w->version = head[2];
+    if (head[2] < DWB_SEC_OLDEST || head[2] > DWB_SEC_VERSION ||
+        (head[2] >= 5 && (head[0] > DWB_SEC_HEAD_MAX || head[1] > DWB_SEC_HEAD_MAX)))
         return DWB_SEC_REFUSED;
     int32_t header[32];
     double view[32];
@@ -358,22 +461,39 @@ int walk(Walk* w, int* version)
         return DWB_SEC_DAMAGED;
     if (w->sink && w->sink->head)
         w->sink->head(w->sink->ctx, head, header, view);
-    for (;;) {
-        int32_t number;
-        if (!dwb_take_i32(w->r, &number, 1))
+    if (w->version >= 5)
+        for (;;) {
+            int32_t number;
+            if (!dwb_take_i32(w->r, &number, 1))
+                return DWB_SEC_DAMAGED;
+            if (number == 0)
+                break;
+            if (!read_group(w, number))
+                return DWB_SEC_DAMAGED;
+        }
+    if (w->version >= 4) {
+        double slots[128];
+        if (!take_doubles(w, slots, 128))
             return DWB_SEC_DAMAGED;
-        if (number == 0)
-            break;
-        if (!read_group(w, number))
-            return DWB_SEC_DAMAGED;
+        if (w->sink && w->sink->slots)
+            w->sink->slots(w->sink->ctx, slots);
     }
-    double slots[128];
-    if (!take_doubles(w, slots, 128))
+    if (w->version < DWB_SEC_VERSION && !read_profile_entities(w))
         return DWB_SEC_DAMAGED;
-    if (w->sink && w->sink->slots)
-        w->sink->slots(w->sink->ctx, slots);
     for (;;) {
         Dwb3dSolid& s = w->top;
+        if (w->version <= 4) {
+            int got = read_old_head(w, s.head);
+            if (got < 0)
+                return DWB_SEC_DAMAGED;
+            if (got == 0)
+                return DWB_SEC_OK;
+            if (!read_old_body(w, s))
+                return DWB_SEC_DAMAGED;
+            if (w->sink && w->sink->solid)
+                w->sink->solid(w->sink->ctx, &s, 0);
+            continue;
+        }
         if (!dwb_take_i32(w->r, s.head, 32))
             return DWB_SEC_DAMAGED;
         if (s.head[DWB_SH_KIND] == 0) {
@@ -381,6 +501,8 @@ int walk(Walk* w, int* version)
                 w->sink->end(w->sink->ctx, s.head);
             return DWB_SEC_OK;
         }
+        if (w->version < DWB_SEC_VERSION)
+            s.head[DWB_SH_ELEMENTS] = s.head[29] = 0;
         if (!read_body(w, s))
             return DWB_SEC_DAMAGED;
         if (w->sink && w->sink->solid)

@@ -18,7 +18,7 @@
 struct DwbReader;
 
 enum { DWB_SEC_OK = 1, DWB_SEC_DAMAGED = 0, DWB_SEC_REFUSED = -1 };
-enum { DWB_SEC_VERSION = 8, DWB_SEC_HEAD_MAX = 32 };
+enum { DWB_SEC_VERSION = 8, DWB_SEC_OLDEST = 2, DWB_SEC_HEAD_MAX = 32 };
 
 // Byte offsets of the words of a stored solid head, as int32 indexes.
 enum {
@@ -84,6 +84,17 @@ struct Dwb3dAttr {
     double rvalue;
 };
 
+// A 2D entity of the profiles that versions 2 to 7 build their solids from.
+struct Dwb3dProfileEntity {
+    int16_t type;
+    int32_t id;
+    std::vector<double> reals;
+};
+
+// Versions 2 to 7 come in the form of version 8: the head widened and
+// cleared as version 8 keeps it, 10 profile values, links with their third
+// word (0 before version 4), no elements (they are built from the profile
+// entities) and no rounding data.
 struct Dwb3dSolid {
     int32_t head[32];
     double placement[12];
@@ -107,13 +118,16 @@ struct Dwb3dSink {
     void (*head)(void* ctx, const int16_t head[3], const int32_t header[32], const double view[32]);
     void (*group)(void* ctx, const Dwb3dGroup* group);
     void (*slots)(void* ctx, const double slots[128]);
+    void (*profile_entity)(void* ctx, const Dwb3dProfileEntity* entity);
     void (*solid)(void* ctx, const Dwb3dSolid* solid, int part);
     void (*alternative)(void* ctx);
     void (*attribute)(void* ctx, const Dwb3dAttr* attr);
     void (*end)(void* ctx, const int32_t end[32]);
 };
 
-// Walks the section at r's place to its end record.  DWB_SEC_OK,
-// DWB_SEC_DAMAGED or DWB_SEC_REFUSED (see above); version gets the head's
-// version word when the head could be read.
+// Walks the section at r's place to its end record (versions 2 to 4: to the
+// solid head of kind 0).  DWB_SEC_OK, DWB_SEC_DAMAGED or DWB_SEC_REFUSED (see
+// above: a version outside 2..8, or a head word above 32 in versions 5 to
+// 8); version gets the head's version word when the head could be read.
+// Versions 2 to 4 have no groups, versions 2 and 3 no stored views.
 int dwb_walk_3d(DwbReader* r, const Dwb3dSink* sink, int* version);

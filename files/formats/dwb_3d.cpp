@@ -19,6 +19,7 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/mesh/sol_math.h"
+#include "solid3d/mesh/sol_xform.h"
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
@@ -312,10 +313,19 @@ void write_solid(Writer* w, const SolidRecord* s, int top)
 
 // ------------------------------------------------------------ reading
 
+struct ProfileEntity {
+    int16_t type;
+    std::vector<double> reals;
+};
+
 struct Reader {
     const char* name;
     int merge;
     int link_read;
+    int version;
+    int refused;                                  // an older version in a part-file read
+    std::unordered_map<int32_t, ProfileEntity> profile_entities;
+    double offset[3];                             // merging versions 2 to 4: the shift of the new solids
     int32_t file_header[32];
     int32_t file_link_mode;
     int32_t group_offset;
@@ -328,6 +338,23 @@ struct Reader {
     int32_t end_word;
     int added;
 };
+
+// The 3D window of a section; one of zeros is the size of the 2D view
+// centred on the origin.
+void set_window(const double* window)
+{
+    double w[4];
+    std::memcpy(w, window, sizeof w);
+    if (std::fabs(w[0]) < geo_tol_coarse && std::fabs(w[1]) < geo_tol_coarse && std::fabs(w[2]) < geo_tol_coarse &&
+        std::fabs(w[3]) < geo_tol_coarse) {
+        double width = view_zoom_rect.x1 - view_zoom_rect.x0, height = view_zoom_rect.y1 - view_zoom_rect.y0;
+        w[0] = -width / 2;
+        w[1] = -height / 2;
+        w[2] = width / 2;
+        w[3] = height / 2;
+    }
+    v3d_set_window(w[0], w[1], w[2], w[3]);
+}
 
 SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
 {
@@ -505,13 +532,107 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
     return s;
 }
 
-void on_head(void* ctx, const int16_t*, const int32_t header[32], const double view[32])
+// The profile elements of a solid of versions 2 to 7 from the profile
+// entities its contours name: numbered from 0 over all contours, each
+// contour's first id turned into the number of its first element.  0, or -1
+// when an entity is missing (the elements built so far are kept).
+int profile_to_elements(Reader* rd, SolidRecord* s)
+{
+    int32_t* c = s->contours;
+    int32_t len = c ? s->contour_len : 0;
+    if (len < 1)
+        return 0;
+    int32_t running = 0;
+    int64_t pos = 1;
+    for (int32_t k = 0; k < c[0]; ++k) {
+        if (pos + 3 > len)
+            return -1;
+        int32_t n = c[pos + 1], first = c[pos + 2];
+        if (n < 0 || pos + 3 + n > len)
+            return -1;
+        c[pos + 2] = running;
+        for (int32_t i = 0; i < n; ++i) {
+            auto found = rd->profile_entities.find(first + i);
+            if (found == rd->profile_entities.end())
+                return -1;
+            const ProfileEntity& pe = found->second;
+            ProfileElement* e = (ProfileElement*)calloc(1, sizeof(ProfileElement));
+            if (!e)
+                return -1;
+            int type = pe.type & ENT_TYPE_MASK;
+            if (type == ENT_LINE && pe.reals.size() >= 2) {
+                size_t points = pe.reals.size() / 2;
+                if ((e->points = (Pt2*)malloc(points * sizeof(Pt2))) != nullptr) {
+                    std::memcpy(e->points, pe.reals.data(), points * sizeof(Pt2));
+                    e->kind = PROF_POLYLINE;
+                    e->n_points = (int16_t)points;
+                }
+            } else if (type == ENT_ARC && pe.reals.size() >= 5) {
+                if ((e->arc = (ArcGeom*)malloc(sizeof(ArcGeom))) != nullptr) {
+                    std::memcpy(e->arc, pe.reals.data(), sizeof(ArcGeom));
+                    e->kind = PROF_ARC;
+                }
+            }
+            e->id = running++;
+            e->next = s->profile_elems;
+            s->profile_elems = e;
+        }
+        pos += 3 + n;
+    }
+    return 0;
+}
+
+void on_head(void* ctx, const int16_t* head, const int32_t header[32], const double view[32])
 {
     Reader* rd = (Reader*)ctx;
-    std::memcpy(rd->file_header, header, sizeof rd->file_header);
-    rd->file_link_mode = rd->link_read ? 0 : header[9];
-    if (rd->merge)
+    rd->version = head[2];
+    if (rd->link_read && rd->version != DWB_SEC_VERSION) {
+        rd->refused = 1;
         return;
+    }
+    std::memcpy(rd->file_header, header, sizeof rd->file_header);
+    rd->file_link_mode = rd->link_read || rd->version < 5 ? 0 : header[9];
+    if (rd->version < DWB_SEC_VERSION && rd->version >= 5 && !rd->link_read) {
+        scr_prompt_clear();
+        prompt_print(msg_text(MSG(6646)));
+    }
+    if (rd->merge) {
+        if (rd->version <= 4) {
+            // The new solids keep their place in the view they were drawn in.
+            const double* t = rd->version == 2 ? view + 3 : view + 9;
+            rd->offset[0] = t[0] - v3d_view_xf.t.x;
+            rd->offset[1] = t[1] - v3d_view_xf.t.y;
+            rd->offset[2] = t[2] - v3d_view_xf.t.z;
+        }
+        return;
+    }
+    if (rd->version <= 4) {
+        std::memcpy(dwb_3d_head, header, sizeof dwb_3d_head);
+        dwb_3d_head[0] = 0;
+        sol_profiles_converted = header[3];
+        sol_next_id = header[4] > 0 ? header[4] : 1;
+        sol_next_combo = header[5] > 0 ? header[5] : 1;
+        link_mode = 0;
+        sol_last_place_valid = 0;
+        double v[32] = {};
+        if (rd->version == 2) {
+            ViewAngles angles = {view[0], view[1], view[2], {view[3], view[4], view[5]}};
+            sol_xf_from_angles(&angles, &v3d_view_xf);
+            std::memcpy(v + 12, view + 6, 4 * sizeof(double));
+        } else {
+            std::memcpy(v, view, 16 * sizeof(double));
+            std::memcpy(&v3d_view_xf, view, 12 * sizeof(double));
+        }
+        sol_last_placement = {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+        std::memset(sol_last_offset, 0, sizeof sol_last_offset);
+        if (rd->version < 4) {
+            std::memset(v3d_stored_views, 0, sizeof v3d_stored_views);
+            dwb_3d_head[6] |= 1;
+        }
+        grp_free_all();
+        set_window(v + 12);
+        return;
+    }
     std::memcpy(dwb_3d_head, header, sizeof dwb_3d_head);
     dwb_3d_head[0] = 0;
     sol_profiles_converted = header[3];
@@ -523,17 +644,7 @@ void on_head(void* ctx, const int16_t*, const int32_t header[32], const double v
     std::memcpy(&v3d_view_xf, view, 12 * sizeof(double));
     std::memcpy(&sol_last_placement, view + 16, 12 * sizeof(double));
     std::memcpy(sol_last_offset, view + 28, 3 * sizeof(double));
-    double w[4];
-    std::memcpy(w, view + 12, sizeof w);
-    if (std::fabs(w[0]) < geo_tol_coarse && std::fabs(w[1]) < geo_tol_coarse && std::fabs(w[2]) < geo_tol_coarse &&
-        std::fabs(w[3]) < geo_tol_coarse) {
-        double width = view_zoom_rect.x1 - view_zoom_rect.x0, height = view_zoom_rect.y1 - view_zoom_rect.y0;
-        w[0] = -width / 2;
-        w[1] = -height / 2;
-        w[2] = width / 2;
-        w[3] = height / 2;
-    }
-    v3d_set_window(w[0], w[1], w[2], w[3]);
+    set_window(view + 12);
     grp_free_all();
     grp_last_number = header[7];
 }
@@ -546,6 +657,8 @@ int same_named_group(const SolidGroup* a, const char* name)
 void on_group(void* ctx, const Dwb3dGroup* fg)
 {
     Reader* rd = (Reader*)ctx;
+    if (rd->refused)
+        return;
     int32_t number = fg->number;
     if (rd->merge) {
         number += rd->group_offset;
@@ -595,7 +708,7 @@ void on_group(void* ctx, const Dwb3dGroup* fg)
 void on_slots(void* ctx, const double slots[128])
 {
     Reader* rd = (Reader*)ctx;
-    if (rd->merge)
+    if (rd->merge || rd->refused)
         return;
     std::memcpy(v3d_stored_views, slots, sizeof v3d_stored_views);
     if (!(dwb_3d_head[6] & 1)) {
@@ -604,15 +717,31 @@ void on_slots(void* ctx, const double slots[128])
     }
 }
 
+void on_profile_entity(void* ctx, const Dwb3dProfileEntity* e)
+{
+    Reader* rd = (Reader*)ctx;
+    if (!rd->refused)
+        rd->profile_entities[e->id] = {e->type, e->reals};
+}
+
 void on_solid(void* ctx, const Dwb3dSolid* f, int part)
 {
     Reader* rd = (Reader*)ctx;
+    if (rd->refused)
+        return;
     if (!part) {
         rd->top = nullptr;
         rd->alt_first = rd->alt_last = rd->alt_prev = nullptr;
         SolidRecord* s = build_solid(rd, f, 0);
         if (!s)
             return;
+        if (rd->version < DWB_SEC_VERSION)
+            profile_to_elements(rd, s);
+        if (rd->merge && rd->version <= 4) {
+            s->placement.t.x += rd->offset[0];
+            s->placement.t.y += rd->offset[1];
+            s->placement.t.z += rd->offset[2];
+        }
         if (sol_is_kind(s, SOL_ROUNDING_TOOL) && s->link_count == 0) {
             sol_remove(s, 3);
             return;
@@ -627,6 +756,8 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
     SolidRecord* p = build_solid(rd, f, 1);
     if (!p)
         return;
+    if (rd->version < DWB_SEC_VERSION)
+        profile_to_elements(rd, p);
     SolidRecord* top = rd->top;
     if (!top->variants && !(top->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants)))) {
         sol_remove(p, 3);
@@ -661,7 +792,7 @@ void on_alternative(void* ctx)
 void on_attribute(void* ctx, const Dwb3dAttr* fa)
 {
     Reader* rd = (Reader*)ctx;
-    if (!rd->top)
+    if (!rd->top || rd->refused)
         return;
     SolidAttribute a = {};
     a.type = (uint8_t)fa->type;
@@ -955,10 +1086,22 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
     rd->group_offset = grp_last_number;
     sol_model_box();
 
-    Dwb3dSink sink = {rd, on_head, on_group, on_slots, on_solid, on_alternative, on_attribute, on_end};
+    Dwb3dSink sink = {rd, on_head, on_group, on_slots, on_profile_entity, on_solid, on_alternative, on_attribute, on_end};
     int version = 0;
     int walked = dwb_walk_3d(r, &sink, &version);
     int result = 0;
+    int old = walked == DWB_SEC_OK && version < DWB_SEC_VERSION;
+    if (old && version >= 5 && !link_read)
+        scr_prompt_clear();
+    if (old) {
+        // The profile entities are dropped: the profiles are elements now.
+        rd->profile_entities.clear();
+        sol_profiles_converted = 1;
+    }
+    if (rd->refused) {
+        delete rd;
+        return merge ? -3 : -1;
+    }
     if (walked == DWB_SEC_REFUSED) {
         // An unknown version, or a head word above 32: nothing is read.
         if (!link_read && !merge)
@@ -978,7 +1121,7 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
         grp_purge_copy_groups();
         if (link_mode == 2 && rd->end_word == 1 && dwb_3d_link_host.reload_one)
             dwb_3d_link_host.reload_one(r, r->swap, nullptr);
-        dwb_renumber(nullptr, nullptr, 0, 0, 0, 0);
+        dwb_renumber(nullptr, nullptr, 0, 0, 0, old);
         if (link_mode == 1 && dwb_3d_link_host.reload_all)
             dwb_3d_link_host.reload_all(0, name, nullptr);
         if (link_mode == 2) {
@@ -1030,7 +1173,7 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
                 grp_delete(g);
         }
     }
-    dwb_renumber(old_group, old_solid, old_last + 1, old_next_id + 1, old_next_combo + 1, 0);
+    dwb_renumber(old_group, old_solid, old_last + 1, old_next_id + 1, old_next_combo + 1, old);
     if (walked == DWB_SEC_OK && rd->file_link_mode == 1) {
         if (dwb_3d_link_host.reload_all)
             dwb_3d_link_host.reload_all(1, name, old_group);

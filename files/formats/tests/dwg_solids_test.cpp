@@ -762,3 +762,251 @@ TEST_F(Solids, DamagedSectionsAreRefusedOrReadSafely)
     EXPECT_GT(opened, 0);
     EXPECT_GT(refused, 0);
 }
+
+namespace {
+
+// A section written byte by byte as its version lays it out.
+struct Bytes {
+    std::vector<uint8_t> b;
+    template <class T> void put(T v)
+    {
+        const uint8_t* p = (const uint8_t*)&v;
+        b.insert(b.end(), p, p + sizeof v);
+    }
+    void i16(int16_t v) { put(v); }
+    void i32(int32_t v) { put(v); }
+    void f64(double v) { put(v); }
+    void zeros(size_t n) { b.insert(b.end(), n, 0); }
+};
+
+// The 2D part of an entity-free drawing that announces a 3D section.
+std::vector<uint8_t> empty_2d_part()
+{
+    reset_drawing();
+    std::string name = path("old_2d.dwb");
+    EXPECT_EQ(dwb_write(DWB_WRITE_3D_ONLY, name.c_str(), 0, 0), 1);
+    std::vector<uint8_t> b = file_bytes(name);
+    b.resize(b.size() - (6 + 128 + 256 + 4 + 1024 + 128));
+    return b;
+}
+
+// A rectangle from x as four line entities with profile ids first..first+3.
+void rectangle_entities(Bytes* s, double x, int32_t first)
+{
+    const double p[5][2] = {{x, 0}, {x + 10, 0}, {x + 10, 5}, {x, 5}, {x, 0}};
+    for (int k = 0; k < 4; ++k) {
+        const int16_t head[9] = {ENT_LINE, 1, 1, 0, 0, 2, 0, 4, 0};
+        for (int16_t v : head) s->i16(v);
+        s->i32(first + k);
+        s->i16(2);
+        s->i16(2);
+        for (double v : {p[k][0], p[k][1], p[k + 1][0], p[k + 1][1]}) s->f64(v);
+    }
+}
+
+// The contours of a rectangle whose first element has the id first.
+void rectangle_contours(Bytes* s, int32_t first)
+{
+    for (int32_t v : {1, 1, 4, first, 0, 0, 0, 0}) s->i32(v);
+}
+
+// A model header with the id counters; a view block whose transform is the
+// identity moved by t and whose window is w.
+void header_and_view(Bytes* s, int version, int32_t next_id, double tx, const double w[4])
+{
+    for (int k = 0; k < 32; ++k) s->i32(k == 4 ? next_id : k == 5 ? 1 : k == 6 ? 1 : k == 20 ? 55 : 0);
+    double view[32] = {};
+    if (version == 2) {
+        view[0] = 30;   // the angles about z, y and x, then the translation
+        view[1] = 20;
+        view[3] = tx;
+        std::memcpy(view + 6, w, 4 * sizeof(double));
+    } else {
+        view[0] = view[4] = view[8] = 1;
+        view[9] = tx;
+        std::memcpy(view + 12, w, 4 * sizeof(double));
+    }
+    for (double v : view) s->f64(v);
+}
+
+// One solid of the version: an extrusion of the rectangle with profile ids
+// from first, own id id, colour colour, in group number group (versions
+// 5 to 8); version 8 carries its elements.
+void old_solid(Bytes* s, int version, int32_t id, int colour, int32_t group, int32_t first, double x)
+{
+    if (version <= 3) {
+        int16_t h[24] = {};
+        h[0] = SOL_KIND_EXTRUDE;
+        h[1] = (int16_t)colour;
+        h[4] = 8;
+        h[5] = 99;   // cleared on reading
+        h[10] = 1;
+        for (int16_t v : h) s->i16(v);
+    } else {
+        int32_t h[32] = {};
+        h[0] = SOL_KIND_EXTRUDE;
+        h[1] = colour;
+        h[4] = 8;
+        h[5] = version == 8 ? 4 : 77;   // versions before 8 carry no elements
+        h[10] = 1;
+        h[18] = version >= 5 ? 1 : 0;
+        h[24] = version >= 4 ? 1 : 0;
+        for (int32_t v : h) s->i32(v);
+    }
+    for (int k = 0; k < 12; ++k) s->f64(k % 4 == 0 ? 1 : 0);
+    double profile[10] = {0, 0, 10, 0, 8, 0, 0, 0, 0, 0};
+    for (int k = 0; k < (version <= 3 ? 8 : 10); ++k) s->f64(profile[k]);
+    if (version >= 5) s->i32(group);
+    if (version >= 4) s->f64(2.5);
+    s->i32(id);
+    s->i32(0);
+    s->i32(0);
+    rectangle_contours(s, version == 8 ? 0 : first);
+    if (version == 8) {
+        const double p[5][2] = {{x, 0}, {x + 10, 0}, {x + 10, 5}, {x, 5}, {x, 0}};
+        for (int k = 0; k < 4; ++k) {
+            s->i32(PROF_POLYLINE);
+            s->i32(k);
+            s->i16(2);
+            for (double v : {p[k][0], p[k][1], p[k + 1][0], p[k + 1][1]}) s->f64(v);
+        }
+    }
+}
+
+// A drawing file whose 3D section is of the version: two solids (ids 7
+// and 40) and, from version 5 on, a named group "Bolts" holding the first.
+std::string old_file(int version, const char* name, double tx = 0)
+{
+    Bytes s;
+    s.b = empty_2d_part();
+    s.i16(32);
+    s.i16(32);
+    s.i16((int16_t)version);
+    const double window[4] = {-30, -20, 30, 20};
+    header_and_view(&s, version, 41, tx, window);
+    if (version >= 5) {
+        s.i32(4);
+        char group[120] = "Bolts";
+        s.b.insert(s.b.end(), group, group + 120);
+        s.b.push_back(0);
+        s.b.push_back(GRP_NAMED);
+        s.i32(0);
+    }
+    if (version >= 4)
+        for (int k = 0; k < 128; ++k) s.f64(k == 20 ? 4.5 : 0);
+    if (version < 8) {
+        rectangle_entities(&s, 0, 10);
+        rectangle_entities(&s, 20, 20);
+        s.zeros(18);
+    }
+    old_solid(&s, version, 7, 3, 4, 10, 0);
+    old_solid(&s, version, 40, 4, 0, 20, 20);
+    s.zeros(version <= 3 ? 48 : 128);
+    std::string file = path(name);
+    put_bytes(file, s.b);
+    return file;
+}
+
+int section_version(const std::string& name)
+{
+    std::vector<uint8_t> b = file_bytes(name);
+    DwbReader r;
+    EXPECT_EQ(dwb_open_read(&r, name.c_str()), 1);
+    int has_3d = 0;
+    dwb_skip_2d_part(&r, &has_3d, 0);
+    size_t at = b.size() - (size_t)r.remaining;
+    dwb_close_read(&r);
+    return (int16_t)(b[at + 4] | b[at + 5] << 8);
+}
+
+} // namespace
+
+TEST_F(Solids, OlderVersionsOpenLikeTheirVersionEightTwinAndSaveAsEight)
+{
+    std::string twin = old_file(8, "v8.dwb");
+    ASSERT_EQ(open(twin), 1);
+    std::string expect = sorted_dump();
+    ASSERT_NE(expect.find("3dgroup 1 1 0 Bolts"), std::string::npos);
+    for (int version : {5, 6, 7}) {
+        SCOPED_TRACE(version);
+        std::string file = old_file(version, ("v" + std::to_string(version) + ".dwb").c_str());
+        ASSERT_EQ(open(file), 1);
+        EXPECT_EQ(sorted_dump(), expect);
+        EXPECT_EQ(sol_next_id, 3);
+        EXPECT_EQ(v3d_stored_views[1].xf.m[4], 4.5);
+        EXPECT_EQ(dwb_3d_head[20], 55);
+        std::string again = path("v_again.dwb");
+        ASSERT_EQ(save(again), 1);
+        EXPECT_EQ(section_version(again), 8);
+        ASSERT_EQ(open(again), 1);
+        ASSERT_EQ(save(again), 1);
+        ASSERT_EQ(open(again), 1);
+        EXPECT_EQ(sorted_dump(), expect);
+    }
+    // Versions 2 to 4 carry no groups: the same solids without them.
+    std::string no_groups;
+    {
+        std::istringstream in(expect);
+        for (std::string l; std::getline(in, l);) {
+            if (l.rfind("3dgroup", 0) == 0) continue;
+            size_t g = l.find("| 1 |");   // the membership of the first solid
+            if (g != std::string::npos) l.replace(g, 5, "| |");
+            no_groups += l + "\n";
+        }
+    }
+    for (int version : {2, 3, 4}) {
+        SCOPED_TRACE(version);
+        std::string file = old_file(version, ("v" + std::to_string(version) + ".dwb").c_str());
+        ASSERT_EQ(open(file), 1);
+        std::string got = sorted_dump();
+        if (version == 4) {
+            EXPECT_EQ(got, no_groups);
+            EXPECT_EQ(v3d_stored_views[1].xf.m[4], 4.5);
+        } else {
+            // No primitive values before version 4.
+            std::string without = no_groups;
+            for (size_t at; (at = without.find("| 2.5 |")) != std::string::npos;) without.replace(at, 7, "| |");
+            EXPECT_EQ(got, without);
+            for (const V3dStoredView& v : v3d_stored_views) EXPECT_EQ(v.window[1], 0);
+        }
+        EXPECT_EQ(grp_head, nullptr);
+        EXPECT_EQ(sol_next_id, 3);
+        EXPECT_EQ(v3d_window[2], 30);
+        std::string again = path("v_again.dwb");
+        ASSERT_EQ(save(again), 1);
+        EXPECT_EQ(section_version(again), 8);
+    }
+    // Version 2 keeps its view as angles.
+    old_file(2, "v2.dwb", 3);
+    ASSERT_EQ(open(path("v2.dwb")), 1);
+    ViewAngles angles = {30, 20, 0, {3, 0, 0}};
+    Transform3D xf;
+    sol_xf_from_angles(&angles, &xf);
+    for (int k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(v3d_view_xf.m[k], xf.m[k]) << k;
+    EXPECT_DOUBLE_EQ(v3d_view_xf.t.x, xf.t.x);
+}
+
+TEST_F(Solids, MergingAnOldDrawingShiftsItsSolidsByTheViewsAndSelectsThem)
+{
+    std::string file = old_file(3, "v3_merge.dwb", 5);
+    add_extrusion(50, 1, 1);
+    sol_next_id = 2;
+    v3d_view_xf = {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0}};
+    ASSERT_EQ(dwb_merge_file(file.c_str(), 0), 0);
+    int added = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (s->colour == 1) continue;
+        ++added;
+        EXPECT_EQ(s->placement.t.x, 4);
+        EXPECT_EQ(s->selected, 1);
+        EXPECT_GE(s->id, 4);
+        // The profile elements, numbered from 0, and the contours agree.
+        ASSERT_NE(s->profile_elems, nullptr);
+        EXPECT_EQ(s->contours[3], 0);
+        int n = 0;
+        for (ProfileElement* e = s->profile_elems; e; e = e->next) EXPECT_EQ(e->id, 3 - n++);
+        EXPECT_EQ(n, 4);
+    }
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(v3d_view_xf.t.x, 1);   // the model's own view stays
+}
