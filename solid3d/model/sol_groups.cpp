@@ -50,10 +50,10 @@ int grp_add_solid(SolidRecord* solid, SolidGroup* group, int32_t number, int che
     member->solid_id = solid->id;
     member->solid = solid;
     member->flags = (uint8_t)flag;
-    // Members in the order they joined: the file lists them oldest first.
-    GroupMember** at = &group->members;
-    while (*at) at = &(*at)->next;
-    *at = member;
+    // Members in the order they joined.
+    if (group->members_tail) group->members_tail->next = member;
+    else group->members = member;
+    group->members_tail = member;
     ms->number = group->number;
     ms->group = group;
     GroupMembership** to = &solid->groups;
@@ -78,10 +78,12 @@ static void drop_membership(SolidRecord* solid, SolidGroup* group)
 void grp_remove_solid(SolidRecord* solid, SolidGroup* group)
 {
     if (!solid || !group) return;
-    for (GroupMember** m = &group->members; *m; m = &(*m)->next)
+    GroupMember* before = nullptr;
+    for (GroupMember** m = &group->members; *m; before = *m, m = &(*m)->next)
         if ((*m)->solid == solid) {
             GroupMember* gone = *m;
             *m = gone->next;
+            if (group->members_tail == gone) group->members_tail = before;
             free(gone);
             break;
         }
@@ -96,6 +98,7 @@ void grp_clear_members(SolidGroup* group)
         if (m->solid) drop_membership(m->solid, group);
         free(m);
     }
+    group->members_tail = nullptr;
 }
 
 SolidGroup* grp_copy_group_of(const SolidRecord* solid)

@@ -69,6 +69,7 @@ struct SolidGroup {
     char name[120];
     int32_t number;
     GroupMember* members;
+    GroupMember* members_tail;   // the member that joined last
     LinkRecord* link;      // kinds 0x04 and 0x08, owned
     MergeRecord* merge;    // kind 0x10, owned
     uint8_t member_flags;
