@@ -596,6 +596,12 @@ void on_head(void* ctx, const int16_t* head, const int32_t header[32], const dou
         scr_prompt_clear();
         prompt_print(msg_text(MSG(6646)));
     }
+    if (!rd->merge && sol_list_head) {
+        // Loading goes into an empty model: what a caller left is freed
+        // with its groups, never mixed with the file's.
+        sol_model_clear();
+        grp_free_all();
+    }
     if (rd->merge) {
         if (rd->version <= 4) {
             // The new solids keep their place in the view they were drawn in.

@@ -1010,3 +1010,78 @@ TEST_F(Solids, MergingAnOldDrawingShiftsItsSolidsByTheViewsAndSelectsThem)
     EXPECT_EQ(added, 2);
     EXPECT_EQ(v3d_view_xf.t.x, 1);   // the model's own view stays
 }
+
+TEST_F(Solids, EveryVersionMerges)
+{
+    for (int version = 2; version <= 8; ++version) {
+        SCOPED_TRACE(version);
+        std::string file = old_file(version, "merge_any.dwb");
+        reset_drawing();
+        add_extrusion(50, 1, 1);
+        sol_next_id = 2;
+        ASSERT_EQ(dwb_merge_file(file.c_str(), 0), 0);
+        int n = 0;
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            ++n;
+            if (s->colour != 1) {
+                EXPECT_EQ(s->selected, 1);
+                EXPECT_NE(s->profile_elems, nullptr);
+            }
+        }
+        EXPECT_EQ(n, 3);
+    }
+}
+
+// A backup keeps the changed mark of a solid and writes no linked part
+// back; a save of an assembly does.  The part-definition section of a linked
+// part holds only its solids and the groups marked for write-back, and its
+// end record says so.
+TEST_F(Solids, BackupsAndLinkedPartSections)
+{
+    static int saved_parts;
+    saved_parts = 0;
+    dwb_3d_link_host.save_parts = [] { ++saved_parts; };
+    SolidRecord* a = add_extrusion(0, 1, 1);
+    a->group_flags |= SOL_GRP_CHANGED;
+    SolidRecord* b = add_extrusion(20, 2, 2);
+    b->group_flags |= SOL_GRP_PART_DEFINITION;
+    SolidGroup* link = add_group(2, GRP_LINK, "");
+    grp_add_solid(a, link, 0, 1, 0);
+    SolidGroup* part = add_group(1, GRP_PART_DEF, "");
+    part->work |= GRP_WRITE_BACK;
+    grp_add_solid(b, part, 0, 1, 0);
+    link_mode = 1;
+    std::string file = path("assembly.dwb");
+    ASSERT_EQ(dwb_write(DWB_WRITE_BACKUP, file.c_str(), 0, 0), 1);
+    EXPECT_EQ(saved_parts, 0);
+    auto heads = stored_heads(file);
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_EQ(heads[1][DWB_SH_GROUP_FLAGS], SOL_GRP_CHANGED);   // the oldest is written last
+    ASSERT_EQ(save(file), 1);
+    EXPECT_EQ(saved_parts, 1);
+    EXPECT_EQ(stored_heads(file)[1][DWB_SH_GROUP_FLAGS], 0);
+
+    ASSERT_EQ(dwb_write(DWB_WRITE_3D_ONLY | DWB_WRITE_LINK_PART, file.c_str(), 0, 0), 1);
+    EXPECT_EQ(saved_parts, 1);
+    heads = stored_heads(file);
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0][1], 2);
+    struct Seen {
+        std::vector<int> kinds;
+        int32_t end_word = 0;
+    } seen;
+    DwbReader r;
+    ASSERT_EQ(dwb_open_read(&r, file.c_str()), 1);
+    int has_3d = 0;
+    dwb_skip_2d_part(&r, &has_3d, 0);
+    Dwb3dSink sink = {};
+    sink.ctx = &seen;
+    sink.group = [](void* ctx, const Dwb3dGroup* g) { ((Seen*)ctx)->kinds.push_back(g->kind); };
+    sink.end = [](void* ctx, const int32_t e[32]) { ((Seen*)ctx)->end_word = e[30]; };
+    int version = 0;
+    EXPECT_EQ(dwb_walk_3d(&r, &sink, &version), DWB_SEC_OK);
+    dwb_close_read(&r);
+    EXPECT_EQ(seen.kinds, (std::vector<int>{GRP_PART_DEF}));
+    EXPECT_EQ(seen.end_word, 1);
+    dwb_3d_link_host = {};
+}
