@@ -41,6 +41,8 @@
 #include "solid3d/profile/prof_solid.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_interf.h"
+#include "solid3d/model/sol_settings.h"
+#include "solid3d/view/v3d_cmds.h"
 #include "solid3d/view/v3d_view.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/inquiry/inq_cmds.h"
@@ -436,7 +438,10 @@ void cmd_table_run(int number)
     case 276: v3d_standard_view(7); break;
     case 277: sol_cmd_from_profile(3); break;
     case 278: sol_cmd_from_profile(4); break;
-    case 279: view_zoom_menu(); break;
+    case 279:
+        if (v3d_active) v3d_cmd_view_preset();
+        else view_zoom_menu();
+        break;
     case 280: sol_cmd_move(); break;
     case 281: sol_cmd_delete(); break;
     case 282: sol_cmd_colour(); break;
