@@ -21,7 +21,6 @@
 // ------------------------------------------------------------ command functions
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_standard_view(int a) { cmd_not_built(__func__, "(%d)", a); }

@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void cat_manager_cmd(int a);
 void imp_convert_dialog();
 void v3d_cmd_dynamic(int a);
 void v3d_standard_view(int a);
