@@ -118,7 +118,7 @@ bool yes_no(int n, int def, const char* text = nullptr)
 int menu(std::initializer_list<int> entries)
 {
     std::vector<int> e(entries);
-    return ngmenu1((int)e.size(), 0, e.data());
+    return ngmenu1((int)e.size(), 0, e.data()) - '0';
 }
 
 void set_status(Manager& m, int n)
@@ -1121,7 +1121,9 @@ void run_dialog(Manager& m, int32_t selected)
             sys_go_on = 1;
             item = m.i_button[B_BACK];
         }
-        if (DlgChoiceList* c = list_of(m)) cat_mgr_last_row = c->l.h.state < 0 ? 0 : c->l.h.state;
+        if (DlgChoiceList* c = list_of(m))
+            if (c->l.h.state >= 0) cat_mgr_last_row = c->l.h.state;
+        if (item == m.i_list && value >= 0) cat_mgr_last_row = value;
         cat_mgr_last_valid = 1;
         int b = button_of(m, item);
         if (b >= 0 && (m.pending == A_MOVE2 || m.pending == A_LEVEL2 || m.pending == A_CHANGE))

@@ -57,12 +57,12 @@ int cat_choose_item_name(char* name, int kind)
     int choice = kind == 2 ? 1 : kind == 3 ? 3 : 0;
     if (kind == 0) {
         static const int entries[] = {MSG(3006), MSG(3007)};
-        int c = ngmenu1(2, 0, entries);
+        int c = ngmenu1(2, 0, entries) - '0';
         if (!sys_go_on) return 0;
         choice = c == 2 ? 3 : 1;
     } else if (kind == 1) {
         static const int entries[] = {MSG(3006), MSG(3523), MSG(3007)};
-        int c = ngmenu1(3, 0, entries);
+        int c = ngmenu1(3, 0, entries) - '0';
         if (!sys_go_on) return 0;
         choice = c == 2 ? 2 : c == 3 ? 3 : 1;
     }
