@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void cat_manager_cmd(int a);
 void imp_convert_dialog();
 void sol_cmd_delete();
 void sol_cmd_colour();

@@ -27,6 +27,7 @@
 #include "catalog/attributes/cat_template.h"
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_lines.h"
+#include "catalog/cat_manager.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/lev_dialogs.h"
