@@ -51,7 +51,6 @@ void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_gl_settings() { cmd_not_built(__func__, "()"); }
-void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }

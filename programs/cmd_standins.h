@@ -41,7 +41,6 @@ void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
 void v3d_cmd_gl_settings();
-void lib_edit_cmd();
 void calc_belt_drive();
 void v3d_cmd_toggle_mode();
 void mass_area_cmd();
