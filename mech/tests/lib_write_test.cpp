@@ -163,10 +163,12 @@ TEST_F(LibWrite, EveryLibraryReadsBackTheSame)
     std::vector<std::pair<std::string, std::string>> libraries = {{"full", lib_text_full()},
                                                                   {"small", lib_text_small()}};
     namespace fs = std::filesystem;
-    const fs::path shipped = source_path("data/parts");
-    if (fs::exists(shipped))
-        for (const auto& e : fs::recursive_directory_iterator(shipped))
-            if (e.path().extension() == ".pdt") libraries.push_back({e.path().string(), slurp(e.path().string())});
+    // (written into the build's "parts" at build time; any kept as they
+    // stand in the sources count too)
+    for (const fs::path shipped : {fs::path(build_path("parts")), fs::path(source_path("data/parts"))})
+        if (fs::exists(shipped))
+            for (const auto& e : fs::recursive_directory_iterator(shipped))
+                if (e.path().extension() == ".pdt") libraries.push_back({e.path().string(), slurp(e.path().string())});
     for (const auto& [name, text] : libraries) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(load(text));
