@@ -4,7 +4,9 @@
 // before saving a library that lost a column.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/sys_settings.h"
 #include "mech/library/lib_edit.h"
 #include "mech/library/lib_file.h"
+#include "mech/library/lib_write.h"
 #include "mech/tests/calc_fixture.h"
 #include "ui/inp_state.h"
 #include "ui/tests/dlg_user.h"
@@ -145,6 +148,34 @@ TEST_F(LibEdit, RowFieldsRefuseAndStore)
     EXPECT_EQ(lib->cell(1, 1).values, std::vector<double>{4});
 }
 
+// Column mode: only the chosen variable's field; storing the last row says
+// so and closes the editor; no new rows.
+TEST_F(LibEdit, ColumnModeStoresDownTheColumn)
+{
+    ASSERT_TRUE(load("<exe>\np;exe\n<endsec>\n<select>\nS\nR1 R2\n<endsec>\n<var>\nF;f;Fixed\nC;c;Choice\n"
+                     "<endsec>\n<data>\nR1\n1\n3 <>\nR2\n2\n4 <>\n<endsec>\n"));
+    int result = -1;
+    bool fixed_shown = true, insert_off = false;
+    run_with_user([&] { result = lib_edit_rows(lib, 3, 1, 1); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg_text(5426));
+                      if (!d) return;
+                      fixed_shown = field_of(d, "Fixed f") >= 0 || field_of(d, msg_text(5465)) >= 0;
+                      insert_off = item_disabled(d, button_of(d, msg_text(5457)));
+                      type(d, field_of(d, "Choice c"), "7 8", false);
+                      press(d, msg_text(5456));
+                      answer_box(5528);
+                      eventually([] { return dialogs_open() == 0; });
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_FALSE(fixed_shown);
+    EXPECT_TRUE(insert_off);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(lib->cell(1, 1).values, (std::vector<double>{7, 8}));
+    EXPECT_EQ(lib->cell(0, 1).values, std::vector<double>{3});
+    EXPECT_STREQ(lib->rows[1].s, "R2");
+}
+
 TEST_F(LibEdit, LayoutBoundsAndSetBack)
 {
     ASSERT_TRUE(load(fixed_columns(1)));
@@ -212,6 +243,77 @@ TEST_F(LibEdit, DeletedColumnAsksBeforeSaving)
         if (yes) {
             EXPECT_STREQ(lib->select_title, "S");
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The text of message after its "%s".
+std::string tail_of(int message)
+{
+    std::string t = msg_text(message);
+    size_t at = t.find("%s");
+    return at == std::string::npos ? t : t.substr(at + 2);
+}
+
+// The save asks for the name until a file is written: a name that cannot
+// be written (a directory of that name) says so and the dialog comes again;
+// an existing file is replaced only after yes; Cancel writes nothing.
+TEST_F(LibEdit, SaveAsksAgainUntilWritten)
+{
+    ASSERT_TRUE(load(fixed_columns(2)));
+    std::filesystem::create_directories(scratch_path("blocked.pdt"));
+    const std::string target = scratch_path("saved.pdt");
+    std::remove(target.c_str());
+    char path[260];
+    snprintf(path, sizeof path, "%s", target.c_str());
+    run_with_user([&] { lib_write_library(path, lib); },
+                  [&] {
+                      DialogSeen d = await_item(msg_text(2848));
+                      if (!d) return;
+                      type(d, field_of(d, msg_text(2848)), "blocked");
+                      DialogSeen q = await_box(tail_of(5515));
+                      if (!q) return;
+                      press(q, msg_text(2854));
+                      DialogSeen box = await_box(tail_of(5425));
+                      if (!box) return;
+                      press(box, msg_text(2853));
+                      d = await_item(msg_text(2848));
+                      if (d) type(d, field_of(d, msg_text(2848)), "saved");
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    PartLibrary* saved = nullptr;
+    char msg[LIB_MSG_SIZE];
+    ASSERT_EQ(lib_read_library_quiet(target.c_str(), &saved, 1, msg), 0) << msg;
+    EXPECT_EQ(saved->vars.size(), 2u);
+    lib_free_library(saved, nullptr, nullptr);
+
+    // Saved again over it: "no" brings the dialog back, Cancel ends.
+    lib->vars.pop_back();
+    lib->table.pop_back();
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        snprintf(path, sizeof path, "%s", target.c_str());
+        run_with_user([&] { lib_write_library(path, lib); },
+                      [&] {
+                          DialogSeen d = await_item(msg_text(2848));
+                          if (!d) return;
+                          type(d, field_of(d, msg_text(2848)), "saved");
+                          DialogSeen q = await_box(tail_of(5515));
+                          if (!q) return;
+                          press(q, msg_text(replace ? 2854 : 2855));
+                          if (replace) return;
+                          d = await_item(msg_text(2848));
+                          if (d) press(d, msg_text(2837));
+                      });
+        EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+        ASSERT_EQ(lib_read_library_quiet(target.c_str(), &saved, 1, msg), 0) << msg;
+        EXPECT_EQ(saved->vars.size(), replace ? 1u : 2u);
+        lib_free_library(saved, nullptr, nullptr);
+        sys_go_on = 1;
+        inp_break = 0;
     }
 }
 
