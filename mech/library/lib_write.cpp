@@ -167,7 +167,7 @@ void write_sections(const PartLibrary& lib)
     end_section();
 }
 
-// The directory part of path, up to and with its last separator.
+// The file beside path that the text goes to first.
 std::string temporary_name(const char* path)
 {
     std::string t = path;
