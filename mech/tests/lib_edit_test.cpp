@@ -176,6 +176,71 @@ TEST_F(LibEdit, ColumnModeStoresDownTheColumn)
     EXPECT_STREQ(lib->rows[1].s, "R2");
 }
 
+TEST_F(LibEdit, AttributeNamesAndReferences)
+{
+    ASSERT_TRUE(load("<exe>\np;exe\n<endsec>\n<select>\nS\nR1\n<endsec>\n<attrib>\nLength;<m>\nMaterial;steel\n"
+                     "<endsec>\n<var>\nF;m;Length\n<endsec>\n<data>\nR1\n5\n<endsec>\n"));
+    int result = -1;
+    run_with_user([&] { result = lib_edit_attributes(lib, 0); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg_text(5426));
+                      if (!d) return;
+                      int name = field_of(d, msg_text(5476));
+                      type(d, name, "Material");  // the name of the other attribute
+                      if (!answer_box(5481, "Material")) return;
+                      d = wait_dialog(msg_text(5426));
+                      type(d, name, "material", false);  // another case is another name
+                      press(d, msg_text(5457));
+                      settle(d);
+                      press(d, msg_text(5459));  // on to "Material", a literal
+                      settle(d);
+                      click(d, button_of(d, msg_text(5480)));
+                      settle(d);
+                      press(d, msg_text(5456));  // a reference without a variable
+                      if (!answer_box(5482)) return;
+                      d = wait_dialog(msg_text(5426));
+                      press(d, msg_text(2839));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(lib->attributes.size(), 3u);
+    EXPECT_STREQ(lib->attributes[1].name, "material");
+    EXPECT_EQ(lib->attributes[1].kind, 1);
+    EXPECT_STREQ(lib->attributes[1].ref, "m");
+    EXPECT_EQ(lib->attributes[2].kind, 0);
+    EXPECT_STREQ(lib->attributes[2].value, "steel");
+}
+
+TEST_F(LibEdit, RenamedOptionGroup)
+{
+    ASSERT_TRUE(load("<exe>\np;exe\n<endsec>\n<select>\nS\nR1\n<endsec>\n<opt>\nKind\nOne\nTwo\n<endsec>\n"
+                     "<var>\nD;d;Kind;First\nD;e;Kind;Second\n<endsec>\n<data>\nR1\n1 <> 2 <>\n<endsec>\n"));
+    run_with_user([&] { lib_option_items_dialog(lib); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg_text(5426));
+                      if (!d) return;
+                      pick(d, 0);  // the group's title
+                      DialogSeen r = wait_dialog_over(d, msg_text(5426));
+                      if (!r) return;
+                      type(r, field_of(r, msg_text(5501)), "Style", false);
+                      press(r, msg_text(5456));
+                      d = await_dialogs(1);
+                      eventually([&] { return rows(d).size() == 3 && rows(d)[0] == "Style"; });
+                      pick(d, 2);  // the second item
+                      r = wait_dialog_over(d, msg_text(5426));
+                      if (!r) return;
+                      type(r, field_of(r, msg_text(5501)), std::string(70, 'z'), false);
+                      press(r, msg_text(5456));
+                      d = await_dialogs(1);
+                      press(d, msg_text(5456));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_STREQ(lib->groups[0].title, "Style");
+    EXPECT_STREQ(lib->vars[0].name2, "Style");
+    EXPECT_STREQ(lib->vars[1].name2, "Style") << "every option variable of the group follows";
+    EXPECT_EQ(std::string(lib->groups[0].items[1].s), std::string(59, 'z'));
+}
+
 TEST_F(LibEdit, LayoutBoundsAndSetBack)
 {
     ASSERT_TRUE(load(fixed_columns(1)));
