@@ -241,6 +241,46 @@ TEST_F(LibEdit, RenamedOptionGroup)
     EXPECT_EQ(std::string(lib->groups[0].items[1].s), std::string(59, 'z'));
 }
 
+// A fixed variable retyped "A": only a choice variable is taken as the one
+// it follows, and its column then holds as many copies as the choice's list.
+TEST_F(LibEdit, RetypedToFollowerThroughTheDialogs)
+{
+    ASSERT_TRUE(load("<exe>\np;exe\n<endsec>\n<select>\nS\nR1\n<endsec>\n<var>\nF;f;Fixed\nR;r;Typed\n"
+                     "C;c;Choice\n<endsec>\n<data>\nR1\n2.5\n3 4 5 <>\n<endsec>\n"));
+    int result = -1;
+    std::string shown;
+    run_with_user([&] { result = lib_edit_vars(lib, 0); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg_text(5426));
+                      if (!d) return;
+                      click(d, button_of(d, msg_text(5520)));
+                      settle(d);
+                      press(d, msg_text(5522));
+                      DialogSeen p = wait_dialog_over(d, msg_text(5426));
+                      if (!p) return;
+                      pick(p, 1);  // the typed variable
+                      press(p, msg_text(2853));
+                      if (!answer_box(5526)) return;
+                      p = await_dialogs(2);
+                      pick(p, 2);  // the choice
+                      press(p, msg_text(2853));
+                      d = await_dialogs(1);
+                      eventually([&] { return label_text(d, label_of(d, "c")) == "c"; });
+                      shown = label_text(d, label_of(d, "c"));
+                      press(d, msg_text(5456));
+                      settle(d);
+                      press(d, msg_text(2839));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_EQ(shown, "c");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(lib->vars[0].type, PARTVAR_FOLLOWER);
+    EXPECT_STREQ(lib->vars[0].name2, "c");
+    EXPECT_EQ(lib->cell(0, 0).values, (std::vector<double>{2.5, 2.5, 2.5}));
+    char msg[LIB_MSG_SIZE];
+    EXPECT_EQ(lib_check_links(lib, msg), 0) << msg;
+}
+
 TEST_F(LibEdit, LayoutBoundsAndSetBack)
 {
     ASSERT_TRUE(load(fixed_columns(1)));
