@@ -36,7 +36,7 @@ void say_text(int msg, const char* arg)
     dlg_message(text, 0);
 }
 
-// "Please give the" and the field's name: the message of an empty field.
+// The message of an empty field: the missing-text message and the field's name.
 std::string missing(int label) { return std::string(M(MSG(5483))) + " " + M(label); }
 
 void put(char* field, size_t size, const char* text) { lib_copy_field(field, size, text); }
