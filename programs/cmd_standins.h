@@ -28,7 +28,6 @@ void prim_cmd_create_on(int a);
 void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
-void lib_edit_cmd();
 void calc_belt_drive();
 void mass_area_cmd();
 void mass_inertia_cmd();

@@ -89,6 +89,7 @@
 #include "output/plot/prn_print.h"
 #include "output/print/prn_raster.h"
 #include "mech/calc/calc_commands.h"
+#include "mech/library/lib_edit.h"
 #include "mech/library/lib_repr.h"
 #include "mech/library/lib_run.h"
 #include "mech/calc/calc_develop_cmd.h"
