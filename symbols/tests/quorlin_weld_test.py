@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Welding symbols in quorlin.exe end to end, played from macro files as a
-user's session would be.  A first run opens the welding symbol dialog
+user's session would be.  A first run sets the staggered-weld option
+(command 421, written to "dwformat.con"), opens the welding symbol dialog
 (command 417) and accepts it, which writes "weld.con" into the user's
 configuration folder; that file is read here (three header lines, 191 value
 lines) and edited as a user would: weld symbols for both sides and a
@@ -65,8 +66,17 @@ def first_run(d, con):
     if not prog:
         return False
     try:
-        macro.play(macro.write_macro(d, "accept", ["CmdN;+;417"] + panel(OK) + ["ESC;CoordP"]), 2)
+        # The staggered-weld option (command 421): the second choice, accepted.
+        records = ["CmdN;+;421"] + panel(2) + panel(3)
+        records += ["CmdN;+;417"] + panel(OK) + ["ESC;CoordP"]
+        macro.play(macro.write_macro(d, "accept", records), 2)
         check(wait_for(lambda: os.path.exists(con)), "OK writes weld.con: %s" % e2e.error_log(d))
+        dwformat = os.path.join(d, "cfg", "dwformat.con")
+        with open(dwformat, "rb") as f:
+            rows = [r for r in f.read().decode("latin-1").split("\r\n") if r]
+        comment = "# Weld symbol option"
+        check(comment in rows and rows[rows.index(comment) + 1] == "1",
+              "command 421 writes the option 1 into dwformat.con: %r" % rows[-3:])
         check(prog.poll() is None, "the program runs on after the command")
     finally:
         e2e.stop(prog)

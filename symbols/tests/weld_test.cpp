@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -762,6 +763,44 @@ TEST_F(Weld, TheCommandSavesCutTextsAndPlacesAtTheDrawingScale)
     EXPECT_NEAR(ref.reals[2], 30, 1.0);
     EXPECT_NEAR(ref.reals[3], 40, 1.0);
     EXPECT_NEAR(e[1].reals[2], ref.reals[2], 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Weld, TheWeldOptionChangesOnlyWhenAccepted)
+{
+    struct Case {
+        int start, choose;
+        const char* close;
+        bool written;
+    } cases[] = {
+        {0, 0, "OK", true}, {0, 2, "Cancel", false}, {1, 1, "OK", true}, {0, 2, "Back", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.close) + " " + std::to_string(c.choose));
+        DeleteFileA((dir + "dwformat.con").c_str());
+        weld_type3_option = c.start;
+        {
+            User user([&] {
+                Shown d = dialogs_open(1);
+                if (c.choose) click_item(d, item_of(d.form, DLG_RADIO, m(c.choose == 1 ? MSG(6456) : MSG(6457))));
+                Sleep(100);
+                press(d, m(c.close[0] == 'O' ? MSG(2853) : c.close[0] == 'B' ? MSG(2839) : MSG(2837)));
+            });
+            cfgdlg_weld_option();
+        }
+        EXPECT_EQ(weld_type3_option, c.choose == 0 ? c.start : c.written ? c.choose - 1 : c.start);
+        EXPECT_EQ(exists(dir + "dwformat.con"), c.written);
+        if (c.written) {
+            std::vector<std::string> l = lines_of(dir + "dwformat.con");
+            auto at = std::find(l.begin(), l.end(), m(MSG(6458)));
+            ASSERT_NE(at, l.end());
+            EXPECT_EQ(*(at + 1), std::to_string(weld_type3_option));
+        }
+        EXPECT_EQ(sys_go_on, c.written ? 1 : 0);
+    }
 }
 
 }  // namespace
