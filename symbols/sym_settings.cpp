@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,11 +119,47 @@ void SymSettingsReader::integer(int32_t& v)
     v = (int32_t)strtol(line, nullptr, 10);
 }
 
+// The longest prefix of blanks, sign, digits, point and exponent read as a
+// number; anything else, or a number beyond the doubles, is 0.
+static double plain_real(const char* s)
+{
+    char b[CON_LINE_SIZE];
+    size_t n = 0;
+    while (*s == ' ') ++s;
+    auto digits = [&] {
+        size_t k = 0;
+        while (s[k] >= '0' && s[k] <= '9') ++k;
+        return k;
+    };
+    if (*s == '+' || *s == '-') b[n++] = *s++;
+    size_t k = digits();
+    memcpy(b + n, s, k), n += k, s += k;
+    if (*s == '.') {
+        b[n++] = *s++;
+        size_t f = digits();
+        memcpy(b + n, s, f), n += f, s += f;
+        k += f;
+    }
+    if (k > 0 && (*s == 'e' || *s == 'E')) {
+        const char* e = s + 1;
+        if (*e == '+' || *e == '-') ++e;
+        size_t x = 0;
+        while (e[x] >= '0' && e[x] <= '9') ++x;
+        if (x > 0) {
+            memcpy(b + n, s, (size_t)(e + x - s)), n += (size_t)(e + x - s);
+        }
+    }
+    b[n] = 0;
+    if (k == 0) return 0;
+    double v = strtod(b, nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
 void SymSettingsReader::real(double& v)
 {
     char line[CON_LINE_SIZE];
     next(line);
-    v = strtod(line, nullptr);
+    v = plain_real(line);
 }
 
 void SymSettingsReader::text(char* out, size_t size)

@@ -302,7 +302,25 @@ TEST_F(Weld, AHandEditedFileIsReadAsFarAsItGoesAndItsTextsAreCutToTheirFields)
     EXPECT_EQ(std::string(s.items[2].text), std::string(103, 'x'));
     EXPECT_EQ(std::string(s.tail_lines[0]), std::string(99, 't'));
     EXPECT_STREQ(s.tail_lines[1], "") << "the file ended";
+    EXPECT_DOUBLE_EQ(s.items[0].style.height, 7);
     EXPECT_EQ(s.tail_kind, 0);
+
+    // Reals: the number a line begins with; no number, or none a double
+    // holds, is 0.
+    struct Real {
+        const char* line;
+        double value;
+    } reals[] = {{"  -2.5e1x", -25}, {"3.", 3}, {".5", 0.5}, {"7e", 7}, {"nan", 0}, {"inf", 0}, {"0x10", 0},
+                 {"1e999", 0}, {"abc", 0}, {"+4.25;", 4.25}};
+    for (const Real& r : reals) {
+        std::string file;
+        for (int i = 0; i < 12; ++i) file += "t\r\n";
+        file += std::string(r.line) + "\r\n";
+        write_file(dir + "real.con", file);
+        WeldSymbolState t = defaults();
+        ASSERT_EQ(weld_settings_read((dir + "real.con").c_str(), &t), 1);
+        EXPECT_DOUBLE_EQ(t.items[0].style.value, r.value) << r.line;
+    }
 
     WeldSymbolState none = defaults();
     EXPECT_EQ(weld_settings_read((dir + "missing.con").c_str(), &none), 0);
