@@ -23,6 +23,7 @@
 #include "core/dwformat.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_settings.h"
 #include "draft2d/tests/command_fixture.h"
 #include "draft2d/tests/dialog_user.h"
 #include "files/formats/file_safe.h"
@@ -719,7 +720,6 @@ TEST_F(Weld, MemorySlotsAreWrittenOnlyWhenStoredAndAccepted)
                 }
             }
             click_item(d, k);
-            Sleep(100);
             press(d, m(MSG(6160)));
         });
         weld_memory_dialog(&s);
@@ -757,7 +757,6 @@ TEST_F(Weld, TheCommandSavesCutTextsAndPlacesAtTheDrawingScale)
         User user([&] {
             Shown d = dialogs_open(1);
             ::enter(d, m(MSG(6171)), "abcdefghijkl");
-            Sleep(100);
             long closed = win_closes_done;
             press(d, m(MSG(6160)));
             eventually([&] { return dlg_count() == 0 && win_closes_done > closed; });
@@ -804,7 +803,6 @@ TEST_F(Weld, TheWeldOptionChangesOnlyWhenAccepted)
             User user([&] {
                 Shown d = dialogs_open(1);
                 if (c.choose) click_item(d, item_of(d.form, DLG_RADIO, m(c.choose == 1 ? MSG(6456) : MSG(6457))));
-                Sleep(100);
                 press(d, m(c.close[0] == 'O' ? MSG(2853) : c.close[0] == 'B' ? MSG(2839) : MSG(2837)));
             });
             cfgdlg_weld_option();
@@ -819,6 +817,179 @@ TEST_F(Weld, TheWeldOptionChangesOnlyWhenAccepted)
         }
         EXPECT_EQ(sys_go_on, c.written ? 1 : 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Weld, TailLinesStandCentredOrFromTheTopOfTheirBlock)
+{
+    struct Case {
+        std::vector<const char*> lines;
+        std::vector<double> baselines;   // below the reference line, in heights th
+    } cases[] = {
+        {{"one"}, {0.5}},
+        {{"one", "", "three"}, {0.5, 1.7}},
+        {{"one", "two"}, {1 - 1.1, 1 - 1.1 + 1.2}},
+        {{"one", "two", "", "four"}, {1 - 1.7, 1 - 1.7 + 1.2, 1 - 1.7 + 2.4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.size());
+        drw_clear_model(0);
+        WeldSymbolState s = defaults();
+        s.point1 = {0, 0}, s.point2 = {20, 10};
+        s.tail_kind = 2;
+        s.tail_style.height = 2;
+        for (size_t i = 0; i < c.lines.size(); ++i) snprintf(s.tail_lines[i], WELD_TAIL_TEXT, "%s", c.lines[i]);
+        ASSERT_EQ(weld_build_symbol(s), 1);
+        std::vector<double> got;
+        double x = -1;
+        for (const Ent& e : stored()) {
+            if (e.type != ENT_TEXT || e.reals[2] != 2) continue;
+            got.push_back((10 - e.reals[1]) / 2);
+            if (x < 0) x = e.reals[0];
+            EXPECT_DOUBLE_EQ(e.reals[0], x) << "the lines are left-aligned";
+        }
+        ASSERT_EQ(got.size(), c.baselines.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.baselines[i], 1e-9) << i;
+        const Ent fork = stored().back();
+        const int n = (int)c.baselines.size();
+        const double half = (n * 1.2 * 2 - 0.2 * 2) / 2;
+        EXPECT_NEAR(fork.reals[1] - 10, 1 + half, 1e-9) << "the fork spans the block";
+    }
+}
+
+TEST_F(Weld, TheFieldWeldFlagPointsRightAndTheLineAboveLeavesTheGap)
+{
+    for (double tip : {0.0, 40.0}) {
+        SCOPED_TRACE(tip);
+        drw_clear_model(0);
+        WeldSymbolState s = defaults();
+        set(s.items[0], "a5");
+        s.point1 = {tip, 0}, s.point2 = {20, 10};
+        s.knee_mark = 2, s.dash_line = 2;
+        ASSERT_EQ(weld_build_symbol(s), 1);
+        std::vector<Ent> e = stored();
+        // Arrow line, head, the size texts (the lower one empty), pole, flag.
+        ASSERT_GE(e.size(), 6u);
+        EXPECT_EQ(e[3].reals, (std::vector<double>{20, 10, 20, 10 + 2.0 * 5}));
+        EXPECT_EQ(e[4].type, ENT_ARROW);
+        EXPECT_EQ(e[4].reals, (std::vector<double>{20, 17.5, 20 + 0.875 * 5, 17.5, 3.5, 3.5}));
+        EXPECT_EQ(e[4].ints, (std::vector<int>{2, 4}));
+        EXPECT_EQ(e[4].colour, 7);
+        const Ent& dash = e.back();
+        EXPECT_DOUBLE_EQ(dash.reals[1], 11) << "the line above at y + F";
+        if (tip == 0) EXPECT_DOUBLE_EQ(dash.reals[0], 25) << "from the knee gap h on";
+        else EXPECT_DOUBLE_EQ(dash.reals[2], 15) << "up to the knee gap h before the knee";
+    }
+}
+
+TEST_F(Weld, TheSubDialogsKeepOrRefuseWhatTheirRulesSay)
+{
+    // Layout: 5 taken, 5.01 refused; Back leaves the caller's record.
+    WeldSymbolState s = defaults();
+    std::string refused;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            ::enter(d, m(MSG(6252)), "5");
+            ::enter(d, m(MSG(6253)), "5.01");
+            Shown box = dialogs_open(2);
+            refused = form_text(box.form);
+            long closed = win_closes_done;
+            post_char(box.window, 13);
+            eventually([&] { return dlg_count() == 1 && win_closes_done > closed; });
+            ::enter(d, m(MSG(6253)), "-1");
+            press(d, m(MSG(6200)));
+        });
+        weld_layout_dialog(&s);
+    }
+    EXPECT_NE(refused.find(m(MSG(2960))), std::string::npos) << refused;
+    EXPECT_DOUBLE_EQ(s.gap_factor_x, 0.2);
+    EXPECT_DOUBLE_EQ(s.gap_factor_y, 0.2);
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            ::enter(d, m(MSG(6252)), "5");
+            ::enter(d, m(MSG(6253)), "-1");
+            press(d, m(MSG(6160)));
+        });
+        weld_layout_dialog(&s);
+    }
+    EXPECT_DOUBLE_EQ(s.gap_factor_x, 5);
+    EXPECT_DOUBLE_EQ(s.gap_factor_y, -1) << "no lower bound";
+
+    // Tail lines: the first OK with a first line keeps the dialog open.
+    int result = 0;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            int first = item_of(d.form, DLG_FIELD, "");
+            click_item(d, first);
+            post_text(d.window, "MAG");
+            press(d, m(MSG(6160)));
+            // Accepted: the focus moves on to the second line, the dialog stays.
+            DialogItem* second = dlg_item_at(d.form, first + 2);
+            EXPECT_TRUE(eventually([&] { return second && (second->flags & DLG_F_FOCUS); }));
+            EXPECT_EQ(dlg_count(), 1) << "still open";
+            press(d, m(MSG(6160)));
+        });
+        result = weld_tail_lines_dialog(&s);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(s.tail_lines[0], "MAG");
+
+    // The process list: a choice puts its text into the tail and its code
+    // into the field; OK leaves the code.
+    write_file(dir + "technum.dat", "111\r\nManual metal arc\r\n135\r\nMAG welding\r\n");
+    int input_click = input_timing_choice1;
+    input_timing_choice1 = 2;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            pick_entry(d, 1);
+            eventually([&] { return field_shown(d.form, m(MSG(6375))) == "135"; });
+            press(d, m(MSG(6160)));
+        });
+        result = weld_process_dialog(&s);
+    }
+    input_timing_choice1 = input_click;
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(s.items[WELD_TAIL].text, "135");
+}
+
+TEST_F(Weld, AFailedSaveStillPlacesTheSymbolAsAcceptedAndDeleteStepsBack)
+{
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            ::enter(d, m(MSG(6171)), "z9");
+            long closed = win_closes_done;
+            file_safe_test_fail = FILE_SAFE_FAIL_OPEN;
+            press(d, m(MSG(6160)));
+            Shown box = dialogs_open(2);
+            post_char(box.window, 13);
+            eventually([&] { return dlg_count() == 0 && win_closes_done > closed + 1; });
+            eventually([] { return inp_point_active != 0; });
+            click(30, 40);
+            eventually([] { return std::fabs(inp_last_point[0] - 30) < 1 && std::fabs(inp_last_point[1] - 40) < 1; });
+            ui_key(VK_F12);   // back to the arrow tip
+            click(60, 40);
+            eventually([] { return std::fabs(inp_last_point[0] - 60) < 1; });
+            click(80, 50);
+            eventually([] { return std::fabs(inp_last_point[0] - 80) < 1; });
+            post_char(drawing_window, 13);
+        });
+        weld_symbol_cmd();
+    }
+    EXPECT_FALSE(exists(dir + "weld.con")) << "nothing was saved";
+    std::vector<Ent> e = stored();
+    ASSERT_GE(e.size(), 3u);
+    EXPECT_EQ(e[2].text, "z9");
+    EXPECT_EQ(e[2].colour, 7) << "no preview colour reaches the drawing";
+    EXPECT_NEAR(e[1].reals[2], 60, 1) << "the arrow tip given after the step back";
+    EXPECT_NEAR(e[0].reals[2], 80, 1) << "the knee";
 }
 
 }  // namespace
