@@ -95,6 +95,8 @@ SymSettingsReader::SymSettingsReader(const char* path)
     if (fd_ < 0) return;
     con_load_text(1, fd_, 16384);
     con_error = 0;
+    // The line reader gives nothing while the go-on flag is clear.
+    sys_go_on = 1;
 }
 
 SymSettingsReader::~SymSettingsReader()

@@ -993,3 +993,53 @@ TEST_F(Weld, AFailedSaveStillPlacesTheSymbolAsAcceptedAndDeleteStepsBack)
 }
 
 }  // namespace
+
+namespace {
+
+// The picture items of a form, in order.
+std::vector<DlgPicture*> pictures_of(DialogForm* f)
+{
+    std::vector<DlgPicture*> out;
+    for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it))
+        if (it->kind == DLG_PICTURE) out.push_back(reinterpret_cast<DlgPicture*>(it));
+    return out;
+}
+
+TEST_F(Weld, ClicksIntoThePicturesChooseTheSymbolsOfEachSide)
+{
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            std::vector<DlgPicture*> p = pictures_of(d.form);
+            ASSERT_EQ(p.size(), 2u);
+            auto cell = [](DlgPicture* pic, int columns, int rows, int c, int r) {
+                eventually([&] { return pic->child_window != nullptr; });
+                post_click(pic->child_window, (int)((c - 0.5) * pic->width / columns),
+                           (int)((r - 0.5) * pic->height / rows));
+            };
+            cell(p[0], 5, 3, 2, 1);   // single-V butt weld
+            cell(p[1], 3, 2, 2, 1);   // convex face
+            press(d, m(MSG(6194)));   // side 2
+            cell(p[0], 5, 3, 4, 2);   // fillet weld
+            long closed = win_closes_done;
+            press(d, m(MSG(6160)));
+            eventually([&] { return dlg_count() == 0 && win_closes_done > closed; });
+            eventually([] { return inp_point_active != 0; });
+            post_char(drawing_window, 27);
+        });
+        weld_symbol_cmd();
+    }
+    WeldSymbolState s{};
+    EXPECT_EQ(sys_go_on, 0) << "the command ended with Esc; the file is read all the same";
+    ASSERT_EQ(weld_settings_read("", &s), 1);
+    EXPECT_STREQ(s.items[1].text, "weld.sym");
+    EXPECT_DOUBLE_EQ(s.items[1].style.value, 2);
+    EXPECT_STREQ(s.items[2].text, "weldsup.sym");
+    EXPECT_DOUBLE_EQ(s.items[2].style.value, 2);
+    EXPECT_STREQ(s.items[7].text, "weld.sym");
+    EXPECT_DOUBLE_EQ(s.items[7].style.value, 9);
+    EXPECT_DOUBLE_EQ(s.items[8].style.value, 0);
+    EXPECT_TRUE(stored().empty()) << "Esc at the arrow tip places nothing";
+}
+
+}  // namespace
