@@ -45,6 +45,8 @@
 #include "solid3d/model/sol_settings.h"
 #include "solid3d/view/v3d_cmds.h"
 #include "solid3d/view/v3d_view.h"
+#include "symbols/weld_cmd.h"
+#include "symbols/weld_dialogs.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/inquiry/inq_cmds.h"
 #include "draft2d/inquiry/inq_list.h"
