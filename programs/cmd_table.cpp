@@ -37,6 +37,7 @@
 #include "core/util_entity.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_stats.h"
+#include "solid3d/profile/prim_cmds.h"
 #include "solid3d/profile/prof_solid.h"
 #include "solid3d/view/v3d_view.h"
 #include "draft2d/draw/ed_arc3p.h"
