@@ -25,7 +25,6 @@ void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dynamic(int a) { cmd_not_built(__func__, "(%d)", a); }
 void v3d_standard_view(int a) { cmd_not_built(__func__, "(%d)", a); }
-void sol_cmd_move() { cmd_not_built(__func__, "()"); }
 void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
 void sol_cmd_colour() { cmd_not_built(__func__, "()"); }
 void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
@@ -55,7 +54,6 @@ void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_toggle_mode() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_axono_angles() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_dialog_offsets() { cmd_not_built(__func__, "()"); }
 void grp_manager_cmd() { cmd_not_built(__func__, "()"); }

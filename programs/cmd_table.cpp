@@ -35,6 +35,7 @@
 #include "command/web_pages.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "solid3d/input/sol_move_tool.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_stats.h"
 #include "solid3d/profile/prim_cmds.h"
