@@ -44,7 +44,6 @@ void v3d_cmd_display_settings() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_rotate_speed() { cmd_not_built(__func__, "()"); }
 void v3d_rotate_step(int a1, double a2) { cmd_not_built(__func__, "(%d, %g)", a1, a2); }
-void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }

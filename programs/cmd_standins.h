@@ -34,7 +34,6 @@ void v3d_cmd_display_settings();
 void v3d_cmd_centre_point();
 void v3d_cmd_rotate_speed();
 void v3d_rotate_step(int a1, double a2);
-void prim_cmd_create_on(int a);
 void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();

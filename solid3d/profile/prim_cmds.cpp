@@ -10,12 +10,15 @@
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/input/sol_select.h"
 #include "solid3d/mesh/mesh_arcs.h"
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/mesh/sol_math.h"
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_undo.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/profile/prof_elems.h"
 #include "solid3d/profile/prof_solid.h"
@@ -487,6 +490,74 @@ void prim_cmd_create(int type)
         if (!added) drw_modified = kept_modified;
         v3d_redraw(1, 1);
         // A step back from the placement comes back to the dialog.
+        if (!sys_go_on && inp_back && !inp_break) {
+            sys_go_on = 1;
+            inp_back = 0;
+            continue;
+        }
+        break;
+    }
+    prim_params_store(&params, type);
+    prim_params_free(&params);
+}
+
+void prim_cmd_create_on(int type)
+{
+    sol_model_box();
+    PrimitiveParams params;
+    if (prim_params_init(&params, type) != 0) {
+        prim_params_free(&params);
+        return;
+    }
+    char prompt[200];
+    prim_base_prompt(type, prompt, sizeof prompt);
+    const uint8_t kept_modified = drw_modified;
+    sys_go_on = 1;
+    bool to_dialog = true;
+    for (;;) {
+        if (to_dialog) {
+            prim_dialog(&params, 0, 0, nullptr, nullptr);
+            if (!sys_go_on) break;
+        }
+        to_dialog = false;
+        SolidRecord* base = nullptr;
+        sol_pick(prompt, &base, 0, 1);
+        sol_clear_marks(1);
+        if (!sys_go_on || !base) {
+            // A step back from the pick comes back to the dialog.
+            if (inp_back && !inp_break) {
+                sys_go_on = 1;
+                inp_back = 0;
+                to_dialog = true;
+                continue;
+            }
+            break;
+        }
+        bool retry;
+        SolidRecord* s = prim_build_solid(&params, nullptr, &retry);
+        if (!s) {
+            if (retry) {
+                sys_go_on = 1;
+                to_dialog = true;
+                continue;
+            }
+            break;
+        }
+        prim_place_on_solid(&params, s);
+        keep_values(s, &params);
+        drw_modified = 0;
+        SolidRecord* newest = sol_list_head;
+        // The placement records the insertion into the step opened here; a
+        // placement given up leaves no step behind.
+        sol_undo_step++;
+        sol_undo_open = sol_undo_step;
+        sol_place_new(s, 0x401, sol_root_of(base));
+        bool added = sol_list_head != newest;
+        if (!added) sol_undo_record(4, 0, nullptr);
+        sol_undo_open = 0;
+        if (!added) drw_modified = kept_modified;
+        v3d_redraw(1, 1);
+        // A step back from the placement comes back to the pick.
         if (!sys_go_on && inp_back && !inp_break) {
             sys_go_on = 1;
             inp_back = 0;
