@@ -41,33 +41,8 @@ def shot(name, park=True):
 
 
 def shot_until(name, cond, seconds=20):
-    deadline = time.time() + seconds
-    while True:
-        s = shot(name)
-        if cond(s) or time.time() > deadline:
-            return s
-        time.sleep(0.3)
-
-
-def differs(a, b, box):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
-
-
-def edge_pixel(empty, drawn, box):
-    """The middle pixel of the longest horizontal run that differs."""
-    best = None
-    x0, y0, x1, y1 = box
-    for y in range(y0, y1):
-        run = 0
-        for x in range(x0, x1):
-            if empty.px(x, y) != drawn.px(x, y):
-                run += 1
-                if best is None or run > best[0]:
-                    best = (run, x - run // 2, y)
-            else:
-                run = 0
-    return best
+    e2e.park_pointer()
+    return e2e.shot_until(os.path.join(WORK, "primitives_%s.png" % name), cond, seconds)
 
 
 def fill_dialog(name, values):
@@ -110,12 +85,12 @@ def primitives():
                 time.sleep(0.5)
                 e2e.keys("space")
                 time.sleep(0.6)
-            placing = shot_until("%s_placing" % name, lambda s: differs(before, s, area) > 10)
-            check(differs(before, placing, area) > 10, "%s: the move tool shows the new solid" % name)
+            placing = shot_until("%s_placing" % name, lambda s: e2e.differs(before, s, area) > 10)
+            check(e2e.differs(before, placing, area) > 10, "%s: the move tool shows the new solid" % name)
             e2e.keys("Return")
-            placed = shot_until("%s_placed" % name, lambda s: differs(placing, s, area) > 0, seconds=5)
+            placed = shot_until("%s_placed" % name, lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
             if name == "box":
-                found = edge_pixel(empty3d, placed, area)
+                found = e2e.edge_pixel(empty3d, placed, area)
                 check(found is not None and found[0] >= 10, "box: a straight edge to pick: %r" % (found,))
                 edge = (found[1], found[2]) if found else None
             before = placed
@@ -137,13 +112,13 @@ def primitives():
         time.sleep(0.5)
         e2e.type_text("80")
         e2e.keys("Return")
-        placing = shot_until("again_placing", lambda s: differs(before, s, area) > 10)
-        check(differs(before, placing, area) > 10, "box again: the tool shows it shifted")
+        placing = shot_until("again_placing", lambda s: e2e.differs(before, s, area) > 10)
+        check(e2e.differs(before, placing, area) > 10, "box again: the tool shows it shifted")
         e2e.keys("Return")
         time.sleep(0.8)
         e2e.command("undo", wait=0.5)
-        undone = shot_until("undone", lambda s: differs(before, s, area) == 0)
-        check(differs(before, undone, area) == 0, "undo: the last box is gone")
+        undone = shot_until("undone", lambda s: e2e.differs(before, s, area) == 0)
+        check(e2e.differs(before, undone, area) == 0, "undo: the last box is gone")
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log, "the commands ran: %r" % log)

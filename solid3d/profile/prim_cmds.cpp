@@ -456,16 +456,31 @@ void keep_values(SolidRecord* s, const PrimitiveParams* params)
     s->param_flags = 0;
 }
 
+// The values of one command: proposed from the last run of the type, kept
+// for the next when the command ends, however it ends.
+struct CommandValues {
+    PrimitiveParams params;
+    int type;
+    bool ok;
+    explicit CommandValues(int t) : type(t)
+    {
+        sol_model_box();
+        ok = prim_params_init(&params, type) == 0;
+    }
+    ~CommandValues()
+    {
+        if (ok) prim_params_store(&params, type);
+        prim_params_free(&params);
+    }
+};
+
 }  // namespace
 
 void prim_cmd_create(int type)
 {
-    sol_model_box();
-    PrimitiveParams params;
-    if (prim_params_init(&params, type) != 0) {
-        prim_params_free(&params);
-        return;
-    }
+    CommandValues values(type);
+    if (!values.ok) return;
+    PrimitiveParams& params = values.params;
     const uint8_t kept_modified = drw_modified;
     sys_go_on = 1;
     for (;;) {
@@ -497,18 +512,13 @@ void prim_cmd_create(int type)
         }
         break;
     }
-    prim_params_store(&params, type);
-    prim_params_free(&params);
 }
 
 void prim_cmd_create_on(int type)
 {
-    sol_model_box();
-    PrimitiveParams params;
-    if (prim_params_init(&params, type) != 0) {
-        prim_params_free(&params);
-        return;
-    }
+    CommandValues values(type);
+    if (!values.ok) return;
+    PrimitiveParams& params = values.params;
     char prompt[200];
     prim_base_prompt(type, prompt, sizeof prompt);
     const uint8_t kept_modified = drw_modified;
@@ -565,6 +575,4 @@ void prim_cmd_create_on(int type)
         }
         break;
     }
-    prim_params_store(&params, type);
-    prim_params_free(&params);
 }

@@ -20,27 +20,15 @@
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/profile/prim_params.h"
+#include "solid3d/tests/screen/screen_user.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 
 namespace {
 
-std::string m(int n) { return msg_text(n); }
+using namespace screen_user;
 
-bool prompt_shows(const std::string& text)
-{
-    for (const auto& line : prompt_lines)
-        if (strstr(line, text.c_str())) return true;
-    return false;
-}
-
-int solids()
-{
-    int n = 0;
-    for (SolidRecord* s = sol_list_head; s; s = s->next) n++;
-    return n;
-}
 
 // Answers the message box that opens over the dialog; its text.
 std::string answer_message()
