@@ -23,8 +23,6 @@ void sol_cmd_distance();
 void proj_to_2d_cmd(int a);
 void mass_volume_cmd();
 void v3d_cmd_centre_point();
-void prim_cmd_create(int a);
-void prim_cmd_create_on(int a);
 void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
