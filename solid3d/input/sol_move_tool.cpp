@@ -41,20 +41,22 @@ static const double PI = 3.14159265358979323846;
 
 void sol_move_prompt(const char* text, int copy_mode, int star_allowed)
 {
+    // The first line: the caller's text and the mode; the second: the keys.
     scr_prompt_clear();
-    prompt_print(text);
+    prompt_append(text);
+    prompt_append(" - ");
+    prompt_print(msg_text(copy_mode == 1 ? MSG(4176) : copy_mode == 2 ? MSG(5975) : MSG(4177)));
     prompt_append(msg_text(MSG(4148)));
     prompt_append(" OEMCBKPG@ ");
     prompt_append(msg_text(MSG(4221)));
     prompt_append(" tTxXyYzZ ");
     prompt_append(msg_text(MSG(4222)));
-    prompt_print(" rRuUvVwW., ");
+    prompt_append(" rRuUvVwW., ");
     prompt_append(msg_text(MSG(4223)));
     prompt_append(" hij ");
     prompt_append(msg_text(MSG(4224)));
     prompt_append(" A=<>nN");
     prompt_append(star_allowed ? " +-*/ " : " +- ");
-    prompt_print(msg_text(copy_mode == 1 ? MSG(4176) : copy_mode == 2 ? MSG(5975) : MSG(4177)));
     scr_prompt_cursor_off();
 }
 

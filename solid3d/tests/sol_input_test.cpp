@@ -226,8 +226,12 @@ TEST_F(Input, HighlightsAreRemovedWithoutARedraw)
     block(30, 0, 10);   // off the window's right half: x 30 is column 700
     draw_all();
     std::vector<uint32_t> before = snapshot();
+    uint32_t on_edge = rgb_at(px_of(10), row_of(20));
     sol_hover_solid(px_of(0), row_of(10));
     ASSERT_NE(sol_hover.solid, nullptr);
+    // The box seen square on: its front and back edges lie on each other
+    // and show the highlight once, not wiped out by a second copy.
+    EXPECT_NE(rgb_at(px_of(10), row_of(20)), on_edge);
     EXPECT_NE(snapshot(), before);
     sol_hover_solid(300, 300);   // nothing there: the highlight goes
     EXPECT_EQ(sol_hover.solid, nullptr);
@@ -547,6 +551,37 @@ TEST_F(Input, ToolStepsCopiesAndCancel)
     key(27);
     sol_move_interactive(MSG(3657), 0, 2, nullptr);
     EXPECT_EQ(sol_beep_count, 1);
+}
+
+// The face-on view: the picked face's normal becomes the viewing direction.
+TEST_F(Input, FaceOnViewOfAPickedFace)
+{
+    block(0, 0, 20);
+    ViewAngles turned = {0.3, -0.4, 0.2, {0, 0, 0}};
+    sol_xf_from_angles(&turned, &v3d_view_xf);
+    draw_all();
+    // The middle of an edge of the top face: a face is picked there.
+    Point3D c = {10, 0, 10};
+    v3d_point_to_view(&c);
+    int32_t cx, cy;
+    ASSERT_EQ(v3d_pixel_round(c.x, c.y, &cx, &cy), 1);
+    SolidRecord* s = nullptr;
+    MeshFace* f = nullptr;
+    ASSERT_GE(sol_face_at_pixel(&s, &f, cx, cy), 0);
+    Point3D n = f->normal;
+    events().push_back({cx + 1, cy, 0});
+    events().push_back({cx, cy, ' '});
+    v3d_cmd_face_normal();
+    Point3D seen = n;
+    sol_xf_rotate_points(&seen, &v3d_view_xf, 1);
+    EXPECT_NEAR(seen.x, 0, 1e-9);
+    EXPECT_NEAR(seen.y, 0, 1e-9);
+    EXPECT_NEAR(seen.z, 1, 1e-9);
+    // Esc leaves the view as it is.
+    Transform3D kept = v3d_view_xf;
+    key(27);
+    v3d_cmd_face_normal();
+    EXPECT_EQ(memcmp(&kept, &v3d_view_xf, sizeof kept), 0);
 }
 
 }  // namespace
