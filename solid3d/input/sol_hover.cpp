@@ -574,6 +574,8 @@ int v3d_get_pointer(int* x, int* y, int* key, int kind)
             else sol_hover_edge(px, py, 0);
         }
         if (code) break;
+        // An option item or icon of the running input was chosen.
+        if (cmd_pending_text[0] && strchr("{}~", cmd_pending_text[0])) break;
     }
     *x = px, *y = view_px_h - py, *key = code;
     v3d_pointer_px[0] = *x, v3d_pointer_px[1] = *y;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "command/inp_point.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/geo_kernel.h"
@@ -232,6 +233,19 @@ int axis_for(Tool& t, int letter, Point3D* axis, int kind)
     return 1;
 }
 
+// The tool's icon panel beside the drawing area (created, no caption, its
+// closing means Esc, beside the drawing area); the window, or null.
+XDrawableRec* open_panel()
+{
+    for (int p = 0; p < icon_panel_count; p++) {
+        if (strcmp(icon_panels[p].name, "move3d") != 0) continue;
+        int before = win_registry_count;
+        menu_icon_panel(2 | 8 | 32 | 64, p, 0, 0, 0);
+        return win_registry_count > before ? win_registry[win_registry_count - 1].window : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int sol_move_interactive(int message, int created, int combine, SolidRecord* target)
@@ -253,6 +267,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
     int kept_context = inp_context;
     inp_context = 107;
     inp_set_cursor_kind(2);
+    XDrawableRec* panel = (sol_move_panel_opt & 3) ? open_panel() : nullptr;
     Point3D target_point = sol_move_origin(t.reference);
     int committed = 0;
     const char* text = msg_text(message);
@@ -554,6 +569,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
     free(t.list);
     inp_context = kept_context;
     inp_set_cursor_kind(0);
+    if (panel && win_slot_of(panel) >= 0) win_close_window(panel);
     v3d_clear_first = 1;
     v3d_move_zset = 0;
     bool any = false;
