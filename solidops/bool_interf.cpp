@@ -702,3 +702,45 @@ void bool_interf_show(int beep)
     v3d_redraw(1, 0);
     drw_modified = modified;
 }
+
+// A drawing's share of the interference state while another drawing is open.
+struct InterferenceContext {
+    InterferenceState state;
+};
+
+void* bool_interf_context(void* record, int direction)
+{
+    if (direction == 0) {
+        InterferenceContext* c = (InterferenceContext*)calloc(1, sizeof(InterferenceContext));
+        if (!c) return nullptr;
+        c->state = bool_interf;
+        bool_interf = InterferenceState{};
+        return c;
+    }
+    InterferenceContext* c = (InterferenceContext*)record;
+    bool_interf_clear_sets();
+    bool_interf_clear_results();
+    if (c) {
+        bool_interf = c->state;
+        c->state = InterferenceState{};
+    }
+    return record;
+}
+
+void bool_interf_context_free(void* record)
+{
+    InterferenceContext* c = (InterferenceContext*)record;
+    if (!c) return;
+    InterferenceState live = bool_interf;
+    bool_interf = c->state;
+    bool_interf_clear_sets();
+    bool_interf_clear_results();
+    bool_interf = live;
+    free(c);
+}
+
+void bool_interf_forget()
+{
+    bool_interf_clear_sets();
+    bool_interf_clear_results();
+}
