@@ -138,6 +138,11 @@ def each_command_runs(run, names):
         command(name)
         keys("Escape")
         time.sleep(0.3)
+    ran_cleanly(run)
+
+
+def ran_cleanly(run):
+    """No command of the run was reported missing, and the program runs on."""
     text = error_log(run.dir)
     check("not built yet" not in text, "each command ran: %r" % text)
     check(run.prog.poll() is None, "the program runs on after the commands")
