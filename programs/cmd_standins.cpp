@@ -33,8 +33,6 @@ void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
-void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
@@ -59,10 +57,8 @@ void link_options_dlg() { cmd_not_built(__func__, "()"); }
 void grp_merged_cmd() { cmd_not_built(__func__, "()"); }
 void v3d_cmd_spin() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
-void weld_symbol_cmd() { cmd_not_built(__func__, "()"); }
 void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
 void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }
-void cfgdlg_weld_option() { cmd_not_built(__func__, "()"); }
 void attr_edit_cmd() { cmd_not_built(__func__, "()"); }
 void attr_export_catalogue_cmd() { cmd_not_built(__func__, "()"); }
 void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }

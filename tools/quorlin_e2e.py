@@ -251,6 +251,31 @@ def shot_until(path, ok, seconds=30):
         time.sleep(0.3)
 
 
+def differs(a, b, box):
+    """How many pixels of every second row and column of the box (x0, y0,
+    x1, y1) differ between two shots."""
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
+
+
+def edge_pixel(empty, drawn, box):
+    """A pixel of a drawn edge with more of the edge around it: (length,
+    x, y) of the middle of the longest horizontal run in the box that
+    differs between the shots, or None."""
+    best = None
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        run = 0
+        for x in range(x0, x1):
+            if empty.px(x, y) != drawn.px(x, y):
+                run += 1
+                if best is None or run > best[0]:
+                    best = (run, x - run // 2, y)
+            else:
+                run = 0
+    return best
+
+
 def changed_near(a, b, x, y, r=2):
     """Whether a pixel within r of (x, y) differs between two shots."""
     return any(0 <= x + dx < a.w and 0 <= y + dy < a.h and a.px(x + dx, y + dy) != b.px(x + dx, y + dy)

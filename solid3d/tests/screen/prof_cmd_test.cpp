@@ -27,20 +27,14 @@
 #include "solid3d/profile/prof_pick.h"
 #include "solid3d/profile/prof_solid.h"
 #include "solid3d/tests/profile_build.h"
+#include "solid3d/tests/screen/screen_user.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 
 namespace {
 
-std::string m(int n) { return msg_text(n); }
-
-bool prompt_shows(const std::string& text)
-{
-    for (const auto& line : prompt_lines)
-        if (strstr(line, text.c_str())) return true;
-    return false;
-}
+using namespace screen_user;
 
 void wait_prompt(int n)
 {
@@ -61,12 +55,6 @@ bool was_shown(int n)
     return false;
 }
 
-int solids()
-{
-    int n = 0;
-    for (SolidRecord* s = sol_list_head; s; s = s->next) n++;
-    return n;
-}
 
 class ProfileCommands : public DraftCommands {
 protected:
