@@ -14,6 +14,8 @@
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
+#include "solidops/bool_driver.h"
+#include "solidops/bool_interf.h"
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
 #include "ui/dlg.h"
@@ -578,8 +580,6 @@ static void host_rebuild_solid(SolidRecord* root)
     if (root) bool_rebuild_solid(root, root->combo, 1, 0, 1, nullptr);
 }
 
-void bool_interf_forget_solid(SolidRecord* solid);
-void bool_free_work_lists(SolidRecord* root);
 
 void bool_host_install()
 {
@@ -589,4 +589,7 @@ void bool_host_install()
     sol_host.progress_begin = bool_progress_begin;
     sol_host.interf_forget = bool_interf_forget_solid;
     sol_host.free_work_lists = bool_free_work_lists;
+    sol_host.ops_context = bool_interf_context;
+    sol_host.ops_context_free = bool_interf_context_free;
+    sol_host.ops_forget = bool_interf_forget;
 }
