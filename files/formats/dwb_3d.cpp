@@ -1025,7 +1025,10 @@ void dwb_merged_bind(int mode, SolidGroup* group_stop)
     std::vector<SolidGroup*> doomed;
     if (mode == 0) {
         std::unordered_map<int32_t, SolidRecord*> by_id;
-        for (SolidRecord* s = sol_list_head; s; s = s->next)
+        int merged = 0;
+        for (SolidGroup* g = grp_head; g && !merged; g = g->next)
+            merged = (g->kind & GRP_MERGED) != 0;
+        for (SolidRecord* s = merged ? sol_list_head : nullptr; s; s = s->next)
             by_id.emplace(s->id, s);
         for (SolidGroup* g = grp_head; g; g = g->next) {
             if (!(g->kind & GRP_MERGED))
