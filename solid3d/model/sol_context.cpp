@@ -63,10 +63,10 @@ void dwb_init_3d_sizes()
     // The records are plain C++ structures: their sizes are those of the
     // types, and the file forms are written field by field.
     mesh_circle_segs = 32;
-    mesh_ratio = 0.66;
+    v3d_shade_contrast = 0.66;
     v3d_display_mode = 3;
-    mesh_flag = 0;
-    v3d_edge_mode = 0;
+    v3d_shades32 = 0;
+    v3d_edge_kind = 0;
     link_options = 7;
     empty_lists();
     link_mode = 0;
