@@ -193,14 +193,15 @@ def section(order):
     solid(2, 6, 9, 0, 0, flags=0x100)                                   # the merged group's result
     solid(65, 5, 5, 2, 5, links=[(0x42, 1, None)])                     # an edge-rounding tool body
     rounding()
-    solid(2, 4, 4, 1, 3, links=[(0x42, 3, None)])                      # the tool of a combination
-    solid(2, 3, 3, 1, 3, groups=[2], links=[(0x43, 4, (1.5, -2.25, 3))], flags=0x400)   # its root
+    # A union: the root's link names its operand, the tool's the root.
+    solid(2, 4, 4, 1, 3, links=[(0x01, 3, (1.5, -2.25, 3))], elements=rectangle(35))   # the tool
+    solid(2, 3, 3, 1, 3, groups=[2], links=[(0x41, 4, (0, 0, 0))], flags=0x400)        # its root
     attributes([(0, "Name", "Flange")])
     solid(1, 2, 2, 0, 0, groups=[1, 3], elements={"cx": 20, "cy": 10, "r": 4}, flags=0x2, params=[2.5])
     solid(2, 7, 6, 0, 0, elements=rectangle(100))                      # the first alternative
     separator(-1)
     solid(2, 8, 7, 0, 0, elements=rectangle(120))                      # the second: a root
-    solid(2, 9, 8, 3, 7, links=[(0x43, 7, (0, 1, 0))], elements=rectangle(140))   # and its tool
+    solid(2, 9, 8, 3, 7, links=[(0x01, 7, (0, 1, 0))], elements=rectangle(140))   # and its tool
     separator(-1)
     separator(-2)
     solid(2, 1, 1, 0, 0, groups=[1, 2, 4], flags=0x400)
@@ -245,6 +246,10 @@ def open_show_save(run, d, name, empty_3d):
     shown = e2e.shot_until(os.path.join(WORK, "solids_%s.png" % name[:-4]),
                            lambda s: drawing_area_differs(empty_3d, s, w, h), 40)
     check(drawing_area_differs(empty_3d, shown, w, h), "%s: the 3D view shows the solids" % name)
+    if run.prog.poll() is not None:
+        check(False, "%s: the program ended (%s): %s" % (name, run.prog.returncode,
+                                                         run.prog.stdout.read().decode("latin-1")[-3000:]))
+        return
     before = os.path.getmtime(path)
     e2e.play(d, "save_%s.mcr" % name[:-4], ["CmdN;+;328"])
     check(e2e.wait_for(lambda: os.path.getmtime(path) != before, 60),
