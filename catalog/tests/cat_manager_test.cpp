@@ -188,4 +188,21 @@ TEST_F(Manager, TheCurrentDrawingIsEnteredAndSavedUnaskedInMode2)
     EXPECT_EQ(names(stored(cat_path)), (std::vector<std::string>{"0c:\\work.v2\\shaft"}));
 }
 
+TEST_F(Manager, ReplacingADirectoryMatchesTheNormalisedDirectoryExactly)
+{
+    write_bytes(cat_path, encode_file({item(0, "c:\\old\\a"), item(1, "c:\\older\\b"), item(1, "c:\\old\\sub\\c"),
+                                       item(0, "*Old")}));
+    file(cat_path);
+    press(TOOLS_B);
+    popup(1);
+    // Typed in other case and without the closing '\'.
+    Answer().field(1, "C:\\Old").field(2, "D:\\New").add(3);
+    press(CLOSE_B);
+    play_yes_no(1);
+    file(cat_path);
+    run(0);
+    EXPECT_EQ(names(stored(cat_path)),
+              (std::vector<std::string>{"0d:\\new\\a", "1c:\\older\\b", "1c:\\old\\sub\\c", "0*old"}));
+}
+
 }   // namespace
