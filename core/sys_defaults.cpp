@@ -49,7 +49,7 @@ static void read_shades()
 {
     for (int k = 0; k < 10; k++)
         pal_shade_map[k] = k;
-    int fd = mesh_flag == 1 ? con_begin_read("shades.con", 1, 4096) : -1;
+    int fd = v3d_shades32 == 1 ? con_begin_read("shades.con", 1, 4096) : -1;
     if (fd >= 0) {
         char line[CON_LINE_SIZE];
         bool complete = true;
@@ -78,7 +78,7 @@ static void read_shades()
         for (int32_t c : pal_shaded_colours)
             shaded = shaded || pal_shade_map[pen] == c;
         if (!shaded)
-            pal_shade_map[pen] = mesh_flag ? pal_shaded_colours[0] : 1;
+            pal_shade_map[pen] = v3d_shades32 ? pal_shaded_colours[0] : 1;
     }
 }
 

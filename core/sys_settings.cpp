@@ -32,23 +32,23 @@ int prn_laser_dpi;
 double prn_laser_width, prn_laser_height, prn_laser_factor;
 double cursor_step_x, cursor_step_y;
 int input_delay1, input_delay2, input_delay3, input_timing_choice1;
-int mesh_circle_segs = 32, mesh_flag;
-double mesh_ratio = 0.66;
+int mesh_circle_segs = 32, v3d_shades32;
+double v3d_shade_contrast = 0.66;
 double view_aspect = 1.5, view_aspect_inv = 1.0 / 1.5;
 int v3d_display_mode, scr_backing_pixmap;
 int cat_view_width, cat_view_opt1, cat_view_opt2, cat_view_rows, cat_view_opt3;
-int v3d_edge_mode, mesh_small_arcs;
-int sol_move_mode, sol_move_dlg_dx, sol_move_dlg_dy, sol_move_opt1, sol_move_opt2;
+int v3d_edge_kind, mesh_small_arcs;
+int sol_move_panel_opt, sol_move_dlg_dx, sol_move_dlg_dy, sol_move_show_opt, sol_move_drag_opt;
 int plot_ip_flag;
 double plot_linetype_len;
-int prof_pick_ref_point = 1, prof_pick_dir_point, v3d_root_colour, plot_use_dash;
-int v3d_rotate_option;
-double v3d_rotate_sens;
-int v3d_gl_flags, v3d_dyn_redraw, v3d_gl_depth_option, v3d_gl_double_buffer, v3d_gl_extra_option;
+int prof_pick_ref_point = 1, prof_pick_dir_point, v3d_colour_by_root, plot_use_dash;
+int v3d_rot_proportional;
+double v3d_rot_sensitivity;
+int v3d_gl_flags, v3d_rot_shaded, v3d_gl_depth32, v3d_gl_double_buffer, v3d_gl_no_cache;
 int sel_window_preset;
-int v3d_dlg_offset_on, v3d_dlg_dx, v3d_dlg_dy;
+int win_tool_beside, v3d_dlg_dx, v3d_dlg_dy;
 double v3d_axono_angles[3];
-int mesh_dlg_dx, mesh_dlg_dy, sol_move_opt3;
+int mesh_dlg_dx, mesh_dlg_dy, sol_place_like_last;
 int sys_conf_version;
 int lev_auto_level, link_options;
 double v3d_rot_steps[3];
@@ -207,34 +207,34 @@ static void store_line(int k, const double* v, int n)
         break;
     case 13: SET(0, input_delay1); SET(1, input_delay2); SET(2, input_delay3); SET(3, input_timing_choice1); break;
     case 14:
-        SET(0, mesh_circle_segs); SET(1, mesh_flag); SET(2, mesh_ratio); SET(3, v3d_display_mode);
+        SET(0, mesh_circle_segs); SET(1, v3d_shades32); SET(2, v3d_shade_contrast); SET(3, v3d_display_mode);
         SET(4, scr_backing_pixmap);
         break;
     case 15:
         SET(0, cat_view_width); SET(1, cat_view_opt1); SET(2, cat_view_opt2); SET(3, cat_view_rows);
         SET(4, cat_view_opt3);
         break;
-    case 16: SET(0, v3d_edge_mode); SET(1, mesh_small_arcs); break;
+    case 16: SET(0, v3d_edge_kind); SET(1, mesh_small_arcs); break;
     case 17:
-        SET(0, sol_move_mode); SET(1, sol_move_dlg_dx); SET(2, sol_move_dlg_dy); SET(3, sol_move_opt1);
-        SET(4, sol_move_opt2);
+        SET(0, sol_move_panel_opt); SET(1, sol_move_dlg_dx); SET(2, sol_move_dlg_dy); SET(3, sol_move_show_opt);
+        SET(4, sol_move_drag_opt);
         break;
     case 18: SET(0, plot_dialect); SET(1, plot_ip_flag); SET(2, plot_linetype_len); break;
     case 19: SET(0, prof_pick_ref_point); SET(1, prof_pick_dir_point); break;
-    case 20: SET(0, v3d_root_colour); break;
+    case 20: SET(0, v3d_colour_by_root); break;
     case 21: SET(0, plot_use_dash); break;
-    case 22: SET(0, v3d_rotate_option); SET(1, v3d_rotate_sens); break;
+    case 22: SET(0, v3d_rot_proportional); SET(1, v3d_rot_sensitivity); break;
     case 23:
-        SET(0, v3d_gl_flags); SET(1, v3d_dyn_redraw); SET(2, v3d_gl_depth_option); SET(3, v3d_gl_double_buffer);
-        SET(4, v3d_gl_extra_option);
+        SET(0, v3d_gl_flags); SET(1, v3d_rot_shaded); SET(2, v3d_gl_depth32); SET(3, v3d_gl_double_buffer);
+        SET(4, v3d_gl_no_cache);
         break;
     case 24: SET(0, sel_window_preset); break;
     case 25:
-        SET(0, v3d_dlg_offset_on); SET(1, v3d_dlg_dx); SET(2, v3d_dlg_dy);
+        SET(0, win_tool_beside); SET(1, v3d_dlg_dx); SET(2, v3d_dlg_dy);
         SET(3, v3d_axono_angles[0]); SET(4, v3d_axono_angles[1]); SET(5, v3d_axono_angles[2]);
         break;
     case 26: SET(0, mesh_dlg_dx); SET(1, mesh_dlg_dy); break;
-    case 27: SET(0, sol_move_opt3); break;
+    case 27: SET(0, sol_place_like_last); break;
     case 28: SET(0, sys_conf_version); break;
     case 29: SET(0, lev_auto_level); break;
     case 30: SET(0, link_options); break;
@@ -489,34 +489,34 @@ int con_write_system()
             break;
         case 13: con_write_fmt("%d;%d;%d;%d", input_delay1, input_delay2, input_delay3, input_timing_choice1); break;
         case 14:
-            con_write_fmt("%d;%d;%g;%d;%d", mesh_circle_segs, mesh_flag, mesh_ratio, v3d_display_mode,
+            con_write_fmt("%d;%d;%g;%d;%d", mesh_circle_segs, v3d_shades32, v3d_shade_contrast, v3d_display_mode,
                           scr_backing_pixmap);
             break;
         case 15:
             con_write_fmt("%d;%d;%d;%d;%d", cat_view_width, cat_view_opt1, cat_view_opt2, cat_view_rows,
                           cat_view_opt3);
             break;
-        case 16: con_write_fmt("%d;%d", v3d_edge_mode, mesh_small_arcs); break;
+        case 16: con_write_fmt("%d;%d", v3d_edge_kind, mesh_small_arcs); break;
         case 17:
-            con_write_fmt("%d;%d;%d;%d;%d", sol_move_mode, sol_move_dlg_dx, sol_move_dlg_dy, sol_move_opt1,
-                          sol_move_opt2);
+            con_write_fmt("%d;%d;%d;%d;%d", sol_move_panel_opt, sol_move_dlg_dx, sol_move_dlg_dy, sol_move_show_opt,
+                          sol_move_drag_opt);
             break;
         case 18: con_write_fmt("%d;%d;%g", plot_dialect, plot_ip_flag, plot_linetype_len); break;
         case 19: con_write_fmt("%d;%d", prof_pick_ref_point, prof_pick_dir_point); break;
-        case 20: con_write_fmt("%d;0;0;0", v3d_root_colour); break;
+        case 20: con_write_fmt("%d;0;0;0", v3d_colour_by_root); break;
         case 21: con_write_fmt("%d;1000;2500;1000;300", plot_use_dash); break;
-        case 22: con_write_fmt("%d;%g", v3d_rotate_option, v3d_rotate_sens); break;
+        case 22: con_write_fmt("%d;%g", v3d_rot_proportional, v3d_rot_sensitivity); break;
         case 23:
-            con_write_fmt("%d;%d;%d;%d;%d", v3d_gl_flags, v3d_dyn_redraw, v3d_gl_depth_option,
-                          v3d_gl_double_buffer, v3d_gl_extra_option);
+            con_write_fmt("%d;%d;%d;%d;%d", v3d_gl_flags, v3d_rot_shaded, v3d_gl_depth32,
+                          v3d_gl_double_buffer, v3d_gl_no_cache);
             break;
         case 24: con_write_fmt("%d", sel_window_preset); break;
         case 25:
-            con_write_fmt("%d;%d;%d;%g;%g;%g", v3d_dlg_offset_on, v3d_dlg_dx, v3d_dlg_dy, v3d_axono_angles[0],
+            con_write_fmt("%d;%d;%d;%g;%g;%g", win_tool_beside, v3d_dlg_dx, v3d_dlg_dy, v3d_axono_angles[0],
                           v3d_axono_angles[1], v3d_axono_angles[2]);
             break;
         case 26: con_write_fmt("%d;%d", mesh_dlg_dx, mesh_dlg_dy); break;
-        case 27: con_write_fmt("%d", sol_move_opt3); break;
+        case 27: con_write_fmt("%d", sol_place_like_last); break;
         case 28: con_write_fmt("%d", sys_version_number); break;
         case 29: con_write_fmt("%d", lev_auto_level); break;
         case 30: con_write_fmt("%d", link_options); break;

@@ -13,9 +13,16 @@ extern double v3d_window[4];         // requested window x0, y0, x1, y1 (view pl
 extern double v3d_fit_window[4];     // the requested one widened to the area's aspect
 extern double v3d_scale_x, v3d_scale_y;   // pixels per view-plane unit
 extern int v3d_gl_ready;             // the drawing area's OpenGL context is made
+extern int32_t v3d_image_w, v3d_image_h;   // size of the shaded image, the drawing area's
+extern int v3d_cache_mark;           // registered windows when the cached image was taken; 0 none
 
 struct V3dHooks {
     void (*show_buffer)(int mode);   // the status panel's 3D indicator
     void (*set_colours)();           // the 3D pens' foregrounds after a palette change
+    void (*drop_image_cache)(int redraw);   // a window over the cached shaded image changed
+    // Arrow keys and pointer gestures in the 3D view.
+    void (*rotate_step)(int axis, double degrees);
+    int (*rotate_dynamic)(int nested);
+    int (*rotate_dynamic2)(int nested);
 };
 extern V3dHooks v3d_hooks;

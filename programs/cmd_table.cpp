@@ -27,6 +27,7 @@
 #include "catalog/attributes/cat_template.h"
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_lines.h"
+#include "catalog/cat_manager.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/lev_dialogs.h"
@@ -41,7 +42,13 @@
 #include "solid3d/model/sol_view_cmds.h"
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/profile/prof_solid.h"
+#include "solidops/bool_cmd.h"
+#include "solidops/bool_interf.h"
+#include "solid3d/model/sol_settings.h"
+#include "solid3d/view/v3d_cmds.h"
 #include "solid3d/view/v3d_view.h"
+#include "symbols/weld_cmd.h"
+#include "symbols/weld_dialogs.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/inquiry/inq_cmds.h"
 #include "draft2d/inquiry/inq_list.h"
@@ -86,6 +93,7 @@
 #include "output/plot/prn_print.h"
 #include "output/print/prn_raster.h"
 #include "mech/calc/calc_commands.h"
+#include "mech/library/lib_edit.h"
 #include "mech/library/lib_repr.h"
 #include "mech/library/lib_run.h"
 #include "mech/calc/calc_develop_cmd.h"
@@ -436,7 +444,10 @@ void cmd_table_run(int number)
     case 276: v3d_standard_view(7); break;
     case 277: sol_cmd_from_profile(3); break;
     case 278: sol_cmd_from_profile(4); break;
-    case 279: view_zoom_menu(); break;
+    case 279:
+        if (v3d_active) v3d_cmd_view_preset();
+        else view_zoom_menu();
+        break;
     case 280: sol_cmd_move(); break;
     case 281: sol_cmd_delete(); break;
     case 282: sol_cmd_colour(); break;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "catalog/cat_manager.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/inp_measure.h"

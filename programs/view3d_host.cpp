@@ -10,7 +10,9 @@
 #include "model2d/view_cmds.h"
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_undo.h"
+#include "solid3d/view/v3d_cmds.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
 
 namespace {
 
@@ -45,5 +47,9 @@ void connect_3d_view()
     view_host.history_3d = v3d_cmd_history;
     v3d_hooks.show_buffer = v3d_show_buffer;
     v3d_hooks.set_colours = v3d_set_colours;
+    v3d_hooks.drop_image_cache = [](int redraw) { v3d_drop_image_cache(redraw); };
+    v3d_hooks.rotate_step = v3d_rotate_step;
+    v3d_hooks.rotate_dynamic = v3d_rotate_dynamic;
+    v3d_hooks.rotate_dynamic2 = v3d_rotate_dynamic2;
     cmd_host.switch_view = switch_view;
 }

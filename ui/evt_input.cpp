@@ -7,7 +7,9 @@
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
@@ -514,6 +516,17 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
         case X_KEY_PRESS: {
             int code = inp_translate_key(&e, 0, (int)e.word[4]);
             if (!code) break;
+            int key_mods = (int)e.word[4] & (X_SHIFT_MASK | X_CONTROL_MASK);
+            if (v3d_active && key_mods && code >= 203 && code <= 206 && v3d_hooks.rotate_step && mode != 8) {
+                // Ctrl, Ctrl+Shift and Shift with an arrow key turn the 3D view.
+                double step = key_mods == X_CONTROL_MASK ? v3d_rot_steps[0]
+                              : key_mods == X_SHIFT_MASK ? v3d_rot_steps[2] : v3d_rot_steps[1];
+                if (code == 203) v3d_hooks.rotate_step(1, -step);
+                else if (code == 204) v3d_hooks.rotate_step(0, -step);
+                else if (code == 205) v3d_hooks.rotate_step(1, step);
+                else v3d_hooks.rotate_step(0, step);
+                break;
+            }
             *x = (int)e.word[2];
             *y = (int)e.word[3];
             if (mode == 8) {
@@ -548,6 +561,15 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
                 // In the drawing Ctrl (or the right button held) pans and
                 // Shift zooms, whatever input waits.
                 int mods = (int)e.word[1] & (X_SHIFT_MASK | X_CONTROL_MASK);
+                if (evt_dyn_mode == 0 && w == drawing_window && mode != 7 && mode != 12 && v3d_active &&
+                    mods == (X_SHIFT_MASK | X_CONTROL_MASK) && v3d_hooks.rotate_dynamic2) {
+                    // Ctrl+Shift with the first button turns the 3D view about the screen axes.
+                    evt_dyn_mode = 1;
+                    evt_dyn_by_modifier = 1;
+                    v3d_hooks.rotate_dynamic2(1);
+                    if (evt_dyn_mode == 1) evt_dyn_mode = 0;
+                    break;
+                }
                 if (evt_dyn_mode == 0 && w == drawing_window && mode != 7 && mode != 12 &&
                     (evt_button_held[2] || mods == X_CONTROL_MASK || mods == X_SHIFT_MASK)) {
                     run_dynamic(mods == X_SHIFT_MASK && !evt_button_held[2], !evt_button_held[2]);
@@ -650,6 +672,7 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             } else if (slot > 0) {
                 WindowRecord& r = win_registry[slot];
                 drawing_backing_valid = 0;
+                if (slot < v3d_cache_mark && v3d_hooks.drop_image_cache) v3d_hooks.drop_image_cache(0);
                 if (r.move_tracking) {
                     r.move_dx = (int)e.word[2] - r.create_x;
                     r.move_dy = (int)e.word[3] - r.create_y;

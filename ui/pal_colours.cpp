@@ -84,7 +84,7 @@ static void put_cell(int cell, const PaletteEntry& c) { pal_cell_colours[cell] =
 
 static int shade_value(int level, int top, int scale)
 {
-    return (int)((double)scale - (double)(top - level) * mesh_ratio * 10.0);
+    return (int)((double)scale - (double)(top - level) * v3d_shade_contrast * 10.0);
 }
 
 static void shade_cell(int cell, const PaletteEntry& c, int v, int scale)
@@ -117,7 +117,7 @@ static void build_cells(const PaletteEntry* t)
     put_cell(190, t[18]);
     put_cell(191, t[17]);
 
-    if (!mesh_flag) {
+    if (!v3d_shades32) {
         for (int k = 1; k <= 9; k++) {
             int base = k <= 5 ? 48 + 16 * (k - 1) : 192 + 16 * (k - 6);
             for (int l = 0; l < 16; l++) {
@@ -186,7 +186,7 @@ static void assign_roles()
 
 static void fill_byte_tables(const PaletteEntry* t)
 {
-    int levels = mesh_flag ? 32 : 16, scale = levels * 10, stride = levels * 3;
+    int levels = v3d_shades32 ? 32 : 16, scale = levels * 10, stride = levels * 3;
     for (int k = 1; k <= 9; k++) {
         for (int l = 0; l < levels; l++) {
             int v = shade_value(l, levels - 1, scale);

@@ -29,7 +29,6 @@ double prof_last_kind6_angle = 360.0;
 double prof_last_kind6_length = 50.0;
 int32_t prof_kind6_mode;
 int32_t prof_inch_defaults_done;
-int32_t sol_place_like_last;
 
 enum { KIND6_MODE_BITS = 3, KIND6_TWIST = 2, OP2_BAD_ANGLE = 0x20, OP2_TOO_LARGE = 0x40 };
 

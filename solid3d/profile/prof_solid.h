@@ -21,7 +21,7 @@ extern double prof_last_kind6_angle;
 extern double prof_last_kind6_length;
 extern int32_t prof_kind6_mode;
 extern int32_t prof_inch_defaults_done;
-extern int32_t sol_place_like_last;
+extern int sol_place_like_last;   // kept in "system.con"
 
 // Commands 257, 258, 277, 278, 389, 391, 392: kinds 1 to 7.
 void sol_cmd_from_profile(int kind);

@@ -104,7 +104,7 @@ struct View : solid_test::Solids {
         v3d_active = 0;
         v3d_display_mode = 0;
         v3d_gl_flags = 0;
-        v3d_root_colour = 0;
+        v3d_colour_by_root = 0;
         v3d_markers = nullptr;
         ViewAngles zero = {};
         sol_xf_from_angles(&zero, &v3d_view_xf);

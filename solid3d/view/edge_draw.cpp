@@ -12,6 +12,7 @@
 #include "solid3d/model/sol_record.h"
 #include "solid3d/view/edge_list.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_gl.h"
 #include "ui/pal_colours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -277,7 +278,7 @@ int sol_draw_edges(SolidRecord* s, int batched)
     SolidRecord* root = root_of(s);
     const Point3D* pv = root->proj_vertices;
     if (!e || !pv) return 0;
-    int c = v3d_root_colour ? root->colour : s->colour;
+    int c = v3d_colour_by_root ? root->colour : s->colour;
     if (c < 1 || c > 9) c = 1;
     bool marked = (s->state_flags & (SOL_ST_SELECTED | SOL_ST_PICKED_PART)) != 0;
     bool wide = (s->kind == SOL_KIND_MESH || s->kind == SOL_KIND_WIRE) && v3d_display_mode >= 1 &&
@@ -317,6 +318,10 @@ void v3d_draw_solid(SolidRecord* s)
 
 void v3d_draw_all_wire()
 {
+    if ((v3d_gl_flags & 3) == 3 && v3d_gl_usable()) {
+        v3d_gl_draw_wire();
+        return;
+    }
     for (int wire = 0; wire < 2; wire++) {
         for (SolidRecord* s = sol_list_head; s; s = s->next) {
             if (s->state_flags & SOL_ST_HIDDEN) continue;

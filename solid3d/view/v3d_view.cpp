@@ -15,11 +15,13 @@
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/input/sol_move_xf.h"
+#include "solid3d/view/v3d_gl.h"
+#include "solid3d/view/v3d_zbuf.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 
 Transform3D v3d_view_xf = {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
-int v3d_edge_kind;
+
 int v3d_clear_first = 1;
 int v3d_partial;
 ViewHistoryEntry* v3d_history;
@@ -236,26 +238,43 @@ void v3d_cmd_history(int direction)
 void v3d_redraw(int mode, int update_display)
 {
     scr_set_draw_mode(1);
-    // Until the shaded renderers come, every display mode shows the wireframe.
-    bool gl_draws = (v3d_gl_flags & 3) == 3;
+    const int dm = v3d_display_mode;
+    bool shaded = dm >= 1 && dm <= 4;
+    bool gl_shades = (v3d_gl_flags & 1) != 0;
+    bool gl_draws = shaded ? gl_shades : (v3d_gl_flags & 3) == 3;
     if (mode == -1) {
-        v3d_draw_all_wire();
+        if (shaded) v3d_sw_show(1);
+        else v3d_draw_all_wire();
         return;
     }
     bool may_clear = !gl_draws;
     if (mode == 2) {
         if (may_clear) win_clear_drawing();
         for (SolidRecord* s = sol_list_head; s; s = s->next) sol_free_edge_list(s);
-    } else {
+    } else if (!shaded) {
         v3d_clear_first = 1;
         if (may_clear) win_clear_drawing();
+    } else if (may_clear && v3d_clear_first && !v3d_partial) {
+        win_clear_drawing();
     }
-    if (v3d_display_mode >= 0 && v3d_display_mode <= 4) {
-        if (update_display)
-            for (SolidRecord* s = sol_list_head; s; s = s->next)
-                if (!(s->state_flags & (SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE)) || (s->display_flags & SOL_DSP_KEEP_A))
-                    sol_update_display(s);
+    if (update_display)
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            if (!(s->state_flags & (SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE)) || (s->display_flags & SOL_DSP_KEEP_A))
+                sol_update_display(s);
+    if (dm == 0) {
         v3d_draw_all_wire();
+    } else if (shaded && !gl_draws) {
+        if (mode == 1 || mode == 2 || !v3d_sw_image) v3d_sw_render();
+        v3d_sw_show(0);
+    } else if (shaded) {
+        if (mode == 0 && (v3d_image_state & 3) == 1) {
+            v3d_sw_show(0);
+        } else if (!v3d_gl_draw_all(1, 1)) {
+            // OpenGL could not be set up: the software renderer draws.
+            win_clear_drawing();
+            v3d_sw_render();
+            v3d_sw_show(0);
+        }
     }
     v3d_partial = 0;
     drawing_backing_valid = 0;   // the copy saved under a tool window is stale

@@ -4,7 +4,7 @@
 // indicator, the edge lists with the wireframe drawing, the redraw entry
 // points, and the switch between the 2D and the 3D view.
 //
-// Owns v3d_view_xf, v3d_history, v3d_markers, v3d_edge_kind, v3d_clear_first,
+// Owns v3d_view_xf, v3d_history, v3d_markers, v3d_clear_first,
 // v3d_partial and the 3D pens' colours.  Promises: every pixel is computed
 // in double and tested against the 16-bit range before it is converted, so
 // a far vertex never wraps; nothing here writes through a missing projected
@@ -19,7 +19,7 @@ struct SolidRecord;
 struct MeshFace;
 
 extern Transform3D v3d_view_xf;   // q = m (p + t); t is the negated view centre
-extern int v3d_edge_kind;         // curved surfaces drawn with fine lines (1) or quarter lines (0)
+extern int v3d_edge_kind;         // curved surfaces drawn with fine lines (1) or quarter lines (0); kept in "system.con"
 extern int v3d_clear_first;
 extern int v3d_partial;           // a partial render waits
 

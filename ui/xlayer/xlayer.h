@@ -390,3 +390,17 @@ int __stdcall win_invalidate_tree_proc(HWND__* hwnd, intptr_t param);
 // hook leaves inp_break and inp_back cleared).  Until the command loop is
 // built the hook is null and the request is simply refused.
 extern void (*win_session_end_hook)();
+
+// ------------------------------------------------------------ OpenGL (x_gl.cpp)
+
+// Sets the window's pixel format (once in the window's life: a window that
+// has one keeps it) and makes a new rendering context current on its DC.
+// 0 done; 1 no pixel format could be set, 2 no context, 3 the context could
+// not be made current (the drawing stays with GDI then).
+int win_gl_attach(XDisplayRec* display, XDrawableRec* window, int colour_bits, int depth_option, int double_buffer);
+// Shows the back buffer of a double-buffered window.
+void win_gl_swap(XDisplayRec* display, XDrawableRec* drawable);
+// 1 when the window's pixel format has a back buffer.
+int win_gl_double_buffered(XDrawableRec* window);
+// Puts an RGB picture (rows bottom first, 3 bytes a pixel) into a pixmap.
+void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, int height);

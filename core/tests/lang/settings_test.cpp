@@ -356,7 +356,7 @@ TEST_F(DefaultsTest, ShadesMapPensToShadedColours)
     for (int pen = 1; pen <= 9; pen++) shades += std::to_string(pen) + (pen == 2 ? ";4\r\n" : ";3\r\n");
     write_file("conf/shades.con", shades);
     con_load_startup_files();
-    EXPECT_EQ(mesh_flag, 1);
+    EXPECT_EQ(v3d_shades32, 1);
     EXPECT_EQ(pal_shade_map[2], 1);   // 4 is not a shaded colour
     EXPECT_EQ(pal_shade_map[3], 3);
 }

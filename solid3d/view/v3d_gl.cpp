@@ -1,0 +1,518 @@
+#include "solid3d/view/v3d_gl.h"
+
+#include <windows.h>
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/msg_catalog.h"
+#include "core/sys_settings.h"
+#include "core/sys_start.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_xdraw.h"
+#include "model2d/view_map.h"
+#include "solid3d/mesh/mesh_convex.h"
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/view/edge_list.h"
+#include "solid3d/view/mesh_tess.h"
+#include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
+#include "ui/pal_colours.h"
+#include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
+
+int v3d_gl_double_buffer_used;
+
+namespace {
+
+XDrawableRec* gl_window;   // the window the current context draws into
+
+bool inch_drawing() { return drw_header[DRW_HDR_UNITS] != 1; }
+
+// The context on the drawing area, made when needed.  A failure turns the
+// OpenGL display off for the rest of the run and says so once.
+bool ready()
+{
+    XDrawableRec* w = drawing_area_window;
+    if (!w || !x_display) return false;
+    if (v3d_gl_ready && gl_window == w) return true;
+    int colour_bits = x_display->screens[x_display->default_screen].depth;
+    int err = win_gl_attach(x_display, w, colour_bits, v3d_gl_depth32, v3d_gl_double_buffer);
+    if (err) {
+        v3d_gl_flags &= ~1;
+        v3d_gl_ready = 0;
+        gl_window = nullptr;
+        sys_log("3D view: OpenGL set-up failed (GL err %d)", err - 1);
+        sol_message(MSG(7510), 0);
+        return false;
+    }
+    v3d_gl_ready = 1;
+    gl_window = w;
+    v3d_gl_double_buffer_used = win_gl_double_buffered(w);
+    return true;
+}
+
+void colour(const unsigned char* c) { glColor3ub(c[0], c[1], c[2]); }
+
+int levels() { return v3d_shades32 ? 32 : 16; }
+int colour_row(int col) { return col < 0 ? 0 : col > 9 ? 9 : col; }
+const unsigned char* shade(int col, int k) { return pal_shade_rgb + levels() * 3 * colour_row(col) + 3 * k; }
+
+bool drawn_shaded(const SolidRecord* s)
+{
+    if (s->state_flags & SOL_ST_HIDDEN) return false;
+    if (s->solid_flags & SOL_FL_SHADED_EDGES) return false;
+    return s->state_flags == 0 || (s->state_flags & SOL_ST_PICKED_PART);
+}
+
+int solid_colour(const SolidRecord* s)
+{
+    const SolidRecord* root = s->root ? s->root : s;
+    return v3d_colour_by_root ? root->colour : s->colour;
+}
+
+struct TriangleSink {
+    const Point3D* q;
+    int count;
+};
+
+void emit(void* ctx, int a, int b, int c)
+{
+    TriangleSink* t = (TriangleSink*)ctx;
+    if (a < 0 || b < 0 || c < 0 || a >= t->count || b >= t->count || c >= t->count) return;
+    glVertex3d(t->q[a].x, t->q[a].y, t->q[a].z);
+    glVertex3d(t->q[b].x, t->q[b].y, t->q[b].z);
+    glVertex3d(t->q[c].x, t->q[c].y, t->q[c].z);
+}
+
+void projection(double near_z, double far_z)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(v3d_fit_window[0], v3d_fit_window[2], v3d_fit_window[1], v3d_fit_window[3], near_z, far_z);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, view_px_w, view_px_h);
+}
+
+// Every boundary edge of a face (a vertex to the next of its loop, the
+// last to the first) with its flag byte and the root's two vertex indexes.
+template <class Fn>
+void boundary_edges(const MeshFace* f, const SolidRecord* root, Fn fn)
+{
+    if (!f->vertex_index || !f->loop_sizes) return;
+    int first = 0;
+    for (int l = 0; l < f->n_loops; l++) {
+        int n = f->loop_sizes[l];
+        for (int i = 0; i < n; i++) {
+            int a = first + i, b = first + (i + 1 == n ? 0 : i + 1);
+            if (a >= f->n_vertices || b >= f->n_vertices) return;
+            int va = f->vertex_index[a], vb = f->vertex_index[b];
+            if (va < 0 || vb < 0 || va >= root->vertex_count || vb >= root->vertex_count) continue;
+            fn(f->edge_flags ? f->edge_flags[a] : 0, va, vb);
+        }
+        first += n;
+    }
+}
+
+bool face_edge_in_mode(int flags, int mask) { return mask == 0 || (flags & mask); }
+
+double pixel_size() { return view_px_w > 0 ? (v3d_fit_window[2] - v3d_fit_window[0]) / view_px_w : 1.0; }
+
+bool overlay_open;
+
+void overlay_lines()
+{
+    if (!overlay_open) {
+        v3d_gl_overlay_begin();
+        glBegin(GL_LINES);
+        overlay_open = true;
+    }
+}
+
+void line2(double x0, double y0, double x1, double y1)
+{
+    glVertex2d(x0, y0);
+    glVertex2d(x1, y1);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ colours
+
+const unsigned char* v3d_gl_shade_rgb(int col, double x) { return shade(col, v3d_shade_index(x)); }
+const unsigned char* v3d_gl_edge_rgb(int col) { return shade(col, v3d_shades32 ? 2 : 1); }
+const unsigned char* v3d_gl_mid_rgb(int col) { return shade(col, v3d_shades32 ? 16 : 8); }
+const unsigned char* v3d_palette_rgb(int i) { return pal_colour_rgb + 3 * (i < 0 ? 0 : i > 84 ? 84 : i); }
+
+void v3d_gl_clear_colour()
+{
+    const unsigned char* c = v3d_palette_rgb(0);
+    glClearColor(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f);
+}
+
+int v3d_gl_usable() { return ready() ? 1 : 0; }
+
+// ------------------------------------------------------------ depth
+
+void v3d_gl_depth_range(double* out)
+{
+    double zmin = 1e300, zmax = -1e300;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (s->proj_vertices && s->vertex_marks)
+            for (int i = 0; i < s->vertex_count; i++)
+                if (s->vertex_marks[i] & 1) {
+                    zmin = std::fmin(zmin, s->proj_vertices[i].z);
+                    zmax = std::fmax(zmax, s->proj_vertices[i].z);
+                }
+        if (!(s->edit_flags & SOL_ED_HELD) && s->proj_frame_points)
+            for (int i = 0; i < s->frame_point_count && i < 8; i++) {
+                zmin = std::fmin(zmin, s->proj_frame_points[i].z);
+                zmax = std::fmax(zmax, s->proj_frame_points[i].z);
+            }
+    }
+    bool inch = inch_drawing();
+    double wide = v3d_gl_depth32 ? 100.0 : 1.0;
+    if (zmin > zmax) {
+        double d = 3276.8 * wide / (inch ? 25.4 : 1.0);
+        out[0] = -d, out[1] = d;
+        return;
+    }
+    if (inch) zmin *= 25.4, zmax *= 25.4;
+    double near_z, far_z, margin, limit;
+    if (v3d_gl_depth32) near_z = -327680, far_z = 327680, margin = 100, limit = 327600;
+    else near_z = -3276.8, far_z = 3276.8, margin = 10, limit = 3276;
+    if (zmin > -limit && zmax < limit) {
+        near_z = -(zmax + margin);
+        far_z = -(zmin - margin);
+    } else {
+        if (zmin <= -limit) far_z = -(zmin - margin);
+        if (zmax >= limit) near_z = -(zmax + margin);
+    }
+    if (inch) near_z /= 25.4, far_z /= 25.4;
+    out[0] = near_z, out[1] = far_z;
+}
+
+double v3d_gl_edge_lift()
+{
+    double w = v3d_fit_window[2] - v3d_fit_window[0];
+    double e = 0.1;
+    if (!inch_drawing()) {
+        if (w < 400) e = w * 0.00025;
+    } else {
+        if (w < 400 / 25.4) e = w * 0.00635;
+        e *= 1 / 25.4;
+    }
+    if (!v3d_gl_depth32) e *= 5;
+    return e;
+}
+
+// ------------------------------------------------------------ shaded view
+
+int v3d_gl_draw_all(int keep_copy, int edges)
+{
+    if (!ready()) return 0;
+    double range[2];
+    v3d_gl_depth_range(range);
+    projection(range[0], range[1]);
+    double lift = v3d_gl_edge_lift();
+    bool back = v3d_gl_double_buffer && v3d_gl_double_buffer_used;
+    v3d_gl_clear_colour();
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glDrawBuffer(back ? GL_BACK : GL_FRONT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    bool any_wire = false;
+    glBegin(GL_TRIANGLES);
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if ((s->solid_flags & SOL_FL_SHADED_EDGES) && !(s->state_flags & SOL_ST_HIDDEN)) any_wire = true;
+        if (!drawn_shaded(s)) continue;
+        SolidRecord* root = s->root ? s->root : s;
+        if (!root->proj_vertices) sol_project(root);
+        if (!root->proj_vertices) continue;
+        int c = solid_colour(s);
+        TriangleSink sink = {root->proj_vertices, root->vertex_count};
+        for (MeshFace* f = s->faces ? s->faces->next : nullptr; f; f = f->next) {
+            if ((f->flags & FACE_TESS_BITS) == FACE_TESS_TODO && root->vertices) {
+                glEnd();
+                mesh_face_classify(f, root->vertices);
+                glBegin(GL_TRIANGLES);
+            }
+            if ((f->flags & FACE_TESS_BITS) == FACE_TESS_BITS && root->vertices) {
+                glEnd();
+                mesh_tessellate_glu(f, root->vertices);
+                glBegin(GL_TRIANGLES);
+            }
+            f->drawn = 0;
+            double x = sol_xf_depth(f->normal.x, f->normal.y, f->normal.z, &v3d_view_xf);
+            if (!(x > geo_tol_point)) continue;
+            colour(v3d_gl_shade_rgb(c, x));
+            mesh_face_triangles(f, emit, &sink);
+        }
+    }
+    for (SolidRecord* s = sol_list_head; s; s = s->next) s->op_word2 &= ~2;
+    glEnd();
+
+    int mode = v3d_display_mode;
+    if (edges && (mode == 1 || mode == 2 || mode == 4)) {
+        int mask = mode == 1 ? 0x89 : mode == 2 ? (v3d_edge_kind ? 0x8d : 0x8b) : 0;
+        glBegin(GL_LINES);
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            if (!drawn_shaded(s)) continue;
+            SolidRecord* root = s->root ? s->root : s;
+            const Point3D* q = root->proj_vertices;
+            if (!q) continue;
+            colour(v3d_gl_edge_rgb(solid_colour(s)));
+            for (MeshFace* f = s->faces ? s->faces->next : nullptr; f; f = f->next) {
+                double x = sol_xf_depth(f->normal.x, f->normal.y, f->normal.z, &v3d_view_xf);
+                if (!(x > geo_tol_point) || !f->vertex_index || !f->loop_sizes) continue;
+                boundary_edges(f, root, [&](int fl, int va, int vb) {
+                    if (!face_edge_in_mode(fl, mask)) return;
+                    glVertex3d(q[va].x, q[va].y, q[va].z + lift);
+                    glVertex3d(q[vb].x, q[vb].y, q[vb].z + lift);
+                });
+            }
+        }
+        glEnd();
+    }
+    if (any_wire) {
+        int mask = v3d_edge_kind ? 0x8d : 0x8b;
+        glBegin(GL_LINES);
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            if (!(s->solid_flags & SOL_FL_SHADED_EDGES) || (s->state_flags & SOL_ST_HIDDEN)) continue;
+            SolidRecord* root = s->root ? s->root : s;
+            const Point3D* q = root->proj_vertices;
+            if (!q) continue;
+            int c = solid_colour(s);
+            for (MeshFace* f = s->faces ? s->faces->next : nullptr; f; f = f->next) {
+                if (!f->vertex_index || !f->loop_sizes || !f->edge_flags) continue;
+                boundary_edges(f, root, [&](int fl, int va, int vb) {
+                    if (!(fl & mask)) return;
+                    colour(v3d_gl_shade_rgb(c, (fl & (EDGE_QUARTER | EDGE_FINE)) ? 0.4 : 1.0));
+                    glVertex3d(q[va].x, q[va].y, q[va].z);
+                    glVertex3d(q[vb].x, q[vb].y, q[vb].z);
+                });
+            }
+        }
+        glEnd();
+    }
+    glFlush();
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    if (back) win_gl_swap(x_display, gl_window);
+    if (keep_copy) {
+        v3d_drop_image_cache(0);
+        if (!v3d_gl_no_cache) v3d_take_image_copy_gl();
+    }
+    v3d_gl_overlays();
+    return 1;
+}
+
+// ------------------------------------------------------------ the picture read back
+
+int v3d_gl_read_pixels(unsigned char* rgb, int width, int height)
+{
+    if (!v3d_gl_ready || !rgb || width <= 0 || height <= 0) return 0;
+    glFinish();
+    // After a swap the picture is in the front buffer.
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return 1;
+}
+
+void v3d_take_image_copy_gl()
+{
+    if (!x_display || !gl_window) return;
+    int w = view_px_w + 1, h = view_px_h + 1;
+    unsigned char* rgb = (unsigned char*)malloc((size_t)w * h * 3);
+    if (!rgb) return;
+    if (v3d_gl_read_pixels(rgb, w, h)) {
+        XScreenRec* screen = &x_display->screens[x_display->default_screen];
+        v3d_image_cache = XCreatePixmap(x_display, gl_window, w, h, screen->depth);
+        if (v3d_image_cache) {
+            NTPutImageRGB(v3d_image_cache, rgb, w, h);
+            v3d_image_state = 5;
+            v3d_cache_mark = win_registry_count;
+        }
+    }
+    free(rgb);
+}
+
+// ------------------------------------------------------------ overlays
+
+void v3d_gl_overlay_begin()
+{
+    if (!ready()) return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(v3d_fit_window[0], v3d_fit_window[2], v3d_fit_window[1], v3d_fit_window[3], -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDrawBuffer(GL_FRONT);
+}
+
+void v3d_gl_edge_lines(SolidRecord* s)
+{
+    if (!s->edges) sol_build_edge_list(s);
+    EdgeList* e = s->edges;
+    SolidRecord* root = s->root ? s->root : s;
+    const Point3D* q = root->proj_vertices;
+    if (!e || !q || !e->edges || !e->flags) return;
+    bool marked = (s->state_flags & (SOL_ST_SELECTED | SOL_ST_PICKED_PART)) != 0;
+    int c = solid_colour(s);
+    int last_class = -1;
+    for (int i = 0; i < e->n_edges; i++) {
+        int fl = e->flags[i];
+        if (!(fl & 1)) continue;
+        int cls = marked ? 2 : (fl & 2) ? 1 : 0;
+        if (cls != last_class) {
+            colour(cls == 2 ? v3d_palette_rgb(29) : cls == 1 ? v3d_gl_mid_rgb(c) : v3d_palette_rgb(c));
+            last_class = cls;
+        }
+        int a = e->edges[i].from_vertex, b = e->edges[i].to_vertex;
+        if (a >= root->vertex_count || b >= root->vertex_count) continue;
+        line2(q[a].x, q[a].y, q[b].x, q[b].y);
+        if ((s->kind == SOL_KIND_MESH || s->kind == SOL_KIND_WIRE) && v3d_display_mode >= 1 && v3d_display_mode <= 4) {
+            double dx = q[b].x - q[a].x, dy = q[b].y - q[a].y, len = std::hypot(dx, dy);
+            if (len > 0) {
+                double d = pixel_size(), nx = -dy / len * d, ny = dx / len * d;
+                line2(q[a].x + nx, q[a].y + ny, q[b].x + nx, q[b].y + ny);
+                line2(q[a].x - nx, q[a].y - ny, q[b].x - nx, q[b].y - ny);
+            }
+        }
+    }
+}
+
+void v3d_gl_frame_lines(SolidRecord* s)
+{
+    if (!s->proj_frame_points || s->frame_point_count < 8) return;
+    const Point3D* p = s->proj_frame_points + 4;
+    double unit = drw_header[DRW_HDR_UNITS] == 1 ? 50.0 : 2.0;
+    double h = 0.125 * (v3d_fit_window[2] - v3d_fit_window[0]) / unit;
+    for (int k = 1; k <= 3; k++) {
+        colour(v3d_palette_rgb(24 + k));
+        line2(p[0].x, p[0].y, p[0].x + h * (p[k].x - p[0].x), p[0].y + h * (p[k].y - p[0].y));
+    }
+}
+
+void v3d_gl_marker_lines(const Marker3D* m)
+{
+    double d = pixel_size();
+    double x = m->proj[0].x, y = m->proj[0].y;
+    colour(v3d_palette_rgb(28));
+    switch (m->type) {
+    case 1:
+        line2(x - 6 * d, y, x + 6 * d, y);
+        line2(x - 6 * d, y + 6 * d, x + 6 * d, y - 6 * d);
+        line2(x - 6 * d, y - 6 * d, x + 6 * d, y + 6 * d);
+        line2(x, y - 6 * d, x, y + 6 * d);
+        break;
+    case 2: {
+        double fw = v3d_fit_window[2] - v3d_fit_window[0];
+        double r = 0.1 * fw / (drw_header[DRW_HDR_UNITS] == 1 ? 50.0 : 2.0);
+        double tx = x + r * (m->proj[1].x - x), ty = y + r * (m->proj[1].y - y);
+        line2(x, y, tx, ty);
+        if (std::fabs(tx - x) >= 3 * d || std::fabs(ty - y) >= 3 * d) {
+            double ang = std::atan2(ty - y, tx - x);
+            const double strokes[2] = {0.3, -0.3};
+            for (double k : strokes)
+                line2(tx, ty, tx - 21.5 * d * std::cos(ang + k), ty - 21.5 * d * std::sin(ang + k));
+        } else {
+            line2(x - 6 * d, y - 6 * d, x + 6 * d, y + 6 * d);
+            line2(x - 6 * d, y + 6 * d, x + 6 * d, y - 6 * d);
+        }
+        break;
+    }
+    case 3: line2(x, y, m->proj[1].x, m->proj[1].y); break;
+    case 4:
+        line2(x, y, x, y - 20 * d);
+        line2(x - 6 * d, y - 6 * d, x, y);
+        line2(x + 6 * d, y - 6 * d, x, y);
+        break;
+    default: break;
+    }
+}
+
+void v3d_gl_overlays()
+{
+    overlay_open = false;
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if (!(s->state_flags & SOL_ST_HIDDEN) && (s->state_flags & (SOL_ST_SELECTED | SOL_ST_PICKED_PART))) {
+            overlay_lines();
+            v3d_gl_edge_lines(s);
+        }
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if (!(s->state_flags & SOL_ST_HIDDEN) && (s->group_flags & SOL_GRP_FRAME_SHOWN)) {
+            overlay_lines();
+            v3d_gl_frame_lines(s);
+        }
+    for (Marker3D* m = v3d_markers; m; m = m->next) {
+        overlay_lines();
+        v3d_gl_marker_lines(m);
+    }
+    if (overlay_open) {
+        glEnd();
+        glFlush();
+        overlay_open = false;
+    }
+}
+
+namespace {
+
+// One overlay figure on its own pass.
+template <class Fn>
+void overlay_pass(Fn lines)
+{
+    overlay_open = false;
+    overlay_lines();
+    lines();
+    glEnd();
+    glFlush();
+    overlay_open = false;
+}
+
+}  // namespace
+
+void v3d_gl_marker(Marker3D* m)
+{
+    overlay_pass([m] { v3d_gl_marker_lines(m); });
+}
+
+void v3d_gl_frame(SolidRecord* s)
+{
+    overlay_pass([s] { v3d_gl_frame_lines(s); });
+}
+
+// ------------------------------------------------------------ wireframe
+
+void v3d_gl_draw_wire()
+{
+    if (!ready()) return;
+    bool back = v3d_gl_double_buffer && v3d_gl_double_buffer_used;
+    v3d_gl_clear_colour();
+    projection(-10, 10);
+    glDrawBuffer(back ? GL_BACK : GL_FRONT);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_LINES);
+    for (int pass = 0; pass < 2; pass++)
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            if (s->state_flags & SOL_ST_HIDDEN) continue;
+            bool mesh = s->kind == SOL_KIND_MESH || s->kind == SOL_KIND_WIRE;
+            if (mesh != (pass == 1)) continue;
+            v3d_gl_edge_lines(s);
+            if (s->group_flags & SOL_GRP_FRAME_SHOWN) v3d_gl_frame_lines(s);
+        }
+    for (Marker3D* m = v3d_markers; m; m = m->next) v3d_gl_marker_lines(m);
+    glEnd();
+    glFlush();
+    if (back) win_gl_swap(x_display, gl_window);
+}
+
+void v3d_gl_draw_solid(SolidRecord*) { v3d_redraw(1, 0); }

@@ -1,0 +1,48 @@
+// The OpenGL shaded display: flat-shaded triangles of every front face over
+// a depth buffer, the face edges lifted towards the viewer, the edges of
+// solids drawn as wire over the shaded view, then the overlays in a flat
+// projection; and the OpenGL wireframe.
+//
+// Owns the colour lookups and the depth range.  Promises: a context that
+// cannot be made clears bit 0 of v3d_gl_flags and tells the user once, and
+// the software renderer draws instead; the colours are the software
+// renderer's shade tables, so both renderers give the same picture.
+#pragma once
+
+struct SolidRecord;
+struct Marker3D;
+
+extern int v3d_gl_double_buffer_used;   // the pixel format made has a back buffer
+
+// 1 when the drawing area has (or can make) a current context.
+int v3d_gl_usable();
+// The shaded view; 0 when OpenGL could not draw (the caller then renders
+// in software).
+int v3d_gl_draw_all(int keep_copy, int edges);
+void v3d_gl_draw_wire();
+void v3d_gl_draw_solid(SolidRecord* solid);
+void v3d_gl_overlay_begin();
+void v3d_gl_overlays();
+void v3d_gl_clear_colour();
+void v3d_gl_depth_range(double* out);
+// The lift of the face edges towards the viewer, in view units.
+double v3d_gl_edge_lift();
+
+// The lines of an open GL_LINES pass: a solid's visible edges, its
+// reference frame, a marker; and one marker or frame on its own.
+void v3d_gl_edge_lines(SolidRecord* solid);
+void v3d_gl_frame_lines(SolidRecord* solid);
+void v3d_gl_marker_lines(const Marker3D* marker);
+void v3d_gl_marker(Marker3D* marker);
+void v3d_gl_frame(SolidRecord* solid);
+
+const unsigned char* v3d_gl_shade_rgb(int colour, double x);
+const unsigned char* v3d_gl_edge_rgb(int colour);
+const unsigned char* v3d_gl_mid_rgb(int colour);
+const unsigned char* v3d_palette_rgb(int index);
+
+// Reads the drawing area's picture back (bottom row first, RGB): what the
+// cached copy of the view is made from where the window holds none.
+int v3d_gl_read_pixels(unsigned char* rgb, int width, int height);
+// The cached copy of the view from the OpenGL picture.
+void v3d_take_image_copy_gl();
