@@ -33,7 +33,6 @@ static uint8_t rot_defined, shift_defined, align_defined;
 double sol_move_distance = 10.0, sol_move_angle = 90.0;
 static double move_coords[3];
 static int first_run_done;
-int sol_move_show_opt, sol_move_drag_opt, sol_move_panel_opt;
 
 static const double PI = 3.14159265358979323846;
 

@@ -6,19 +6,19 @@
 // face-on view command.
 //
 // Owns the tool's remembered axes, distance, angle, offset and coordinates
-// (they survive between runs) and its settings.  Promises: Esc and Delete
+// (they survive between runs); its settings are the ones "system.con" keeps.  Promises: Esc and Delete
 // leave every solid where it was and drw_modified as it was; solids made
 // for the tool are deleted when it is cancelled.
 #pragma once
 #include <cstdint>
 
+#include "core/sys_settings.h"   // sol_move_show_opt, sol_move_drag_opt, sol_move_panel_opt
 #include "solid3d/mesh/sol_math.h"
 
 struct SolidRecord;
 
 extern Point3D sol_move_rot_axis[2], sol_move_shift_axis[2], sol_move_align_axis[2];
 extern double sol_move_distance, sol_move_angle;
-extern int sol_move_show_opt, sol_move_drag_opt, sol_move_panel_opt;
 
 // Runs the tool on the selected solids under the message's prompt; created
 // 1: the solids were made for the tool (deleted on cancel).  combine: a
