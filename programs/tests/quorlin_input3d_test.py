@@ -36,31 +36,8 @@ def shot_until(name, cond, seconds=20, park=True):
         time.sleep(0.3)
 
 
-def diff_pixels(a, b, box):
-    x0, y0, x1, y1 = box
-    return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if a.px(x, y) != b.px(x, y)]
-
-
-def differs(a, b, box):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
-
-
-def edge_pixel(empty, drawn, box):
-    """A pixel of a drawn edge with more of the edge around it: the middle
-    one of the longest horizontal run that differs from the empty view."""
-    best = None
-    x0, y0, x1, y1 = box
-    for y in range(y0, y1):
-        run = 0
-        for x in range(x0, x1):
-            if empty.px(x, y) != drawn.px(x, y):
-                run += 1
-                if best is None or run > best[0]:
-                    best = (run, x - run // 2, y)
-            else:
-                run = 0
-    return best
+differs = e2e.differs
+edge_pixel = e2e.edge_pixel
 
 
 def pointer(x, y):
