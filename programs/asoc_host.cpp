@@ -99,10 +99,13 @@ void icon_bar(int show)
         stage_panel = nullptr;
         return;
     }
-    // The dimensioning icons are the second-to-last panel of the icon menus.
-    if (icon_panel_count < 2) return;
+    // The dimensioning icons are the panel "params" of the icon menus.
+    int panel = -1;
+    for (int p = 0; p < icon_panel_count; p++)
+        if (!strcmp(icon_panels[p].name, "params")) panel = p;
+    if (panel < 0) return;
     int before = win_registry_count;
-    menu_icon_panel(2, icon_panel_count - 2, 0, 0, 0);
+    menu_icon_panel(2, panel, 0, 0, 0);
     if (win_registry_count > before) stage_panel = win_registry[win_registry_count - 1].window;
 }
 

@@ -16,6 +16,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_driver.h"
 #include "solidops/bool_interf.h"
+#include "solidops/bool_copy.h"
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
 #include "ui/dlg.h"
@@ -581,8 +582,20 @@ static void host_rebuild_solid(SolidRecord* root)
 }
 
 
+static SolidRecord* host_copy_solid(SolidRecord* solid, int variant, int mode)
+{
+    return bool_copy_solid(solid, variant, mode);
+}
+static void host_mark_subtree(SolidRecord* part, int exclusive)
+{
+    if (exclusive) bool_mark_subtree_ex(part, 0);
+    else bool_mark_subtree(part);
+}
+
 void bool_host_install()
 {
+    sol_host.copy_solid = host_copy_solid;
+    sol_host.mark_subtree = host_mark_subtree;
     sol_host.rebuild_all = host_rebuild_all;
     sol_host.rebuild_solid = host_rebuild_solid;
     sol_host.count_operands = bool_count_operands;

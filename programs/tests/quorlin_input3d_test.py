@@ -4,9 +4,10 @@
 edge under the pointer is highlighted and the highlight goes when the
 pointer leaves; "solmove" selects the box with a space over an edge and
 Enter, the tool shifts it, '=' takes the step back and gives it again,
-Escape puts it back; a committed move is taken back by one undo; "normal"
-takes the top face, which the view already shows face-on.  Screenshots are kept
-in the test directory.
+Escape puts it back; a move of the box selected with A (X, a space and the
+step-back key taking nothing away) is committed and taken back by one
+undo; "normal" takes the top face, which the view already shows face-on.
+Screenshots are kept in the test directory.
 
     quorlin_input3d_test.py
 """
@@ -36,31 +37,8 @@ def shot_until(name, cond, seconds=20, park=True):
         time.sleep(0.3)
 
 
-def diff_pixels(a, b, box):
-    x0, y0, x1, y1 = box
-    return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if a.px(x, y) != b.px(x, y)]
-
-
-def differs(a, b, box):
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
-
-
-def edge_pixel(empty, drawn, box):
-    """A pixel of a drawn edge with more of the edge around it: the middle
-    one of the longest horizontal run that differs from the empty view."""
-    best = None
-    x0, y0, x1, y1 = box
-    for y in range(y0, y1):
-        run = 0
-        for x in range(x0, x1):
-            if empty.px(x, y) != drawn.px(x, y):
-                run += 1
-                if best is None or run > best[0]:
-                    best = (run, x - run // 2, y)
-            else:
-                run = 0
-    return best
+differs = e2e.differs
+edge_pixel = e2e.edge_pixel
 
 
 def pointer(x, y):
@@ -68,11 +46,18 @@ def pointer(x, y):
     time.sleep(0.4)
 
 
-def select_and_shift(ex, ey, distance):
-    """solmove's selection: a space over the box's edge and Enter; then the
-    tool's x with a distance."""
+def select_and_shift(ex, ey, distance, by_all=False):
+    """solmove's selection: a space over the box's edge (or with by_all A,
+    then X and a space that takes the box out again, and the step-back key
+    F12 that takes the space back) and Enter; then the tool's x with a
+    distance."""
     pointer(ex, ey)
-    e2e.keys("space")
+    if by_all:
+        for k in ("a", "x", "space", "F12"):
+            e2e.keys(k)
+            time.sleep(0.4)
+    else:
+        e2e.keys("space")
     time.sleep(0.5)
     e2e.keys("Return")
     time.sleep(0.6)
@@ -157,7 +142,7 @@ def inputs():
 
         # A committed move and one undo.
         e2e.command("solmove", wait=0.8)
-        select_and_shift(ex, ey, "40")
+        select_and_shift(ex, ey, "40", by_all=True)
         time.sleep(0.5)
         e2e.keys("Return")
         time.sleep(0.5)

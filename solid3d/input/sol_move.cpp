@@ -334,7 +334,30 @@ void sol_move_link_restore(MoveEntry* e, SolidRecord* s, int current)
 static SolidRecord* copy_at_start(MoveEntry* e, int copy_mode)
 {
     SolidRecord* s = e->solid;
-    if (sol_host.copy_solid) return sol_host.copy_solid(s, 0, copy_mode == 2 ? 4 : 2);
+    if (sol_host.copy_solid) {
+        // The copy stays where the solid stood; the solid itself keeps its
+        // selection and marks and moves on.
+        int32_t selected = s->selected, state = s->state_flags, display = s->display_flags, count = sol_selected_count;
+        int32_t edit = s->edit_flags;
+        uint32_t group = s->group_flags;
+        SolidRecord* c = sol_host.copy_solid(s, 0, copy_mode == 2 ? 4 : 2);
+        s->selected = selected, s->state_flags = state, s->display_flags = display, s->edit_flags = edit;
+        s->group_flags = (s->group_flags & ~0x3u) | (group & 0x3u);
+        sol_selected_count = count;
+        for (SolidRecord* p = c; p; p = p->next_part) {
+            p->selected = 0;
+            p->state_flags &= SOL_ST_HIDDEN;
+            p->edit_flags &= ~(SOL_ED_HELD | SOL_ED_TEMP_A | SOL_ED_TEMP_B | SOL_ED_MOVE_A | SOL_ED_MOVE_B);
+            p->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
+            p->display_flags &= ~(SOL_DSP_BLOCKED | SOL_DSP_KEEP_A | SOL_DSP_KEEP_B);
+        }
+        if (c) {
+            c->placement = e->start;
+            sol_project(c);
+            sol_update_display(c);
+        }
+        return c;
+    }
     if (s->combo_work != 0 || s->next_part || s->link_count > 0) {
         sol_beep();
         return nullptr;
