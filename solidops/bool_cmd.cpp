@@ -14,7 +14,9 @@
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_undo.h"
+#include "solid3d/input/sol_select.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
 #include "solidops/bool_copy.h"
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
@@ -40,9 +42,9 @@ int pick(int message, SolidRecord** out)
     return bool_pick_host.pick(msg_text(message), out) == 1 && *out ? 1 : 0;
 }
 
-void snap_feature(SolidRecord* solid, Point3D* point)
+int snap_feature(SolidRecord* solid, Point3D* point)
 {
-    if (bool_pick_host.snap_feature) bool_pick_host.snap_feature(solid, point);
+    return bool_pick_host.snap_feature ? bool_pick_host.snap_feature(solid, point) : 0;
 }
 
 bool attributes_due(int kind, SolidRecord* tool_root, SolidRecord* target_root)
@@ -93,31 +95,25 @@ void result_bits(SolidRecord* target_root)
 void bool_highlight_combination(int on, SolidRecord* solid)
 {
     if (!solid) return;
-    if (solid->combo_work) {
-        for (SolidRecord* p = root_of(solid); p; p = p->next_part) {
-            if (on) {
-                p->state_flags |= SOL_ST_SELECTED;
-                if (p->display_flags & SOL_DSP_PICKABLE)
-                    p->display_flags = (p->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
-            } else {
-                p->state_flags &= ~SOL_ST_SELECTED;
-                if (p->display_flags & SOL_DSP_BLOCKED)
-                    p->display_flags = (p->display_flags & ~SOL_DSP_BLOCKED) | SOL_DSP_PICKABLE;
-            }
+    auto look = [on](SolidRecord* p) {
+        if (on) {
+            p->state_flags |= SOL_ST_SELECTED;
+            if (p->display_flags & SOL_DSP_PICKABLE)
+                p->display_flags = (p->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
+        } else {
+            p->state_flags &= ~SOL_ST_SELECTED;
+            if (p->display_flags & SOL_DSP_BLOCKED)
+                p->display_flags = (p->display_flags & ~SOL_DSP_BLOCKED) | SOL_DSP_PICKABLE;
         }
-        if (on) v3d_redraw(1, 0);
+    };
+    if (!solid->combo_work) {
+        look(solid);
+        if (on) sol_select_highlight(solid);
         return;
     }
-    if (on) {
-        solid->state_flags |= SOL_ST_SELECTED;
-        if (solid->display_flags & SOL_DSP_PICKABLE)
-            solid->display_flags = (solid->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
-        v3d_redraw(1, 0);
-    } else {
-        solid->state_flags &= ~SOL_ST_SELECTED;
-        if (solid->display_flags & SOL_DSP_BLOCKED)
-            solid->display_flags = (solid->display_flags & ~SOL_DSP_BLOCKED) | SOL_DSP_PICKABLE;
-    }
+    if (on && (v3d_gl_flags & 1) && v3d_display_mode) v3d_drop_image_cache(0);
+    for (SolidRecord* p = root_of(solid); p; p = p->next_part) look(p);
+    if (on) v3d_redraw(1, 0);
 }
 
 void bool_free_part_chain(SolidRecord* chain)
@@ -179,6 +175,7 @@ void bool_command(int kind, int feature)
     Point3D point = {0, 0, 0};
     sys_go_on = 1;
     while (sys_go_on) {
+        int snapped = 0;
         SolidRecord *tool = nullptr, *target = nullptr;
         int first = (kind & 1) ? (feature ? MSG(5867) : MSG(3838)) : MSG(3836);
         for (;;) {
@@ -187,7 +184,7 @@ void bool_command(int kind, int feature)
             tool = nullptr;
         }
         if (!tool) return;
-        if (feature && (kind & 1)) snap_feature(tool, &point);
+        if (feature && (kind & 1)) snapped = snap_feature(tool, &point);
         bool_highlight_combination(1, tool);
         int second = (kind & 1) ? MSG(3839) : (feature ? MSG(5868) : MSG(3837));
         for (;;) {
@@ -204,7 +201,7 @@ void bool_command(int kind, int feature)
             }
             return;
         }
-        if (feature && !(kind & 1)) snap_feature(target, &point);
+        if (feature && !(kind & 1)) snapped = snap_feature(target, &point);
         // The refusals are decided on the picked solids, before anything is
         // recorded or copied, so that the model stays as it was.
         if (tool == target) {
@@ -249,8 +246,8 @@ void bool_command(int kind, int feature)
         bool_drop_display(target, 0);
         PartSnapshot* saved = nullptr;
         grp_carry_over(0, target_root, tool_root, &saved, 0, nullptr, kind);
-        // Without a feature snap there is no point to keep a piece by.
-        int feature_word = feature && bool_pick_host.snap_feature ? 1 : 0;
+        // Without a snapped point there is no piece to keep: a plain Boolean.
+        int feature_word = feature && snapped ? 1 : 0;
         if (bool_run(0, feature_word, &point, kind, tool, target)) {
             finish_success(kind, feature_word, &point, target_root, tool_root, saved, true);
             if (former_root) {

@@ -22,13 +22,13 @@ struct BoolToolWork {
 // The 3D input the commands use, filled by the 3D input when it starts.
 // pick: 1 with the solid under the pointer, 0 when Esc (go-on cleared) or
 // the step-back key (inp_back set) ended the pick.  select: the number of
-// solids selected (marked selected), -1 on Esc.  snap_feature: the point
-// under the cursor on the given solid.  marker: a point marker of a type
+// solids selected (marked selected), -1 on Esc.  snap_feature: 1 with the
+// point under the cursor on the given solid, 0 when there is none.  marker: a point marker of a type
 // (returns its number), or with number non-zero and type -1 its removal.
 struct BoolPickHost {
     int (*pick)(const char* prompt, SolidRecord** out);
     int (*select)(const char* prompt, int mode);
-    void (*snap_feature)(SolidRecord* solid, Point3D* point);
+    int (*snap_feature)(SolidRecord* solid, Point3D* point);
     int (*marker)(int number, int type, const Point3D* point);
 };
 extern BoolPickHost bool_pick_host;
@@ -40,6 +40,6 @@ void bool_remove_operand_cmd();
 SolidRecord* bool_copy_tool_tree(int kind, SolidRecord* tool);
 void bool_free_part_chain(SolidRecord* chain);
 void bool_highlight_combination(int on, SolidRecord* solid);
-// Fills the picking members that the 3D input has left empty with the plain
-// edge-distance pick and a click-to-toggle selection ended by Enter.
+// Fills the empty members with the 3D input's pick, selection, feature
+// snap and markers.
 void bool_pick_install();

@@ -14,9 +14,9 @@
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
+#include "solidops/bool_copy.h"
 #include "solidops/bool_driver.h"
 #include "solidops/bool_interf.h"
-#include "solidops/bool_copy.h"
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
 #include "ui/dlg.h"
@@ -582,14 +582,31 @@ static void host_rebuild_solid(SolidRecord* root)
 }
 
 
+// The branch of a part as the 3D input marks it (pick_flags 0x10): the part
+// with its operand subtrees, or the part alone when exclusive.
+static void host_mark_subtree(SolidRecord* part, int exclusive)
+{
+    if (!part) return;
+    if (exclusive) {
+        part->pick_flags |= 0x10;
+        return;
+    }
+    bool_resolve_links(part);
+    if (!(bool_work_flags(part) & BW_RESOLVED)) {
+        part->pick_flags |= 0x10;
+        return;
+    }
+    bool_mark_subtree(part);
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if (bool_work_flags(s) & BW_MARKED) {
+            bool_work_flags(s) &= ~BW_MARKED;
+            s->pick_flags |= 0x10;
+        }
+}
+
 static SolidRecord* host_copy_solid(SolidRecord* solid, int variant, int mode)
 {
     return bool_copy_solid(solid, variant, mode);
-}
-static void host_mark_subtree(SolidRecord* part, int exclusive)
-{
-    if (exclusive) bool_mark_subtree_ex(part, 0);
-    else bool_mark_subtree(part);
 }
 
 void bool_host_install()

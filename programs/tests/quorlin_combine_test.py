@@ -2,13 +2,16 @@
 """Combined solids in quorlin.exe, picked with the pointer on the test's own
 display: two overlapping boxes extruded from outlines, "subtract" with the
 second box picked as the tool and the first as the target: the part of the
-tool outside the target goes from the 3D view.  Undo brings both boxes back,
-redo the difference; "unoperand" takes the combination apart again; "interf"
-on the two crossing boxes opens the result box (screenshot kept).
+tool outside the target goes from the 3D view.  Undo brings both boxes back
+and the same difference again gives the same picture; a copy of the saved
+drawing opened shows the same solid, evaluated from its construction tree;
+"unoperand" takes that combination apart again; "interf" on the two crossing
+boxes opens the result box (screenshot kept).
 
     quorlin_combine_test.py
 """
 import os
+import shutil
 import sys
 import time
 
@@ -25,12 +28,8 @@ def shot(name):
 
 
 def shot_until(name, cond, seconds=20):
-    deadline = time.time() + seconds
-    while True:
-        s = shot(name)
-        if cond(s) or time.time() > deadline:
-            return s
-        time.sleep(0.3)
+    e2e.park_pointer()
+    return e2e.shot_until(os.path.join(WORK, "combine_%s.png" % name), cond, seconds)
 
 
 def changed(a, b, area):
@@ -38,9 +37,7 @@ def changed(a, b, area):
     return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if a.px(x, y) != b.px(x, y)]
 
 
-def differs(a, b, area):
-    x0, y0, x1, y1 = area
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
+differs = e2e.differs
 
 
 def far_from(p, points, r):
@@ -49,8 +46,8 @@ def far_from(p, points, r):
 
 def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
     """An outline selected by a window, Enter, the reference point (the
-    origin of the solid) and the length 20; the 3D view once it shows the
-    new solid."""
+    origin of the solid), the length 20 and Enter to place it; the 3D view
+    once it shows the new solid."""
     e2e.command("view2d", wait=1.5)
     e2e.command("extrude", wait=0.8)
     e2e.type_text("i")
@@ -62,6 +59,10 @@ def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
     e2e.typed_point(*ref, wait=0.5)
     e2e.type_text("20")
     e2e.keys("Return")
+    # The move tool shows the box where it was made; Enter places it.
+    shot_until(name + "_placing", lambda s: differs(wait_change_from, s, area) > 20)
+    e2e.keys("Return")
+    time.sleep(0.5)
     return shot_until(name, lambda s: differs(wait_change_from, s, area) > 20)
 
 
@@ -80,6 +81,8 @@ def combine():
         check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
         view = e2e.View(hrun, 100)
         e2e.command("view3d", wait=1.5)
+        # Wire frames: the pick points are found on the boxes' edges.
+        e2e.command("shademode", wait=1.0)
         empty3d = shot("empty3d")
 
         one = extrude(view, (80, 40), (220, 170), (100, 100), empty3d, area, "one_box")
@@ -116,9 +119,34 @@ def combine():
         e2e.command("undo", wait=0.5)
         undone = shot_until("undone", lambda s: differs(two, s, area) == 0)
         check(differs(two, undone, area) == 0, "undo: both boxes are back")
-        e2e.command("redo", wait=0.5)
-        redone = shot_until("redone", lambda s: differs(difference, s, area) == 0)
-        check(differs(difference, redone, area) == 0, "redo: the difference is back")
+        # The same Boolean once more gives the same solid.
+        e2e.command("subtract", wait=0.8)
+        e2e.click_at(*tool, wait=0.6)
+        e2e.click_at(*target, wait=0.6)
+        again = shot_until("again", lambda s: differs(difference, s, area) == 0)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        check(differs(difference, again, area) == 0, "subtract again: the same difference shows")
+
+        # Saved, and a copy of the file opened beside it: the combination is
+        # evaluated from its construction tree into the same solid.
+        d = run.dir
+        path = os.path.join(d, "combo.dwb")
+        e2e.play(d, "saveas.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, "combo.dwb")])
+        check(e2e.wait_for(lambda: os.path.exists(path), 60), "saveas: the drawing is written: %s" % e2e.error_log(d))
+        time.sleep(1.0)
+        shutil.copyfile(path, os.path.join(d, "copy.dwb"))
+        e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "copy.dwb")])
+        check(e2e.wait_for(lambda: e2e.window_geometry("COPY") is not None or e2e.window_geometry("copy") is not None,
+                           60), "open: the copy opens: %r %s" % (e2e.titles(), e2e.error_log(d)))
+        time.sleep(1.0)
+        e2e.command("view3d", wait=1.5)
+        reopened = shot_until("reopened", lambda s: differs(difference, s, area) == 0, 10)
+        if differs(difference, reopened, area):
+            # The opened drawing shows its solids shaded: back to wire frames.
+            e2e.command("shademode", wait=1.0)
+            reopened = shot_until("reopened", lambda s: differs(difference, s, area) == 0, 30)
+        check(differs(difference, reopened, area) == 0, "open: the difference shows as it was saved")
 
         e2e.command("unoperand", wait=0.8)
         e2e.click_at(*target, wait=0.6)

@@ -331,6 +331,11 @@ TEST_F(Tree, TheDifferenceCommandUndoAndRedo)
 {
     SolidRecord* target = block(0, 0, 10, 10, 10);
     SolidRecord* tool = block(3, 3, 7, 7, 10);
+    // Placed solids, as the move tool leaves them.
+    for (SolidRecord* s : {target, tool}) {
+        s->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+        sol_regen(s);
+    }
     picks() = {tool, target};
     bool_command(0, 0);
     EXPECT_TRUE(messages().empty());
@@ -346,6 +351,44 @@ TEST_F(Tree, TheDifferenceCommandUndoAndRedo)
     sol_undo_redo(1);
     EXPECT_EQ(target->next_part, tool);
     EXPECT_NEAR(bool_test::figures(target).volume, cut, 1e-6);
+    // The construction is back too: what a drawing file keeps of it.
+    EXPECT_EQ(target->link_count, 1);
+    EXPECT_EQ(tool->link_count, 1);
+    EXPECT_NE(target->combo, 0);
+    EXPECT_EQ(tool->combo, target->combo);
+    EXPECT_EQ(tool->root_id, target->id);
+}
+
+TEST_F(Tree, UndoAndRedoOfOutlinesPlacedByTheirReferencePoints)
+{
+    auto outline = [](std::vector<Pt2> pts, double rx, double ry) {
+        solid_test::Elems e;
+        solid_test::add_polygon(&e, pts);
+        ProfileSolidParams p = solid_test::params_for(SOL_KIND_EXTRUDE, 20);
+        p.ref_point = Pt2{rx, ry};
+        p.dir_point = Pt2{rx + 10, ry};
+        SolidRecord* s = solid_test::build_solid(SOL_KIND_EXTRUDE, e, 20, nullptr, &p);
+        s->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+        sol_insert(s, 1);
+        sol_regen(s);
+        return s;
+    };
+    SolidRecord* target = outline({{100, 100}, {200, 100}, {190, 150}, {110, 150}}, 100, 100);
+    SolidRecord* tool = outline({{260, 125}, {360, 125}, {360, 175}, {260, 175}}, 210, 100);
+    double a = bool_test::figures(target).volume, b = bool_test::figures(tool).volume;
+    picks() = {tool, target};
+    bool_command(0, 0);
+    ASSERT_EQ(target->next_part, tool);
+    double cut = bool_test::figures(target).volume;
+    EXPECT_LT(cut, a);
+    for (int round = 0; round < 2; round++) {
+        sol_undo_redo(0);
+        EXPECT_NEAR(bool_test::figures(target).volume, a, 1e-6);
+        EXPECT_NEAR(bool_test::figures(tool).volume, b, 1e-6);
+        sol_undo_redo(1);
+        ASSERT_EQ(target->next_part, tool);
+        EXPECT_NEAR(bool_test::figures(target).volume, cut, 1e-6);
+    }
 }
 
 TEST_F(Tree, KeepingTheToolLeavesACopyRecordedForUndo)
