@@ -427,6 +427,8 @@ int cat_move_subtree(int as_child, int32_t first, int32_t target, int operation,
         base = cat_item_level(b->items + s);
         src_end = cat_subtree_end(b->items, s, base, b->used, &n, &at_end_flag, 0);
         size = src_end - s;
+        // A subtree cannot move behind or into one of its own items.
+        if (operation == 0 && target >= first && target < first + n) return -2;
         cat_buffer_reserve(b, size, (int64_t)size + CAT_GROW_STEP);
     } else {
         src_end = s + size;

@@ -75,7 +75,7 @@ static bool option_item_enabled(int kind, char marker, int letter)
     return true;
 }
 
-static void update_area_items(char* area, int32_t size, int kind)
+static void update_area_items(char* area, int32_t size, const char* prefixes, OptionItemRule rule, void* context)
 {
     for (int32_t b = 0; area && b + MENU_BLOCK_NAME <= size;) {
         int32_t block_size = menu_get_int(area, b + MENU_BLOCK_SIZE);
@@ -87,8 +87,8 @@ static void update_area_items(char* area, int32_t size, int kind)
             if (item_size <= 0) break;
             const char* label = area + item + MENU_ITEM_LABEL;
             const char* text = label + strlen(label) + 1;
-            if (text[0] && strchr(">`?\"", text[0])) {
-                int32_t on = option_item_enabled(kind, text[0], (unsigned char)text[1]) ? 1 : 0;
+            if (text[0] && strchr(prefixes, text[0])) {
+                int32_t on = rule(context, text[0], (unsigned char)text[1]) ? 1 : 0;
                 memcpy(area + item + MENU_ITEM_ENABLED, &on, 4);   // packed little-endian
             }
             item += item_size;
@@ -97,10 +97,17 @@ static void update_area_items(char* area, int32_t size, int kind)
     }
 }
 
+void inp_set_option_items(const char* prefixes, OptionItemRule rule, void* context)
+{
+    update_area_items(menu_area_2d, menu_area_2d_size, prefixes, rule, context);
+    if (menu_area_3d != menu_area_2d) update_area_items(menu_area_3d, menu_area_3d_size, prefixes, rule, context);
+}
+
 void inp_update_option_items(int kind)
 {
-    update_area_items(menu_area_2d, menu_area_2d_size, kind);
-    if (menu_area_3d != menu_area_2d) update_area_items(menu_area_3d, menu_area_3d_size, kind);
+    inp_set_option_items(">`?\"", [](void* k, char marker, int letter) {
+        return option_item_enabled(*(int*)k, marker, letter) ? 1 : 0;
+    }, &kind);
 }
 
 void inp_prompt_point(const char* prompt)

@@ -29,6 +29,10 @@ void inp_set_cursor_kind(int k);
 // input kind: 0 none, 1 point input, 2 segment and side, 3 selection,
 // 4 single pick.
 void inp_update_option_items(int kind);
+// Sets the enabled word of every menu item whose text begins with one of
+// prefixes to what rule answers for the text's first two characters.
+using OptionItemRule = int (*)(void* context, char first, int second);
+void inp_set_option_items(const char* prefixes, OptionItemRule rule, void* context);
 
 // The typed coordinates of states 1 to 3 turned into a point: absolute from
 // the user origin, relative from the last point, polar (angle in degrees,

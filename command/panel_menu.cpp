@@ -25,7 +25,7 @@ char cmd_panel_picture[260];
 
 uint8_t file_preset_active;
 int file_preset_kind;
-char file_preset_name[PANEL_NAME_MAX + 1];
+char file_preset_name[180];
 int file_preset_value;
 
 PanelHost panel_host;

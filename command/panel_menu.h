@@ -28,7 +28,7 @@ extern char cmd_panel_picture[260];
 
 extern uint8_t file_preset_active;
 extern int file_preset_kind;
-extern char file_preset_name[PANEL_NAME_MAX + 1];
+extern char file_preset_name[180];   // a whole path (the symbol commands preset one)
 extern int file_preset_value;
 
 struct PanelHost {

@@ -21,39 +21,23 @@
 // ------------------------------------------------------------ command functions
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void cat_manager_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
-void sol_cmd_move() { cmd_not_built(__func__, "()"); }
 void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
-void sol_cmd_colour() { cmd_not_built(__func__, "()"); }
-void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
 void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
-void bool_command(int a1, int a2) { cmd_not_built(__func__, "(%d, %d)", a1, a2); }
-void bool_remove_operand_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
-void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void bool_interf_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
-void prim_cmd_create(int a) { cmd_not_built(__func__, "(%d)", a); }
-void prim_cmd_create_on(int a) { cmd_not_built(__func__, "(%d)", a); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
-void lib_edit_cmd() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void mass_area_cmd() { cmd_not_built(__func__, "()"); }
 void mass_inertia_cmd() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_face_normal() { cmd_not_built(__func__, "()"); }
 void grp_manager_cmd() { cmd_not_built(__func__, "()"); }
 void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
 void grp_hide_cmd() { cmd_not_built(__func__, "()"); }
 void grp_display_cmd() { cmd_not_built(__func__, "()"); }
 void grp_restrict_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_wire_flag() { cmd_not_built(__func__, "()"); }
 void link_create_cmd() { cmd_not_built(__func__, "()"); }
 void link_define_part_cmd() { cmd_not_built(__func__, "()"); }
 void link_undefine_part_cmd() { cmd_not_built(__func__, "()"); }
@@ -64,12 +48,9 @@ void link_break_all_cmd() { cmd_not_built(__func__, "()"); }
 void link_reload_cmd() { cmd_not_built(__func__, "()"); }
 void link_options_dlg() { cmd_not_built(__func__, "()"); }
 void grp_merged_cmd() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_spin() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
-void weld_symbol_cmd() { cmd_not_built(__func__, "()"); }
 void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
 void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }
-void cfgdlg_weld_option() { cmd_not_built(__func__, "()"); }
 void attr_edit_cmd() { cmd_not_built(__func__, "()"); }
 void attr_export_catalogue_cmd() { cmd_not_built(__func__, "()"); }
 void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }
@@ -77,5 +58,3 @@ void attr_select_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void attr_edit_each_cmd() { cmd_not_built(__func__, "()"); }
 void attr_list_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }
-void bool_interf_show(int a) { cmd_not_built(__func__, "(%d)", a); }
-void bool_interf_all_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }

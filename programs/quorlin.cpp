@@ -33,6 +33,8 @@
 #include "programs/view_host.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/profile/prof_pick.h"
+#include "solidops/bool_cmd.h"
+#include "solidops/bool_tree.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -88,6 +90,8 @@ static void connect_command_loop()
     ed_merge_install();
     inq_symbol_texts = sym_record_texts;
     sol_host.point_input = prof_point_input;
+    bool_host_install();
+    bool_pick_install();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

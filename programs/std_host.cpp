@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "catalog/cat_manager.h"
 #include "command/cmd_loop.h"
 #include "command/cmd_neighbours.h"
 #include "command/inp_measure.h"
@@ -13,6 +14,7 @@
 #include "model2d/view_map.h"
 #include "files/commands/file_cmds.h"
 #include "programs/cmd_standins.h"
+#include "solid3d/profile/prim_take.h"
 #include "ui/dlg_std.h"
 #include "ui/menus.h"
 #include "ui/ui_neighbours.h"
@@ -73,7 +75,7 @@ void connect_standard_dialogs()
     dlg_std_host.track_pointer = track_pointer;
     dlg_std_host.open_request = std_open_request;
     dlg_std_host.catalogue = catalogue;
-    dlg_std_host.pick_distance_3d = nullptr;   // the 3D view's own pick
+    dlg_std_host.pick_distance_3d = sol_pick_distance_text;
     dlg_std_host.in_3d = in_3d;
     dlg_std_host.drawing_is_open = std_drawing_is_open;
     dlg_std_host.current_drawing = current_drawing;

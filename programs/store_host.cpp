@@ -2,6 +2,7 @@
 
 #include "model2d/ent_store.h"
 #include "model2d/view_map.h"
+#include "solid3d/input/sol_select.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
 #include "ui/ui_neighbours.h"
@@ -18,6 +19,7 @@ static void reset_input_state()
 {
     for (int i = 0; i < WIN_DLG_DEPTHS; i++) dlg_pos_x[i] = dlg_pos_y[i] = WIN_NO_POSITION;
     evt_drag_state = -1;
+    sol_input_reset();
 }
 
 static int view_3d_shown() { return v3d_active; }

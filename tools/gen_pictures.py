@@ -170,12 +170,16 @@ def parse(path):
     return pictures
 
 
-def dwb_bytes(p):
-    xs = [x for x, _ in p.points]
-    ys = [y for _, y in p.points]
-    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
-    mx, my = (x1 - x0) * MARGIN + 0.5, (y1 - y0) * MARGIN + 0.5
-    zoom = [x0 - mx, y0 - my, x1 + mx, y1 + my]
+def dwb_bytes(p, zoom=None):
+    """The drawing file of picture p, its saved view around the figure or,
+    given, exactly the rectangle zoom (x0, y0, x1, y1)."""
+    if zoom is None:
+        xs = [x for x, _ in p.points]
+        ys = [y for _, y in p.points]
+        x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+        mx, my = (x1 - x0) * MARGIN + 0.5, (y1 - y0) * MARGIN + 0.5
+        zoom = [x0 - mx, y0 - my, x1 + mx, y1 + my]
+    zoom = list(zoom)
     out = bytearray()
     out += struct.pack('<i', MAGIC)
     header = [0] * HEADER_WORDS

@@ -138,6 +138,11 @@ def each_command_runs(run, names):
         command(name)
         keys("Escape")
         time.sleep(0.3)
+    ran_cleanly(run)
+
+
+def ran_cleanly(run):
+    """No command of the run was reported missing, and the program runs on."""
     text = error_log(run.dir)
     check("not built yet" not in text, "each command ran: %r" % text)
     check(run.prog.poll() is None, "the program runs on after the commands")
@@ -244,6 +249,31 @@ def shot_until(path, ok, seconds=30):
         if ok(shot) or time.time() > end:
             return shot
         time.sleep(0.3)
+
+
+def differs(a, b, box):
+    """How many pixels of every second row and column of the box (x0, y0,
+    x1, y1) differ between two shots."""
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
+
+
+def edge_pixel(empty, drawn, box):
+    """A pixel of a drawn edge with more of the edge around it: (length,
+    x, y) of the middle of the longest horizontal run in the box that
+    differs between the shots, or None."""
+    best = None
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        run = 0
+        for x in range(x0, x1):
+            if empty.px(x, y) != drawn.px(x, y):
+                run += 1
+                if best is None or run > best[0]:
+                    best = (run, x - run // 2, y)
+            else:
+                run = 0
+    return best
 
 
 def changed_near(a, b, x, y, r=2):

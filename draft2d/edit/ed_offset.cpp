@@ -13,6 +13,7 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_input.h"
+#include "draft2d/draw/ed_offset_path.h"
 #include "draft2d/edit/ed_copy.h"
 #include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
@@ -116,9 +117,7 @@ void offset_vertices(EntityRecord* e, double d, int q, bool member, Seg2* first,
         // A segment running straight back keeps its copy on the same side.
         if (i > 0 && geo_angle_eq(prev + PI, g)) flip ^= 1;
         prev = g;
-        double a = (q ^ flip) == 0 ? g + PI / 2 : g - PI / 2;
-        double nx = d * std::cos(a), ny = d * std::sin(a);
-        off[(size_t)i] = {s.x1 + nx, s.y1 + ny, s.x2 + nx, s.y2 + ny};
+        ed_seg_offset(&off[(size_t)i], &s, d, q ^ flip);
         double raw = q == 0 ? g + PI / 2 : g - PI / 2;
         last_raw[0] = d * std::cos(raw), last_raw[1] = d * std::sin(raw);
     }

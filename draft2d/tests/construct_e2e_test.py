@@ -33,16 +33,9 @@ def shot(name):
 
 
 def session():
-    d = e2e.fresh(WORK, "construct")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+    with e2e.running("construct", TITLE, EXE) as run:
+        if not run:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
         empty = shot("c_empty")
         e2e.typed_line([(100, 100), (320, 100)])
         first = shot("c_first_line")
@@ -117,11 +110,7 @@ def session():
         check(not e2e.changed_near(lines, trimmed, *view.at(40, 20), 1), "trim: the left part is unchanged")
         shutil.copy(trimmed.path, os.path.join(WORK, "construct_e2e_kept.png"))
 
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
-    finally:
-        e2e.stop(prog)
+        e2e.ran_cleanly(run)
 
 
 def main():

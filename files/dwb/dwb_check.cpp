@@ -6,6 +6,7 @@
 
 #include "core/util_pack.h"
 #include "files/dwb/dwb_layout.h"
+#include "files/dwb/dwb_sec3d.h"
 
 namespace {
 
@@ -94,13 +95,21 @@ int check(DwbReader* r, int swap, DwbCheck* out)
         return DWB_CHECK_ENTITY;
     if (end[1] != 0 && !check_groups(r))
         return DWB_CHECK_DAMAGED;
+    int32_t end3d[32] = {};
     if (end[2] == 1) {
-        Dwb3dForm form;
-        int taken = dwb_read_3d_form(r, &form);
-        if (taken == DWB_3D_SHORT)
+        Dwb3dSink sink = {};
+        sink.ctx = end3d;
+        sink.end = [](void* ctx, const int32_t e[32]) { std::memcpy(ctx, e, 32 * sizeof(int32_t)); };
+        int version = 0;
+        int taken = dwb_walk_3d(r, &sink, &version);
+        out->version_3d = version;
+        if (taken == DWB_SEC_DAMAGED)
             return DWB_CHECK_DAMAGED;
-        if (taken == DWB_3D_OTHER)
+        if (taken == DWB_SEC_REFUSED)
             return DWB_CHECK_FOREIGN_3D;
+        // A part drawing an assembly wrote back carries the newer section behind.
+        if (end3d[30] == 1)
+            return DWB_CHECK_OK;
     }
     return r->remaining == 0 ? DWB_CHECK_OK : DWB_CHECK_DAMAGED;
 }

@@ -160,6 +160,10 @@ int take_shorts(DwbReader* r, int16_t* out, int n) { return take_swapped(r, out,
 
 } // namespace
 
+int dwb_take_i16(DwbReader* r, int16_t* out, int n) { return take_swapped(r, out, n); }
+int dwb_take_i32(DwbReader* r, int32_t* out, int n) { return take_swapped(r, out, n); }
+int dwb_take_f64(DwbReader* r, double* out, int n) { return take_swapped(r, out, n); }
+
 int dwb_chunk_head(EntityRecord* rec, const int16_t* head)
 {
     // Only what a chunk fills is cleared: the head, the box and the first
@@ -268,35 +272,6 @@ int dwb_read_group_body(DwbReader* r, const DwbGroupHead* head, int16_t* items, 
 {
     return take_shorts(r, items, head->n_items) && dwb_take(r, names, head->n_name_bytes) &&
            take_swapped(r, values, head->n_values);
-}
-
-namespace {
-
-int take_ints(DwbReader* r, int32_t* out, int n) { return take_swapped(r, out, n); }
-int take_doubles(DwbReader* r, double* out, int n) { return take_swapped(r, out, n); }
-
-} // namespace
-
-int dwb_read_3d_form(DwbReader* r, Dwb3dForm* form)
-{
-    *form = {};
-    if (!take_shorts(r, form->head, 3))
-        return DWB_3D_SHORT;
-    if (form->head[0] < 0 || form->head[0] > 32 || form->head[1] < 0 || form->head[1] > 32 || form->head[2] != 8)
-        return DWB_3D_OTHER;
-    int32_t groups = 0;
-    if (!take_ints(r, form->header, 32) || !take_doubles(r, form->view, 32) || !take_ints(r, &groups, 1))
-        return DWB_3D_SHORT;
-    if (groups != 0)
-        return DWB_3D_OTHER;
-    if (!take_doubles(r, form->slots, 128))
-        return DWB_3D_SHORT;
-    int32_t end[32];
-    if (!take_ints(r, end, 32))
-        return DWB_3D_SHORT;
-    if (end[0] != 0 || end[30] != 0 || r->remaining != 0)
-        return DWB_3D_OTHER;
-    return DWB_3D_TAKEN;
 }
 
 int dwb_reals_finite(const EntityRecord* rec)

@@ -23,7 +23,6 @@ enum {
     DWB_CHUNK_HEAD_BYTES = 18,
     DWB_VIEW_VALUES = 76,          // the view settings: 4 + 32 + 8 + 32 float32
     DWB_GROUP_HEAD_BYTES = 10,
-    DWB_3D_FORM_BYTES = 1546,      // the section of a drawing without solids
     DWB_BUFFER_MAX = 131072,
     DWB_BUFFER_SLACK = 1024,
 };
@@ -57,6 +56,10 @@ void dwb_close_read(DwbReader* r);
 // n bytes into data; 0 (nothing taken, truncated set) when fewer are left.
 int dwb_take(DwbReader* r, void* data, int32_t n);
 int dwb_skip(DwbReader* r, int64_t n);
+// n numbers, each swapped at its width when the file is byte-swapped.
+int dwb_take_i16(DwbReader* r, int16_t* out, int n);
+int dwb_take_i32(DwbReader* r, int32_t* out, int n);
+int dwb_take_f64(DwbReader* r, double* out, int n);
 
 // The magic as stored: 1 and swap 0 for dwb_magic, 1 and swap 1 for its
 // byte-swapped form, 0 for anything else.
@@ -107,21 +110,6 @@ int dwb_read_group_head(DwbReader* r, DwbGroupHead* head);
 // items: n_items int16, names: n_name_bytes bytes, values: n_values doubles.
 int dwb_read_group_body(DwbReader* r, const DwbGroupHead* head, int16_t* items, char* names,
                         double* values);
-
-// The 3D section of a drawing that holds no solid (version 8: head 32, 32, 8;
-// the model header; the 3D view block; an empty group list; the 8 view
-// slots; the end record) in the machine's byte order.
-struct Dwb3dForm {
-    int16_t head[3];
-    int32_t header[32];
-    double view[32];
-    double slots[128];
-};
-enum { DWB_3D_TAKEN = 1, DWB_3D_SHORT = 0, DWB_3D_OTHER = -1 };
-// DWB_3D_TAKEN for exactly that form with nothing after it; DWB_3D_SHORT when
-// the file ends before the form does; DWB_3D_OTHER for any other section
-// (another version or head, groups, solids, an assembly tail).
-int dwb_read_3d_form(DwbReader* r, Dwb3dForm* form);
 
 // 1 when every real of the record is a finite number.
 int dwb_reals_finite(const EntityRecord* rec);

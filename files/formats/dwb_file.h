@@ -11,8 +11,8 @@
 //  - a damaged file never ends the program and never stores garbage: damage
 //    in the header, values, construction lines, levels, view settings,
 //    parameter-group table or 3D section refuses the file whole (message
-//    1720; 4901 for a 3D section other than that of a drawing without
-//    solids) with the drawing untouched; a bad entity chunk keeps the
+//    1720; 4901 for a 3D section of a version or head this program does not
+//    know) with the drawing untouched; a bad entity chunk keeps the
 //    entities before it, tells the user and leaves the drawing modified
 //    under the name "NONAME", so no save overwrites the damaged file unasked.
 #pragma once

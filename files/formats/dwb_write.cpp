@@ -23,6 +23,7 @@
 #include "model2d/lev_table.h"
 #include "model2d/scr_arrow.h"
 #include "model2d/view_cmds.h"
+#include "solid3d/model/sol_record.h"
 #include "ui/dlg.h"
 #include "ui/ui_neighbours.h"
 
@@ -247,7 +248,7 @@ int dwb_write(int flags, const char* name, double base_x, double base_y)
     fio_block_buffer(1, 0, fd, 65536);
 
     drw_header[34] = v3d_active ? 1 : 0;
-    drw_header[33] = 0;   // the 3D section holds no solid
+    drw_header[33] = sol_list_head ? 1 : 0;
     dwb_cons_counts_to_header();
     drw_header[DRW_HDR_LEV_COUNT] = lev_count();
     drw_scale_units(1);

@@ -13,6 +13,12 @@ file layout alone, into a neutral dump:
     end table_flag
     group id state | items | names hex | values
     3d h0 h1 version | header words | view block | view slots   (binary only)
+    3dgroup number kind member_flags name [| link record] [| merge record]
+    solid kind colour id combo root | placement | profile | groups | params
+          | links | contours | elements    ("part" for a part of a chain)
+    rounding flags counts aux | points | faces | records
+    alt                    (the end of an alternative of the chains)
+    attr type is_name name = value
 
 Reals are printed "%.9g".  "--check DIR" decodes every file of DIR that has
 a "<file>.expect" beside it and compares the two dumps; the exit status is
@@ -162,19 +168,170 @@ def decode_dwb(data):
         head = f.take("3h")
         words = f.take("32i")
         view = f.take("32d")
-        (groups,) = f.take("i")
-        if groups != 0:
-            raise ValueError("the 3D section holds groups")
+        groups = []
+        while True:
+            (number,) = f.take("i")
+            if number == 0:
+                break
+            groups.append(section_group(f, number))
         slots = f.take("128d")
-        endrec = f.take("32i")
-        if endrec[0] != 0:
-            raise ValueError("the 3D section holds solids")
         out.append("3d %d %d %d | %s | %s | %s" % (
             head[0], head[1], head[2], " ".join(map(str, words)), " ".join(num(v) for v in view),
             " ".join(num(v) for v in slots)))
+        out.extend(groups)
+        while True:
+            solid = section_solid(f, out, "solid")
+            if solid is None:
+                break
     if f.at != len(data):
         raise ValueError("%d bytes after the drawing" % (len(data) - f.at))
     return out
+
+
+def fields(head, parts):
+    """A line of the 3D dump: the head, then each part behind " |"; a part
+    is its values each with a space before it."""
+    return fix(head + "".join(" |" + part for part in parts))
+
+
+def cstr(b):
+    return b.split(b"\0")[0].decode("latin-1")
+
+
+def counted_name(f):
+    (n,) = f.take("h")
+    if n < 1 or n > 180:
+        raise ValueError("a name of %d bytes" % n)
+    b = f.raw(n)
+    if b[-1] != 0:
+        raise ValueError("a name without its NUL")
+    return cstr(b)
+
+
+def section_group(f, number):
+    """One group record of the 3D section: name, member flags, kind, and the
+    link record (kinds 4, 8) or merge record (kind 16)."""
+    name = cstr(f.raw(120))
+    member_flags, kind = f.take("BB")
+    line = "3dgroup %d %d %d %s" % (number, kind, member_flags, name)
+    if kind & 0x0C:
+        (first,) = f.take("i")
+        part = counted_name(f)
+        (count,) = f.take("i")
+        names = [counted_name(f) for _ in range(count)]
+        line += " | %d %s %d" % (first, part, count) + "".join(" " + n for n in names)
+    if kind & 0x10:
+        rid, state, flags = f.take("3i")
+        line += " | %d %d %d" % (rid, state, flags)
+        for k in range(2):
+            if flags >> k & 1:
+                line += "".join(" " + num(v) for v in f.take("16d"))
+    return fix(line)
+
+
+def section_solid(f, out, what):
+    """One solid record and what follows it; None at the end record (kind 0)
+    or a chain separator (kind -1, -2: returned as that number)."""
+    h = f.take("32i")
+    kind = h[0]
+    if kind <= 0:
+        return None if kind == 0 else kind
+    placement = f.take("12d")
+    profile = f.take("10d")
+    groups = f.take("%di" % h[18])
+    params = f.take("%dd" % h[24])
+    sid, combo, root = f.take("3i")
+    links = ""
+    for _ in range(h[13]):
+        flags, operand, third = f.take("3i")
+        links += " %d %d %d" % (flags, operand, third)
+        if flags & 1:
+            links += "".join(" " + num(v) for v in f.take("3d"))
+        links += ";"
+    if h[13] == 0:
+        combo = root = 0
+    contours = f.take("%di" % h[4])
+    elements = ""
+    for _ in range(h[5]):
+        ekind, eid = f.take("2i")
+        elements += " %d %d" % (ekind, eid)
+        if ekind == 2:
+            (n,) = f.take("h")
+            elements += "".join(" " + num(v) for v in f.take("%dd" % (2 * n)))
+        elif ekind == 3:
+            elements += "".join(" " + num(v) for v in f.take("5d"))
+        elif ekind == 14:
+            info1, nc, npoly, info2 = f.take("4h")
+            f.take("%dd" % (2 * (nc + npoly)))
+        elements += ";"
+    out.append(fields("%s %d %d %d %d %d" % (what, kind, h[1], sid, combo, root), [
+        "".join(" " + num(v) for v in placement), "".join(" " + num(v) for v in profile),
+        "".join(" %d" % v for v in groups), "".join(" " + num(v) for v in params), links,
+        "".join(" %d" % v for v in contours), elements]))
+    if 64 <= kind <= 67:
+        rounding(f, out)
+    if h[28] & 0x2:
+        while True:
+            got = section_solid(f, out, "part")
+            if got == -2:
+                break
+            if got == -1:
+                out.append("alt")
+            elif got is None:
+                raise ValueError("an end record inside the part chains")
+    if h[28] & 0x400:
+        while True:
+            a = f.take("8h")
+            if a[0] == 127:
+                break
+            name = cstr(f.raw(a[1]))
+            if a[0] == 0:
+                value = cstr(f.raw(a[2]))
+            elif a[0] == 1:
+                value = str(f.take("i")[0])
+            else:
+                value = num(f.take("d")[0])
+            out.append(fix("attr %d %d %s = %s" % (a[0], a[3], name, value)))
+    return kind
+
+
+def rounding(f, out):
+    flags, npts, npairs, npts2, aux1, aux2 = f.take("6i")
+    points = ""
+    faces = ""
+    if flags & 1:
+        xyz = f.take("%dd" % (3 * npts))
+        marks = f.raw(npts)
+        for k in range(npts):
+            points += " %s %s %s %d" % (num(xyz[3 * k]), num(xyz[3 * k + 1]), num(xyz[3 * k + 2]), marks[k])
+        while True:
+            (nv,) = f.take("h")
+            if nv < 0:
+                break
+            if nv == 0:
+                faces += " 0;"
+                continue
+            f.take("3d")
+            f.take("BB")
+            nloops, surface, group = f.take("3h")
+            (has_origin,) = f.take("B")
+            faces += " %d" % nv
+            if has_origin:
+                a, va, b, vb = f.take("ihih")
+                faces += " o %d %d" % (a, b)
+            f.raw(nv)
+            f.take("%dh" % nloops)
+            faces += "".join(" %d" % v for v in f.take("%di" % nv))
+            f.take("%dh" % nv)
+            faces += ";"
+        for _ in range(npairs):
+            f.take("B")
+            f.take("h")
+        f.take("%dd" % (3 * npts2))
+    nrec, aux3 = f.take("2i")
+    records = f.take("%di" % (10 * nrec))
+    out.append(fields("rounding %d %d %d %d %d %d %d" % (flags, npts, npairs, npts2, aux1, aux2, aux3),
+                      [points, faces, "".join(" %d" % v for v in records)]))
 
 
 def fix(line):

@@ -15,13 +15,7 @@
 
 namespace {
 
-// Copies text into a fixed field of size bytes, cut.
-void put(char* field, size_t size, const char* text)
-{
-    size_t n = strnlen(text, size - 1);
-    memcpy(field, text, n);
-    field[n] = 0;
-}
+void put(char* field, size_t size, const char* text) { lib_copy_field(field, size, text); }
 template <size_t N> void put(char (&field)[N], const char* text) { put(field, N, text); }
 
 // ------------------------------------------------------------ line reader
@@ -546,6 +540,13 @@ int lib_parse_number(const char* token, double* v)
     if (sscanf(t, "%lf", &got) != 1 || got == 1e38) return 0;
     *v = got;
     return 1;
+}
+
+void lib_copy_field(char* field, size_t size, const char* text)
+{
+    size_t n = strnlen(text, size - 1);
+    memcpy(field, text, n);
+    field[n] = 0;
 }
 
 int lib_find_var(const PartLibrary* lib, const char* name)

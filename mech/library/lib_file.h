@@ -13,6 +13,7 @@
 // their limits (variable names 39, row names and option items 59, texts
 // 179, texts of text variables 79 characters).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -123,6 +124,9 @@ int lib_next_word(const char* text, int* pos, char* out, int size);
 
 // A value token of "<data>": 1 and *v when it reads as a number.
 int lib_parse_number(const char* token, double* v);
+
+// Copies text into a fixed field of size bytes, cut to fit.
+void lib_copy_field(char* field, size_t size, const char* text);
 
 // The index of the variable named name, -1 when none.
 int lib_find_var(const PartLibrary* lib, const char* name);

@@ -2,9 +2,22 @@
 // written byte by byte as a part program writes them.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "core/sys_paths.h"
+#include "model2d/scr_font.h"
+
+// Texts drawn in the stroke fonts of the build: the font folder dir (with
+// its closing '\\') and the names of the eight fonts.
+inline void lib_test_fonts(const std::string& dir)
+{
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s", dir.c_str());
+    const char* names[8] = {"block", "simplex", "simplex1", "duplex", "triplex", "azbuka", "iduplex", "itriplex"};
+    for (int i = 0; i < 8; i++) snprintf(scr_font_names[i], sizeof scr_font_names[i], "%s", names[i]);
+}
 
 // A library with every section: three rows, a choice and its follower, a
 // typed and a 3D-typed value, an option variable and a text variable.

@@ -65,9 +65,7 @@ protected:
     {
         ScreenInput::SetUp();
         // Texts are drawn in the stroke fonts of the build.
-        snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\", build_path("fonts").c_str());
-        const char* names[8] = {"block", "simplex", "simplex1", "duplex", "triplex", "azbuka", "iduplex", "itriplex"};
-        for (int i = 0; i < 8; i++) snprintf(scr_font_names[i], sizeof scr_font_names[i], "%s", names[i]);
+        lib_test_fonts(build_path("fonts") + "\\");
         text_height = 3.5, text_angle = 0, text_slant = 0, text_width_factor = 1, text_spacing = 1.7;
         for (int i = 0; i < 9; i++) kept_colours[i] = pal_part_colours[i], pal_part_colours[i] = (int16_t)(20 + i);
         kept_units = drw_header[DRW_HDR_UNITS];

@@ -78,43 +78,7 @@ int main(int argc, char** argv)
     drw_values[DRW_VAL_SHEET_H] = 1189;
     plot_host.message = [](const char* t) { fprintf(stderr, "%s\n", t); };
     plot_host.notice = [](const char*) {};
-    srand(7);
-    static EntityRecord e;
-    auto rnd = [](double lo, double hi) { return lo + (hi - lo) * rand() / (double)RAND_MAX; };
-    for (int i = 0; i < n; i++) {
-        memset(&e, 0, offsetof(EntityRecord, ints));
-        e.colour = (int16_t)(1 + i % 9);
-        e.line_type = 1;
-        e.level = 1;
-        double x = rnd(5, 830), y = rnd(5, 1180);
-        if (i % 10 == 0) {
-            double r = rnd(0.5, 8);
-            e.type = ENT_ARC;
-            e.n_reals = 5;
-            e.reals[0] = x, e.reals[1] = y, e.reals[2] = r, e.reals[3] = rnd(0, 180), e.reals[4] = rnd(190, 360);
-            e.box[0] = x - r, e.box[1] = y - r, e.box[2] = x + r, e.box[3] = y + r;
-        } else if (i % 10 == 1) {
-            e.type = ENT_TEXT;
-            e.n_ints = 4;
-            e.ints[0] = 0, e.ints[1] = 1, e.ints[2] = 0, e.ints[3] = 1;
-            memcpy(e.text, "PART\0", 5);
-            e.n_text = 5;
-            e.n_reals = 9;
-            const double v[9] = {x, y, 3.5, 0, 0, 1, 0, x, y};
-            memcpy(e.reals, v, sizeof v);
-            e.box[0] = x, e.box[1] = y, e.box[2] = x + 14, e.box[3] = y + 3.5;
-        } else {
-            double x2 = x + rnd(-10, 10), y2 = y + rnd(-10, 10);
-            e.type = ENT_LINE;
-            e.n_ints = 2;
-            e.ints[0] = 2;
-            e.n_reals = 4;
-            e.reals[0] = x, e.reals[1] = y, e.reals[2] = x2, e.reals[3] = y2;
-            e.box[0] = x < x2 ? x : x2, e.box[1] = y < y2 ? y : y2;
-            e.box[2] = x < x2 ? x2 : x, e.box[3] = y < y2 ? y2 : y;
-        }
-        ent_add(0, 2, &e);
-    }
+    bench_random_drawing(n, 841, 1189, 10, true, false);
     double loaded = working_mb();
     printf("drawing of %d entities loaded: %.1f MB working set\n", n, loaded);
 

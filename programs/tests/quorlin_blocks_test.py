@@ -27,16 +27,9 @@ def near_any(a, b, view, points, r=3):
 
 
 def blocks():
-    d = e2e.fresh(WORK, "blocks")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+    with e2e.running("blocks", TITLE, EXE) as run:
+        if not run:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
         empty = e2e.Shot(os.path.join(WORK, "blocks_empty.png"))
         e2e.command("line")
         e2e.typed_point(100, 100)
@@ -97,12 +90,8 @@ def blocks():
         check(not e2e.changed_near(made, closed, *view.at(250, 100), 1), "blkedit: the closed line as it was")
         check(near_any(one, closed, view, attr_at, 1), "blkedit: the attribute is drawn again")
 
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
-        e2e.quit_by_typing(prog)
-    finally:
-        e2e.stop(prog)
+        e2e.ran_cleanly(run)
+        e2e.quit_by_typing(run.prog)
 
 
 def main():

@@ -27,16 +27,9 @@ check = e2e.check
 
 
 def drafting():
-    d = e2e.fresh(WORK, "drafting")
-    prog = e2e.start(EXE, d)
-    try:
-        if not e2e.wait_window(prog, TITLE):
-            check(False, "main window up: %r" % e2e.error_log(d))
+    with e2e.running("drafting", TITLE, EXE) as run:
+        if not run:
             return
-        for _ in range(6):
-            e2e.keys("Escape")
-            time.sleep(0.3)
-        e2e.park_pointer()
         empty = e2e.Shot(os.path.join(WORK, "empty.png"))
 
         # A line through two typed points, ended by Enter; Escape ends the command.
@@ -134,12 +127,8 @@ def drafting():
             e2e.command(name)
             e2e.keys("Escape")
             time.sleep(0.3)
-        text = e2e.error_log(d)
-        check("not built yet" not in text, "each command ran: %r" % text)
-        check(prog.poll() is None, "the program runs on after the commands")
-        e2e.quit_by_typing(prog)
-    finally:
-        e2e.stop(prog)
+        e2e.ran_cleanly(run)
+        e2e.quit_by_typing(run.prog)
 
 
 def main():

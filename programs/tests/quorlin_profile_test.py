@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Solids from closed contours in quorlin.exe, typed by a user on the test's
 own display: a rectangle drawn as four lines, "extrude", the rectangle
-selected by a window, Enter, the reference point given, length 20: the 3D
-view shows the box.  "statistics" opens its counts box, undo takes the box
-away and redo brings it back.  A second "extrude" of nothing answers that
-nothing is selected and asks again; Escape ends it without a solid.
+selected by a window, Enter, the reference point given, length 20, Enter
+to place it with the move tool: the 3D view shows the box.  "statistics"
+opens its counts box, undo takes the box away and redo brings it back.  A
+second "extrude" of nothing answers that nothing is selected and asks
+again; Escape ends it without a solid.
 Screenshots are kept in the test directory.
 
     quorlin_profile_test.py
@@ -71,6 +72,10 @@ def extrude_box():
         e2e.typed_point(100, 100, wait=0.5)
         e2e.type_text("20")
         e2e.keys("Return")
+        # The move tool shows the box where it was made; Enter places it.
+        shot_until("placing", lambda s: differs(empty3d, s, area) > 20)
+        e2e.keys("Return")
+        time.sleep(0.5)
         box = shot_until("box", lambda s: differs(empty3d, s, area) > 20)
         check(differs(empty3d, box, area) > 20, "extrude: the 3D view shows the box")
 

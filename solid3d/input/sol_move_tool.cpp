@@ -1,12 +1,664 @@
 #include "solid3d/input/sol_move_tool.h"
 
-#include "solid3d/input/sol_select.h"
-#include "solid3d/model/sol_record.h"
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
-int sol_move_interactive(int message, int mode, int undo_flags, SolidRecord* base)
+#include "command/inp_point.h"
+#include "core/con_menus.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_output.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/input/sol_move.h"
+#include "solid3d/input/sol_move_xf.h"
+#include "solid3d/input/sol_point.h"
+#include "solid3d/input/sol_select.h"
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_undo.h"
+#include "solid3d/view/v3d_view.h"
+#include "ui/dlg.h"
+#include "ui/menus.h"
+#include "ui/inp_state.h"
+#include "ui/prompt.h"
+#include "ui/ui_neighbours.h"
+#include "ui/win_screen.h"
+
+Point3D sol_move_rot_axis[2], sol_move_shift_axis[2], sol_move_align_axis[2];
+static uint8_t rot_defined, shift_defined, align_defined;
+double sol_move_distance = 10.0, sol_move_angle = 90.0;
+static double move_coords[3];
+static int first_run_done;
+
+static const double PI = 3.14159265358979323846;
+
+// ------------------------------------------------------------ prompt
+
+void sol_move_prompt(const char* text, int copy_mode, int star_allowed)
 {
-    (void)message, (void)mode, (void)undo_flags, (void)base;
-    for (SolidRecord* s = sol_list_head; s; s = s->next) s->state_flags &= ~SOL_ST_SELECTED;
-    sol_clear_marks(1);
+    // The first line: the caller's text and the mode; the second: the keys.
+    scr_prompt_clear();
+    prompt_append(text);
+    prompt_append(" - ");
+    prompt_print(msg_text(copy_mode == 1 ? MSG(4176) : copy_mode == 2 ? MSG(5975) : MSG(4177)));
+    prompt_append(msg_text(MSG(4148)));
+    prompt_append(" OEMCBKPG@ ");
+    prompt_append(msg_text(MSG(4221)));
+    prompt_append(" tTxXyYzZ ");
+    prompt_append(msg_text(MSG(4222)));
+    prompt_append(" rRuUvVwW., ");
+    prompt_append(msg_text(MSG(4223)));
+    prompt_append(" hij ");
+    prompt_append(msg_text(MSG(4224)));
+    prompt_append(" A=<>nN");
+    prompt_append(star_allowed ? " +-*/ " : " +- ");
+    scr_prompt_cursor_off();
+}
+
+// ------------------------------------------------------------ axes
+
+static Point3D frame_point(const SolidRecord* s, int k)
+{
+    Point3D p = s->frame_points && k < s->frame_point_count ? s->frame_points[k] : Point3D{0, 0, 0};
+    sol_xf_apply_own_point(s, &p.x, &p.y, &p.z);
+    return p;
+}
+
+int sol_face_axis(const MeshFace* f, Point3D* axis, const SolidRecord* s)
+{
+    if (!s) s = f->owner;
+    int k = f->axis_index;
+    if (!s || k < 0 || k + 1 >= s->frame_point_count) return -1;
+    if (k == 1 || k == 2) k = 0;
+    axis[0] = frame_point(s, k);
+    axis[1] = frame_point(s, k + 1);
     return 0;
+}
+
+int sol_get_axis(Point3D* axis, SolidRecord* solid, int mode)
+{
+    if (mode >= 0 && mode <= 2) {
+        static const int first[3] = {MSG(4183), MSG(4200), MSG(4216)};
+        static const int second[3] = {MSG(4184), MSG(4201), MSG(4217)};
+        sol_input_point(msg_text(first[mode]), &axis[0].x, &axis[0].y, &axis[0].z);
+        if (!sys_go_on) return 0;
+        int m = v3d_marker(0, 1, 1, &axis[0]);
+        sol_input_point(msg_text(second[mode]), &axis[1].x, &axis[1].y, &axis[1].z);
+        v3d_marker(m, 0, 0, nullptr);
+        return sys_go_on ? 1 : 0;
+    }
+    if (mode == 3 || mode == 4) {
+        SolidRecord* s = nullptr;
+        sol_pick(msg_text(mode == 3 ? MSG(5858) : MSG(5860)), &s, 1, 0);
+        if (!sys_go_on || !s) return 0;
+        MeshFace* f = sol_face_of_edge(s, sol_hover.edge_index);
+        if (!f || !(f->flags & 0x02) || sol_face_axis(f, axis, s) != 0) {
+            sol_message(MSG(5859), 0);
+            return 0;
+        }
+        return 1;
+    }
+    if (mode >= 'x' && mode <= 'z' && solid) {
+        axis[0] = frame_point(solid, 4);
+        axis[1] = frame_point(solid, 5 + (mode - 'x'));
+        return 1;
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------ drag
+
+int sol_move_drag_target(int x, int y, const Point3D* axis, Point3D* target)
+{
+    Point3D a = axis[0], b = axis[1];
+    v3d_point_to_view(&a);
+    v3d_point_to_view(&b);
+    double dx = b.x - a.x, dy = b.y - a.y, L = std::hypot(dx, dy);
+    if (L < geo_tol_coarse || !(v3d_scale_x > 0) || !(v3d_scale_y > 0)) return 0;
+    double px = v3d_fit_window[0] + x / v3d_scale_x, py = v3d_fit_window[1] + y / v3d_scale_y;
+    double t = ((px - a.x) * dx + (py - a.y) * dy) / (L * L);
+    *target = Point3D{axis[0].x + t * (axis[1].x - axis[0].x), axis[0].y + t * (axis[1].y - axis[0].y),
+                      axis[0].z + t * (axis[1].z - axis[0].z)};
+    return 1;
+}
+
+// ------------------------------------------------------------ the tool
+
+namespace {
+
+struct Tool {
+    MoveEntry* list = nullptr;
+    int count = 0;
+    SolidRecord* reference = nullptr;
+    int copy_mode = 0;
+    bool star_allowed = false;
+    bool enter_ok = true;
+    int steps = -2;
+    int drag = 0;                 // 0 none, 1 shift, 2 rotate
+    Point3D drag_axis[2];
+    Point3D drag_point;
+    int drag_marker = 0, axis_marker = 0;
+    int last_dy = 0, last_py = 0;
+    bool have_last = false;
+};
+
+double read_real(int msg, double* value)
+{
+    scr_prompt_clear();
+    prompt_append(msg_text(msg));
+    sys_go_on = 1;
+    prompt_read_real(1, 1, value);
+    return *value;
+}
+
+SolidRecord* pick_combination(int msg)
+{
+    SolidRecord* s = nullptr;
+    sol_pick(msg_text(msg), &s, 2, 0);
+    return sys_go_on ? s : nullptr;
+}
+
+void show_moving(Tool& t, int bits)
+{
+    for (int i = 0; i < t.count; i++) {
+        SolidRecord* s = t.list[i].solid;
+        if (!s) continue;
+        if (bits & 1) {
+            s->display_flags &= ~SOL_DSP_KEEP_B;
+            sol_update_display(s);
+            s->display_flags |= SOL_DSP_KEEP_A;
+        } else {
+            if (s->display_flags & SOL_DSP_PICKABLE) s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
+            s->display_flags &= ~SOL_DSP_KEEP_A;
+        }
+    }
+}
+
+void end_drag(Tool& t)
+{
+    if (t.drag_marker) v3d_marker(t.drag_marker, 0, 0, nullptr);
+    if (t.axis_marker) v3d_marker(t.axis_marker, 0, 0, nullptr);
+    t.drag_marker = t.axis_marker = 0;
+    t.drag = 0;
+    t.have_last = false;
+    v3d_redraw(0, 0);
+}
+
+// Shift and rotation axes chosen by the letter keys; 1 with the axis.
+int axis_for(Tool& t, int letter, Point3D* axis, int kind)
+{
+    bool rotate = kind == 3;
+    Point3D* remembered = rotate ? sol_move_rot_axis : sol_move_shift_axis;
+    uint8_t& defined = rotate ? rot_defined : shift_defined;
+    int upper = (letter == 'T' || letter == 'R');
+    if (letter == 'T' || letter == 'R') {
+        if (!defined) {
+            sol_message(rotate ? MSG(4202) : MSG(4189), 0);
+            return 0;
+        }
+        axis[0] = remembered[0], axis[1] = remembered[1];
+        return 1;
+    }
+    if (letter == 't' || letter == 'r') {
+        if (!sol_get_axis(remembered, nullptr, rotate ? 1 : 0)) return 0;
+        defined = 1;
+        axis[0] = remembered[0], axis[1] = remembered[1];
+        return 1;
+    }
+    (void)upper;
+    int which = -1;
+    SolidRecord* s = t.reference;
+    const char* upper_letters = rotate ? "UVW" : "XYZ";
+    const char* lower_letters = rotate ? "uvw" : "xyz";
+    if (const char* p = strchr(upper_letters, letter)) {
+        which = (int)(p - upper_letters);
+        static const int shift_msgs[3] = {MSG(4185), MSG(4186), MSG(4187)};
+        static const int rot_msgs[3] = {MSG(4196), MSG(4197), MSG(4198)};
+        s = pick_combination(rotate ? rot_msgs[which] : shift_msgs[which]);
+        if (!s) return 0;
+    } else if (const char* q = strchr(lower_letters, letter)) {
+        which = (int)(q - lower_letters);
+    } else {
+        return 0;
+    }
+    if (!sol_get_axis(axis, s, 'x' + which)) return 0;
+    remembered[0] = axis[0], remembered[1] = axis[1];
+    defined = 1;
+    return 1;
+}
+
+// The tool's icon panel beside the drawing area (created, no caption, its
+// closing means Esc, beside the drawing area); the window, or null.
+XDrawableRec* open_panel()
+{
+    for (int p = 0; p < icon_panel_count; p++) {
+        if (strcmp(icon_panels[p].name, "move3d") != 0) continue;
+        int before = win_registry_count;
+        menu_icon_panel(2 | 8 | 32 | 64, p, 0, 0, 0);
+        return win_registry_count > before ? win_registry[win_registry_count - 1].window : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int sol_move_interactive(int message, int created, int combine, SolidRecord* target)
+{
+    Tool t;
+    int left_out = sol_move_collect(&t.list, &t.count, &t.reference, 1, 0);
+    if (left_out < 0 || !t.reference) {
+        sol_clear_marks(1);
+        for (SolidRecord* s = sol_list_head; s; s = s->next) s->state_flags &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
+        return 0;
+    }
+    t.star_allowed = (combine & ~0x400) == 0 && left_out == 0;
+    show_moving(t, sol_move_show_opt);
+    if (!first_run_done) {
+        first_run_done = 1;
+        if (drw_is_inch()) sol_move_distance = 1.0;
+        memset(move_coords, 0, sizeof move_coords);
+    }
+    int kept_context = inp_context;
+    inp_context = 107;
+    inp_set_cursor_kind(2);
+    XDrawableRec* panel = (sol_move_panel_opt & 3) ? open_panel() : nullptr;
+    Point3D target_point = sol_move_origin(t.reference);
+    int committed = 0;
+    const char* text = msg_text(message);
+    sys_go_on = 1;
+    for (;;) {
+        v3d_clear_first = 0;
+        inp_set_cursor_kind(2);
+        sol_move_prompt(text, t.copy_mode, t.star_allowed);
+        int x, y, key;
+        uint8_t kept_drag = inp_drag_input;
+        if (t.drag && sol_move_drag_opt) inp_drag_input = 1;
+        v3d_get_key(&x, &y, &key);
+        inp_drag_input = kept_drag;
+        int kind = MOVE_NONE;
+        Point3D axis[2] = {};
+        double angle = 0;
+        int align_letter = 0;
+        SolidRecord* axis_solid = nullptr;
+        bool own_delete = false;
+        // A digit prefix: '1' 512, '2' 256, '3' 384, '4' 768, '5' 1024, '6' 1536.
+        int base = key >= 2048 ? 0 : key >= 1536 ? 1536 : key >= 1024 ? 1024 : key >= 768 ? 768 : key >= 512 ? 512
+                 : key >= 384 ? 384 : key >= 256 ? 256 : 0;
+        int letter = key - base;
+        if (t.drag && base == 0) {
+            bool keeps = letter == ' ' || strchr("@BbCcDdEeGgKkMmOoPp", letter) || (letter >= 129 && letter <= 255);
+            if (letter == 13 || letter == 10) {
+                end_drag(t);
+                continue;
+            }
+            if (!keeps || !letter) end_drag(t);
+        }
+        if (base == 0 && (letter == 13 || letter == 10)) {
+            if (!t.enter_ok) {
+                sol_beep();
+                continue;
+            }
+            int made = sol_move_commit(t.copy_mode, t.list, t.count, combine, target, 1);
+            (void)made;
+            committed = 1;
+            if (!t.copy_mode) {
+                t.steps = 0;
+                break;
+            }
+            free(t.list);
+            t.list = nullptr;
+            t.count = 0;
+            SolidRecord* ref = nullptr;
+            if (sol_move_collect(&t.list, &t.count, &ref, 0, 0) < 0 || !ref) break;
+            t.reference = ref;
+            t.steps = -1;
+            t.enter_ok = false;
+            target_point = sol_move_origin(t.reference);
+            continue;
+        }
+        if (base == 0 && letter == 27) {
+            sys_go_on = 0, inp_break = 1;
+            break;
+        }
+        if (base == 0 && letter == 127) {
+            sys_go_on = 0, inp_back = 1;
+            own_delete = true;
+            break;
+        }
+        if (base == 0) {
+            int snap = 0;
+            switch (letter) {
+            case ' ': snap = ' '; break;
+            case 'O': case 'o': snap = 'o'; break;
+            case 'E': case 'e': snap = 'e'; break;
+            case 'M': case 'm': snap = 'm'; break;
+            case 'C': case 'c': snap = 'c'; break;
+            case '@': snap = '@'; break;
+            default: break;
+            }
+            if (snap == ' ' && t.drag && !(sol_hover.solid && sol_hover.edge_index >= 0)) {
+                // A drag step at the pointer.
+                if (t.drag == 1) {
+                    Point3D p;
+                    if (sol_move_drag_target(x, y, t.drag_axis, &p)) {
+                        target_point = p;
+                        Point3D origin = sol_move_origin(t.reference);
+                        // Only the part of the motion along the axis is taken.
+                        Point3D d = {t.drag_axis[1].x - t.drag_axis[0].x, t.drag_axis[1].y - t.drag_axis[0].y,
+                                     t.drag_axis[1].z - t.drag_axis[0].z};
+                        double len = sol_vec_length(d.x, d.y, d.z);
+                        double along = len > 0 ? ((p.x - origin.x) * d.x + (p.y - origin.y) * d.y + (p.z - origin.z) * d.z) / len : 0;
+                        Point3D dist = {along, 0, 0};
+                        sol_move_apply(MOVE_SHIFT, t.list, t.count, t.reference, &dist, 0, t.drag_axis, nullptr, nullptr, 0, 0);
+                        t.steps = 1, t.enter_ok = true;
+                    }
+                } else {
+                    int dy = y - t.last_py;
+                    if (t.have_last && dy != 0 && (dy > 0) == (t.last_dy > 0)) {
+                        sol_move_apply(MOVE_ROTATE, t.list, t.count, t.reference, nullptr, dy * PI / 180, t.drag_axis,
+                                       nullptr, nullptr, 0, 0);
+                        t.steps = 1, t.enter_ok = true;
+                    }
+                    if (t.have_last) t.last_dy = dy;
+                    t.last_py = y, t.have_last = true;
+                }
+                continue;
+            }
+            if (snap) {
+                if (!sol_hover.solid || sol_hover.edge_index < 0) {
+                    sol_message(MSG(4149), 1);
+                    continue;
+                }
+                Point3D p;
+                bool ok;
+                if (snap == ' ' && sol_hover.tag_letter) {
+                    p = sol_hover.snap;
+                    sol_xf_apply_own_point(sol_hover.solid, &p.x, &p.y, &p.z);
+                    ok = true;
+                } else {
+                    ok = sol_snap_feature(snap == ' ' ? 'o' : snap, &p.x, &p.y, &p.z, x, view_px_h - y) != 0;
+                }
+                sol_hover_mark(0, 0, 0, 0);
+                if (!ok) {
+                    sol_message(MSG(4150), 1);
+                    continue;
+                }
+                target_point = p;
+                kind = MOVE_TO_POINT;
+            } else if (strchr("BbDdGgKkPp", letter) && letter) {
+                int up = toupper(letter);
+                Point3D p;
+                if (up == 'K') {
+                    scr_prompt_clear();
+                    prompt_append(msg_text(MSG(4154)));
+                    sys_go_on = 1;
+                    prompt_read_real(1, 3, move_coords);
+                    if (sys_go_on) p = Point3D{move_coords[0], move_coords[1], move_coords[2]};
+                } else {
+                    sol_point_construct(up, &p.x, &p.y, &p.z, &sol_move_distance, up == 'D' ? &target_point : nullptr);
+                }
+                if (sys_go_on) {
+                    target_point = p;
+                    kind = MOVE_TO_POINT;
+                }
+            } else if (strchr("TtXYZxyz", letter) && letter) {
+                if (axis_for(t, letter, axis, MOVE_SHIFT)) {
+                    double len = std::hypot(axis[1].x - axis[0].x, std::hypot(axis[1].y - axis[0].y, axis[1].z - axis[0].z));
+                    if (letter == 't' || letter == 'T') sol_move_distance = sol_move_distance != 0 ? sol_move_distance : len;
+                    int m = v3d_marker(0, 1, 2, axis);
+                    read_real(letter == 't' || letter == 'T' ? MSG(4190) : MSG(4188), &sol_move_distance);
+                    v3d_marker(m, 0, 0, nullptr);
+                    if (sys_go_on) {
+                        target_point = Point3D{sol_move_distance, 0, 0};
+                        kind = MOVE_SHIFT;
+                    }
+                }
+            } else if (strchr("RrUVWuvw", letter) && letter) {
+                if (axis_for(t, letter, axis, MOVE_ROTATE)) {
+                    int m = v3d_marker(0, 1, 2, axis);
+                    read_real(MSG(4199), &sol_move_angle);
+                    v3d_marker(m, 0, 0, nullptr);
+                    if (sys_go_on) {
+                        angle = sol_move_angle * PI / 180;
+                        kind = MOVE_ROTATE;
+                    }
+                }
+            } else if (letter == 'A' || letter == 'a') {
+                SolidRecord* s = pick_combination(letter == 'A' ? MSG(4191) : MSG(4192));
+                if (s) {
+                    if (letter == 'A') s->group_flags |= SOL_GRP_FRAME_SHOWN;
+                    else s->group_flags &= ~SOL_GRP_FRAME_SHOWN;
+                    v3d_redraw(0, 0);
+                }
+            } else if (letter == 'N') {
+                if (t.count < 2) {
+                    sol_message(MSG(4194), 0);
+                } else {
+                    // Only the moving solids can be picked meanwhile.
+                    for (SolidRecord* s = sol_list_head; s; s = s->next)
+                        if (!s->selected && (s->display_flags & SOL_DSP_PICKABLE))
+                            s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_KEEP_B | SOL_DSP_BLOCKED;
+                    show_moving(t, 1);
+                    SolidRecord* s = pick_combination(MSG(4162));
+                    for (SolidRecord* o = sol_list_head; o; o = o->next)
+                        if (o->display_flags & SOL_DSP_KEEP_B)
+                            o->display_flags = (o->display_flags & ~(SOL_DSP_KEEP_B | SOL_DSP_BLOCKED)) | SOL_DSP_PICKABLE;
+                    show_moving(t, sol_move_show_opt);
+                    if (s && s->selected) {
+                        t.reference->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
+                        s->group_flags |= SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE;
+                        t.reference = s;
+                        target_point = sol_move_origin(s);
+                        v3d_redraw(0, 0);
+                    } else if (sys_go_on) {
+                        sol_beep();
+                    }
+                }
+            } else if (letter == '+' || letter == '-' || letter == '*' || letter == '/') {
+                if (letter == '+') t.copy_mode = 1;
+                else if (letter == '-') t.copy_mode = 0;
+                else if (letter == '*' && t.star_allowed) t.copy_mode = 2;
+                else sol_beep();
+            } else if (letter == '<' || letter == '>') {
+                sol_move_show_opt = letter == '>' ? 1 : 0;
+                show_moving(t, sol_move_show_opt);
+            } else if (letter == '=') {
+                if (t.steps == -2 || t.steps == -1 || t.steps == 0) sol_beep();
+                else kind = MOVE_UNDO;
+            } else if (letter > 0 && letter < 32) {
+                sys_go_on = 0, inp_break = 1, inp_pending_key = (uint8_t)letter;
+                break;
+            } else if (letter >= 128) {
+                inp_run_hot_key(letter);
+                if (!sys_go_on) {
+                    if (t.drag) end_drag(t);
+                    break;
+                }
+            } else {
+                sol_beep();
+            }
+        } else if (base == 512 || base == 256 || base == 384) {
+            int frame_letter = base == 512 ? 'x' : base == 256 ? 'y' : 'z';
+            if (letter == 'R') {
+                if (!align_defined) sol_message(MSG(4218), 0);
+                else axis[0] = sol_move_align_axis[0], axis[1] = sol_move_align_axis[1], kind = MOVE_ALIGN;
+            } else if (letter == 'r') {
+                if (sol_get_axis(sol_move_align_axis, nullptr, 2)) align_defined = 1, axis[0] = sol_move_align_axis[0],
+                                                                   axis[1] = sol_move_align_axis[1], kind = MOVE_ALIGN;
+            } else if (letter == 'U' || letter == 'V' || letter == 'W') {
+                static const int msgs[3] = {MSG(4213), MSG(4214), MSG(4215)};
+                SolidRecord* s = pick_combination(msgs[letter - 'U']);
+                if (s && sol_get_axis(sol_move_align_axis, s, 'x' + (letter - 'U')))
+                    align_defined = 1, axis[0] = sol_move_align_axis[0], axis[1] = sol_move_align_axis[1], kind = MOVE_ALIGN;
+            } else if (letter == 'P' || letter == 'p') {
+                double n[3], d;
+                int purpose = (base == 512 ? 2 : base == 256 ? 4 : 6) - (letter == 'p' ? 1 : 0);
+                if (sol_pick_face(n, &d, purpose)) {
+                    double sign = letter == 'P' ? -1 : 1;
+                    axis[0] = Point3D{0, 0, 0};
+                    axis[1] = Point3D{sign * n[0], sign * n[1], sign * n[2]};
+                    kind = MOVE_ALIGN;
+                }
+            } else {
+                sol_beep();
+            }
+            if (kind == MOVE_ALIGN && (letter == 'R' || letter == 'r' || (letter >= 'U' && letter <= 'W'))) {
+                static const int items[2] = {MSG(4219), MSG(4220)};
+                int choice = ngmenu1(2, 0, items);
+                if (!sys_go_on) kind = MOVE_NONE;
+                else if (choice == '2') std::swap(axis[0], axis[1]);
+            }
+            align_letter = frame_letter;
+            axis_solid = t.reference;
+        } else if (base == 768 && strchr("TtXYZxyz", letter)) {
+            if (axis_for(t, letter, t.drag_axis, MOVE_SHIFT)) {
+                t.drag = 1;
+                t.axis_marker = v3d_marker(0, 1, 3, t.drag_axis);
+                sol_move_begin_step(t.list, t.count);
+            }
+        } else if (base == 1024 && strchr("RrUVWuvw", letter)) {
+            if (axis_for(t, letter, t.drag_axis, MOVE_ROTATE)) {
+                Point3D p;
+                sol_input_point(msg_text(MSG(4336)), &p.x, &p.y, &p.z);
+                if (sys_go_on) {
+                    t.drag = 2;
+                    t.drag_point = p;
+                    t.have_last = false;
+                    t.axis_marker = v3d_marker(0, 1, 3, t.drag_axis);
+                    t.drag_marker = v3d_marker(0, 1, 1, &p);
+                }
+            }
+        } else if (base == 1536 && (letter == 'd' || letter == 'r')) {
+            Point3D* dest = letter == 'd' ? sol_move_align_axis : sol_move_rot_axis;
+            if (sol_get_axis(dest, nullptr, letter == 'd' ? 4 : 3)) (letter == 'd' ? align_defined : rot_defined) = 1;
+        } else {
+            sol_beep();
+        }
+        if (inp_back && !own_delete) {
+            inp_back = 0, sys_go_on = 1;
+            v3d_redraw(0, 0);
+            continue;
+        }
+        if (!sys_go_on) {
+            if (inp_break) break;
+            sys_go_on = 1;
+            continue;
+        }
+        if (kind != MOVE_NONE) {
+            sol_move_apply(kind, t.list, t.count, t.reference, &target_point, angle, axis, nullptr, axis_solid,
+                           align_letter, 0);
+            if (kind == MOVE_UNDO) {
+                t.steps = t.steps == 1 ? 2 : 1;
+            } else {
+                t.steps = 1;
+            }
+            t.enter_ok = true;
+            target_point = kind == MOVE_SHIFT ? sol_move_origin(t.reference) : target_point;
+        }
+    }
+    if (t.drag) end_drag(t);
+    show_moving(t, 1);
+    sol_hover_clear();
+    if (t.list) sol_move_finish(t.list, t.count, -1, created && !committed);
+    free(t.list);
+    inp_context = kept_context;
+    inp_set_cursor_kind(0);
+    if (panel && win_slot_of(panel) >= 0) win_close_window(panel);
+    v3d_clear_first = 1;
+    v3d_move_zset = 0;
+    bool any = false;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        any = any || (s->group_flags & SOL_GRP_FRAME_SHOWN);
+        s->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
+        s->selected = 0;
+        s->state_flags &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
+    }
+    sol_selected_count = 0;
+    v3d_redraw(1, 0);
+    (void)any;
+    return committed;
+}
+
+// ------------------------------------------------------------ commands
+
+void sol_cmd_move()
+{
+    int mode = 0;
+    for (;;) {
+        sol_clear_marks(1);
+        mode = sol_select(msg_text(MSG(3656)), 31, mode, 6);
+        if (!sys_go_on) {
+            if (inp_back) {
+                inp_back = 0;
+                sys_go_on = 1;
+                continue;
+            }
+            break;
+        }
+        if (sol_selected_count == 0) continue;
+        sol_undo_step++;
+        sol_undo_open = sol_undo_step;
+        v3d_clear_first = 0;
+        sol_move_interactive(MSG(3657), 0, 0, nullptr);
+        sol_undo_open = 0;
+        v3d_clear_first = 1;
+        if (!sys_go_on && inp_back) {
+            inp_back = 0;
+            sys_go_on = 1;
+            continue;
+        }
+        if (!sys_go_on) break;
+    }
+    sol_model_box();
+}
+
+void v3d_cmd_face_normal()
+{
+    PromptSave saved;
+    prompt_save_restore(&saved, 0);
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if ((s->solid_flags & SOL_AUXILIARY) && !(s->state_flags & SOL_ST_HIDDEN)) {
+            s->solid_flags &= ~SOL_FL_SUPPRESSED;
+            sol_update_display(s);
+        }
+    double n[3] = {0, 0, 0}, d = 0;
+    MeshFace* f = sol_pick_face(n, &d, 10);
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if ((s->solid_flags & SOL_AUXILIARY) && !(s->state_flags & SOL_ST_HIDDEN)) {
+            sol_free_edge_list(s);
+            free(s->proj_vertices);
+            s->proj_vertices = nullptr;
+            free(s->proj_frame_points);
+            s->proj_frame_points = nullptr;
+            s->solid_flags |= SOL_FL_SUPPRESSED;
+            s->display_flags &= ~SOL_DSP_PICKABLE;
+        }
+    prompt_save_restore(&saved, 1);
+    if (!sys_go_on || !f) return;
+    Point3D a = {n[0], n[1], n[2]}, b = {0, 0, 1}, dir;
+    double turn = 0;
+    int r = sol_rotation_between(&a, &b, &dir, &turn);
+    Point3D t = v3d_view_xf.t;
+    if (r == -1) {
+        sol_message(MSG(5847), 0);
+        return;
+    }
+    if (r == 0) {
+        sol_xf_axis_angle(&v3d_view_xf, &dir, turn);
+    } else if (r == 1) {
+        sol_xf_identity(&v3d_view_xf);
+    } else {
+        Point3D y = {0, 1, 0};
+        sol_xf_axis_angle(&v3d_view_xf, &y, PI);
+    }
+    v3d_view_xf.t = t;
+    v3d_project_all();
+    v3d_redraw(1, 1);
+    v3d_show_buffer(1);
+    v3d_history_push(1);
 }

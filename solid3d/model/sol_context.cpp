@@ -7,6 +7,7 @@
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_regen.h"
@@ -25,6 +26,12 @@ Transform3D sol_last_placement;
 double sol_last_offset[3];
 
 namespace {
+
+// The group list a context keeps while the 3D operations keep none of their own.
+struct GroupListState {
+    SolidGroup *head, *tail;
+    int32_t last_number;
+};
 
 void identity_view()
 {
@@ -96,6 +103,7 @@ void sol_model_reset(int mode, int fresh_journal)
     if (mode == 1) {
         empty_lists();
         if (sol_host.ops_forget) sol_host.ops_forget();
+        else grp_head = grp_tail = nullptr, grp_last_number = 0;
         v3d_history = nullptr;
         if (fresh_journal) {
             sol_undo_list = (UndoStep3D*)calloc(1, sizeof(UndoStep3D));
@@ -122,6 +130,12 @@ void sol_context_swap(SolidModelContext* c, int restore)
         sol_next_id = c->next_id;
         sol_next_combo = c->next_combo;
         if (sol_host.ops_context) sol_host.ops_context(c->ops, 1);
+        else if (c->ops) {
+            const GroupListState* g = (const GroupListState*)c->ops;
+            grp_head = g->head;
+            grp_tail = g->tail;
+            grp_last_number = g->last_number;
+        }
         v3d_active = c->view_shown;
         memcpy(v3d_stored_views, c->stored_views, sizeof v3d_stored_views);
         v3d_view_xf = c->view_xf;
@@ -156,6 +170,9 @@ void sol_context_swap(SolidModelContext* c, int restore)
     if (sol_host.ops_context) {
         if (c->ops && sol_host.ops_context_free) sol_host.ops_context_free(c->ops);
         c->ops = sol_host.ops_context(nullptr, 0);
+    } else {
+        if (!c->ops) c->ops = calloc(1, sizeof(GroupListState));
+        if (c->ops) *(GroupListState*)c->ops = {grp_head, grp_tail, grp_last_number};
     }
     c->view_shown = v3d_active;
     memcpy(c->stored_views, v3d_stored_views, sizeof v3d_stored_views);
@@ -184,6 +201,7 @@ void sol_context_free(SolidModelContext* c)
 {
     if (!c) return;
     if (c->ops && sol_host.ops_context_free) sol_host.ops_context_free(c->ops);
+    else if (!sol_host.ops_context) free(c->ops);
     free(c);
 }
 
@@ -200,6 +218,7 @@ void sol_model_clear()
     sol_undo_record(3, 0, nullptr);   // frees the deleted solids as well
     v3d_history_push(3);
     if (sol_host.ops_forget) sol_host.ops_forget();
+    else grp_free_all();
     sol_selected_count = 0;
 }
 

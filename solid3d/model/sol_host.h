@@ -76,6 +76,12 @@ struct SolHost {
     // point, SOL_INPUT_BACK for the step-back key, SOL_INPUT_BREAK for Esc
     // (the go-on flag cleared).  Null: SOL_INPUT_BREAK.
     int (*point_input)(const char* prompt, int rubber, double rx, double ry, double* x, double* y);
+    // The 3D inputs: a copy of a solid or combination root (bool_copy_solid
+    // with its two modes; null: none made); the branch of a part marked
+    // with pick_flags 0x10 (bool_mark_subtree, exclusive: without the
+    // operands linked to the part itself); null marks the part alone.
+    SolidRecord* (*copy_solid)(SolidRecord* solid, int mode1, int mode2);
+    void (*mark_subtree)(SolidRecord* part, int exclusive);
 };
 extern SolHost sol_host;
 

@@ -5,6 +5,7 @@
 
 #include "model2d/ent_store.h"
 #include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_undo.h"
 
@@ -117,6 +118,7 @@ int sol_free_geometry(SolidRecord* s, int mode)
         else sol_deleted_tail = s;
         sol_deleted_head = s;
         if (sol_host.group_leave_all) sol_host.group_leave_all(s, 0, 1);
+        else grp_solid_leave_all(s, 0, 1);
         return 0;
     }
     if (mode == 8) {
@@ -125,6 +127,7 @@ int sol_free_geometry(SolidRecord* s, int mode)
         sol_free_variants(s);
     }
     if (sol_host.group_leave_all) sol_host.group_leave_all(s, 1, 0);
+    else grp_solid_leave_all(s, 1, 0);
     drop(s->params);
     drop(s->links);
     if (s->backtree_state != 0) sol_backtree_drop(s, 0);
@@ -133,7 +136,9 @@ int sol_free_geometry(SolidRecord* s, int mode)
     s->profile_elems = nullptr;
     drop(s->contours);
     if (sol_host.attr_free_list) sol_host.attr_free_list(s);
+    else attr_free_list(s);
     if (sol_is_kind(s, SOL_ROUNDING_TOOL) && sol_host.free_rounding) sol_host.free_rounding(s);
+    else rounding_free(s);
     return 0;
 }
 

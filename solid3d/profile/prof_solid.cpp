@@ -304,13 +304,19 @@ void sol_cmd_from_profile(int kind)
     v3d_switch_view(3, 3, 1);
     SolidRecord* newest = sol_list_head;
     sol_place_new(s, 0, nullptr);
+    sol_undo_new_since(newest);
+    v3d_redraw(1, 1);
+}
+
+void sol_undo_new_since(SolidRecord* newest)
+{
     // One undo step takes back the new solid and the copies made while it
     // was placed.
+    if (sol_list_head == newest) return;
     sol_undo_step++;
     sol_undo_open = sol_undo_step;
     SolidRecord* oldest_new = nullptr;
     for (SolidRecord* t = sol_list_head; t && t != newest; t = t->next) oldest_new = t;
     for (SolidRecord* t = oldest_new; t; t = t->prev) sol_undo_record(1, UNDO_CREATED, t);
     sol_undo_open = 0;
-    v3d_redraw(1, 1);
 }

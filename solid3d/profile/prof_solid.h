@@ -37,3 +37,6 @@ void prof_kind6_dialog(int editable, ProfileSolidParams* params, int32_t* mode);
 // Places a new solid, inserts it (undo entry with bit 0x400 of undo_flags)
 // and hands it to the move tool.
 void sol_place_new(SolidRecord* solid, int undo_flags, SolidRecord* base);
+// One undo step for the solids inserted since newest was the newest (none
+// when nothing was inserted).
+void sol_undo_new_since(SolidRecord* newest);

@@ -59,6 +59,7 @@ struct Marker3D {
     Point3D world[2];
     Point3D proj[2];
     Marker3D* next;
+    int32_t number;   // unique in the list (v3d_marker)
 };
 extern Marker3D* v3d_markers;
 

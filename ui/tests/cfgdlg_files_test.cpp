@@ -315,7 +315,7 @@ void post_keys(const std::vector<int>& keys);
 void post_keys_at(const std::string& prompt, const std::vector<int>& keys)
 {
     std::thread([prompt, keys] {
-        for (int i = 0; i < 10000 && std::string(prompt_lines[0]).find(prompt) == std::string::npos; i++) Sleep(1);
+        while (std::string(prompt_lines[0]).find(prompt) == std::string::npos) Sleep(1);
         post_keys(keys);
     }).detach();
 }

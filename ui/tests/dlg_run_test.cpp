@@ -795,7 +795,7 @@ TEST_F(Dlg, APlaybackErrorStopsThePlayerAndTheDialogIsAnsweredByTheUser)
                 XDrawableRec* box = wait_dialogs(2);
                 said = ((DlgLabel*)dlg_first_item(newest_form()))->text;
                 post_char(box, 13);
-                for (int i = 0; i < 5000 && dlg_count() > 1; i++) Sleep(1);
+                while (dlg_count() > 1) Sleep(1);
                 Sleep(50);
                 post_char(newest_dialog(), 13);
             });

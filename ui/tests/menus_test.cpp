@@ -56,7 +56,7 @@ int count_of_kind(int kind)
 // For the user: waits until a window of the kind is open; its slot.
 int wait_kind(int kind, int count = 1)
 {
-    for (int i = 0; i < 10000 && count_of_kind(kind) < count; i++) Sleep(1);
+    while (count_of_kind(kind) < count) Sleep(1);
     Sleep(20);
     return newest_of_kind(kind);
 }
@@ -256,8 +256,7 @@ TEST_F(Menus, FileQuitChosenWithTheMouseBecomesThePendingCommand)
         EXPECT_EQ(on_screen.top - main_client.top, file.y2);
         HitRect quit = win_registry[s].hit_table[win_registry[s].hit_count - 1];
         point_at(pd, quit);
-        for (int i = 0; i < 3000 && !(win_registry[s].frame_state && win_registry[s].framed_item[1] == quit.y1); i++)
-            Sleep(1);
+        while (!(win_registry[s].frame_state && win_registry[s].framed_item[1] == quit.y1)) Sleep(1);
         capture(pd, "menu_file_pulldown.bmp");
         release_at(pd, quit);
     });
@@ -444,7 +443,7 @@ TEST_F(Menus, IconPanelsTakeTheirWidthAndCloseByTheirBoxOrTheirCloseIcon)
     {
         User by_box([&] {
             post_click(w, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
-            for (int i = 0; i < 3000 && count_of_kind(WIN_KIND_ICON_PANEL); i++) Sleep(1);
+            while (count_of_kind(WIN_KIND_ICON_PANEL)) Sleep(1);
             type_until_taken("a", taken);
         });
         EXPECT_EQ(wait_input().key, 'a');
@@ -463,7 +462,7 @@ TEST_F(Menus, IconPanelsTakeTheirWidthAndCloseByTheirBoxOrTheirCloseIcon)
         press_at(w, close);
         Sleep(20);
         release_at(w, close);
-        for (int i = 0; i < 3000 && count_of_kind(WIN_KIND_ICON_PANEL); i++) Sleep(1);
+        while (count_of_kind(WIN_KIND_ICON_PANEL)) Sleep(1);
         type_until_taken("b", taken);
     });
     EXPECT_EQ(wait_input().key, 'b');

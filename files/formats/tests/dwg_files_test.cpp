@@ -247,10 +247,11 @@ TEST_F(Files, SavedTwiceIsByteIdentical)
 TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
 {
     build_full_drawing();
-    dwb_3d_view[12] = -40;   // a 3D window and a view slot as a file may carry them
-    dwb_3d_view[15] = 30;
-    dwb_3d_slots[17] = 2.5;
-    dwb_3d_header[20] = 77;
+    v3d_window[0] = -40;   // a 3D window and a view slot as a file may carry them
+    v3d_window[3] = 30;
+    v3d_stored_views[1].xf.m[1] = 2.5;
+    dwb_3d_head[6] = 1;   // the slots hold valid data
+    dwb_3d_head[20] = 77;
     std::string little = path("little.dwb"), big = path("big.dwb"), again = path("again.dwb");
     ASSERT_EQ(dwb_write(0, little.c_str(), 0, 0), 1);
     std::string before = content();
@@ -261,16 +262,20 @@ TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
     reset_drawing();
     ASSERT_EQ(dwb_read(big.c_str(), 0, -1, 0), 1);
     EXPECT_EQ(content(), before);
-    EXPECT_EQ(dwb_3d_header[20], 77);   // the 3D section's values are kept
-    EXPECT_EQ(dwb_3d_slots[17], 2.5);
+    EXPECT_EQ(dwb_3d_head[20], 77);   // the 3D section's values are kept
+    EXPECT_EQ(v3d_stored_views[1].xf.m[1], 2.5);
     // Written back little-endian: the same bytes as the file it came from,
-    // but for the view state block, which the reader derives again.
+    // but for the view state block, which the reader derives again, and the
+    // group counter, which restarts above the renumbered groups.
     ASSERT_EQ(dwb_write(0, again.c_str(), 0, 0), 1);
     std::vector<uint8_t> x = file_bytes(little), y = file_bytes(again);
     ASSERT_EQ(x.size(), y.size());
     size_t state = 4 + 70 + 140 + 8 * (3 + 2 + 1 + 1) + 26 * 3 + 176;
+    size_t group_counter = x.size() - 1546 + 6 + 4 * 7;
+    EXPECT_EQ(i32_at(y, group_counter), 1);
     for (size_t i = 0; i < x.size(); ++i)
-        if (i < state || i >= state + 128) ASSERT_EQ(x[i], y[i]) << "byte " << i;
+        if ((i < state || i >= state + 128) && (i < group_counter || i >= group_counter + 4))
+            ASSERT_EQ(x[i], y[i]) << "byte " << i;
 }
 
 TEST_F(Files, TextFormSpecifics)
@@ -325,9 +330,10 @@ TEST_F(Files, NoasocDropsBindingsAndTheTable)
         for (int k = 0; k + 3 < n->n_links; k += 4) EXPECT_NE(ent_links(n)[k], 1);
 }
 
-// A 3D section other than that of a drawing without solids refuses the file
-// (message 4901 with its name); fewer bytes than that form are damage.
-TEST_F(Files, ForeignThreeDSectionsAreRefused)
+// A 3D section of an unknown version or head refuses the file (message 4901
+// with its name); one that is cut or whose records do not hold is damage
+// (1720).
+TEST_F(Files, UnreadableThreeDSectionsAreRefused)
 {
     add(rec(ENT_LINE, {2, 2}, "", {0, 0, 1, 1}));
     std::string good = path("3d.dwb");
@@ -341,12 +347,14 @@ TEST_F(Files, ForeignThreeDSectionsAreRefused)
         int extra;
         int message;
     } cases[] = {
-        {"version 7", s3d + 4, 7, 0, 4901},
+        {"version 9", s3d + 4, 9, 0, 4901},
+        {"version 1", s3d + 4, 1, 0, 4901},
         {"head above 32", s3d, 33, 0, 4901},
-        {"a group", s3d + 6 + 128 + 256, 1, 0, 4901},
-        {"a solid", s3d + 1546 - 128, 1, 0, 4901},
-        {"end record word 120", s3d + 1546 - 8, 1, 0, 4901},
-        {"an assembly tail", 0, 0, 32, 4901},
+        {"second head word above 32", s3d + 2, 33, 0, 4901},
+        {"a group where the list ends", s3d + 6 + 128 + 256, 1, 0, 1720},
+        {"a solid where the end record is", s3d + 1546 - 128, 1, 0, 1720},
+        {"a solid of an unknown kind", s3d + 1546 - 128, 9, 0, 1720},
+        {"bytes behind the end record", 0, 0, 32, 1720},
         {"cut short", 0, 0, -1, 1720},
     };
     for (const Case& c : cases) {

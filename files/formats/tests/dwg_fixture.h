@@ -25,8 +25,12 @@
 #include "model2d/asoc_groups.h"
 #include "model2d/lev_table.h"
 #include "model2d/scr_arrow.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
+#include "solid3d/model/sol_context.h"
+#include "solid3d/view/v3d_view.h"
 #include "model2d/tests/store_fixture.h"
+#include "solid_dump.h"
 
 namespace dwg_test {
 
@@ -269,7 +273,7 @@ inline std::string expected_dump(int text)
     for (int i = 0; i < DRW_HEADER_COUNT; ++i) h[i] = drw_header[i];
     h[3] = lev_count();
     h[18] = cons_vert_count; h[19] = cons_horz_count; h[22] = cons_ang1_count; h[23] = cons_ang2_count;
-    h[33] = 0;
+    h[33] = sol_list_head ? 1 : 0;
     h[34] = 0;
     if (text) h[11] = 0;
     o << "header";
@@ -328,12 +332,24 @@ inline std::string expected_dump(int text)
     }
     if (!text) {
         o << "3d 32 32 8 |";
-        for (int k = 0; k < 32; ++k) o << ' ' << (k == 4 || k == 5 || k == 6 ? 1 : k < 10 ? 0 : dwb_3d_header[k]);
+        int32_t words[32];
+        for (int k = 0; k < 32; ++k) words[k] = dwb_3d_head[k];
+        words[0] = words[1] = words[2] = 0;
+        words[3] = sol_profiles_converted;
+        words[4] = sol_next_id;
+        words[5] = sol_next_combo;
+        words[6] |= 1;
+        words[7] = grp_last_number;
+        words[8] = sol_last_place_valid;
+        words[9] = link_mode;
+        for (int32_t v : words) o << ' ' << v;
         o << " |";
-        for (double v : dwb_3d_view) o << ' ' << num(v);
+        const double* xf = &v3d_view_xf.m[0];
+        for (int k = 0; k < 32; ++k) o << ' ' << num(k < 12 ? xf[k] : k < 16 ? v3d_window[k - 12] : k < 28 ? (&sol_last_placement.m[0])[k - 16] : k < 31 ? sol_last_offset[k - 28] : 0.0);
         o << " |";
-        for (double v : dwb_3d_slots) o << ' ' << num(v);
-        o << '\n';
+        const double* slots = &v3d_stored_views[0].xf.m[0];
+        for (int k = 0; k < 128; ++k) o << ' ' << num(slots[k]);
+        o << '\n' << model_dump();
     }
     return o.str();
 }

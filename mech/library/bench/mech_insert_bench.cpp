@@ -24,6 +24,7 @@
 #include "mech/library/lib_file.h"
 #include "mech/library/lib_insert.h"
 #include "mech/library/lib_run.h"
+#include "mech/tests/lib_fixture.h"
 #include "model2d/ent_model.h"
 #include "model2d/scr_font.h"
 
@@ -69,9 +70,7 @@ protected:
     void SetUp() override
     {
         ScreenInput::SetUp();
-        snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\", bin_path("fonts").c_str());
-        const char* names[8] = {"block", "simplex", "simplex1", "duplex", "triplex", "azbuka", "iduplex", "itriplex"};
-        for (int i = 0; i < 8; i++) snprintf(scr_font_names[i], sizeof scr_font_names[i], "%s", names[i]);
+        lib_test_fonts(bin_path("fonts") + "\\");
         drw_header[DRW_HDR_UNITS] = 1;
     }
     // One whole insertion; the copies placed.

@@ -27,20 +27,14 @@
 #include "solid3d/profile/prof_pick.h"
 #include "solid3d/profile/prof_solid.h"
 #include "solid3d/tests/profile_build.h"
+#include "solid3d/tests/screen/screen_user.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 
 namespace {
 
-std::string m(int n) { return msg_text(n); }
-
-bool prompt_shows(const std::string& text)
-{
-    for (const auto& line : prompt_lines)
-        if (strstr(line, text.c_str())) return true;
-    return false;
-}
+using namespace screen_user;
 
 void wait_prompt(int n)
 {
@@ -61,12 +55,6 @@ bool was_shown(int n)
     return false;
 }
 
-int solids()
-{
-    int n = 0;
-    for (SolidRecord* s = sol_list_head; s; s = s->next) n++;
-    return n;
-}
 
 class ProfileCommands : public DraftCommands {
 protected:
@@ -152,6 +140,12 @@ protected:
         for (const char* c = text; *c; c++) key(*c);
         enter();
     }
+    // The new solid is placed where the move tool shows it.
+    static void place()
+    {
+        wait_prompt(MSG(3657));
+        enter();
+    }
 };
 
 TEST_F(ProfileCommands, ExtrusionRefusesLengthZeroAndProposesTheLastLength)
@@ -167,6 +161,7 @@ TEST_F(ProfileCommands, ExtrusionRefusesLengthZeroAndProposesTheLastLength)
             enter();   // the message waits for a key
             eventually([] { return prompt_shows(m(3606)); });
             type("20");
+            place();
         });
         sol_cmd_from_profile(2);
     }
@@ -239,6 +234,7 @@ TEST_F(ProfileCommands, RevolutionTakesAnglesBelow360AndFullRevolutionAsksNothin
             enter();
             eventually([] { return prompt_shows(m(3626)); });
             type("359.99");
+            place();
         });
         sol_cmd_from_profile(3);
     }
@@ -259,6 +255,7 @@ TEST_F(ProfileCommands, RevolutionTakesAnglesBelow360AndFullRevolutionAsksNothin
         // question, the user would end it with Esc.
         User user([&] {
             revolution_profile();
+            place();
             if (!eventually([&] { return done.load(); })) {
                 asked = true;
                 esc();
@@ -404,6 +401,7 @@ TEST_F(ProfileCommands, EachTwoProfileKindMakesItsSolid)
                 pick_rectangle(300, c.y0, 400, c.y1);
                 wait_prompt(c.kind == 7 ? MSG(3626) : MSG(3606));
                 type(c.kind == 7 ? "45" : "30");
+                place();
             });
             sol_cmd_from_profile(c.kind);
         }
@@ -427,6 +425,7 @@ TEST_F(ProfileCommands, EachTwoProfileKindMakesItsSolid)
             Shown d = dialogs_open(1);
             press(d, m(2853));
             eventually([] { return dlg_count() == 0; });
+            place();
         });
         sol_cmd_from_profile(6);
     }

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The 3D inputs in quorlin.exe, typed by a user on the test's own display:
+"extrude" places its box with the move tool (x, a distance, Enter); the
+edge under the pointer is highlighted and the highlight goes when the
+pointer leaves; "solmove" selects the box with a space over an edge and
+Enter, the tool shifts it, '=' takes the step back and gives it again,
+Escape puts it back; a committed move is taken back by one undo; "normal"
+takes the top face, which the view already shows face-on.  Screenshots are kept
+in the test directory.
+
+    quorlin_input3d_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+
+def shot(name, park=True):
+    if park:
+        e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "input3d_%s.png" % name))
+
+
+def shot_until(name, cond, seconds=20, park=True):
+    deadline = time.time() + seconds
+    while True:
+        s = shot(name, park)
+        if cond(s) or time.time() > deadline:
+            return s
+        time.sleep(0.3)
+
+
+def diff_pixels(a, b, box):
+    x0, y0, x1, y1 = box
+    return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if a.px(x, y) != b.px(x, y)]
+
+
+def differs(a, b, box):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
+
+
+def edge_pixel(empty, drawn, box):
+    """A pixel of a drawn edge with more of the edge around it: the middle
+    one of the longest horizontal run that differs from the empty view."""
+    best = None
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        run = 0
+        for x in range(x0, x1):
+            if empty.px(x, y) != drawn.px(x, y):
+                run += 1
+                if best is None or run > best[0]:
+                    best = (run, x - run // 2, y)
+            else:
+                run = 0
+    return best
+
+
+def pointer(x, y):
+    e2e.xdotool("mousemove", str(x), str(y))
+    time.sleep(0.4)
+
+
+def select_and_shift(ex, ey, distance):
+    """solmove's selection: a space over the box's edge and Enter; then the
+    tool's x with a distance."""
+    pointer(ex, ey)
+    e2e.keys("space")
+    time.sleep(0.5)
+    e2e.keys("Return")
+    time.sleep(0.6)
+    e2e.type_text("x")
+    time.sleep(0.5)
+    e2e.type_text(distance)
+    e2e.keys("Return")
+
+
+def inputs():
+    with e2e.running("input3d") as run:
+        if not run:
+            return
+        prog = run.prog
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        empty = shot("empty")
+        e2e.typed_line([(100, 100), (200, 100), (200, 150), (100, 150), (100, 100)])
+        rectangle = shot("rectangle")
+        hrun = e2e.longest_run(empty, rectangle)
+        view = e2e.View(hrun, 100)
+        e2e.command("view3d", wait=1.5)
+        empty3d = shot("empty3d")
+        e2e.command("view2d", wait=1.5)
+
+        # Extrude: the box waits in the move tool; x 30 shifts it along its
+        # frame's x axis, Enter places it.
+        e2e.command("extrude", wait=0.8)
+        e2e.type_text("i")
+        time.sleep(0.3)
+        e2e.click(view, 80, 40, wait=0.4)
+        e2e.click(view, 220, 170, wait=0.4)
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.typed_point(100, 100, wait=0.5)
+        e2e.type_text("20")
+        e2e.keys("Return")
+        placing = shot_until("placing", lambda s: differs(empty3d, s, area) > 20)
+        check(differs(empty3d, placing, area) > 20, "extrude: the tool shows the new box")
+        e2e.type_text("x")
+        time.sleep(0.5)
+        e2e.type_text("30")
+        e2e.keys("Return")
+        shifted = shot_until("shifted", lambda s: differs(placing, s, area) > 20)
+        check(differs(placing, shifted, area) > 20, "tool: x and a distance shift the box")
+        e2e.keys("Return")
+        placed = shot_until("placed", lambda s: differs(shifted, s, area) > 0)
+        check(differs(empty3d, placed, area) > 20, "tool: Enter places the box")
+
+        # Hover: an edge under the pointer is drawn highlighted; the pointer
+        # leaving takes the highlight away again.
+        found = edge_pixel(empty3d, placed, area)
+        check(found is not None and found[0] >= 10, "the placed box has a straight edge: %r" % (found,))
+        if not found:
+            e2e.quit_by_typing(prog)
+            return
+        _, ex, ey = found
+        e2e.command("solmove", wait=0.8)
+        pointer(ex, ey)
+        hovered = shot_until("hovered", lambda s: e2e.changed_near(placed, s, ex, ey, 3), park=False)
+        check(e2e.changed_near(placed, hovered, ex, ey, 3), "solmove: the box under the pointer is highlighted")
+        pointer(area[0] + 5, area[3] - 5)
+        left = shot_until("left", lambda s: not e2e.changed_near(placed, s, ex, ey, 3), park=False)
+        check(not e2e.changed_near(placed, left, ex, ey, 3), "the highlight goes with the pointer")
+
+        # Select the box (space over its edge, Enter), shift it, '=' twice,
+        # Escape: it stands where it stood.
+        select_and_shift(ex, ey, "40")
+        moved = shot_until("moved", lambda s: differs(placed, s, area) > 20)
+        check(differs(placed, moved, area) > 20, "solmove: the selected box moves")
+        e2e.type_text("=")
+        back = shot_until("step_back", lambda s: differs(moved, s, area) > 20)
+        e2e.type_text("=")
+        again = shot_until("step_again", lambda s: differs(back, s, area) > 20)
+        check(differs(moved, again, area) == 0, "'=' twice gives the step again")
+        e2e.keys("Escape")
+        time.sleep(0.8)
+        cancelled = shot_until("cancelled", lambda s: differs(placed, s, area) == 0)
+        check(differs(placed, cancelled, area) == 0, "Escape: the box stands where it stood")
+        e2e.keys("Escape")
+        time.sleep(0.6)
+
+        # A committed move and one undo.
+        e2e.command("solmove", wait=0.8)
+        select_and_shift(ex, ey, "40")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        committed = shot_until("committed", lambda s: differs(placed, s, area) > 20)
+        check(differs(placed, committed, area) > 20, "solmove: Enter commits the move")
+        e2e.command("undo", wait=0.5)
+        undone = shot_until("undone", lambda s: differs(placed, s, area) == 0)
+        check(differs(placed, undone, area) == 0, "undo: the move is taken back")
+
+        # The face-on view of the box's top face, which the view already
+        # shows face-on: the command takes the face and the view stays.
+        e2e.command("normal", wait=0.8)
+        pointer(ex, ey)
+        e2e.keys("space")
+        time.sleep(0.8)
+        face_on = shot("face_on")
+        check(differs(undone, face_on, area) == 0, "normal: a face already seen face-on keeps the view")
+        e2e.command("solmove", wait=0.8)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+
+        log = e2e.error_log(run.dir)
+        check("not built yet" not in log and "internal error" not in log, "the commands ran: %r" % log)
+        check(prog.poll() is None, "the program runs on after the 3D inputs")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    inputs()
+    return e2e.report("all 3D input checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,488 @@
+#include "solid3d/input/sol_move.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_start.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_output.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/input/sol_move_xf.h"
+#include "solid3d/mesh/sol_math.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_regen.h"
+#include "solid3d/model/sol_undo.h"
+#include "solid3d/view/v3d_view.h"
+#include "ui/dlg.h"
+#include "ui/inp_state.h"
+#include "ui/ui_neighbours.h"
+#include "ui/win_screen.h"
+#include "model2d/ent_store.h"
+
+int v3d_move_zset;
+double v3d_move_zmin, v3d_move_zmax;
+
+enum { TREE_MOVING = 0x10000, TREE_REFERENCE_PART = 0x10 };
+
+Point3D sol_move_origin(const SolidRecord* s)
+{
+    Point3D p = {0, 0, 0};
+    if (s->frame_points && s->frame_point_count > 4) p = s->frame_points[4];
+    else if (s->frame_points && s->frame_point_count > 0) p = s->frame_points[0];
+    sol_xf_apply_own_point(s, &p.x, &p.y, &p.z);
+    return p;
+}
+
+// ------------------------------------------------------------ the working list
+
+static int first_point_link(const SolidRecord* s)
+{
+    for (int i = 0; s->links && i < s->link_count; i++)
+        if (s->links[i].flags & 1) return i;
+    return -1;
+}
+
+static void entry_init(MoveEntry* e, SolidRecord* s, SolidRecord* source)
+{
+    memset(e, 0, sizeof *e);
+    e->start = e->current = e->step = e->step_own = s->placement;
+    const double L = 100.0;
+    Point3D m[4] = {{0, 0, 0}, {L, 0, 0}, {0, L, 0}, {0, 0, L}};
+    memcpy(e->motion, m, sizeof m);
+    memcpy(e->step_motion, m, sizeof m);
+    for (int k = 0; k < 4; k++)
+        e->frame[k] = s->frame_points && k < s->frame_point_count ? s->frame_points[k] : Point3D{0, 0, 0};
+    memcpy(e->step_frame, e->frame, sizeof e->frame);
+    e->solid = s;
+    e->source = source;
+    e->temp_a = (s->edit_flags & SOL_ED_TEMP_A) != 0;
+    e->temp_b = (s->edit_flags & SOL_ED_TEMP_B) != 0;
+    s->edit_flags &= ~SOL_ED_HELD;
+    e->is_root = s->id == s->root_id_work;
+    const SolidRecord* l = source ? source : s;
+    e->link_index = first_point_link(l);
+    if (e->link_index >= 0) e->link_start = e->link_current = e->link_step = l->links[e->link_index].point;
+}
+
+static bool wholly_selected(SolidRecord* root)
+{
+    for (SolidRecord* p = root; p; p = p->next_part)
+        if (p->selected == 0) return false;
+    return true;
+}
+
+static void fatal_shown(const char* text)
+{
+    // Shown and logged; the caller cancels the move.
+    sys_log("%s\n", text);
+    if (sol_host.message) sol_host.message(text, 0);
+    else dlg_message(text, 0);
+}
+
+int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int choose_new, int quiet)
+{
+    *list = nullptr, *count = 0, *reference = nullptr;
+    int selected = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) selected += s->selected != 0;
+    SolidRecord* ref = nullptr;
+    if (!choose_new)
+        for (SolidRecord* s = sol_list_head; s && !ref; s = s->next)
+            if (s->selected && (s->group_flags & SOL_GRP_MOVE_REFERENCE)) ref = s;
+    for (SolidRecord* s = sol_list_head; s && !ref; s = s->next)
+        if (s->selected && (s->param_flags & 2)) ref = s;
+    for (SolidRecord* s = sol_list_head; s && !ref; s = s->next)
+        if (s->root == s && s->next_part && s->selected && wholly_selected(s)) ref = s;
+    if (!ref && choose_new) {
+        SolidRecord* hidden_best = nullptr;
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            if (!s->selected) continue;
+            if (s->combo_work && s->root != s && !(s->tree_flags & TREE_REFERENCE_PART)) continue;
+            SolidRecord*& best = (s->state_flags & SOL_ST_HIDDEN) ? hidden_best : ref;
+            if (!best || s->selected < best->selected) best = s;
+        }
+        if (!ref) ref = hidden_best;
+    } else if (!ref) {
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            if (s->selected && (s->group_flags & SOL_GRP_MOVE_REFERENCE)) ref = s;
+    }
+    if (!ref) {
+        if (selected > 0) fatal_shown(msg_text(MSG(7530)));
+        return -1;
+    }
+    ref->group_flags |= SOL_GRP_MOVE_REFERENCE;
+    if (!quiet) ref->group_flags |= SOL_GRP_FRAME_SHOWN;
+
+    MoveEntry* entries = (MoveEntry*)calloc((size_t)(selected > 0 ? selected : 1), sizeof(MoveEntry));
+    if (!entries) return -1;
+    int n = 0, left_out = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (!s->selected) continue;
+        if (s->combo_work != 0 && !wholly_selected(sol_root_of(s))) {
+            // A part moves alone only as a copy re-evaluated into its
+            // combination, which the 3D operations make.
+            left_out = 1;
+            continue;
+        }
+        entry_init(&entries[n++], s, nullptr);
+        s->tree_flags |= TREE_MOVING;
+    }
+    for (SolidRecord* s = sol_list_head; s; s = s->next) s->tree_flags &= ~TREE_MOVING;
+    if (left_out) sol_beep();
+    if (n == 0) {
+        free(entries);
+        ref->group_flags &= ~(SOL_GRP_MOVE_REFERENCE | SOL_GRP_FRAME_SHOWN);
+        return -1;
+    }
+    *list = entries, *count = n, *reference = ref;
+    if (!quiet) {
+        sol_draw_frame(ref);
+        win_flush();
+    }
+    return left_out;
+}
+
+// ------------------------------------------------------------ steps
+
+void sol_move_begin_step(MoveEntry* list, int count)
+{
+    for (int i = 0; i < count; i++) {
+        MoveEntry* e = &list[i];
+        SolidRecord* s = e->solid;
+        if (!s) continue;
+        e->step = e->current;
+        memcpy(e->step_motion, e->motion, sizeof e->motion);
+        memcpy(e->step_frame, e->frame, sizeof e->frame);
+        e->link_step = e->link_current;
+        e->step_own = s->placement;
+        e->was_held = (s->edit_flags & SOL_ED_HELD) != 0;
+        if (!e->was_held) sol_xf_identity(&s->placement);
+        s->edit_flags |= SOL_ED_HELD;
+    }
+}
+
+void sol_move_entry_shift(MoveEntry* e, double dx, double dy, double dz)
+{
+    if (std::fabs(dx) < geo_tol_len && std::fabs(dy) < geo_tol_len && std::fabs(dz) < geo_tol_len) return;
+    SolidRecord* s = e->solid;
+    s->placement.t.x += dx, s->placement.t.y += dy, s->placement.t.z += dz;
+    e->current.t.x += dx, e->current.t.y += dy, e->current.t.z += dz;
+    for (int k = 0; k < 4; k++) {
+        e->motion[k].x += dx, e->motion[k].y += dy, e->motion[k].z += dz;
+        e->frame[k].x += dx, e->frame[k].y += dy, e->frame[k].z += dz;
+    }
+    if (e->link_index != -1) e->link_current.x += dx, e->link_current.y += dy, e->link_current.z += dz;
+    sol_project(s);
+}
+
+void sol_move_entry_rotate(MoveEntry* e, const Transform3D* r)
+{
+    SolidRecord* s = e->solid;
+    sol_xf_rotate_about_array(e->motion, r, 4);
+    sol_xf_rotate_about_array(e->frame, r, 4);
+    Point3D f[4] = {e->frame[0], e->frame[1], e->frame[2], e->frame[3]};
+    if (s->solid_flags & SOL_FL_MIRRORED) std::swap(f[2], f[3]);
+    sol_xf_from_frame(f, &e->current, sol_frame_axis_length());
+    sol_xf_from_frame(e->motion, &s->placement, 100.0);
+    if (e->link_index != -1) sol_xf_rotate_about(&e->link_current, r);
+    sol_project(s);
+}
+
+void sol_move_refresh(SolidRecord* s)
+{
+    if (s->edit_flags & SOL_ED_REDUCED) return;
+    sol_project(s);
+    int keep = s->display_flags & SOL_DSP_KEEP_A;
+    sol_update_display(s);
+    s->display_flags |= keep;
+    if (!(s->display_flags & SOL_DSP_KEEP_A) && (s->display_flags & SOL_DSP_PICKABLE))
+        s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
+}
+
+void sol_work_box(MoveEntry* list, int count)
+{
+    bool seen = false;
+    double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
+    auto take = [&](const Point3D& p) {
+        if (!seen) zmin = zmax = p.z, xmin = xmax = p.x, seen = true;
+        zmin = std::fmin(zmin, p.z), zmax = std::fmax(zmax, p.z);
+        xmin = std::fmin(xmin, std::fmin(p.x, p.y)), xmax = std::fmax(xmax, std::fmax(p.x, p.y));
+    };
+    for (int i = 0; i < count; i++) {
+        const SolidRecord* s = list[i].solid;
+        if (!s) continue;
+        if (s->proj_vertices && s->vertex_marks)
+            for (int k = 0; k < s->vertex_count; k++)
+                if (s->vertex_marks[k] & 1) take(s->proj_vertices[k]);
+        if (s->proj_frame_points)
+            for (int k = 0; k < s->frame_point_count && k < 8; k++) take(s->proj_frame_points[k]);
+    }
+    if (!seen) return;
+    v3d_move_zmin = zmin, v3d_move_zmax = zmax, v3d_move_zset = 1;
+    double depth = std::fmax(std::fabs(zmin), zmax), across = std::fmax(std::fabs(xmin), xmax);
+    if (drw_is_inch()) depth *= 25.4, across *= 25.4;
+    double kept = sol_model_extent;
+    if (depth > sol_model_extent) sol_model_extent = depth;
+    if (across > sol_model_extent) sol_model_extent = across;
+    if (sol_model_extent != kept && sol_model_extent >= 150000)
+        sol_int_scale = (int32_t)std::round(150000 / sol_model_extent * (drw_is_inch() ? 254000 : 10000));
+}
+
+static void undo_last(MoveEntry* list, int count)
+{
+    for (int i = 0; i < count; i++) {
+        MoveEntry* e = &list[i];
+        SolidRecord* s = e->solid;
+        if (!s) continue;
+        std::swap(e->current, e->step);
+        for (int k = 0; k < 4; k++) std::swap(e->motion[k], e->step_motion[k]), std::swap(e->frame[k], e->step_frame[k]);
+        std::swap(e->link_current, e->link_step);
+        std::swap(s->placement, e->step_own);
+        bool held = (s->edit_flags & SOL_ED_HELD) != 0;
+        s->edit_flags = (s->edit_flags & ~SOL_ED_HELD) | (e->was_held ? SOL_ED_HELD : 0);
+        e->was_held = held;
+        sol_project(s);
+    }
+}
+
+static Point3D sub(const Point3D& a, const Point3D& b) { return Point3D{a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+int sol_move_apply(int kind, MoveEntry* list, int count, SolidRecord* reference, const Point3D* target, double angle,
+                   const Point3D* axis, const Point3D* face_normal, SolidRecord* axis_solid, int axis_letter, int quiet)
+{
+    if (kind == MOVE_UNDO) {
+        undo_last(list, count);
+    } else {
+        sol_move_begin_step(list, count);
+        switch (kind) {
+        case MOVE_TO_POINT: {
+            Point3D d = sub(*target, sol_move_origin(reference));
+            for (int i = 0; i < count; i++)
+                if (list[i].solid) sol_move_entry_shift(&list[i], d.x, d.y, d.z);
+            break;
+        }
+        case MOVE_SHIFT: {
+            Point3D v = sub(axis[1], axis[0]);
+            double len = sol_vec_length(v.x, v.y, v.z);
+            if (len > 0) {
+                double k = target->x / len;
+                for (int i = 0; i < count; i++)
+                    if (list[i].solid) sol_move_entry_shift(&list[i], v.x * k, v.y * k, v.z * k);
+            }
+            break;
+        }
+        case MOVE_ROTATE:
+            if (std::fabs(angle) > geo_tol_a360) {
+                Transform3D r;
+                sol_xf_axis_rotation(&r, axis, angle);
+                for (int i = 0; i < count; i++)
+                    if (list[i].solid) sol_move_entry_rotate(&list[i], &r);
+            }
+            break;
+        case MOVE_ALIGN:
+        case MOVE_ALIGN_FACE: {
+            SolidRecord* as = axis_solid ? axis_solid : reference;
+            Point3D o = sol_move_origin(as), q;
+            if (kind == MOVE_ALIGN) {
+                int k = axis_letter == 'y' ? 6 : axis_letter == 'z' ? 7 : 5;
+                q = as->frame_points && k < as->frame_point_count ? as->frame_points[k] : o;
+                sol_xf_apply_own_point(as, &q.x, &q.y, &q.z);
+            } else {
+                q = Point3D{o.x + face_normal->x, o.y + face_normal->y, o.z + face_normal->z};
+            }
+            Point3D a = sub(q, o), b = sub(axis[1], axis[0]), dir;
+            double turn = 0;
+            int r = sol_rotation_between(&a, &b, &dir, &turn);
+            if (r == -1 || r == 1 || std::fabs(turn) <= geo_tol_a360) break;
+            if (r == 2) {
+                if (quiet) return -1;
+                sol_message(MSG(4444), 0);
+                if (!sys_go_on) break;
+            }
+            Point3D line[2] = {o, Point3D{o.x + dir.x, o.y + dir.y, o.z + dir.z}};
+            Transform3D rot;
+            sol_xf_axis_rotation(&rot, line, turn);
+            for (int i = 0; i < count; i++)
+                if (list[i].solid) sol_move_entry_rotate(&list[i], &rot);
+            break;
+        }
+        default: break;
+        }
+    }
+    for (int i = 0; i < count; i++)
+        if (list[i].solid) sol_move_refresh(list[i].solid);
+    sol_work_box(list, count);
+    if (!quiet) v3d_redraw(0, 0);
+    if (inp_back) inp_back = 0, sys_go_on = 1;
+    return 1;
+}
+
+// ------------------------------------------------------------ commit and cancel
+
+void sol_move_link_restore(MoveEntry* e, SolidRecord* s, int current)
+{
+    if (e->link_index < 0 || e->link_index >= s->link_count || !s->links) return;
+    s->links[e->link_index].point = current ? e->link_current : e->link_start;
+}
+
+// A copy of a solid where it stood before the move, made by the 3D
+// operations; a stand-alone solid is copied here when they do not.
+static SolidRecord* copy_at_start(MoveEntry* e, int copy_mode)
+{
+    SolidRecord* s = e->solid;
+    if (sol_host.copy_solid) return sol_host.copy_solid(s, 0, copy_mode == 2 ? 4 : 2);
+    if (s->combo_work != 0 || s->next_part || s->link_count > 0) {
+        sol_beep();
+        return nullptr;
+    }
+    SolidRecord* c = sol_record_new();
+    if (!c) return nullptr;
+    *c = *s;
+    c->next = c->prev = c->next_part = nullptr;
+    c->root = c;
+    c->groups = nullptr, c->variants = nullptr, c->attributes = nullptr, c->backtree_data = nullptr;
+    c->rounding = nullptr, c->bool_work = nullptr, c->bool_pairs = nullptr, c->bool_loops = nullptr;
+    c->links = nullptr, c->link_count = 0, c->edges = nullptr;
+    c->vertices = nullptr, c->proj_vertices = nullptr, c->vertex_marks = nullptr, c->frame_points = nullptr;
+    c->proj_frame_points = nullptr, c->surfaces = nullptr, c->faces = nullptr;
+    c->path_codes = nullptr, c->path_points = nullptr;
+    c->params = nullptr, c->contours = nullptr, c->profile_elems = nullptr;
+    sol_copy_geometry(c, s, 0);
+    if (s->params && s->param_count > 0) {
+        c->params = (double*)malloc((size_t)s->param_count * sizeof(double));
+        if (c->params) memcpy(c->params, s->params, (size_t)s->param_count * sizeof(double));
+    }
+    if (s->contours && s->contour_len > 0) {
+        c->contours = (int32_t*)malloc((size_t)s->contour_len * sizeof(int32_t));
+        if (c->contours) memcpy(c->contours, s->contours, (size_t)s->contour_len * sizeof(int32_t));
+    }
+    if (s->path_points && s->path_point_count > 0) {
+        c->path_points = (double*)malloc((size_t)s->path_point_count * 2 * sizeof(double));
+        if (c->path_points) memcpy(c->path_points, s->path_points, (size_t)s->path_point_count * 2 * sizeof(double));
+        if (s->path_codes) {
+            c->path_codes = (int16_t*)malloc((size_t)s->path_point_count * sizeof(int16_t));
+            if (c->path_codes) memcpy(c->path_codes, s->path_codes, (size_t)s->path_point_count * sizeof(int16_t));
+        }
+    }
+    prof_elems_copy(&c->profile_elems, s->profile_elems);
+    ProfileElement* reversed = c->profile_elems;   // the copy runs backwards: turn it round
+    c->profile_elems = nullptr;
+    prof_elems_copy(&c->profile_elems, reversed);
+    prof_elems_free(reversed);
+    c->placement = e->start;
+    c->edit_flags &= ~(SOL_ED_HELD | SOL_ED_TEMP_A | SOL_ED_TEMP_B | SOL_ED_MOVE_A | SOL_ED_MOVE_B);
+    c->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
+    c->state_flags &= SOL_ST_HIDDEN;
+    c->selected = 0;
+    c->display_flags = 0;
+    sol_insert(c, 1);
+    c->root_id = c->root_id_work = c->id;
+    sol_project(c);
+    sol_update_display(c);
+    return c;
+}
+
+int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, SolidRecord* target, int show)
+{
+    (void)combine, (void)target;
+    int result = 0;
+    sol_model_box();
+    for (int i = 0; i < count; i++) {
+        MoveEntry* e = &list[i];
+        SolidRecord* s = e->solid;
+        if (!s || e->source) continue;
+        bool held = (s->edit_flags & SOL_ED_HELD) != 0;
+        if (copy_mode && held && !(s->edit_flags & SOL_ED_REDUCED) && (s->root == s || !s->root)) {
+            SolidRecord* c = copy_at_start(e, copy_mode);
+            if (c) {
+                c->edit_flags |= SOL_ED_MOVE_A;
+                if (sol_undo_open) {
+                    sol_undo_record(1, UNDO_CREATED, c);
+                    result = 1;
+                }
+                c->edit_flags &= ~SOL_ED_MOVE_A;
+            }
+        }
+        if (held) {
+            sol_undo_record(1, UNDO_PART_PLACEMENT, s, &e->start);
+            Transform3D rel = s->placement;
+            if (s->edit_flags & SOL_ED_REDUCED) {
+                if (s->frame_points) sol_xf_apply(s->frame_points, &rel, s->frame_point_count);
+            } else {
+                sol_transform_by(s, &rel);
+            }
+            s->placement = e->current;
+            sol_move_link_restore(e, s, 1);
+            s->edit_flags &= ~SOL_ED_HELD;
+            drw_modified = 1;
+            if (!(s->edit_flags & SOL_ED_REDUCED)) {
+                sol_project(s);
+                sol_update_display(s);
+            }
+        }
+        if (!copy_mode) {
+            s->display_flags &= ~SOL_DSP_KEEP_A;
+            s->selected = 0;
+            s->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
+            if (show) s->state_flags &= SOL_ST_HIDDEN;
+        }
+    }
+    ent_undo_step++;
+    if (!copy_mode) sol_selected_count = 0;
+    sol_model_box();
+    if (show) {
+        v3d_redraw(1, 0);
+        if (inp_back) inp_back = 0, sys_go_on = 1;
+    }
+    return result;
+}
+
+int sol_move_finish(MoveEntry* list, int count, int redraw_mode, int delete_all)
+{
+    uint8_t modified = drw_modified;
+    if (delete_all) {
+        for (int i = 0; i < count; i++)
+            if (list[i].solid) sol_remove(list[i].solid, 1), list[i].solid = nullptr;
+        drw_modified = modified;
+        v3d_redraw(0, 0);
+        return 1;
+    }
+    for (int i = 0; i < count; i++) {
+        MoveEntry* e = &list[i];
+        SolidRecord* s = e->solid;
+        if (!s) continue;
+        if (e->temp_a || e->temp_b) {
+            sol_remove(s, 1);
+            e->solid = nullptr;
+            continue;
+        }
+        if (s->edit_flags & SOL_ED_HELD) {
+            s->placement = e->start;
+            sol_move_link_restore(e, s, 0);
+        }
+        s->edit_flags &= ~0xF;
+        s->selected = 0;
+        if (!(s->edit_flags & SOL_ED_REDUCED)) {
+            s->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
+            s->state_flags &= SOL_ST_HIDDEN;
+            s->display_flags &= ~(SOL_DSP_BLOCKED | SOL_DSP_KEEP_A | SOL_DSP_KEEP_B);
+            sol_project(s);
+        }
+    }
+    for (int i = 0; i < count; i++) {
+        SolidRecord* s = list[i].solid;
+        if (s && !(s->edit_flags & SOL_ED_REDUCED)) {
+            sol_build_edge_list(s);
+            sol_update_display(s);
+        }
+    }
+    drw_modified = modified;
+    if (redraw_mode == -1) v3d_redraw(0, 0);
+    else if (redraw_mode == 1 || redraw_mode == -2) v3d_redraw(1, 0);
+    return 1;
+}
+

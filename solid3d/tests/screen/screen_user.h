@@ -1,0 +1,29 @@
+// What the tests of the 3D commands on the drawing window ask as the user
+// would see it: the prompt area, the messages and the solids there are.
+#pragma once
+#include <cstring>
+#include <string>
+
+#include "core/msg_catalog.h"
+#include "solid3d/model/sol_record.h"
+#include "ui/prompt.h"
+
+namespace screen_user {
+
+inline std::string m(int n) { return msg_text(n); }
+
+inline bool prompt_shows(const std::string& text)
+{
+    for (const auto& line : prompt_lines)
+        if (strstr(line, text.c_str())) return true;
+    return false;
+}
+
+inline int solids()
+{
+    int n = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) n++;
+    return n;
+}
+
+}  // namespace screen_user

@@ -1,0 +1,662 @@
+// The 3D inputs on the off-screen drawing area: hit tests, hover highlights
+// and snap tags, markers, the selection's keys, 3D point input and the
+// move engine and tool, all fed with scripted pointer events.
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "core/con_reader.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/view_map.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/input/sol_move.h"
+#include "solid3d/input/sol_move_tool.h"
+#include "solid3d/input/sol_point.h"
+#include "solid3d/input/sol_select.h"
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_undo.h"
+#include "solid3d/view/edge_list.h"
+#include "ui/inp_state.h"
+#include "ui/ui_neighbours.h"
+#include "profile_build.h"
+#include "v3d_fixture.h"
+
+using namespace solid_test;
+using namespace view_test;
+
+namespace {
+
+// Window pixels of a world point with the identity view and the window
+// (-5, -5)-(25, 25): 20 pixels a unit.
+int px_of(double x) { return (int)std::lround(20 * (x + 5)); }
+int row_of(double y) { return H - (int)std::lround(20 * (y + 5)); }
+
+struct Event {
+    int x, y, key;
+};
+std::deque<Event>& events()
+{
+    static std::deque<Event> q;
+    return q;
+}
+int scripted(int* x, int* y, int* key)
+{
+    if (events().empty()) {
+        *key = 27;   // a script that runs out ends the input
+        return 1;
+    }
+    Event e = events().front();
+    events().pop_front();
+    *x = e.x, *y = e.y, *key = e.key;
+    return e.key ? 1 : 3;
+}
+void at(double wx, double wy, int key = 0) { events().push_back({px_of(wx), row_of(wy), key}); }
+// The pointer moves there, then the key (a key alone at the same place
+// finds no new hover).
+void snap(double wx, double wy, int key)
+{
+    at(wx + 0.15, wy);
+    at(wx, wy);
+    at(wx, wy, key);
+}
+void key(int k) { events().push_back({5, 5, k}); }   // away from every solid
+
+SolidRecord* block(double x0, double y0, double side, double height = 10)
+{
+    Elems e;
+    add_polygon(&e, rect(x0, y0, x0 + side, y0 + side));
+    SolidRecord* s = build_solid(SOL_KIND_EXTRUDE, e, height);
+    if (s) {
+        s->colour = 1;
+        sol_insert(s, 1);
+    }
+    return s;
+}
+
+void draw_all()
+{
+    v3d_project_all();
+    v3d_redraw(1, 1);
+}
+
+std::vector<uint32_t> snapshot()
+{
+    std::vector<uint32_t> v;
+    for (int y = 0; y < H; y += 2)
+        for (int x = 0; x < W; x += 2) v.push_back(rgb_at(x, y));
+    return v;
+}
+
+struct Input : View {
+    XGcRec* kept_xor = nullptr;
+    void SetUp() override
+    {
+        View::SetUp();
+        Area& a = area();
+        static XGcRec* xor_gc = nullptr;
+        if (!xor_gc) {
+            xor_gc = gc_of(a, 0x00FFFF);
+            XSetFunction(a.display, xor_gc, X_GX_XOR);
+        }
+        kept_xor = win_gc_xor_a;
+        win_gc_xor_a = xor_gc;
+        events().clear();
+        v3d_input_source = scripted;
+        sol_hover_forget();
+        sol_selected_count = 0;
+        sol_select_mode = 0;
+        sol_beep_count = 0;
+        inp_break = inp_back = inp_pending_key = 0;
+        drw_modified = 0;
+    }
+    void TearDown() override
+    {
+        v3d_input_source = nullptr;
+        win_gc_xor_a = kept_xor;
+        while (v3d_markers) v3d_marker(v3d_markers->number, -1, 0, nullptr);
+        View::TearDown();
+    }
+};
+
+TEST_F(Input, SegmentMeetsRectangle)
+{
+    const int32_t r[4] = {10, 10, 20, 20};
+    struct Case {
+        int32_t s[4];
+        int meets;
+    } cases[] = {
+        {{12, 12, 18, 18}, 1},   // wholly inside
+        {{0, 15, 30, 15}, 1},    // straight across
+        {{0, 0, 30, 30}, 1},     // the diagonal through both corners
+        {{0, 25, 25, 0}, 1},     // across a corner region
+        {{0, 9, 9, 0}, 0},       // past the lower left corner
+        {{21, 0, 21, 30}, 0},    // beside the right edge
+        {{15, 0, 15, 10}, 1},    // ends on the edge
+        {{0, 28, 28, 21}, 0},    // above, falling short of the rectangle
+    };
+    for (const Case& c : cases) EXPECT_EQ(v3d_seg_meets_rect(c.s, r), c.meets) << c.s[0] << "," << c.s[1] << " " << c.s[2] << "," << c.s[3];
+}
+
+TEST_F(Input, NewerOfTwoOverlappingSolidsIsPicked)
+{
+    SolidRecord* old_block = block(0, 0, 20);
+    SolidRecord* new_block = block(0, 0, 10);
+    draw_all();
+    SolidRecord* s = nullptr;
+    // The shared corner edge at x = 0: both blocks have it.
+    EXPECT_GE(sol_edge_at_pixel(&s, px_of(0), row_of(5), 0), 0);
+    EXPECT_EQ(s, new_block);
+    // Only the old block has the edge at x = 20.
+    EXPECT_GE(sol_edge_at_pixel(&s, px_of(20), row_of(15), 0), 0);
+    EXPECT_EQ(s, old_block);
+    // A blocked or hidden solid is passed over.
+    new_block->display_flags = (new_block->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
+    EXPECT_GE(sol_edge_at_pixel(&s, px_of(0), row_of(5), 0), 0);
+    EXPECT_EQ(s, old_block);
+    old_block->state_flags |= SOL_ST_HIDDEN;
+    EXPECT_EQ(sol_edge_at_pixel(&s, px_of(0), row_of(5), 0), -1);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(sol_edge_at_pixel(&s, px_of(10), row_of(10), 0), -1);
+}
+
+TEST_F(Input, PointerOnAnOutlineSegmentPicksTheFaceFacingTheViewer)
+{
+    block(0, 0, 20);
+    draw_all();
+    // The left edge of the top face lies on column 100; offsets -1 and 0
+    // count as on the line, +3 lies inside the face.
+    for (int off : {-1, 0, 3}) {
+        SolidRecord* s = nullptr;
+        MeshFace* f = nullptr;
+        EXPECT_GE(sol_face_at_pixel(&s, &f, 100 + off, 300), 0) << off;
+        ASSERT_NE(f, nullptr) << off;
+        EXPECT_GT(f->normal.z, 0.5) << off;
+    }
+    SolidRecord* s = nullptr;
+    MeshFace* f = nullptr;
+    EXPECT_EQ(sol_face_at_pixel(&s, &f, 300, 300), -1);   // far from every outline
+}
+
+TEST_F(Input, TagAlongAnEdgeAndTheSnappedPoint)
+{
+    block(0, 0, 20);
+    draw_all();
+    struct Case {
+        double x;
+        uint8_t tag;
+    } cases[] = {{0.1, 'E'}, {0.35, 'E'}, {5, 0}, {10, 'M'}, {10.3, 'M'}, {14, 0}, {19.8, 'E'}};
+    int y = row_of(0);
+    for (const Case& c : cases) {
+        sol_hover_edge(px_of(c.x), y, 0);
+        EXPECT_NE(sol_hover.solid, nullptr) << c.x;
+        EXPECT_EQ(sol_hover.tag_letter, c.tag) << c.x;
+    }
+    sol_hover_clear();
+    // Space with 'E' shown takes that end exactly, elsewhere the nearest point.
+    double p[3];
+    snap(0.2, 0, ' ');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_DOUBLE_EQ(p[0], 0);
+    EXPECT_DOUBLE_EQ(p[1], 0);
+    snap(6, 0, ' ');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_NEAR(p[0], 6, 0.06);
+    EXPECT_NEAR(p[1], 0, 1e-9);
+    // Letters on the same edge: the middle, the end nearer the pointer.
+    snap(6, 0, 'm');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_NEAR(p[0], 10, 1e-9);
+    snap(16, 0, 'e');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_NEAR(p[0], 20, 1e-9);
+    // No edge under the pointer: message and the input goes on.
+    messages().clear();
+    key(' ');
+    key(27);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(Input, HighlightsAreRemovedWithoutARedraw)
+{
+    block(0, 0, 20);
+    block(30, 0, 10);   // off the window's right half: x 30 is column 700
+    draw_all();
+    std::vector<uint32_t> before = snapshot();
+    uint32_t on_edge = rgb_at(px_of(10), row_of(20));
+    sol_hover_solid(px_of(0), row_of(10));
+    ASSERT_NE(sol_hover.solid, nullptr);
+    // The box seen square on: its front and back edges lie on each other
+    // and show the highlight once, not wiped out by a second copy.
+    EXPECT_NE(rgb_at(px_of(10), row_of(20)), on_edge);
+    EXPECT_NE(snapshot(), before);
+    sol_hover_solid(300, 300);   // nothing there: the highlight goes
+    EXPECT_EQ(sol_hover.solid, nullptr);
+    EXPECT_EQ(snapshot(), before);
+    sol_hover_edge(px_of(10), row_of(0), 0);
+    EXPECT_EQ(sol_hover.tag_letter, 'M');
+    EXPECT_NE(snapshot(), before);
+    sol_hover_edge(px_of(12), row_of(0), 0);   // the tag goes, the edge stays
+    sol_hover_clear();
+    EXPECT_EQ(snapshot(), before);
+    sol_hover_face(px_of(5), row_of(0));
+    sol_hover_clear();
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Input, MarkersAreNumberedFromOneAndRemovedInPlace)
+{
+    block(0, 0, 20);
+    draw_all();
+    uint32_t edge_pixel = rgb_at(px_of(20), row_of(10));
+    Point3D p = {5, 5, 0}, q = {10, 10, 0};
+    int a = v3d_marker(0, 1, 1, &p);
+    int b = v3d_marker(0, 1, 1, &q);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(rgb_at(px_of(5) - 6, row_of(5)), MARKER);
+    v3d_marker(a, 0, 0, nullptr);
+    EXPECT_EQ(rgb_at(px_of(5) - 6, row_of(5)), WHITE);
+    EXPECT_EQ(rgb_at(px_of(10) - 6, row_of(10)), MARKER);   // the other stays
+    EXPECT_EQ(rgb_at(px_of(20), row_of(10)), edge_pixel);
+    EXPECT_EQ(v3d_marker(0, 1, 1, &p), 3);
+    v3d_marker(b, -1, 0, nullptr);
+    v3d_marker(3, -1, 0, nullptr);
+    EXPECT_EQ(v3d_markers, nullptr);
+}
+
+TEST_F(Input, MiddleOfTwoPointsBrokenOffOrSteppedBack)
+{
+    block(0, 0, 20);
+    draw_all();
+    double p[3];
+    // B, first point, then Esc at the second: no marker, the input ends.
+    key('B');
+    snap(0.2, 0, ' ');
+    key(27);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_break, 1);
+    EXPECT_EQ(v3d_markers, nullptr);
+    // Delete during the first point of B returns to the main prompt.
+    inp_break = 0;
+    key('B');
+    key(127);
+    snap(19.8, 0, ' ');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_EQ(inp_back, 0);
+    EXPECT_DOUBLE_EQ(p[0], 20);
+    // B through: the mean.
+    key('B');
+    snap(0.2, 0, ' ');
+    snap(19.8, 0, ' ');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_DOUBLE_EQ(p[0], 10);
+    EXPECT_EQ(v3d_markers, nullptr);
+}
+
+TEST_F(Input, DigitPrefixesOfTheKeyReader)
+{
+    struct Case {
+        std::vector<int> keys;
+        int code;
+    } cases[] = {{{'2', 'P'}, 336}, {{'5', 'R'}, 1106}, {{'1', '1'}, 561}, {{'x'}, 'x'}, {{'6', 'e'}, 1536 + 'e'}};
+    for (const Case& c : cases) {
+        for (int k : c.keys) key(k);
+        int x, y, code = 0;
+        v3d_get_key(&x, &y, &code);
+        EXPECT_EQ(code, c.code);
+    }
+}
+
+TEST_F(Input, SelectionKeys)
+{
+    SolidRecord* c = block(0, 0, 4);
+    SolidRecord* b = block(8, 0, 4);
+    SolidRecord* a = block(16, 0, 4);   // the newest
+    draw_all();
+    // Enter with nothing selected beeps and waits; picks; Enter.
+    key(13);
+    at(16, 2, ' ');
+    at(0, 2, ' ');
+    at(0, 2, ' ');   // blocked after the first pick: nothing there
+    key(13);
+    messages().clear();
+    sol_select("select", 31, 0, 0);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_EQ(sol_beep_count, 1);
+    EXPECT_EQ(messages().size(), 1u);   // the blocked solid cannot be picked twice
+    EXPECT_EQ(sol_selected_count, 2);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 0);
+    EXPECT_EQ(c->selected, 2);
+    EXPECT_EQ(a->display_flags & SOL_DSP_BLOCKED, 0);   // pickable again after the selection
+    // A, then Delete takes the A back, X turns to removing and a pick removes.
+    sol_clear_marks(1);
+    key('A');
+    key(127);
+    at(8, 2, ' ');
+    at(16, 2, ' ');
+    key('X');
+    at(8, 2, ' ');
+    key(13);
+    sol_select("select", 31, 0, 0);
+    EXPECT_EQ(sol_selected_count, 1);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(b->selected, 0);
+    EXPECT_EQ(c->selected, 0);
+    // Esc after several picks leaves nothing selected, the old selection too.
+    at(8, 2, ' ');
+    at(0, 2, ' ');
+    key(27);
+    sol_select("select", 31, 0, 0);
+    EXPECT_EQ(sys_go_on, 0);
+    for (SolidRecord* s : {a, b, c}) {
+        EXPECT_EQ(s->selected, 0);
+        EXPECT_EQ(s->state_flags & (SOL_ST_SELECTED | SOL_ST_PICKED_PART), 0);
+    }
+    // Delete at the start steps back; X with nothing selected and A
+    // without its option beep.
+    inp_break = 0, sol_beep_count = 0;
+    key('X');
+    key('A');
+    key(127);
+    sol_select("select", 16, 0, 0);
+    EXPECT_EQ(inp_back, 1);
+    EXPECT_EQ(sol_beep_count, 2);
+    EXPECT_EQ(sol_select_mode, 0);
+}
+
+TEST_F(Input, WindowRules)
+{
+    SolidRecord* inside = block(2, 2, 4);
+    SolidRecord* across = block(10, 2, 10);
+    SolidRecord* away = block(22, 20, 2);
+    SolidRecord* edgeless = block(0, 15, 2);
+    draw_all();
+    EdgeList* e = edgeless->edges;
+    for (int i = 0; i < e->n_edges; i++) e->flags[i] &= ~1;   // shown without a visible edge
+    // The window (1, 1)-(12, 8) in pixels with rows from the bottom.
+    int32_t rect[4] = {px_of(1), H - row_of(1), px_of(12), H - row_of(8)};
+    struct Case {
+        int rule;
+        bool inside, across, away, edgeless;
+    } cases[] = {
+        {1, true, false, false, true},   // R
+        {2, true, true, false, false},   // I
+        {3, false, true, true, true},    // U
+        {4, false, false, true, true},   // O
+    };
+    for (const Case& c : cases) {
+        for (SolidRecord* s = sol_list_head; s; s = s->next) s->pick_flags = 0;
+        sol_window_mark(rect, c.rule);
+        EXPECT_EQ((inside->pick_flags & 0x20) != 0, c.inside) << c.rule;
+        EXPECT_EQ((across->pick_flags & 0x20) != 0, c.across) << c.rule;
+        EXPECT_EQ((away->pick_flags & 0x20) != 0, c.away) << c.rule;
+        EXPECT_EQ((edgeless->pick_flags & 0x20) != 0, c.edgeless) << c.rule;
+    }
+}
+
+TEST_F(Input, WalkOfTheSelection)
+{
+    SolidRecord* a = block(0, 0, 4);
+    SolidRecord* b = block(8, 0, 4);
+    a->selected = 2, b->selected = 1, sol_selected_count = 2;
+    SolidRecord* s = nullptr;
+    ASSERT_EQ(sctmp3(1, &s, 7), 1);
+    EXPECT_EQ(s, b);
+    sol_input_reset();   // a walk left open is closed by the per-command reset
+    ASSERT_EQ(sctmp3(1, &s, 8), 1);
+    EXPECT_EQ(s, a);
+    EXPECT_EQ(sctmp3(1, &s, 8), 0);
+    EXPECT_EQ(sol_selected_count, 0);
+}
+
+// The move engine on a selected block.
+struct Move : Input {
+    MoveEntry* list = nullptr;
+    int count = 0;
+    SolidRecord* ref = nullptr;
+    SolidRecord* s = nullptr;
+    void SetUp() override
+    {
+        Input::SetUp();
+        s = block(0, 0, 20);
+        draw_all();
+        s->selected = 1, s->state_flags |= SOL_ST_SELECTED, sol_selected_count = 1;
+        drw_modified = 0;
+        ASSERT_EQ(sol_move_collect(&list, &count, &ref, 1, 1), 0);
+        ASSERT_EQ(ref, s);
+    }
+    void TearDown() override
+    {
+        free(list);
+        Input::TearDown();
+    }
+    Point3D origin() { return sol_move_origin(s); }
+};
+
+TEST_F(Move, StepsUndoAndCancelRestoreExactly)
+{
+    Transform3D start = s->placement;
+    Point3D o = origin();
+    Point3D small = {o.x + 0.009, o.y - 0.009, o.z + 0.005};
+    sol_move_apply(MOVE_TO_POINT, list, count, ref, &small, 0, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_EQ(memcmp(&list[0].current, &start, sizeof start), 0);   // below 0.01: nothing
+    Point3D to = {o.x + 5, o.y, o.z};
+    sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_NEAR(origin().x, o.x + 5, 1e-9);
+    Point3D axis[2] = {{0, 0, 0}, {0, 0, 1}};
+    sol_move_apply(MOVE_ROTATE, list, count, ref, nullptr, 1.5707963267948966, axis, nullptr, nullptr, 0, 1);
+    Point3D turned = origin();
+    EXPECT_NEAR(turned.x, -o.y, 1e-9);
+    EXPECT_NEAR(turned.y, o.x + 5, 1e-9);
+    // '=' takes the turn back, a second '=' makes it again.
+    sol_move_apply(MOVE_UNDO, list, count, ref, nullptr, 0, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_NEAR(origin().x, o.x + 5, 1e-9);
+    sol_move_apply(MOVE_UNDO, list, count, ref, nullptr, 0, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_NEAR(origin().x, turned.x, 1e-9);
+    EXPECT_NEAR(origin().y, turned.y, 1e-9);
+    // Cancel: every placement as it was, the drawing not marked changed.
+    sol_move_finish(list, count, 0, 0);
+    EXPECT_EQ(memcmp(&s->placement, &start, sizeof start), 0);
+    EXPECT_EQ(s->edit_flags & SOL_ED_HELD, 0);
+    EXPECT_EQ(drw_modified, 0);
+    EXPECT_NEAR(origin().x, o.x, 1e-12);
+}
+
+TEST_F(Move, AligningWithTheOppositeDirectionMakesAHalfTurn)
+{
+    Point3D same[2] = {{0, 0, 0}, {1, 0, 0}};
+    Point3D opposite[2] = {{0, 0, 0}, {-1, 0, 0}};
+    Point3D x_before = s->frame_points[5];
+    sol_move_apply(MOVE_ALIGN, list, count, ref, nullptr, 0, same, nullptr, ref, 'x', 1);
+    Point3D o0 = origin(), x_same = s->frame_points[5];
+    sol_xf_apply_own_point(s, &x_same.x, &x_same.y, &x_same.z);
+    EXPECT_NEAR(x_same.x, x_before.x, 1e-12);   // already parallel: nothing
+    EXPECT_NEAR(o0.x, s->frame_points[4].x, 1e-12);
+    EXPECT_EQ(sol_move_apply(MOVE_ALIGN, list, count, ref, nullptr, 0, opposite, nullptr, ref, 'x', 1), -1);
+    messages().clear();
+    sol_move_apply(MOVE_ALIGN, list, count, ref, nullptr, 0, opposite, nullptr, ref, 'x', 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], msg_text(MSG(4444)));
+    Point3D o = origin(), xe = s->frame_points[5];
+    sol_xf_apply_own_point(s, &xe.x, &xe.y, &xe.z);
+    EXPECT_NEAR(xe.x - o.x, -(x_before.x - s->frame_points[4].x), 1e-9);
+}
+
+TEST_F(Move, CommitMovesTheMeshAndOneUndoTakesItBack)
+{
+    sol_undo_step++;
+    sol_undo_open = sol_undo_step;
+    Point3D v0 = s->vertices[0];
+    Point3D o = origin();
+    Point3D to = {o.x, o.y + 7, o.z};
+    sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_DOUBLE_EQ(s->vertices[0].y, v0.y);   // the mesh stays until the commit
+    sol_move_commit(0, list, count, 0, nullptr, 0);
+    sol_undo_open = 0;
+    EXPECT_NEAR(s->vertices[0].y, v0.y + 7, 1e-9);
+    EXPECT_EQ(drw_modified, 1);
+    EXPECT_EQ(s->selected, 0);
+    sol_undo_redo(0);
+    EXPECT_NEAR(s->vertices[0].y, v0.y, 1e-9);
+    EXPECT_NEAR(s->vertices[0].x, v0.x, 1e-9);
+}
+
+// The tool with scripted keys: snaps give targets, '=' steps back, Enter
+// commits, the copy mode refuses Enter until a new step.
+TEST_F(Input, ToolStepsCopiesAndCancel)
+{
+    SolidRecord* s = block(0, 0, 4);
+    block(10, 10, 6);   // a target to snap to
+    draw_all();
+    drw_modified = 0;
+    s->selected = 1, sol_selected_count = 1;
+    Point3D v0 = s->vertices[0];
+    // Esc after a step: back where it was, nothing changed.
+    snap(16, 10, ' ');   // the end of the second block's lower edge
+    key('=');
+    key('=');
+    key(27);
+    EXPECT_EQ(sol_move_interactive(MSG(3657), 0, 0, nullptr), 0);
+    EXPECT_DOUBLE_EQ(s->vertices[0].x, v0.x);
+    EXPECT_EQ(s->edit_flags & SOL_ED_HELD, 0);
+    EXPECT_EQ(drw_modified, 0);
+    // Copy mode: a step, Enter leaves a copy; Enter again is refused.
+    int before = 0;
+    for (SolidRecord* t = sol_list_head; t; t = t->next) before++;
+    s->selected = 1, sol_selected_count = 1, sol_beep_count = 0;
+    key('+');
+    snap(10.1, 10, ' ');
+    key(13);
+    key(13);
+    key(27);
+    EXPECT_EQ(sol_move_interactive(MSG(3657), 0, 0, nullptr), 1);
+    EXPECT_EQ(sol_beep_count, 1);
+    int after = 0;
+    for (SolidRecord* t = sol_list_head; t; t = t->next) after++;
+    EXPECT_EQ(after, before + 1);
+    // The original went to the target, its copy stayed where it was.
+    Point3D o = sol_move_origin(s);
+    EXPECT_NEAR(o.x, 10, 1e-9);
+    EXPECT_NEAR(sol_list_head->vertices[0].x, v0.x, 1e-9);
+    // '*' is refused for a Boolean tool body.
+    s->selected = 1, sol_selected_count = 1, sol_beep_count = 0;
+    key('*');
+    key(27);
+    sol_move_interactive(MSG(3657), 0, 2, nullptr);
+    EXPECT_EQ(sol_beep_count, 1);
+}
+
+// The face-on view: the picked face's normal becomes the viewing direction.
+TEST_F(Input, FaceOnViewOfAPickedFace)
+{
+    block(0, 0, 20);
+    ViewAngles turned = {0.3, -0.4, 0.2, {0, 0, 0}};
+    sol_xf_from_angles(&turned, &v3d_view_xf);
+    draw_all();
+    // The middle of an edge of the top face: a face is picked there.
+    Point3D c = {10, 0, 10};
+    v3d_point_to_view(&c);
+    int32_t cx, cy;
+    ASSERT_EQ(v3d_pixel_round(c.x, c.y, &cx, &cy), 1);
+    SolidRecord* s = nullptr;
+    MeshFace* f = nullptr;
+    ASSERT_GE(sol_face_at_pixel(&s, &f, cx, cy), 0);
+    Point3D n = f->normal;
+    events().push_back({cx + 1, cy, 0});
+    events().push_back({cx, cy, ' '});
+    v3d_cmd_face_normal();
+    Point3D seen = n;
+    sol_xf_rotate_points(&seen, &v3d_view_xf, 1);
+    EXPECT_NEAR(seen.x, 0, 1e-9);
+    EXPECT_NEAR(seen.y, 0, 1e-9);
+    EXPECT_NEAR(seen.z, 1, 1e-9);
+    // Esc leaves the view as it is.
+    Transform3D kept = v3d_view_xf;
+    key(27);
+    v3d_cmd_face_normal();
+    EXPECT_EQ(memcmp(&kept, &v3d_view_xf, sizeof kept), 0);
+}
+
+TEST_F(Input, SelectionModeAndEndingKeys)
+{
+    block(0, 0, 4);
+    draw_all();
+    struct Case {
+        int options;
+        std::vector<int> keys;
+        int mode;            // the mode handed back
+        int beeps;
+        size_t messages;
+        int pending;         // the key left for the command loop
+    } cases[] = {
+        {31, {'S'}, 1, 0, 0, 0},
+        {31, {'b'}, 2, 0, 0, 0},
+        {31, {'N'}, 4, 0, 0, 0},
+        {31, {'S', 't'}, 0, 0, 0, 0},
+        {16, {'S', 'B', 'N', 'A'}, 0, 4, 0, 0},   // not offered: beeps, the mode stays
+        {31, {'W'}, 0, 0, 1, 0},                   // no groups: a message
+        {31, {'?', '#'}, 0, 2, 0, 0},
+        {31, {5}, 0, 0, 0, 5},                     // another control key ends the selection
+    };
+    for (const Case& c : cases) {
+        sol_beep_count = 0;
+        messages().clear();
+        inp_pending_key = 0, inp_break = 0;
+        for (int k : c.keys) key(k);
+        key(27);
+        int mode = sol_select("select", c.options, 0, 0);
+        EXPECT_EQ(mode, c.mode) << c.keys[0];
+        EXPECT_EQ(sol_beep_count, c.beeps) << c.keys[0];
+        EXPECT_EQ(messages().size(), c.messages) << c.keys[0];
+        EXPECT_EQ(inp_pending_key, c.pending) << c.keys[0];
+        EXPECT_EQ(sys_go_on, 0);
+        EXPECT_EQ(sol_select_mode, 0);   // back at its entry value
+    }
+}
+
+TEST_F(Input, PointKeysOnEdgesAndFrames)
+{
+    SolidRecord* s = block(0, 0, 20);
+    draw_all();
+    double p[3];
+    // C on a plain edge is its middle; @ asks a circle's reference point.
+    snap(5, 0, 'c');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_NEAR(p[0], 10, 1e-9);
+    messages().clear();
+    snap(5, 0, '@');
+    key(27);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(sys_go_on, 0);
+    // P: the frame origin of a picked solid.
+    ASSERT_GT(s->frame_point_count, 4);
+    key('P');
+    snap(20, 10, ' ');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_DOUBLE_EQ(p[0], s->frame_points[4].x);
+    EXPECT_DOUBLE_EQ(p[1], s->frame_points[4].y);
+    EXPECT_DOUBLE_EQ(p[2], s->frame_points[4].z);
+    // Enter ends the input where the caller lets it, else it beeps.
+    sol_beep_count = 0;
+    key(13);
+    key(27);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sol_beep_count, 1);
+    inp_enter_ends = 1;
+    key(13);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(inp_enter_ends, 2);
+    EXPECT_EQ(sys_go_on, 0);
+    inp_enter_ends = 0;
+}
+
+}  // namespace

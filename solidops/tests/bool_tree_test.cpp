@@ -1,0 +1,407 @@
+// Combined solids: replaying a construction tree, relinking it from its ids,
+// trees that cannot be evaluated, rounding parts that vanish, dissolving,
+// copying combinations, marking and pruning; the Boolean command's undo and
+// its refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "solid3d/model/sol_regen.h"
+#include "solid3d/model/sol_undo.h"
+#include "solid3d/tests/profile_build.h"
+#include "solid3d/tests/solid_fixture.h"
+#include "solidops/bool_cmd.h"
+#include "solidops/bool_copy.h"
+#include "solidops/bool_run.h"
+#include "solidops/bool_tree.h"
+#include "solidops/tests/bool_figures.h"
+#include "solidops/tests/bool_shapes.h"
+
+namespace {
+
+using solid_test::messages;
+
+// An extruded box [x0, x1] x [y0, y1] x [0, h]: it regenerates from its profile.
+SolidRecord* block(double x0, double y0, double x1, double y1, double h)
+{
+    solid_test::Elems e;
+    solid_test::add_polygon(&e, solid_test::rect(x0, y0, x1, y1));
+    SolidRecord* s = solid_test::build_solid(SOL_KIND_EXTRUDE, e, h);
+    if (s) sol_insert(s, 1);
+    return s;
+}
+
+struct Snapshot {
+    std::vector<Point3D> vertices;
+    std::vector<std::vector<int32_t>> faces;
+    std::vector<int32_t> chain;
+};
+
+Snapshot snapshot(SolidRecord* root)
+{
+    Snapshot s;
+    s.vertices.assign(root->vertices, root->vertices + root->vertex_count);
+    for (SolidRecord* p = root; p; p = p->next_part) {
+        s.chain.push_back(p->id);
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next)
+            s.faces.emplace_back(f->vertex_index, f->vertex_index + f->n_vertices);
+    }
+    return s;
+}
+
+bool same(const Snapshot& a, const Snapshot& b)
+{
+    if (a.vertices.size() != b.vertices.size() || a.faces != b.faces || a.chain != b.chain) return false;
+    for (size_t i = 0; i < a.vertices.size(); i++)
+        if (a.vertices[i].x != b.vertices[i].x || a.vertices[i].y != b.vertices[i].y ||
+            a.vertices[i].z != b.vertices[i].z)
+            return false;
+    return true;
+}
+
+// Everything of the model a refused command must leave as it was.
+std::string model_dump()
+{
+    std::string out;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        char line[200];
+        snprintf(line, sizeof line, "%d k%d v%d l%d c%d/%d r%d/%d n%d sel%d|", s->id, s->kind, s->vertex_count,
+                 s->link_count, s->combo, s->combo_work, s->root_id, s->root_id_work,
+                 s->next_part ? s->next_part->id : 0, s->selected);
+        out += line;
+        for (int i = 0; i < s->vertex_count; i++) {
+            snprintf(line, sizeof line, "%.9g,%.9g,%.9g;", s->vertices[i].x, s->vertices[i].y, s->vertices[i].z);
+            out += line;
+        }
+    }
+    char tail[80];
+    snprintf(tail, sizeof tail, "undo %p step %d next %d combo %d", (void*)sol_undo_list, sol_undo_step, sol_next_id,
+             sol_next_combo);
+    return out + tail;
+}
+
+std::deque<SolidRecord*>& picks()
+{
+    static std::deque<SolidRecord*> q;
+    return q;
+}
+
+struct Tree : bool_test::Booleans {
+    void SetUp() override
+    {
+        bool_test::Booleans::SetUp();
+        picks().clear();
+        sol_undo_record(3, 0, nullptr);
+        bool_pick_host = {};
+        bool_pick_host.pick = [](const char*, SolidRecord** out) {
+            if (picks().empty()) {
+                sys_go_on = 0;
+                return 0;
+            }
+            *out = picks().front();
+            picks().pop_front();
+            return 1;
+        };
+        bool_host_install();
+    }
+    void TearDown() override
+    {
+        bool_pick_host = {};
+        sol_undo_record(3, 0, nullptr);
+        bool_test::Booleans::TearDown();
+    }
+    // A plate minus two pins, made by the call by request.
+    SolidRecord* plate_with_two_holes(SolidRecord** pins)
+    {
+        SolidRecord* plate = block(0, 0, 30, 10, 5);
+        pins[0] = block(4, 4, 6, 6, 5);
+        pins[1] = block(20, 3, 24, 7, 5);
+        for (int k = 0; k < 2; k++) EXPECT_EQ(bool_combine_pair({plate, pins[k], BOOL_DIFFERENCE}), 0);
+        return plate;
+    }
+};
+
+TEST_F(Tree, AReplayGivesTheMeshOfTheBooleansAndTheirChainOrder)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    ASSERT_NE(plate->combo, 0);
+    Snapshot first = snapshot(plate);
+    EXPECT_EQ(first.chain, (std::vector<int32_t>{plate->id, pins[0]->id, pins[1]->id}));
+    EXPECT_NEAR(bool_test::figures(plate).volume, 30 * 10 * 5 - 2 * 2 * 5 - 4 * 4 * 5, 1e-6);
+    int merge = 7;
+    EXPECT_EQ(bool_rebuild_solid(plate, plate->combo, 1, 0, 1, &merge), 1);
+    EXPECT_EQ(merge, 7);
+    EXPECT_TRUE(same(first, snapshot(plate)));
+    // The links: the root names both pins as operand subtrees, each pin its partner.
+    ASSERT_EQ(plate->link_count, 2);
+    EXPECT_EQ(plate->links[0].flags, BOOL_DIFFERENCE | BL_SUBTREE);
+    EXPECT_EQ(plate->links[1].operand_id, pins[1]->id);
+    EXPECT_EQ(pins[0]->links[0].flags, BOOL_DIFFERENCE);
+    EXPECT_EQ(pins[0]->links[0].operand_id, plate->id);
+    for (SolidRecord* p : {plate, pins[0], pins[1]}) {
+        EXPECT_EQ(p->root, plate);
+        EXPECT_EQ(p->root_id, plate->id);
+        EXPECT_EQ(p->combo_work, plate->combo);
+    }
+}
+
+TEST_F(Tree, ADrawingReadWithoutChainIsRelinkedFromItsIds)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    Snapshot first = snapshot(plate);
+    // As read: the ids and links stored, no chain, no pointers.
+    for (SolidRecord* p : {plate, pins[0], pins[1]}) {
+        p->next_part = nullptr;
+        p->root = p;
+        bool_work_flags(p) &= ~BW_RESOLVED;
+        for (int i = 0; i < p->link_count; i++) p->links[i].operand = nullptr;
+    }
+    EXPECT_EQ(bool_relink_chain(plate), 1);
+    EXPECT_EQ(snapshot(plate).chain, first.chain);
+    EXPECT_EQ(plate->links[0].operand, pins[0]);
+    EXPECT_EQ(pins[1]->links[0].operand, plate);
+    EXPECT_EQ(pins[1]->root, plate);
+    EXPECT_EQ(bool_relink_chain(block(50, 50, 51, 51, 1)), 0);
+    // Read back as the readers do: the whole model evaluated again.
+    for (SolidRecord* p : {plate, pins[0], pins[1]}) sol_regen(p);
+    bool_rebuild_all(nullptr, nullptr, 0, 0);
+    EXPECT_TRUE(same(first, snapshot(plate)));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Tree, TreesThatCannotBeEvaluated)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    int32_t tree = plate->combo;
+    sol_remove(plate, 1);
+    BoolEvalRequest q = {pins[0], 0, 0, 0};
+    EXPECT_EQ(bool_eval_tree(&q), -1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Internal error v3_4");
+    messages().clear();
+    pins[1]->root_id = 0;
+    q.part = pins[1];
+    EXPECT_EQ(bool_eval_tree(&q), -1);
+    EXPECT_EQ(messages().at(0), "Internal error v3_3");
+    EXPECT_EQ(pins[1]->link_count, 0);
+    // Rebuilding what is left dissolves it with message 19.
+    messages().clear();
+    EXPECT_EQ(bool_rebuild_solid(pins[0], tree, 1, 0, 0, nullptr), -1);
+    EXPECT_EQ(pins[0]->combo, 0);
+    EXPECT_EQ(pins[0]->link_count, 0);
+    EXPECT_GT(pins[0]->vertex_count, 0);
+    EXPECT_EQ(messages().back(), msg_text(MSG(19)));
+}
+
+TEST_F(Tree, LinksThatLeadRoundInACircleFailTheEvaluation)
+{
+    // As a damaged file can give them: the pin names the plate as its
+    // operand subtree too, so the plate and the pin lead to each other.
+    SolidRecord* plate = block(0, 0, 30, 10, 5);
+    SolidRecord* pin = block(4, 4, 6, 6, 5);
+    ASSERT_EQ(bool_combine_pair({plate, pin, BOOL_DIFFERENCE}), 0);
+    ASSERT_EQ(pin->link_count, 1);
+    pin->links[0].flags |= BL_SUBTREE;
+    BoolEvalRequest q = {plate, 0, 0, 0};
+    EXPECT_EQ(bool_eval_tree(&q), -1);
+}
+
+TEST_F(Tree, ARoundingPartThatCannotBeRebuiltVanishesUndoably)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    Snapshot with_pins = snapshot(plate);
+    // A rounding tool body joined to the plate with a single link.
+    SolidRecord* tool = bool_test::solid_of(bool_test::box(1, 1, 4, 2, 2, 6));
+    tool->kind = SOL_KIND_ROUNDING;
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_JOIN, tool, plate), 1);
+    bool_add_links(BOOL_DIFFERENCE, 0, nullptr, plate, tool);
+    int32_t before = sol_undo_step;
+    BoolEvalRequest q = {plate, 0, 0, 1};
+    for (SolidRecord* p : {plate, pins[0], pins[1]}) sol_regen(p);
+    EXPECT_EQ(bool_eval_tree(&q), 2);
+    EXPECT_EQ(bool_find_solid_by_id(tool->id), nullptr);
+    EXPECT_EQ(plate->link_count, 2);
+    EXPECT_TRUE(same(with_pins, snapshot(plate)));
+    EXPECT_EQ(sol_undo_step, before + 1);
+    // The journal alone gives the part back (a replay would drop it again
+    // while its rounding cannot be rebuilt).
+    sol_host.rebuild_solid = nullptr;
+    sol_undo_redo(0);
+    EXPECT_EQ(bool_find_solid_by_id(tool->id), tool);
+    EXPECT_EQ(plate->link_count, 3);
+}
+
+TEST_F(Tree, DissolvingGivesStandAloneSolids)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    bool_dissolve(pins[1]);
+    for (SolidRecord* p : {plate, pins[0], pins[1]}) {
+        EXPECT_EQ(p->combo, 0);
+        EXPECT_EQ(p->combo_work, 0);
+        EXPECT_EQ(p->root_id, 0);
+        EXPECT_EQ(p->link_count, 0);
+        EXPECT_EQ(p->root, p);
+        EXPECT_EQ(p->next_part, nullptr);
+        EXPECT_EQ(p->vertex_count, 8);
+    }
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500, 1e-6);
+}
+
+TEST_F(Tree, CopiesOfACombination)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    int32_t tree = plate->combo, ids = sol_next_id;
+    SolidRecord* c = bool_copy_solid(plate, 0, 0);
+    ASSERT_NE(c, nullptr);
+    std::vector<SolidRecord*> parts;
+    for (SolidRecord* p = c; p; p = p->next_part) parts.push_back(p);
+    ASSERT_EQ(parts.size(), 3u);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_GE(parts[k]->id, ids);
+        EXPECT_NE(parts[k]->combo, tree);
+        EXPECT_EQ(parts[k]->combo, c->combo);
+        EXPECT_EQ(parts[k]->root, c);
+        EXPECT_EQ(parts[k]->root_id, c->id);
+    }
+    EXPECT_EQ(c->links[0].operand, parts[1]);
+    EXPECT_EQ(c->links[1].operand_id, parts[2]->id);
+    EXPECT_EQ(parts[2]->links[0].operand, c);
+    // The copy replays on its own and gives the same solid.
+    EXPECT_EQ(bool_rebuild_solid(c, c->combo, 0, 0, 0, nullptr), 1);
+    EXPECT_NEAR(bool_test::figures(c).volume, bool_test::figures(plate).volume, 1e-6);
+    EXPECT_EQ(plate->next_part, pins[0]);
+
+    SolidRecord* one = bool_copy_solid(pins[0], 1, 0);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->combo, tree);
+    EXPECT_EQ(one->root_id, plate->id);
+    EXPECT_EQ(one->link_count, 1);
+    EXPECT_EQ(one->links[0].operand_id, plate->id);
+
+    SolidRecord* alone = bool_copy_solid(pins[0], 2, 0);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->combo, 0);
+    EXPECT_EQ(alone->root_id, 0);
+    EXPECT_EQ(alone->link_count, 0);
+    EXPECT_EQ(alone->vertex_count, 8);
+    EXPECT_NEAR(bool_test::figures(alone).volume, 20, 1e-6);
+
+    pins[0]->edit_flags |= SOL_ED_REDUCED;
+    EXPECT_EQ(bool_copy_solid(pins[0], 2, 0), nullptr);
+}
+
+TEST_F(Tree, MarkingAndPruning)
+{
+    // A root with one union operand and one difference operand.
+    SolidRecord* base = block(0, 0, 10, 10, 10);
+    SolidRecord* added = block(8, 2, 14, 8, 10);
+    SolidRecord* hole = block(3, 3, 5, 5, 10);
+    ASSERT_EQ(bool_combine_pair({base, added, BOOL_UNION}), 0);
+    ASSERT_EQ(bool_combine_pair({base, hole, BOOL_DIFFERENCE}), 0);
+    bool_mark_subtree_ex(base, 0);
+    EXPECT_TRUE(bool_work_flags(base) & BW_MARKED);
+    EXPECT_TRUE(bool_work_flags(hole) & BW_MARKED);
+    EXPECT_FALSE(bool_work_flags(added) & BW_MARKED);
+    bool_mark_subtree(base);
+    EXPECT_TRUE(bool_work_flags(added) & BW_MARKED);
+
+    base->selected = 1;
+    int bits = 0;
+    bool_keep_unmarked_links(base, &bits, 0);
+    for (SolidRecord* p : {added, hole}) {
+        EXPECT_EQ(p->link_count, 0);
+        EXPECT_EQ(p->combo, 0);
+        EXPECT_EQ(p->root, p);
+        EXPECT_EQ(p->tree_flags & BT_LEFT_ALONE, (uint32_t)BT_LEFT_ALONE);
+    }
+    EXPECT_EQ(base->link_count, 0);
+    EXPECT_EQ(base->tree_flags & BT_LEFT_ALONE, 0u);
+}
+
+TEST_F(Tree, TheDifferenceCommandUndoAndRedo)
+{
+    SolidRecord* target = block(0, 0, 10, 10, 10);
+    SolidRecord* tool = block(3, 3, 7, 7, 10);
+    picks() = {tool, target};
+    bool_command(0, 0);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(target->next_part, tool);
+    double cut = bool_test::figures(target).volume;
+    EXPECT_NEAR(cut, 1000 - 160, 1e-6);
+    sol_undo_redo(0);
+    EXPECT_EQ(target->link_count, 0);
+    EXPECT_EQ(tool->link_count, 0);
+    EXPECT_EQ(target->next_part, nullptr);
+    EXPECT_NEAR(bool_test::figures(target).volume, 1000, 1e-6);
+    EXPECT_NEAR(bool_test::figures(tool).volume, 160, 1e-6);
+    sol_undo_redo(1);
+    EXPECT_EQ(target->next_part, tool);
+    EXPECT_NEAR(bool_test::figures(target).volume, cut, 1e-6);
+}
+
+TEST_F(Tree, KeepingTheToolLeavesACopyRecordedForUndo)
+{
+    SolidRecord* target = block(0, 0, 10, 10, 10);
+    SolidRecord* tool = block(3, 3, 7, 7, 10);
+    picks() = {tool, target};
+    bool_command(2, 0);
+    ASSERT_EQ(target->next_part, tool);
+    SolidRecord* kept = sol_list_head;
+    ASSERT_NE(kept, target);
+    ASSERT_NE(kept, tool);
+    EXPECT_EQ(kept->link_count, 0);
+    EXPECT_NEAR(bool_test::figures(kept).volume, 160, 1e-6);
+    sol_undo_redo(0);
+    EXPECT_EQ(bool_find_solid_by_id(kept->id), nullptr);
+}
+
+TEST_F(Tree, RefusalsLeaveTheModelAsItWas)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    SolidRecord* other = block(40, 0, 45, 5, 5);
+    // The tool has variants, one of them marked for a difference.
+    SolidRecord* variant = block(60, 0, 61, 1, 1);
+    variant->solid_flags |= 0x20;
+    other->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+    other->variants->chain[0] = variant;
+    struct {
+        SolidRecord *tool, *target;
+        int message;
+    } cases[] = {{other, other, 3994}, {pins[0], pins[1], 3993}, {plate, pins[1], 3993}};
+    for (auto& c : cases) {
+        std::string before = model_dump();
+        messages().clear();
+        picks() = {c.tool, c.target};
+        bool_command(0, 0);
+        ASSERT_EQ(messages().size(), 1u) << c.message;
+        EXPECT_EQ(messages()[0], msg_text(c.message));
+        EXPECT_EQ(model_dump(), before) << c.message;
+    }
+    free(other->variants);
+    other->variants = nullptr;
+}
+
+TEST_F(Tree, AFailedBooleanDropsItsStep)
+{
+    SolidRecord* a = block(0, 0, 10, 10, 10);
+    SolidRecord* b = block(20, 0, 30, 10, 10);
+    std::string before = model_dump();
+    picks() = {b, a};
+    bool_command(1, 0);
+    EXPECT_EQ(messages().at(0), msg_text(MSG(3953)));
+    EXPECT_EQ(a->link_count, 0);
+    EXPECT_EQ(sol_undo_list->older, nullptr);
+    EXPECT_EQ(bool_combine_pair({a, b, BOOL_UNION}), -1);
+}
+
+}  // namespace
