@@ -30,6 +30,7 @@ int v3d_gl_double_buffer_used;
 namespace {
 
 XDrawableRec* gl_window;   // the window the current context draws into
+GLenum drawn_buffer = GL_FRONT;   // where the last picture is complete
 
 bool inch_drawing() { return drw_header[DRW_HDR_UNITS] != 1; }
 
@@ -315,11 +316,19 @@ int v3d_gl_draw_all(int keep_copy, int edges)
     glFlush();
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
-    if (back) win_gl_swap(x_display, gl_window);
+    drawn_buffer = back ? GL_BACK : GL_FRONT;
+    // The copy is read from the buffer just drawn, before a swap leaves it undefined.
     if (keep_copy) {
         v3d_drop_image_cache(0);
         if (!v3d_gl_no_cache) v3d_take_image_copy_gl();
+        // Where the window system keeps a child window's OpenGL picture
+        // off the screen (Wine without a compositing manager), the copy
+        // read back from OpenGL is what shows it.
+        if (v3d_image_cache && scr_x_gcs[0])
+            XCopyArea(x_display, v3d_image_cache, gl_window, scr_x_gcs[0], 0, 0, view_px_w + 1, view_px_h + 1, 0, 0);
     }
+    if (back) win_gl_swap(x_display, gl_window);
+    drawn_buffer = GL_FRONT;
     v3d_gl_overlays();
     return 1;
 }
@@ -330,8 +339,7 @@ int v3d_gl_read_pixels(unsigned char* rgb, int width, int height)
 {
     if (!v3d_gl_ready || !rgb || width <= 0 || height <= 0) return 0;
     glFinish();
-    // After a swap the picture is in the front buffer.
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(drawn_buffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     return 1;

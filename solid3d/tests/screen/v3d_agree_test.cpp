@@ -182,6 +182,20 @@ TEST(ShadedRenderers, ZBufferAndOpenGlAgree)
     ASSERT_EQ(v3d_gl_draw_all(0, 0), 1);
     ASSERT_EQ(v3d_gl_flags & 1, 1) << "OpenGL could not be set up";
     Picture gl = gl_picture();
+
+    // With the cached copy the OpenGL picture also reaches the window
+    // through the window system (where its OpenGL output stays off screen).
+    v3d_gl_no_cache = 0;
+    win_clear_drawing();
+    ASSERT_EQ(v3d_gl_draw_all(1, 1), 1);
+    EXPECT_NE(v3d_image_cache, nullptr);
+    EXPECT_EQ(v3d_image_state, 5);
+    win_flush();
+    Picture shown = window_picture();
+    long shown_same = 0;
+    for (size_t i = 0; i < shown.rgb.size(); i++) shown_same += std::abs(shown.rgb[i] - gl.rgb[i]) <= 6;
+    EXPECT_GE(shown_same * 100, (long)shown.rgb.size() * 99);
+    v3d_drop_image_cache(0);
     v3d_gl_flags = 0;
 
     std::vector<uint8_t> lines;

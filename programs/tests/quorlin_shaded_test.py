@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Shaded solids in quorlin.exe, typed by a user on the test's own display:
+a rectangle extruded into a block shows filled with shades in the 3D view
+(display mode 3, drawn by the program's own z-buffer); "shademode" turns it
+to wireframe and back to shaded faces with edges; "iso2", "front", "rotx90",
+Ctrl+Left and a drag in "orbit" each turn the view; a macro holding a
+recorded rotation turns it to the recorded view; "glset" confirmed writes
+"system.con"; a restart with OpenGL switched on in "system.con" draws the
+block through OpenGL without a set-up failure and keeps the setting.  Screenshots are kept in the test directory.
+
+    quorlin_shaded_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "shaded_%s.png" % name))
+
+
+class Area:
+    """The drawing area of a run: its background and what differs from it."""
+
+    def __init__(self, geometry):
+        w, h = geometry[0], geometry[1]
+        self.box = (20, 70, w - 170, h - 80)
+
+    def filled(self, s):
+        x0, y0, x1, y1 = self.box
+        bg = s.px(x0 + 2, y0 + 2)
+        return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if s.px(x, y) != bg)
+
+    def differs(self, a, b):
+        x0, y0, x1, y1 = self.box
+        return sum(1 for y in range(y0, y1, 3) for x in range(x0, x1, 3) if a.px(x, y) != b.px(x, y))
+
+
+def turned(area, before, name, seconds=20):
+    """A shot once the picture differs from before (or the time is up)."""
+    path = os.path.join(WORK, "shaded_%s.png" % name)
+    e2e.park_pointer()
+    return e2e.shot_until(path, lambda s: area.differs(before, s) > 50, seconds)
+
+
+def make_block():
+    """The rectangle (100, 100)-(200, 150) extruded by 40 (the command
+    shows the 3D view); the 2D shot of the rectangle."""
+    empty = shot("empty")
+    e2e.typed_line([(100, 100), (200, 100), (200, 150), (100, 150), (100, 100)])
+    rectangle = shot("rectangle")
+    view = e2e.View(e2e.longest_run(empty, rectangle), 100)
+    e2e.command("extrude", wait=0.8)
+    e2e.type_text("i")
+    time.sleep(0.3)
+    e2e.click(view, 80, 40, wait=0.4)
+    e2e.click(view, 220, 170, wait=0.4)
+    e2e.keys("Return")
+    time.sleep(0.5)
+    e2e.typed_point(100, 100, wait=0.5)
+    e2e.type_text("40")
+    e2e.keys("Return")
+    return rectangle
+
+
+def shaded_session():
+    with e2e.running("shaded") as run:
+        if not run:
+            return
+        area = Area(run.geometry)
+        flat = make_block()
+        e2e.park_pointer()
+        solid = e2e.shot_until(os.path.join(WORK, "shaded_3d.png"), lambda s: area.filled(s) > 3000, 30)
+        filled3 = area.filled(solid)
+        check(filled3 > 3000, "view3d: the block is shown filled (%d samples off the background)" % filled3)
+        check(area.differs(flat, solid) > 1000, "view3d: the 3D picture differs from the 2D one")
+
+        e2e.command("shademode", wait=1.0)
+        wire = turned(area, solid, "wire")
+        filled0 = area.filled(wire)
+        check(filled0 * 4 < filled3, "shademode: wireframe leaves the faces empty (%d against %d)" % (filled0, filled3))
+        e2e.command("shademode", wait=1.0)
+        edged = turned(area, wire, "edged")
+        check(area.filled(edged) > 3000, "shademode again: shaded faces with their edges")
+
+        before = edged
+        for name in ("iso2", "front", "rotx90"):
+            e2e.command(name, wait=1.0)
+            now = turned(area, before, name)
+            check(area.differs(before, now) > 50, "%s turns the view" % name)
+            before = now
+
+        e2e.keys("ctrl+Left")
+        now = turned(area, before, "ctrl_left")
+        check(area.differs(before, now) > 50, "Ctrl+Left turns the view")
+        before = now
+
+        # A drag while "orbit" runs, ended with Enter.
+        w, h = run.geometry[0], run.geometry[1]
+        e2e.command("orbit", wait=1.0)
+        cx, cy = w // 3, h // 2
+        e2e.xdotool("mousemove", str(cx), str(cy))
+        time.sleep(0.3)
+        e2e.xdotool("mousedown", "1")
+        for k in range(1, 13):
+            e2e.xdotool("mousemove", str(cx + 8 * k), str(cy + 3 * k))
+            time.sleep(0.05)
+        e2e.xdotool("mouseup", "1")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        now = turned(area, before, "orbit")
+        check(area.differs(before, now) > 50, "a drag in orbit turns the view")
+
+        # The recorded view of a rotation: a quarter turn about y, as "back" gives it.
+        e2e.command("front", wait=1.0)
+        front = turned(area, now, "front_again")
+        e2e.command("back", wait=1.0)
+        back = turned(area, front, "back")
+        e2e.command("front", wait=1.0)
+        turned(area, back, "front_third")
+        e2e.play(run.dir, "turn.mcr", ["CmdN;+;261", "Transf;+;0;0;0;1;0;1;0;-1;0;0;0;0;0"])
+        played = turned(area, front, "macro")
+        check(area.differs(back, played) < 30,
+              "the macro's recorded rotation gives the recorded view (%d samples differ)" % area.differs(back, played))
+
+        # OpenGL settings confirmed as they stand: "system.con" is written.
+        con_path = os.path.join(run.dir, "cfg", "system.con")
+        since = time.time()
+        e2e.command("glset", wait=1.0)
+        check(e2e.wait_for(lambda: e2e.windows_titled("Quorlin") > 1, 20), "glset: its dialog opens")
+        e2e.keys("Return")
+        check(e2e.wait_for(lambda: os.path.exists(con_path) and os.path.getmtime(con_path) >= since - 1, 20),
+              "glset: OK writes system.con")
+        e2e.wait_for(lambda: e2e.windows_titled("Quorlin") == 1, 20)
+        time.sleep(0.5)
+        check("not built yet" not in e2e.error_log(run.dir), "the 3D commands ran: %r" % e2e.error_log(run.dir))
+        check(run.prog.poll() is None, "the program runs on")
+        e2e.quit_by_typing(run.prog)
+    return os.path.join(WORK, "shaded")
+
+
+def opengl_restart(d):
+    """The same directory started again with OpenGL switched on in the
+    OpenGL line of "system.con" (the value line after its comment)."""
+    con_path = os.path.join(d, "cfg", "system.con")
+    lines = open(con_path, "rb").read().decode("latin-1").split("\r\n")
+    at = [i for i, l in enumerate(lines) if l.startswith("#") and "double buffer" in l]
+    check(len(at) == 1 and at[0] + 1 < len(lines), "system.con holds the OpenGL line")
+    if len(at) != 1 or at[0] + 1 >= len(lines):
+        return
+    parts = lines[at[0] + 1].split(";")
+    check(len(parts) == 5, "the OpenGL line has five values: %r" % lines[at[0] + 1])
+    parts[0] = "1"
+    parts[3] = "0"   # single buffer: the picture drawn goes straight to the window
+    lines[at[0] + 1] = ";".join(parts)
+    with open(con_path, "wb") as f:
+        f.write("\r\n".join(lines).encode("latin-1"))
+    with e2e.running("shaded", prepared=True) as run:
+        if not run:
+            return
+        area = Area(run.geometry)
+        make_block()
+        e2e.park_pointer()
+        # Under Xvfb with no compositing manager Wine keeps the drawing area's
+        # OpenGL output off the X screen, so the shot is kept for a person
+        # to look at; the pictures themselves are compared by the renderer
+        # test (solid3d_render_tests) through glReadPixels.
+        time.sleep(2.0)
+        shot("opengl")
+        check("OpenGL" not in e2e.error_log(run.dir), "OpenGL was set up: %r" % e2e.error_log(run.dir))
+        e2e.quit_by_typing(run.prog)
+        text = open(con_path, "rb").read().decode("latin-1").split("\r\n")
+        check(text[at[0] + 1].startswith("1;"), "the restart read OpenGL on and kept it: %r" % text[at[0] + 1])
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    d = shaded_session()
+    if d:
+        opengl_restart(d)
+    return e2e.report("all shaded display checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
