@@ -14,7 +14,6 @@ void pal_colour_dialog();
 void imp_convert_dialog();
 void sol_cmd_delete();
 void grp_unhide_cmd();
-void sol_cmd_edit();
 void proj_to_2d_cmd(int a);
 void mass_volume_cmd();
 void fillet_cmd(int a);

@@ -90,6 +90,7 @@ static void connect_command_loop()
     ed_merge_install();
     inq_symbol_texts = sym_record_texts;
     sol_host.point_input = prof_point_input;
+    sol_host.backup_suspend = &file_backup_suspend;
     bool_host_install();
     bool_pick_install();
 }

@@ -7,7 +7,8 @@ picked with a space over one of its edges.  A second "box" proposes the
 values typed before (the tool shifts it aside); undo takes it away again.
 "solhide" hides every solid and undo shows them; "soldist" shows the distance of
 two points at the box's edge; "centre" keeps the picture; the other view
-commands end with Escape.  Screenshots of
+commands end with Escape; "soledit" opens the dialog of the primitive
+picked and OK rebuilds it.  Screenshots of
 every dialog are kept in the test directory.
 
     quorlin_primitives_test.py
@@ -158,6 +159,25 @@ def primitives():
         centred = shot("centred")
         check(e2e.differs(shown, centred, area) == 0, "centre: the picture stays where it was")
         e2e.each_command_runs(run, ["centrept", "solpoint", "solcolour", "wire", "spin"])
+
+        # Editing the primitive under the pointer: its dialog opens with its
+        # values; Enter through them and OK rebuilds it, Escape ends.
+        e2e.command("soledit", wait=0.8)
+        e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
+        time.sleep(0.5)
+        e2e.keys("space")
+        check(e2e.wait_windows("Quorlin", 2), "soledit: the picked primitive's dialog opens")
+        time.sleep(0.5)
+        shot("edit_dialog", park=False)
+        for _ in range(10):
+            if e2e.windows_titled("Quorlin") < 2:
+                break
+            e2e.keys("Return")
+            time.sleep(0.3)
+        check(e2e.wait_windows("Quorlin", 1), "soledit: OK takes the values")
+        time.sleep(0.8)
+        e2e.keys("Escape")
+        time.sleep(0.6)
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log, "the commands ran: %r" % log)

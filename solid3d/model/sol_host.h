@@ -51,10 +51,6 @@ struct SolHost {
     // (kind 12: the given alternative) for a new entry; with apply 1 the
     // solid takes the recorded one and the previous one is returned.
     void* (*membership)(int kind, SolidRecord* solid, void* recorded, int apply);
-    // The attachment value of a primitive (prim_attach_point) and the shift
-    // of a solid along its attachment (sol_edit_shift).
-    double (*attach_value)(SolidRecord* solid);
-    void (*attach_shift)(SolidRecord* solid, double delta);
     // The 3D operations' share of a drawing's 3D state (groups and the
     // interference sets and results): saved into a new record (direction
     // 0, the record returned) or restored from one (1, the record kept);
@@ -81,6 +77,9 @@ struct SolHost {
     // with pick_flags 0x10 (bool_mark_subtree, exclusive: without the
     // operands linked to the part itself); null marks the part alone.
     SolidRecord* (*copy_solid)(SolidRecord* solid, int mode1, int mode2);
+    // Automatic backups wait while this flag of the drawing files is set
+    // (file_backup_suspend); null: there are none to hold.
+    int32_t* backup_suspend;
     void (*mark_subtree)(SolidRecord* part, int exclusive);
 };
 extern SolHost sol_host;

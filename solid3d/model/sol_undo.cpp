@@ -6,9 +6,11 @@
 
 #include "core/msg_catalog.h"
 #include "model2d/ent_store.h"
+#include "solid3d/model/sol_edit.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_regen.h"
+#include "solid3d/profile/prim_cmds.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/dlg.h"
 #include "ui/ui_neighbours.h"
@@ -252,7 +254,9 @@ void apply_presence(SolidRecord* s)
 
 void apply_profile(UndoStep3D* e, SolidRecord* s)
 {
-    double before = sol_host.attach_value ? sol_host.attach_value(s) : 0;
+    int code;
+    double before, after;
+    prim_attach_point(s, &code, &before);
     swap_values(s->contour_len, e->data[0].i);
     swap_values(s->contour_count, e->data[1].i);
     if (!sol_is_kind(s, SOL_ROUNDING_TOOL)) {
@@ -276,10 +280,11 @@ void apply_profile(UndoStep3D* e, SolidRecord* s)
     swap_values(p.kind6_angle, e->profile_tail[0]);
     swap_values(p.kind6_length, e->profile_tail[1]);
     s->selected = 0;
-    double after = sol_host.attach_value ? sol_host.attach_value(s) : 0;
+    prim_attach_point(s, &code, &after);
     regen(s);
     invalidate_rounding(s);
-    if (sol_host.attach_shift && after != before) sol_host.attach_shift(s, after - before);
+    // A primitive on another solid follows the change of its offset.
+    if (code && after != before) sol_edit_shift(s, code, after - before);
     if (s->solid_flags & SOL_FL_COPY_MEMBER) {
         if (s->link_count == 0) {
             if (sol_host.sync_copies) sol_host.sync_copies(s);

@@ -15,6 +15,7 @@
 #include "solid3d/mesh/mesh_arcs.h"
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/mesh/sol_math.h"
+#include "solid3d/mesh/sol_xform.h"
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
@@ -575,4 +576,73 @@ void prim_cmd_create_on(int type)
         }
         break;
     }
+}
+
+// ------------------------------------------------------------ editing
+
+int prim_edit(SolidRecord* solid, int edit_mode, double* out_change, int* out_action, int* out_cancel)
+{
+    *out_change = 0;
+    *out_action = 0;
+    *out_cancel = 0;
+    PrimitiveParams params;
+    if (solid->primitive < 1 || prim_params_init(&params, solid->primitive - 1) != 0) {
+        prim_params_free(&params);
+        return 0;
+    }
+    // The old shape stays in view, marked, while the values are edited.
+    SolidRecord* shown = sol_host.copy_solid ? sol_host.copy_solid(solid, 0, 2) : nullptr;
+    if (shown) {
+        shown->group_flags |= 0x1;
+        shown->state_flags |= 0x1;
+    }
+    v3d_redraw(1, 1);
+    ProfileSolidParams kept = solid->profile_params;
+    for (int k = 0; k < params.n_params && k < solid->param_count; k++) {
+        params.params[k].value = solid->params[k];
+        params.params[k].has_value = 1;
+    }
+    int result = 0;
+    for (;;) {
+        if (prim_dialog(&params, edit_mode, 1, out_change, out_action) == 1) {
+            result = 1;
+            break;
+        }
+        if (!sys_go_on) {
+            *out_cancel = 1;
+            break;
+        }
+        if (prim_make_profile(&params, 1) == -1) {
+            if (sol_host.message) sol_host.message(msg_text(MSG(5299)), 0);
+            else dlg_message(msg_text(MSG(5299)), 0);
+            if (sys_go_on) continue;
+            *out_cancel = 1;
+            result = -1;
+            break;
+        }
+        ProfileSolidParams pp = kept;
+        ProfileElement* elements = nullptr;
+        int32_t* contours = nullptr;
+        int32_t words = 0, kind6 = 0;
+        prof_build_solid(0, params.solid_kind, &elements, &contours, &words, &pp, &kind6, 0);
+        prim_make_profile(nullptr, 0);
+        if (contours) {
+            prof_elems_free(solid->profile_elems);
+            solid->profile_elems = elements;
+            prim_profile_extent(&params, &pp);
+            bool alone = solid->link_count == 0;
+            sol_reprofile(solid, contours, words, &pp, alone ? 1 : 0);
+            if (alone) sol_apply_transform(solid);
+            keep_values(solid, &params);
+            free(contours);
+        } else {
+            prof_elems_free(elements);
+        }
+        break;
+    }
+    prim_params_free(&params);
+    if (shown) sol_remove(shown, 1);
+    if (result == 0 && sys_go_on && solid->link_count == 0) sol_project(solid);
+    if (!sys_go_on || result == -1) v3d_redraw(1, 1);
+    return result;
 }

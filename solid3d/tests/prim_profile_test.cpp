@@ -12,6 +12,7 @@
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_edit.h"
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/profile/prim_params.h"
 #include "profile_build.h"
@@ -353,4 +354,28 @@ TEST(PrimitivePictures, EachTypeHasADrawingAsItsPicture)
         expect_picture_drawing(std::string(bin) + "/vol3/" + p.picture);
         prim_params_free(&p);
     }
+}
+
+TEST_F(Primitives, AShiftAlongTheSolidsOwnAxisMovesItAndItsOffset)
+{
+    Params box(PRIM_BOX, {10, 20, 30});
+    bool retry;
+    SolidRecord* s = prim_build_solid(&box.p, nullptr, &retry);
+    ASSERT_NE(s, nullptr);
+    sol_xf_identity(&s->placement);
+    s->placement.t = {1, 2, 3};
+    sol_edit_shift(s, 3, 10);
+    EXPECT_NEAR(s->placement.t.z, 3 - 10, 1e-12);
+    EXPECT_NEAR(s->placement.t.x, 1, 1e-12);
+    EXPECT_NEAR(s->profile_params.offset[2], 10, 1e-12);
+    // Turned a quarter about z, its x axis points along y.
+    ViewAngles quarter = {3.14159265358979323846 / 2, 0, 0, {0, 0, 0}};
+    sol_xf_from_angles(&quarter, &s->placement);
+    sol_edit_shift(s, 1, 4);
+    EXPECT_NEAR(std::fabs(s->placement.t.y), 4, 1e-9);
+    EXPECT_NEAR(s->placement.t.x, 0, 1e-9);
+    EXPECT_NEAR(s->profile_params.offset[0], 4, 1e-12);
+    sol_edit_shift(s, 0, 5);   // no such axis: nothing moves
+    EXPECT_NEAR(s->profile_params.offset[0], 4, 1e-12);
+    sol_remove(s, 3);
 }

@@ -214,6 +214,68 @@ TEST_F(PrimitiveCommands, TheShaftsBoxesOfOneEndExcludeEachOther)
     prim_params_free(&p);
 }
 
+TEST_F(PrimitiveCommands, EditingAPrimitiveOffersItsValuesAndRebuildsIt)
+{
+    PrimitiveParams p;
+    prim_params_init(&p, PRIM_BOX);
+    const double values[3] = {10, 20, 30};
+    for (int k = 0; k < 3; k++) p.params[k].value = values[k];
+    bool retry;
+    SolidRecord* s = prim_build_solid(&p, nullptr, &retry);
+    prim_params_free(&p);
+    ASSERT_NE(s, nullptr);
+    s->params = (double*)calloc(3, sizeof(double));
+    memcpy(s->params, values, sizeof values);
+    s->param_count = 3;
+    s->primitive = PRIM_BOX + 1;
+    s->param_flags = 1;   // as after an earlier profile edit
+    sol_insert(s, 1);
+    const int vertices = s->vertex_count;
+    std::vector<std::string> offered;
+    double change = -1, cancel_change = 0;
+    int action = -1, cancel = -1;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            for (const char* l : {"z", "x", "y"}) offered.push_back(field_shown(d.form, l));
+            ::enter(d, "z", "25");
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+        });
+        EXPECT_EQ(prim_edit(s, 1, &change, &action, &cancel), 0);
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"10", "20", "30"}));
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(action, 0);   // a box is tied to no other solid
+    EXPECT_EQ(s->params[0], 25);
+    EXPECT_DOUBLE_EQ(s->profile_params.extent, 25);
+    EXPECT_EQ(s->param_flags & 1, 0);
+    EXPECT_EQ(s->vertex_count, vertices);
+    EXPECT_EQ(solids(), 1);   // the copy shown meanwhile is gone
+    // The profile button closes the dialog with 1; Cancel leaves it all.
+    next_command();
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(4925));
+            eventually([] { return dlg_count() == 0; });
+        });
+        EXPECT_EQ(prim_edit(s, 2, &cancel_change, &action, &cancel), 1);
+    }
+    next_command();
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            ::enter(d, "z", "40");
+            press(d, m(2837));
+            eventually([] { return dlg_count() == 0; });
+        });
+        EXPECT_EQ(prim_edit(s, 1, &cancel_change, &action, &cancel), 0);
+    }
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(s->params[0], 25);
+}
+
 using ViewCommandsOnScreen = PrimitiveCommands;
 
 TEST_F(ViewCommandsOnScreen, CentringAnEmptyModelSaysSoAndKeepsTheView)
