@@ -47,8 +47,6 @@ void link_options_dlg();
 void grp_merged_cmd();
 void v3d_cmd_spin();
 void pal_apply_palette_cmd();
-void tol_frame_cmd();
-void weld_seam_marks_cmd();
 void attr_edit_cmd();
 void attr_export_catalogue_cmd();
 void attr_by_name_cmd();

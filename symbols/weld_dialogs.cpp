@@ -68,13 +68,25 @@ void weld_field_text(DialogForm* f, int field, int fired, const char* fired_text
     else dlg_get_value(f, nullptr, text, DLG_WHAT_TEXT, field);
 }
 
-int weld_canvas_preview(DialogForm* f, int canvas, WeldSymbolState* s, double width, double height, Pt2 knee)
+void weld_canvas_begin(DialogForm* f, int canvas, double width, double height)
 {
     dlg_canvas_select(f, 2, canvas);
     dlg_canvas_select(f, 1, canvas);
     const ViewWindow v = {0, 0, width, height};
     view_zoom_rect = view_zoom_req = view_canvas = view_zoom_copy = v;
     view_update_mapping();
+}
+
+int weld_item_index(const int* items, int count, int item)
+{
+    for (int k = 0; k < count; ++k)
+        if (items[k] == item) return k;
+    return -1;
+}
+
+int weld_canvas_preview(DialogForm* f, int canvas, WeldSymbolState* s, double width, double height, Pt2 knee)
+{
+    weld_canvas_begin(f, canvas, width, height);
     s->point1 = {1, 1};
     s->point2 = knee;
     weld_add_mode = 0;

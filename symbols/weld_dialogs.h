@@ -45,6 +45,11 @@ void cfgdlg_weld_option();
 // (0, 0) to (width, height); the record's points become (1, 1) and knee;
 // a copy with the preview sizes is drawn.  What the geometry returns.
 int weld_canvas_preview(DialogForm* f, int canvas, WeldSymbolState* s, double width, double height, Pt2 knee);
+// Clears the canvas, selects it for drawing and sets the view to the world
+// window from (0, 0) to (width, height); dlg_canvas_select with 0 ends it.
+void weld_canvas_begin(DialogForm* f, int canvas, double width, double height);
+// The place of item in a list of item numbers, or -1.
+int weld_item_index(const int* items, int count, int item);
 
 // The closing row of the symbol dialogs: OK, Back and Cancel on one row,
 // after the reset button (message 6219) when defaults is given.
