@@ -19,6 +19,7 @@
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "symbols/tol_dialogs.h"
 #include "symbols/tol_geometry.h"
 #include "symbols/tol_state.h"
 #include "symbols/weld_dialogs.h"
@@ -54,7 +55,7 @@ struct Dialog {
     DialogForm* f = nullptr;
     int canvas = -1, kind1 = -1, kind2 = -1, kind_on = -1, row_label = -1;
     int fields[5] = {-1, -1, -1, -1, -1}, datum_a = -1, datum_b = -1;
-    int next = -1, prev = -1, target = -1, style = -1, defaults = -1;
+    int next = -1, prev = -1, target = -1, style = -1, layout = -1, defaults = -1;
     int picture = -1, memory = -1, take = -1, ok = -1, back = -1, cancel = -1;
     int canvas_w = 0, canvas_h = 0;
     double picture_w = 0, picture_h = 0;
@@ -164,6 +165,8 @@ bool build(Dialog& d, Run& r)
     dlg_align_item_row(*f, d.target, d.next);
     brk(1);
     d.style = in(dlg_add_button(f, 3, m(MSG(6197)), "", 0, 0, 1, 1, 0, -1), 1);
+    brk(1);
+    d.layout = in(dlg_add_button(f, 3, m(MSG(6198)), "", 0, 0, 1, 1, 0, -1), 1);
     brk(1);
     d.defaults = in(dlg_add_button(f, 3, m(MSG(6219)), "", 0, 0, 1, 1, 0, -1), 1);
     brk(1);
@@ -427,6 +430,8 @@ bool run_dialog(Run& r)
             w.text_height = s.height, w.text_slant = s.slant, w.text_width_factor = s.width_factor;
             w.text_font = (int32_t)s.font, w.text_level = (int32_t)s.level;
             w.text_line_type = (int32_t)s.line_type, w.text_colour = (int32_t)s.colour;
+        } else if (item == d.layout) {
+            tol_layout_dialog(&w);
         } else if (item == d.picture) {
             const int x = (int16_t)(value & 0xFFFF), y = (int16_t)((value >> 16) & 0xFFFF);
             if (!menu_click(d, r, x, y)) {

@@ -9,6 +9,7 @@
 // so that the command stops; a dialog that edits a copy writes it back only
 // on OK.
 #pragma once
+#include "symbols/weld_service.h"
 #include "symbols/weld_state.h"
 #include "ui/dlg.h"
 
@@ -34,6 +35,12 @@ int weld_process_dialog(WeldSymbolState* s);
 void weld_layout_dialog(WeldSymbolState* s);
 void weld_attr_dialog(WeldSymbolState* s);
 void weld_arrow_dialog(WeldSymbolState* s);
+// The pen, size and shape of an arrowhead: plain (the welding symbol's
+// arrow), with the switch to a datum triangle (shape + 10), or of a datum
+// triangle itself (a whole-number size, filled 1.0 or open 2.0).  The
+// chosen pen is taken only by OK; size and shape as soon as they are given.
+enum { WELD_ARROW_PLAIN, WELD_ARROW_OR_TRIANGLE, WELD_ARROW_TRIANGLE };
+void weld_arrow_style_dialog(WeldArrowStyle* s, int variant);
 // 1 when the first tail line was accepted at least once.
 int weld_tail_lines_dialog(WeldSymbolState* s);
 // 1 after OK or Back, 0 after Cancel.

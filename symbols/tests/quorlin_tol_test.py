@@ -35,7 +35,7 @@ KIND_DATUM = 2
 TOLERANCE, DATUM1 = 3, 6
 LETTER = 8
 NEXT_ROW = 10
-OK = 17
+OK = 18
 # Of the seam-mark dialog.
 SEAM_SIZE, SEAM_COUNT, SEAM_OK = 3, 4, 5
 

@@ -24,6 +24,7 @@
 #include "model2d/view_map.h"
 #include "symbols/weld_service.h"
 #include "symbols/weld_state.h"
+#include "ui/dlg.h"
 
 namespace sym_test {
 
@@ -69,6 +70,15 @@ inline void write_file(const std::string& path, const std::string& text)
 }
 
 inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The picture items of a form, in their order.
+inline std::vector<DlgPicture*> pictures_of(DialogForm* f)
+{
+    std::vector<DlgPicture*> out;
+    for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it))
+        if (it->kind == DLG_PICTURE) out.push_back(reinterpret_cast<DlgPicture*>(it));
+    return out;
+}
 
 inline std::string bin_dir()
 {

@@ -19,6 +19,7 @@
 #include "model2d/scr_font.h"
 #include "symbols/tests/sym_fixture.h"
 #include "symbols/tol_cmd.h"
+#include "symbols/tol_dialogs.h"
 #include "symbols/tol_geometry.h"
 #include "symbols/tol_state.h"
 #include "symbols/weld_seam.h"
@@ -567,6 +568,115 @@ TEST_F(Tol, TheFrameCommandPlacesATwoRowFrameAndRestoresTheConstraint)
     EXPECT_NEAR(lines[0].reals.back(), lines[0].reals[lines[0].reals.size() - 3], 1e-9);
     EXPECT_NEAR(lines[1].reals[0], lines[0].reals[lines[0].reals.size() - 2], 1e-9);
     for (const Ent& x : e) EXPECT_NE(x.colour, 10) << "stored in the real pens";
+}
+
+// ------------------------------------------------------------ dialogs
+
+bool disabled(DialogForm* f, int index) { return (dlg_item_at(f, index)->flags & DLG_F_DISABLED) != 0; }
+
+TEST_F(Tol, TheDialogReachesRowFiveAndAClickedCharacteristicFillsColumnZero)
+{
+    std::string rows;
+    bool next_off = false, prev_off_at_start = false;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            const int next = item_of(d.form, DLG_PUSH, m(MSG(6274)));
+            const int prev = item_of(d.form, DLG_PUSH, m(MSG(6275)));
+            prev_off_at_start = disabled(d.form, prev);
+            const int label = item_of(d.form, DLG_LABEL, m(MSG(6326)));
+            for (int r = 1; r <= 5; ++r) {
+                ::enter(d, m(MSG(6269)), std::to_string(r));
+                // The focus on a datum-reference field: a "Z" cell still
+                // goes to the row's characteristic.
+                click_item(d, item_of(d.form, DLG_FIELD, m(MSG(6272))));
+                if (r == 3) {
+                    std::vector<DlgPicture*> p = pictures_of(d.form);
+                    EXPECT_EQ(p.size(), 1u);
+                    if (p.size() == 1) {
+                        eventually([&] { return p[0]->child_window != nullptr; });
+                        // Cell 2, 2 of the 5 x 4 grid: parallelism.
+                        post_click(p[0]->child_window, (int)(1.5 * p[0]->width / 5), (int)(1.5 * p[0]->height / 4));
+                    }
+                }
+                press(d, m(MSG(6274)));
+                const std::string want = m(MSG(6326)) + std::to_string(std::min(r + 1, 5));
+                eventually([&] { return label_shown(d.form, label) == want; });
+                rows += label_shown(d.form, label) + ";";
+            }
+            next_off = disabled(d.form, next);
+            long closed = win_closes_done;
+            press(d, m(MSG(6160)));
+            eventually([&] { return dlg_count() == 0 && win_closes_done > closed; });
+            eventually([] { return inp_point_active != 0; });
+            post_char(drawing_window, 27);
+        });
+        tol_frame_cmd();
+    }
+    EXPECT_TRUE(prev_off_at_start);
+    EXPECT_EQ(rows, m(6326) + "2;" + m(6326) + "3;" + m(6326) + "4;" + m(6326) + "5;" + m(6326) + "5;");
+    EXPECT_TRUE(next_off) << "row 5 is the last";
+    TolFrameState s{};
+    ASSERT_EQ(tol_settings_read("", &s), 1);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(s.cells[1][r].text, std::to_string(r + 1)) << r;
+    EXPECT_STREQ(s.cells[0][2].symbol_file, "tol.sym");
+    EXPECT_EQ(s.cells[0][2].symbol_no, 7);
+    EXPECT_EQ(s.cells[4][2].symbol_no, 0);
+    EXPECT_TRUE(stored().empty()) << "Esc at the first point places nothing";
+}
+
+TEST_F(Tol, TheArrowDialogSwitchesToTheTriangleAndBackKeepsTheShape)
+{
+    TolArrowStyle a = {{1, 1, 3}, 5.0, 4.0};
+    for (double want : {14.0, 4.0}) {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(MSG(6321)));
+            eventually([&] { return a.shape == want; });
+            press(d, m(MSG(6200)));
+        });
+        tol_arrow_dialog(&a);
+        EXPECT_DOUBLE_EQ(a.shape, want);
+    }
+    TolArrowStyle t = {{1, 1, 3}, 5.0, 1.0};
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(MSG(6328)));
+            eventually([&] { return t.shape == 2.0; });
+            ::enter(d, m(MSG(6248)), "2.75");
+            press(d, m(MSG(6160)));
+        });
+        tol_triangle_dialog(&t);
+    }
+    EXPECT_DOUBLE_EQ(t.size, 2.0) << "a whole number";
+    EXPECT_DOUBLE_EQ(t.shape, 2.0);
+}
+
+TEST_F(Tol, TheLayoutDialogReadsItsMarginsBackAndDefaultsThenBackChangeNothing)
+{
+    TolFrameState s = frame();
+    s.margin_v = 0.333;
+    s.frame_box_pen = {4, 2, 9};
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(MSG(6219)));
+            press(d, m(MSG(6200)));
+        });
+        tol_layout_dialog(&s);
+    }
+    EXPECT_DOUBLE_EQ(s.margin_v, 0.333);
+    EXPECT_EQ(s.frame_box_pen.colour, 4);
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(MSG(6160)));
+        });
+        tol_layout_dialog(&s);
+    }
+    EXPECT_DOUBLE_EQ(s.margin_v, 0.33);
+    EXPECT_EQ(s.frame_box_pen.colour, 4);
 }
 
 }  // namespace

@@ -890,14 +890,6 @@ TEST_F(Weld, AFailedSaveStillPlacesTheSymbolAsAcceptedAndDeleteStepsBack)
 namespace {
 
 // The picture items of a form, in order.
-std::vector<DlgPicture*> pictures_of(DialogForm* f)
-{
-    std::vector<DlgPicture*> out;
-    for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it))
-        if (it->kind == DLG_PICTURE) out.push_back(reinterpret_cast<DlgPicture*>(it));
-    return out;
-}
-
 TEST_F(Weld, ClicksIntoThePicturesChooseTheSymbolsOfEachSide)
 {
     {
