@@ -690,6 +690,9 @@ struct Placement {
                     due = true;
                     step = LEADER;
                 } else if (o == BACK) {
+                    inp_enter_ends = 0;
+                    inp_back = 0;
+                    sys_go_on = 1;
                     scr_prompt_clear();
                     weld_add_mode = 0;
                     again = true;

@@ -679,4 +679,99 @@ TEST_F(Tol, TheLayoutDialogReadsItsMarginsBackAndDefaultsThenBackChangeNothing)
     EXPECT_EQ(s.frame_box_pen.colour, 4);
 }
 
+TEST_F(Tol, EveryEndingOfAFramePlacementRestoresTheConstraintAndSystemCon)
+{
+    enum Ending { ESC_AT_LEADER, DELETE_AT_FIRST, ENTER_TWICE };
+    for (Ending ending : {ESC_AT_LEADER, DELETE_AT_FIRST, ENTER_TWICE}) {
+        SCOPED_TRACE(ending);
+        ASSERT_TRUE(eventually([] { return dlg_count() == 0; }));
+        next_command();
+        drw_clear_model(0);
+        // A suspended constraint, so that the points are taken as clicked.
+        inp_cursor_mode = -2;
+        inp_constraint_hold = 1;
+        constraint_input_option = 2;
+        ASSERT_EQ(con_write_system(), 0);
+        const std::string before = ui_file_text((dir + "system.con").c_str());
+        bool constrained = false;
+        {
+            User user([&] {
+                Shown d = dialogs_open(1);
+                long closed = win_closes_done;
+                press(d, m(MSG(6160)));
+                EXPECT_TRUE(eventually([&] { return dlg_count() == 0 && win_closes_done > closed; }));
+                EXPECT_TRUE(eventually([] { return inp_point_active != 0; }));
+                EXPECT_TRUE(eventually([] { return constraint_input_option == 0 && inp_cursor_mode == 0; }));
+                constrained = constraint_input_option == 0 && inp_cursor_mode == 0;
+                if (ending == DELETE_AT_FIRST) {
+                    step_back();
+                    Shown again = dialogs_open(1);
+                    long shut = win_closes_done;
+                    press(again, m(MSG(6161)));
+                    EXPECT_TRUE(eventually([&] { return dlg_count() == 0 && win_closes_done > shut; }));
+                    return;
+                }
+                click(20, 20);
+                EXPECT_TRUE(eventually([] { return std::fabs(inp_last_point[0] - 20) < 1; }));
+                EXPECT_TRUE(eventually([] { return inp_point_active != 0 && std::abs(inp_cursor_mode) == 1; }));
+                if (ending == ESC_AT_LEADER) {
+                    post_char(drawing_window, 27);
+                    return;
+                }
+                post_char(drawing_window, 13);   // the second point where the pointer is
+                EXPECT_TRUE(eventually([] { return inp_point_active != 0; }));
+                post_char(drawing_window, 13);
+            });
+            tol_frame_cmd();
+        }
+        EXPECT_TRUE(constrained) << "the placement runs with its own constraint";
+        EXPECT_EQ(inp_cursor_mode, -2);
+        EXPECT_EQ(inp_constraint_hold, 1);
+        EXPECT_EQ(constraint_input_option, 2);
+        EXPECT_EQ(ui_file_text((dir + "system.con").c_str()), before);
+        EXPECT_EQ(of_type(stored(), ENT_ARROW).size(), ending == ENTER_TWICE ? 1u : 0u);
+    }
+    inp_cursor_mode = 0;
+    inp_constraint_hold = 0;
+    constraint_input_option = 0;
+}
+
+TEST_F(Tol, ADatumTargetIsPlacedByItsTargetPointAndCentre)
+{
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            press(d, m(MSG(6277)));
+            press(d, m(MSG(6280)));
+            eventually([&] { return !disabled(d.form, item_of(d.form, DLG_FIELD, m(MSG(6279)))); });
+            ::enter(d, m(MSG(6278)), "A1");
+            ::enter(d, m(MSG(6279)), "12x12");
+            long closed = win_closes_done;
+            press(d, m(MSG(6160)));
+            eventually([&] { return dlg_count() == 0 && win_closes_done > closed; });
+            eventually([] { return inp_point_active != 0; });
+            click(10, 10);
+            eventually([] { return std::fabs(inp_last_point[0] - 10) < 1; });
+            eventually([] { return inp_point_active != 0; });
+            click(40, 30);
+            eventually([] { return std::fabs(inp_last_point[0] - 40) < 1; });
+            eventually([] { return inp_point_active != 0; });
+            post_char(drawing_window, 13);
+        });
+        tol_frame_cmd();
+    }
+    std::vector<Ent> e = stored();
+    std::vector<Ent> arcs = of_type(e, ENT_ARC), arrows = of_type(e, ENT_ARROW), texts = of_type(e, ENT_TEXT);
+    ASSERT_EQ(arcs.size(), 1u);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_NEAR(arcs[0].reals[0], 40, 0.5);
+    EXPECT_NEAR(arcs[0].reals[1], 30, 0.5);
+    EXPECT_NEAR(arrows[0].reals[2], 10, 0.5) << "the tip on the target point";
+    EXPECT_NEAR(arrows[0].reals[3], 10, 0.5);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, "12x12");
+    EXPECT_EQ(of_type(e, ENT_LINE).size(), 3u) << "diameter, leader and the flag of the long upper text";
+    for (const Ent& x : e) EXPECT_NE(x.colour, 10) << "stored in the real pens";
+}
+
 }  // namespace
