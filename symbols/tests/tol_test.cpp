@@ -14,6 +14,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "files/formats/file_safe.h"
 #include "command/inp_track.h"
 #include "draft2d/tests/dialog_user.h"
 #include "model2d/scr_font.h"
@@ -772,6 +773,39 @@ TEST_F(Tol, ADatumTargetIsPlacedByItsTargetPointAndCentre)
     EXPECT_EQ(texts[1].text, "12x12");
     EXPECT_EQ(of_type(e, ENT_LINE).size(), 3u) << "diameter, leader and the flag of the long upper text";
     for (const Ent& x : e) EXPECT_NE(x.colour, 10) << "stored in the real pens";
+}
+
+TEST_F(Tol, AFailedSaveSaysSoAndTheFrameIsStillPlacedAsAccepted)
+{
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            ::enter(d, m(MSG(6269)), "0.02");
+            long closed = win_closes_done;
+            file_safe_test_fail = FILE_SAFE_FAIL_OPEN;
+            press(d, m(MSG(6160)));
+            Shown box = dialogs_open(2);
+            post_char(box.window, 13);
+            eventually([&] { return dlg_count() == 0 && win_closes_done > closed + 1; });
+            eventually([] { return inp_point_active != 0; });
+            click(20, 20);
+            eventually([] { return std::fabs(inp_last_point[0] - 20) < 1; });
+            eventually([] { return inp_point_active != 0 && std::abs(inp_cursor_mode) == 1; });
+            click(40, 22);
+            eventually([] { return std::fabs(inp_last_point[0] - 40) < 1; });
+            eventually([] { return inp_point_active != 0; });
+            post_char(drawing_window, 13);
+            eventually([] { return inp_point_active != 0; });
+            post_char(drawing_window, 13);
+        });
+        tol_frame_cmd();
+    }
+    file_safe_test_fail = 0;
+    EXPECT_FALSE(exists(dir + "tol.con")) << "nothing was saved";
+    std::vector<Ent> texts = of_type(stored(), ENT_TEXT);
+    ASSERT_EQ(texts.size(), 1u) << "the frame is placed from the record accepted";
+    EXPECT_EQ(texts[0].text, "0.02");
+    EXPECT_EQ(texts[0].colour, 7) << "no preview colour reaches the drawing";
 }
 
 }  // namespace
