@@ -31,3 +31,20 @@ add_custom_target(weld_symbols ALL DEPENDS ${WELD_SYMBOL_FILES} ${WELD_PANEL_FIL
 q_install_lib(${WELD_SYMBOL_FILES} SUBDIR symbols)
 q_install_lib(${WELD_PANEL_FILES} SUBDIR panels)
 q_install_lib(${PROJECT_SOURCE_DIR}/data/symbols/technum.dat SUBDIR data)
+
+# The tolerance symbols: the library tol.sym (lib/symbols) and the picture
+# menu tol1 (lib/panels), from data/symbols/tol.txt.
+set(TOL_SOURCE ${PROJECT_SOURCE_DIR}/data/symbols/tol.txt)
+set(TOL_SYMBOL_FILES ${CMAKE_BINARY_DIR}/symbols/tol.sym)
+set(TOL_PANEL_FILES ${CMAKE_BINARY_DIR}/panels/tol1.glm ${CMAKE_BINARY_DIR}/panels/tol1.dwb)
+add_custom_command(
+  OUTPUT ${TOL_SYMBOL_FILES} ${TOL_PANEL_FILES}
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/gen_weld_menus.py ${TOL_SOURCE} ${CMAKE_BINARY_DIR}/symbols
+          ${CMAKE_BINARY_DIR}/panels
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_weld_menus.py ${PROJECT_SOURCE_DIR}/tools/gen_symbols.py
+          ${PROJECT_SOURCE_DIR}/tools/gen_pictures.py ${TOL_SOURCE}
+  COMMENT "Tolerance symbol library and picture menu"
+  VERBATIM)
+add_custom_target(tol_symbols ALL DEPENDS ${TOL_SYMBOL_FILES} ${TOL_PANEL_FILES})
+q_install_lib(${TOL_SYMBOL_FILES} SUBDIR symbols)
+q_install_lib(${TOL_PANEL_FILES} SUBDIR panels)

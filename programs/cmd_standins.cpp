@@ -48,8 +48,6 @@ void link_reload_cmd() { cmd_not_built(__func__, "()"); }
 void link_options_dlg() { cmd_not_built(__func__, "()"); }
 void grp_merged_cmd() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
-void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
-void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }
 void attr_edit_cmd() { cmd_not_built(__func__, "()"); }
 void attr_export_catalogue_cmd() { cmd_not_built(__func__, "()"); }
 void attr_by_name_cmd() { cmd_not_built(__func__, "()"); }

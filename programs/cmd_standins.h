@@ -38,8 +38,6 @@ void link_reload_cmd();
 void link_options_dlg();
 void grp_merged_cmd();
 void pal_apply_palette_cmd();
-void tol_frame_cmd();
-void weld_seam_marks_cmd();
 void attr_edit_cmd();
 void attr_export_catalogue_cmd();
 void attr_by_name_cmd();

@@ -50,6 +50,8 @@
 #include "solid3d/view/v3d_view.h"
 #include "symbols/weld_cmd.h"
 #include "symbols/weld_dialogs.h"
+#include "symbols/weld_seam.h"
+#include "symbols/tol_cmd.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/inquiry/inq_cmds.h"
 #include "draft2d/inquiry/inq_list.h"

@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "model2d/view_map.h"
+#include "symbols/tol_geometry.h"
 #include "symbols/weld_geometry.h"
 #include "symbols/weld_service.h"
 #include "ui/dlg.h"
@@ -132,4 +133,27 @@ void weld_memory_dialog(WeldSymbolState* s)
         },
     };
     sym_memory_dialog(weld, s);
+}
+
+void tol_memory_dialog(TolFrameState* s)
+{
+    static const SymMemoryKind tol = {
+        "tolmem", sizeof(TolFrameState),
+        [](const char* path, void* r) { return tol_settings_read(path, (TolFrameState*)r); },
+        [](const char* path, void* r) { return tol_settings_write(path, (TolFrameState*)r); },
+        [](void* r) {
+            TolFrameState* t = (TolFrameState*)r;
+            if (t->kind == TOL_FRAME) {
+                static const double lx[4] = {1, 10, 15, 15}, ly[4] = {0.4, 4, 4, 4.8};
+                for (int i = 0; i < 4; ++i) t->leader_x[i] = lx[i], t->leader_y[i] = ly[i];
+                t->leader_x[9] = 7;
+                t->leader_count = 20;
+                t->frame_x = 200;
+                t->frame_y = 16;
+            }
+            tol_state_reset(t, TOL_RESET_FROM_INCH);
+            tol_build_symbol(t);
+        },
+    };
+    sym_memory_dialog(tol, s);
 }

@@ -175,13 +175,6 @@ bool build_dialog(MainDialog& d, Run& r)
     return true;
 }
 
-int radio_index(const int* radios, int count, int item)
-{
-    for (int k = 0; k < count; ++k)
-        if (radios[k] == item) return k;
-    return -1;
-}
-
 // The dialog; true when the symbol is to be placed.
 bool run_dialog(Run& r)
 {
@@ -202,7 +195,7 @@ bool run_dialog(Run& r)
         if (item < 0) {
         } else if (item == d.take) {
             store_texts(d, r);
-        } else if ((k = radio_index(d.fields, 4, item)) >= 0) {
+        } else if ((k = weld_item_index(d.fields, 4, item)) >= 0) {
             if (k == 0) {
                 char t[DLG_TEXT_SIZE];
                 weld_field_text(d.f, d.fields[0], item, text, t);
@@ -214,7 +207,7 @@ bool run_dialog(Run& r)
                 field_into(d, r, k, text, item);
                 dlg_set_item_flags(d.f, d.fields[(k + 1) % 4], 6);
             }
-        } else if ((k = radio_index(d.side, 2, item)) >= 0) {
+        } else if ((k = weld_item_index(d.side, 2, item)) >= 0) {
             if (k != r.side) {
                 store_texts(d, r);
                 dlg_switch_radio(d.f, item, &d.side_on);
@@ -222,13 +215,13 @@ bool run_dialog(Run& r)
                 show_texts(d, r);
                 dlg_set_item_flags(d.f, d.fields[0], 6);
             }
-        } else if ((k = radio_index(d.dash, 3, item)) >= 0) {
+        } else if ((k = weld_item_index(d.dash, 3, item)) >= 0) {
             dlg_switch_radio(d.f, item, &d.dash_on);
             w.dash_line = k;
-        } else if ((k = radio_index(d.knee, 4, item)) >= 0) {
+        } else if ((k = weld_item_index(d.knee, 4, item)) >= 0) {
             dlg_switch_radio(d.f, item, &d.knee_on);
             w.knee_mark = k;
-        } else if ((k = radio_index(d.tail, 4, item)) >= 0) {
+        } else if ((k = weld_item_index(d.tail, 4, item)) >= 0) {
             int chosen = k == 0 ? 1
                          : k == 1 ? weld_process_dialog(&w)
                          : k == 2 ? weld_tail_lines_dialog(&w)

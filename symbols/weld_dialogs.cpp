@@ -22,6 +22,7 @@
 #include "symbols/weld_geometry.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
+#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {
@@ -68,13 +69,25 @@ void weld_field_text(DialogForm* f, int field, int fired, const char* fired_text
     else dlg_get_value(f, nullptr, text, DLG_WHAT_TEXT, field);
 }
 
-int weld_canvas_preview(DialogForm* f, int canvas, WeldSymbolState* s, double width, double height, Pt2 knee)
+void weld_canvas_begin(DialogForm* f, int canvas, double width, double height)
 {
     dlg_canvas_select(f, 2, canvas);
     dlg_canvas_select(f, 1, canvas);
     const ViewWindow v = {0, 0, width, height};
     view_zoom_rect = view_zoom_req = view_canvas = view_zoom_copy = v;
     view_update_mapping();
+}
+
+int weld_item_index(const int* items, int count, int item)
+{
+    for (int k = 0; k < count; ++k)
+        if (items[k] == item) return k;
+    return -1;
+}
+
+int weld_canvas_preview(DialogForm* f, int canvas, WeldSymbolState* s, double width, double height, Pt2 knee)
+{
+    weld_canvas_begin(f, canvas, width, height);
     s->point1 = {1, 1};
     s->point2 = knee;
     weld_add_mode = 0;
@@ -431,26 +444,47 @@ void weld_attr_dialog(WeldSymbolState* s)
 
 // ------------------------------------------------------------ arrowhead
 
-void weld_arrow_dialog(WeldSymbolState* s)
+void weld_arrow_style_dialog(WeldArrowStyle* s, int variant)
 {
+    const bool triangle = variant == WELD_ARROW_TRIANGLE, switchable = variant == WELD_ARROW_OR_TRIANGLE;
     int colour = -1, line_type = -1, level = -1;
     DialogForm* f = dlg_new(m(MSG(6152)));
-    dlg_add_label(&f, m(MSG(6262)), 20, -1);
+    dlg_add_label(&f, m(triangle ? MSG(6321) : MSG(6262)), 20, -1);
     dlg_add_row_break(&f);
-    int colour_button = dlg_add_button(&f, 3, m(MSG(6260)), "", 0, 0, 4, 1, 0, -1);
-    int type_button = dlg_add_button(&f, 3, m(MSG(6261)), "", 0, 0, 4, 2, 0, -1);
-    int level_button = dlg_add_button(&f, 3, m(MSG(6247)), "", 0, 0, 4, 3, 0, -1);
-    int shape_button = dlg_add_button(&f, 3, m(MSG(6249)), "", 0, 0, 4, 4, 0, -1);
+    const int buttons = triangle ? 3 : 4;
+    int colour_button = dlg_add_button(&f, 3, m(MSG(6260)), "", 0, 0, buttons, 1, 0, -1);
+    int type_button = dlg_add_button(&f, 3, m(MSG(6261)), "", 0, 0, buttons, 2, 0, -1);
+    int level_button = dlg_add_button(&f, 3, m(MSG(6247)), "", 0, 0, buttons, 3, 0, -1);
+    int shape_button = triangle ? -1 : dlg_add_button(&f, 3, m(MSG(6249)), "", 0, 0, 4, 4, 0, -1);
+    int switch_radio = -1;
+    if (switchable) {
+        dlg_add_row_break(&f);
+        switch_radio = dlg_add_button(&f, 2, "", m(MSG(6321)), 0, 0, 1, 1, s->shape > 9 ? DLG_F_CHECKED : 0, -1);
+    }
     dlg_add_row_break(&f);
     char shown[64];
-    snprintf(shown, sizeof shown, "%2.2f", s->arrow_size);
+    snprintf(shown, sizeof shown, "%2.2f", s->size);
     int field = dlg_add_field(&f, m(MSG(6248)), shown, 8, 0, 1, 1, DLG_F_FOCUS, -1);
+    int filled = -1, open = -1;
+    if (triangle) {
+        dlg_add_row_break(&f);
+        filled = dlg_add_button(&f, 2, "", m(MSG(6327)), 0, 0, 2, 1, 0, -1);
+        open = dlg_add_button(&f, 2, "", m(MSG(6328)), 0, 0, 2, 2, 0, -1);
+    }
+    auto show_shape = [&]() {
+        if (triangle) {
+            dlg_set_button(f, s->shape == 1.0 ? 6 : 2, filled);
+            dlg_set_button(f, s->shape == 1.0 ? 2 : 6, open);
+        }
+    };
+    show_shape();
     dlg_add_row_break(&f);
     WeldButtons b = weld_add_closing_row(&f, 0);
+    if (variant != WELD_ARROW_PLAIN) inp_enter_ends = 0;
     DialogRun d(f);
     sys_go_on = 1;
     while (d.next()) {
-        if (d.item < 0) {
+        if (d.item < 0 || !sys_go_on) {
         } else if (d.item == colour_button) {
             int c = lev_choose_colour();
             if (sys_go_on) colour = c;
@@ -465,19 +499,31 @@ void weld_arrow_dialog(WeldSymbolState* s)
                 line_type = lev_table[k].line_type;
             }
         } else if (d.item == shape_button) {
-            int shape = lev_choose_end_shape();
-            if (sys_go_on) s->arrow_shape = shape;
+            // No arrowhead is chosen while the triangle stands in for it.
+            if (s->shape < 10) {
+                int shape = lev_choose_end_shape();
+                if (sys_go_on) s->shape = shape;
+            }
+        } else if (d.item == switch_radio) {
+            const bool on = s->shape > 9;
+            s->shape += on ? -10 : 10;
+            dlg_set_button(f, on ? 4 : 0, shape_button);
+            dlg_set_button(f, on ? 0 : 4, switch_radio);
+        } else if (d.item == filled || d.item == open) {
+            s->shape = d.item == filled ? 1.0 : 2.0;
+            show_shape();
         } else if (d.item == field || d.item == b.ok) {
             char text[DLG_TEXT_SIZE];
             weld_field_text(f, field, d.item, d.text, text);
             if (dlg_check_text_field(f, d.item, field, m(MSG(6201)), text, 0)) {
-                s->arrow_size = strtod(text, nullptr);
+                // A triangle's size is a whole number.
+                s->size = triangle ? (double)strtol(text, nullptr, 10) : strtod(text, nullptr);
                 if (d.item == field) {
                     dlg_set_button(f, 6, b.ok);
                 } else {
-                    if (colour >= 0) s->arrow_pen.colour = colour;
-                    if (line_type >= 0) s->arrow_pen.line_type = line_type;
-                    if (level >= 0) s->arrow_pen.level = level;
+                    if (colour >= 0) s->pen.colour = colour;
+                    if (line_type >= 0) s->pen.line_type = line_type;
+                    if (level >= 0) s->pen.level = level;
                     d.close();
                 }
             }
@@ -488,6 +534,15 @@ void weld_arrow_dialog(WeldSymbolState* s)
         }
         dlg_check_cancel(&d.run, d.item, b.cancel, 1);
     }
+}
+
+void weld_arrow_dialog(WeldSymbolState* s)
+{
+    WeldArrowStyle a = {s->arrow_pen, s->arrow_size, s->arrow_shape};
+    weld_arrow_style_dialog(&a, WELD_ARROW_PLAIN);
+    s->arrow_pen = a.pen;
+    s->arrow_size = a.size;
+    s->arrow_shape = a.shape;
 }
 
 // ------------------------------------------------------------ tail texts

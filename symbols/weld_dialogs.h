@@ -9,6 +9,7 @@
 // so that the command stops; a dialog that edits a copy writes it back only
 // on OK.
 #pragma once
+#include "symbols/weld_service.h"
 #include "symbols/weld_state.h"
 #include "ui/dlg.h"
 
@@ -34,6 +35,12 @@ int weld_process_dialog(WeldSymbolState* s);
 void weld_layout_dialog(WeldSymbolState* s);
 void weld_attr_dialog(WeldSymbolState* s);
 void weld_arrow_dialog(WeldSymbolState* s);
+// The pen, size and shape of an arrowhead: plain (the welding symbol's
+// arrow), with the switch to a datum triangle (shape + 10), or of a datum
+// triangle itself (a whole-number size, filled 1.0 or open 2.0).  The
+// chosen pen is taken only by OK; size and shape as soon as they are given.
+enum { WELD_ARROW_PLAIN, WELD_ARROW_OR_TRIANGLE, WELD_ARROW_TRIANGLE };
+void weld_arrow_style_dialog(WeldArrowStyle* s, int variant);
 // 1 when the first tail line was accepted at least once.
 int weld_tail_lines_dialog(WeldSymbolState* s);
 // 1 after OK or Back, 0 after Cancel.
@@ -45,6 +52,11 @@ void cfgdlg_weld_option();
 // (0, 0) to (width, height); the record's points become (1, 1) and knee;
 // a copy with the preview sizes is drawn.  What the geometry returns.
 int weld_canvas_preview(DialogForm* f, int canvas, WeldSymbolState* s, double width, double height, Pt2 knee);
+// Clears the canvas, selects it for drawing and sets the view to the world
+// window from (0, 0) to (width, height); dlg_canvas_select with 0 ends it.
+void weld_canvas_begin(DialogForm* f, int canvas, double width, double height);
+// The place of item in a list of item numbers, or -1.
+int weld_item_index(const int* items, int count, int item);
 
 // The closing row of the symbol dialogs: OK, Back and Cancel on one row,
 // after the reset button (message 6219) when defaults is given.

@@ -38,8 +38,23 @@ WeldPen item_pen(const WeldTextStyle& t) { return {(int)t.colour, (int)t.line_ty
 // One library symbol of an item at p; false when it could not be placed.
 bool place_symbol(const WeldItem& item, Pt2 p, bool lower, Pt2 origin, double scale)
 {
-    char path[(int)SYS_DIR_SIZE + (int)WELD_ITEM_TEXT];
-    snprintf(path, sizeof path, "%s%s", sys_symbol_dir, item.text);
+    return weld_place_symbol(item.text, (int)item.style.value, p, lower, origin, scale, item_pen(item.style));
+}
+
+void text_at(double x, double y, const WeldItem& it) { weld_emit_text({x, y}, it); }
+
+void line2(double x1, double y1, double x2, double y2, WeldPen pen)
+{
+    const Pt2 p[2] = {{x1, y1}, {x2, y2}};
+    weld_emit_polyline(2, p, pen);
+}
+
+}  // namespace
+
+bool weld_place_symbol(const char* file, int number, Pt2 p, bool lower, Pt2 origin, double scale, WeldPen pen)
+{
+    char path[(int)SYS_DIR_SIZE + 260];
+    snprintf(path, sizeof path, "%s%s", sys_symbol_dir, file);
     file_preset_active = 1;
     file_preset_kind = 1;
     if (!weld_file_exists(path)) return false;
@@ -54,7 +69,7 @@ bool place_symbol(const WeldItem& item, Pt2 p, bool lower, Pt2 origin, double sc
     sym_lib_read();
     scr_mark_set_origin(origin.x, origin.y);
     SymbolEntry* entry = nullptr;
-    if (!sym_find((int)item.style.value, &entry) || !entry) {
+    if (!sym_find(number, &entry) || !entry) {
         weld_msg_box(msg_text(MSG(1211)));
         return false;
     }
@@ -66,7 +81,6 @@ bool place_symbol(const WeldItem& item, Pt2 p, bool lower, Pt2 origin, double sc
     }
     ed_ent_translate(&e, p.x, p.y);
     if (scale != 0) ed_ent_scale(&e, p.x, p.y, scale);
-    WeldPen pen = item_pen(item.style);
     e.colour = (int16_t)pen.colour;
     e.line_type = (int16_t)pen.line_type;
     e.level = (int16_t)pen.level;
@@ -74,16 +88,6 @@ bool place_symbol(const WeldItem& item, Pt2 p, bool lower, Pt2 origin, double sc
     weld_output(&e);
     return true;
 }
-
-void text_at(double x, double y, const WeldItem& it) { weld_emit_text({x, y}, it); }
-
-void line2(double x1, double y1, double x2, double y2, WeldPen pen)
-{
-    const Pt2 p[2] = {{x1, y1}, {x2, y2}};
-    weld_emit_polyline(2, p, pen);
-}
-
-}  // namespace
 
 int weld_build_symbol(WeldSymbolState s)
 {

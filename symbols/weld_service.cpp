@@ -9,10 +9,13 @@
 
 #include "command/inp_point.h"
 #include "command/inp_track.h"
+#include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "model2d/ent_draw.h"
 #include "ui/dlg.h"
+#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 int32_t weld_add_mode = 0;
 
@@ -20,6 +23,23 @@ void weld_get_point(const char* prompt, double* x, double* y)
 {
     uint8_t show = 1;
     inp_get_point(prompt, 1, &show, x, y);
+}
+
+int weld_point_outcome(const char* prompt, double* x, double* y)
+{
+    sys_go_on = 1;
+    inp_break = 1;
+    inp_back = 0;
+    inp_enter_ends = 1;
+    weld_get_point(prompt, x, y);
+    if (sys_go_on && inp_enter_ends == 1) return WELD_POINT;
+    if (!sys_go_on && inp_back) return WELD_POINT_BACK;
+    if (!sys_go_on && inp_enter_ends == 2) {
+        *x = inp_pointer_world[0], *y = inp_pointer_world[1];
+        return WELD_POINT_ENTER;
+    }
+    if (!sys_go_on && inp_enter_ends == 1) return WELD_POINT_ENDED;
+    return WELD_POINT_OTHER;
 }
 
 void weld_rubber_line(int on) { inp_rubber_line(on); }

@@ -26,6 +26,11 @@ struct WeldArrowStyle {
 
 // One point with the prompt shown at once; the outcome in the input flags.
 void weld_get_point(const char* prompt, double* x, double* y);
+// One point asked with sys_go_on 1, inp_break 1, inp_back 0 and
+// inp_enter_ends 1 set first; how the input ended.  Enter gives the
+// position of the pointer at that moment.
+enum { WELD_POINT, WELD_POINT_BACK, WELD_POINT_ENDED, WELD_POINT_ENTER, WELD_POINT_OTHER };
+int weld_point_outcome(const char* prompt, double* x, double* y);
 void weld_rubber_line(int on);
 void weld_rubber_circle(int on);
 void weld_set_rubber_centre(double x, double y);

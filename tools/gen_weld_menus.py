@@ -113,7 +113,10 @@ def parse(text):
                 if any(x["at"] == (c, r) for x in menu["cells"]):
                     raise Fault("cell %d %d twice" % (c, r))
                 cell = {"at": (c, r), "key": key}
-                if key == "S":
+                if key in ("Z", "T"):
+                    # A tolerance symbol: S with its target compartment.
+                    cell["key"], cell["target"] = "S", key
+                if cell["key"] == "S":
                     more = words[3:]
                     second = more.pop() if more and more[-1].endswith(".glm") else None
                     if len(more) < 2 or more[0] not in libraries:
@@ -123,8 +126,10 @@ def parse(text):
                     if name not in names:
                         raise Fault("no symbol %r in %s" % (name, more[0]))
                     cell.update(library=more[0], number=names.index(name) + 1, second=second)
+                    if second and cell.get("target"):
+                        raise Fault("a tolerance cell opens no second menu")
                 elif key != "N" or len(words) != 3:
-                    raise Fault("a cell is S or N")
+                    raise Fault("a cell is S, Z, T or N")
                 menu["cells"].append(cell)
             else:
                 raise Fault("unknown or misplaced word %r" % word)
@@ -140,9 +145,10 @@ def parse(text):
 
 
 def glm_text(menu):
-    out = ["# %s.glm: picture menu of the welding symbol command, written by"
+    out = ["# %s.glm: picture menu of a symbol command, written by"
            " tools/gen_weld_menus.py" % menu["name"],
-           "# picture;columns;rows, then column;row;key (S;library;number[;second menu], N)",
+           "# picture;columns;rows, then column;row;key (S;library;number[;second menu]"
+           " or [;target], N)",
            "%s.dwb;%d;%d" % (menu["name"], menu["columns"], menu["rows"])]
     for cell in menu["cells"]:
         c, r = cell["at"]
@@ -152,6 +158,8 @@ def glm_text(menu):
             line = "%d;%d;S;%s;%d" % (c, r, cell["library"], cell["number"])
             if cell["second"]:
                 line += ";" + cell["second"]
+            if cell.get("target"):
+                line += ";" + cell["target"]
             out.append(line)
     return "\r\n".join(out) + "\r\n"
 

@@ -147,8 +147,10 @@ def check_menu(name, libraries, menus):
             check(same_figure(normalised(held), normalised(symbol)),
                   "%s: cell %d %d shows symbol %d of %s:\n %r\n %r" % (name, c, r, number, lib, normalised(held),
                                                                      normalised(symbol)))
-        if len(f) > 5:
+        if len(f) > 5 and f[5].endswith(".glm"):
             check(f[5] in menus, "%s: the second menu %s is shipped" % (name, f[5]))
+        elif len(f) > 5:
+            check(f[5] in ("Z", "T"), "%s: a tolerance cell's target is Z or T: %r" % (name, line))
     check(len(named) > 0, "%s names cells" % name)
 
 
@@ -164,11 +166,23 @@ def check_refusal():
 
 
 def main():
-    libraries = {n: library(os.path.join(BINARY, "symbols", n)) for n in ("weld.sym", "weldsup.sym")}
-    menus = ("weld1.glm", "welda11.glm")
+    libraries = {n: library(os.path.join(BINARY, "symbols", n)) for n in ("weld.sym", "weldsup.sym", "tol.sym")}
+    menus = ("weld1.glm", "welda11.glm", "tol1.glm")
     for m in menus:
         check_menu(m, libraries, menus)
     check(len(libraries["weld.sym"]) >= 12 and len(libraries["weldsup.sym"]) >= 5, "the libraries are filled")
+    # The tolerance symbols are scaled by 0.02 x h about their origin into a
+    # compartment: each is centred on the origin and about 50 units across.
+    check(len(libraries["tol.sym"]) >= 19, "the tolerance library is filled")
+    for number, elements in libraries["tol.sym"].items():
+        pts = []
+        for kind, p in elements:
+            pts += p if kind == "line" else [(p[0][0] - p[1][0], p[0][1] - p[1][0]),
+                                              (p[0][0] + p[1][0], p[0][1] + p[1][0])]
+        x0, x1 = min(x for x, _ in pts), max(x for x, _ in pts)
+        y0, y1 = min(y for _, y in pts), max(y for _, y in pts)
+        check(abs(x0 + x1) <= 6 and abs(y0 + y1) <= 6 and 40 <= max(x1 - x0, y1 - y0) <= 51,
+              "tol.sym symbol %d centred and about 50 across: %r" % (number, (x0, y0, x1, y1)))
     check_refusal()
     print("%d failures" % len(failures))
     return 1 if failures else 0
