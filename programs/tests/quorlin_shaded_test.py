@@ -52,7 +52,8 @@ def turned(area, before, name, seconds=20):
 
 def make_block():
     """The rectangle (100, 100)-(200, 150) extruded by 40 (the command
-    shows the 3D view); the 2D shot of the rectangle."""
+    shows the 3D view) and placed with the move tool; the 2D shot of the
+    rectangle."""
     empty = shot("empty")
     e2e.typed_line([(100, 100), (200, 100), (200, 150), (100, 150), (100, 100)])
     rectangle = shot("rectangle")
@@ -67,6 +68,10 @@ def make_block():
     e2e.typed_point(100, 100, wait=0.5)
     e2e.type_text("40")
     e2e.keys("Return")
+    # The move tool shows the new block where it goes; Enter places it.
+    time.sleep(1.5)
+    e2e.keys("Return")
+    time.sleep(0.5)
     return rectangle
 
 
