@@ -21,7 +21,6 @@
 // ------------------------------------------------------------ command functions
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void imp_convert_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
 void sol_cmd_colour() { cmd_not_built(__func__, "()"); }
 void sol_cmd_hide() { cmd_not_built(__func__, "()"); }

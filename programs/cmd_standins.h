@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void imp_convert_dialog();
 void sol_cmd_delete();
 void sol_cmd_colour();
 void sol_cmd_hide();

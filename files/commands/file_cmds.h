@@ -77,6 +77,11 @@ int file_choice3_dialog(int mode, int conversion, int has_texts);
 // Saving a selection relative to a base point: drawing 1 as a drawing file
 // (command 120), 0 as a block file (command 129).  0 after the 3D branch.
 int file_save_cmd(int drawing);
+// The 3D view's forms of the two: the selected solids written as a part
+// file (a drawing with no entity; the redraw's result), and a part file's
+// solids merged and placed (1).
+int file_save_solids();
+int file_insert_solids();
 // The names and texts of the drawing to (mode 0, command 156) or from
 // (mode 1, command 157) a text file.
 void file_names_text_io(int mode);

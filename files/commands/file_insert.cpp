@@ -246,7 +246,7 @@ int file_choice3_dialog(int mode, int conversion, int has_texts)
 void file_insert_drawing()
 {
     if (v3d_active) {
-        cmd_not_built_show("file_insert_solids");
+        file_insert_solids();
         return;
     }
     const uint8_t kept_kind = fio_drawing_kind;
