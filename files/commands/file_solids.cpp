@@ -24,6 +24,7 @@
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_undo.h"
+#include "solid3d/profile/prof_solid.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
@@ -139,6 +140,20 @@ int probe_part_file(const char* name, int* inch, int* has_3d)
 
 } // namespace
 
+int file_write_solids(const char* name)
+{
+    int32_t kept_link = link_mode, kept_place = sol_last_place_valid;
+    sol_last_place_valid = 0;
+    if (link_mode == 2)
+        link_mode = 0;
+    mark_groups(0);
+    int written = dwb_write(DWB_WRITE_3D_ONLY, name, 0, 0);
+    mark_groups(1);
+    link_mode = kept_link;
+    sol_last_place_valid = kept_place;
+    return written;
+}
+
 int file_save_solids()
 {
     static char name[NAME_SIZE];
@@ -148,20 +163,51 @@ int file_save_solids()
     sys_go_on = 1;
     sol_select(msg_text(MSG(4180)), SELECT_OPTIONS, 0, 0);
     if (sys_go_on && sol_selected_count > 0) {
-        int32_t kept_link = link_mode, kept_place = sol_last_place_valid;
-        sol_last_place_valid = 0;
-        if (link_mode == 2)
-            link_mode = 0;
-        mark_groups(0);
-        dwb_write(DWB_WRITE_3D_ONLY, name, 0, 0);
-        mark_groups(1);
-        link_mode = kept_link;
-        sol_last_place_valid = kept_place;
+        file_write_solids(name);
         v3d_show_buffer(2);
     }
     sol_clear_marks(1);
     v3d_redraw(1, 1);
     return 0;
+}
+
+int file_merge_part(const char* name)
+{
+    int inch = 0, has_3d = 0;
+    if (!probe_part_file(name, &inch, &has_3d)) {
+        file_msg(MSG(1157), nullptr);
+        return 0;
+    }
+    if (inch != (drw_is_inch() ? 1 : 0)) {
+        file_msg(MSG(6459), nullptr);
+        return 0;
+    }
+    // The whole file is checked before anything is merged: a damaged file
+    // shows its message and nothing of it comes in.
+    if (has_3d && dwb_file_check(name, -1, 0) != 1)
+        return 0;
+    if (has_3d && dwb_merge_file(name, 0) == 0)
+        return 1;
+    file_msg(MSG(4182), nullptr);
+    return 0;
+}
+
+void file_drop_inserted(SolidGroup* old_groups, SolidRecord* old_solids, int32_t old_link)
+{
+    std::vector<SolidRecord*> added;
+    for (SolidRecord* s = sol_list_head; s && s != old_solids; s = s->next)
+        added.push_back(s);
+    std::vector<SolidGroup*> groups;
+    for (SolidGroup* g = grp_head; g && g != old_groups; g = g->next)
+        groups.push_back(g);
+    for (SolidGroup* g : groups)
+        grp_delete(g);
+    for (SolidRecord* s : added)
+        sol_remove(s, 1);
+    if (link_mode != old_link) {
+        link_mode = old_link;
+        v3d_show_buffer(2);
+    }
 }
 
 int file_insert_solids()
@@ -190,23 +236,7 @@ int file_insert_solids()
             file_msg(MSG(1159), name);
             continue;
         }
-        int inch = 0, has_3d = 0;
-        if (!probe_part_file(name, &inch, &has_3d)) {
-            dlg_message(msg_text(MSG(1157)), 0);
-            continue;
-        }
-        if (inch != (drw_is_inch() ? 1 : 0)) {
-            dlg_message(msg_text(MSG(6459)), 0);
-            continue;
-        }
-        // The whole file is checked before anything is merged: a damaged
-        // file shows its message and the dialog comes back.
-        if (has_3d && dwb_file_check(name, -1, 0) != 1)
-            continue;
-        if (has_3d && dwb_merge_file(name, 0) == 0)
-            merged = 1;
-        else
-            dlg_message(msg_text(MSG(4182)), 0);
+        merged = file_merge_part(name);
     }
     fio_drawing_kind = kept_kind;
     if (!merged)
@@ -222,35 +252,13 @@ int file_insert_solids()
     sys_go_on = 1;
     inp_break = inp_back = 0;
     if (sol_move_interactive(MSG(4181), 1, 0, nullptr) == 1) {
-        if (sol_list_head != old_solids) {
-            ++sol_undo_step;
-            sol_undo_open = sol_undo_step;
-            SolidRecord* oldest = nullptr;
-            for (SolidRecord* s = sol_list_head; s && s != old_solids; s = s->next)
-                oldest = s;
-            for (SolidRecord* s = oldest; s; s = s->prev)
-                sol_undo_record(1, UNDO_CREATED, s);
-            sol_undo_open = 0;
-        }
+        sol_undo_new_since(old_solids);
         if (link_mode == 1 && old_link != 1)
             dlg_info_lines(msg_text(MSG(6712)), msg_text(MSG(6713)));
     } else {
         // Not placed: the tool took the solids back; the groups that came
         // with them go too.
-        std::vector<SolidRecord*> added;
-        for (SolidRecord* s = sol_list_head; s && s != old_solids; s = s->next)
-            added.push_back(s);
-        std::vector<SolidGroup*> groups;
-        for (SolidGroup* g = grp_head; g && g != old_groups; g = g->next)
-            groups.push_back(g);
-        for (SolidGroup* g : groups)
-            grp_delete(g);
-        for (SolidRecord* s : added)
-            sol_remove(s, 1);
-        if (link_mode != old_link) {
-            link_mode = old_link;
-            v3d_show_buffer(2);
-        }
+        file_drop_inserted(old_groups, old_solids, old_link);
         v3d_redraw(1, 1);
     }
     return 1;
