@@ -249,6 +249,9 @@ void file_insert_drawing()
         file_insert_solids();
         return;
     }
+    // The command runs in either view: the 2D insertion opens its own
+    // undo step.
+    ent_undo_step++;
     const uint8_t kept_kind = fio_drawing_kind;
     int16_t flag_bits = 0;
     char name[NAME_SIZE];
