@@ -99,12 +99,12 @@ struct Manager {
     char* add_list = nullptr;
     int32_t add_list_count = 0;
     bool add_dir = false;
+    bool add_automatic = false;    // the armed add of modes 1 and 2: ends once placed
     bool close = false;            // the dialog is to close after this cycle
     bool restart = false;          // button 4055: choose another catalogue afterwards
     bool rebuild = false;          // the list width changed: create the dialog again
     bool held_key = false;
     uint8_t kept_key = 0;
-    bool cycle_caused_back = false;
     bool label_star = false;
 };
 
@@ -157,6 +157,7 @@ void cancel_pending(Manager& m)
     m.pending_button = -1;
     m.pick1 = -1;
     m.change_entry = 0;
+    m.add_automatic = false;
     free(m.add_list);
     m.add_list = nullptr;
     set_status(m, MSG(2995));
@@ -446,13 +447,9 @@ void start_add(Manager& m)
             }
         }
         if (m.b.count > 0) {
-            set_pending(m, A_ADD_POS, automatic ? B_ADD : B_ADD, m.add_dir ? MSG(3524) : MSG(1396));
-            m.cycle_caused_back = automatic;
-            m.auto_add = false;
-            if (automatic) m.pending_button = B_ADD;
+            set_pending(m, A_ADD_POS, B_ADD, m.add_dir ? MSG(3524) : MSG(1396));
+            m.add_automatic = automatic;
             m.remembered = -1;
-            // An automatic add is cancelled once placed (see act_add_pos).
-            m.change_entry = automatic ? -1 : 0;
             return;
         }
         insert_added(m, 0, 2);
@@ -476,8 +473,8 @@ void act_add_pos(Manager& m, int32_t index)
         clear_marks(m);
         return;
     }
-    bool automatic = m.change_entry == -1;
-    m.change_entry = 0;
+    bool automatic = m.add_automatic;
+    m.add_automatic = false;
     insert_added(m, index, c - 1);
     if (automatic) {
         cancel_pending(m);

@@ -47,10 +47,12 @@ std::string cat_make_item(int32_t level, int32_t flags, const char* name, const 
     return it;
 }
 
-void cat_append_item(CatalogueBuffer* b, const std::string& item, int64_t step)
+void cat_buffer_take(CatalogueBuffer* b, const std::string& body, int32_t count)
 {
-    cat_buffer_reserve(b, (int64_t)item.size(), step);
-    std::memcpy(b->items + b->used, item.data(), item.size());
-    b->used += (int32_t)item.size();
-    b->count++;
+    cat_buffer_free(b);
+    cat_buffer_new(b);
+    cat_buffer_reserve(b, (int64_t)body.size(), (int64_t)body.size() + CAT_GROW_STEP);
+    std::memcpy(b->items, body.data(), body.size());
+    b->used = (int32_t)body.size();
+    b->count = count;
 }

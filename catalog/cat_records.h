@@ -20,5 +20,8 @@ void cat_put_value(std::string& out, const CatValueHead& head, const void* data,
 void cat_put_value_text(std::string& out, const CatValueHead& head, const char* text);
 // An item of the name and the value list (without its zero word).
 std::string cat_make_item(int32_t level, int32_t flags, const char* name, const std::string& values);
-// Appends an item to the block, growing it by the item's length and step.
-void cat_append_item(CatalogueBuffer* b, const std::string& item, int64_t step);
+// A new block holding the items of body end to end (count of them), with
+// CAT_GROW_STEP bytes of free room behind them.  Items are gathered in a
+// string first so that a long run of appends copies the block only a few
+// times.
+void cat_buffer_take(CatalogueBuffer* b, const std::string& body, int32_t count);

@@ -139,9 +139,7 @@ int32_t cat_summary_build(int32_t count, const char* items, const AttrDef* defs,
             std::memcpy(quantity.nums, nums, sizeof nums);
             break;
         }
-    cat_buffer_free(out);
-    cat_buffer_new(out);
-    std::string values;
+    std::string body, values;
     for (const Group& g : groups) {
         const char* it = items + g.first;
         const int32_t total = (int32_t)g.total;
@@ -166,9 +164,9 @@ int32_t cat_summary_build(int32_t count, const char* items, const AttrDef* defs,
             std::snprintf(t, sizeof t, "%d", total);
             cat_put_value_text(values, quantity, t);
         }
-        std::string item = cat_make_item(0, 0, cat_item_name(it), values);
-        cat_append_item(out, item, (int64_t)item.size() + CAT_GROW_STEP + 4);
+        body += cat_make_item(0, 0, cat_item_name(it), values);
     }
+    cat_buffer_take(out, body, (int32_t)groups.size());
     return out->count;
 }
 

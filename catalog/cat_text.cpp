@@ -15,7 +15,6 @@
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
 #include "core/sys_paths.h"
-#include "core/sys_start.h"
 #include "core/util_text.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
@@ -269,11 +268,8 @@ int cat_import_file(const char* path, const ColumnSet& set, const AttrDef* defs,
             role[(size_t)c] = col == "<i>" ? 1 : col == "<o>" ? 2 : 3;
         }
     }
-    cat_buffer_free(out);
-    out->items = (char*)std::malloc(CAT_BLOCK_NEW);
-    if (!out->items) sys_fatal_exit(msg_text(MSG(3429)), 1);
-    out->capacity = CAT_BLOCK_NEW;
-    out->count = out->used = 0;
+    std::string body;
+    int32_t made = 0;
 
     const int w = set.line_width > 0 ? set.line_width : 0;
     int line_no = 0;
@@ -325,13 +321,15 @@ int cat_import_file(const char* path, const ColumnSet& set, const AttrDef* defs,
             cat_put_value_text(values, heads[(size_t)c], f.c_str());
         }
         // A child needs a parent: the first item stands at level 0.
-        if (out->count == 0) level = 0;
+        if (made == 0) level = 0;
         std::string name = std::string(drawing ? "_" : "*") + naming;
         std::string item = cat_make_item(level, 0, name.c_str(), values);
         cat_item_merge(item.data(), nullptr, defs, n_defs);
-        cat_append_item(out, item, (int64_t)item.size() + CAT_GROW_STEP);
+        body += item;
+        made++;
     }
-    return out->count;
+    cat_buffer_take(out, body, made);
+    return made;
 }
 
 int cat_import_text(const char* /*catalogue_name*/, int32_t* count, int32_t* used, int32_t* capacity, char** items,

@@ -24,6 +24,8 @@ void weld_ent_get(EntityRecord* e, const EntityNode* node) { ent_get(e, node); }
 int weld_ent_pick(const char* prompt, double* x, double* y, EntityNode** node, double* segment, int32_t options,
                   int32_t kind_mask, int where)
 {
+    // No kinds named: everything but texts.
+    if ((kind_mask & 0x3FFF) == 0) kind_mask |= 191;
     for (;;) {
         int result = 0;
         double rect[4];

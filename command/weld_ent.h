@@ -17,11 +17,12 @@ void weld_ent_draw(EntityRecord* e);
 void weld_draw_mode(int mode);
 // Copies the stored entity into the record.
 void weld_ent_get(EntityRecord* e, const EntityNode* node);
-// Picks one entity of the kinds of kind_mask (bit type - 1; 0x4000 admits
-// block and group members) under the prompt, with the pick options given
-// (the selection scope bits); where is the preview kind of the pick, 0 for
-// the usual one.  The picked point goes to x, y, the entity to *node and,
-// for a line, the segment under the cursor (x1, y1, x2, y2) to segment.
+// Picks one entity of the kinds of kind_mask (bit type - 1, none: all but
+// texts; 0x4000 admits block and group members) under the prompt, with the
+// pick options given (the selection scope bits); where is the preview kind
+// of the pick, 0 for the usual one.  The picked point goes to x, y, the
+// entity to *node and, for a line, the segment under the cursor (x1, y1, x2,
+// y2) to segment.
 // The pick's result: 1 an entity; 0 when the input ended (sys_go_on 0).
 int weld_ent_pick(const char* prompt, double* x, double* y, EntityNode** node, double* segment, int32_t options,
                   int32_t kind_mask, int where);

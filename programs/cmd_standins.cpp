@@ -22,16 +22,10 @@
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
-void sol_cmd_colour() { cmd_not_built(__func__, "()"); }
-void sol_cmd_hide() { cmd_not_built(__func__, "()"); }
 void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_edit() { cmd_not_built(__func__, "()"); }
-void sol_cmd_point_coords() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_centre_model() { cmd_not_built(__func__, "()"); }
-void sol_cmd_distance() { cmd_not_built(__func__, "()"); }
 void proj_to_2d_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void mass_volume_cmd() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_centre_point() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
@@ -43,7 +37,6 @@ void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
 void grp_hide_cmd() { cmd_not_built(__func__, "()"); }
 void grp_display_cmd() { cmd_not_built(__func__, "()"); }
 void grp_restrict_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_wire_flag() { cmd_not_built(__func__, "()"); }
 void link_create_cmd() { cmd_not_built(__func__, "()"); }
 void link_define_part_cmd() { cmd_not_built(__func__, "()"); }
 void link_undefine_part_cmd() { cmd_not_built(__func__, "()"); }
@@ -54,7 +47,6 @@ void link_break_all_cmd() { cmd_not_built(__func__, "()"); }
 void link_reload_cmd() { cmd_not_built(__func__, "()"); }
 void link_options_dlg() { cmd_not_built(__func__, "()"); }
 void grp_merged_cmd() { cmd_not_built(__func__, "()"); }
-void v3d_cmd_spin() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
 void tol_frame_cmd() { cmd_not_built(__func__, "()"); }
 void weld_seam_marks_cmd() { cmd_not_built(__func__, "()"); }

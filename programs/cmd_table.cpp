@@ -39,6 +39,7 @@
 #include "solid3d/input/sol_move_tool.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_stats.h"
+#include "solid3d/model/sol_view_cmds.h"
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/profile/prof_solid.h"
 #include "solidops/bool_cmd.h"

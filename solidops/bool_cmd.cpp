@@ -249,7 +249,8 @@ void bool_command(int kind, int feature)
         bool_drop_display(target, 0);
         PartSnapshot* saved = nullptr;
         grp_carry_over(0, target_root, tool_root, &saved, 0, nullptr, kind);
-        int feature_word = feature ? 1 : 0;
+        // Without a feature snap there is no point to keep a piece by.
+        int feature_word = feature && bool_pick_host.snap_feature ? 1 : 0;
         if (bool_run(0, feature_word, &point, kind, tool, target)) {
             finish_success(kind, feature_word, &point, target_root, tool_root, saved, true);
             if (former_root) {

@@ -22,7 +22,9 @@
 #include "solidops/bool_driver.h"
 #include "solidops/bool_tree.h"
 #include "solidops/kernel/bool_contact.h"
+#include "model2d/view_map.h"
 #include "ui/dlg.h"
+#include "ui/inp_state.h"
 
 InterferenceState bool_interf;
 
@@ -611,6 +613,64 @@ void bool_interf_all_cmd(int type)
     for (SolidRecord* s = sol_list_head; s; s = s->next) bool_scan_flags(s) &= ~0x204;
 }
 
+// A cross 100 pixels to each side at each point, drawn plain and then
+// dashed in the highlight colour.
+static void flash_crosses(const Point3D* points, int count)
+{
+    for (int pass = 0; pass < 2; pass++) {
+        scr_set_pen(pass ? 11 : 0, pass ? 2 : 1);
+        for (int k = 0; k < count; k++) {
+            Point3D v = points[k];
+            v3d_point_to_view(&v);
+            int32_t px, py;
+            if (!v3d_pixel_round(v.x, v.y, &px, &py)) continue;
+            py = view_px_h - py;
+            scr_px_move(px - 100, py);
+            scr_px_draw(px + 100, py);
+            scr_px_move(px, py - 100);
+            scr_px_draw(px, py + 100);
+        }
+        scr_line_flush(0, 0, 0);
+    }
+    scr_restore_colour();
+}
+
+// The result box: what was found, a button per category that flashes its
+// points, and OK.
+static void result_dialog(bool wire)
+{
+    InterferenceState& st = bool_interf;
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    dlg_add_text(&f, msg_text(MSG(6687)), 60, -1);
+    if (wire) dlg_add_text(&f, msg_text(MSG(6689)), 60, -1);
+    if (st.inside_count) dlg_add_text(&f, msg_text(MSG(6688)), 60, -1);
+    if (st.identical_count) dlg_add_text(&f, msg_text(MSG(6703)), 60, -1);
+    dlg_add_row_break(&f);
+    int curves = wire ? dlg_add_button(&f, 2, "", msg_text(MSG(6707)), 0, 0, 1, 1, 0, -1) : -2;
+    int inside = st.inside_count ? dlg_add_button(&f, 2, "", msg_text(MSG(6708)), 0, 0, 1, 1, 0, -1) : -2;
+    int same = st.identical_count ? dlg_add_button(&f, 2, "", msg_text(MSG(6709)), 0, 0, 1, 1, 0, -1) : -2;
+    dlg_add_row_break(&f);
+    int ok = dlg_add_button(&f, 3, msg_text(MSG(2853)), "", 0, 0, 1, 1, DLG_F_FOCUS, -1);
+    int run = 2, item = -1, value = -1;
+    char text[DLG_TEXT_SIZE];
+    while (dlg_run(&run, f, &item, &value, text)) {
+        if (run != 1) continue;
+        if (!sys_go_on || (item == ok && value != -1)) {
+            run = 0;
+            continue;
+        }
+        if (value == -1) continue;
+        if (item == curves || item == inside || item == same) {
+            dlg_set_button(f, 0, item);
+            if (item == curves) flash_crosses(st.locators, st.locator_count);
+            else if (item == inside) flash_crosses(st.inside, st.inside_count);
+            else flash_crosses(st.identical, st.identical_count);
+        }
+    }
+    sys_go_on = 1;
+    inp_break = inp_back = 0;
+}
+
 void bool_interf_show(int beep)
 {
     InterferenceState& st = bool_interf;
@@ -633,13 +693,7 @@ void bool_interf_show(int beep)
     SolidRecord* wire = st.segment_count ? bool_wire_solid_new(st.segments, st.segment_count * 2) : nullptr;
     v3d_redraw(1, 0);
     if (beep) scr_beep();
-    const char* lines[4];
-    int n = 0;
-    lines[n++] = msg_text(MSG(6687));
-    if (wire) lines[n++] = msg_text(MSG(6689));
-    if (st.inside_count) lines[n++] = msg_text(MSG(6688));
-    if (st.identical_count) lines[n++] = msg_text(MSG(6703));
-    dlg_message_lines(n, lines);
+    result_dialog(wire != nullptr);
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         if ((s->state_flags & 0x29) == 0x29) s->state_flags &= ~0x29;
     if (bool_pick_host.marker)
@@ -647,4 +701,46 @@ void bool_interf_show(int beep)
     if (wire) sol_remove(wire, 1);
     v3d_redraw(1, 0);
     drw_modified = modified;
+}
+
+// A drawing's share of the interference state while another drawing is open.
+struct InterferenceContext {
+    InterferenceState state;
+};
+
+void* bool_interf_context(void* record, int direction)
+{
+    if (direction == 0) {
+        InterferenceContext* c = (InterferenceContext*)calloc(1, sizeof(InterferenceContext));
+        if (!c) return nullptr;
+        c->state = bool_interf;
+        bool_interf = InterferenceState{};
+        return c;
+    }
+    InterferenceContext* c = (InterferenceContext*)record;
+    bool_interf_clear_sets();
+    bool_interf_clear_results();
+    if (c) {
+        bool_interf = c->state;
+        c->state = InterferenceState{};
+    }
+    return record;
+}
+
+void bool_interf_context_free(void* record)
+{
+    InterferenceContext* c = (InterferenceContext*)record;
+    if (!c) return;
+    InterferenceState live = bool_interf;
+    bool_interf = c->state;
+    bool_interf_clear_sets();
+    bool_interf_clear_results();
+    bool_interf = live;
+    free(c);
+}
+
+void bool_interf_forget()
+{
+    bool_interf_clear_sets();
+    bool_interf_clear_results();
 }

@@ -46,3 +46,9 @@ int bool_interf_contact_point(SolidRecord* solid, SolidRecord* partner, Point3D*
                               const double* box_b, int32_t* out_id);
 int bool_interf_separated(SolidRecord* root_a, SolidRecord* root_b, const double* box_a, const double* box_b);
 void bool_interf_box(SolidRecord* solid, double* box);
+// The drawing-switch record of the interference state: direction 0 saves
+// the live state into a new record (the live state then empty), 1 restores
+// it from one; freed; the live state dropped when the model is forgotten.
+void* bool_interf_context(void* record, int direction);
+void bool_interf_context_free(void* record);
+void bool_interf_forget();

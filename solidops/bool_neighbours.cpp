@@ -15,7 +15,6 @@ void grp_merge_drop_counterpart(SolidRecord*, void*, SolidRecord**) {}
 void grp_merge_drop_all(void*, SolidRecord**) {}
 void grp_merge_rebuild(int, SolidRecord*) {}
 void grp_leave_merged_groups(SolidRecord*) {}
-SolidGroup* grp_copy_group_of(SolidRecord*) { return nullptr; }
 SolidGroup* grp_new_copy_group(SolidRecord*) { return nullptr; }
 SolidGroup* grp_leave_copy_group(SolidRecord*) { return nullptr; }
 void grp_delete_copy_group(SolidGroup*) {}

@@ -4,6 +4,7 @@
 //
 // Promises: every call is safe with null arguments; none changes the model.
 #pragma once
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_record.h"
 
 struct PartSnapshot;
@@ -21,7 +22,6 @@ void grp_merge_drop_counterpart(SolidRecord* member, void* merge, SolidRecord** 
 void grp_merge_drop_all(void* merge, SolidRecord** cursor);
 void grp_merge_rebuild(int also_copies, SolidRecord* solid);
 void grp_leave_merged_groups(SolidRecord* solid);
-SolidGroup* grp_copy_group_of(SolidRecord* solid);
 SolidGroup* grp_new_copy_group(SolidRecord* solid);
 SolidGroup* grp_leave_copy_group(SolidRecord* solid);
 void grp_delete_copy_group(SolidGroup* group);

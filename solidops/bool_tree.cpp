@@ -14,6 +14,8 @@
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
+#include "solidops/bool_driver.h"
+#include "solidops/bool_interf.h"
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
 #include "ui/dlg.h"
@@ -57,9 +59,11 @@ void eval_progress_open(int n)
 }
 
 // One node of the tree: its operand subtrees first, then the node itself is
-// combined into its partner.
-int eval_node(SolidRecord* node, int* r)
+// combined into its partner.  A tree is never deeper than its parts: links
+// that lead round in a circle (a damaged file) fail the evaluation.
+int eval_node(SolidRecord* node, int* r, int depth_left)
 {
+    if (depth_left <= 0) return -1;
     int rc = 1, kind = -1, feature_index = -1;
     int32_t feature = 0;
     Point3D point = {0, 0, 0};
@@ -76,7 +80,7 @@ int eval_node(SolidRecord* node, int* r)
                 rc = -1;
                 break;
             }
-            int sub = eval_node(l->operand, r);
+            int sub = eval_node(l->operand, r, depth_left - 1);
             l = &node->links[i];
             if (sub == -1) rc = -1;
             else if (sub == 2) l->word3 |= BL_DROPPED;
@@ -265,8 +269,10 @@ int bool_eval_tree(const BoolEvalRequest* q)
     }
     int32_t tree_id = part->combo;
     SolidRecord* root = nullptr;
+    int parts = 0;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (s->combo != tree_id) continue;
+        parts++;
         s->root_id_work = s->combo_work = 0;
         s->root = s;
         s->next_part = nullptr;
@@ -281,7 +287,7 @@ int bool_eval_tree(const BoolEvalRequest* q)
     bool_resolve_links(root);
     if (q->drop_display) bool_drop_display(nullptr, tree_id);
     int r = 0;
-    int rc = eval_node(root, &r);
+    int rc = eval_node(root, &r, parts);
     if (q->drop_display) bool_refresh_display();
     if (q->progress) bool_progress_end();
     if ((q->clear_scratch & 1) && (r & 1))
@@ -574,8 +580,6 @@ static void host_rebuild_solid(SolidRecord* root)
     if (root) bool_rebuild_solid(root, root->combo, 1, 0, 1, nullptr);
 }
 
-void bool_interf_forget_solid(SolidRecord* solid);
-void bool_free_work_lists(SolidRecord* root);
 
 void bool_host_install()
 {
@@ -585,4 +589,7 @@ void bool_host_install()
     sol_host.progress_begin = bool_progress_begin;
     sol_host.interf_forget = bool_interf_forget_solid;
     sol_host.free_work_lists = bool_free_work_lists;
+    sol_host.ops_context = bool_interf_context;
+    sol_host.ops_context_free = bool_interf_context_free;
+    sol_host.ops_forget = bool_interf_forget;
 }

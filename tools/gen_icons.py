@@ -26,8 +26,10 @@ Each sheet becomes SHEET_DIR/NAME.dwb: a drawing in which the cell of column
 c, row r (counted from the top) spans x 16c..16c+16 and y 16(R-r-1)..16(R-r),
 framed by construction lines at its outer edges.  The command text of an
 icon is a command of commands.txt, "***" (closes the panel that holds it) or
-a panel command "+%n", "+^n", "++n", "+-n" with n a panel, or "$n", a
-choice the running input reads (the dimensioning stage); at most 9
+a panel command "+%n", "+^n", "++n", "+-n" with n a panel, "$n", a
+choice the running input reads (the dimensioning stage), or "{K" / "}K"
+(with "+" after it: armed for the next key), a key K of the running 3D
+selection / move tool; at most 9
 characters.  Labels hold at most 39.  The build stops on any fault, naming
 the line.  With --list only the sheet file names are printed.
 """
@@ -211,6 +213,8 @@ def check_commands(icons, panels, commands):
             continue
         if len(c) >= 2 and c[0] == '$' and c[1:].isdigit():
             continue   # a choice of the running input (the dimensioning stage of a parameter group)
+        if len(c) in (2, 3) and c[0] in '{}' and 32 < ord(c[1]) < 127 and c[2:] in ('', '+'):
+            continue   # an option key of the running 3D input (the selection '{', the move tool '}')
         if len(c) >= 3 and c[0] == '+' and c[1] in '%^+-' and c[2:].isdigit():
             if int(c[2:]) < len(panels):
                 continue

@@ -75,6 +75,18 @@ with tempfile.TemporaryDirectory() as tmp:
         manifest = open(os.path.join(tmp, 'pdt', 'libraries.txt')).read()
         if manifest.strip() != 'nut hexnut01':
             failures.append(f'manifest: {manifest!r}')
+    # A library made like another keeps its lines and replaces the kinds
+    # given again: here its program's name and its rows.
+    r = run(GOOD + "library nut2\nlike nut\nprogram hexnut02\ntable d P m s\nM16 16 2 14.8 24/25\nend\n", tmp)
+    if r.returncode != 0:
+        failures.append(f'a library made like another refused: {r.stderr}')
+    else:
+        text = open(os.path.join(tmp, 'pdt', 'nut2.pdt'), newline='').read()
+        body = text[text.index('<exe>'):]
+        base = EXPECTED.replace('hexnut01', 'hexnut02').replace('M10 M12', 'M16')
+        want = base[:base.index('<data>') + len('<data>\r\n')] + 'M16\r\n16 14.8 24 25 <> 13.835 13.835 <>\r\n<endsec>\r\n'
+        if body != want:
+            failures.append(f'library made like another:\n{body!r}\n{want!r}')
     for what, old, new, word in FAULTS:
         if old not in GOOD:
             failures.append(f'{what}: the case does not apply')

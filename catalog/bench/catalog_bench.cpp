@@ -1,6 +1,8 @@
 // Catalogue benchmark: catalogues of n items, flat and in groups of 100,
 // read, written, listed, sorted by a text (the shipped collation order) and
-// by an integer, filtered by a pattern and by a range.  Prints the
+// by an integer, filtered by a pattern and by a range, exported as text with
+// the columns of the shipped column file and summed up by item name (every
+// item a group of its own).  Prints the
 // milliseconds of each step for each size and, for the two largest sizes,
 // the ratio of their times.
 //
@@ -16,11 +18,14 @@
 #include <vector>
 
 #include "catalog/attributes/attr_defs.h"
+#include "catalog/attributes/cat_columns.h"
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_collate.h"
 #include "catalog/cat_filter.h"
 #include "catalog/cat_lines.h"
 #include "catalog/cat_sort.h"
+#include "catalog/cat_summary.h"
+#include "catalog/cat_text.h"
 #include "core/con_reader.h"
 #include "core/sys_settings.h"
 
@@ -102,7 +107,18 @@ int main(int argc, char** argv)
         defs[(size_t)k].flags = k + 1;
         defs[(size_t)k].show_flags = 3;
     }
-    const char* steps[] = {"read", "write", "list rows", "sort text", "sort integer", "filter pattern", "filter range"};
+    const char* steps[] = {"read", "write", "list rows", "sort text", "sort integer", "filter pattern", "filter range",
+                           "text export", "summary"};
+    // The shipped column file's set.
+    ColumnSet columns;
+    for (const char* c : {"<i>", "Name", "Quantity", "Material", "Drawing", "Standard", "Mass", "<o>"}) {
+        columns.names.push_back(c);
+        columns.kinds.push_back(0);
+    }
+    columns.kinds[1] = 1;
+    columns.kinds[2] = columns.kinds[3] = 2;
+    columns.separator = ';';
+    columns.extension = "csv";
     std::map<std::string, double> last, before;
     int last_n = 0, before_n = 0;
     for (int n : sizes) {
@@ -120,7 +136,7 @@ int main(int argc, char** argv)
                 cat_write(path.c_str(), b.count, b.items, b.used);
                 cat_buffer_free(&b);
             }
-            double t[7];
+            double t[9];
             auto t0 = std::chrono::steady_clock::now();
             CatalogueBuffer b;
             if (cat_read(path.c_str(), &b) != 0) return 1;
@@ -160,9 +176,27 @@ int main(int argc, char** argv)
             t0 = std::chrono::steady_clock::now();
             cat_filter_apply(1, b.count, b.items, &q, 1, CAT_FILTER_GROUPS, table);
             t[6] = ms_since(t0);
+            t0 = std::chrono::steady_clock::now();
+            {
+                std::vector<std::string> lines, missing, cut;
+                cat_export_lines(columns, b.count, b.items, &lines, &missing, &cut);
+                cat_export_write("catalog_bench.csv", lines);
+            }
+            t[7] = ms_since(t0);
+            std::remove("catalog_bench.csv");
+            cat_filter_apply(0, b.count, b.items, &q, 1, 0, table);
+            t0 = std::chrono::steady_clock::now();
+            {
+                SummaryOptions o;
+                o.key_kind = CAT_KEY_NAME;
+                CatalogueBuffer out;
+                cat_summary_build(b.count, b.items, defs.data(), 3, o, &out);
+                cat_buffer_free(&out);
+            }
+            t[8] = ms_since(t0);
             cat_buffer_free(&b);
             std::remove(path.c_str());
-            for (int k = 0; k < 7; k++) {
+            for (int k = 0; k < 9; k++) {
                 std::printf("%8d %-6s %-15s %10.1f ms\n", n, layout.c_str(), steps[k], t[k]);
                 last[layout + " " + steps[k]] = t[k];
             }

@@ -188,4 +188,42 @@ TEST_F(Manager, TheCurrentDrawingIsEnteredAndSavedUnaskedInMode2)
     EXPECT_EQ(names(stored(cat_path)), (std::vector<std::string>{"0c:\\work.v2\\shaft"}));
 }
 
+TEST_F(Manager, ReplacingADirectoryMatchesTheNormalisedDirectoryExactly)
+{
+    write_bytes(cat_path, encode_file({item(0, "c:\\old\\a"), item(1, "c:\\older\\b"), item(1, "c:\\old\\sub\\c"),
+                                       item(0, "*Old")}));
+    file(cat_path);
+    press(TOOLS_B);
+    popup(1);
+    // Typed in other case and without the closing '\'.
+    Answer().field(1, "C:\\Old").field(2, "D:\\New").add(3);
+    press(CLOSE_B);
+    play_yes_no(1);
+    file(cat_path);
+    run(0);
+    EXPECT_EQ(names(stored(cat_path)),
+              (std::vector<std::string>{"0d:\\new\\a", "1c:\\older\\b", "1c:\\old\\sub\\c", "0*old"}));
+}
+
+TEST_F(Manager, EscInAnActionQuestionOffersTheSaveAndAsksBeforeOverwriting)
+{
+    write_bytes(cat_path, encode_file({item(0, "a"), item(0, "b"), item(0, "c")}));
+    file(cat_path);
+    press(DELETE_B);
+    pick(0);
+    play_yes_no(1);
+    pick(0);
+    int32_t esc = 4;
+    dlg_macro_source_add(20, &esc, 4);   // Esc in the second question
+    play_yes_no(1);                      // save the changed catalogue?
+    file(cat_path);
+    play_yes_no(0);                      // the current file exists: not overwritten,
+    std::string other = config_file("other.arc");
+    remove(other.c_str());
+    file(other);                         // the name asked again
+    run(0);
+    EXPECT_EQ(names(stored(cat_path)), (std::vector<std::string>{"0a", "0b", "0c"}));
+    EXPECT_EQ(names(stored(other)), (std::vector<std::string>{"0b", "0c"}));
+}
+
 }   // namespace

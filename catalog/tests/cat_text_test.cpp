@@ -75,6 +75,10 @@ TEST_F(TextExchange, SeparatedFieldsEndInTheSeparatorAndQuoteWhatWouldSplit)
                                              text_value("Note", "say \"hi\"")}),
                                item(0, "b", {text_value("Name", "  plain  "), text_value("Note", "#not first")})});
     std::vector<std::string> lines = lines_of(s, b);
+    // Left in the test's directory for python's csv reader (catalog_export_csv).
+    const char* dir = getenv("QUORLIN_TEST_DIR");
+    std::string probe = std::string(dir && *dir ? dir : ".") + "/quoted_export.csv";
+    EXPECT_EQ(cat_export_write(probe.c_str(), lines), 0);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], ";;;");
     EXPECT_EQ(lines[1], "\"#12\";\"St;37\";\"say \"\"hi\"\"\";");

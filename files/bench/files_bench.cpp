@@ -202,6 +202,9 @@ int bench_solids(const std::vector<long>& sizes)
         sol_model_clear();
         grp_free_all();
         t0 = now_s();
+        ok &= dwb_file_check(dwb, -1, 1);
+        double t_check = now_s() - t0;
+        t0 = now_s();
         ok &= dwb_read(dwb, 1, -1, 0);
         double t_load = now_s() - t0;
         long loaded = 0;
@@ -211,8 +214,8 @@ int bench_solids(const std::vector<long>& sizes)
             std::printf("a 3D section failed at %ld solids (%ld loaded)\n", n, loaded);
             return 0;
         }
-        std::printf("%10ld %8.1f %10.1f %10.1f   (%.3f s, %.3f s)\n", n, mb, mb / t_write, mb / t_load, t_write,
-                    t_load);
+        std::printf("%10ld %8.1f %10.1f %10.1f   (%.3f s, %.3f s; the check alone %.3f s)\n", n, mb, mb / t_write,
+                    mb / t_load, t_write, t_load, t_check);
         if (k == 0) {
             first_write = t_write;
             first_load = t_load;

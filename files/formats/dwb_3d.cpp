@@ -532,6 +532,8 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
     return s;
 }
 
+void fresh_history();
+
 // The profile elements of a solid of versions 2 to 7 from the profile
 // entities its contours name: numbered from 0 over all contours, each
 // contour's first id turned into the number of its first element.  0, or -1
@@ -637,6 +639,7 @@ void on_head(void* ctx, const int16_t* head, const int32_t header[32], const dou
         }
         grp_free_all();
         set_window(v + 12);
+        fresh_history();
         return;
     }
     std::memcpy(dwb_3d_head, header, sizeof dwb_3d_head);
@@ -653,6 +656,7 @@ void on_head(void* ctx, const int16_t* head, const int32_t header[32], const dou
     set_window(view + 12);
     grp_free_all();
     grp_last_number = header[7];
+    fresh_history();
 }
 
 int same_named_group(const SolidGroup* a, const char* name)
@@ -721,6 +725,14 @@ void on_slots(void* ctx, const double slots[128])
         std::memset(v3d_stored_views, 0, sizeof v3d_stored_views);
         dwb_3d_head[6] |= 1;
     }
+}
+
+// A loaded model starts a view history of its own view and an empty 3D
+// undo journal.
+void fresh_history()
+{
+    v3d_history_push(2);
+    sol_undo_record(3, 0, nullptr);
 }
 
 void on_profile_entity(void* ctx, const Dwb3dProfileEntity* e)
@@ -1025,7 +1037,10 @@ void dwb_merged_bind(int mode, SolidGroup* group_stop)
     std::vector<SolidGroup*> doomed;
     if (mode == 0) {
         std::unordered_map<int32_t, SolidRecord*> by_id;
-        for (SolidRecord* s = sol_list_head; s; s = s->next)
+        int merged = 0;
+        for (SolidGroup* g = grp_head; g && !merged; g = g->next)
+            merged = (g->kind & GRP_MERGED) != 0;
+        for (SolidRecord* s = merged ? sol_list_head : nullptr; s; s = s->next)
             by_id.emplace(s->id, s);
         for (SolidGroup* g = grp_head; g; g = g->next) {
             if (!(g->kind & GRP_MERGED))
@@ -1106,7 +1121,7 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
     }
     if (rd->refused) {
         delete rd;
-        return merge ? -3 : -1;
+        return -1;   // a part file of an older version
     }
     if (walked == DWB_SEC_REFUSED) {
         // An unknown version, or a head word above 32: nothing is read.

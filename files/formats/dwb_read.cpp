@@ -28,6 +28,7 @@
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_neighbours.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "ui/inp_state.h"
 
@@ -329,6 +330,8 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
         view_host.status_level();
     if (sys_go_on && hidden && !interrupted && mode != 1 && dwb_load_notices)
         file_msg_text(msg_text(MSG(67)));
+    else if (result3d == 1024 && v3d_active && dwb_load_notices)
+        file_msg_text(msg_text(MSG(6490)));
     opt_noblock = 0;
     opt_noasoc = 0;
     return result3d < 0 ? -1 : result;

@@ -1030,7 +1030,7 @@ void lib_layout_dialog(PartLibrary* lib)
         int32_t v = work.f[kFields[i]];
         char buf[DLG_TEXT_SIZE];
         put(buf, text_of(c, items[i]).c_str());
-        if (!dlg_check_int_field(c.form, c.item, items[i], M(kLabels[i]), &v, M(MSG(385)), buf, 5, 100, 3, 0, 0)) {
+        if (!dlg_check_int_field(c.form, c.item, items[i], M(kLabels[i]), &v, M(MSG(7450)), buf, 5, 100, 3, 0, 0)) {
             c.focus(items[i]);
             return false;
         }

@@ -292,7 +292,7 @@ TEST_F(LibEdit, LayoutBoundsAndSetBack)
                       int width = field_of(d, msg_text(5502)), rows = field_of(d, msg_text(5506));
                       for (const char* bad : {"4", "101"}) {
                           type(d, width, bad);
-                          if (!answer_box(385)) return;
+                          if (!answer_box(7450)) return;
                           d = wait_dialog(msg_text(5426));
                       }
                       type(d, width, "100");

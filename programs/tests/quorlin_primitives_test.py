@@ -4,7 +4,10 @@ display: each of the ten commands opens its dialog with the primitive's
 picture, takes the values typed into its fields, and the move tool places
 the new solid with Enter; "hole", "blockon" and "slot" first take the box
 picked with a space over one of its edges.  A second "box" proposes the
-values typed before (the tool shifts it aside); undo takes it away again.  Screenshots of
+values typed before (the tool shifts it aside); undo takes it away again.
+"solhide" hides every solid and undo shows them; "soldist" shows the distance of
+two points at the box's edge; "centre" keeps the picture; the other view
+commands end with Escape.  Screenshots of
 every dialog are kept in the test directory.
 
     quorlin_primitives_test.py
@@ -119,6 +122,42 @@ def primitives():
         e2e.command("undo", wait=0.5)
         undone = shot_until("undone", lambda s: e2e.differs(before, s, area) == 0)
         check(e2e.differs(before, undone, area) == 0, "undo: the last box is gone")
+
+        # Hiding every solid: A selects them all, Enter; Escape ends the
+        # command, one undo shows them again.
+        e2e.command("solhide", wait=0.8)
+        e2e.type_text("a")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        hidden = shot_until("hidden", lambda s: e2e.differs(empty3d, s, area) == 0)
+        check(e2e.differs(empty3d, hidden, area) == 0, "solhide: every solid is hidden")
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        e2e.command("undo", wait=0.5)
+        shown = shot_until("shown_again", lambda s: e2e.differs(undone, s, area) == 0)
+        check(e2e.differs(undone, shown, area) == 0, "undo: the hidden solids show again")
+
+        # A distance between two points taken at the box's edge: the result
+        # waits in the prompt line for a key.
+        prompt = (10, h - 75, w - 170, h - 8)
+        e2e.command("soldist", wait=0.8)
+        e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
+        time.sleep(0.5)
+        asking = shot("distance_asking", park=False)
+        e2e.keys("space")
+        time.sleep(0.5)
+        e2e.keys("space")
+        result = shot_until("distance_result", lambda s: e2e.differs(asking, s, prompt) > 10)
+        check(e2e.differs(asking, result, prompt) > 10, "soldist: the distance shows in the prompt line")
+        e2e.keys("Escape", "Escape")
+        time.sleep(0.8)
+
+        # The view commands: centring keeps the picture; the others end with
+        # Escape at their first question.
+        e2e.command("centre", wait=1.0)
+        centred = shot("centred")
+        check(e2e.differs(shown, centred, area) == 0, "centre: the picture stays where it was")
+        e2e.each_command_runs(run, ["centrept", "solpoint", "solcolour", "wire", "spin"])
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log, "the commands ran: %r" % log)

@@ -1,6 +1,9 @@
 // Throughput of the solid modeller: meshing and tessellating a model of
 // revolved and extruded solids on a grid, the heap it takes, how the time
-// grows with the model, and the contour builder on large outlines.
+// grows with the model, the contour builder on large outlines, and the 3D
+// inputs on the model in a 1200 x 800 view: hover updates at random
+// pointer positions, a window selection over the whole area and one move
+// step of every solid.
 //
 //   solid3d_bench [columns rows]     (default 40 25: 1,000 solids)
 #include <windows.h>
@@ -15,7 +18,12 @@
 #include <vector>
 
 #include "core/sys_settings.h"
+#include "model2d/view_map.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/input/sol_move.h"
+#include "solid3d/input/sol_select.h"
 #include "solid3d/mesh/sol_xform.h"
+#include "solid3d/view/v3d_view.h"
 #include "solid3d/tests/profile_build.h"
 
 using namespace solid_test;
@@ -100,8 +108,9 @@ struct Run {
 };
 
 // Meshes and tessellates cols x rows solids (the two kinds in turn), placed
-// on a grid, into the solid list; the list is emptied afterwards.
-static Run run_model(const Template* kinds, int cols, int rows)
+// on a grid, into the solid list; the list is emptied afterwards unless
+// keep.
+static Run run_model(const Template* kinds, int cols, int rows, bool keep = false)
 {
     long long heap0 = heap_in_use();
     double t0 = now();
@@ -121,8 +130,81 @@ static Run run_model(const Template* kinds, int cols, int rows)
     double t1 = now();
     Run r = {t1 - t0, 0, heap_in_use() - heap0};
     for (SolidRecord* s = sol_list_head; s; s = s->next) r.triangles += (long long)triangles_of(s).size() / 3;
-    while (sol_list_head) sol_remove(sol_list_head, 1);
+    if (!keep)
+        while (sol_list_head) sol_remove(sol_list_head, 1);
     return r;
+}
+
+struct Timing {
+    double sum = 0, worst = 0;
+    int n = 0;
+    void add(double t) { sum += t, worst = std::max(worst, t), n++; }
+    double mean_ms() const { return n ? 1000 * sum / n : 0; }
+};
+
+// The 3D inputs on the model of cols x rows solids in a 1200 x 800 view.
+static void bench_inputs(const Template* kinds, int cols, int rows)
+{
+    run_model(kinds, cols, rows, true);
+    view_set_area(1200, 800);
+    ViewAngles a = {0.5, -0.9, 0.3, {0, 0, 0}};
+    sol_xf_from_angles(&a, &v3d_view_xf);
+    v3d_project_all();
+    double r[4];
+    if (v3d_projected_extents(r)) v3d_set_window(r[0], r[1], r[2], r[3]);
+    v3d_project_all();
+    v3d_redraw(1, 1);
+    std::mt19937 rng(74);
+    Timing solid, edge, face;
+    int hits = 0;
+    for (int i = 0; i < 1000; i++) {
+        int x = (int)(rng() % 1200), y = (int)(rng() % 800);
+        double t0 = now();
+        sol_hover_solid(x, y);
+        double t1 = now();
+        hits += sol_hover.solid != nullptr;
+        sol_hover_clear();
+        double t2 = now();
+        sol_hover_edge(x, y, 0);
+        double t3 = now();
+        sol_hover_clear();
+        double t4 = now();
+        sol_hover_face(x, y);
+        double t5 = now();
+        sol_hover_clear();
+        solid.add(t1 - t0), edge.add(t3 - t2), face.add(t5 - t4);
+    }
+    std::printf("hover at 1000 pointer positions (%d on a solid), ms mean/worst: solid %.3f/%.3f, edge %.3f/%.3f, "
+                "face %.3f/%.3f\n",
+                hits, solid.mean_ms(), 1000 * solid.worst, edge.mean_ms(), 1000 * edge.worst, face.mean_ms(),
+                1000 * face.worst);
+    int32_t whole[4] = {0, 0, 1200, 800};
+    double t0 = now();
+    sol_window_mark(whole, 2);
+    double t1 = now();
+    int marked = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        marked += (s->pick_flags & 0x20) != 0;
+        s->pick_flags &= ~0x20;
+        s->selected = 1;
+    }
+    sol_selected_count = marked;
+    MoveEntry* list = nullptr;
+    int count = 0;
+    SolidRecord* ref = nullptr;
+    double t2 = 0, t3 = 0;
+    if (sol_move_collect(&list, &count, &ref, 1, 1) >= 0 && ref) {
+        Point3D to = sol_move_origin(ref);
+        to.x += 25;
+        t2 = now();
+        sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 0);
+        t3 = now();
+        sol_move_finish(list, count, 0, 0);
+    }
+    free(list);
+    std::printf("window selection over the whole area: %.1f ms (%d solids); one move step of %d solids: %.1f ms\n",
+                1000 * (t1 - t0), marked, count, 1000 * (t3 - t2));
+    while (sol_list_head) sol_remove(sol_list_head, 1);
 }
 
 static double time_builder(const Elems& e, int kind, int* count)
@@ -177,5 +259,6 @@ int main(int argc, char** argv)
     double b2 = time_builder(plate, 2, &c2);
     std::printf("contour builder: 2000-line outline %.1f ms (%d contour), plate with 200 holes %.1f ms (%d contours)\n",
                 b1 * 1000, c1, b2 * 1000, c2);
+    bench_inputs(kinds, cols, rows);
     return c1 == 1 && c2 == 201 && full.triangles > 0 ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 #include "solid3d/input/sol_hover.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "command/inp_point.h"
 #include "command/inp_track.h"
@@ -230,15 +233,41 @@ int sol_face_at_pixel(SolidRecord** solid, MeshFace** face, int x, int y)
 
 // ------------------------------------------------------------ highlights
 
-void sol_draw_edges_xor(SolidRecord* s)
+// The segments of one highlight.  Edges that lie on each other on the
+// screen (the front and back edges of a box seen square on) are drawn once:
+// in exclusive-or a second copy would wipe the first out.  Edges seen
+// end-on are points and are left out.
+static std::vector<std::array<int16_t, 4>> xor_batch;
+
+static void xor_add(const int16_t* p)
+{
+    if (p[0] == p[2] && p[1] == p[3]) return;
+    std::array<int16_t, 4> seg = {p[0], p[1], p[2], p[3]};
+    if (std::make_pair(seg[2], seg[3]) < std::make_pair(seg[0], seg[1])) seg = {p[2], p[3], p[0], p[1]};
+    xor_batch.push_back(seg);
+}
+
+static void xor_flush()
+{
+    std::sort(xor_batch.begin(), xor_batch.end());
+    xor_batch.erase(std::unique(xor_batch.begin(), xor_batch.end()), xor_batch.end());
+    for (const auto& g : xor_batch) xline(g[0], g[1], g[2], g[3]);
+    xor_batch.clear();
+    win_flush();
+}
+
+static void add_solid_edges(SolidRecord* s)
 {
     if (!s || !s->edges || !s->edges->pixels || (s->state_flags & SOL_ST_HIDDEN)) return;
     const EdgeList* e = s->edges;
-    for (int i = 0; i < e->n_edges; i++) {
-        if (!(e->flags[i] & EL_DRAWN)) continue;
-        const int16_t* p = e->pixels + 4 * i;
-        xline(p[0], p[1], p[2], p[3]);
-    }
+    for (int i = 0; i < e->n_edges; i++)
+        if (e->flags[i] & EL_DRAWN) xor_add(e->pixels + 4 * i);
+}
+
+void sol_draw_edges_xor(SolidRecord* s)
+{
+    add_solid_edges(s);
+    xor_flush();
 }
 
 static void draw_chain(SolidRecord* root, bool marked_only)
@@ -248,7 +277,7 @@ static void draw_chain(SolidRecord* root, bool marked_only)
             if (!(p->pick_flags & 0x10)) continue;
             p->pick_flags &= ~0x10;
         }
-        sol_draw_edges_xor(p);
+        add_solid_edges(p);
     }
 }
 
@@ -267,7 +296,7 @@ void sol_hover_solid_mark(int keep)
         sol_hover.combo_id = s->combo_work;
         switch (sol_select_mode & 7) {
         case 0: draw_chain(root, false); break;
-        case 1: sol_draw_edges_xor(s); break;
+        case 1: add_solid_edges(s); break;
         case 2:
         case 4:
             sol_mark_branch(s, sol_select_mode & 7);
@@ -276,7 +305,7 @@ void sol_hover_solid_mark(int keep)
         default: break;
         }
     } else {
-        sol_draw_edges_xor(s);
+        add_solid_edges(s);
     }
     if ((sol_select_mode & 8) && sol_host.copy_members) {
         SolidRecord* members[64];
@@ -284,7 +313,7 @@ void sol_hover_solid_mark(int keep)
         for (int k = 0; k < n; k++)
             if (members[k] != root) draw_chain(members[k], false);
     }
-    win_flush();
+    xor_flush();
     if (keep) {
         sol_hover.shown = 1;
         shown_kind = HOVER_SOLID;
@@ -347,8 +376,8 @@ void sol_hover_mark(int action, int x, int y, int kind)
         if (s && s->edges && sol_hover.face_index >= 0 && sol_hover.face_index < s->edges->n_faces) {
             const FaceOutline& o = s->edges->faces[sol_hover.face_index];
             for (int k = 0; o.pixels && k < o.n; k++)
-                if (o.states[k] & 1) xline(o.pixels[4 * k], o.pixels[4 * k + 1], o.pixels[4 * k + 2], o.pixels[4 * k + 3]);
-            win_flush();
+                if (o.states[k] & 1) xor_add(o.pixels + 4 * k);
+            xor_flush();
         }
         if (action == 0) {
             sol_hover.solid = nullptr, sol_hover.face = nullptr, sol_hover.face_index = -1, sol_hover.shown = 0;
@@ -370,12 +399,9 @@ void sol_hover_mark(int action, int x, int y, int kind)
     edge_range(e, n, &first, &last, &code, &tag);
     if (action == 0 || action == 1) {
         if (action == 0 && kind != 1 && sol_hover.tag_letter) v3d_draw_snap_tag(sol_hover.tag_x, sol_hover.tag_y, 0, 0);
-        for (int i = first; i <= last; i++) {
-            if (!(e->flags[i] & EL_DRAWN) || !e->pixels) continue;
-            const int16_t* p = e->pixels + 4 * i;
-            xline(p[0], p[1], p[2], p[3]);
-        }
-        win_flush();
+        for (int i = first; i <= last; i++)
+            if ((e->flags[i] & EL_DRAWN) && e->pixels) xor_add(e->pixels + 4 * i);
+        xor_flush();
         if (action == 0) {
             sol_hover.solid = nullptr, sol_hover.shown = 0, sol_hover.edge_index = -1;
             sol_hover.snap = Point3D{0, 0, 0}, sol_hover.tag_letter = 0;
@@ -548,6 +574,8 @@ int v3d_get_pointer(int* x, int* y, int* key, int kind)
             else sol_hover_edge(px, py, 0);
         }
         if (code) break;
+        // An option item or icon of the running input was chosen.
+        if (cmd_pending_text[0] && strchr("{}~", cmd_pending_text[0])) break;
     }
     *x = px, *y = view_px_h - py, *key = code;
     v3d_pointer_px[0] = *x, v3d_pointer_px[1] = *y;

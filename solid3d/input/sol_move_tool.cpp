@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "command/inp_point.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/geo_kernel.h"
@@ -40,20 +41,22 @@ static const double PI = 3.14159265358979323846;
 
 void sol_move_prompt(const char* text, int copy_mode, int star_allowed)
 {
+    // The first line: the caller's text and the mode; the second: the keys.
     scr_prompt_clear();
-    prompt_print(text);
+    prompt_append(text);
+    prompt_append(" - ");
+    prompt_print(msg_text(copy_mode == 1 ? MSG(4176) : copy_mode == 2 ? MSG(5975) : MSG(4177)));
     prompt_append(msg_text(MSG(4148)));
     prompt_append(" OEMCBKPG@ ");
     prompt_append(msg_text(MSG(4221)));
     prompt_append(" tTxXyYzZ ");
     prompt_append(msg_text(MSG(4222)));
-    prompt_print(" rRuUvVwW., ");
+    prompt_append(" rRuUvVwW., ");
     prompt_append(msg_text(MSG(4223)));
     prompt_append(" hij ");
     prompt_append(msg_text(MSG(4224)));
     prompt_append(" A=<>nN");
     prompt_append(star_allowed ? " +-*/ " : " +- ");
-    prompt_print(msg_text(copy_mode == 1 ? MSG(4176) : copy_mode == 2 ? MSG(5975) : MSG(4177)));
     scr_prompt_cursor_off();
 }
 
@@ -229,6 +232,19 @@ int axis_for(Tool& t, int letter, Point3D* axis, int kind)
     return 1;
 }
 
+// The tool's icon panel beside the drawing area (created, no caption, its
+// closing means Esc, beside the drawing area); the window, or null.
+XDrawableRec* open_panel()
+{
+    for (int p = 0; p < icon_panel_count; p++) {
+        if (strcmp(icon_panels[p].name, "move3d") != 0) continue;
+        int before = win_registry_count;
+        menu_icon_panel(2 | 8 | 32 | 64, p, 0, 0, 0);
+        return win_registry_count > before ? win_registry[win_registry_count - 1].window : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int sol_move_interactive(int message, int created, int combine, SolidRecord* target)
@@ -250,6 +266,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
     int kept_context = inp_context;
     inp_context = 107;
     inp_set_cursor_kind(2);
+    XDrawableRec* panel = (sol_move_panel_opt & 3) ? open_panel() : nullptr;
     Point3D target_point = sol_move_origin(t.reference);
     int committed = 0;
     const char* text = msg_text(message);
@@ -551,6 +568,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
     free(t.list);
     inp_context = kept_context;
     inp_set_cursor_kind(0);
+    if (panel && win_slot_of(panel) >= 0) win_close_window(panel);
     v3d_clear_first = 1;
     v3d_move_zset = 0;
     bool any = false;

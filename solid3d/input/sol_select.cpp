@@ -128,20 +128,22 @@ void sol_select_prompt(const char* text, int options, int adding, int have_selec
     } else {
         prompt_print(" ");
     }
+    // The second line: the mode, the option keys, groups, attributes and
+    // the windows.
     if (options & 0xd) {
         int m = sol_select_mode & 7;
         int n = m == 1 ? MSG(4911) : m == 2 ? MSG(4908) : m == 4 ? MSG(4910) : MSG(4907);
         prompt_append(msg_text(n));
     }
-    int g = sol_any_named_or_attr();
-    if (g & 1) prompt_append(msg_text(MSG(5878)));
-    if (g & 2) prompt_append(msg_text(MSG(6571)));
-    prompt_print((options & 0x10) ? msg_text(MSG(6480)) : " ");
     if (options & 2) prompt_append(msg_text(MSG(4445)));
     if (options & 0xd) prompt_append(msg_text(MSG(4912)));
     if (options & 1) prompt_append(msg_text(MSG(4913)));
     if (options & 4) prompt_append(msg_text(MSG(4914)));
     if (options & 8) prompt_append(msg_text(MSG(4915)));
+    int g = sol_any_named_or_attr();
+    if (g & 1) prompt_append(msg_text(MSG(5878)));
+    if (g & 2) prompt_append(msg_text(MSG(6571)));
+    prompt_append((options & 0x10) ? msg_text(MSG(6480)) : " ");
     scr_prompt_cursor_off();
 }
 

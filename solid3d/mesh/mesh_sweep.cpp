@@ -501,7 +501,10 @@ void flat_face(Gen& g, const SweepPoint& r, const SweepPoint& rn)
                 if (t + 1 < S) circle_edge(rn, &f->edge_flags[S + t], &f->edge_surface[S + t]);
             }
         }
-        f->flags = (uint8_t)(gbit | 0x01);
+        // A sector of a partial revolution is not convex in general (an
+        // annulus sector along its inner arc, a pie of more than half a
+        // turn): it is classified before its triangles are taken.
+        f->flags = (uint8_t)(gbit | 0x09);
     }
     f->axis_index = 0;
     f->group = r.element;

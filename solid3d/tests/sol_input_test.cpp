@@ -226,8 +226,12 @@ TEST_F(Input, HighlightsAreRemovedWithoutARedraw)
     block(30, 0, 10);   // off the window's right half: x 30 is column 700
     draw_all();
     std::vector<uint32_t> before = snapshot();
+    uint32_t on_edge = rgb_at(px_of(10), row_of(20));
     sol_hover_solid(px_of(0), row_of(10));
     ASSERT_NE(sol_hover.solid, nullptr);
+    // The box seen square on: its front and back edges lie on each other
+    // and show the highlight once, not wiped out by a second copy.
+    EXPECT_NE(rgb_at(px_of(10), row_of(20)), on_edge);
     EXPECT_NE(snapshot(), before);
     sol_hover_solid(300, 300);   // nothing there: the highlight goes
     EXPECT_EQ(sol_hover.solid, nullptr);
@@ -547,6 +551,112 @@ TEST_F(Input, ToolStepsCopiesAndCancel)
     key(27);
     sol_move_interactive(MSG(3657), 0, 2, nullptr);
     EXPECT_EQ(sol_beep_count, 1);
+}
+
+// The face-on view: the picked face's normal becomes the viewing direction.
+TEST_F(Input, FaceOnViewOfAPickedFace)
+{
+    block(0, 0, 20);
+    ViewAngles turned = {0.3, -0.4, 0.2, {0, 0, 0}};
+    sol_xf_from_angles(&turned, &v3d_view_xf);
+    draw_all();
+    // The middle of an edge of the top face: a face is picked there.
+    Point3D c = {10, 0, 10};
+    v3d_point_to_view(&c);
+    int32_t cx, cy;
+    ASSERT_EQ(v3d_pixel_round(c.x, c.y, &cx, &cy), 1);
+    SolidRecord* s = nullptr;
+    MeshFace* f = nullptr;
+    ASSERT_GE(sol_face_at_pixel(&s, &f, cx, cy), 0);
+    Point3D n = f->normal;
+    events().push_back({cx + 1, cy, 0});
+    events().push_back({cx, cy, ' '});
+    v3d_cmd_face_normal();
+    Point3D seen = n;
+    sol_xf_rotate_points(&seen, &v3d_view_xf, 1);
+    EXPECT_NEAR(seen.x, 0, 1e-9);
+    EXPECT_NEAR(seen.y, 0, 1e-9);
+    EXPECT_NEAR(seen.z, 1, 1e-9);
+    // Esc leaves the view as it is.
+    Transform3D kept = v3d_view_xf;
+    key(27);
+    v3d_cmd_face_normal();
+    EXPECT_EQ(memcmp(&kept, &v3d_view_xf, sizeof kept), 0);
+}
+
+TEST_F(Input, SelectionModeAndEndingKeys)
+{
+    block(0, 0, 4);
+    draw_all();
+    struct Case {
+        int options;
+        std::vector<int> keys;
+        int mode;            // the mode handed back
+        int beeps;
+        size_t messages;
+        int pending;         // the key left for the command loop
+    } cases[] = {
+        {31, {'S'}, 1, 0, 0, 0},
+        {31, {'b'}, 2, 0, 0, 0},
+        {31, {'N'}, 4, 0, 0, 0},
+        {31, {'S', 't'}, 0, 0, 0, 0},
+        {16, {'S', 'B', 'N', 'A'}, 0, 4, 0, 0},   // not offered: beeps, the mode stays
+        {31, {'W'}, 0, 0, 1, 0},                   // no groups: a message
+        {31, {'?', '#'}, 0, 2, 0, 0},
+        {31, {5}, 0, 0, 0, 5},                     // another control key ends the selection
+    };
+    for (const Case& c : cases) {
+        sol_beep_count = 0;
+        messages().clear();
+        inp_pending_key = 0, inp_break = 0;
+        for (int k : c.keys) key(k);
+        key(27);
+        int mode = sol_select("select", c.options, 0, 0);
+        EXPECT_EQ(mode, c.mode) << c.keys[0];
+        EXPECT_EQ(sol_beep_count, c.beeps) << c.keys[0];
+        EXPECT_EQ(messages().size(), c.messages) << c.keys[0];
+        EXPECT_EQ(inp_pending_key, c.pending) << c.keys[0];
+        EXPECT_EQ(sys_go_on, 0);
+        EXPECT_EQ(sol_select_mode, 0);   // back at its entry value
+    }
+}
+
+TEST_F(Input, PointKeysOnEdgesAndFrames)
+{
+    SolidRecord* s = block(0, 0, 20);
+    draw_all();
+    double p[3];
+    // C on a plain edge is its middle; @ asks a circle's reference point.
+    snap(5, 0, 'c');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_NEAR(p[0], 10, 1e-9);
+    messages().clear();
+    snap(5, 0, '@');
+    key(27);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(sys_go_on, 0);
+    // P: the frame origin of a picked solid.
+    ASSERT_GT(s->frame_point_count, 4);
+    key('P');
+    snap(20, 10, ' ');
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_DOUBLE_EQ(p[0], s->frame_points[4].x);
+    EXPECT_DOUBLE_EQ(p[1], s->frame_points[4].y);
+    EXPECT_DOUBLE_EQ(p[2], s->frame_points[4].z);
+    // Enter ends the input where the caller lets it, else it beeps.
+    sol_beep_count = 0;
+    key(13);
+    key(27);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(sol_beep_count, 1);
+    inp_enter_ends = 1;
+    key(13);
+    sol_input_point("point", &p[0], &p[1], &p[2]);
+    EXPECT_EQ(inp_enter_ends, 2);
+    EXPECT_EQ(sys_go_on, 0);
+    inp_enter_ends = 0;
 }
 
 }  // namespace

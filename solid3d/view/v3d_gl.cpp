@@ -89,11 +89,21 @@ void emit(void* ctx, int a, int b, int c)
     glVertex3d(t->q[c].x, t->q[c].y, t->q[c].z);
 }
 
+// The fitted window, moved by half a pixel so that a view point lands on
+// the pixel whose centre the other renderers round it to (they put pixel x
+// at x units from the left edge, OpenGL at x + 0.5).
+void ortho(double near_z, double far_z)
+{
+    double hx = v3d_scale_x > 0 ? 0.5 / v3d_scale_x : 0, hy = v3d_scale_y > 0 ? 0.5 / v3d_scale_y : 0;
+    glOrtho(v3d_fit_window[0] - hx, v3d_fit_window[2] - hx, v3d_fit_window[1] + hy, v3d_fit_window[3] + hy, near_z,
+            far_z);
+}
+
 void projection(double near_z, double far_z)
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(v3d_fit_window[0], v3d_fit_window[2], v3d_fit_window[1], v3d_fit_window[3], near_z, far_z);
+    ortho(near_z, far_z);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glViewport(0, 0, view_px_w, view_px_h);
@@ -352,7 +362,7 @@ void v3d_gl_overlay_begin()
     if (!ready()) return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(v3d_fit_window[0], v3d_fit_window[2], v3d_fit_window[1], v3d_fit_window[3], -10, 10);
+    ortho(-10, 10);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDrawBuffer(GL_FRONT);

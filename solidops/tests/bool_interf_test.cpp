@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "solid3d/model/sol_context.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/solid_fixture.h"
 #include "solidops/bool_cmd.h"
@@ -185,6 +186,16 @@ TEST_F(Interference, TheCommandsAnswers)
     messages().clear();
     bool_interf_cmd(1);
     EXPECT_EQ(messages().at(0), msg_text(MSG(4663)));
+    // Another drawing opened and this one back: the sets came with it.
+    void* kept = sol_host.ops_context(nullptr, 0);
+    messages().clear();
+    bool_interf_cmd(1);
+    EXPECT_EQ(messages().at(0), msg_text(MSG(4660)));
+    sol_host.ops_context(kept, 1);
+    sol_host.ops_context_free(kept);
+    messages().clear();
+    bool_interf_cmd(1);
+    EXPECT_EQ(messages().at(0), msg_text(MSG(4663)));
     // A solid removed from the model drops the sets.
     sol_remove(c, 1);
     messages().clear();
@@ -194,6 +205,16 @@ TEST_F(Interference, TheCommandsAnswers)
     bool_interf_all_cmd(0);
     EXPECT_EQ(messages().at(0), msg_text(MSG(6693)));
     for (SolidRecord* s = sol_list_head; s; s = s->next) EXPECT_EQ(bool_scan_flags(s), 0);
+    // A model cleared (as before reading a drawing) drops them too.
+    selections() = {{a}, {b}};
+    bool_interf_cmd(0);
+    EXPECT_TRUE(bool_interf.valid);
+    sol_model_clear();
+    messages().clear();
+    bool_interf_cmd(1);
+    EXPECT_EQ(messages().at(0), msg_text(MSG(4660)));
+    a = box(0, 0, 0, 10, 10, 10);
+    box(20, 0, 0, 30, 10, 10);
     // Type 3 with one selected solid.
     messages().clear();
     selections() = {{a}};

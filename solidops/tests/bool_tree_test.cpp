@@ -199,6 +199,19 @@ TEST_F(Tree, TreesThatCannotBeEvaluated)
     EXPECT_EQ(messages().back(), msg_text(MSG(19)));
 }
 
+TEST_F(Tree, LinksThatLeadRoundInACircleFailTheEvaluation)
+{
+    // As a damaged file can give them: the pin names the plate as its
+    // operand subtree too, so the plate and the pin lead to each other.
+    SolidRecord* plate = block(0, 0, 30, 10, 5);
+    SolidRecord* pin = block(4, 4, 6, 6, 5);
+    ASSERT_EQ(bool_combine_pair({plate, pin, BOOL_DIFFERENCE}), 0);
+    ASSERT_EQ(pin->link_count, 1);
+    pin->links[0].flags |= BL_SUBTREE;
+    BoolEvalRequest q = {plate, 0, 0, 0};
+    EXPECT_EQ(bool_eval_tree(&q), -1);
+}
+
 TEST_F(Tree, ARoundingPartThatCannotBeRebuiltVanishesUndoably)
 {
     SolidRecord* pins[2];

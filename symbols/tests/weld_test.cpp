@@ -1043,3 +1043,24 @@ TEST_F(Weld, ClicksIntoThePicturesChooseTheSymbolsOfEachSide)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Weld, APickOfNoNamedKindsTakesALineAndAnArcKeepsTheLastLineSegment)
+{
+    EntityNode* line = ScreenInput::line(10, 10, 60, 10);
+    weld_emit_arc({200, 100, 20, 0, 360}, {1, 1, 0});
+    EntityNode* circle = ent_list_head;
+    EntityNode* node = nullptr;
+    double x = 0, y = 0, seg[4] = {};
+    click(30, 10);
+    EXPECT_EQ(weld_ent_pick("Pick:", &x, &y, &node, seg, 0, 0, 0), 1);
+    EXPECT_EQ(node, line);
+    EXPECT_EQ(std::vector<double>(seg, seg + 4), (std::vector<double>{10, 10, 60, 10}));
+    click(220, 100);
+    EXPECT_EQ(weld_ent_pick("Pick:", &x, &y, &node, seg, 0, 7, 0), 1);
+    EXPECT_EQ(node, circle);
+    EXPECT_EQ(std::vector<double>(seg, seg + 4), (std::vector<double>{10, 10, 60, 10})) << "the last line's segment";
+}
+
+}  // namespace

@@ -5,10 +5,12 @@ both byte orders: solids of several kinds, a combination of two parts, an
 edge-rounding tool body with its rounding data, a part-library solid with
 two alternative part chains, attributes, and groups of every kind (named,
 identical copies, link with its link record, merged with its result
-solid).  A played macro opens each file, "view3d" shows its solids in the
-3D view, command 328 saves it, and the independent decoder of the drawing
-files (files/tests/dwg_decode.py) reads back the same model from the saved
-file.  Screenshots are kept in the test directory.
+solid).  A played macro opens each file, command 328 saves it, the
+independent decoder of the drawing files (files/tests/dwg_decode.py) reads
+back the same model from the saved file, and "view3d" shows its solids in
+the 3D view (the rounding tree, which only the edge-rounding commands can
+rebuild, is taken apart there with a message the user answers).
+Screenshots are kept in the test directory.
 
     quorlin_solids_test.py
 """
@@ -72,6 +74,10 @@ def big_endian_2d(data):
 
 def rectangle(x):
     return [(x, 0), (x + 10, 0), (x + 10, 5), (x, 5), (x, 0)]
+
+
+def inner_rectangle(x):
+    return [(x, 1), (x + 10, 1), (x + 10, 4), (x, 4), (x, 1)]
 
 
 def section(order):
@@ -138,7 +144,7 @@ def section(order):
         s.put("%dd" % len(params), *params)
         s.put("3i", sid, combo, root)
         for flags_word, operand, point in links:
-            s.put("3i", flags_word, operand, 7)
+            s.put("3i", flags_word, operand, 0)   # no feature: a plain Boolean
             if point:
                 s.put("3d", *point)
         s.put("%di" % len(contours), *contours)
@@ -193,14 +199,16 @@ def section(order):
     solid(2, 6, 9, 0, 0, flags=0x100)                                   # the merged group's result
     solid(65, 5, 5, 2, 5, links=[(0x42, 1, None)])                     # an edge-rounding tool body
     rounding()
-    solid(2, 4, 4, 1, 3, links=[(0x42, 3, None)])                      # the tool of a combination
-    solid(2, 3, 3, 1, 3, groups=[2], links=[(0x43, 4, (1.5, -2.25, 3))], flags=0x400)   # its root
+    # A union: the root's link names its operand, the tool's the root.
+    # The tools stand inside their roots across: no side faces lie on each other.
+    solid(2, 4, 4, 1, 3, links=[(0x01, 3, (1.5, -2.25, 3))], elements=inner_rectangle(35))   # the tool
+    solid(2, 3, 3, 1, 3, groups=[2], links=[(0x41, 4, (0, 0, 0))], flags=0x400)        # its root
     attributes([(0, "Name", "Flange")])
     solid(1, 2, 2, 0, 0, groups=[1, 3], elements={"cx": 20, "cy": 10, "r": 4}, flags=0x2, params=[2.5])
     solid(2, 7, 6, 0, 0, elements=rectangle(100))                      # the first alternative
     separator(-1)
     solid(2, 8, 7, 0, 0, elements=rectangle(120))                      # the second: a root
-    solid(2, 9, 8, 3, 7, links=[(0x43, 7, (0, 1, 0))], elements=rectangle(140))   # and its tool
+    solid(2, 9, 8, 3, 7, links=[(0x01, 7, (0, 1, 0))], elements=rectangle(140))   # and its tool
     separator(-1)
     separator(-2)
     solid(2, 1, 1, 0, 0, groups=[1, 2, 4], flags=0x400)
@@ -229,8 +237,11 @@ def drawing_area_differs(a, b, w, h):
 
 
 def open_show_save(run, d, name, empty_3d):
-    """Opens name by a macro, shows it in 3D, saves it with command 328 and
-    checks the saved model against the file's own."""
+    """Opens name by a macro, saves it with command 328 and checks the saved
+    model against the file's own, then shows it in 3D.  The 3D view first
+    evaluates the combinations again; a tree it cannot evaluate (here the
+    rounding tool body, whose edges only the edge-rounding commands rebuild)
+    is taken apart with a message, which the user answers."""
     w, h = run.geometry[0], run.geometry[1]
     path = os.path.join(d, name)
     original = os.path.join(d, name + ".orig")
@@ -240,11 +251,6 @@ def open_show_save(run, d, name, empty_3d):
     check(e2e.wait_for(lambda: e2e.window_geometry(name[:-4]) is not None, 60),
           "%s: the drawing opens: %r %s" % (name, e2e.titles(), e2e.error_log(d)))
     time.sleep(1.0)
-    e2e.command("view3d", wait=1.5)
-    e2e.park_pointer()
-    shown = e2e.shot_until(os.path.join(WORK, "solids_%s.png" % name[:-4]),
-                           lambda s: drawing_area_differs(empty_3d, s, w, h), 40)
-    check(drawing_area_differs(empty_3d, shown, w, h), "%s: the 3D view shows the solids" % name)
     before = os.path.getmtime(path)
     e2e.play(d, "save_%s.mcr" % name[:-4], ["CmdN;+;328"])
     check(e2e.wait_for(lambda: os.path.getmtime(path) != before, 60),
@@ -258,6 +264,15 @@ def open_show_save(run, d, name, empty_3d):
     check(sum(1 for l in got if l.startswith("part")) == 3 and got.count("alt") == 2,
           "%s: the two alternatives with their three parts stay" % name)
     check(dwg_decode.decode(path)[0].split()[34] == "1", "%s: header word 33 says the drawing holds solids" % name)
+    e2e.command("view3d", wait=1.5)
+    if e2e.wait_for(lambda: e2e.windows_titled("Quorlin") >= 2, 5):
+        e2e.keys("Return")
+        e2e.wait_windows("Quorlin", 1)
+        time.sleep(0.8)
+    e2e.park_pointer()
+    shown = e2e.shot_until(os.path.join(WORK, "solids_%s.png" % name[:-4]),
+                           lambda s: drawing_area_differs(empty_3d, s, w, h), 40)
+    check(drawing_area_differs(empty_3d, shown, w, h), "%s: the 3D view shows the solids" % name)
 
 
 e2e.register_install(IMAGE)

@@ -12,6 +12,7 @@
 #include "files/commands/file_cmds.h"
 #include "files/dwb/dwb_sec3d.h"
 #include "solid3d/tests/profile_build.h"
+#include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/solid_fixture.h"
 
 using namespace dwg_test;
@@ -1085,6 +1086,24 @@ TEST_F(Solids, BackupsAndLinkedPartSections)
     EXPECT_EQ(seen.kinds, (std::vector<int>{GRP_PART_DEF}));
     EXPECT_EQ(seen.end_word, 1);
     dwb_3d_link_host = {};
+}
+
+TEST_F(Solids, LoadingStartsAFreshUndoJournalAndViewHistory)
+{
+    SolidRecord* a = add_extrusion(0, 1, 1);
+    sol_undo_record(1, UNDO_COLOUR, a);
+    v3d_history_push(2);
+    v3d_window[2] = 99;
+    v3d_history_push(1);
+    std::string file = path("history.dwb");
+    ASSERT_EQ(save(file), 1);
+    ASSERT_EQ(open(file), 1);
+    ASSERT_NE(v3d_history, nullptr);
+    EXPECT_EQ(v3d_history->older, nullptr);
+    EXPECT_EQ(v3d_history->window[2], v3d_window[2]);
+    ASSERT_NE(sol_undo_list, nullptr);
+    EXPECT_EQ(sol_undo_list->kind, 0);   // only the bottom entry
+    EXPECT_EQ(sol_undo_list->older, nullptr);
 }
 
 // 3D part files: the selection written with the groups that hold it and

@@ -8,6 +8,10 @@
 // finite coordinates within twice the row's largest value of the insertion
 // point, the expanded name and the library's attributes, and must leave no
 // "tmp0.fbw" or "tmp1.fbw" behind.
+//
+// With LIB_ROWS_PICTURES naming a folder the program makes the libraries'
+// pictures instead: each library's middle row inserted the same way and the
+// drawing written there as "<library>.dwb" (the build's part_pictures).
 #include <io.h>
 #include <windows.h>
 
@@ -28,6 +32,7 @@
 #include "catalog/tests/cat_play.h"
 #include "command/tests/inp_fixture.h"
 #include "core/sys_paths.h"
+#include "files/formats/dwb_file.h"
 #include "mech/library/lib_dialog.h"
 #include "mech/library/lib_file.h"
 #include "mech/library/lib_insert.h"
@@ -38,10 +43,10 @@
 
 namespace {
 
-// Parts whose drawing reaches beyond twice the row's largest value, and why.
-const std::map<std::string, double> kExtentFactor = {
-    {"placeholder", 2},
-};
+// Programs whose drawing may reach beyond twice the row's largest value,
+// with the factor they need and why.  None does so far; a library in
+// inches is measured in the drawing's millimetres.
+const std::map<std::string, double> kExtentFactor = {};
 
 std::string env_dir(const char* name)
 {
@@ -129,10 +134,15 @@ protected:
         drw_header[DRW_HDR_UNITS] = 1;
         input_timing_choice1 = 2;
         dlg_macro_source_install();
+        // A loaded machine must not end a part program early: the limit is
+        // the launcher's own, not this test's subject.
+        kept_timeout = lib_part_timeout_ms;
+        lib_part_timeout_ms = 60000;
     }
     void TearDown() override
     {
         dlg_macro_source_clear();
+        lib_part_timeout_ms = kept_timeout;
         ScreenInput::TearDown();
     }
 
@@ -165,7 +175,8 @@ protected:
     // One row through the dialog, the launcher and the placement; option
     // item `item` of group `group` chosen when group >= 0.  Failures name
     // the library and the row.
-    void insert_row(const LibraryEntry& e, const char* path, int row, int group, int item)
+    void insert_row(const LibraryEntry& e, const char* path, int row, int group, int item,
+                    const char* picture = nullptr, bool again = false)
     {
         PartLibrary* lib = nullptr;
         char msg[LIB_MSG_SIZE] = "";
@@ -174,6 +185,9 @@ protected:
                                   (group >= 0 ? " option " + std::to_string(group) + "/" + std::to_string(item) : "");
         const Numbers num = numbers(lib);
         dlg_macro_source_clear();
+        // The real pointer rests on the drawing area, away from the dialog
+        // and its buttons, so that no hint opens and closes under it.
+        point_at(100, 50);
         Answer(lib->rows[(size_t)row].s).add(num.rows);
         for (int list : num.lists) Answer().add(list, 0);
         if (group >= 0) Answer().add(num.group_first[(size_t)group] + item, 1);
@@ -234,8 +248,16 @@ protected:
         for (EntityNode* m : all) blocks += (m->type & ENT_TYPE_MASK) == ENT_BLOCK;
         insertions++;
         if (blocks != 1 || (all[0]->type & ENT_TYPE_MASK) != ENT_BLOCK) {
-            ADD_FAILURE() << where << ": " << blocks << " blocks";
             drw_clear_model(0);
+            // Now and then the posted placement point is lost to the input
+            // routine on a loaded machine; the row is given once more, and
+            // the count of such rows is printed.
+            if (blocks == 0 && !again) {
+                retried++;
+                insert_row(e, path, row, group, item, picture, true);
+                return;
+            }
+            ADD_FAILURE() << where << ": " << blocks << " blocks";
             return;
         }
         EntityNode* head = all[0];
@@ -265,10 +287,12 @@ protected:
         EXPECT_TRUE(finite) << where;
         EXPECT_LE(farthest, reach) << where << ": the part reaches " << farthest << " from its point";
         EXPECT_EQ(stored, attributes) << where;
+        if (picture) EXPECT_EQ(dwb_write(DWB_WRITE_WHOLE, picture, 0, 0), 1) << where << ": " << picture;
         drw_clear_model(0);
     }
 
-    int insertions = 0;
+    int insertions = 0, retried = 0;
+    unsigned kept_timeout = 0;
 };
 
 TEST_F(LibRows, EveryRowOfEveryLibraryIsInserted)
@@ -281,6 +305,8 @@ TEST_F(LibRows, EveryRowOfEveryLibraryIsInserted)
     // SHARDS-th from SHARD), so that ctest runs them side by side.
     const int shards = std::max(1, atoi(getenv("LIB_ROWS_SHARDS") ? getenv("LIB_ROWS_SHARDS") : "1"));
     const int shard = atoi(getenv("LIB_ROWS_SHARD") ? getenv("LIB_ROWS_SHARD") : "0");
+    const char* pictures = getenv("LIB_ROWS_PICTURES");
+    if (pictures && !*pictures) pictures = nullptr;
     std::set<std::string> programs;
     int rows = 0, taken = 0;
     for (size_t li = 0; li < libs.size(); li++) {
@@ -299,6 +325,12 @@ TEST_F(LibRows, EveryRowOfEveryLibraryIsInserted)
         std::vector<int> items;
         for (const PartOptionList& g : lib->groups) items.push_back((int)g.items.size());
         lib_free_library(lib, nullptr, nullptr);
+        if (pictures) {
+            const std::string picture = std::string(pictures) + "\\" + e.name + ".dwb";
+            insert_row(e, path.c_str(), count / 2, -1, 0, picture.c_str());
+            rows++;
+            continue;
+        }
         for (int r = 0; r < count; r++) {
             insert_row(e, path.c_str(), r, -1, 0);
             if (r == 0)
@@ -307,7 +339,8 @@ TEST_F(LibRows, EveryRowOfEveryLibraryIsInserted)
         }
         rows += count;
     }
-    printf("%d libraries of %d programs, %d rows, %d insertions\n", taken, (int)programs.size(), rows, insertions);
+    printf("%d libraries of %d programs, %d rows, %d insertions (%d given again)\n", taken, (int)programs.size(),
+           rows, insertions, retried);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The primitive dialogs and commands on the real drawing window: the user (a
-// thread of its own) fills the fields, ticks the option boxes and answers
-// the messages; the values, the solid and its undo step are checked after.
+// The primitive dialogs and commands and the small 3D view commands on the
+// real drawing window: the user (a thread of its own) fills the fields,
+// ticks the option boxes and answers the messages; the values, the solid,
+// its undo step and the view are checked after.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -12,12 +14,14 @@
 
 #include "command/tests/inp_fixture.h"
 #include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "draft2d/tests/command_fixture.h"
 #include "draft2d/tests/dialog_user.h"
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_undo.h"
+#include "solid3d/model/sol_view_cmds.h"
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/tests/screen/screen_user.h"
@@ -208,6 +212,71 @@ TEST_F(PrimitiveCommands, TheShaftsBoxesOfOneEndExcludeEachOther)
     EXPECT_EQ(p.params[6].value, 2);
     EXPECT_FALSE(p.params[2].has_value);   // a disabled field stores nothing
     prim_params_free(&p);
+}
+
+using ViewCommandsOnScreen = PrimitiveCommands;
+
+TEST_F(ViewCommandsOnScreen, CentringAnEmptyModelSaysSoAndKeepsTheView)
+{
+    const Transform3D kept = v3d_view_xf;
+    const ViewHistoryEntry* history = v3d_history;
+    std::string said;
+    {
+        User user([&] {
+            Shown box = dialogs_open(1);
+            said = form_text(box.form);
+            post_char(box.window, 13);
+            eventually([] { return dlg_count() == 0; });
+        });
+        v3d_cmd_centre_model();
+    }
+    EXPECT_NE(said.find(m(4899)), std::string::npos) << said;
+    EXPECT_EQ(memcmp(&kept, &v3d_view_xf, sizeof kept), 0);
+    EXPECT_EQ(v3d_history, history);
+}
+
+TEST_F(ViewCommandsOnScreen, TheSpinTakesStepsUpTo40AndNeedsOpenGLShading)
+{
+    // Without OpenGL shading the spin only says what it needs.
+    const int kept_gl = v3d_gl_flags, kept_shaded = v3d_rot_shaded;
+    v3d_gl_flags = 0;
+    std::string said;
+    {
+        User user([&] {
+            Shown box = dialogs_open(1);
+            said = form_text(box.form);
+            post_char(box.window, 13);
+            eventually([] { return dlg_count() == 0; });
+        });
+        v3d_cmd_spin();
+    }
+    EXPECT_NE(said.find(m(6089)), std::string::npos) << said;
+    // The steps' dialog refuses 40.5 and takes 40; Cancel then leaves the
+    // steps as they were.
+    v3d_gl_flags = 1;
+    v3d_rot_shaded = 1;
+    v3d_spin_step[0] = 1.0;
+    v3d_spin_step[1] = 0.2;
+    std::string refused;
+    double shown_first = 0;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            std::string label = m(6086);
+            shown_first = atof(field_shown(d.form, label).c_str());
+            ::enter(d, label, "40.5");
+            refused = answer_message();
+            ::enter(d, label, "40");
+            press(d, m(2837));
+            eventually([] { return dlg_count() == 0; });
+        });
+        v3d_cmd_spin();
+    }
+    EXPECT_EQ(shown_first, 1.0);
+    EXPECT_NE(refused.find("between -40 and 40"), std::string::npos) << refused;
+    EXPECT_EQ(v3d_spin_step[0], 1.0);
+    v3d_gl_flags = kept_gl;
+    v3d_rot_shaded = kept_shaded;
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Combined solids in quorlin.exe, picked with the pointer on the test's own
+display: two overlapping boxes extruded from outlines, "subtract" with the
+second box picked as the tool and the first as the target: the part of the
+tool outside the target goes from the 3D view.  Undo brings both boxes back,
+redo the difference; "unoperand" takes the combination apart again; "interf"
+on the two crossing boxes opens the result box (screenshot kept).
+
+    quorlin_combine_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "combine_%s.png" % name))
+
+
+def shot_until(name, cond, seconds=20):
+    deadline = time.time() + seconds
+    while True:
+        s = shot(name)
+        if cond(s) or time.time() > deadline:
+            return s
+        time.sleep(0.3)
+
+
+def changed(a, b, area):
+    x0, y0, x1, y1 = area
+    return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if a.px(x, y) != b.px(x, y)]
+
+
+def differs(a, b, area):
+    x0, y0, x1, y1 = area
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
+
+
+def far_from(p, points, r):
+    return all(abs(p[0] - q[0]) > r or abs(p[1] - q[1]) > r for q in points)
+
+
+def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
+    """An outline selected by a window, Enter, the reference point (the
+    origin of the solid) and the length 20; the 3D view once it shows the
+    new solid."""
+    e2e.command("view2d", wait=1.5)
+    e2e.command("extrude", wait=0.8)
+    e2e.type_text("i")
+    time.sleep(0.3)
+    e2e.click(view, *corner0, wait=0.4)
+    e2e.click(view, *corner1, wait=0.4)
+    e2e.keys("Return")
+    time.sleep(0.5)
+    e2e.typed_point(*ref, wait=0.5)
+    e2e.type_text("20")
+    e2e.keys("Return")
+    return shot_until(name, lambda s: differs(wait_change_from, s, area) > 20)
+
+
+def combine():
+    with e2e.running("combine") as run:
+        if not run:
+            return
+        prog = run.prog
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        empty = shot("empty")
+        # The first box's lower side is its longest line: it gives the view.
+        e2e.typed_line([(100, 100), (200, 100), (190, 150), (110, 150), (100, 100)])
+        first = shot("first_rectangle")
+        hrun = e2e.longest_run(empty, first)
+        check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
+        view = e2e.View(hrun, 100)
+        e2e.command("view3d", wait=1.5)
+        empty3d = shot("empty3d")
+
+        one = extrude(view, (80, 40), (220, 170), (100, 100), empty3d, area, "one_box")
+        check(differs(empty3d, one, area) > 20, "extrude: the first box shows")
+        e2e.command("view2d", wait=1.5)
+        # The second outline lies apart in the drawing; its reference point
+        # places its box across the first one.
+        e2e.typed_line([(260, 125), (360, 125), (360, 175), (260, 175), (260, 125)])
+        two = extrude(view, (245, 110), (375, 200), (210, 100), one, area, "two_boxes")
+        check(differs(one, two, area) > 20, "extrude: the second box shows")
+
+        # Screen points on each box's edges, apart from the other's.
+        a_pixels = changed(empty3d, one, area)
+        b_pixels = [p for p in changed(one, two, area) if one.px(*p) == empty3d.px(*p)]
+        b_pick = [p for p in b_pixels if far_from(p, a_pixels, 12)]
+        a_pick = [p for p in a_pixels if two.px(*p) == one.px(*p) and far_from(p, b_pixels, 12)]
+        check(b_pick and a_pick, "pick points on both boxes: %d and %d" % (len(b_pick), len(a_pick)))
+        if not (b_pick and a_pick):
+            return
+        tool, target = b_pick[len(b_pick) // 2], a_pick[len(a_pick) // 2]
+
+        e2e.command("subtract", wait=0.8)
+        e2e.click_at(*tool, wait=0.6)
+        e2e.click_at(*target, wait=0.6)
+        difference = shot_until("difference", lambda s: differs(two, s, area) > 20)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        check(differs(two, difference, area) > 20, "subtract: the view changed")
+        gone = [p for p in b_pick if difference.px(*p) == empty3d.px(*p)]
+        check(len(gone) > len(b_pick) // 2,
+              "subtract: the tool's edges outside the target are gone (%d of %d)" % (len(gone), len(b_pick)))
+        check(difference.px(*target) == two.px(*target), "subtract: the target's own edge stays")
+
+        e2e.command("undo", wait=0.5)
+        undone = shot_until("undone", lambda s: differs(two, s, area) == 0)
+        check(differs(two, undone, area) == 0, "undo: both boxes are back")
+        e2e.command("redo", wait=0.5)
+        redone = shot_until("redone", lambda s: differs(difference, s, area) == 0)
+        check(differs(difference, redone, area) == 0, "redo: the difference is back")
+
+        e2e.command("unoperand", wait=0.8)
+        e2e.click_at(*target, wait=0.6)
+        check(e2e.wait_windows("Question", 1), "unoperand: the question opens")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Question", 0), "unoperand: yes closes the question")
+        apart = shot_until("apart", lambda s: differs(two, s, area) == 0)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        check(differs(two, apart, area) == 0, "unoperand: the two boxes stand alone again")
+
+        e2e.command("interf", wait=0.8)
+        e2e.click_at(*target, wait=0.5)
+        e2e.keys("Return")
+        time.sleep(0.6)
+        e2e.click_at(*tool, wait=0.5)
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 2), "interf: the result box opens")
+        result = e2e.Shot(os.path.join(WORK, "combine_interference.png"))
+        check(differs(two, result, area) > 0, "interf: the result is shown")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "interf: OK closes the result box")
+
+        log = e2e.error_log(run.dir)
+        check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
+        check(prog.poll() is None, "the program runs on after the combined-solid commands")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    combine()
+    return e2e.report("all combined-solid checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,212 @@
+// The two shaded renderers on the real drawing area: a box, a cylinder
+// through it and a quarter ring in three colours, seen in the axonometric
+// view, drawn by the z-buffer (read back from the window) and by OpenGL
+// (read back with glReadPixels), agree pixel for pixel but along the face
+// outlines.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/sys_settings.h"
+#include "model2d/v3d_values.h"
+#include "model2d/view_map.h"
+#include "solid3d/mesh/mesh_data.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/tests/profile_build.h"
+#include "solid3d/view/v3d_cmds.h"
+#include "solid3d/view/v3d_gl.h"
+#include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
+#include "ui/tests/ui_fixture.h"
+#include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;   // top row first
+    const uint8_t* at(int x, int y) const { return &rgb[((size_t)y * w + x) * 3]; }
+};
+
+// The drawing area as the screen shows it.
+Picture window_picture()
+{
+    Picture p;
+    p.w = view_px_w, p.h = view_px_h;
+    HDC src = drawing_area_window->dc, mem = CreateCompatibleDC(src);
+    HBITMAP bmp = CreateCompatibleBitmap(src, p.w, p.h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    GdiFlush();
+    BitBlt(mem, 0, 0, p.w, p.h, src, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFOHEADER bi = {};
+    bi.biSize = sizeof bi;
+    bi.biWidth = p.w;
+    bi.biHeight = -p.h;   // top row first
+    bi.biPlanes = 1;
+    bi.biBitCount = 24;
+    int stride = (p.w * 3 + 3) & ~3;
+    std::vector<uint8_t> bgr((size_t)stride * p.h);
+    GetDIBits(mem, bmp, 0, p.h, bgr.data(), (BITMAPINFO*)&bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    p.rgb.resize((size_t)p.w * p.h * 3);
+    for (int y = 0; y < p.h; y++)
+        for (int x = 0; x < p.w; x++)
+            for (int c = 0; c < 3; c++) p.rgb[((size_t)y * p.w + x) * 3 + c] = bgr[(size_t)y * stride + x * 3 + 2 - c];
+    return p;
+}
+
+Picture gl_picture()
+{
+    Picture p;
+    p.w = view_px_w, p.h = view_px_h;
+    std::vector<uint8_t> up((size_t)p.w * p.h * 3);
+    EXPECT_EQ(v3d_gl_read_pixels(up.data(), p.w, p.h), 1);
+    p.rgb.resize(up.size());
+    for (int y = 0; y < p.h; y++)
+        memcpy(&p.rgb[(size_t)y * p.w * 3], &up[(size_t)(p.h - 1 - y) * p.w * 3], (size_t)p.w * 3);
+    return p;
+}
+
+void pixel_of(const Point3D& q, int* x, int* y)
+{
+    *x = (int)std::trunc((q.x - v3d_fit_window[0]) * v3d_scale_x + 0.5);
+    *y = view_px_h - (int)std::trunc((q.y - v3d_fit_window[1]) * v3d_scale_y + 0.5);
+}
+
+// The projected outlines of every front face, widened by two pixels.
+std::vector<uint8_t> outline_band(std::vector<uint8_t>* lines = nullptr)
+{
+    const int W = view_px_w, H = view_px_h;
+    std::vector<uint8_t> line((size_t)W * H), band((size_t)W * H);
+    auto plot = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < W && y < H) line[(size_t)y * W + x] = 1;
+    };
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        for (MeshFace* f = s->faces ? s->faces->next : nullptr; f; f = f->next) {
+            if (sol_xf_depth(f->normal.x, f->normal.y, f->normal.z, &v3d_view_xf) <= 0.001) continue;
+            int first = 0;
+            for (int l = 0; l < f->n_loops; l++) {
+                int n = f->loop_sizes[l];
+                for (int i = 0; i < n; i++) {
+                    int x0, y0, x1, y1;
+                    pixel_of(s->proj_vertices[f->vertex_index[first + i]], &x0, &y0);
+                    pixel_of(s->proj_vertices[f->vertex_index[first + (i + 1) % n]], &x1, &y1);
+                    int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+                    for (int k = 0; k <= steps; k++) {
+                        double t = steps ? (double)k / steps : 0;
+                        plot((int)std::lround(x0 + t * (x1 - x0)), (int)std::lround(y0 + t * (y1 - y0)));
+                    }
+                }
+                first += n;
+            }
+        }
+    if (lines) *lines = line;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            if (!line[(size_t)y * W + x]) continue;
+            for (int dy = -2; dy <= 2; dy++)
+                for (int dx = -2; dx <= 2; dx++) {
+                    int u = x + dx, v = y + dy;
+                    if (u >= 0 && v >= 0 && u < W && v < H) band[(size_t)v * W + u] = 1;
+                }
+        }
+    return band;
+}
+
+// Kept beside the test for a look: the two pictures and where they differ.
+void save_ppm(const char* name, const Picture& p)
+{
+    FILE* f = fopen(name, "wb");
+    if (!f) return;
+    fprintf(f, "P6\n%d %d\n255\n", p.w, p.h);
+    fwrite(p.rgb.data(), 1, p.rgb.size(), f);
+    fclose(f);
+}
+
+SolidRecord* add(SolidRecord* s, int colour)
+{
+    EXPECT_NE(s, nullptr);
+    if (s) {
+        s->colour = colour;
+        sol_insert(s, 1);
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(ShadedRenderers, ZBufferAndOpenGlAgree)
+{
+    ASSERT_NE(drawing_area_window, nullptr);
+    win_set_drawable(drawing_area_window);
+    drw_header[DRW_HDR_UNITS] = 1;
+    geo_tol_point = 0.001;
+    solid_test::Elems box, tube, ring;
+    solid_test::add_polygon(&box, solid_test::rect(-20, -20, 20, 20));
+    add(solid_test::build_solid(SOL_KIND_EXTRUDE, box, 30), 1);
+    solid_test::add_circle(&tube, 5, 0, 8);
+    add(solid_test::build_solid(SOL_KIND_EXTRUDE, tube, 40), 2);
+    solid_test::add_polygon(&ring, solid_test::rect(-10, 45, 10, 55));
+    add(solid_test::build_solid(SOL_KIND_REVOLVE_PART, ring, 90), 3);
+    ASSERT_NE(sol_list_head, nullptr);
+
+    v3d_shades32 = 0;
+    v3d_display_mode = 3;
+    v3d_colour_by_root = 0;
+    v3d_gl_depth32 = 1;
+    v3d_gl_double_buffer = 0;
+    v3d_gl_no_cache = 1;
+    v3d_axono_angles[0] = 30, v3d_axono_angles[1] = 30, v3d_axono_angles[2] = 0;
+    v3d_gl_flags = 0;
+    v3d_set_window(-70, -70, 70, 70);
+    v3d_active = 1;
+    v3d_standard_view(7);
+
+    // The z-buffer picture, as painted into the window.
+    win_clear_drawing();
+    v3d_sw_render();
+    v3d_sw_show(1);
+    win_flush();
+    Picture soft = window_picture();
+
+    // The same view through OpenGL.
+    v3d_gl_flags = 1;
+    v3d_gl_ready = 0;
+    ASSERT_EQ(v3d_gl_draw_all(0, 0), 1);
+    ASSERT_EQ(v3d_gl_flags & 1, 1) << "OpenGL could not be set up";
+    Picture gl = gl_picture();
+    v3d_gl_flags = 0;
+
+    std::vector<uint8_t> lines;
+    std::vector<uint8_t> band = outline_band(&lines);
+    Picture diff = soft;
+    long total = (long)soft.w * soft.h, same = 0, off_outline = 0, background = 0;
+    const uint8_t* bg = v3d_palette_rgb(0);
+    for (int y = 0; y < soft.h; y++)
+        for (int x = 0; x < soft.w; x++) {
+            const uint8_t *a = soft.at(x, y), *b = gl.at(x, y);
+            bool close_by = std::abs(a[0] - b[0]) <= 6 && std::abs(a[1] - b[1]) <= 6 && std::abs(a[2] - b[2]) <= 6;
+            same += close_by;
+            background += std::abs(a[0] - bg[0]) <= 6 && std::abs(a[1] - bg[1]) <= 6 && std::abs(a[2] - bg[2]) <= 6;
+            uint8_t* d = &diff.rgb[((size_t)y * soft.w + x) * 3];
+            d[0] = d[1] = d[2] = lines[(size_t)y * soft.w + x] ? 100 : band[(size_t)y * soft.w + x] ? 200 : 255;
+            if (!close_by) d[0] = 255, d[1] = d[2] = 0;
+            if (!close_by && !band[(size_t)y * soft.w + x]) off_outline++, d[2] = 255;
+        }
+    save_ppm("zbuffer.ppm", soft);
+    save_ppm("opengl.ppm", gl);
+    save_ppm("difference.ppm", diff);
+    // A picture of the model, not an empty one.
+    EXPECT_LT(background, total * 9 / 10);
+    EXPECT_GE(same * 100, total * 97) << same << " of " << total;
+    EXPECT_EQ(off_outline, 0);
+    v3d_active = 0;
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+}
