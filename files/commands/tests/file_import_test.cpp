@@ -14,13 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "command/tests/inp_fixture.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "files/commands/file_import.h"
 #include "files/commands/tests/file_test_files.h"
 #include "files/dwb/dwb_convert.h"
 #include "core/con_reader.h"
+#include "draft2d/tests/dialog_user.h"
+#include "ui/dlg.h"
 #include "ui/inp_state.h"
+#include "ui/tests/dlg_support.h"
 
 namespace {
 
@@ -264,6 +268,33 @@ TEST_F(ImportRuns, ABareProgramNameIsNeverTakenFromTheCurrentDirectory)
     DeleteFileA("dxfin.exe");
     // The search path itself is searched.
     EXPECT_EQ(file_search_path("cmd", &found), 1);
+}
+
+class ImportOptionsDialog : public ScreenInput {};
+
+TEST_F(ImportOptionsDialog, BackKeepsTheClickedValuesAndAnEmptySettingsDrawingIsNotUsed)
+{
+    ImportOptions o = {};
+    sys_go_on = 1;
+    inp_back = inp_break = 0;
+    {
+        User user([] {
+            Shown d = dialog_where([](DialogForm* f) {
+                return f && form_text(f).find(msg_text(MSG(3467))) != std::string::npos;
+            });
+            click_item(d, item_of(d.form, DLG_RADIO, msg_text(MSG(3475))));
+            click_item(d, item_of(d.form, DLG_RADIO, msg_text(MSG(3471))));
+            click_item(d, item_of(d.form, DLG_CHECK, msg_text(MSG(3482))));
+            press(d, msg_text(MSG(2839)));
+        });
+        imp_options_dialog(o.p_file, &o.dialect, &o.block_mode, &o.units_mode, &o.use_p_file, &o.no_colours);
+    }
+    EXPECT_EQ(o.block_mode, 2);
+    EXPECT_EQ(o.dialect, 3);
+    EXPECT_EQ(o.use_p_file, 0) << "no settings drawing was chosen";
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_back, 1);
+    EXPECT_EQ(inp_break, 0);
 }
 
 } // namespace
