@@ -102,6 +102,7 @@
 #include "mech/calc/calc_develop_cmd.h"
 #include "programs/asoc_host.h"
 #include "files/commands/file_cmds.h"
+#include "files/commands/file_import.h"
 #include "programs/cmd_standins.h"
 #include "programs/view_settings.h"
 #include "ui/cfgdlg.h"

@@ -20,6 +20,8 @@
 #include <vector>
 
 struct EntityNode;
+struct SolidGroup;
+struct SolidRecord;
 
 extern char file_name_buf[256];   // the current drawing's file as given, opened or saved
 extern uint8_t file_start_blank;  // 1: the empty start-up drawing, 2: the command line names one
@@ -77,6 +79,20 @@ int file_choice3_dialog(int mode, int conversion, int has_texts);
 // Saving a selection relative to a base point: drawing 1 as a drawing file
 // (command 120), 0 as a block file (command 129).  0 after the 3D branch.
 int file_save_cmd(int drawing);
+// The 3D view's forms of the two: the selected solids written as a part
+// file (a drawing with no entity; the redraw's result), and a part file's
+// solids merged and placed (1).
+int file_save_solids();
+int file_insert_solids();
+// Their parts: the selected solids written to name without what does not
+// belong to them (part definitions, merged groups, groups holding no
+// selected solid), dwb_write's result; a part file's solids merged after
+// its checks (1, or 0 after the message: not a drawing 1157, other units
+// 6459, damaged 1720, no solid 4182); the solids and groups newer than the
+// remembered heads deleted and the link state given back.
+int file_write_solids(const char* name);
+int file_merge_part(const char* name);
+void file_drop_inserted(SolidGroup* old_groups, SolidRecord* old_solids, int32_t old_link);
 // The names and texts of the drawing to (mode 0, command 156) or from
 // (mode 1, command 157) a text file.
 void file_names_text_io(int mode);

@@ -246,9 +246,12 @@ int file_choice3_dialog(int mode, int conversion, int has_texts)
 void file_insert_drawing()
 {
     if (v3d_active) {
-        cmd_not_built_show("file_insert_solids");
+        file_insert_solids();
         return;
     }
+    // The command runs in either view: the 2D insertion opens its own
+    // undo step.
+    ent_undo_step++;
     const uint8_t kept_kind = fio_drawing_kind;
     int16_t flag_bits = 0;
     char name[NAME_SIZE];

@@ -76,10 +76,8 @@ int ask_name(int drawing, char* name, int* kind)
 
 int file_save_cmd(int drawing)
 {
-    if (v3d_active) {
-        cmd_not_built_show("file_save_solids");
-        return 0;
-    }
+    if (v3d_active)
+        return file_save_solids();
     drw_header[34] = 0;
     asoc_purge_orphans();
     char name[NAME_SIZE];

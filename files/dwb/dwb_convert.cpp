@@ -63,6 +63,32 @@ void append_quoted(std::string* line, const char* arg)
 
 } // namespace
 
+int file_search_path(const char* program, std::string* found)
+{
+    char path[8192];
+    DWORD n = GetEnvironmentVariableA("PATH", path, sizeof path);
+    if (n == 0 || n >= sizeof path)
+        return 0;
+    std::string name = program;
+    if (name.size() < 4 || _stricmp(name.c_str() + name.size() - 4, ".exe") != 0)
+        name += ".exe";
+    for (const char* at = path; *at;) {
+        const char* end = std::strchr(at, ';');
+        std::string dir = end ? std::string(at, end) : std::string(at);
+        at = end ? end + 1 : at + dir.size();
+        // Entries that name the current directory are passed over.
+        if (dir.empty() || dir == "." || dir == ".\\")
+            continue;
+        std::string full = dir + (dir.back() == '\\' || dir.back() == '/' ? "" : "\\") + name;
+        DWORD a = GetFileAttributesA(full.c_str());
+        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+            *found = full;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int file_run_program(const char* program, const char* const* argv) { return file_start_program(program, argv, 1); }
 
 int file_start_program(const char* program, const char* const* argv, int wait)
@@ -77,13 +103,14 @@ int file_start_program(const char* program, const char* const* argv, int wait)
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     // The program is named exactly; only a bare name without a directory is
-    // looked up on the search path, as the program directory lookup intends.
-    char found[MAX_PATH];
+    // looked up, in the directories of the search path alone: a program of
+    // that name lying in the current directory is never started.
+    std::string found;
     const char* image = program;
     if (!std::strchr(program, '\\') && !std::strchr(program, '/') && !std::strchr(program, ':')) {
-        if (!SearchPathA(nullptr, program, ".exe", MAX_PATH, found, nullptr))
+        if (!file_search_path(program, &found))
             return -1;
-        image = found;
+        image = found.c_str();
     }
     if (!CreateProcessA(image, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return -1;

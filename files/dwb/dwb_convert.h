@@ -2,6 +2,7 @@
 // magic nor its byte-swapped form is rewritten in place by the external
 // converter "cdr" before it is read.
 #pragma once
+#include <string>
 
 // Shows message 536 (before the converter runs: the prompt cleared, the
 // cursor hidden) and 172 (the conversion failed) when not quiet; installed by
@@ -11,6 +12,10 @@ extern void (*file_convert_notice)(int message);
 // kind 1: 1 when the file needs no conversion or the converter made it a
 // drawing, -1 when it still is none.  Other kinds: 1.
 int file_convert_old(int quiet, int kind, const char* name);
+
+// The program of a bare name in the directories of PATH (".exe" added),
+// never in the current directory: 1 with its full path in found.
+int file_search_path(const char* program, std::string* found);
 
 // Runs program with the argument vector argv (argv[0] the program as the
 // child sees it, null-terminated) and waits for it; never through the command

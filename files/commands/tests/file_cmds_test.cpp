@@ -32,6 +32,7 @@
 #include "core/util_fname.h"
 #include "draft2d/tests/dialog_user.h"
 #include "files/commands/file_cmds.h"
+#include "files/commands/tests/file_test_files.h"
 #include "files/formats/dwb_file.h"
 #include "files/formats/file_safe.h"
 #include "files/formats/tests/dwg_fixture.h"
@@ -52,25 +53,9 @@ namespace {
 
 std::string m(int n) { return msg_text(n); }
 
-std::string env(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? v : ".";
-}
-
-std::string bytes_of(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void put(const std::string& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
+using file_test::bytes_of;
+using file_test::env;
+using file_test::put;
 
 // The writers' temporaries left in a folder (its name ends with "\\").
 int temporaries_in(const std::string& folder) { return dwg_test::temporaries(folder.substr(0, folder.size() - 1)); }

@@ -9,6 +9,7 @@
 
 #include "dwg_fixture.h"
 #include "files/dwb/dwb_layout.h"
+#include "files/commands/file_cmds.h"
 #include "files/dwb/dwb_sec3d.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/model/sol_undo.h"
@@ -1103,4 +1104,142 @@ TEST_F(Solids, LoadingStartsAFreshUndoJournalAndViewHistory)
     ASSERT_NE(sol_undo_list, nullptr);
     EXPECT_EQ(sol_undo_list->kind, 0);   // only the bottom entry
     EXPECT_EQ(sol_undo_list->older, nullptr);
+}
+
+// 3D part files: the selection written with the groups that hold it and
+// without part definitions, merged only when its units match and it reads
+// whole, and taken out again with its groups when the placement is cancelled.
+namespace {
+
+// The groups of the model, newest first: "kind:name:member colours".
+std::string groups()
+{
+    std::string out;
+    for (SolidGroup* g = grp_head; g; g = g->next) {
+        out += std::to_string(g->kind) + ":" + g->name + ":";
+        for (GroupMember* m = g->members; m; m = m->next) out += std::to_string(m->solid ? m->solid->colour : -1) + ",";
+        out += " ";
+    }
+    return out;
+}
+
+int solid_count()
+{
+    int n = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(Solids, PartFileHoldsTheSelectionWithItsNamedGroupsAndWithoutPartDefinitions)
+{
+    SolidRecord* a = add_extrusion(0, 11, 1);
+    SolidRecord* b = add_extrusion(20, 12, 2);
+    SolidGroup* part = add_group(1, GRP_PART_DEF, "Bracket");
+    grp_add_solid(a, part, 0, 1, 0);
+    SolidGroup* named = add_group(2, GRP_NAMED, "Holders");
+    grp_add_solid(a, named, 0, 1, 0);
+    SolidGroup* other = add_group(3, GRP_NAMED, "Others");
+    grp_add_solid(b, other, 0, 1, 0);
+    link_mode = 2;
+    a->selected = 1;
+    std::string file = path("part_selection.dwb");
+    ASSERT_EQ(file_write_solids(file.c_str()), 1);
+
+    // The model is as it was.
+    EXPECT_EQ(link_mode, 2);
+    for (SolidGroup* g = grp_head; g; g = g->next) EXPECT_EQ(g->work, 0) << g->name;
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        for (GroupMembership* m = s->groups; m; m = m->next) EXPECT_EQ(m->state, 0) << m->group->name;
+
+    // The file holds the selected solid and its named group only.
+    reset_drawing();
+    link_mode = 0;
+    ASSERT_EQ(file_merge_part(file.c_str()), 1);
+    EXPECT_EQ(solid_count(), 1);
+    ASSERT_NE(sol_list_head, nullptr);
+    EXPECT_EQ(sol_list_head->colour, 11);
+    EXPECT_EQ(groups(), "1:Holders:11, ");
+    EXPECT_EQ(link_mode, 0);
+    EXPECT_TRUE(shown().empty());
+
+    // Opened as a drawing it shows no entity and the solid.
+    reset_drawing();
+    ASSERT_EQ(open(file), 1);
+    EXPECT_EQ(ent_list_head, nullptr);
+    EXPECT_EQ(solid_count(), 1);
+}
+
+TEST_F(Solids, PartFileIsMergedOnlyWhenItsUnitsMatchAndItReadsWhole)
+{
+    SolidRecord* a = add_extrusion(0, 11, 1);
+    a->selected = 1;
+    std::string inch = path("part_inch.dwb"), mm = path("part_mm.dwb"), none = path("part_none.dwb");
+    drw_header[DRW_HDR_UNITS] = 0;
+    ASSERT_EQ(file_write_solids(inch.c_str()), 1);
+    drw_header[DRW_HDR_UNITS] = 1;
+    ASSERT_EQ(file_write_solids(mm.c_str()), 1);
+    a->selected = 0;
+    ASSERT_EQ(file_write_solids(none.c_str()), 1);
+    std::vector<uint8_t> cut = file_bytes(mm);
+    cut.resize(cut.size() - 200);
+    std::string damaged = path("part_cut.dwb");
+    put_bytes(damaged, cut);
+    std::string text_file = path("part_text.dwb");
+    put_bytes(text_file, std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'd', 'r', 'a', 'w', 'i', 'n', 'g'});
+
+    struct Case {
+        std::string file;
+        int message;
+    } cases[] = {
+        {inch, MSG(6459)}, {damaged, MSG(1720)}, {none, MSG(4182)}, {text_file, MSG(1157)},
+    };
+    for (const Case& c : cases) {
+        reset_drawing();
+        add_extrusion(50, 1, 1);
+        shown().clear();
+        EXPECT_EQ(file_merge_part(c.file.c_str()), 0) << c.file;
+        EXPECT_EQ(solid_count(), 1) << c.file;
+        ASSERT_EQ(shown().size(), 1u) << c.file;
+        char text[600];
+        std::snprintf(text, sizeof text, msg_text(c.message), c.file.c_str());
+        EXPECT_EQ(shown()[0], text) << c.file;
+    }
+    // The same inch file goes into an inch drawing.
+    reset_drawing();
+    drw_header[DRW_HDR_UNITS] = 0;
+    EXPECT_EQ(file_merge_part(inch.c_str()), 1);
+    drw_header[DRW_HDR_UNITS] = 1;
+}
+
+TEST_F(Solids, PartFileInsertionCancelledTakesOutTheSolidsAndTheGroupsThatCameWithThem)
+{
+    SolidRecord* a = add_extrusion(0, 11, 1);
+    SolidGroup* named = add_group(1, GRP_NAMED, "Holders");
+    grp_add_solid(a, named, 0, 1, 0);
+    SolidGroup* copies = add_group(2, GRP_COPIES, "");
+    SolidRecord* b = add_extrusion(20, 12, 2);
+    grp_add_solid(a, copies, 0, 1, 0);
+    grp_add_solid(b, copies, 0, 1, 0);
+    a->selected = b->selected = 1;
+    std::string file = path("part_cancel.dwb");
+    ASSERT_EQ(file_write_solids(file.c_str()), 1);
+
+    reset_drawing();
+    SolidRecord* own = add_extrusion(50, 1, 1);
+    SolidGroup* own_group = add_group(1, GRP_NAMED, "Own");
+    grp_add_solid(own, own_group, 0, 1, 0);
+    std::string before = groups();
+    SolidGroup* old_groups = grp_head;
+    SolidRecord* old_solids = sol_list_head;
+    ASSERT_EQ(file_merge_part(file.c_str()), 1);
+    EXPECT_EQ(solid_count(), 3);
+    EXPECT_NE(groups(), before);
+    link_mode = 1;
+    file_drop_inserted(old_groups, old_solids, 0);
+    EXPECT_EQ(groups(), before);
+    EXPECT_EQ(solid_count(), 1);
+    EXPECT_EQ(sol_list_head, own);
+    EXPECT_EQ(link_mode, 0);
 }

@@ -37,6 +37,27 @@ int main(int argc, char** argv)
             std::fprintf(log, "%s\n", argv[i]);
         std::fclose(log);
     }
+    if (argc > 2 && std::strcmp(argv[1], "-o") == 0) {
+        if (FILE* log = std::fopen((program + "_runs.txt").c_str(), "ab")) {
+            for (int i = 1; i < argc; ++i)
+                std::fprintf(log, "|%s", argv[i]);
+            std::fprintf(log, "\n");
+            std::fclose(log);
+        }
+        std::string data;
+        if (!read_all(argv[argc - 1], &data))
+            return 3;
+        if (data.compare(0, 5, "EMPTY") == 0)
+            return 0;
+        if (data.compare(0, 5, "WRITE") != 0)
+            return 1;
+        FILE* f = std::fopen(argv[2], "wb");
+        if (!f)
+            return 1;
+        std::fwrite(data.data() + 5, 1, data.size() - 5, f);
+        std::fclose(f);
+        return 0;
+    }
     bool dxf = program == "dxfin", cdr = program == "cdr";
     int at = dxf ? 2 : 1;
     if (argc <= at)
