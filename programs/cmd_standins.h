@@ -15,7 +15,6 @@ void imp_convert_dialog();
 void sol_cmd_delete();
 void grp_unhide_cmd();
 void sol_cmd_edit();
-void proj_to_2d_cmd(int a);
 void mass_volume_cmd();
 void fillet_cmd(int a);
 void calc_gear_pair();
