@@ -17,6 +17,8 @@
 #include "solidops/proj_view.h"
 #include "ui/dlg.h"
 
+int64_t proj_face_edge_tests = 0;
+
 namespace {
 
 const double kFacing = 0.001;
@@ -452,6 +454,7 @@ void hide_edge(ProjVertex* a, ProjVertex* b, const ProjFace* own, const ProjFace
                 int32_t fb[4];
                 seg_box(s, t, fb);
                 if (boxes_meet(fb, eb)) {
+                    proj_face_edge_tests++;
                     double dx = t->x - s->x, dy = t->y - s->y;
                     double k = dx * ey - dy * ex;
                     if (std::fabs(k) > sol_tol_dist) {

@@ -72,6 +72,9 @@ void proj_free_faces(ProjFace* list);
 int proj_hidden_edges(ProjFace* list);
 void proj_plain_edges(ProjFace* list);
 
+// Face edges tested against drawn edges (past the grid boxes) so far.
+extern int64_t proj_face_edge_tests;
+
 // Pieces of the hidden-line test.
 int proj_param_class(double x, double y, const ProjVertex* a, const ProjVertex* b, double t);
 int proj_point_in_face(ProjVertex* p, const ProjFace* face, int mode, ProjVertex* work);
