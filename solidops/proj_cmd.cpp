@@ -44,7 +44,7 @@ void move_all(const std::vector<EntityNode*>& nodes, double dx, double dy)
         ed_ent_translate(rec, dx, dy);
         for (int i = 0; i < rec->n_reals; ++i) ent_set_real(n, i, rec->reals[i]);
         if (n->box[0] < 1e37) n->box[0] += dx, n->box[2] += dx, n->box[1] += dy, n->box[3] += dy;
-        ent_draw_record(rec);
+        ent_draw_visible(n);
     }
     delete rec;
 }
@@ -82,10 +82,10 @@ int proj_place_view(EntityNode* old_head)
     v3d_switch_view(2, 0, 1);
     view_redraw();
     std::vector<EntityNode*> nodes = new_entities(old_head);
+    // Drawn with their pixel caches, so that later repaints show them.
     for (EntityNode* n : nodes) {
-        EntityRecord e;
-        ent_get(&e, n);
-        ent_draw_record(&e);
+        scr_cache_free(n);
+        ent_draw_visible(n);
     }
     double x = 0, y = 0;
     int got = ask_point(MSG(4526), &x, &y);
