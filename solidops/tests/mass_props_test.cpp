@@ -8,6 +8,7 @@
 #include "solid3d/model/sol_record.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/solid_fixture.h"
+#include "solidops/mass_cmds.h"
 #include "solidops/mass_props.h"
 #include "solidops/tests/bool_shapes.h"
 #include "ui/inp_state.h"
@@ -195,6 +196,41 @@ TEST_F(Mass, AreaFromTrianglesAndFromPolygonsAgree)
     SolidRecord* l = bool_test::solid_of(ell);
     EXPECT_NEAR(mass_face_area_strips(l->faces->next, l->vertices), 700, 1e-6);
     EXPECT_NEAR(mass_solid_area_fallback(l), 700, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mass, AxisFrameMovesTheSolidOntoTheAxisAndBack)
+{
+    // A cylinder standing at (30, 0): about its own axis, given by two
+    // points in either order, the moment is the centred one; about a
+    // parallel axis through the origin it grows by the volume times 30^2.
+    SolidRecord* cyl = bool_test::solid_of(bool_test::cylinder(30, 0, 10, 0, 20, 32));
+    std::vector<Point3D> kept(cyl->vertices, cyl->vertices + cyl->vertex_count);
+    double vol = 0, j = 0;
+    Point3D c;
+    ASSERT_EQ(mass_integrate(400, cyl, &vol, &c, 0, 1, 1), 1);
+    struct Case {
+        Point3D axis[2];
+        double want;
+    };
+    const Case cases[] = {
+        {{{30, 0, 0}, {30, 0, 5}}, 310145.26},
+        {{{30, 0, 20}, {30, 0, -3}}, 310145.26},
+        {{{0, 0, 0}, {0, 0, 1}}, 310145.26 + 900 * 6242.890},
+    };
+    for (const Case& k : cases) {
+        mass_axis_transform(1, k.axis, cyl);
+        ASSERT_EQ(mass_integrate(400, cyl, &j, &c, 1, 1, 1), 1);
+        mass_axis_transform(0, k.axis, cyl);
+        EXPECT_LT(rel(j, k.want), 1e-4) << k.axis[1].z;
+        for (int i = 0; i < cyl->vertex_count; i++) {
+            EXPECT_EQ(cyl->vertices[i].x, kept[(size_t)i].x);
+            EXPECT_EQ(cyl->vertices[i].z, kept[(size_t)i].z);
+        }
+    }
 }
 
 }  // namespace
