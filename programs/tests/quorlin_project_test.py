@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Projection and mass properties in quorlin.exe on the test's own display:
+a box with a bore extruded from a rectangle and a circle; "project" on it
+places a hidden-line view in the 2D drawing (kept at the view centre, the
+view stays in 2D; screenshot kept); "volume" on the box opens the result
+dialog, whose material button opens the density dialog with the list of
+the installed materials file (screenshot kept).
+
+    quorlin_project_test.py
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "project_%s.png" % name))
+
+
+def shot_until(name, cond, seconds=20):
+    e2e.park_pointer()
+    return e2e.shot_until(os.path.join(WORK, "project_%s.png" % name), cond, seconds)
+
+
+differs = e2e.differs
+
+
+def smallest_window(title):
+    """(width, height, x, y) of the smallest window so titled: a dialog in
+    front of the main window."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    best = None
+    for line in out.splitlines():
+        if '"%s' % title in line:
+            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
+            if m:
+                g = tuple(int(v) for v in m.groups())
+                if g[0] > 50 and g[1] > 30 and (best is None or g[0] * g[1] < best[0] * best[1]):
+                    best = g
+    return best
+
+
+def project():
+    with e2e.running("project") as run:
+        if not run:
+            return
+        prog = run.prog
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        empty = shot("empty")
+        e2e.typed_line([(100, 100), (200, 100), (200, 160), (100, 160), (100, 100)])
+        outline = shot("outline")
+        hrun = e2e.longest_run(empty, outline)
+        check(hrun[2] - hrun[1] > 50, "line: the outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
+        view = e2e.View(hrun, 100)
+        e2e.command("circle3p")
+        e2e.typed_point(130, 130)
+        e2e.typed_point(150, 150)
+        e2e.typed_point(170, 130)
+        e2e.keys("Escape")
+        time.sleep(0.4)
+        e2e.command("view3d", wait=1.5)
+        empty3d = shot("empty3d")
+        e2e.command("view2d", wait=1.5)
+        e2e.command("extrude", wait=0.8)
+        e2e.type_text("i")
+        time.sleep(0.3)
+        e2e.click(view, 80, 80, wait=0.4)
+        e2e.click(view, 220, 180, wait=0.4)
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.typed_point(100, 100, wait=0.5)
+        e2e.type_text("20")
+        e2e.keys("Return")
+        # The move tool shows the box where it was made; Enter places it.
+        shot_until("placing", lambda s: differs(empty3d, s, area) > 20)
+        e2e.keys("Return")
+        time.sleep(0.5)
+        solid = shot_until("box", lambda s: differs(empty3d, s, area) > 20)
+        check(differs(empty3d, solid, area) > 20, "extrude: the box shows")
+        edge = e2e.edge_pixel(empty3d, solid, area)
+        check(edge is not None, "extrude: an edge of the box to pick")
+        if edge is None:
+            return
+        pick = edge[1:]
+        e2e.command("view2d", wait=1.5)
+        before = shot("before_2d")
+        e2e.command("view3d", wait=1.5)
+
+        e2e.command("project", wait=0.8)
+        e2e.click_at(*pick, wait=0.6)
+        e2e.keys("Return")
+        # The 2D view shows the new entities while their place is asked.
+        placed = shot_until("placed", lambda s: differs(before, s, area) > 20)
+        check(differs(before, placed, area) > 20, "project: the new view is drawn in the 2D drawing")
+        e2e.typed_point(0, 0, wait=0.5)   # the view's centre stays at 0,0
+        check(e2e.wait_windows("Quorlin", 2), "project: the keep, move or discard question opens")
+        time.sleep(0.5)
+        question = smallest_window("Quorlin")
+        check(question is not None, "project: the question's window is found")
+        if question is None:
+            return
+        qw, qh, qx, qy = question
+        shot("question")
+        # Keep is the first button of the row near the dialog's foot.
+        e2e.click_at(qx + int(0.145 * qw), qy + int(0.71 * qh), wait=0.5)
+        check(e2e.wait_windows("Quorlin", 1), "project: keep closes the question")
+        time.sleep(0.6)
+        e2e.type_text("3")           # stay in the 2D view
+        kept = shot_until("kept", lambda s: differs(before, s, area) > 20)
+        check(differs(before, kept, area) > 20, "project: the kept view stays in the 2D drawing")
+        e2e.keys("Escape")
+        time.sleep(0.5)
+
+        e2e.command("view3d", wait=1.5)
+        e2e.command("volume", wait=0.8)
+        check(e2e.wait_windows("Quorlin", 2), "volume: the accuracy dialog opens")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "volume: OK closes the accuracy dialog")
+        time.sleep(0.6)
+        e2e.click_at(*pick, wait=0.6)
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 2, 60), "volume: the result dialog opens")
+        time.sleep(0.5)
+        shot("volume")
+        e2e.keys("Return")           # the material button
+        check(e2e.wait_windows("Quorlin", 3), "volume: the material button opens the density dialog")
+        time.sleep(0.5)
+        shot("materials")
+        e2e.keys("Escape")
+        check(e2e.wait_windows("Quorlin", 1), "volume: Escape closes both dialogs")
+
+        log = e2e.error_log(run.dir)
+        check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
+        check(prog.poll() is None, "the program runs on after the projection and volume commands")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    project()
+    return e2e.report("all projection and volume checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
