@@ -12,7 +12,6 @@ struct EntityRecord;
 // The command functions.
 void pal_colour_dialog();
 void imp_convert_dialog();
-void sol_cmd_delete();
 void grp_unhide_cmd();
 void proj_to_2d_cmd(int a);
 void mass_volume_cmd();
