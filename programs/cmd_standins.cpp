@@ -21,7 +21,6 @@
 // ------------------------------------------------------------ command functions
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void sol_cmd_delete() { cmd_not_built(__func__, "()"); }
 void grp_unhide_cmd() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }

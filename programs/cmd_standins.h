@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void sol_cmd_delete();
 void grp_unhide_cmd();
 void fillet_cmd(int a);
 void calc_gear_pair();

@@ -8,7 +8,8 @@ values typed before (the tool shifts it aside); undo takes it away again.
 "solhide" hides every solid and undo shows them; "soldist" shows the distance of
 two points at the box's edge; "centre" keeps the picture; the other view
 commands end with Escape; "soledit" opens the dialog of the primitive
-picked and OK rebuilds it.  Screenshots of
+picked and OK rebuilds it; "soldel" deletes every solid and undo brings
+them back.  Screenshots of
 every dialog are kept in the test directory.
 
     quorlin_primitives_test.py
@@ -178,6 +179,21 @@ def primitives():
         time.sleep(0.8)
         e2e.keys("Escape")
         time.sleep(0.6)
+
+        # Deleting every solid (A, Enter): the view is empty; one undo brings
+        # them all back.
+        before_delete = shot("before_delete")
+        e2e.command("soldel", wait=0.8)
+        e2e.type_text("a")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        deleted = shot_until("deleted", lambda s: e2e.differs(empty3d, s, area) == 0)
+        check(e2e.differs(empty3d, deleted, area) == 0, "soldel: every solid is deleted")
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        e2e.command("undo", wait=0.5)
+        back = shot_until("undeleted", lambda s: e2e.differs(before_delete, s, area) == 0)
+        check(e2e.differs(before_delete, back, area) == 0, "undo: the deleted solids are back")
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log, "the commands ran: %r" % log)

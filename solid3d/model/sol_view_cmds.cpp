@@ -14,6 +14,7 @@
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_cmds.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_point.h"
 #include "solid3d/input/sol_select.h"
 #include "solid3d/mesh/sol_math.h"
@@ -335,4 +336,84 @@ void sol_cmd_hide()
         v3d_redraw(1, 1);
         ent_undo_step++;
     }
+}
+
+// ------------------------------------------------------------ delete
+
+namespace {
+
+enum { WALK_DELETE = 281, TREE_WHOLE = 0x04 };
+
+// Whether every part of the solid's combination is selected.
+bool whole_combination_selected(const SolidRecord* s)
+{
+    for (SolidRecord* p = sol_list_head; p; p = p->next)
+        if (p->combo == s->combo && !(p->state_flags & SOL_ST_SELECTED)) return false;
+    return true;
+}
+
+void unselect(SolidRecord* s)
+{
+    s->selected = 0;
+    s->state_flags &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
+}
+
+}  // namespace
+
+void sol_cmd_delete()
+{
+    int mode = 0;
+    for (;;) {
+        mode = sol_select(msg_text(MSG(3646)), 30, mode, 1);
+        if (!sys_go_on) {
+            if (inp_back && !inp_break) {
+                sys_go_on = 1;
+                inp_back = 0;
+                continue;
+            }
+            break;
+        }
+        const uint8_t kept_modified = drw_modified;
+        // Auxiliary solids are never deleted.
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            if ((s->solid_flags & SOL_AUXILIARY) && (s->state_flags & SOL_ST_SELECTED)) unselect(s);
+        // A combination whose parts are all selected goes whole.
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            if (s->combo && (s->state_flags & SOL_ST_SELECTED) && whole_combination_selected(s))
+                s->tree_flags |= TREE_WHOLE;
+        sol_undo_step++;
+        sol_undo_open = sol_undo_step;
+        bool removed = false, parts_left = false;
+        for (SolidRecord* s = sol_list_head; s;) {
+            SolidRecord* next = s->next;
+            if (s->state_flags & SOL_ST_SELECTED) {
+                if (!s->combo || (s->tree_flags & TREE_WHOLE)) {
+                    unselect(s);
+                    s->tree_flags &= ~TREE_WHOLE;
+                    sol_remove(s, 0);
+                    removed = true;
+                } else {
+                    parts_left = true;
+                }
+            }
+            s = next;
+        }
+        sol_undo_open = 0;
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            unselect(s);
+            s->tree_flags &= ~TREE_WHOLE;
+        }
+        sol_selected_count = 0;
+        // Cutting single parts out of a combination is the combined
+        // solids' own edit (taking it apart); here they stay.
+        if (parts_left) sol_beep();
+        v3d_redraw(1, 1);
+        if (removed) {
+            drw_modified = 1;
+            ent_undo_step++;
+        } else {
+            drw_modified = kept_modified;
+        }
+    }
+    sol_model_box();
 }

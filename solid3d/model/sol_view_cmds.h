@@ -1,7 +1,7 @@
 // Small commands of the 3D view and of selections of solids: the centre of
 // rotation moved to the model's middle or to a point, distances and points
 // measured, the view spun; selected solids recoloured, drawn with their
-// edges in the shaded display, or hidden.
+// edges in the shaded display, hidden or deleted.
 //
 // Owns the two spin steps (kept for the run).  Promises: the measuring and
 // centring commands change no solid and leave no marker behind; each pass
@@ -23,3 +23,5 @@ void v3d_spin_frame(const double* steps);
 void sol_cmd_colour();      // 282
 void sol_cmd_wire_flag();   // 401
 void sol_cmd_hide();        // 283
+// Deletes the selected solids and whole combinations (281).
+void sol_cmd_delete();
