@@ -356,6 +356,22 @@ def command(name, wait=0.5):
     time.sleep(wait)
 
 
+def extrude_window(view, corner0, corner1, ref, length):
+    """Runs "extrude" on what a window from corner0 to corner1 (world points of
+    the 2D view) holds, Enter, the reference point ref typed and the length
+    typed with Enter; the move tool then shows the new solid."""
+    command("extrude", wait=0.8)
+    type_text("i")
+    time.sleep(0.3)
+    click(view, *corner0, wait=0.4)
+    click(view, *corner1, wait=0.4)
+    keys("Return")
+    time.sleep(0.5)
+    typed_point(*ref, wait=0.5)
+    type_text(length)
+    keys("Return")
+
+
 def typed_line(points, wait=0.4):
     """A line through typed points, ended with Enter and left with Escape."""
     command("line")

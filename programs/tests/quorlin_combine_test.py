@@ -49,16 +49,7 @@ def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
     origin of the solid), the length 20 and Enter to place it; the 3D view
     once it shows the new solid."""
     e2e.command("view2d", wait=1.5)
-    e2e.command("extrude", wait=0.8)
-    e2e.type_text("i")
-    time.sleep(0.3)
-    e2e.click(view, *corner0, wait=0.4)
-    e2e.click(view, *corner1, wait=0.4)
-    e2e.keys("Return")
-    time.sleep(0.5)
-    e2e.typed_point(*ref, wait=0.5)
-    e2e.type_text("20")
-    e2e.keys("Return")
+    e2e.extrude_window(view, corner0, corner1, ref, "20")
     # The move tool shows the box where it was made; Enter places it.
     shot_until(name + "_placing", lambda s: differs(wait_change_from, s, area) > 20)
     e2e.keys("Return")

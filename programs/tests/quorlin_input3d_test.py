@@ -85,16 +85,7 @@ def inputs():
 
         # Extrude: the box waits in the move tool; x 30 shifts it along its
         # frame's x axis, Enter places it.
-        e2e.command("extrude", wait=0.8)
-        e2e.type_text("i")
-        time.sleep(0.3)
-        e2e.click(view, 80, 40, wait=0.4)
-        e2e.click(view, 220, 170, wait=0.4)
-        e2e.keys("Return")
-        time.sleep(0.5)
-        e2e.typed_point(100, 100, wait=0.5)
-        e2e.type_text("20")
-        e2e.keys("Return")
+        e2e.extrude_window(view, (80, 40), (220, 170), (100, 100), "20")
         placing = shot_until("placing", lambda s: differs(empty3d, s, area) > 20)
         check(differs(empty3d, placing, area) > 20, "extrude: the tool shows the new box")
         e2e.type_text("x")

@@ -60,18 +60,9 @@ def extrude_box():
 
         # The command: a window round the rectangle, Enter, the reference
         # point, the proposed length replaced by 20.
-        e2e.command("extrude", wait=0.8)
-        e2e.type_text("i")
-        time.sleep(0.3)
         # The corners hold the rectangle whichever of its long sides gave
         # the view.
-        e2e.click(view, 80, 40, wait=0.4)
-        e2e.click(view, 220, 170, wait=0.4)
-        e2e.keys("Return")
-        time.sleep(0.5)
-        e2e.typed_point(100, 100, wait=0.5)
-        e2e.type_text("20")
-        e2e.keys("Return")
+        e2e.extrude_window(view, (80, 40), (220, 170), (100, 100), "20")
         # The move tool shows the box where it was made; Enter places it.
         shot_until("placing", lambda s: differs(empty3d, s, area) > 20)
         e2e.keys("Return")
