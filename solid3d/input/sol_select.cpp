@@ -218,6 +218,11 @@ static void sol_select_apply(int combo, SolidRecord* s, int adding, int batch, i
     if (!batch) sol_select_highlight(s);
 }
 
+void sol_select_apply(int combo, SolidRecord* s, int adding, int batch, int step)
+{
+    sol_select_apply(combo, s, adding, batch, step, nullptr);
+}
+
 static bool any_selected()
 {
     for (SolidRecord* s = sol_list_head; s; s = s->next)

@@ -57,8 +57,11 @@ struct MergeView {
     double window[4];
 };
 
+struct MergeCounterpart;
+
 struct MergeRecord {
     SolidRecord* result;
+    MergeCounterpart* counterparts;   // owned, newest first
     MergeView views[2];   // valid behind flags bits 0 and 1
     int32_t flags;
     int32_t state;
