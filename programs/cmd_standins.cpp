@@ -27,7 +27,6 @@ void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void grp_manager_cmd() { cmd_not_built(__func__, "()"); }
-void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
 void grp_hide_cmd() { cmd_not_built(__func__, "()"); }
 void grp_display_cmd() { cmd_not_built(__func__, "()"); }
 void grp_restrict_cmd() { cmd_not_built(__func__, "()"); }

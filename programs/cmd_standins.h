@@ -17,7 +17,6 @@ void calc_gear_pair();
 void calc_gear_pair2();
 void calc_belt_drive();
 void grp_manager_cmd();
-void grp_unlink_copy_cmd();
 void grp_hide_cmd();
 void grp_display_cmd();
 void grp_restrict_cmd();
