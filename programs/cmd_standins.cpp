@@ -25,7 +25,6 @@ void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
-void grp_unlink_copy_cmd() { cmd_not_built(__func__, "()"); }
 void link_create_cmd() { cmd_not_built(__func__, "()"); }
 void link_define_part_cmd() { cmd_not_built(__func__, "()"); }
 void link_undefine_part_cmd() { cmd_not_built(__func__, "()"); }

@@ -15,7 +15,6 @@ void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
 void calc_belt_drive();
-void grp_unlink_copy_cmd();
 void link_create_cmd();
 void link_define_part_cmd();
 void link_undefine_part_cmd();

@@ -622,5 +622,6 @@ void bool_host_install()
     sol_host.ops_context = bool_interf_context;
     sol_host.ops_context_free = bool_interf_context_free;
     sol_host.ops_forget = bool_interf_forget;
+    grp_host_install();
     grp_merged_host_install();
 }

@@ -145,10 +145,8 @@ int grp_name_dialog(uint8_t kind, SolidGroup* g)
             if (item == field) snprintf(text, sizeof text, "%s", fired);
             else dlg_get_value(f, nullptr, text, DLG_WHAT_TEXT, field);
             text[kNameRoom] = 0;
-            if (!text[0]) {
-                grp_say(named ? MSG(5896) : MSG(6068));
-            } else if (name_taken(kind, g, text)) {
-                grp_say(named ? MSG(5897) : MSG(6066));
+            if (int refused = grp_name_check(kind, g, text)) {
+                grp_say(refused);
             } else if (item == field) {
                 dlg_set_button(f, DLG_F_FOCUS, ok);
                 redraw_form(f);
@@ -185,6 +183,25 @@ int grp_name_dialog(uint8_t kind, SolidGroup* g)
 
 int grp_name_dlg(SolidGroup* g) { return grp_name_dialog(GRP_NAMED, g); }
 
+int grp_name_check(uint8_t kind, const SolidGroup* self, const char* text)
+{
+    const bool named = kind == GRP_NAMED;
+    if (!text[0]) return named ? MSG(5896) : MSG(6068);
+    if (name_taken(kind, self, text)) return named ? MSG(5897) : MSG(6066);
+    return 0;
+}
+
+int grp_remove_all_members(SolidGroup* g)
+{
+    if (!grp_has_live_member(g)) {
+        grp_say(MSG(5903), g->name);
+        return 0;
+    }
+    grp_clear_members(g);
+    drw_modified = 1;
+    return 1;
+}
+
 // ------------------------------------------------------------ group choice
 
 SolidGroup* grp_choose_dlg()
@@ -196,7 +213,7 @@ SolidGroup* grp_choose_dlg()
     for (int i = 0; i < n; i++) dlg_strlist_add(&entries, i, list[i]->name);
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(5881)), 40, -1);
-    int li = dlg_add_text_list(&f, entries, 40, 8, 0, n, 0, nullptr, -1);
+    int li = dlg_add_choice_list(&f, entries, "", 40, 8, 0, n, 0, 1, 1, -1);
     dlg_add_row_break(&f);
     int back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 2, 1, 0, -1);
     int cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 2, 2, 0, -1);
@@ -343,8 +360,8 @@ struct ListState {
         fill();
         f = dlg_new(msg_text(MSG(2852)));
         dlg_add_label(&f, msg_text(spec.label), spec.label_width, -1);
-        list = dlg_add_text_list(&f, entries, spec.list_width, spec.list_rows, 0,
-                                 groups.empty() ? 1 : (int)groups.size(), 0, nullptr, -1);
+        list = dlg_add_choice_list(&f, entries, "", spec.list_width, spec.list_rows, 0,
+                                   groups.empty() ? 1 : (int)groups.size(), spec.list_mode, 1, 1, -1);
         prompt = dlg_add_label(&f, msg_text(MSG(2995)), 55, -1);
         highlighted = groups.empty() ? first_without_group() : spec.default_button;
         int row = -1;
@@ -388,8 +405,8 @@ struct ListState {
     {
         fill();
         chosen = nullptr;
-        dlg_add_text_list(&f, entries, spec.list_width, spec.list_rows, 0, groups.empty() ? 1 : (int)groups.size(),
-                          0, nullptr, list);
+        dlg_add_choice_list(&f, entries, "", spec.list_width, spec.list_rows, 0,
+                            groups.empty() ? 1 : (int)groups.size(), spec.list_mode, 1, 1, list);
         for (int k = 0; k < spec.count; k++) {
             if (!spec.buttons[k].prompt) continue;
             dlg_set_item_flags(f, buttons[(size_t)k], groups.empty() ? DLG_F_DISABLED : 0);
@@ -502,13 +519,7 @@ bool named_perform(int k, SolidGroup* g)
         return false;
     }
     case A_CLEAR:
-        if (!grp_ask(MSG(5902), g->name)) return false;
-        if (grp_has_live_member(g)) {
-            grp_clear_members(g);
-            drw_modified = 1;
-        } else {
-            grp_say(MSG(5903), g->name);
-        }
+        if (grp_ask(MSG(5902), g->name)) grp_remove_all_members(g);
         return false;
     case A_SHOW:
         if (!grp_has_live_member(g)) {
@@ -537,7 +548,7 @@ bool named_perform(int k, SolidGroup* g)
 
 void grp_manager_cmd()
 {
-    static const GrpListSpec spec = {GRP_NAMED, MSG(5904), 45, 50, 8, kNamedButtons, 6, A_MEMBERS, A_SHOW,
+    static const GrpListSpec spec = {GRP_NAMED, MSG(5904), 45, 50, 8, 0, kNamedButtons, 6, A_MEMBERS, A_SHOW,
                                      named_entry, named_perform};
     grp_list_dialog(spec);
 }

@@ -40,6 +40,12 @@ void grp_say(int number, const char* name = nullptr);
 // The yes/no question of a catalogue number formatted with a name, yes
 // the default: true for yes.
 bool grp_ask(int number, const char* name);
+// The check of a typed name: 0 valid, else the message that refuses it
+// (empty, or the name of another group of the kind).
+int grp_name_check(uint8_t kind, const SolidGroup* self, const char* text);
+// Takes every solid out of g: 1; 0 with message 5903 when g has no live
+// member, unchanged.
+int grp_remove_all_members(SolidGroup* g);
 // The name dialog of both kinds; 1 accepted.
 int grp_name_dialog(uint8_t kind, SolidGroup* g);
 
@@ -56,6 +62,7 @@ struct GrpListButton {
 struct GrpListSpec {
     uint8_t kind;
     int label, label_width, list_width, list_rows;
+    int list_mode;   // of the choice list: 2 entries begin with a state mark and a blank
     const GrpListButton* buttons;
     int count;
     int default_button;   // with groups; without them the first button without a prompt

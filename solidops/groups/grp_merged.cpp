@@ -270,7 +270,7 @@ int grp_merge_attach(int on)
                 if (!p || (m->state & GRP_MEMBER_EXCLUDED) || !p->selected || !grp_in_active_merge(p, g)) continue;
                 MergeCounterpart* e = grp_merge_entry_of(g->merge, p);
                 if (!e || !e->counterpart) continue;
-                g->work |= GRP_MERGE_ATTACHED;
+                g->aux_flags |= GRP_AUX_ATTACHED;
                 e->counterpart->selected = 1;
                 SolidRecord* last = p;
                 while (last->next_part) last = last->next_part;
@@ -278,8 +278,8 @@ int grp_merge_attach(int on)
                 e->counterpart->next_part = nullptr;
                 attached = 1;
             }
-        } else if (g->work & GRP_MERGE_ATTACHED) {
-            g->work &= ~GRP_MERGE_ATTACHED;
+        } else if (g->aux_flags & GRP_AUX_ATTACHED) {
+            g->aux_flags &= ~GRP_AUX_ATTACHED;
             for (GroupMember* m = g->members; m; m = m->next) {
                 if (!m->solid || (m->state & GRP_MEMBER_EXCLUDED)) continue;
                 for (SolidRecord* p = m->solid; p; p = p->next_part)
@@ -397,6 +397,114 @@ void grp_edit_merged_members(SolidGroup* g)
     grp_select_members(g, 0);
 }
 
+// ------------------------------------------------------------ actions of command 411
+
+int grp_merge_take(SolidGroup* g, SolidRecord* picked)
+{
+    if (!is_merged(g) || !picked) return 0;
+    MergeRecord* m = g->merge;
+    if (m->result) {
+        grp_say(MSG(6075));
+        return -1;
+    }
+    SolidRecord* s = root_of(picked);
+    if (s->link_count || s->groups || s->variants || (s->solid_flags & SOL_AUXILIARY)) {
+        grp_say(MSG(6077));
+        return 0;
+    }
+    sol_undo_open = ++sol_undo_step;
+    SolidRecord* c = bool_copy_solid(s, 0, 0);
+    if (c) {
+        sol_remove(s, 0);
+        c->state_flags |= SOL_ST_HIDDEN;
+        c->solid_flags |= SOL_AUXILIARY | SOL_FL_SUPPRESSED;
+        c->display_flags &= ~SOL_DSP_PICKABLE;
+        sol_free_edge_list(c);
+        free(c->proj_vertices);
+        c->proj_vertices = nullptr;
+        free(c->proj_frame_points);
+        c->proj_frame_points = nullptr;
+        m->result = c;
+        m->result_id = c->id;
+        drw_modified = 1;
+    }
+    sol_undo_open = 0;
+    return c ? 1 : 0;
+}
+
+int grp_merge_give_back(SolidGroup* g)
+{
+    if (!is_merged(g)) return 0;
+    MergeRecord* m = g->merge;
+    SolidRecord* s = m->result;
+    if (!s) {
+        grp_say(MSG(6079));
+        return 0;
+    }
+    if (m->state & GRP_MERGE_ON) {
+        grp_say(MSG(6080));
+        return 0;
+    }
+    s->state_flags &= ~SOL_ST_HIDDEN;
+    s->solid_flags &= ~(SOL_AUXILIARY | SOL_FL_SUPPRESSED);
+    s->display_flags |= SOL_DSP_PICKABLE;
+    sol_regen(s);
+    m->result = nullptr;
+    grp_merge_drop_all(m, nullptr);
+    sol_undo_open = ++sol_undo_step;
+    if (SolidRecord* c = bool_copy_solid(s, 0, 0)) {
+        sol_undo_record(1, UNDO_CREATED, c);
+        sol_project(c);
+        sol_build_edge_list(c);
+        sol_update_display(c);
+    }
+    sol_undo_open = 0;
+    sol_remove(s, 1);
+    drw_modified = 1;
+    return 1;
+}
+
+int grp_merge_switch(SolidGroup* g)
+{
+    if (!is_merged(g)) return 0;
+    if (!g->merge->result) {
+        grp_say(MSG(6079));
+        return 0;
+    }
+    if (!grp_has_live_member(g)) {
+        grp_say(MSG(6081));
+        return 0;
+    }
+    int changed = 1;
+    if (g->merge->state & GRP_MERGE_ON) {
+        grp_merge_toggle(0, 1, 0, g);
+    } else if (!grp_merge_toggle(1, 1, 0, g)) {
+        grp_say(MSG(6084));
+        grp_merge_toggle(0, 1, 0, g);
+        changed = 0;
+    }
+    drw_modified = 1;
+    return changed;
+}
+
+int grp_merge_delete(SolidGroup* g)
+{
+    if (!is_merged(g)) return 0;
+    if (g->merge->state & GRP_MERGE_ON) {
+        grp_say(MSG(6080));
+        return 0;
+    }
+    if (SolidRecord* r = g->merge->result) {
+        r->solid_flags &= ~SOL_AUXILIARY;
+        sol_remove(r, 1);
+        g->merge->result = nullptr;
+    }
+    grp_merge_drop_all(g->merge, nullptr);
+    grp_delete(g);
+    drw_modified = 1;
+    return 1;
+}
+
 // ------------------------------------------------------------ command 411
 
 int grp_merged_name_dlg(SolidGroup* g) { return grp_name_dialog(GRP_MERGED, g); }
@@ -420,100 +528,35 @@ void redraw_view() { v3d_redraw(1, 1); }
 
 void take_merged_solid(SolidGroup* g)
 {
-    MergeRecord* m = g->merge;
-    if (m->result) {
+    if (g->merge->result) {
         grp_say(MSG(6075));
         return;
     }
-    SolidRecord* s = nullptr;
+    int taken = 0;
     {
         GrpDialogsHidden hidden;
-        for (;;) {
-            s = nullptr;
+        while (!taken) {
+            SolidRecord* s = nullptr;
             sol_pick(msg_text(MSG(6076)), &s, 2, 0);
             if (!sys_go_on || !s) break;
-            s = root_of(s);
-            if (!s->link_count && !s->groups && !s->variants && !(s->solid_flags & SOL_AUXILIARY)) break;
-            grp_say(MSG(6077));
+            taken = grp_merge_take(g, s);
         }
     }
-    if (!sys_go_on || !s) {
+    if (!taken) {
         sys_go_on = 1;
         inp_break = inp_back = 0;
-        return;
     }
-    sol_undo_open = ++sol_undo_step;
-    SolidRecord* c = bool_copy_solid(s, 0, 0);
-    if (c) {
-        sol_remove(s, 0);
-        c->state_flags |= SOL_ST_HIDDEN;
-        c->solid_flags |= SOL_AUXILIARY | SOL_FL_SUPPRESSED;
-        c->display_flags &= ~SOL_DSP_PICKABLE;
-        sol_free_edge_list(c);
-        free(c->proj_vertices);
-        c->proj_vertices = nullptr;
-        free(c->proj_frame_points);
-        c->proj_frame_points = nullptr;
-        m->result = c;
-        m->result_id = c->id;
-    }
-    sol_undo_open = 0;
     redraw_view();
-    drw_modified = 1;
-}
-
-void give_back_merged_solid(SolidGroup* g)
-{
-    MergeRecord* m = g->merge;
-    SolidRecord* s = m->result;
-    if (!s) {
-        grp_say(MSG(6079));
-        return;
-    }
-    if (m->state & GRP_MERGE_ON) {
-        grp_say(MSG(6080));
-        return;
-    }
-    s->state_flags &= ~SOL_ST_HIDDEN;
-    s->solid_flags &= ~(SOL_AUXILIARY | SOL_FL_SUPPRESSED);
-    s->display_flags |= SOL_DSP_PICKABLE;
-    sol_regen(s);
-    sol_project(s);
-    sol_build_edge_list(s);
-    sol_update_display(s);
-    m->result = nullptr;
-    grp_merge_drop_all(m, nullptr);
-    sol_undo_open = ++sol_undo_step;
-    if (SolidRecord* c = bool_copy_solid(s, 0, 0)) {
-        sol_undo_record(1, UNDO_CREATED, c);
-        sol_project(c);
-        sol_update_display(c);
-    }
-    sol_undo_open = 0;
-    sol_remove(s, 1);
-    redraw_view();
-    drw_modified = 1;
 }
 
 void switch_group(SolidGroup* g)
 {
-    MergeRecord* m = g->merge;
-    if (!m->result) {
-        grp_say(MSG(6079));
-        return;
-    }
-    if (!grp_has_live_member(g)) {
-        grp_say(MSG(6081));
+    if (!g->merge->result || !grp_has_live_member(g)) {
+        grp_merge_switch(g);   // says why not
         return;
     }
     GrpDialogsHidden hidden;
-    if (m->state & GRP_MERGE_ON) {
-        grp_merge_toggle(0, 1, 0, g);
-    } else if (!grp_merge_toggle(1, 1, 0, g)) {
-        grp_say(MSG(6084));
-        grp_merge_toggle(0, 1, 0, g);
-    }
-    drw_modified = 1;
+    grp_merge_switch(g);
     redraw_view();
 }
 
@@ -528,15 +571,7 @@ bool merged_perform(int k, SolidGroup* g)
             return false;
         }
         if (!grp_ask(MSG(6071), g->name)) return false;
-        if (g->merge && g->merge->result) {
-            g->merge->result->solid_flags &= ~SOL_AUXILIARY;
-            sol_remove(g->merge->result, 1);
-            g->merge->result = nullptr;
-        }
-        if (g->merge) grp_merge_drop_all(g->merge, nullptr);
-        grp_delete(g);
-        drw_modified = 1;
-        return true;
+        return grp_merge_delete(g) != 0;
     case M_MEMBERS: {
         GrpDialogsHidden hidden;
         grp_edit_members(g, 1);
@@ -550,7 +585,7 @@ bool merged_perform(int k, SolidGroup* g)
         return true;
     case M_GIVE_BACK:
         if (!g->merge) return false;
-        give_back_merged_solid(g);
+        if (grp_merge_give_back(g)) redraw_view();
         return true;
     case M_TOGGLE:
         if (!g->merge) return false;
@@ -564,7 +599,7 @@ bool merged_perform(int k, SolidGroup* g)
 
 void grp_merged_cmd()
 {
-    static const GrpListSpec spec = {GRP_MERGED, MSG(6059), 45, 50, 6, kMergedButtons, 7, M_TOGGLE, M_TOGGLE,
+    static const GrpListSpec spec = {GRP_MERGED, MSG(6059), 45, 50, 6, 2, kMergedButtons, 7, M_TOGGLE, M_TOGGLE,
                                      merged_entry, merged_perform};
     grp_list_dialog(spec);
 }
@@ -573,4 +608,5 @@ void grp_merged_host_install()
 {
     sol_host.merge_rebuild = [](SolidRecord* s, int mode) { grp_merge_rebuild(mode, s); };
     sol_host.merge_set_flag = [](SolidRecord* s, int hidden) { grp_merge_set_flag(hidden, 1, s); };
+    grp_hooks.merge_free = [](SolidGroup* g) { grp_merge_drop_all(g->merge, nullptr); };
 }

@@ -19,8 +19,6 @@
 
 // merge state bits (MergeRecord.state).
 enum { GRP_MERGE_ON = 0x01 };
-// Group aux bit: counterparts hang on their members' part chains.
-enum { GRP_MERGE_ATTACHED = 0x04 };
 // Work bits (bool_work_flags) while the members of a merged group change.
 enum { GW_MERGE_ADDED = 0x200, GW_MERGE_REMOVED = 0x400 };
 
@@ -61,6 +59,17 @@ SolidGroup* grp_next_merged(SolidGroup* after, SolidGroup* stop);
 // The name dialog of a merged group (new when g is null): 1 accepted, 0
 // Back or Cancel.
 int grp_merged_name_dlg(SolidGroup* g);
+// The actions of command 411 on a merged group, each with its message when
+// refused.  Take: the picked solid's copy becomes the hidden merged solid
+// and the solid goes (undoable); 1 taken, 0 refused (a solid with
+// combinations, groups or variants), -1 the group has one already.  Give
+// back: the merged solid becomes an ordinary solid again; 1 done.  Switch:
+// on or off; 0 when refused or when switching on cut no member.  Delete:
+// the group with its merged solid and counterparts; 0 while it is on.
+int grp_merge_take(SolidGroup* g, SolidRecord* picked);
+int grp_merge_give_back(SolidGroup* g);
+int grp_merge_switch(SolidGroup* g);
+int grp_merge_delete(SolidGroup* g);
 // Fills the solid modeller's hooks of the merged groups.
 void grp_merged_host_install();
 // The member editing of a merged group (the named groups' selection).

@@ -242,7 +242,7 @@ void group_dialog(int command)
     dlg_add_row_break(&f);
     const int label = command == GRP_VIS_HIDE ? MSG(5993) : command == GRP_VIS_WIRE ? MSG(5999) : MSG(6002);
     dlg_add_label(&f, msg_text(label), -1, -1);
-    int li = dlg_add_text_list(&f, e.list, e.width, rows, 0, n, 0, nullptr, -1);
+    int li = dlg_add_choice_list(&f, e.list, "", e.width, rows, 0, n, 2, 1, 1, -1);
     dlg_add_row_break(&f);
     int all = dlg_add_button(&f, 3, msg_text(MSG(6007)), "", 0, 0, 2, 1, 0, -1);
     int cancel = dlg_add_button(&f, 3, msg_text(MSG(2837)), "", 0, 0, 2, 2, 0, -1);
@@ -277,7 +277,7 @@ void group_dialog(int command)
                 redraw_hidden();
             }
             e.fill();
-            dlg_add_text_list(&f, e.list, e.width, rows, 0, n, 0, nullptr, li);
+            dlg_add_choice_list(&f, e.list, "", e.width, rows, 0, n, 2, 1, 1, li);
             redraw_form(f);
         }
         if (run) dlg_check_cancel(&run, item, -1, 0);
@@ -320,7 +320,7 @@ void grp_unhide_cmd()
     for (int i = 0; i < n; i++) dlg_strlist_add(&list, i, found[i]->name);
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(5907)), 40, -1);
-    int li = dlg_add_text_list(&f, list, 40, 8, 0, n, 0, nullptr, -1);
+    int li = dlg_add_choice_list(&f, list, "", 40, 8, 0, n, 0, 1, 1, -1);
     dlg_add_row_break(&f);
     int show_all = dlg_add_button(&f, 3, msg_text(MSG(5905)), "", 0, 0, 3, 1, DLG_F_FOCUS, -1);
     int back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
