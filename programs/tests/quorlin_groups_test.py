@@ -160,9 +160,10 @@ def groups():
         play(run, "merged_take", ["CmdN;+;411"] + panel(MERGED_TAKE, 1) + panel(MERGED_LIST, 0, "cut"))
         time.sleep(2.0)
         pick([pc])
-        taken = shot_until("taken", lambda s: gone(c_pick, c, s) > len(c_pick) // 2)
+        time.sleep(1.0)
         e2e.keys("Escape")
         check(dialog_closed(), "merged: the dialog closes after the take")
+        taken = shot_until("taken", lambda s: gone(c_pick, c, s) > len(c_pick) // 2)
         check(gone(c_pick, c, taken) > len(c_pick) // 2, "merged: the merged solid goes from the view")
         check(gone(a_pick, c, taken) == 0 and gone(b_pick, c, taken) == 0, "merged: A and B stay")
         play(run, "merged_members", ["CmdN;+;411"] + panel(MERGED_MEMBERS, 1) + panel(MERGED_LIST, 0, "cut"))
@@ -212,7 +213,8 @@ def groups():
         play(run, "merged_off", ["CmdN;+;411"] + panel(MERGED_LIST, 0, "cut") + panel(MERGED_CANCEL, 1))
         off = shot_until("off", lambda s: differs(taken, s, area) == 0)
         check(dialog_closed(), "merged: the dialog closes after switching off")
-        check(differs(taken, off, area) == 0, "merged off: both members are whole again")
+        check(differs(taken, off, area) == 0, "merged off: both members are whole again (%d pixels differ)"
+              % differs(taken, off, area))
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)

@@ -62,6 +62,12 @@ struct SolHost {
     // copies (2), merged (0x10), links (4), part definitions (8), in this
     // order into counts.
     void (*group_counts)(int32_t counts[5]);
+    // The group choice of the solid selection: the user chooses a named
+    // group; its live members that are not hidden get pick_flags 0x20 (and
+    // the later parts of a solid with variants); 1 with the group's member
+    // flags, 0 when none was chosen (the step-back and break flags as the
+    // dialog left them).
+    int (*choose_group)(int* member_flags);
     // In place of dlg_message: text, mode (0 box, 1 prompt line).
     void (*message)(const char* text, int mode);
     // In place of scr_mark_plus and scr_mark_delete.

@@ -70,6 +70,9 @@ int count_faces(SolidRecord* root)
 
 }  // namespace
 
+// The merged groups' half (solidops_groups_bench_merged.cpp).
+int merged_group_bench(int members, int sides);
+
 int main(int argc, char** argv)
 {
     int copies = argc > 1 ? atoi(argv[1]) : 50;
@@ -127,5 +130,6 @@ int main(int argc, char** argv)
            (t1 - t0) * 1000, (t2 - t1) * 1000, per_copy, followed, copies - 1);
     bool ok = followed == copies - 1 && per_copy < 2.0;
     printf("%s\n", ok ? "ok" : "slow or incomplete");
-    return followed == copies - 1 ? 0 : 1;
+    int merged = merged_group_bench(copies, sides);
+    return followed == copies - 1 && merged == 0 ? 0 : 1;
 }

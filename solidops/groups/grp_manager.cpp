@@ -239,6 +239,21 @@ SolidGroup* grp_choose_dlg()
     return chosen;
 }
 
+int grp_choose_for_selection(int* member_flags)
+{
+    SolidGroup* g = grp_choose_dlg();
+    if (!g) return 0;
+    for (GroupMember* m = g->members; m; m = m->next) {
+        SolidRecord* s = m->solid;
+        if (!s || (m->state & GRP_MEMBER_EXCLUDED) || (s->state_flags & SOL_ST_HIDDEN)) continue;
+        s->pick_flags |= 0x20;
+        if (s->variants)
+            for (SolidRecord* p = s->next_part; p; p = p->next_part) p->pick_flags |= 0x20;
+    }
+    *member_flags = g->member_flags;
+    return 1;
+}
+
 // ------------------------------------------------------------ selection
 
 void grp_select_members(SolidGroup* g, int mode)

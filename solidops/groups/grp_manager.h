@@ -23,6 +23,10 @@ enum { GW_MEMBER = 0x20, GW_WHOLE = 0x40, GW_ROOT_SEEN = 0x80 };
 int grp_name_dlg(SolidGroup* g);
 // The chosen named group with a live member, or null (none, Back, Cancel).
 SolidGroup* grp_choose_dlg();
+// The group choice of the solid selection (the modeller's hook): marks the
+// chosen group's live, shown members with pick_flags 0x20; 1 with its
+// member flags, 0 none chosen.
+int grp_choose_for_selection(int* member_flags);
 // Mode 1 or 2 selects the live members in the 3D view (2 always whole
 // combinations); mode 0 clears the whole solid selection.
 void grp_select_members(SolidGroup* g, int mode);

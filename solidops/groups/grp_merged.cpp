@@ -533,14 +533,12 @@ void take_merged_solid(SolidGroup* g)
         return;
     }
     int taken = 0;
-    {
-        GrpDialogsHidden hidden;
-        while (!taken) {
-            SolidRecord* s = nullptr;
-            sol_pick(msg_text(MSG(6076)), &s, 2, 0);
-            if (!sys_go_on || !s) break;
-            taken = grp_merge_take(g, s);
-        }
+    GrpDialogsHidden hidden;
+    while (!taken) {
+        SolidRecord* s = nullptr;
+        sol_pick(msg_text(MSG(6076)), &s, 2, 0);
+        if (!sys_go_on || !s) break;
+        taken = grp_merge_take(g, s);
     }
     if (!taken) {
         sys_go_on = 1;
@@ -585,7 +583,13 @@ bool merged_perform(int k, SolidGroup* g)
         return true;
     case M_GIVE_BACK:
         if (!g->merge) return false;
-        if (grp_merge_give_back(g)) redraw_view();
+        if (g->merge->result && !(g->merge->state & GRP_MERGE_ON)) {
+            GrpDialogsHidden hidden;
+            grp_merge_give_back(g);
+            redraw_view();
+        } else {
+            grp_merge_give_back(g);   // says why not
+        }
         return true;
     case M_TOGGLE:
         if (!g->merge) return false;
@@ -608,5 +612,6 @@ void grp_merged_host_install()
 {
     sol_host.merge_rebuild = [](SolidRecord* s, int mode) { grp_merge_rebuild(mode, s); };
     sol_host.merge_set_flag = [](SolidRecord* s, int hidden) { grp_merge_set_flag(hidden, 1, s); };
+    sol_host.choose_group = grp_choose_for_selection;
     grp_hooks.merge_free = [](SolidGroup* g) { grp_merge_drop_all(g->merge, nullptr); };
 }

@@ -70,7 +70,8 @@ int grp_merge_take(SolidGroup* g, SolidRecord* picked);
 int grp_merge_give_back(SolidGroup* g);
 int grp_merge_switch(SolidGroup* g);
 int grp_merge_delete(SolidGroup* g);
-// Fills the solid modeller's hooks of the merged groups.
+// Fills the solid modeller's hooks of the named and merged groups (the
+// group choice of the selection, the counterparts following their members).
 void grp_merged_host_install();
 // The member editing of a merged group (the named groups' selection).
 void grp_edit_merged_members(SolidGroup* g);
