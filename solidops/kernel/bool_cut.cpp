@@ -52,9 +52,6 @@ void bool_cut_chains_free(WorkFace* face)
         CutVertex* v = c->first;
         while (v) {
             CutVertex* w = v->next;
-            // A loop vertex of another face can be tied to this chain: it
-            // must not keep pointing at the freed vertex.
-            if (v->lv && v->lv->cut == v) v->lv->cut = nullptr;
             free(v);
             v = w;
         }
