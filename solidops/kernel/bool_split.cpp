@@ -880,6 +880,15 @@ void apply_cut_notes(WorkFace* w, SolidRecord* root)
     w->n_notes = 0;
 }
 
+// A loop vertex of another face can be tied to a cut vertex of this face's
+// chains: before the chains go, such a vertex lets go of its cut vertex.
+void untie_chains(WorkFace* w)
+{
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
+        for (CutVertex* v = ch->first; v; v = v->next)
+            if (v->lv && v->lv->cut == v) v->lv->cut = nullptr;
+}
+
 }  // namespace
 
 void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, int* result)
@@ -895,6 +904,7 @@ void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, i
                     *result = 2;
             }
         }
+        untie_chains(w);
         bool_cut_chains_free(w);
     }
     free(c.p);

@@ -359,11 +359,10 @@ TEST_F(Tree, TheDifferenceCommandUndoAndRedo)
     EXPECT_EQ(tool->root_id, target->id);
 }
 
-// Disabled while an open fault stands: redo of this difference reads the
-// vertices of a face that are no longer valid (the replay's heap fault, also
-// seen when a difference is redone in the program), and the test program
-// ends with a page fault.  It runs again once the fault is mended.
-TEST_F(Tree, DISABLED_UndoAndRedoOfOutlinesPlacedByTheirReferencePoints)
+// The slanted outline's cut ties a loop vertex of one face to a cut vertex
+// of another; freeing the first face's chains left it pointing at freed
+// memory, which the next face read (heap damage, at times a page fault).
+TEST_F(Tree, UndoAndRedoOfOutlinesPlacedByTheirReferencePoints)
 {
     auto outline = [](std::vector<Pt2> pts, double rx, double ry) {
         solid_test::Elems e;
