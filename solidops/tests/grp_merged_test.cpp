@@ -238,6 +238,29 @@ TEST_F(UserGroups, TakingAndGivingBackTheMergedSolid)
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(UserGroups, SelectedMembersCarryTheirCutsIntoAProjectionAndGiveThemBackAfter)
+{
+    SolidRecord* box = block(0, 0, 10, 10, 10);
+    SolidRecord* other = block(20, 0, 30, 10, 10);
+    SolidGroup* g = merged_group("g", 5, -2, 35, 12);
+    grp_add_solid(box, g, 0, 1, 1);
+    grp_add_solid(other, g, 0, 1, 1);
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    SolidRecord* cut = grp_merge_entry_of(g->merge, box)->counterpart;
+    box->selected = 1;
+    EXPECT_EQ(grp_merge_attach(1), 1);
+    EXPECT_EQ(box->next_part, cut);
+    EXPECT_EQ(cut->selected, 1);
+    EXPECT_EQ(cut->next_part, nullptr);
+    EXPECT_EQ(other->next_part, nullptr) << "an unselected member keeps its chain";
+    EXPECT_TRUE(g->aux_flags & GRP_AUX_ATTACHED);
+    EXPECT_EQ(grp_merge_attach(0), 0);
+    EXPECT_EQ(box->next_part, nullptr);
+    EXPECT_FALSE(g->aux_flags & GRP_AUX_ATTACHED);
+    box->selected = 0;
+    EXPECT_EQ(grp_merge_attach(1), 0) << "nothing selected";
+}
+
 TEST_F(UserGroups, DeletingAMergedGroupTakesItsMergedSolidAndCounterpartsWithIt)
 {
     SolidRecord* box = block(0, 0, 10, 10, 10);
