@@ -44,6 +44,9 @@ struct SolHost {
     // hidden, 1), grp_sync_copies; fillet_invalidate (solid, 0).
     void (*merge_rebuild)(SolidRecord* solid, int mode);
     void (*merge_set_flag)(SolidRecord* solid, int hidden);
+    // The counterparts of a merged member follow its wire state in shaded
+    // views (grp_merge_set_flag (on, 0, solid)).
+    void (*merge_set_wire)(SolidRecord* solid, int on);
     void (*sync_copies)(SolidRecord* solid);
     void (*rounding_invalidate)(SolidRecord* solid);
     // The memberships the undo journal swaps (kinds 11 copy group, 12

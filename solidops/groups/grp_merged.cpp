@@ -612,6 +612,7 @@ void grp_merged_host_install()
 {
     sol_host.merge_rebuild = [](SolidRecord* s, int mode) { grp_merge_rebuild(mode, s); };
     sol_host.merge_set_flag = [](SolidRecord* s, int hidden) { grp_merge_set_flag(hidden, 1, s); };
+    sol_host.merge_set_wire = [](SolidRecord* s, int on) { grp_merge_set_flag(on, 0, s); };
     sol_host.choose_group = grp_choose_for_selection;
     grp_hooks.merge_free = [](SolidGroup* g) { grp_merge_drop_all(g->merge, nullptr); };
 }

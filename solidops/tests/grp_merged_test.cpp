@@ -261,6 +261,29 @@ TEST_F(UserGroups, SelectedMembersCarryTheirCutsIntoAProjectionAndGiveThemBackAf
     EXPECT_EQ(grp_merge_attach(1), 0) << "nothing selected";
 }
 
+TEST_F(UserGroups, CounterpartsFollowTheirMembersHiddenAndWireStatesThroughTheModellersHooks)
+{
+    SolidRecord* box = block(0, 0, 10, 10, 10);
+    SolidGroup* g = merged_group("g", 5, -2, 15, 12);
+    grp_add_solid(box, g, 0, 1, 1);
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    SolidRecord* cut = grp_merge_entry_of(g->merge, box)->counterpart;
+    ASSERT_TRUE(sol_host.merge_set_flag && sol_host.merge_set_wire);
+    sol_host.merge_set_flag(box, 1);
+    EXPECT_TRUE(cut->state_flags & SOL_ST_HIDDEN);
+    sol_host.merge_set_wire(box, 1);
+    EXPECT_TRUE(has_bit(cut, SOL_FL_SHADED_EDGES));
+    sol_host.merge_set_flag(box, 0);
+    sol_host.merge_set_wire(box, 0);
+    EXPECT_FALSE(cut->state_flags & SOL_ST_HIDDEN);
+    EXPECT_FALSE(has_bit(cut, SOL_FL_SHADED_EDGES));
+    // Switched on again, a hidden member's cut is hidden with it.
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    box->state_flags |= SOL_ST_HIDDEN;
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    EXPECT_TRUE(grp_merge_entry_of(g->merge, box)->counterpart->state_flags & SOL_ST_HIDDEN);
+}
+
 TEST_F(UserGroups, DeletingAMergedGroupTakesItsMergedSolidAndCounterpartsWithIt)
 {
     SolidRecord* box = block(0, 0, 10, 10, 10);
