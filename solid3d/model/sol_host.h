@@ -47,6 +47,9 @@ struct SolHost {
     // The counterparts of a merged member follow its wire state in shaded
     // views (grp_merge_set_flag (on, 0, solid)).
     void (*merge_set_wire)(SolidRecord* solid, int on);
+    // After solids were deleted: a merged group that is on and has no live
+    // member left is switched off.
+    void (*merge_after_delete)();
     void (*sync_copies)(SolidRecord* solid);
     void (*rounding_invalidate)(SolidRecord* solid);
     // The memberships the undo journal swaps (kinds 11 copy group, 12

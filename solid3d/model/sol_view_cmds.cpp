@@ -402,6 +402,7 @@ void sol_cmd_delete()
             s = next;
         }
         sol_undo_open = 0;
+        if (removed && sol_host.merge_after_delete) sol_host.merge_after_delete();
         for (SolidRecord* s = sol_list_head; s; s = s->next) {
             unselect(s);
             s->tree_flags &= ~TREE_WHOLE;

@@ -613,6 +613,10 @@ void grp_merged_host_install()
     sol_host.merge_rebuild = [](SolidRecord* s, int mode) { grp_merge_rebuild(mode, s); };
     sol_host.merge_set_flag = [](SolidRecord* s, int hidden) { grp_merge_set_flag(hidden, 1, s); };
     sol_host.merge_set_wire = [](SolidRecord* s, int on) { grp_merge_set_flag(on, 0, s); };
+    sol_host.merge_after_delete = [] {
+        for (SolidGroup* g = grp_head; g; g = g->next)
+            if (is_on(g) && !grp_has_live_member(g)) grp_merge_toggle(0, 0, 1, g);
+    };
     sol_host.choose_group = grp_choose_for_selection;
     grp_hooks.merge_free = [](SolidGroup* g) { grp_merge_drop_all(g->merge, nullptr); };
 }

@@ -284,6 +284,25 @@ TEST_F(UserGroups, CounterpartsFollowTheirMembersHiddenAndWireStatesThroughTheMo
     EXPECT_TRUE(grp_merge_entry_of(g->merge, box)->counterpart->state_flags & SOL_ST_HIDDEN);
 }
 
+TEST_F(UserGroups, DeletingTheLastLiveMemberSwitchesTheGroupOff)
+{
+    SolidRecord* box = block(0, 0, 10, 10, 10);
+    SolidRecord* other = block(20, 0, 30, 10, 10);
+    SolidGroup* g = merged_group("g", 5, -2, 35, 12);
+    grp_add_solid(box, g, 0, 1, 1);
+    grp_add_solid(other, g, 0, 1, 1);
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    ASSERT_TRUE(sol_host.merge_after_delete);
+    sol_remove(box, 0);
+    sol_host.merge_after_delete();
+    EXPECT_TRUE(g->merge->state & GRP_MERGE_ON) << "one member is left";
+    sol_remove(other, 0);
+    sol_host.merge_after_delete();
+    EXPECT_FALSE(g->merge->state & GRP_MERGE_ON);
+    EXPECT_EQ(g->merge->counterparts, nullptr);
+    EXPECT_FALSE(has_bit(box, SOL_FL_MERGED) || has_bit(other, SOL_FL_MERGED));
+}
+
 TEST_F(UserGroups, DeletingAMergedGroupTakesItsMergedSolidAndCounterpartsWithIt)
 {
     SolidRecord* box = block(0, 0, 10, 10, 10);
