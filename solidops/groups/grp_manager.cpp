@@ -335,17 +335,17 @@ void grp_edit_members(SolidGroup* g, int merged)
 namespace {
 
 struct ListState {
-    const GrpListSpec& spec;
+    const GrpListLayout& layout;
     DialogForm* f = nullptr;
     char* entries = nullptr;
     std::vector<SolidGroup*> groups;
     std::vector<int> buttons;   // form indexes
     int list = -1, prompt = -1, cancel = -1;
-    int highlighted = -1;       // spec index
+    int highlighted = -1;       // layout index
     int armed = -1;
     SolidGroup* chosen = nullptr;
 
-    explicit ListState(const GrpListSpec& s) : spec(s) {}
+    explicit ListState(const GrpListLayout& l) : layout(l) {}
 
     void fill()
     {
@@ -353,52 +353,52 @@ struct ListState {
         entries = nullptr;
         groups.clear();
         for (SolidGroup* g = grp_tail; g; g = g->prev)
-            if (g->kind & spec.kind) groups.push_back(g);
+            if (g->kind & layout.kind) groups.push_back(g);
         if (groups.empty()) {
             dlg_strlist_add(&entries, 0, "   ");
         } else {
             for (size_t i = 0; i < groups.size(); i++) {
                 char line[160];
-                spec.entry(groups[i], line, sizeof line);
+                layout.entry(groups[i], line, sizeof line);
                 dlg_strlist_add(&entries, (int)i, line);
             }
         }
     }
     int first_without_group() const
     {
-        for (int k = 0; k < spec.count; k++)
-            if (!spec.buttons[k].prompt) return k;
+        for (int k = 0; k < layout.count; k++)
+            if (!layout.buttons[k].prompt) return k;
         return 0;
     }
     void build()
     {
         fill();
         f = dlg_new(msg_text(MSG(2852)));
-        dlg_add_label(&f, msg_text(spec.label), spec.label_width, -1);
-        list = dlg_add_choice_list(&f, entries, "", spec.list_width, spec.list_rows, 0,
-                                   groups.empty() ? 1 : (int)groups.size(), spec.list_mode, 1, 1, -1);
+        dlg_add_label(&f, msg_text(layout.label), layout.label_width, -1);
+        list = dlg_add_choice_list(&f, entries, "", layout.list_width, layout.list_rows, 0,
+                                   groups.empty() ? 1 : (int)groups.size(), layout.list_mode, 1, 1, -1);
         prompt = dlg_add_label(&f, msg_text(MSG(2995)), 55, -1);
-        highlighted = groups.empty() ? first_without_group() : spec.default_button;
+        highlighted = groups.empty() ? first_without_group() : layout.default_button;
         int row = -1;
-        buttons.assign((size_t)spec.count, -1);
-        for (int k = 0; k <= spec.count; k++) {
-            const bool is_cancel = k == spec.count;
-            int r = is_cancel ? spec.buttons[spec.count - 1].row : spec.buttons[k].row;
+        buttons.assign((size_t)layout.count, -1);
+        for (int k = 0; k <= layout.count; k++) {
+            const bool is_cancel = k == layout.count;
+            int r = is_cancel ? layout.buttons[layout.count - 1].row : layout.buttons[k].row;
             if (r != row) {
                 dlg_add_row_break(&f);
                 row = r;
             }
             int in_row = 0, at = 0;
-            for (int j = 0; j <= spec.count; j++) {
-                int rj = j == spec.count ? spec.buttons[spec.count - 1].row : spec.buttons[j].row;
+            for (int j = 0; j <= layout.count; j++) {
+                int rj = j == layout.count ? layout.buttons[layout.count - 1].row : layout.buttons[j].row;
                 if (rj != r) continue;
                 in_row++;
                 if (j <= k) at = in_row;
             }
             int flags = 0;
             if (!is_cancel && k == highlighted) flags |= DLG_F_FOCUS;
-            if (!is_cancel && groups.empty() && spec.buttons[k].prompt) flags |= DLG_F_DISABLED;
-            int idx = dlg_add_button(&f, 3, msg_text(is_cancel ? MSG(2837) : spec.buttons[k].message), "", 0, 0,
+            if (!is_cancel && groups.empty() && layout.buttons[k].prompt) flags |= DLG_F_DISABLED;
+            int idx = dlg_add_button(&f, 3, msg_text(is_cancel ? MSG(2837) : layout.buttons[k].message), "", 0, 0,
                                      in_row, at, flags, -1);
             if (is_cancel) cancel = idx;
             else buttons[(size_t)k] = idx;
@@ -420,10 +420,10 @@ struct ListState {
     {
         fill();
         chosen = nullptr;
-        dlg_add_choice_list(&f, entries, "", spec.list_width, spec.list_rows, 0,
-                            groups.empty() ? 1 : (int)groups.size(), spec.list_mode, 1, 1, list);
-        for (int k = 0; k < spec.count; k++) {
-            if (!spec.buttons[k].prompt) continue;
+        dlg_add_choice_list(&f, entries, "", layout.list_width, layout.list_rows, 0,
+                            groups.empty() ? 1 : (int)groups.size(), layout.list_mode, 1, 1, list);
+        for (int k = 0; k < layout.count; k++) {
+            if (!layout.buttons[k].prompt) continue;
             dlg_set_item_flags(f, buttons[(size_t)k], groups.empty() ? DLG_F_DISABLED : 0);
         }
         if (groups.empty()) highlight(first_without_group());
@@ -431,23 +431,23 @@ struct ListState {
     }
     SolidGroup* only_group() const
     {
-        if (grp_head && grp_head == grp_tail && (grp_head->kind & spec.kind)) return grp_head;
+        if (grp_head && grp_head == grp_tail && (grp_head->kind & layout.kind)) return grp_head;
         return nullptr;
     }
 };
 
 }  // namespace
 
-void grp_list_dialog(const GrpListSpec& spec)
+void grp_list_dialog(const GrpListLayout& layout)
 {
-    ListState st(spec);
+    ListState st(layout);
     st.build();
     Closed c;
     int item, value;
     char fired[DLG_TEXT_SIZE];
     // Performs action k on g; false when the command ends.
     auto perform = [&](int k, SolidGroup* g) {
-        bool changed = spec.perform(k, g);
+        bool changed = layout.perform(k, g);
         if (inp_back) {
             // A step back in a sub-dialog returns to the list.
             inp_back = 0;
@@ -471,23 +471,23 @@ void grp_list_dialog(const GrpListSpec& spec)
             if (g) {
                 st.chosen = g;
                 if (st.armed >= 0) go_on = perform(st.armed, g);
-                else if (spec.instant >= 0 && st.highlighted == spec.instant) go_on = perform(spec.instant, g);
+                else if (layout.instant >= 0 && st.highlighted == layout.instant) go_on = perform(layout.instant, g);
             }
         } else if (value != -1) {
             int k = -1;
-            for (int j = 0; j < spec.count; j++)
+            for (int j = 0; j < layout.count; j++)
                 if (st.buttons[(size_t)j] == item) k = j;
             if (k >= 0) {
                 st.armed = -1;
                 st.highlight(k);
                 SolidGroup* g = st.chosen ? st.chosen : st.only_group();
-                if (!spec.buttons[k].prompt) {
+                if (!layout.buttons[k].prompt) {
                     go_on = perform(k, nullptr);
                 } else if (g) {
                     go_on = perform(k, g);
                 } else {
                     st.armed = k;
-                    st.set_prompt(spec.buttons[k].prompt);
+                    st.set_prompt(layout.buttons[k].prompt);
                     redraw_form(st.f);
                 }
             }
@@ -563,7 +563,7 @@ bool named_perform(int k, SolidGroup* g)
 
 void grp_manager_cmd()
 {
-    static const GrpListSpec spec = {GRP_NAMED, MSG(5904), 45, 50, 8, 0, kNamedButtons, 6, A_MEMBERS, A_SHOW,
+    static const GrpListLayout layout = {GRP_NAMED, MSG(5904), 45, 50, 8, 0, kNamedButtons, 6, A_MEMBERS, A_SHOW,
                                      named_entry, named_perform};
-    grp_list_dialog(spec);
+    grp_list_dialog(layout);
 }

@@ -63,7 +63,7 @@ struct GrpListButton {
     int prompt;    // shown while armed; 0: acts without a group
     int row;       // 0, 1, 2 ...
 };
-struct GrpListSpec {
+struct GrpListLayout {
     uint8_t kind;
     int label, label_width, list_width, list_rows;
     int list_mode;   // of the choice list: 2 entries begin with a state mark and a blank
@@ -77,7 +77,7 @@ struct GrpListSpec {
     // the list must be rebuilt.
     bool (*perform)(int k, SolidGroup* g);
 };
-void grp_list_dialog(const GrpListSpec& spec);
+void grp_list_dialog(const GrpListLayout& layout);
 
 // Hides the dialogs while the user works in the 3D view, and shows them
 // again.

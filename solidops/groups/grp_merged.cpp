@@ -603,9 +603,9 @@ bool merged_perform(int k, SolidGroup* g)
 
 void grp_merged_cmd()
 {
-    static const GrpListSpec spec = {GRP_MERGED, MSG(6059), 45, 50, 6, 2, kMergedButtons, 7, M_TOGGLE, M_TOGGLE,
+    static const GrpListLayout layout = {GRP_MERGED, MSG(6059), 45, 50, 6, 2, kMergedButtons, 7, M_TOGGLE, M_TOGGLE,
                                      merged_entry, merged_perform};
-    grp_list_dialog(spec);
+    grp_list_dialog(layout);
 }
 
 void grp_merged_host_install()
