@@ -11,16 +11,10 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void grp_unhide_cmd();
 void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
 void calc_belt_drive();
-void grp_manager_cmd();
-void grp_unlink_copy_cmd();
-void grp_hide_cmd();
-void grp_display_cmd();
-void grp_restrict_cmd();
 void link_create_cmd();
 void link_define_part_cmd();
 void link_undefine_part_cmd();
@@ -30,7 +24,6 @@ void link_reassign_part_cmd();
 void link_break_all_cmd();
 void link_reload_cmd();
 void link_options_dlg();
-void grp_merged_cmd();
 void pal_apply_palette_cmd();
 void attr_edit_cmd();
 void attr_export_catalogue_cmd();

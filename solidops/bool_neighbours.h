@@ -6,34 +6,18 @@
 #pragma once
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_record.h"
+#include "solidops/groups/grp_groups.h"
+#include "solidops/groups/grp_merged.h"
 
-struct PartSnapshot;
 struct SolidGroup;
 
-// Group bookkeeping around a Boolean: phase 0 saves (saved receives the
-// list, null when there is nothing to keep), phase 1 carries it over; 1.
-int grp_carry_over(int phase, SolidRecord* target_root, SolidRecord* tool_root, PartSnapshot** saved,
-                   int feature, const Point3D* point, int kind);
-void grp_free_saved_list(PartSnapshot* list);
-int grp_sync_copies(SolidRecord* part);                  // -1 no copy group
-int grp_merge_apply(int also_copies, SolidRecord* solid);  // 0 nothing made
-int grp_merge_count(int one, int ignored, SolidRecord* solid);
-void grp_merge_drop_counterpart(SolidRecord* member, void* merge, SolidRecord** cursor);
-void grp_merge_drop_all(void* merge, SolidRecord** cursor);
-void grp_merge_rebuild(int also_copies, SolidRecord* solid);
-void grp_leave_merged_groups(SolidRecord* solid);
-SolidGroup* grp_new_copy_group(SolidRecord* solid);
-SolidGroup* grp_leave_copy_group(SolidRecord* solid);
-void grp_delete_copy_group(SolidGroup* group);
-void grp_clear_stale_copy_bits();
-// Joins the copy to the groups of the part the copy flags allow.
-void grp_copy_memberships(SolidRecord* copy, SolidRecord* part, int flags);
-int grp_refuse_if_merged(SolidRecord* solid, int quiet);   // 1 refused
-// The merged groups of the list up to stop (kind 0x10), for bool_rebuild_all.
-SolidGroup* grp_next_merged(SolidGroup* after, SolidGroup* stop);
 int link_hand_over(SolidRecord* target_root, SolidRecord* tool_root);   // -1
 int fillet_rebuild(int* open, Point3D* ref_point, SolidRecord* tool, SolidRecord* target);   // -1
 void fillet_invalidate(SolidRecord* solid, int record_undo);
 SolidRecord* fillet_copy(SolidRecord* tool);   // null: copied as any other part
+// The edge-rounding side of an identical copy: a rounding feature body
+// takes another's geometry, and its feature data follow a placement.
+void fillet_take_geometry(SolidRecord* dst, SolidRecord* src);
+void fillet_transform(SolidRecord* tool, const Transform3D& xf);
 void attr_copy_list(SolidRecord* target, SolidRecord* source);
 int attr_has_star_n(SolidRecord* solid);

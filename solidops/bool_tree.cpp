@@ -409,7 +409,7 @@ int bool_rebuild_solid(SolidRecord* part, int32_t tree_id, int dissolve_on_failu
 void bool_rebuild_all(SolidRecord* stop_solid, SolidGroup* stop_group, int selected_only, int progress)
 {
     for (SolidGroup* g = grp_next_merged(nullptr, stop_group); g; g = grp_next_merged(g, stop_group))
-        grp_merge_drop_all(g, nullptr);
+        grp_merge_drop_all(g->merge, nullptr);
     for (SolidRecord* s = sol_list_head; s && s != stop_solid; s = s->next) {
         int32_t& w = bool_work_flags(s);
         if (s->combo && (!selected_only || s->selected)) w |= BW_QUEUED;
@@ -622,4 +622,6 @@ void bool_host_install()
     sol_host.ops_context = bool_interf_context;
     sol_host.ops_context_free = bool_interf_context_free;
     sol_host.ops_forget = bool_interf_forget;
+    grp_host_install();
+    grp_merged_host_install();
 }

@@ -19,6 +19,7 @@
 #include "solid3d/model/sol_record.h"
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
+#include "solidops/groups/grp_merged.h"
 #include "solidops/proj_view.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
@@ -142,6 +143,9 @@ void proj_to_2d_cmd(int plain)
         if (!bool_pick_host.select) sys_go_on = 0;
         if (!sys_go_on) break;
         if (got <= 0) continue;
+        // Selected members of merged groups that are on are projected with
+        // the faces their merged solids cut into them.
+        int attached = grp_merge_attach(1);
         sol_message(MSG(4653), 1);
         ProjFace* faces = proj_collect_faces(plain);
         EntityNode* old_head = ent_list_head;
@@ -154,6 +158,7 @@ void proj_to_2d_cmd(int plain)
             done = proj_hidden_edges(faces);
         }
         proj_free_faces(faces);
+        if (attached) grp_merge_attach(0);
         for (SolidRecord* s = sol_list_head; s; s = s->next) s->selected = 0;
         sol_selected_count = 0;
         if (!done) {

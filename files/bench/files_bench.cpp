@@ -166,14 +166,15 @@ void build_solids(long n)
         groups[g] = grp_new();
         std::snprintf(groups[g]->name, sizeof groups[g]->name, "Group %d", g + 1);
         groups[g]->kind = GRP_NAMED;
-        grp_link_in(groups[g], g + 1);
+        groups[g]->number = g + 1;
+        grp_link_in(groups[g], 0);
     }
     grp_last_number = 2;
     for (long i = 0; i + 1 < n; i += 2) {
         int32_t id = 131072 + 3 * (int32_t)i;
         SolidRecord* a = octagon_extrusion(12.0 * (double)i, id);
         SolidRecord* b = octagon_extrusion(12.0 * (double)i + 6, id + 1);
-        grp_add_solid(a, groups[(i / 2) % 2], 0, 0, 0);
+        grp_add_solid(a, groups[(i / 2) % 2], 0, 0, 1);
         if ((i / 2) % 2 == 0) {
             // A root and its tool.
             link_part(a, a, b, (int32_t)i + 1);

@@ -45,7 +45,7 @@ void mark_groups(int undo)
 {
     if (undo) {
         for (SolidGroup* g = grp_head; g; g = g->next) {
-            g->work &= ~GRP_NOT_SAVED;
+            g->state_flags &= ~GRP_NOT_SAVED;
         }
         for (SolidRecord* s = sol_list_head; s; s = s->next)
             for (GroupMembership* m = s->groups; m; m = m->next) {
@@ -68,24 +68,24 @@ void mark_groups(int undo)
             if (!g)
                 continue;
             if (g->kind & GRP_PART_DEF) {
-                g->work |= GRP_NOT_SAVED;
+                g->state_flags |= GRP_NOT_SAVED;
                 m->state |= GRP_MS_NOT_SAVED;
             } else {
-                g->work |= GRP_MARK_A;
+                g->state_flags |= GRP_MARK_A;
             }
         }
     }
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         for (GroupMembership* m = s->groups; m; m = m->next)
             if (m->group && (m->group->kind & GRP_MERGED)) {
-                m->group->work &= ~GRP_MARK_A;
+                m->group->state_flags &= ~GRP_MARK_A;
                 if (!(m->state & GRP_MS_NOT_SAVED))
                     m->state |= GRP_MS_PART_MARKS;
             }
     for (SolidGroup* g = grp_head; g; g = g->next) {
-        if (!(g->work & GRP_MARK_A))
-            g->work |= GRP_NOT_SAVED;
-        g->work &= ~GRP_MARK_A;
+        if (!(g->state_flags & GRP_MARK_A))
+            g->state_flags |= GRP_NOT_SAVED;
+        g->state_flags &= ~GRP_MARK_A;
     }
 }
 

@@ -56,8 +56,8 @@ int32_t groups_prepare(int mode)
 {
     if (mode == 0) {
         for (SolidGroup* g = grp_head; g; g = g->next)
-            if (g->work & GRP_MARK_B)
-                g->work &= ~(GRP_MARK_B | GRP_NOT_SAVED);
+            if (g->state_flags & GRP_MARK_B)
+                g->state_flags &= ~(GRP_MARK_B | GRP_NOT_SAVED);
         return link_mode;
     }
     int live_links = 0, live_parts = 0;
@@ -81,12 +81,12 @@ int32_t groups_prepare(int mode)
                 }
                 if (stand_in) {
                     grp_clear_members(g);
-                    grp_add_solid(stand_in, g, 0, 0, 0);
+                    grp_add_solid(stand_in, g, 0, 1, 1);
                     live = 1;
                 }
             }
-            if (!live && !(g->work & GRP_NOT_SAVED))
-                g->work |= GRP_MARK_B | GRP_NOT_SAVED;
+            if (!live && !(g->state_flags & GRP_NOT_SAVED))
+                g->state_flags |= GRP_MARK_B | GRP_NOT_SAVED;
         }
         if (live && (g->kind & GRP_LINK))
             live_links = 1;
@@ -255,7 +255,7 @@ void write_solid(Writer* w, const SolidRecord* s, int top)
     w->numbers.clear();
     for (const GroupMembership* m = s->groups; m; m = m->next)
         if (!(m->state & GRP_MS_NOT_SAVED))
-            w->numbers.push_back(m->group ? m->group->number : m->number);
+            w->numbers.push_back(m->group ? m->group->number : m->group_number);
     h[18] = (int32_t)w->numbers.size();
     int chains = top && s->variants;
     int32_t flags = s->solid_flags & ~DWB_SF_CHAINS;
@@ -374,7 +374,9 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
     s->group_flags &= ~SOL_GRP_MEMBER;
     std::memcpy(&s->placement, f->placement, sizeof f->placement);
     std::memcpy(&s->profile_params, f->profile, sizeof f->profile);
-    for (int32_t number : f->groups) {
+    // Memberships enter at the head: read backwards, they keep the file's order.
+    for (auto it = f->groups.rbegin(); it != f->groups.rend(); ++it) {
+        int32_t number = *it;
         if (rd->merge) {
             number += rd->group_offset;
             auto to = rd->pairs.find(number);
@@ -712,7 +714,8 @@ void on_group(void* ctx, const Dwb3dGroup* fg)
             }
         }
     }
-    grp_link_in(g, number);
+    g->number = number;
+    grp_link_in(g, 0);
 }
 
 void on_slots(void* ctx, const double slots[128])
@@ -931,7 +934,7 @@ int dwb_write_3d(int fd, int selected_only, int backup, int link_part)
     view_block(view);
     put_f64(fd, view, 32);
     for (SolidGroup* g = grp_tail; g; g = g->prev)
-        if (!(g->work & GRP_NOT_SAVED) && (!link_part || (g->work & GRP_WRITE_BACK)))
+        if (!(g->state_flags & GRP_NOT_SAVED) && (!link_part || (g->state_flags & GRP_WRITE_BACK)))
             write_group(fd, g);
     put_i32(fd, 0);
     fio_write_block(fd, v3d_stored_views, sizeof v3d_stored_views);
@@ -958,10 +961,12 @@ int dwb_write_3d(int fd, int selected_only, int backup, int link_part)
 void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group_base, int32_t id_base,
                   int32_t combo_base, int progress)
 {
-    int32_t n_groups = 0;
+    // Groups keep the numbers they were read with (an insertion has offset
+    // them already); numbers are never given twice.
+    (void)group_base;
     for (SolidGroup* g = grp_head; g && g != group_stop; g = g->next)
-        g->number = group_base + ++n_groups;
-    grp_last_number = group_base + n_groups + 1;
+        if (g->number > grp_last_number)
+            grp_last_number = g->number;
 
     std::vector<int32_t> ids, combos;
     int32_t max_id = 0, max_combo = 0;
@@ -1022,7 +1027,7 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
     walk_solids(solid_stop, [&](SolidRecord* s) {
         for (GroupMembership* m = s->groups; m; m = m->next)
             if (m->group)
-                m->number = m->group->number;
+                m->group_number = m->group->number;
     });
     for (SolidGroup* g = grp_head; g; g = g->next)
         for (GroupMember* m = g->members; m; m = m->next)
@@ -1096,6 +1101,13 @@ void dwb_merged_bind(int mode, SolidGroup* group_stop)
 
 int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
 {
+    // The groups the file brings (and the copy groups purged after it) do
+    // not make the drawing a changed one.
+    struct Reading {
+        int32_t kept = grp_reading;
+        Reading() { grp_reading = 1; }
+        ~Reading() { grp_reading = kept; }
+    } reading;
     Reader* rd = new Reader();
     rd->name = name;
     rd->merge = merge;

@@ -218,6 +218,11 @@ static void sol_select_apply(int combo, SolidRecord* s, int adding, int batch, i
     if (!batch) sol_select_highlight(s);
 }
 
+void sol_select_apply(int combo, SolidRecord* s, int adding, int batch, int step)
+{
+    sol_select_apply(combo, s, adding, batch, step, nullptr);
+}
+
 static bool any_selected()
 {
     for (SolidRecord* s = sol_list_head; s; s = s->next)
@@ -514,7 +519,16 @@ int sol_select(const char* text, int options, int start_mode, int flags)
             }
             reprint = true;
         } else if (up == 'W') {
-            sol_message((sol_any_named_or_attr() & 1) ? MSG(5880) : MSG(5879), 0);
+            int member_flags = 0;
+            if (!(sol_any_named_or_attr() & 1) || !sol_host.choose_group) {
+                sol_message(MSG(5879), 0);
+            } else if (!sol_host.choose_group(&member_flags)) {
+                if (inp_back) inp_back = 0, sys_go_on = 1;
+                else if (sys_go_on) sol_message(MSG(5880), 0);
+            } else if (apply_marked(options, &step, adding, &undo, group_ext, member_flags)) {
+                if (adding) have = 1;
+                else if (!(have = any_selected())) adding = 1;
+            }
             reprint = true;
         } else if (up == 'I' || up == 'O' || up == 'R' || up == 'U') {
             if (!(options & 0x10)) {

@@ -19,6 +19,10 @@ struct SolidRecord;
 extern int32_t sol_select_mode;   // 0 combination, 1 part, 2 branch, 4 branch without own operands; + 8 copies
 
 int sol_select(const char* text, int options, int start_mode, int flags);
+// Takes one solid into the selection (adding 1) or out of it by the
+// current sol_select_mode, as a pick does; batch leaves the drawing to the
+// caller.
+void sol_select_apply(int combo, SolidRecord* s, int adding, int batch, int step);
 void sol_select_prompt(const char* text, int options, int adding, int have_selection);
 void sol_select_highlight(SolidRecord* solid);
 // Rules 1 inside or no visible edge (R), 2 inside or crossing (I), 3

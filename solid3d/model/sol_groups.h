@@ -18,31 +18,47 @@ struct SolidRecord;
 struct SolidGroup;
 struct MeshFace;
 
-// Group kinds.
+// Group kinds (a group has exactly one).
 enum {
     GRP_NAMED = 0x01, GRP_COPIES = 0x02, GRP_LINK = 0x04, GRP_PART_DEF = 0x08, GRP_MERGED = 0x10,
 };
-// Work bits of a group.
-enum { GRP_WRITE_BACK = 0x08, GRP_NOT_SAVED = 0x10, GRP_MARK_A = 0x20, GRP_MARK_B = 0x80 };
+// member_flags of a group, copied into its entries: a copy of a member joins
+// the group too; choosing the group selects whole combinations.
+enum { GRP_MF_COPIES_JOIN = 0x01, GRP_MF_WHOLE = 0x02 };
+// state_flags of a group.
+enum {
+    GRP_PICK_HANDLED = 0x01, GRP_DELETE_LATER = 0x04, GRP_WRITE_BACK = 0x08, GRP_NOT_SAVED = 0x10,
+    GRP_MARK_A = 0x20, GRP_MARK_B = 0x80,
+};
+// aux_flags of a group.
+enum { GRP_AUX_DELETION = 0x01, GRP_AUX_ATTACHED = 0x04 };
 // State of a member entry and of a membership.
 enum { GRP_MEMBER_EXCLUDED = 0x02, GRP_MS_NOT_SAVED = 0x04, GRP_MS_PART_MARKS = 0x0C };
 // State of a merge record.
 enum { GRP_MERGE_NO_RESULT = 0x02 };
 
+struct GroupMembership;
+
+// A solid's place in a group's list; its membership is the matching entry
+// in the solid's list.
 struct GroupMember {
     int32_t solid_id;
     SolidRecord* solid;
     uint8_t flags;
     uint8_t state;
+    GroupMembership* membership;
     GroupMember* next;
+    GroupMember* prev;
 };
 
 struct GroupMembership {
-    int32_t number;
+    int32_t group_number;
     SolidGroup* group;
     uint8_t flags;
     uint8_t state;
+    GroupMember* member;
     GroupMembership* next;
+    GroupMembership* prev;
 };
 
 struct LinkRecord {
@@ -57,8 +73,11 @@ struct MergeView {
     double window[4];
 };
 
+struct MergeCounterpart;
+
 struct MergeRecord {
     SolidRecord* result;
+    MergeCounterpart* counterparts;   // owned, newest first
     MergeView views[2];   // valid behind flags bits 0 and 1
     int32_t flags;
     int32_t state;
@@ -68,13 +87,14 @@ struct MergeRecord {
 struct SolidGroup {
     char name[120];
     int32_t number;
-    GroupMember* members;
-    GroupMember* members_tail;   // the member that joined last
+    int32_t member_count;
+    GroupMember* members;  // newest first
     LinkRecord* link;      // kinds 0x04 and 0x08, owned
     MergeRecord* merge;    // kind 0x10, owned
     uint8_t member_flags;
     uint8_t kind;
-    uint8_t work;
+    uint8_t state_flags;
+    uint8_t aux_flags;
     SolidGroup* next;      // older
     SolidGroup* prev;      // newer
 };
@@ -83,33 +103,46 @@ extern SolidGroup* grp_head;
 extern SolidGroup* grp_tail;
 extern int32_t grp_last_number;
 extern const int grp_rec_size;
+// Set by the readers of the 3D section while they read: the group list
+// then changes without the drawing counting as changed.
+extern int32_t grp_reading;
 
 // A zeroed group; null when memory runs out.
 SolidGroup* grp_new();
-// Puts a group at the head of the list; number above 0 becomes its number,
-// 0 keeps the one it has.
-void grp_link_in(SolidGroup* group, int32_t number);
+// Puts a group at the head of the list; numbered non-zero gives it the
+// next number (grp_last_number + 1), 0 keeps the one it has.
+void grp_link_in(SolidGroup* group, int numbered);
 // The group of that number, or null.
 SolidGroup* grp_by_number(int32_t number);
 // Adds solid to the group given by pointer, or by number when group is
-// null (nothing happens when no group has it); check 1 does nothing when
-// the solid is a member already.  0 added, -1 not.
-int grp_add_solid(SolidRecord* solid, SolidGroup* group, int32_t number, int check, int flag);
-// Takes a solid out of one group (both entries).
+// null; a group pointer with number -1 must be in the list.  With unique a
+// solid that is a member already is refused; with count the solid's
+// group_count goes up.  1 added, 0 refused.
+int grp_add_solid(SolidRecord* solid, SolidGroup* group, int32_t number, int unique, int count);
+// Takes a solid out of one group (both entries); nothing when it is none.
 void grp_remove_solid(SolidRecord* solid, SolidGroup* group);
 // Removes every member of a group.
 void grp_clear_members(SolidGroup* group);
-// The identical-copies group of a solid, or null.
+// The identical-copies group of a solid, or null (excluded entries count).
 SolidGroup* grp_copy_group_of(const SolidRecord* solid);
-// Unlinks a group, takes its members out and frees it with its records.
+// The member entry of solid in group, or null.
+GroupMember* grp_member_of(const SolidRecord* solid, const SolidGroup* group);
+// Unlinks a group, takes its members out and frees it with its records;
+// a merged group's counterparts and merged solid go through grp_hooks.
 void grp_delete(SolidGroup* group);
-// Deletes copy groups with fewer than two members.
-void grp_purge_copy_groups();
-// Mode 1 takes a solid out of every group; mode 0 sets (flag 1) or clears
+// Deletes copy groups with fewer than two members; null.
+SolidGroup* grp_purge_copy_groups();
+// Mode 1 takes a solid out of every group; mode 0 sets (value 1) or clears
 // (0) the excluded mark of its member entries.
-void grp_solid_leave_all(SolidRecord* solid, int mode, int flag);
-// Deletes every group; grp_last_number 0.
+void grp_solid_leave_all(SolidRecord* solid, int mode, int value);
+// Deletes every group; grp_last_number 0; the drawing's changed state stays.
 void grp_free_all();
+
+// What the group list calls above its layer (the merged groups' records).
+struct GroupHooks {
+    void (*merge_free)(SolidGroup* group);   // counterparts and merged solid
+};
+extern GroupHooks grp_hooks;
 
 // One attribute of a solid's list, in the order they were added.
 struct SolidAttribute {

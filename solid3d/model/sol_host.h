@@ -44,6 +44,12 @@ struct SolHost {
     // hidden, 1), grp_sync_copies; fillet_invalidate (solid, 0).
     void (*merge_rebuild)(SolidRecord* solid, int mode);
     void (*merge_set_flag)(SolidRecord* solid, int hidden);
+    // The counterparts of a merged member follow its wire state in shaded
+    // views (grp_merge_set_flag (on, 0, solid)).
+    void (*merge_set_wire)(SolidRecord* solid, int on);
+    // After solids were deleted: a merged group that is on and has no live
+    // member left is switched off.
+    void (*merge_after_delete)();
     void (*sync_copies)(SolidRecord* solid);
     void (*rounding_invalidate)(SolidRecord* solid);
     // The memberships the undo journal swaps (kinds 11 copy group, 12
@@ -62,6 +68,12 @@ struct SolHost {
     // copies (2), merged (0x10), links (4), part definitions (8), in this
     // order into counts.
     void (*group_counts)(int32_t counts[5]);
+    // The group choice of the solid selection: the user chooses a named
+    // group; its live members that are not hidden get pick_flags 0x20 (and
+    // the later parts of a solid with variants); 1 with the group's member
+    // flags, 0 when none was chosen (the step-back and break flags as the
+    // dialog left them).
+    int (*choose_group)(int* member_flags);
     // In place of dlg_message: text, mode (0 box, 1 prompt line).
     void (*message)(const char* text, int mode);
     // In place of scr_mark_plus and scr_mark_delete.

@@ -19,6 +19,7 @@
 #include "solid3d/input/sol_select.h"
 #include "solid3d/mesh/sol_math.h"
 #include "solid3d/mesh/sol_xform.h"
+#include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
@@ -306,6 +307,7 @@ void sol_cmd_wire_flag()
         while (sctmp3(1, &s, WALK_WIRE)) {
             if (s->root && s->root != s) continue;
             bool had = (s->solid_flags & SOL_FL_SHADED_EDGES) != 0;
+            if (sol_host.merge_set_wire) sol_host.merge_set_wire(s, had ? 0 : 1);
             for (SolidRecord* p = s; p; p = p->next_part) {
                 if (had) p->solid_flags &= ~SOL_FL_SHADED_EDGES;
                 else p->solid_flags |= SOL_FL_SHADED_EDGES;
@@ -326,6 +328,7 @@ void sol_cmd_hide()
         sol_undo_open = sol_undo_step;
         SolidRecord* s;
         while (sctmp3(1, &s, WALK_HIDE)) {
+            if (sol_host.merge_set_flag) sol_host.merge_set_flag(s, 1);
             sol_undo_record(1, UNDO_HIDDEN, s);
             free(s->proj_vertices);
             s->proj_vertices = nullptr;
@@ -399,6 +402,7 @@ void sol_cmd_delete()
             s = next;
         }
         sol_undo_open = 0;
+        if (removed && sol_host.merge_after_delete) sol_host.merge_after_delete();
         for (SolidRecord* s = sol_list_head; s; s = s->next) {
             unselect(s);
             s->tree_flags &= ~TREE_WHOLE;

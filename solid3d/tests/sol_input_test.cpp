@@ -371,6 +371,54 @@ TEST_F(Input, SelectionKeys)
     EXPECT_EQ(sol_select_mode, 0);
 }
 
+TEST_F(Input, TheGroupChoiceTakesTheChosenGroupsSolidsAsItsMemberFlagsSay)
+{
+    SolidRecord* b = block(8, 0, 4);
+    SolidRecord* a = block(16, 0, 4);
+    draw_all();
+    static SolidRecord* member;
+    static int flags, chosen;
+    member = b;
+    sol_host.group_counts = [](int32_t counts[5]) { counts[0] = 1; };
+    sol_host.choose_group = [](int* member_flags) {
+        if (!chosen) return 0;
+        member->pick_flags |= 0x20;
+        *member_flags = flags;
+        return 1;
+    };
+    struct Case {
+        int options, flags, chosen;
+        bool taken;
+        size_t messages;
+    } cases[] = {
+        {16, 2, 1, true, 0},    // whole combinations by the group's flags
+        {16, 0, 1, true, 0},    // a stand-alone member is its whole chain
+        {16, 2, 0, false, 1},   // nothing chosen: message 5880
+    };
+    for (const Case& c : cases) {
+        flags = c.flags, chosen = c.chosen;
+        messages().clear();
+        sol_clear_marks(1);
+        key('W');
+        at(16, 2, ' ');
+        key(13);
+        sol_select("select", c.options, 0, 0);
+        EXPECT_EQ(b->selected != 0, c.taken) << c.options << " " << c.flags;
+        EXPECT_EQ(a->selected != 0, true);
+        EXPECT_EQ(messages().size(), c.messages);
+        EXPECT_EQ(b->pick_flags & 0x20, 0);
+    }
+    // No named group: message 5879 and no choice.
+    sol_host.group_counts = nullptr;
+    messages().clear();
+    key('W');
+    key(27);
+    sol_select("select", 16, 0, 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], msg_text(MSG(5879)));
+    sol_host.choose_group = nullptr;
+}
+
 TEST_F(Input, WindowRules)
 {
     SolidRecord* inside = block(2, 2, 4);

@@ -265,16 +265,14 @@ TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
     EXPECT_EQ(dwb_3d_head[20], 77);   // the 3D section's values are kept
     EXPECT_EQ(v3d_stored_views[1].xf.m[1], 2.5);
     // Written back little-endian: the same bytes as the file it came from,
-    // but for the view state block, which the reader derives again, and the
-    // group counter, which restarts above the renumbered groups.
+    // but for the view state block, which the reader derives again; the
+    // group counter is kept as read.
     ASSERT_EQ(dwb_write(0, again.c_str(), 0, 0), 1);
     std::vector<uint8_t> x = file_bytes(little), y = file_bytes(again);
     ASSERT_EQ(x.size(), y.size());
     size_t state = 4 + 70 + 140 + 8 * (3 + 2 + 1 + 1) + 26 * 3 + 176;
-    size_t group_counter = x.size() - 1546 + 6 + 4 * 7;
-    EXPECT_EQ(i32_at(y, group_counter), 1);
     for (size_t i = 0; i < x.size(); ++i)
-        if ((i < state || i >= state + 128) && (i < group_counter || i >= group_counter + 4))
+        if (i < state || i >= state + 128)
             ASSERT_EQ(x[i], y[i]) << "byte " << i;
 }
 

@@ -72,7 +72,8 @@ SolidGroup* add_group(int32_t number, int kind, const char* name)
     std::snprintf(g->name, sizeof g->name, "%s", name);
     g->kind = (uint8_t)kind;
     g->member_flags = 3;
-    grp_link_in(g, number);
+    g->number = number;
+    grp_link_in(g, 0);
     if (number > grp_last_number) grp_last_number = number;
     return g;
 }
@@ -178,13 +179,13 @@ void build_model()
     link->link->assemblies = (char(*)[180])calloc(2, 180);
     std::snprintf(link->link->assemblies[0], 180, "gear.dwb");
     std::snprintf(link->link->assemblies[1], 180, "box.dwb");
-    grp_add_solid(disc, link, 0, 1, 0);
+    grp_add_solid(disc, link, 0, 1, 1);
     SolidGroup* copies = add_group(2, GRP_COPIES, "");
-    grp_add_solid(plain, copies, 0, 1, 0);
-    grp_add_solid(root, copies, 0, 1, 0);
+    grp_add_solid(plain, copies, 0, 1, 1);
+    grp_add_solid(root, copies, 0, 1, 1);
     SolidGroup* named = add_group(1, GRP_NAMED, "Bolts");
-    grp_add_solid(plain, named, 0, 1, 0);
-    grp_add_solid(disc, named, 0, 1, 0);
+    grp_add_solid(plain, named, 0, 1, 1);
+    grp_add_solid(disc, named, 0, 1, 1);
     link_mode = 1;
     add_attribute(plain, ATTR_TEXT, "Material", "S235", 0, 0);
     add_attribute(plain, ATTR_INTEGER, "Count", nullptr, 12, 0);
@@ -400,7 +401,7 @@ TEST_F(Solids, EveryRecordOfTheModelComesBack)
     ASSERT_EQ(open(b), 1);
     EXPECT_EQ(sorted_dump(), before);
     EXPECT_EQ(sol_next_id, 9);   // 8 solids and parts, renumbered densely
-    EXPECT_EQ(grp_last_number, 4);
+    EXPECT_EQ(grp_last_number, 3);
     EXPECT_EQ(link_mode, 1);
     EXPECT_EQ(sol_profiles_converted, 1);
     EXPECT_EQ(v3d_window[2], 50);
@@ -541,10 +542,10 @@ TEST_F(Solids, MergedDrawingJoinsNamedGroupsAndLiftsItsNumbers)
     SolidRecord* f1 = add_extrusion(0, 11, 1);
     SolidRecord* f2 = add_extrusion(20, 12, 2);
     SolidGroup* bolts = add_group(1, GRP_NAMED, "Bolts");
-    grp_add_solid(f1, bolts, 0, 1, 0);
+    grp_add_solid(f1, bolts, 0, 1, 1);
     SolidGroup* copies = add_group(2, GRP_COPIES, "");
-    grp_add_solid(f1, copies, 0, 1, 0);
-    grp_add_solid(f2, copies, 0, 1, 0);
+    grp_add_solid(f1, copies, 0, 1, 1);
+    grp_add_solid(f2, copies, 0, 1, 1);
     std::string file = path("merge_me.dwb");
     ASSERT_EQ(save(file), 1);
 
@@ -552,7 +553,7 @@ TEST_F(Solids, MergedDrawingJoinsNamedGroupsAndLiftsItsNumbers)
     reset_drawing();
     SolidRecord* m1 = add_extrusion(50, 1, 10);
     SolidGroup* own = add_group(3, GRP_NAMED, "Bolts");
-    grp_add_solid(m1, own, 0, 1, 0);
+    grp_add_solid(m1, own, 0, 1, 1);
     add_group(5, GRP_NAMED, "Nuts");
     sol_next_id = 11;
     sol_next_combo = 1;
@@ -563,7 +564,7 @@ TEST_F(Solids, MergedDrawingJoinsNamedGroupsAndLiftsItsNumbers)
     EXPECT_EQ(groups, 3);   // "Bolts", "Nuts" and the new copies group
     std::vector<int32_t> bolts_ids;
     for (GroupMember* m = own->members; m; m = m->next) bolts_ids.push_back(m->solid->colour);
-    EXPECT_EQ(bolts_ids, (std::vector<int32_t>{1, 11}));
+    EXPECT_EQ(bolts_ids, (std::vector<int32_t>{11, 1}));   // newest first
     SolidGroup* new_copies = grp_head;
     EXPECT_EQ(new_copies->kind, GRP_COPIES);
     EXPECT_GT(new_copies->number, 5);
@@ -577,7 +578,7 @@ TEST_F(Solids, MergedDrawingJoinsNamedGroupsAndLiftsItsNumbers)
             EXPECT_EQ(s->id, 10);
             EXPECT_EQ(s->selected, 0);
         }
-        for (GroupMembership* ms = s->groups; ms; ms = ms->next) EXPECT_EQ(ms->number, ms->group->number);
+        for (GroupMembership* ms = s->groups; ms; ms = ms->next) EXPECT_EQ(ms->group_number, ms->group->number);
     }
     EXPECT_EQ(selected, 2);
     EXPECT_EQ(sol_selected_count, 2);
@@ -603,11 +604,11 @@ TEST_F(Solids, MergedGroupsBindToTheirResultsOrGo)
     kept->merge->result = result;
     kept->merge->flags = 1;
     kept->merge->views[0].window[2] = 9;
-    grp_add_solid(a, kept, 0, 1, 0);
+    grp_add_solid(a, kept, 0, 1, 1);
     SolidGroup* lost = add_group(2, GRP_MERGED, "");
     lost->merge = (MergeRecord*)calloc(1, sizeof(MergeRecord));
     lost->merge->result_id = 77;   // no such solid
-    grp_add_solid(a, lost, 0, 1, 0);
+    grp_add_solid(a, lost, 0, 1, 1);
     std::string file = path("merged.dwb");
     save_for_decoder("merged.dwb");
     ASSERT_EQ(open(path("decode\\merged.dwb")), 1);
@@ -631,16 +632,79 @@ TEST_F(Solids, EmptyGroupsAndDeadAssembliesAreNotSaved)
     SolidRecord* a = add_extrusion(0, 1, 1);
     add_group(1, GRP_COPIES, "");   // no member
     SolidGroup* link = add_group(2, GRP_LINK, "");
-    grp_add_solid(a, link, 0, 1, 0);
+    grp_add_solid(a, link, 0, 1, 1);
     grp_solid_leave_all(a, 0, 1);   // its only member excluded
     link_mode = 1;
     std::string file = path("dead.dwb");
     ASSERT_EQ(save(file), 1);
     EXPECT_EQ(link_mode, 1);   // kept in the model
-    for (SolidGroup* g = grp_head; g; g = g->next) EXPECT_EQ(g->work, 0);
+    for (SolidGroup* g = grp_head; g; g = g->next) EXPECT_EQ(g->state_flags, 0);
     ASSERT_EQ(open(file), 1);
     EXPECT_EQ(grp_head, nullptr);
     EXPECT_EQ(link_mode, 0);
+}
+
+TEST_F(Solids, GroupsKeepTheirNumbersAndTheirEntriesComeBackPaired)
+{
+    SolidRecord* a = add_extrusion(0, 1, 1);
+    SolidRecord* b = add_extrusion(20, 2, 2);
+    SolidRecord* c = add_extrusion(40, 3, 3);
+    SolidGroup* lone = add_group(9, GRP_COPIES, "Id");   // one member: purged on opening
+    grp_add_solid(c, lone, 0, 1, 1);
+    SolidGroup* copies = add_group(4, GRP_COPIES, "Id");
+    grp_add_solid(a, copies, 0, 1, 1);
+    grp_add_solid(b, copies, 0, 1, 1);
+    SolidGroup* named = add_group(7, GRP_NAMED, "Bolts");
+    grp_add_solid(a, named, 0, 1, 1);
+    grp_add_solid(c, named, 0, 1, 1);
+    grp_last_number = 12;
+    std::string file = path("numbers.dwb");
+    ASSERT_EQ(save(file), 1);
+    ASSERT_EQ(open(file), 1);
+    std::vector<int32_t> numbers;
+    for (SolidGroup* g = grp_tail; g; g = g->prev) numbers.push_back(g->number);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{4, 7}));
+    EXPECT_EQ(grp_last_number, 12);
+    for (SolidGroup* g = grp_head; g; g = g->next) {
+        EXPECT_EQ(g->member_count, 2) << g->number;
+        for (GroupMember* m = g->members; m; m = m->next) {
+            ASSERT_NE(m->membership, nullptr);
+            EXPECT_EQ(m->membership->member, m);
+            EXPECT_EQ(m->membership->group, g);
+        }
+    }
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        int n = 0;
+        for (GroupMembership* ms = s->groups; ms; ms = ms->next) ++n;
+        EXPECT_EQ(s->group_count, n) << s->colour;
+    }
+}
+
+TEST_F(Solids, ALinkWhoseOnlyMemberIsExcludedFollowsItsLiveCopy)
+{
+    SolidRecord* a = add_extrusion(0, 1, 1);
+    SolidRecord* b = add_extrusion(20, 2, 2);
+    SolidGroup* copies = add_group(3, GRP_COPIES, "Id");
+    grp_add_solid(a, copies, 0, 1, 1);
+    grp_add_solid(b, copies, 0, 1, 1);
+    SolidGroup* link = add_group(5, GRP_LINK, "Ass");
+    link->link = (LinkRecord*)calloc(1, sizeof(LinkRecord));
+    std::snprintf(link->link->part_name, 180, "C:\\parts\\pin.dwb");
+    grp_add_solid(a, link, 0, 1, 1);
+    grp_solid_leave_all(a, 0, 1);   // a is deleted, kept for undo
+    link_mode = 1;
+    std::string file = path("link_copy.dwb");
+    ASSERT_EQ(save(file), 1);
+    ASSERT_EQ(link->member_count, 1);
+    EXPECT_EQ(link->members->solid, b);
+    EXPECT_EQ(b->group_count, 2);
+    ASSERT_EQ(open(file), 1);
+    EXPECT_EQ(link_mode, 1);
+    SolidGroup* read = grp_by_number(5);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->member_count, 1);
+    EXPECT_EQ(read->members->solid->colour, 2);
+    EXPECT_TRUE(read->members->solid->group_flags & SOL_GRP_MEMBER);
 }
 
 TEST_F(Solids, PartDrawingsReadTheirSectionAlone)
@@ -709,7 +773,7 @@ TEST_F(Solids, DamagedSectionsAreRefusedOrReadSafely)
     link_to(b, b, a, 1, 1);
     add_attribute(a, ATTR_TEXT, "Material", "S235", 0, 0);
     SolidGroup* g = add_group(1, GRP_NAMED, "Bolts");
-    grp_add_solid(a, g, 0, 1, 0);
+    grp_add_solid(a, g, 0, 1, 1);
     std::string good = path("sec_whole.dwb");
     ASSERT_EQ(save(good), 1);
     std::vector<uint8_t> base = file_bytes(good);
@@ -928,7 +992,7 @@ TEST_F(Solids, OlderVersionsOpenLikeTheirVersionEightTwinAndSaveAsEight)
     std::string twin = old_file(8, "v8.dwb");
     ASSERT_EQ(open(twin), 1);
     std::string expect = sorted_dump();
-    ASSERT_NE(expect.find("3dgroup 1 1 0 Bolts"), std::string::npos);
+    ASSERT_NE(expect.find("3dgroup 4 1 0 Bolts"), std::string::npos);   // the file's number
     for (int version : {5, 6, 7}) {
         SCOPED_TRACE(version);
         std::string file = old_file(version, ("v" + std::to_string(version) + ".dwb").c_str());
@@ -951,7 +1015,7 @@ TEST_F(Solids, OlderVersionsOpenLikeTheirVersionEightTwinAndSaveAsEight)
         std::istringstream in(expect);
         for (std::string l; std::getline(in, l);) {
             if (l.rfind("3dgroup", 0) == 0) continue;
-            size_t g = l.find("| 1 |");   // the membership of the first solid
+            size_t g = l.find("| 4 |");   // the membership of the first solid
             if (g != std::string::npos) l.replace(g, 5, "| |");
             no_groups += l + "\n";
         }
@@ -1048,10 +1112,10 @@ TEST_F(Solids, BackupsAndLinkedPartSections)
     SolidRecord* b = add_extrusion(20, 2, 2);
     b->group_flags |= SOL_GRP_PART_DEFINITION;
     SolidGroup* link = add_group(2, GRP_LINK, "");
-    grp_add_solid(a, link, 0, 1, 0);
+    grp_add_solid(a, link, 0, 1, 1);
     SolidGroup* part = add_group(1, GRP_PART_DEF, "");
-    part->work |= GRP_WRITE_BACK;
-    grp_add_solid(b, part, 0, 1, 0);
+    part->state_flags |= GRP_WRITE_BACK;
+    grp_add_solid(b, part, 0, 1, 1);
     link_mode = 1;
     std::string file = path("assembly.dwb");
     ASSERT_EQ(dwb_write(DWB_WRITE_BACKUP, file.c_str(), 0, 0), 1);
@@ -1137,11 +1201,11 @@ TEST_F(Solids, PartFileHoldsTheSelectionWithItsNamedGroupsAndWithoutPartDefiniti
     SolidRecord* a = add_extrusion(0, 11, 1);
     SolidRecord* b = add_extrusion(20, 12, 2);
     SolidGroup* part = add_group(1, GRP_PART_DEF, "Bracket");
-    grp_add_solid(a, part, 0, 1, 0);
+    grp_add_solid(a, part, 0, 1, 1);
     SolidGroup* named = add_group(2, GRP_NAMED, "Holders");
-    grp_add_solid(a, named, 0, 1, 0);
+    grp_add_solid(a, named, 0, 1, 1);
     SolidGroup* other = add_group(3, GRP_NAMED, "Others");
-    grp_add_solid(b, other, 0, 1, 0);
+    grp_add_solid(b, other, 0, 1, 1);
     link_mode = 2;
     a->selected = 1;
     std::string file = path("part_selection.dwb");
@@ -1149,7 +1213,7 @@ TEST_F(Solids, PartFileHoldsTheSelectionWithItsNamedGroupsAndWithoutPartDefiniti
 
     // The model is as it was.
     EXPECT_EQ(link_mode, 2);
-    for (SolidGroup* g = grp_head; g; g = g->next) EXPECT_EQ(g->work, 0) << g->name;
+    for (SolidGroup* g = grp_head; g; g = g->next) EXPECT_EQ(g->state_flags, 0) << g->name;
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         for (GroupMembership* m = s->groups; m; m = m->next) EXPECT_EQ(m->state, 0) << m->group->name;
 
@@ -1217,11 +1281,11 @@ TEST_F(Solids, PartFileInsertionCancelledTakesOutTheSolidsAndTheGroupsThatCameWi
 {
     SolidRecord* a = add_extrusion(0, 11, 1);
     SolidGroup* named = add_group(1, GRP_NAMED, "Holders");
-    grp_add_solid(a, named, 0, 1, 0);
+    grp_add_solid(a, named, 0, 1, 1);
     SolidGroup* copies = add_group(2, GRP_COPIES, "");
     SolidRecord* b = add_extrusion(20, 12, 2);
-    grp_add_solid(a, copies, 0, 1, 0);
-    grp_add_solid(b, copies, 0, 1, 0);
+    grp_add_solid(a, copies, 0, 1, 1);
+    grp_add_solid(b, copies, 0, 1, 1);
     a->selected = b->selected = 1;
     std::string file = path("part_cancel.dwb");
     ASSERT_EQ(file_write_solids(file.c_str()), 1);
@@ -1229,7 +1293,7 @@ TEST_F(Solids, PartFileInsertionCancelledTakesOutTheSolidsAndTheGroupsThatCameWi
     reset_drawing();
     SolidRecord* own = add_extrusion(50, 1, 1);
     SolidGroup* own_group = add_group(1, GRP_NAMED, "Own");
-    grp_add_solid(own, own_group, 0, 1, 0);
+    grp_add_solid(own, own_group, 0, 1, 1);
     std::string before = groups();
     SolidGroup* old_groups = grp_head;
     SolidRecord* old_solids = sol_list_head;

@@ -31,7 +31,7 @@ inline void dump_body(std::ostringstream& o, const SolidRecord* s, const char* w
     for (int k = 0; k < 10; ++k) o << ' ' << n9(p[k]);
     o << " |";
     for (const GroupMembership* m = s->groups; m; m = m->next)
-        if (!(m->state & GRP_MS_NOT_SAVED)) o << ' ' << (m->group ? m->group->number : m->number);
+        if (!(m->state & GRP_MS_NOT_SAVED)) o << ' ' << (m->group ? m->group->number : m->group_number);
     o << " |";
     for (int k = 0; s->params && k < s->param_count; ++k) o << ' ' << n9(s->params[k]);
     o << " |";
@@ -106,7 +106,7 @@ inline std::string model_dump()
 {
     std::ostringstream o;
     for (const SolidGroup* g = grp_tail; g; g = g->prev) {
-        if (g->work & GRP_NOT_SAVED) continue;
+        if (g->state_flags & GRP_NOT_SAVED) continue;
         o << "3dgroup " << g->number << ' ' << (int)g->kind << ' ' << (int)g->member_flags << ' ' << g->name;
         if ((g->kind & (GRP_LINK | GRP_PART_DEF)) && g->link) {
             o << " | " << g->link->first << ' ' << g->link->part_name << ' ' << g->link->count;
