@@ -45,7 +45,6 @@
 #include "solid3d/profile/prof_solid.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_interf.h"
-#include "solidops/groups/grp_cmds.h"
 #include "solidops/groups/grp_commands.h"
 #include "solidops/mass_cmds.h"
 #include "solidops/proj_view.h"

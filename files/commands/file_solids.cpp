@@ -51,7 +51,7 @@ void mark_groups(int undo)
             for (GroupMembership* m = s->groups; m; m = m->next) {
                 if (!m->group)
                     continue;
-                if (m->group->kind & GRP_PART_DEF)
+                if (m->group->kind & GRP_PART)
                     m->state &= ~GRP_MS_NOT_SAVED;
                 else if ((m->group->kind & GRP_MERGED) && (m->state & 0x08))
                     m->state &= ~GRP_MS_PART_MARKS;
@@ -67,7 +67,7 @@ void mark_groups(int undo)
             SolidGroup* g = m->group;
             if (!g)
                 continue;
-            if (g->kind & GRP_PART_DEF) {
+            if (g->kind & GRP_PART) {
                 g->state_flags |= GRP_NOT_SAVED;
                 m->state |= GRP_MS_NOT_SAVED;
             } else {

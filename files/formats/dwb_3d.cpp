@@ -67,7 +67,7 @@ int32_t groups_prepare(int mode)
             live = 0;
             for (GroupMember* m = g->members; m && !live; m = m->next)
                 live = !(m->state & GRP_MEMBER_EXCLUDED);
-            if (!live && (g->kind & (GRP_LINK | GRP_PART_DEF))) {
+            if (!live && (g->kind & (GRP_LINK | GRP_PART))) {
                 // A linked part that was replaced by an identical copy
                 // stays linked through the copy.
                 SolidRecord* stand_in = nullptr;
@@ -90,7 +90,7 @@ int32_t groups_prepare(int mode)
         }
         if (live && (g->kind & GRP_LINK))
             live_links = 1;
-        if (live && (g->kind & GRP_PART_DEF))
+        if (live && (g->kind & GRP_PART))
             live_parts = 1;
     }
     if ((link_mode == 1 && !live_links) || (link_mode == 2 && !live_parts))
@@ -114,14 +114,14 @@ void write_group(int fd, const SolidGroup* g)
     fio_write_block(fd, name, sizeof name);
     uint8_t kinds[2] = {g->member_flags, g->kind};
     fio_write_block(fd, kinds, 2);
-    if (g->kind & (GRP_LINK | GRP_PART_DEF)) {
+    if (g->kind & (GRP_LINK | GRP_PART)) {
         static const LinkRecord none = {};
         const LinkRecord* l = g->link ? g->link : &none;
         put_i32(fd, l->first);
-        write_name(fd, l->part_name, 180);
-        put_i32(fd, l->assemblies ? l->count : 0);
-        for (int32_t i = 0; l->assemblies && i < l->count; ++i)
-            write_name(fd, l->assemblies[i], 180);
+        write_name(fd, l->file_name, 180);
+        put_i32(fd, l->drawings ? l->drawing_count : 0);
+        for (int32_t i = 0; l->drawings && i < l->drawing_count; ++i)
+            write_name(fd, l->drawings[i], 180);
     }
     if (g->kind & GRP_MERGED) {
         MergeRecord none = {};
@@ -689,16 +689,16 @@ void on_group(void* ctx, const Dwb3dGroup* fg)
     std::memcpy(g->name, fg->name, sizeof g->name);
     g->member_flags = fg->member_flags;
     g->kind = fg->kind;
-    if (fg->kind & (GRP_LINK | GRP_PART_DEF)) {
+    if (fg->kind & (GRP_LINK | GRP_PART)) {
         g->link = (LinkRecord*)calloc(1, sizeof(LinkRecord));
         if (g->link) {
             g->link->first = fg->link_first;
-            std::strncpy(g->link->part_name, fg->part_name.c_str(), sizeof g->link->part_name - 1);
+            std::strncpy(g->link->file_name, fg->part_name.c_str(), sizeof g->link->file_name - 1);
             if (!fg->assemblies.empty() &&
-                (g->link->assemblies = (char(*)[180])calloc(fg->assemblies.size(), 180)) != nullptr) {
-                g->link->count = (int32_t)fg->assemblies.size();
+                (g->link->drawings = (char(*)[180])calloc(fg->assemblies.size(), 180)) != nullptr) {
+                g->link->drawing_count = (int32_t)fg->assemblies.size();
                 for (size_t i = 0; i < fg->assemblies.size(); ++i)
-                    std::strncpy(g->link->assemblies[i], fg->assemblies[i].c_str(), 179);
+                    std::strncpy(g->link->drawings[i], fg->assemblies[i].c_str(), 179);
             }
         }
     }
@@ -1160,7 +1160,7 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
         if (link_mode == 2) {
             int any = 0;
             for (SolidGroup* g = grp_head; g && !any; g = g->next)
-                any = (g->kind & GRP_PART_DEF) != 0;
+                any = (g->kind & GRP_PART) != 0;
             if (!any)
                 link_mode = 0;
         }
@@ -1200,7 +1200,7 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
         if (link_mode == 2 && !link_read) {
             std::vector<SolidGroup*> parts;
             for (SolidGroup* g = grp_head; g && g != old_group; g = g->next)
-                if (g->kind & GRP_PART_DEF)
+                if (g->kind & GRP_PART)
                     parts.push_back(g);
             for (SolidGroup* g : parts)
                 grp_delete(g);

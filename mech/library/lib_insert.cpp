@@ -19,7 +19,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "draft2d/edit/ed_transform.h"
-#include "mech/library/lib_repr.h"
+#include "mech/library/lib_import3d.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"

@@ -163,7 +163,7 @@ static void free_group(SolidGroup* g, bool model_going)
 {
     unlink_group(g);
     grp_clear_members(g);
-    if (g->link) free(g->link->assemblies);
+    if (g->link) free(g->link->drawings);
     free(g->link);
     if (g->merge) {
         if (model_going) {

@@ -20,7 +20,7 @@ struct MeshFace;
 
 // Group kinds (a group has exactly one).
 enum {
-    GRP_NAMED = 0x01, GRP_COPIES = 0x02, GRP_LINK = 0x04, GRP_PART_DEF = 0x08, GRP_MERGED = 0x10,
+    GRP_NAMED = 0x01, GRP_COPIES = 0x02, GRP_LINK = 0x04, GRP_PART = 0x08, GRP_MERGED = 0x10,
 };
 // member_flags of a group, copied into its entries: a copy of a member joins
 // the group too; choosing the group selects whole combinations.
@@ -63,9 +63,9 @@ struct GroupMembership {
 
 struct LinkRecord {
     int32_t first;
-    char part_name[180];
-    int32_t count;
-    char (*assemblies)[180];   // owned, count names
+    char file_name[180];
+    int32_t drawing_count;
+    char (*drawings)[180];     // owned, drawing_count names of assemblies using the part
 };
 
 struct MergeView {

@@ -20,7 +20,7 @@
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
 #include "solidops/bool_tree.h"
-#include "solidops/groups/grp_cmds.h"
+#include "solidops/groups/grp_commands.h"
 #include "solidops/groups/grp_groups.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"

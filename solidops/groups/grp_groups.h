@@ -82,7 +82,7 @@ void grp_free_saved_list(PartSnapshot* list);
 // before, 1 after, 2 after when the root itself goes; 0.
 int grp_replicate_tree(int phase, int deleted_marks, SolidRecord* root, ReplicateState* state);
 void grp_expand_selection();
-// Command 395: grp_cmds.h.
+// Command 395: grp_commands.h.
 
 // ---- Named groups, visibility, merged groups: grp_manager.cpp,
 // grp_visibility.cpp, grp_merged.cpp.

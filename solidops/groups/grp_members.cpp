@@ -28,7 +28,7 @@ int grp_any_named_or_attr()
 SolidGroup* link_group_of(const SolidRecord* solid)
 {
     for (GroupMembership* m = solid ? solid->groups : nullptr; m; m = m->next)
-        if (m->group && (m->group->kind & (GRP_LINK | GRP_PART_DEF))) return m->group;
+        if (m->group && (m->group->kind & (GRP_LINK | GRP_PART))) return m->group;
     return nullptr;
 }
 
@@ -38,7 +38,7 @@ void grp_copy_memberships(SolidRecord* copy, SolidRecord* part, int flags)
     bool identical = (flags & (CF_IDENTICAL | CF_SAME_TREE)) != 0;
     for (GroupMembership* ms = part->groups; ms; ms = ms->next) {
         SolidGroup* g = ms->group;
-        if (!g || (g->kind & (GRP_LINK | GRP_PART_DEF | GRP_MERGED))) continue;
+        if (!g || (g->kind & (GRP_LINK | GRP_PART | GRP_MERGED))) continue;
         bool copies = (g->kind & GRP_COPIES) != 0;
         bool option = (g->member_flags & GRP_MF_COPIES_JOIN) != 0;
         if (identical ? (copies || option) : (option && !copies)) grp_add_solid(copy, g, 0, 1, 1);
@@ -58,7 +58,7 @@ int copy_members(SolidRecord* root, SolidRecord** out, int room)
 
 void group_counts(int32_t counts[5])
 {
-    static const int kinds[5] = {GRP_NAMED, GRP_COPIES, GRP_MERGED, GRP_LINK, GRP_PART_DEF};
+    static const int kinds[5] = {GRP_NAMED, GRP_COPIES, GRP_MERGED, GRP_LINK, GRP_PART};
     for (int k = 0; k < 5; ++k) counts[k] = 0;
     for (SolidGroup* g = grp_head; g; g = g->next)
         for (int k = 0; k < 5; ++k)

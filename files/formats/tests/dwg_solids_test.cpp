@@ -174,11 +174,11 @@ void build_model()
     SolidGroup* link = add_group(3, GRP_LINK, "");
     link->link = (LinkRecord*)calloc(1, sizeof(LinkRecord));
     link->link->first = 42;
-    std::snprintf(link->link->part_name, 180, "C:\\parts\\shaft.dwb");
-    link->link->count = 2;
-    link->link->assemblies = (char(*)[180])calloc(2, 180);
-    std::snprintf(link->link->assemblies[0], 180, "gear.dwb");
-    std::snprintf(link->link->assemblies[1], 180, "box.dwb");
+    std::snprintf(link->link->file_name, 180, "C:\\parts\\shaft.dwb");
+    link->link->drawing_count = 2;
+    link->link->drawings = (char(*)[180])calloc(2, 180);
+    std::snprintf(link->link->drawings[0], 180, "gear.dwb");
+    std::snprintf(link->link->drawings[1], 180, "box.dwb");
     grp_add_solid(disc, link, 0, 1, 1);
     SolidGroup* copies = add_group(2, GRP_COPIES, "");
     grp_add_solid(plain, copies, 0, 1, 1);
@@ -689,7 +689,7 @@ TEST_F(Solids, ALinkWhoseOnlyMemberIsExcludedFollowsItsLiveCopy)
     grp_add_solid(b, copies, 0, 1, 1);
     SolidGroup* link = add_group(5, GRP_LINK, "Ass");
     link->link = (LinkRecord*)calloc(1, sizeof(LinkRecord));
-    std::snprintf(link->link->part_name, 180, "C:\\parts\\pin.dwb");
+    std::snprintf(link->link->file_name, 180, "C:\\parts\\pin.dwb");
     grp_add_solid(a, link, 0, 1, 1);
     grp_solid_leave_all(a, 0, 1);   // a is deleted, kept for undo
     link_mode = 1;
@@ -1113,7 +1113,7 @@ TEST_F(Solids, BackupsAndLinkedPartSections)
     b->group_flags |= SOL_GRP_PART_DEFINITION;
     SolidGroup* link = add_group(2, GRP_LINK, "");
     grp_add_solid(a, link, 0, 1, 1);
-    SolidGroup* part = add_group(1, GRP_PART_DEF, "");
+    SolidGroup* part = add_group(1, GRP_PART, "");
     part->state_flags |= GRP_WRITE_BACK;
     grp_add_solid(b, part, 0, 1, 1);
     link_mode = 1;
@@ -1147,7 +1147,7 @@ TEST_F(Solids, BackupsAndLinkedPartSections)
     int version = 0;
     EXPECT_EQ(dwb_walk_3d(&r, &sink, &version), DWB_SEC_OK);
     dwb_close_read(&r);
-    EXPECT_EQ(seen.kinds, (std::vector<int>{GRP_PART_DEF}));
+    EXPECT_EQ(seen.kinds, (std::vector<int>{GRP_PART}));
     EXPECT_EQ(seen.end_word, 1);
     dwb_3d_link_host = {};
 }
@@ -1200,7 +1200,7 @@ TEST_F(Solids, PartFileHoldsTheSelectionWithItsNamedGroupsAndWithoutPartDefiniti
 {
     SolidRecord* a = add_extrusion(0, 11, 1);
     SolidRecord* b = add_extrusion(20, 12, 2);
-    SolidGroup* part = add_group(1, GRP_PART_DEF, "Bracket");
+    SolidGroup* part = add_group(1, GRP_PART, "Bracket");
     grp_add_solid(a, part, 0, 1, 1);
     SolidGroup* named = add_group(2, GRP_NAMED, "Holders");
     grp_add_solid(a, named, 0, 1, 1);

@@ -108,9 +108,9 @@ inline std::string model_dump()
     for (const SolidGroup* g = grp_tail; g; g = g->prev) {
         if (g->state_flags & GRP_NOT_SAVED) continue;
         o << "3dgroup " << g->number << ' ' << (int)g->kind << ' ' << (int)g->member_flags << ' ' << g->name;
-        if ((g->kind & (GRP_LINK | GRP_PART_DEF)) && g->link) {
-            o << " | " << g->link->first << ' ' << g->link->part_name << ' ' << g->link->count;
-            for (int k = 0; k < g->link->count; ++k) o << ' ' << g->link->assemblies[k];
+        if ((g->kind & (GRP_LINK | GRP_PART)) && g->link) {
+            o << " | " << g->link->first << ' ' << g->link->file_name << ' ' << g->link->drawing_count;
+            for (int k = 0; k < g->link->drawing_count; ++k) o << ' ' << g->link->drawings[k];
         }
         if ((g->kind & GRP_MERGED) && g->merge) {
             const MergeRecord* m = g->merge;
