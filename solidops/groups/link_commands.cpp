@@ -186,7 +186,7 @@ struct OptionBoxes {
 
 int add_check(DialogForm** f, int text, bool on)
 {
-    return dlg_add_button(f, 1, msg_text(text), "", 0, 0, 0, 0, on ? DLG_F_CHECKED : 0, -1);
+    return dlg_add_button(f, 1, "", msg_text(text), 0, 0, 0, 0, on ? DLG_F_CHECKED : 0, -1);
 }
 
 bool is_checked(DialogForm* f, int index)
@@ -216,8 +216,8 @@ int link_exists_dlg(const char* name)
     dlg_add_label(&f, name, -1, -1);
     dlg_add_row_break(&f);
     // Linking the file as it is loses nothing: it is the choice offered.
-    int overwrite = dlg_add_button(&f, 2, msg_text(MSG(6024)), "", 2, 1, 0, 0, 0, -1);
-    int keep = dlg_add_button(&f, 2, msg_text(MSG(6025)), "", 2, 2, 0, 0, DLG_F_CHECKED, -1);
+    int overwrite = dlg_add_button(&f, 2, "", msg_text(MSG(6024)), 2, 1, 0, 0, 0, -1);
+    int keep = dlg_add_button(&f, 2, "", msg_text(MSG(6025)), 2, 2, 0, 0, DLG_F_CHECKED, -1);
     int radio_on = keep;
     dlg_add_row_break(&f);
     int ok = dlg_add_button(&f, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, DLG_F_FOCUS, -1);

@@ -494,7 +494,7 @@ int link_fix_dlg(const char* file_name, char* new_name, int choice)
     int radio[3];
     static const int texts[3] = {MSG(6038), MSG(6039), MSG(6040)};
     for (int k = 0; k < 3; k++)
-        radio[k] = dlg_add_button(&f, 2, msg_text(texts[k]), "", 3, k + 1, 0, 0, k == choice ? DLG_F_CHECKED : 0, -1);
+        radio[k] = dlg_add_button(&f, 2, "", msg_text(texts[k]), 3, k + 1, 0, 0, k == choice ? DLG_F_CHECKED : 0, -1);
     int radio_on = radio[choice];
     dlg_add_row_break(&f);
     int ok = dlg_add_button(&f, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, DLG_F_FOCUS, -1);
