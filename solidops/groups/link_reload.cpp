@@ -24,6 +24,7 @@
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_tree.h"
 #include "solidops/groups/grp_groups.h"
+#include "solidops/groups/link_forms.h"
 #include "solidops/groups/link_groups.h"
 #include "solidops/groups/link_part.h"
 #include "ui/dlg.h"
@@ -137,25 +138,7 @@ void apply_frame(Point3D* p, int n, const Transform3D& inverse, const Transform3
     sol_xf_apply(p, &to, n);
 }
 
-void close_form(DialogForm* f, int* run)
-{
-    if (!*run) return;
-    *run = 0;
-    int i, v;
-    char t[DLG_TEXT_SIZE];
-    dlg_run(run, f, &i, &v, t);
-}
-
-void redraw_form(DialogForm* f)
-{
-    int m = 4, i, v;
-    char t[DLG_TEXT_SIZE];
-    dlg_run(&m, f, &i, &v, t);
-}
-
 int shown_rows(int count) { return count <= 4 ? 5 : count <= 8 ? count : 8; }
-
-void say(int n) { dlg_message(msg_text(n), 0); }
 
 bool readable(const char* name) { return _access(name, 4) == 0; }
 
@@ -397,7 +380,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
         while (dlg_run(&run, f, &item, &value, fired)) {
             if (run != 1) continue;
             if (value != -1 && item == ok) {
-                close_form(f, &run);
+                link_form_close(f, &run);
                 break;
             }
             if (run) dlg_check_cancel(&run, item, -1, 0);
@@ -436,7 +419,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
         if (run != 1) continue;
         if (value != -1 && item == ok) {
             accepted = true;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         }
         if (value != -1 && item == li && value >= 0 && value < count) {
@@ -464,7 +447,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
                 free(shown);
                 shown = build_list(entries);
                 dlg_add_choice_list(&f, shown, "", 50, rows, 0, count, 0, 1, 1, li);
-                redraw_form(f);
+                link_form_redraw(f);
             }
         }
         if (run) dlg_check_cancel(&run, item, -1, 0);
@@ -506,15 +489,15 @@ int link_fix_dlg(const char* file_name, char* new_name, int choice)
         if (run != 1) continue;
         if (value != -1 && (item == radio[0] || item == radio[1] || item == radio[2])) {
             dlg_switch_radio(f, item, &radio_on);
-            redraw_form(f);
+            link_form_redraw(f);
         } else if (value != -1 && item == ok) {
             result = radio_on == radio[1] ? 1 : radio_on == radio[2] ? 2 : 0;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         } else if (value != -1 && (item == back || item == cancel)) {
             sys_go_on = 0;
             (item == back ? inp_back : inp_break) = 1;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         }
         if (run) dlg_check_cancel(&run, item, back, 1);
@@ -543,25 +526,11 @@ int link_fix_dlg(const char* file_name, char* new_name, int choice)
             inp_break = inp_back = 0;
             return 0;
         }
-        if (!fio_check_drawing_name(name, 0) || fio_drawing_kind != 0) {
-            fio_drawing_kind = 0;
-            say(MSG(6054));
+        if (int refused = link_part_name_refusal(name)) {
+            link_say(refused);
             continue;
         }
-        if (strcmp(name, drw_file_name) == 0) {
-            say(MSG(6618));
-            continue;
-        }
-        if (file_is_floppy_path(name)) {
-            say(MSG(6015));
-            continue;
-        }
-        link_absolute_name(name);
-        if (strlen(name) > LINK_NAME_MAX) {
-            say(MSG(6016));
-            continue;
-        }
-        if (!readable(name)) say(MSG(6042));
+        if (!readable(name)) link_say(MSG(6042));
         snprintf(new_name, LINK_NAME_SIZE, "%s", name);
         return 2;
     }
