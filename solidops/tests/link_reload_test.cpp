@@ -4,6 +4,7 @@
 // commands 408 and 410.  The part drawings are stood in for by a table of
 // files, so that what a reload does with a read's result is seen alone.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cmath>
@@ -458,6 +459,75 @@ TEST_F(Links, AnInsertedPartDrawingIsAdopted)
     link_adopt_loaded(before, "q.dwb");
     EXPECT_EQ(groups_of(GRP_PART), std::vector<SolidGroup*>{own});
     EXPECT_EQ(link_mode, 2);
+}
+
+// 402 on an existing part drawing offers to link it as it is; a second
+// solid linked to the same file is refused with 6053.
+TEST_F(Links, LinkingToAnExistingPartDrawing)
+{
+    char dir[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof dir, dir);
+    const std::string part = std::string(dir) + "\\linked_part.dwb";
+    FILE* f = fopen(part.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("part", f);
+    fclose(f);
+    snprintf(drw_file_name, sizeof drw_file_name, "%s\\asm.dwb", dir);
+    SolidRecord* s = block(0, 0, 1, 1, 1);
+    SolidRecord* t = block(3, 0, 4, 1, 1);
+    static std::vector<SolidRecord*> picks;
+    picks = {s};
+    bool_pick_host.pick = [](const char*, SolidRecord** out) {
+        if (picks.empty()) {
+            sys_go_on = 0;
+            inp_break = 1;
+            return 0;
+        }
+        *out = picks.front();
+        picks.erase(picks.begin());
+        return 1;
+    };
+    bool preselected = false;
+    run_with_user([] { link_create_cmd(); },
+                  [&] {
+                      DialogSeen d = await_item(msg(2848));
+                      if (!d) return;
+                      type(d, field_of(d, msg(2848)), "linked_part.dwb");
+                      DialogSeen exists = await_item(msg(6025));
+                      if (!exists) return;
+                      preselected = checked(exists, button_of(exists, msg(6025))) &&
+                                    !checked(exists, button_of(exists, msg(6024)));
+                      press(exists, msg(2853));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_TRUE(preselected);
+    ASSERT_EQ(groups_of(GRP_LINK).size(), 1u);
+    SolidGroup* g = groups_of(GRP_LINK)[0];
+    EXPECT_EQ(only_member(g), s);
+    EXPECT_STRCASEEQ(g->link->file_name, part.c_str());
+    EXPECT_EQ(parts()[g->link->file_name].writes, 0) << "linked unchanged: not written";
+    EXPECT_EQ(link_mode, 1);
+    EXPECT_EQ(drw_modified, 1);
+
+    picks = {t};
+    bool refused = false;
+    run_with_user([] { link_create_cmd(); },
+                  [&] {
+                      DialogSeen d = await_item(msg(2848));
+                      if (!d) return;
+                      type(d, field_of(d, msg(2848)), "linked_part.dwb");
+                      DialogSeen box = await_box(msg(6053));
+                      refused = (bool)box;
+                      if (box) press(box, msg(2853));
+                      d = await_item(msg(2848));
+                      if (d) press(d, msg(2837));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(groups_of(GRP_LINK).size(), 1u);
+    EXPECT_EQ(link_group_of(t), nullptr);
+    bool_pick_host.pick = nullptr;
+    remove(part.c_str());
 }
 
 // 408: "no" keeps the assembly and its links; "yes" breaks them all.
