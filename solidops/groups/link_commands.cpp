@@ -501,6 +501,9 @@ void link_slot_arrive(int units_equal)
         if (units_equal) {
             const uint8_t modified = drw_modified;
             link_reload_all(0, 0, drw_file_name, nullptr);
+            // The copies a reload puts in place are built here, as command
+            // 409 and the drawing readers build theirs.
+            sol_regen_all(0);
             drw_modified = modified;
             reloaded = true;
         } else {

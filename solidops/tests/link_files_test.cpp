@@ -12,6 +12,7 @@
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/solid_fixture.h"
 #include "solidops/bool_tree.h"
+#include "solidops/groups/grp_groups.h"
 #include "solidops/groups/link_groups.h"
 #include "solidops/groups/link_part.h"
 #include "ui/tests/dlg_user.h"
@@ -159,6 +160,31 @@ TEST_F(AssemblyFiles, OpeningAnAssemblyReloadsItsLinks)
     EXPECT_DOUBLE_EQ(ra->placement.t.x, 50);
     EXPECT_DOUBLE_EQ(width_of(rb), 10) << "the link whose file is cut keeps its solid";
     EXPECT_DOUBLE_EQ(rb->placement.t.x, 80);
+}
+
+// Inserting a part drawing the assembly links already makes the inserted
+// solid an identical copy of the linked one, not a second link.
+TEST_F(AssemblyFiles, InsertingALinkedPartDrawingMakesAnIdenticalCopy)
+{
+    std::string part = save_part("inserted_part.dwb", 10);
+    SolidRecord* linked = add_box(0, 10);
+    SolidGroup* g = link_group_new(linked, part.c_str(), 1);
+    link_mode = 1;
+    ASSERT_EQ(dwb_merge_file(part.c_str(), 0), 0);
+    int links = 0, parts = 0;
+    for (SolidGroup* h = grp_head; h; h = h->next) {
+        links += (h->kind & GRP_LINK) != 0;
+        parts += (h->kind & GRP_PART) != 0;
+    }
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(parts, 0);
+    EXPECT_EQ(only_member(g), linked);
+    SolidRecord* inserted = sol_list_head;
+    ASSERT_NE(inserted, linked);
+    SolidGroup* copies = grp_copy_group_of(linked);
+    ASSERT_NE(copies, nullptr);
+    EXPECT_EQ(grp_copy_group_of(inserted), copies);
+    EXPECT_EQ(link_group_of(inserted), nullptr);
 }
 
 }  // namespace
