@@ -137,10 +137,10 @@ bool unnamed(const char* name) { return strstr(name, "NONAME") || strstr(name, "
 
 bool file_exists(const char* name) { return _access(name, 0) == 0; }
 
-bool name_linked_elsewhere(const char* name, const SolidGroup* relinked)
+bool name_linked(const char* name)
 {
     for (SolidGroup* g = grp_head; g; g = g->next)
-        if ((g->kind & GRP_LINK) && g != relinked && g->link && strcmp(g->link->file_name, name) == 0) return true;
+        if ((g->kind & GRP_LINK) && g->link && strcmp(g->link->file_name, name) == 0) return true;
     return false;
 }
 
@@ -163,7 +163,7 @@ int ask_part_name(char* name, const SolidGroup* relinked, int* choice)
             link_say(refused);
             continue;
         }
-        if (!relinked && name_linked_elsewhere(name, nullptr)) {
+        if (!relinked && name_linked(name)) {
             link_say(MSG(6053));
             continue;
         }

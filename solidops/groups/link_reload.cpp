@@ -113,12 +113,14 @@ void replace_all(const std::vector<SolidRecord*>& targets, SolidRecord* content,
     std::vector<SolidRecord*> chain;
     for (SolidRecord* p = content; p; p = p->next_part) chain.push_back(p);
     for (SolidRecord* p : chain) sol_remove(p, 1);
+    std::vector<SolidRecord*> replaced;
     for (ReplaceNode* n = head.next; n;) {
         ReplaceNode* next = n->next;
-        sol_remove(n->solid, 1);
+        add_unique(&replaced, n->solid);
         free(n);
         n = next;
     }
+    for (SolidRecord* s : replaced) sol_remove(s, 1);
     if (part_group) part_group->state_flags |= GRP_DELETE_LATER;
 }
 
@@ -150,7 +152,7 @@ void link_replace_solid(SolidRecord* old, SolidRecord* content, ReplaceNode** ta
 {
     if (!old || !content || !tail) return;
     std::vector<SolidRecord*> gone;
-    if (old->link_count > 0) {
+    if (old->link_count > 0 && old->combo != 0) {
         for (SolidRecord* s = sol_list_head; s; s = s->next)
             if (s->combo == old->combo) gone.push_back(s);
     } else {
@@ -427,7 +429,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
             char new_name[LINK_NAME_SIZE] = "";
             sys_go_on = 1;
             int choice = link_fix_dlg(e.name, new_name, last_choice);
-            bool back = !sys_go_on || inp_back;
+            bool back = inp_back != 0;
             sys_go_on = 1;
             inp_back = inp_break = 0;
             if (!back) {
@@ -454,8 +456,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
     }
     free(shown);
     sys_go_on = go_on;
-    if (!accepted) sys_go_on = 1;
-    if (!repaired) return 0;
+    if (!accepted || !repaired) return 0;
     for (int i = 0; i < count; i++) {
         SolidGroup* g = groups ? groups[i] : nullptr;
         const FixEntry& e = entries[(size_t)i];
@@ -503,11 +504,9 @@ int link_fix_dlg(const char* file_name, char* new_name, int choice)
         if (run) dlg_check_cancel(&run, item, back, 1);
     }
     if (result < 0) {
-        // Back asks again; Cancel keeps the link as it is.
-        if (inp_back) {
-            inp_back = 0;
-            sys_go_on = 1;
-        }
+        // Back leaves the entry as it was (inp_back tells the caller);
+        // Cancel and Esc count as keeping the link.
+        if (inp_back) sys_go_on = 1;
         return 0;
     }
     if (result != 2) return result;

@@ -224,12 +224,12 @@ TEST_F(Links, AReloadListsWhatItCouldNotReadAndReplacesTheRest)
 TEST_F(Links, RepairedFailuresReloadAgain)
 {
     parts()["c.dwb"] = FakePart{0, 0, 1};
-    parts()["d.dwb"] = FakePart{0, 0, 1};
     SolidGroup *ga, *gb, *gc;
     linked(0, "a.dwb", &ga);
     SolidRecord* b = linked(5, "b.dwb", &gb);
     linked(10, "c.dwb", &gc);
     (void)b;
+    std::vector<std::string> kept_after_back;
     run_with_user([&] { link_reload_all(0, 0, "asm.dwb", nullptr); },
                   [&] {
                       DialogSeen d = await_item(msg(6008));
@@ -243,6 +243,18 @@ TEST_F(Links, RepairedFailuresReloadAgain)
                       d = await_item(msg(6008));
                       if (!d) return;
                       eventually([&] { return rows(d).size() == 2 && rows(d)[1] == "F- a.dwb"; });
+                      // Back in the repair dialog leaves the entry as it was,
+                      // whatever was chosen in it.
+                      pick(d, 1);
+                      fix = await_item(msg(6038));
+                      if (!fix) return;
+                      click(fix, button_of(fix, msg(6038)));
+                      settle(fix);
+                      press(fix, msg(2839));
+                      d = await_item(msg(6008));
+                      if (!d) return;
+                      settle(d);
+                      kept_after_back = rows(d);
                       press(d, msg(2853));
                       // The second run lists b again.
                       DialogSeen again = await_item(msg(6008));
@@ -251,6 +263,7 @@ TEST_F(Links, RepairedFailuresReloadAgain)
                       press(again, msg(2853));
                   });
     EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_EQ(kept_after_back, (std::vector<std::string>{"F  b.dwb", "F- a.dwb"}));
     std::vector<SolidGroup*> links = groups_of(GRP_LINK);
     EXPECT_EQ(links.size(), 2u);
     for (SolidGroup* g : links) EXPECT_STRNE(g->link->file_name, "a.dwb");
