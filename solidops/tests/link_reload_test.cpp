@@ -543,6 +543,101 @@ TEST_F(Links, LinkingToAnExistingPartDrawing)
     remove(part.c_str());
 }
 
+// Each command refuses the drawing's wrong link mode with its message and
+// changes nothing.
+TEST_F(Links, CommandsRefuseTheWrongMode)
+{
+    struct Case {
+        const char* what;
+        void (*command)();
+        int mode;
+        bool part_group;
+        int message;
+    };
+    const Case cases[] = {
+        {"402 in a part drawing", link_create_cmd, 2, true, 6011},
+        {"403 in a part drawing", link_define_part_cmd, 2, true, 6017},
+        {"403 in an assembly", link_define_part_cmd, 1, false, 6018},
+        {"404 without part drawing", link_undefine_part_cmd, 0, false, 6020},
+        {"404 without part definition", link_undefine_part_cmd, 2, false, 6022},
+        {"405 without links", link_open_part_cmd, 0, false, 6026},
+        {"406 without links", link_break_cmd, 0, false, 6026},
+        {"407 in an assembly", link_reassign_part_cmd, 1, false, 6020},
+        {"408 without links", link_break_all_cmd, 0, false, 6026},
+        {"409 in a part drawing", link_reload_cmd, 2, true, 6026},
+    };
+    for (const Case& c : cases) {
+        grp_free_all();
+        if (c.part_group) part_group_for(block(0, 0, 1, 1, 1), "p.dwb", nullptr);
+        link_mode = c.mode;
+        drw_modified = 0;
+        const size_t groups = groups_of(0xFF).size();
+        bool said = false;
+        run_with_user([&] { c.command(); },
+                      [&] {
+                          DialogSeen box = await_box(msg(c.message));
+                          said = (bool)box;
+                          if (box) press(box, msg(2853));
+                      });
+        EXPECT_EQ(take_user_faults(), std::vector<std::string>{}) << c.what;
+        EXPECT_TRUE(said) << c.what;
+        EXPECT_EQ(link_mode, c.mode) << c.what;
+        EXPECT_EQ(groups_of(0xFF).size(), groups) << c.what;
+        EXPECT_EQ(drw_modified, 0) << c.what;
+    }
+}
+
+// 403 makes the picked solid this drawing's part; 406 breaks one link at a
+// time and the drawing stops being an assembly with the last.
+TEST_F(Links, DefiningAPartAndBreakingLinks)
+{
+    static std::vector<SolidRecord*> picks;
+    static std::vector<SolidRecord*> pickable;   // at the last pick
+    bool_pick_host.pick = [](const char*, SolidRecord** out) {
+        pickable.clear();
+        for (SolidRecord* t = sol_list_head; t; t = t->next)
+            if (t->display_flags & SOL_DSP_PICKABLE) pickable.push_back(t);
+        if (picks.empty()) {
+            sys_go_on = 0;
+            inp_break = 1;
+            return 0;
+        }
+        *out = picks.front();
+        picks.erase(picks.begin());
+        return 1;
+    };
+    SolidRecord* s = block(0, 0, 1, 1, 1);
+    picks = {s};
+    link_define_part_cmd();
+    std::vector<SolidGroup*> defined = groups_of(GRP_PART);
+    ASSERT_EQ(defined.size(), 1u);
+    EXPECT_EQ(only_member(defined[0]), s);
+    EXPECT_STREQ(defined[0]->link->file_name, "asm.dwb");
+    EXPECT_EQ(defined[0]->link->drawing_count, 0);
+    EXPECT_EQ(link_mode, 2);
+
+    grp_free_all();
+    link_mode = 0;
+    SolidRecord* a = linked(0, "a.dwb");
+    SolidRecord* b = linked(5, "b.dwb");
+    SolidRecord* plain = block(9, 0, 10, 1, 1);
+    for (SolidRecord* t : {a, b, plain}) t->display_flags |= SOL_DSP_PICKABLE;
+    picks = {a};
+    link_break_cmd();   // the pick after a ends the command
+    EXPECT_EQ(link_group_of(a), nullptr);
+    EXPECT_NE(link_group_of(b), nullptr);
+    EXPECT_EQ(link_mode, 1);
+    EXPECT_EQ(pickable, std::vector<SolidRecord*>{b}) << "only linked solids can be picked";
+    for (SolidRecord* t : {a, b, plain})
+        EXPECT_EQ(t->display_flags & (SOL_DSP_PICKABLE | SOL_DSP_EXCLUDED), SOL_DSP_PICKABLE)
+            << "pickability is given back after the pick";
+    picks = {b};
+    link_break_cmd();
+    EXPECT_TRUE(groups_of(GRP_LINK).empty());
+    EXPECT_EQ(link_mode, 0);
+    bool_pick_host.pick = nullptr;
+}
+
 // 408: "no" keeps the assembly and its links; "yes" breaks them all.
 TEST_F(Links, BreakingAllLinksOnlyWhenConfirmed)
 {
