@@ -124,6 +124,34 @@ void link_save_new_part(SolidRecord*, const char* path, SolidGroup*) { ++parts()
 
 namespace {
 
+// The solids the next picks give, in order; once they are used up a pick
+// ends the command as Esc does.  What could be picked at the last pick.
+std::vector<SolidRecord*>& picks_to_come()
+{
+    static std::vector<SolidRecord*> p;
+    return p;
+}
+std::vector<SolidRecord*>& pickable_at_last_pick()
+{
+    static std::vector<SolidRecord*> p;
+    return p;
+}
+int pick_next(const char*, SolidRecord** out)
+{
+    pickable_at_last_pick().clear();
+    for (SolidRecord* t = sol_list_head; t; t = t->next)
+        if (t->display_flags & SOL_DSP_PICKABLE) pickable_at_last_pick().push_back(t);
+    std::vector<SolidRecord*>& picks = picks_to_come();
+    if (picks.empty()) {
+        sys_go_on = 0;
+        inp_break = 1;
+        return 0;
+    }
+    *out = picks.front();
+    picks.erase(picks.begin());
+    return 1;
+}
+
 struct Links : bool_test::Booleans {
     void SetUp() override
     {
@@ -134,6 +162,8 @@ struct Links : bool_test::Booleans {
         link_host_install();
         input_timing_choice1 = 2;   // a click on a list entry picks it
         parts().clear();
+        picks_to_come().clear();
+        bool_pick_host.pick = pick_next;
         link_mode = 0;
         drw_modified = 0;
         inp_break = inp_back = inp_pending_key = 0;
@@ -144,6 +174,7 @@ struct Links : bool_test::Booleans {
         sol_undo_record(3, 0, nullptr);
         grp_free_all();
         parts().clear();
+        bool_pick_host.pick = nullptr;
         link_mode = 0;
         bool_test::Booleans::TearDown();
     }
@@ -488,18 +519,8 @@ TEST_F(Links, LinkingToAnExistingPartDrawing)
     snprintf(drw_file_name, sizeof drw_file_name, "%s\\asm.dwb", dir);
     SolidRecord* s = block(0, 0, 1, 1, 1);
     SolidRecord* t = block(3, 0, 4, 1, 1);
-    static std::vector<SolidRecord*> picks;
+    std::vector<SolidRecord*>& picks = picks_to_come();
     picks = {s};
-    bool_pick_host.pick = [](const char*, SolidRecord** out) {
-        if (picks.empty()) {
-            sys_go_on = 0;
-            inp_break = 1;
-            return 0;
-        }
-        *out = picks.front();
-        picks.erase(picks.begin());
-        return 1;
-    };
     bool preselected = false;
     run_with_user([] { link_create_cmd(); },
                   [&] {
@@ -539,7 +560,6 @@ TEST_F(Links, LinkingToAnExistingPartDrawing)
     EXPECT_TRUE(refused);
     EXPECT_EQ(groups_of(GRP_LINK).size(), 1u);
     EXPECT_EQ(link_group_of(t), nullptr);
-    bool_pick_host.pick = nullptr;
     remove(part.c_str());
 }
 
@@ -591,21 +611,8 @@ TEST_F(Links, CommandsRefuseTheWrongMode)
 // time and the drawing stops being an assembly with the last.
 TEST_F(Links, DefiningAPartAndBreakingLinks)
 {
-    static std::vector<SolidRecord*> picks;
-    static std::vector<SolidRecord*> pickable;   // at the last pick
-    bool_pick_host.pick = [](const char*, SolidRecord** out) {
-        pickable.clear();
-        for (SolidRecord* t = sol_list_head; t; t = t->next)
-            if (t->display_flags & SOL_DSP_PICKABLE) pickable.push_back(t);
-        if (picks.empty()) {
-            sys_go_on = 0;
-            inp_break = 1;
-            return 0;
-        }
-        *out = picks.front();
-        picks.erase(picks.begin());
-        return 1;
-    };
+    std::vector<SolidRecord*>& picks = picks_to_come();
+    const std::vector<SolidRecord*>& pickable = pickable_at_last_pick();
     SolidRecord* s = block(0, 0, 1, 1, 1);
     picks = {s};
     link_define_part_cmd();
@@ -635,7 +642,6 @@ TEST_F(Links, DefiningAPartAndBreakingLinks)
     link_break_cmd();
     EXPECT_TRUE(groups_of(GRP_LINK).empty());
     EXPECT_EQ(link_mode, 0);
-    bool_pick_host.pick = nullptr;
 }
 
 // 408: "no" keeps the assembly and its links; "yes" breaks them all.
