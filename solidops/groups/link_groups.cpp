@@ -147,10 +147,12 @@ void link_adopt_loaded(SolidGroup* old_head, const char* path)
                 }
             }
         } else if (!e->members) {
+            // Out of the new group first: leaving a link group takes the
+            // solid's link bits along.
             while (added->members) {
                 SolidRecord* s = added->members->solid;
-                grp_add_solid(s, e, 0, 1, 1);
                 grp_remove_solid(s, added);
+                grp_add_solid(s, e, 0, 1, 1);
             }
             added->state_flags |= GRP_DELETE_LATER;
         }

@@ -494,6 +494,17 @@ TEST_F(Links, AnInsertedPartDrawingIsAdopted)
     EXPECT_EQ(link_group_of(t), nullptr);
     EXPECT_EQ(only_member(read), s);
 
+    // A link left without members takes the inserted solid itself.
+    grp_free_all();
+    SolidGroup* empty = link_group_new(nullptr, "e.dwb", 1);
+    before = grp_head;
+    SolidRecord* u = block(0, 0, 1, 1, 1);
+    part_group_for(u, "e.dwb", nullptr);
+    link_adopt_loaded(before, "e.dwb");
+    EXPECT_EQ(groups_of(GRP_LINK | GRP_PART), std::vector<SolidGroup*>{empty});
+    EXPECT_EQ(only_member(empty), u);
+    EXPECT_TRUE(u->group_flags & SOL_GRP_MEMBER);
+
     // In a part drawing the inserted part definition is dropped.
     grp_free_all();
     link_mode = 2;
