@@ -193,10 +193,8 @@ void link_replace_solid(SolidRecord* old, SolidRecord* content, ReplaceNode** ta
         p->frame_points = nullptr;
         p->frame_point_count = 0;
         if (sol_is_kind(p, SOL_ROUNDING_TOOL)) {
-            if (p->rounding && (p->rounding->flags & 1)) {
-                apply_frame(p->vertices, p->vertex_count, inverse, to);
-                apply_frame(p->frame_points, p->frame_point_count, inverse, to);
-            }
+            // Its cached geometry follows the solid it takes the place of.
+            if (p->rounding && (p->rounding->flags & 1)) apply_frame(p->vertices, p->vertex_count, inverse, to);
             fillet_invalidate(p, 0);
         } else {
             sol_frame_init(p);
