@@ -205,7 +205,7 @@ int link_exists_dlg(const char* name)
     dlg_add_row_break(&f);
     dlg_add_label(&f, name, -1, -1);
     dlg_add_row_break(&f);
-    // Linking the file as it is loses nothing: it is the choice offered.
+    // Linking the file as it is loses nothing: that choice is selected.
     int overwrite = dlg_add_button(&f, 2, "", msg_text(MSG(6024)), 2, 1, 0, 0, 0, -1);
     int keep = dlg_add_button(&f, 2, "", msg_text(MSG(6025)), 2, 2, 0, 0, DLG_F_CHECKED, -1);
     int radio_on = keep;
