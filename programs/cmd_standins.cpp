@@ -25,15 +25,6 @@ void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
 void calc_gear_pair() { cmd_not_built(__func__, "()"); }
 void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
-void link_create_cmd() { cmd_not_built(__func__, "()"); }
-void link_define_part_cmd() { cmd_not_built(__func__, "()"); }
-void link_undefine_part_cmd() { cmd_not_built(__func__, "()"); }
-void link_open_part_cmd() { cmd_not_built(__func__, "()"); }
-void link_break_cmd() { cmd_not_built(__func__, "()"); }
-void link_reassign_part_cmd() { cmd_not_built(__func__, "()"); }
-void link_break_all_cmd() { cmd_not_built(__func__, "()"); }
-void link_reload_cmd() { cmd_not_built(__func__, "()"); }
-void link_options_dlg() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
 void attr_edit_cmd() { cmd_not_built(__func__, "()"); }
 void attr_export_catalogue_cmd() { cmd_not_built(__func__, "()"); }

@@ -46,6 +46,7 @@
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_interf.h"
 #include "solidops/groups/grp_commands.h"
+#include "solidops/groups/link_commands.h"
 #include "solidops/mass_cmds.h"
 #include "solidops/proj_view.h"
 #include "solid3d/model/sol_settings.h"

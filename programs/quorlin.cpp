@@ -35,6 +35,7 @@
 #include "solid3d/profile/prof_pick.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_tree.h"
+#include "solidops/groups/link_commands.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
@@ -92,6 +93,7 @@ static void connect_command_loop()
     sol_host.point_input = prof_point_input;
     sol_host.backup_suspend = &file_backup_suspend;
     bool_host_install();
+    link_host_install();
     bool_pick_install();
 }
 

@@ -21,6 +21,7 @@
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
 #include "solidops/bool_tree.h"
+#include "solidops/groups/link_groups.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"

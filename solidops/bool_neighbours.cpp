@@ -2,7 +2,6 @@
 // owners define them.
 #include "solidops/bool_neighbours.h"
 
-int link_hand_over(SolidRecord*, SolidRecord*) { return -1; }
 int fillet_rebuild(int*, Point3D*, SolidRecord*, SolidRecord*) { return -1; }
 void fillet_invalidate(SolidRecord*, int) {}
 SolidRecord* fillet_copy(SolidRecord*) { return nullptr; }

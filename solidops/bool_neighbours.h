@@ -1,4 +1,4 @@
-// Services of the groups, assembly links, edge rounding and solid attributes
+// Services of the groups, edge rounding and solid attributes
 // that the combined solids call.  Until their owners fill them, each answers
 // as a model without groups, links, rounding features or attributes would.
 //
@@ -11,7 +11,6 @@
 
 struct SolidGroup;
 
-int link_hand_over(SolidRecord* target_root, SolidRecord* tool_root);   // -1
 int fillet_rebuild(int* open, Point3D* ref_point, SolidRecord* tool, SolidRecord* target);   // -1
 void fillet_invalidate(SolidRecord* solid, int record_undo);
 SolidRecord* fillet_copy(SolidRecord* tool);   // null: copied as any other part

@@ -30,6 +30,13 @@ extern Dwb3dLinkHost dwb_3d_link_host;
 // the identity view, no stored views.
 void dwb_3d_reset();
 
+// The end record's int32 at byte 120: what follows the section.  A part
+// drawing's first section ends in 0 (saved as a drawing), DWB_END_NEW_PART
+// (written new from an assembly's solid) or, once an assembly rewrote its
+// part, DWB_END_REWRITTEN: the rewritten section follows; a rewritten
+// section ends in 0, or DWB_END_TRAILING_BLOCK when a trailing block follows.
+enum { DWB_END_REWRITTEN = 1, DWB_END_TRAILING_BLOCK = 2, DWB_END_NEW_PART = 255 };
+
 // Writes the section at the block buffer's place.  selected_only 1 writes
 // only the selected solids; backup keeps group_flags bit 0x8 and writes no
 // linked part back; link_part writes only the groups marked for write-back

@@ -233,7 +233,7 @@ int dwb_walk_selection(double dx, double dy, void (*visit)(EntityRecord* rec, vo
 
 int dwb_write(int flags, const char* name, double base_x, double base_y)
 {
-    int link_part = flags & DWB_WRITE_LINK_PART ? 1 : 0;
+    int link_part = flags & DWB_WRITE_LINK_PART ? DWB_END_NEW_PART : 0;
     int backup = flags & DWB_WRITE_BACKUP ? 1 : 0;
     flags &= ~(DWB_WRITE_LINK_PART | DWB_WRITE_BACKUP);
     int only_3d = flags == DWB_WRITE_3D_ONLY;

@@ -1148,7 +1148,7 @@ TEST_F(Solids, BackupsAndLinkedPartSections)
     EXPECT_EQ(dwb_walk_3d(&r, &sink, &version), DWB_SEC_OK);
     dwb_close_read(&r);
     EXPECT_EQ(seen.kinds, (std::vector<int>{GRP_PART}));
-    EXPECT_EQ(seen.end_word, 1);
+    EXPECT_EQ(seen.end_word, DWB_END_NEW_PART);
     dwb_3d_link_host = {};
 }
 
