@@ -247,7 +247,9 @@ void write_solid(Writer* w, const SolidRecord* s, int top)
     int32_t h[32];
     std::memcpy(h, s, sizeof h);
     h[3] &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
-    h[2] = w->backup ? (int32_t)(s->group_flags & SOL_GRP_CHANGED) : 0;
+    // A linked solid whose part drawing could not be written keeps its mark,
+    // so that opening the assembly keeps the change instead of reloading.
+    h[2] = (int32_t)(s->group_flags & SOL_GRP_CHANGED);
     int n_elements = 0;
     for (const ProfileElement* e = s->profile_elems; e; e = e->next)
         ++n_elements;
@@ -911,6 +913,10 @@ void dwb_3d_reset()
 
 int dwb_write_3d(int fd, int selected_only, int backup, int link_part)
 {
+    // The linked parts are written back first: the solids whose write-back
+    // succeeded are saved without their change mark.
+    if (link_mode == 1 && !backup && !link_part && dwb_3d_link_host.save_parts)
+        dwb_3d_link_host.save_parts();
     int32_t kept_link_mode = link_mode;
     int32_t written_link_mode = groups_prepare(1);
     const int16_t head[3] = {32, 32, DWB_SEC_VERSION};
@@ -951,8 +957,6 @@ int dwb_write_3d(int fd, int selected_only, int backup, int link_part)
     if (link_part > 0)
         end[30] = link_part;
     fio_write_block(fd, end, sizeof end);
-    if (link_mode == 1 && !backup && !link_part && dwb_3d_link_host.save_parts)
-        dwb_3d_link_host.save_parts();
     groups_prepare(0);
     link_mode = kept_link_mode;
     return 0;

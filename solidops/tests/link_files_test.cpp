@@ -116,6 +116,30 @@ TEST_F(AssemblyFiles, ASavedChangeIsWrittenBackOnce)
     EXPECT_DOUBLE_EQ(width_of(content), 20);
 }
 
+// A change that could not be written back is saved with its mark, and
+// opening the assembly keeps it instead of taking the part drawing's older
+// content.
+TEST_F(AssemblyFiles, AChangeNotWrittenBackIsKeptOnOpening)
+{
+    std::string part = save_part("kept_part.dwb", 10);
+    SolidRecord* box = add_box(0, 20);
+    link_group_new(box, part.c_str(), 1);
+    link_mode = 1;
+    box->group_flags |= SOL_GRP_CHANGED;
+    const std::string assembly = path("kept_assembly.dwb");
+    void (*save_parts)() = dwb_3d_link_host.save_parts;
+    dwb_3d_link_host.save_parts = nullptr;   // the write-back fails: the mark stays
+    ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, assembly.c_str(), 0, 0), 1);
+    dwb_3d_link_host.save_parts = save_parts;
+
+    fresh_drawing();
+    ASSERT_GE(dwb_read(assembly.c_str(), 0, -1, 0), 0);
+    SolidRecord* opened = only_member(link_of_file(part));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_DOUBLE_EQ(width_of(opened), 20);
+    EXPECT_TRUE(opened->group_flags & SOL_GRP_CHANGED) << "written back at the next save";
+}
+
 // Opening an assembly puts the part drawings' current content in place of
 // the linked solids, each in its own placement; a cut part drawing is a
 // read failure that leaves its link as it was.

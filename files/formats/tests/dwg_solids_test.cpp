@@ -1106,8 +1106,16 @@ TEST_F(Solids, BackupsAndLinkedPartSections)
 {
     static int saved_parts;
     saved_parts = 0;
-    dwb_3d_link_host.save_parts = [] { ++saved_parts; };
-    SolidRecord* a = add_extrusion(0, 1, 1);
+    static SolidRecord* a;
+    static bool written;
+    a = add_extrusion(0, 1, 1);
+    written = true;
+    // A write-back that succeeds takes the change mark off before the
+    // solid is saved; one that fails leaves it, and the mark is saved.
+    dwb_3d_link_host.save_parts = [] {
+        ++saved_parts;
+        if (written) a->group_flags &= ~SOL_GRP_CHANGED;
+    };
     a->group_flags |= SOL_GRP_CHANGED;
     SolidRecord* b = add_extrusion(20, 2, 2);
     b->group_flags |= SOL_GRP_PART_DEFINITION;
@@ -1126,9 +1134,15 @@ TEST_F(Solids, BackupsAndLinkedPartSections)
     ASSERT_EQ(save(file), 1);
     EXPECT_EQ(saved_parts, 1);
     EXPECT_EQ(stored_heads(file)[1][DWB_SH_GROUP_FLAGS], 0);
+    written = false;
+    a->group_flags |= SOL_GRP_CHANGED;
+    ASSERT_EQ(save(file), 1);
+    EXPECT_EQ(saved_parts, 2);
+    EXPECT_EQ(stored_heads(file)[1][DWB_SH_GROUP_FLAGS], SOL_GRP_CHANGED);
+    a->group_flags &= ~SOL_GRP_CHANGED;
 
     ASSERT_EQ(dwb_write(DWB_WRITE_3D_ONLY | DWB_WRITE_LINK_PART, file.c_str(), 0, 0), 1);
-    EXPECT_EQ(saved_parts, 1);
+    EXPECT_EQ(saved_parts, 2);
     heads = stored_heads(file);
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(heads[0][1], 2);
