@@ -6,7 +6,7 @@ into it by selecting it in the 3D view; "grphide" hides the group (A goes
 from the view, B stays) and shows it again.  "merged" makes the merged
 group "cut", takes C as its merged solid (C goes from the view), takes A and
 B as members and switches the group on: both boxes show cut; the drawing is
-saved so and opened again: the cuts show as saved, and "bolts" still hides
+saved so and opened again, unchanged: the cuts show as saved, "bolts" hides
 A; switched off, both boxes are whole again.  The dialogs are answered by
 played macro records, the solids picked with the pointer (screenshots
 kept).
@@ -14,6 +14,7 @@ kept).
     quorlin_groups_test.py
 """
 import os
+import re
 import shutil
 import sys
 import time
@@ -80,6 +81,13 @@ def panel(number, value, text="", fields=()):
     lines = ["Panel;+;%d;%d;%d;%s" % (len(fields), number, value, text)]
     lines += [">Text;%d;%s" % f for f in fields]
     return lines
+
+
+def modified_title(name):
+    """Whether the main window's title of the drawing name carries the
+    change mark."""
+    pattern = re.compile(r'"Quorlin [^"]*%s\*"' % re.escape(name), re.IGNORECASE)
+    return any(pattern.search(line) for line in e2e.titles())
 
 
 def dialog_closed(seconds=20):
@@ -200,6 +208,7 @@ def groups():
             e2e.command("shademode", wait=1.0)
             reopened = shot_until("reopened", lambda s: differs(on, s, area) == 0, 30)
         check(differs(on, reopened, area) == 0, "open: the merged group is on as saved")
+        check(not modified_title("copy"), "open: the drawing with its groups opens unchanged: %r" % e2e.titles())
         play(run, "hide_again", ["CmdN;+;398"] + panel(HIDE_SECOND, 1) + panel(HIDE_LIST, 0, "bolts")
              + panel(HIDE_CANCEL, 1))
         hidden_again = shot_until("hidden_again", lambda s: differs(on, s, area) > 20)
