@@ -67,6 +67,25 @@ def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
     return shot_until(name, lambda s: differs(wait_change_from, s, area) > 20)
 
 
+def first_outline(prefix=""):
+    """The first outline, drawn from (100, 100): its lower side is its
+    longest line and gives the view of the drawing (shots kept with the
+    prefix)."""
+    empty = shot(prefix + "empty")
+    e2e.typed_line([(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)])
+    first = shot(prefix + "first_outline")
+    hrun = e2e.longest_run(empty, first)
+    check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
+    return e2e.View(hrun, 100)
+
+
+def empty_wire_view(prefix=""):
+    """The 3D view in wire frames, still empty: its shot."""
+    e2e.command("view3d", wait=1.5)
+    e2e.command("shademode", wait=1.0)
+    return shot(prefix + "empty3d")
+
+
 def rectangle(x0, y0, x1, y1):
     e2e.typed_line([(x0, y0), (x1, y0), (x1, y1), (x0, y1), (x0, y0)])
 
@@ -90,6 +109,33 @@ def modified_title(name):
     return any(pattern.search(line) for line in e2e.titles())
 
 
+def save_and_open(run, name, before, area, shot_name):
+    """The drawing saved as name.dwb in the run's directory and a copy of
+    the file opened; the 3D view's shot (kept as shot_name) once it shows
+    as before, in wire frames again where the opened drawing shows its
+    solids shaded.  None when the drawing was not written."""
+    d = run.dir
+    path = os.path.join(d, name + ".dwb")
+    e2e.play(d, "save.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, name + ".dwb")])
+    written = e2e.wait_for(lambda: os.path.exists(path), 60)
+    check(written, "saveas: the drawing is written: %s" % e2e.error_log(d))
+    if not written:
+        shot(shot_name + "_not_saved")
+        return None
+    time.sleep(1.0)
+    shutil.copyfile(path, os.path.join(d, "copy.dwb"))
+    e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "copy.dwb")])
+    check(e2e.wait_for(lambda: e2e.window_geometry("COPY") is not None or e2e.window_geometry("copy") is not None,
+                       60), "open: the copy opens: %r %s" % (e2e.titles(), e2e.error_log(d)))
+    time.sleep(1.0)
+    e2e.command("view3d", wait=1.5)
+    reopened = shot_until(shot_name, lambda s: differs(before, s, area) == 0, 10)
+    if differs(before, reopened, area):
+        e2e.command("shademode", wait=1.0)
+        reopened = shot_until(shot_name, lambda s: differs(before, s, area) == 0, 30)
+    return reopened
+
+
 def dialog_closed(seconds=20):
     return e2e.wait_windows("Quorlin", 1, seconds)
 
@@ -106,18 +152,10 @@ def groups():
         prog = run.prog
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        empty = shot("empty")
-        # A's lower side is its longest line: it gives the view.
-        e2e.typed_line([(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)])
-        first = shot("first_outline")
-        hrun = e2e.longest_run(empty, first)
-        check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 100)
+        view = first_outline()   # A's outline
         rectangle(220, 100, 320, 140)
         rectangle(100, 170, 360, 210)
-        e2e.command("view3d", wait=1.5)
-        e2e.command("shademode", wait=1.0)
-        empty3d = shot("empty3d")
+        empty3d = empty_wire_view()
         a = extrude(view, (80, 80), (210, 150), (100, 100), empty3d, area, "a")
         b = extrude(view, (210, 80), (330, 150), (80, 100), a, area, "b")
         c = extrude(view, (90, 160), (370, 220), (110, 150), b, area, "c")
@@ -192,21 +230,9 @@ def groups():
               "merged on: both members show cut (%d pixels changed)" % len(cut_a))
 
         # Saved while on, opened as a copy: the cut boxes show as saved.
-        d = run.dir
-        path = os.path.join(d, "groups.dwb")
-        e2e.play(d, "saveas.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, "groups.dwb")])
-        check(e2e.wait_for(lambda: os.path.exists(path), 60), "saveas: the drawing is written: %s" % e2e.error_log(d))
-        time.sleep(1.0)
-        shutil.copyfile(path, os.path.join(d, "copy.dwb"))
-        e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "copy.dwb")])
-        check(e2e.wait_for(lambda: e2e.window_geometry("COPY") is not None or e2e.window_geometry("copy") is not None,
-                           60), "open: the copy opens: %r %s" % (e2e.titles(), e2e.error_log(d)))
-        time.sleep(1.0)
-        e2e.command("view3d", wait=1.5)
-        reopened = shot_until("reopened", lambda s: differs(on, s, area) == 0, 10)
-        if differs(on, reopened, area):
-            e2e.command("shademode", wait=1.0)
-            reopened = shot_until("reopened", lambda s: differs(on, s, area) == 0, 30)
+        reopened = save_and_open(run, "groups", on, area, "reopened")
+        if not reopened:
+            return
         check(differs(on, reopened, area) == 0, "open: the merged group is on as saved")
         check(not modified_title("copy"), "open: the drawing with its groups opens unchanged: %r" % e2e.titles())
         play(run, "hide_again", ["CmdN;+;398"] + panel(HIDE_SECOND, 1) + panel(HIDE_LIST, 0, "bolts")
