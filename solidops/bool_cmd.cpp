@@ -30,7 +30,6 @@ BoolPickHost bool_pick_host;
 
 namespace {
 
-
 // One pick; 1 with the solid, 0 when the user broke off or stepped back.
 int pick(int message, SolidRecord** out)
 {

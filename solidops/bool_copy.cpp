@@ -18,7 +18,6 @@
 
 namespace {
 
-
 template <typename T> T* dup(const T* src, int n)
 {
     if (!src || n <= 0) return nullptr;

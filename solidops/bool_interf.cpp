@@ -35,7 +35,6 @@ int recorded;
 int partner_pos;
 SolidRecord* partner_cursor;
 
-
 bool whole(const SolidRecord* s) { return s->root_id == s->id || s->link_count == 0; }
 
 template <typename T> void push(T*& a, int32_t& n, const T& v)

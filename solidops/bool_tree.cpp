@@ -28,7 +28,6 @@ namespace {
 
 int progress_running, progress_count;
 
-
 bool is_tool_body(const SolidRecord* s) { return s->kind >= 64 && s->kind <= 67; }
 
 void show_text(const char* text)

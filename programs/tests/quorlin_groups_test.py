@@ -2,7 +2,8 @@
 """Named and merged groups of solids in quorlin.exe on the test's own
 display.  Three boxes are extruded: A and B side by side, C across the
 upper halves of both.  "groups" makes the named group "bolts" and takes A
-into it by selecting it in the 3D view; "grphide" hides the group (A goes
+into it by selecting it in the 3D view; a second group of that name is
+refused and its name dialog stays open; "grphide" hides the group (A goes
 from the view, B stays) and shows it again.  "merged" makes the merged
 group "cut", takes C as its merged solid (C goes from the view), takes A and
 B as members and switches the group on: both boxes show cut; the drawing is
@@ -185,6 +186,20 @@ def groups():
         time.sleep(0.5)
         whole = shot_until("whole", lambda s: differs(c, s, area) == 0)
         check(differs(c, whole, area) == 0, "groups: the view is as before")
+
+        # A new group named like "bolts" is refused (the message box taken
+        # by a played record) and its name dialog stays open for another
+        # name; Escape leaves the command.
+        play(run, "same_name", ["CmdN;+;390"] + panel(NAMED_NEW, 1)
+             + panel(NAME_OK, 1, fields=[(NAME_FIELD, "bolts")]) + ["Wt;+"])
+        stays = e2e.wait_windows("Quorlin", 3)
+        shot("same_name")
+        check(stays, "groups: the name dialog stays after a name in use: %r" % e2e.titles())
+        for _ in range(2):
+            if e2e.windows_titled("Quorlin") > 1:
+                e2e.keys("Escape")
+                time.sleep(1.0)
+        check(dialog_closed(), "groups: Escape closes the dialogs: %r" % e2e.titles())
 
         # Hidden: A goes, B and C stay; shown again.
         play(run, "hide", ["CmdN;+;398"] + panel(HIDE_SECOND, 1) + panel(HIDE_LIST, 0, "bolts")

@@ -28,7 +28,6 @@
 
 namespace {
 
-
 std::vector<SolidRecord*> chain_of(SolidRecord* s)
 {
     std::vector<SolidRecord*> out;
