@@ -14,6 +14,7 @@
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_undo.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_select.h"
 #include "solid3d/view/v3d_view.h"
 #include "solid3d/view/v3d_zbuf.h"
@@ -29,8 +30,6 @@
 BoolPickHost bool_pick_host;
 
 namespace {
-
-SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 // One pick; 1 with the solid, 0 when the user broke off or stepped back.
 int pick(int message, SolidRecord** out)
@@ -82,7 +81,7 @@ void finish_success(int kind, int feature, const Point3D* point, SolidRecord* ta
 
 void result_bits(SolidRecord* target_root)
 {
-    SolidRecord* r = root_of(target_root);
+    SolidRecord* r = sol_root_of(target_root);
     bool hidden = (r->state_flags & SOL_ST_HIDDEN) != 0;
     int32_t wire = r->solid_flags & SOL_FL_SHADED_EDGES;
     for (SolidRecord* p = r; p; p = p->next_part) {
@@ -113,7 +112,7 @@ void bool_highlight_combination(int on, SolidRecord* solid)
         return;
     }
     if (on && (v3d_gl_flags & 1) && v3d_display_mode) v3d_drop_image_cache(0);
-    for (SolidRecord* p = root_of(solid); p; p = p->next_part) look(p);
+    for (SolidRecord* p = sol_root_of(solid); p; p = p->next_part) look(p);
     if (on) v3d_redraw(1, 0);
 }
 
@@ -128,7 +127,7 @@ void bool_free_part_chain(SolidRecord* chain)
 
 SolidRecord* bool_copy_tool_tree(int kind, SolidRecord* tool)
 {
-    SolidRecord* root = root_of(tool);
+    SolidRecord* root = sol_root_of(tool);
     if (!sys_go_on || !root->variants || (!root->variants->chain[0] && !root->variants->chain[1])) return nullptr;
     SolidRecord* head = sol_list_head;
     if (!(kind & 1)) {
@@ -220,11 +219,11 @@ void bool_command(int kind, int feature)
         SolidRecord* variant_copy = bool_copy_tool_tree(kind, tool);
         bool_highlight_combination(0, tool);
         if (variant_copy) {
-            former_root = root_of(tool);
+            former_root = sol_root_of(tool);
             tool = variant_copy;
         }
-        SolidRecord* tool_root = root_of(tool);
-        SolidRecord* target_root = root_of(target);
+        SolidRecord* tool_root = sol_root_of(tool);
+        SolidRecord* target_root = sol_root_of(target);
         bool_resolve_links(tool_root);
         bool_resolve_links(target_root);
         uint8_t modified = drw_modified;
@@ -280,8 +279,8 @@ int bool_combine_pair(BoolRequest request)
         kind = 0;
         keep_tool = true;
     }
-    SolidRecord* tool_root = root_of(request.tool);
-    SolidRecord* target_root = root_of(request.target);
+    SolidRecord* tool_root = sol_root_of(request.tool);
+    SolidRecord* target_root = sol_root_of(request.target);
     bool_resolve_links(tool_root);
     bool_resolve_links(target_root);
     uint8_t modified = drw_modified;
@@ -315,8 +314,8 @@ int bool_apply_tool(const BoolToolWork* work)
 {
     int feature = (work->flags & 0x2) ? 0 : 1;
     Point3D point = work->point;
-    SolidRecord* tool_root = root_of(work->tool);
-    SolidRecord* target_root = root_of(work->target);
+    SolidRecord* tool_root = sol_root_of(work->tool);
+    SolidRecord* target_root = sol_root_of(work->target);
     bool_resolve_links(tool_root);
     bool_resolve_links(target_root);
     sol_undo_record(1, UNDO_PART_CHAIN, tool_root);
@@ -347,7 +346,7 @@ void bool_remove_operand_cmd()
         // Only combinations can be taken apart: the others are out of picking
         // while the user picks.
         for (SolidRecord* s = sol_list_head; s; s = s->next) {
-            SolidRecord* r = root_of(s);
+            SolidRecord* r = sol_root_of(s);
             if ((!s->link_count || r->variants) && (s->display_flags & SOL_DSP_PICKABLE))
                 s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_EXCLUDED;
         }
@@ -376,7 +375,7 @@ void bool_remove_operand_cmd()
         }
         if (answer == 1) {
             sol_undo_open = ++sol_undo_step;
-            SolidRecord* root = root_of(picked);
+            SolidRecord* root = sol_root_of(picked);
             if (copy_member) {
                 sol_undo_record(1, UNDO_COPY_GROUP, root);
                 grp_leave_copy_group(root);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/model/sol_regen.h"
@@ -16,8 +17,6 @@
 #include "solidops/bool_tree.h"
 
 namespace {
-
-SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 template <typename T> T* dup(const T* src, int n)
 {
@@ -43,7 +42,7 @@ int flags_of_mode(int mode)
 
 bool has_tool_body(SolidRecord* s)
 {
-    for (SolidRecord* p = root_of(s); p; p = p->next_part)
+    for (SolidRecord* p = sol_root_of(s); p; p = p->next_part)
         if (p->kind >= 64 && p->kind <= 67) return true;
     return false;
 }
@@ -111,7 +110,7 @@ void bool_copy_display_state(SolidRecord* c, SolidRecord* s, int flags)
 {
     if (c->edit_flags & SOL_ED_REDUCED) return;
     if (!(flags & CF_NO_MESH)) {
-        SolidRecord* r = root_of(c);
+        SolidRecord* r = sol_root_of(c);
         sol_project(r);
         if (r != c) sol_project(c);
         sol_update_display(c);
@@ -145,7 +144,7 @@ SolidRecord* bool_copy_parts(SolidRecord* solid, int flags)
         if (c && !(flags & CF_SAME_TREE)) bool_copy_display_state(c, solid, flags);
         return c;
     }
-    SolidRecord* root = root_of(solid);
+    SolidRecord* root = sol_root_of(solid);
     std::vector<SolidRecord*> chain;
     for (SolidRecord* p = root; p; p = p->next_part) chain.push_back(p);
     for (SolidRecord* p : chain) {

@@ -7,8 +7,7 @@
 #include <cstring>
 
 #include "model2d/geo_kernel.h"
-
-static SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
+#include "solid3d/input/sol_hover.h"
 
 void bool_clear_marks(SolidRecord* solid, int mask)
 {
@@ -41,7 +40,7 @@ static void shift_chain(SolidRecord* root, int32_t offset)
 
 int bool_share_pool(SolidRecord* target_root, SolidRecord* tool)
 {
-    SolidRecord* tr = root_of(tool);
+    SolidRecord* tr = sol_root_of(tool);
     free(target_root->bool_pairs);
     target_root->bool_pairs = nullptr;
     bool_map_count(target_root) = 0;
@@ -61,7 +60,7 @@ int bool_share_pool(SolidRecord* target_root, SolidRecord* tool)
 
 int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
 {
-    SolidRecord* top = root_of(solid);
+    SolidRecord* top = sol_root_of(solid);
     if (!pool) {
         pool = top;
         bool_free_work_lists(pool);
@@ -99,7 +98,7 @@ void bool_free_work_lists(SolidRecord* root)
 
 void bool_sweep_faces(SolidRecord* chain, int to_zero, int to_delete)
 {
-    for (SolidRecord* p = root_of(chain); p; p = p->next_part) {
+    for (SolidRecord* p = sol_root_of(chain); p; p = p->next_part) {
         if (!p->faces) continue;
         MeshFace* prev = p->faces;
         for (MeshFace* f = prev->next; f;) {
@@ -128,7 +127,7 @@ static void shrink_pool(SolidRecord* root, int32_t n)
 
 void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool)
 {
-    SolidRecord* tr = root_of(tool);
+    SolidRecord* tr = sol_root_of(tool);
     target_root->tree_flags &= ~0x1u;
     if (ok) {
         if (!target_root->combo) target_root->combo = sol_next_combo++;
@@ -198,8 +197,8 @@ void bool_tolerances_restore(const BoolTolerances* saved)
 int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool, SolidRecord* target)
 {
     memset(pass, 0, sizeof *pass);
-    pass->tool = root_of(tool);
-    pass->target = root_of(target);
+    pass->tool = sol_root_of(tool);
+    pass->target = sol_root_of(target);
     SolidRecord* tr = pass->target;
     bool_clear_marks(tr, 1);
     bool_clear_marks(pass->tool, 1);

@@ -13,6 +13,7 @@
 #include "core/msg_catalog.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_output.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/mesh/sol_math.h"
 #include "solid3d/mesh/sol_create.h"
@@ -34,8 +35,6 @@ int recorded;
 int partner_pos;
 SolidRecord* partner_cursor;
 
-SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
-
 bool whole(const SolidRecord* s) { return s->root_id == s->id || s->link_count == 0; }
 
 template <typename T> void push(T*& a, int32_t& n, const T& v)
@@ -46,7 +45,7 @@ template <typename T> void push(T*& a, int32_t& n, const T& v)
     a[n++] = v;
 }
 
-void clear_marks_of(SolidRecord* s) { bool_clear_marks(root_of(s), 1); }
+void clear_marks_of(SolidRecord* s) { bool_clear_marks(sol_root_of(s), 1); }
 
 // The ray from p along axis (0 x, 1 y, 2 z) against the faces of a chain:
 // 1 inside, 0 outside, -1 undecided (a boundary or on a face).
@@ -175,7 +174,7 @@ int bool_interf_coaxial(const MeshFace* fa, const MeshFace* fb, const Point3D* p
 
 void bool_interf_box(SolidRecord* solid, double* box)
 {
-    SolidRecord* r = root_of(solid);
+    SolidRecord* r = sol_root_of(solid);
     for (int k = 0; k < 3; k++) box[k] = 1e38, box[k + 3] = -1e38;
     for (int i = 0; i < r->vertex_count; i++) {
         if (r->vertex_marks && !(r->vertex_marks[i] & 1)) continue;
@@ -190,8 +189,8 @@ void bool_interf_box(SolidRecord* solid, double* box)
 
 int bool_interf_same_solid(SolidRecord* solid, SolidRecord* partner)
 {
-    SolidRecord* a = root_of(solid);
-    SolidRecord* b = root_of(partner);
+    SolidRecord* a = sol_root_of(solid);
+    SolidRecord* b = sol_root_of(partner);
     if (a == b || a->vertex_count != b->vertex_count) return 0;
     int first = -1;
     for (int i = 0; i < a->vertex_count; i++) {
@@ -247,8 +246,8 @@ int bool_interf_separated(SolidRecord* ra, SolidRecord* rb, const double* box_a,
 int bool_interf_contact_point(SolidRecord* solid, SolidRecord* partner, Point3D* out, const double* box_a,
                               const double* box_b, int32_t* out_id)
 {
-    SolidRecord* ra = root_of(solid);
-    SolidRecord* rb = root_of(partner);
+    SolidRecord* ra = sol_root_of(solid);
+    SolidRecord* rb = sol_root_of(partner);
     if (bool_interf_separated(ra, rb, box_a, box_b)) return 0;
     for (int role = 0; role < 2; role++) {
         SolidRecord* tested = role ? rb : ra;
@@ -331,8 +330,8 @@ int bool_interf_pair(SolidRecord* solid, int type)
             if (box[k] >= box[k + 3]) empty = true;
         }
         if (empty) continue;
-        SolidRecord* ra = root_of(solid);
-        SolidRecord* rb = root_of(partner);
+        SolidRecord* ra = sol_root_of(solid);
+        SolidRecord* rb = sol_root_of(partner);
         if (ra->vertex_count == rb->vertex_count) {
             if (bool_interf_same_solid(solid, partner)) {
                 if (recorded) bool_interf.found = 1;
@@ -459,7 +458,7 @@ static void end_check(int go, int nothing_message)
 
 static bool refused(SolidRecord* s)
 {
-    SolidRecord* r = root_of(s);
+    SolidRecord* r = sol_root_of(s);
     return (r->solid_flags & SOL_FL_MERGED) || ((r->state_flags & SOL_ST_HIDDEN) && !(r->solid_flags & SOL_AUXILIARY));
 }
 
@@ -478,7 +477,7 @@ static std::vector<SolidRecord*> take_selected(const std::vector<SolidRecord*>& 
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (!s->selected) continue;
         s->selected = 0;
-        SolidRecord* r = root_of(s);
+        SolidRecord* r = sol_root_of(s);
         bool seen = false;
         for (SolidRecord* o : out) seen = seen || o == r;
         for (SolidRecord* o : besides) seen = seen || o == r;
@@ -566,7 +565,7 @@ void bool_interf_all_cmd(int type)
     std::vector<SolidRecord*> cand;
     int selected = 0;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
-        bool sel = s->selected || (root_of(s)->selected);
+        bool sel = s->selected || (sol_root_of(s)->selected);
         if (!usable(s)) continue;
         if (sel) selected++;
         bool take = type == 3 ? sel : (type == 2 ? true : !sel);
@@ -680,7 +679,7 @@ void bool_interf_show(int beep)
     auto mark_solid = [](int32_t id) {
         for (SolidRecord* s = sol_list_head; s; s = s->next)
             if (s->id == id)
-                for (SolidRecord* p = root_of(s); p; p = p->next_part) p->state_flags |= 0x29;
+                for (SolidRecord* p = sol_root_of(s); p; p = p->next_part) p->state_flags |= 0x29;
     };
     for (int k = 0; k < st.inside_count; k++) {
         if (bool_pick_host.marker) markers.push_back(bool_pick_host.marker(0, 1, &st.inside[k]));

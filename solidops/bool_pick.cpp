@@ -28,9 +28,7 @@ int snap_feature(SolidRecord* solid, Point3D* point)
     int px = v3d_pointer_px[0], py = v3d_pointer_px[1];
     sol_hover_edge(px, py, 1);
     SolidRecord* hovered = sol_hover.solid;
-    SolidRecord* root = hovered ? (hovered->root ? hovered->root : hovered) : nullptr;
-    SolidRecord* picked = solid->root ? solid->root : solid;
-    if (!hovered || root != picked) return 0;
+    if (!hovered || sol_root_of(hovered) != sol_root_of(solid)) return 0;
     double x, y, z;
     if (!sol_snap_feature('o', &x, &y, &z, px, py)) return 0;
     *point = Point3D{x, y, z};

@@ -13,8 +13,7 @@
 
 #include <cmath>
 #include "model2d/geo_kernel.h"
-
-static SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
+#include "solid3d/input/sol_hover.h"
 
 static void append_chain(SolidRecord* target_root, SolidRecord* tool_root)
 {
@@ -312,8 +311,8 @@ static int place_untouched_shells(SolidRecord* tr, SolidRecord* sr, int kind)
 
 static int join(SolidRecord* tool, SolidRecord* target)
 {
-    SolidRecord* tr = root_of(target);
-    SolidRecord* sr = root_of(tool);
+    SolidRecord* tr = sol_root_of(target);
+    SolidRecord* sr = sol_root_of(tool);
     if (bool_share_pool(tr, sr) != 0) return 0;
     append_chain(tr, sr);
     int32_t id = tr->combo;
@@ -440,8 +439,8 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     if (kind == BOOL_JOIN) return join(tool, target);
     int operands_closed = 1;
     {
-        SolidRecord* one[1] = {root_of(target)};
-        SolidRecord* other[1] = {root_of(tool)};
+        SolidRecord* one[1] = {sol_root_of(target)};
+        SolidRecord* other[1] = {sol_root_of(tool)};
         const int none[1] = {0};
         operands_closed = closed_by_index(one, none, 1, one[0]->vertices) &&
                           closed_by_index(other, none, 1, other[0]->vertices);

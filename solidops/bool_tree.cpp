@@ -9,6 +9,7 @@
 
 #include "core/msg_catalog.h"
 #include "model2d/ent_store.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/mesh/sol_math.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_regen.h"
@@ -26,8 +27,6 @@ int bool_progress_preset;
 namespace {
 
 int progress_running, progress_count;
-
-SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 bool is_tool_body(const SolidRecord* s) { return s->kind >= 64 && s->kind <= 67; }
 
@@ -114,7 +113,7 @@ int eval_node(SolidRecord* node, int* r, int depth_left)
         if (node->link_count > 1) return -1;
         node->tree_flags |= BT_VANISHED;
         *r |= 2;
-        bool_append_chain(root_of(partner), node);
+        bool_append_chain(sol_root_of(partner), node);
         return 2;
     }
     if (!bool_run(0, feature, &point, kind, node, partner)) rc = -1;
@@ -205,7 +204,7 @@ void bool_append_chain(SolidRecord* chain, SolidRecord* tail_chain)
 void bool_drop_display(SolidRecord* part, int32_t tree_id)
 {
     if (part) {
-        for (SolidRecord* p = root_of(part); p; p = p->next_part) set_display_due(p);
+        for (SolidRecord* p = sol_root_of(part); p; p = p->next_part) set_display_due(p);
         return;
     }
     for (SolidRecord* s = sol_list_head; s; s = s->next)
@@ -221,7 +220,7 @@ void bool_refresh_display()
             continue;
         }
         w &= ~(BW_DISPLAY_DUE | BW_QUEUED);
-        SolidRecord* r = root_of(s);
+        SolidRecord* r = sol_root_of(s);
         if (!r->proj_vertices) sol_project(r);
         if (s != r && !s->proj_frame_points) sol_project(s);
         sol_update_display(s);
@@ -389,7 +388,7 @@ int bool_rebuild_solid(SolidRecord* part, int32_t tree_id, int dissolve_on_failu
     BoolEvalRequest q = {part, 0, progress, 1};
     int rc = bool_eval_tree(&q);
     bool_refresh_display();
-    SolidRecord* root = root_of(part);
+    SolidRecord* root = sol_root_of(part);
     if (sync_copies && rc != -1 && (root->solid_flags & SOL_FL_COPY_MEMBER)) grp_sync_copies(root);
     if (rc == 2) sol_message(MSG(6719), 0);
     if (rc == -1 && dissolve_on_failure) {
@@ -496,7 +495,7 @@ void bool_dissolve(SolidRecord* part)
     std::vector<SolidRecord*> parts;
     if (tree_id) parts = tree_parts(tree_id);
     else
-        for (SolidRecord* p = root_of(part); p; p = p->next_part) parts.push_back(p);
+        for (SolidRecord* p = sol_root_of(part); p; p = p->next_part) parts.push_back(p);
     for (SolidRecord* p : parts) {
         sol_undo_record(1, UNDO_LINKS, p);
         bool_part_clear_links(p, 1, 1);

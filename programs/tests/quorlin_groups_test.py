@@ -2,11 +2,12 @@
 """Named and merged groups of solids in quorlin.exe on the test's own
 display.  Three boxes are extruded: A and B side by side, C across the
 upper halves of both.  "groups" makes the named group "bolts" and takes A
-into it by selecting it in the 3D view; "grphide" hides the group (A goes
+into it by selecting it in the 3D view; a second group of that name is
+refused and its name dialog stays open; "grphide" hides the group (A goes
 from the view, B stays) and shows it again.  "merged" makes the merged
 group "cut", takes C as its merged solid (C goes from the view), takes A and
 B as members and switches the group on: both boxes show cut; the drawing is
-saved so and opened again: the cuts show as saved, and "bolts" still hides
+saved so and opened again, unchanged: the cuts show as saved, "bolts" hides
 A; switched off, both boxes are whole again.  The dialogs are answered by
 played macro records, the solids picked with the pointer (screenshots
 kept).
@@ -14,6 +15,7 @@ kept).
     quorlin_groups_test.py
 """
 import os
+import re
 import shutil
 import sys
 import time
@@ -66,6 +68,25 @@ def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
     return shot_until(name, lambda s: differs(wait_change_from, s, area) > 20)
 
 
+def first_outline(prefix=""):
+    """The first outline, drawn from (100, 100): its lower side is its
+    longest line and gives the view of the drawing (shots kept with the
+    prefix)."""
+    empty = shot(prefix + "empty")
+    e2e.typed_line([(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)])
+    first = shot(prefix + "first_outline")
+    hrun = e2e.longest_run(empty, first)
+    check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
+    return e2e.View(hrun, 100)
+
+
+def empty_wire_view(prefix=""):
+    """The 3D view in wire frames, still empty: its shot."""
+    e2e.command("view3d", wait=1.5)
+    e2e.command("shademode", wait=1.0)
+    return shot(prefix + "empty3d")
+
+
 def rectangle(x0, y0, x1, y1):
     e2e.typed_line([(x0, y0), (x1, y0), (x1, y1), (x0, y1), (x0, y0)])
 
@@ -80,6 +101,40 @@ def panel(number, value, text="", fields=()):
     lines = ["Panel;+;%d;%d;%d;%s" % (len(fields), number, value, text)]
     lines += [">Text;%d;%s" % f for f in fields]
     return lines
+
+
+def modified_title(name):
+    """Whether the main window's title of the drawing name carries the
+    change mark."""
+    pattern = re.compile(r'"Quorlin [^"]*%s\*"' % re.escape(name), re.IGNORECASE)
+    return any(pattern.search(line) for line in e2e.titles())
+
+
+def save_and_open(run, name, before, area, shot_name):
+    """The drawing saved as name.dwb in the run's directory and a copy of
+    the file opened; the 3D view's shot (kept as shot_name) once it shows
+    as before, in wire frames again where the opened drawing shows its
+    solids shaded.  None when the drawing was not written."""
+    d = run.dir
+    path = os.path.join(d, name + ".dwb")
+    e2e.play(d, "save.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, name + ".dwb")])
+    written = e2e.wait_for(lambda: os.path.exists(path), 60)
+    check(written, "saveas: the drawing is written: %s" % e2e.error_log(d))
+    if not written:
+        shot(shot_name + "_not_saved")
+        return None
+    time.sleep(1.0)
+    shutil.copyfile(path, os.path.join(d, "copy.dwb"))
+    e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "copy.dwb")])
+    check(e2e.wait_for(lambda: e2e.window_geometry("COPY") is not None or e2e.window_geometry("copy") is not None,
+                       60), "open: the copy opens: %r %s" % (e2e.titles(), e2e.error_log(d)))
+    time.sleep(1.0)
+    e2e.command("view3d", wait=1.5)
+    reopened = shot_until(shot_name, lambda s: differs(before, s, area) == 0, 10)
+    if differs(before, reopened, area):
+        e2e.command("shademode", wait=1.0)
+        reopened = shot_until(shot_name, lambda s: differs(before, s, area) == 0, 30)
+    return reopened
 
 
 def dialog_closed(seconds=20):
@@ -98,18 +153,10 @@ def groups():
         prog = run.prog
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        empty = shot("empty")
-        # A's lower side is its longest line: it gives the view.
-        e2e.typed_line([(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)])
-        first = shot("first_outline")
-        hrun = e2e.longest_run(empty, first)
-        check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 100)
+        view = first_outline()   # A's outline
         rectangle(220, 100, 320, 140)
         rectangle(100, 170, 360, 210)
-        e2e.command("view3d", wait=1.5)
-        e2e.command("shademode", wait=1.0)
-        empty3d = shot("empty3d")
+        empty3d = empty_wire_view()
         a = extrude(view, (80, 80), (210, 150), (100, 100), empty3d, area, "a")
         b = extrude(view, (210, 80), (330, 150), (80, 100), a, area, "b")
         c = extrude(view, (90, 160), (370, 220), (110, 150), b, area, "c")
@@ -139,6 +186,20 @@ def groups():
         time.sleep(0.5)
         whole = shot_until("whole", lambda s: differs(c, s, area) == 0)
         check(differs(c, whole, area) == 0, "groups: the view is as before")
+
+        # A new group named like "bolts" is refused (the message box taken
+        # by a played record) and its name dialog stays open for another
+        # name; Escape leaves the command.
+        play(run, "same_name", ["CmdN;+;390"] + panel(NAMED_NEW, 1)
+             + panel(NAME_OK, 1, fields=[(NAME_FIELD, "bolts")]) + ["Wt;+"])
+        stays = e2e.wait_windows("Quorlin", 3)
+        shot("same_name")
+        check(stays, "groups: the name dialog stays after a name in use: %r" % e2e.titles())
+        for _ in range(2):
+            if e2e.windows_titled("Quorlin") > 1:
+                e2e.keys("Escape")
+                time.sleep(1.0)
+        check(dialog_closed(), "groups: Escape closes the dialogs: %r" % e2e.titles())
 
         # Hidden: A goes, B and C stay; shown again.
         play(run, "hide", ["CmdN;+;398"] + panel(HIDE_SECOND, 1) + panel(HIDE_LIST, 0, "bolts")
@@ -184,22 +245,11 @@ def groups():
               "merged on: both members show cut (%d pixels changed)" % len(cut_a))
 
         # Saved while on, opened as a copy: the cut boxes show as saved.
-        d = run.dir
-        path = os.path.join(d, "groups.dwb")
-        e2e.play(d, "saveas.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, "groups.dwb")])
-        check(e2e.wait_for(lambda: os.path.exists(path), 60), "saveas: the drawing is written: %s" % e2e.error_log(d))
-        time.sleep(1.0)
-        shutil.copyfile(path, os.path.join(d, "copy.dwb"))
-        e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "copy.dwb")])
-        check(e2e.wait_for(lambda: e2e.window_geometry("COPY") is not None or e2e.window_geometry("copy") is not None,
-                           60), "open: the copy opens: %r %s" % (e2e.titles(), e2e.error_log(d)))
-        time.sleep(1.0)
-        e2e.command("view3d", wait=1.5)
-        reopened = shot_until("reopened", lambda s: differs(on, s, area) == 0, 10)
-        if differs(on, reopened, area):
-            e2e.command("shademode", wait=1.0)
-            reopened = shot_until("reopened", lambda s: differs(on, s, area) == 0, 30)
+        reopened = save_and_open(run, "groups", on, area, "reopened")
+        if not reopened:
+            return
         check(differs(on, reopened, area) == 0, "open: the merged group is on as saved")
+        check(not modified_title("copy"), "open: the drawing with its groups opens unchanged: %r" % e2e.titles())
         play(run, "hide_again", ["CmdN;+;398"] + panel(HIDE_SECOND, 1) + panel(HIDE_LIST, 0, "bolts")
              + panel(HIDE_CANCEL, 1))
         hidden_again = shot_until("hidden_again", lambda s: differs(on, s, area) > 20)

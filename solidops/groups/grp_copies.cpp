@@ -10,6 +10,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/ent_store.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/mesh/sol_create.h"
@@ -26,8 +27,6 @@
 #include "ui/inp_state.h"
 
 namespace {
-
-SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 std::vector<SolidRecord*> chain_of(SolidRecord* s)
 {
@@ -185,7 +184,7 @@ void grp_clear_stale_copy_bits()
 {
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (!(s->solid_flags & SOL_FL_COPY_MEMBER)) continue;
-        SolidRecord* r = root_of(s);
+        SolidRecord* r = sol_root_of(s);
         if (grp_copy_group_of(r)) continue;
         set_copy_bits(r, 0, SOL_FL_COPY_MEMBER);
         s->solid_flags &= ~SOL_FL_COPY_MEMBER;
@@ -331,7 +330,7 @@ int grp_adopt_tree_parts(SolidRecord* root)
 int grp_sync_copies(SolidRecord* part)
 {
     if (!part) return -1;
-    SolidRecord* r = root_of(part);
+    SolidRecord* r = sol_root_of(part);
     bool placed = (r->tree_flags & SOL_TREE_REEVALUATE) != 0;
     r->tree_flags &= ~SOL_TREE_REEVALUATE;
     int mode = placed ? (GRP_CC_FRAMES | GRP_CC_FEATURE_POINTS) : 0;
@@ -552,11 +551,11 @@ int grp_replicate_tree(int phase, int deleted_marks, SolidRecord* root, Replicat
         for (size_t i = 0; i < entries.size() && i < parts.size(); ++i) {
             SolidRecord *s = entries[i]->solid, *p = parts[i];
             if ((deleted_marks && entries[i]->was_selected) || (s->display_flags & SOL_DSP_TO_DELETE)) continue;
-            if (s != root && root_of(s) == s) {
+            if (s != root && sol_root_of(s) == s) {
                 grp_leave_copy_group(s);
                 grp_leave_copy_group(p);
             }
-            if (root_of(p) == p) grp_copy_construction(p, s, 0);
+            if (sol_root_of(p) == p) grp_copy_construction(p, s, 0);
         }
     return 0;
 }
@@ -571,7 +570,7 @@ void grp_expand_selection()
         bool any_whole = false;
         for (SolidRecord* s = sol_list_head; s; s = s->next) {
             if (!s->selected) continue;
-            SolidRecord* r = root_of(s);
+            SolidRecord* r = sol_root_of(s);
             if (!(r->solid_flags & SOL_FL_COPY_MEMBER) || (r->display_flags & GRP_DSP_VISITED)) continue;
             r->display_flags |= GRP_DSP_VISITED;
             bool whole = true;
@@ -637,7 +636,7 @@ void grp_unlink_copy_cmd()
             if (s->display_flags & SOL_DSP_EXCLUDED)
                 s->display_flags = (s->display_flags & ~SOL_DSP_EXCLUDED) | SOL_DSP_PICKABLE;
         if (got != 1 || !picked || !sys_go_on) return;
-        SolidRecord* root = root_of(picked);
+        SolidRecord* root = sol_root_of(picked);
         bool_highlight_combination(1, root);
         uint8_t yes = 1;
         dlg_ask_yes_no(1, &yes, msg_text(MSG(5978)));

@@ -8,6 +8,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/ent_store.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_select.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/view/v3d_view.h"
@@ -274,7 +275,7 @@ void grp_select_members(SolidGroup* g, int mode)
         if (!(m->state & GRP_MEMBER_EXCLUDED) && m->solid) bool_work_flags(m->solid) |= GW_MEMBER;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (!(bool_work_flags(s) & GW_MEMBER)) continue;
-        SolidRecord* root = s->root ? s->root : s;
+        SolidRecord* root = sol_root_of(s);
         if (bool_work_flags(root) & GW_ROOT_SEEN) continue;
         bool_work_flags(root) |= GW_ROOT_SEEN;
         bool all = true;

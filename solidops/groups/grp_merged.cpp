@@ -25,7 +25,6 @@ namespace {
 
 bool is_merged(const SolidGroup* g) { return g && (g->kind & GRP_MERGED) && g->merge; }
 bool is_on(const SolidGroup* g) { return is_merged(g) && (g->merge->state & GRP_MERGE_ON); }
-SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 void stand_alone(SolidRecord* s)
 {
@@ -231,7 +230,7 @@ int grp_in_active_merge(SolidRecord* s, SolidGroup* g)
 
 void grp_merge_set_flag(int set, int hidden, SolidRecord* s)
 {
-    if (!s || root_of(s) != s || !(s->solid_flags & SOL_FL_MERGED)) return;
+    if (!s || sol_root_of(s) != s || !(s->solid_flags & SOL_FL_MERGED)) return;
     for (GroupMembership* ms = s->groups; ms; ms = ms->next) {
         if (!is_on(ms->group)) continue;
         MergeCounterpart* e = grp_merge_entry_of(ms->group->merge, s);
@@ -298,7 +297,7 @@ int grp_merge_attach(int on)
 int grp_refuse_if_merged(SolidRecord* s, int quiet)
 {
     if (!s) return 0;
-    SolidRecord* r = root_of(s);
+    SolidRecord* r = sol_root_of(s);
     if (r->solid_flags & SOL_FL_MERGED) {
         sol_message(MSG(6056), 0);
         return 1;
@@ -336,7 +335,7 @@ void grp_edit_merged_members(SolidGroup* g)
     for (GroupMember* e = g->members; e; e = e->next)
         if (e->solid && !(e->state & GRP_MEMBER_EXCLUDED) && !e->solid->selected) gone.push_back(e->solid);
     for (SolidRecord* s : gone) {
-        SolidRecord* root = root_of(s);
+        SolidRecord* root = sol_root_of(s);
         if ((root->solid_flags & SOL_FL_MERGED) && on) {
             bool_work_flags(root) |= GW_MERGE_REMOVED;
             drw_modified = 1;
@@ -347,7 +346,7 @@ void grp_edit_merged_members(SolidGroup* g)
     std::vector<SolidRecord*> joining;
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         if (s->selected && !(s->solid_flags & SOL_AUXILIARY)) {
-            SolidRecord* root = root_of(s);
+            SolidRecord* root = sol_root_of(s);
             if (!member_of(root, g) && std::find(joining.begin(), joining.end(), root) == joining.end())
                 joining.push_back(root);
         }
@@ -407,7 +406,7 @@ int grp_merge_take(SolidGroup* g, SolidRecord* picked)
         grp_say(MSG(6075));
         return -1;
     }
-    SolidRecord* s = root_of(picked);
+    SolidRecord* s = sol_root_of(picked);
     if (s->link_count || s->groups || s->variants || (s->solid_flags & SOL_AUXILIARY)) {
         grp_say(MSG(6077));
         return 0;

@@ -13,6 +13,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/ent_store.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
@@ -44,7 +45,6 @@ void close_form(DialogForm* f, int* run)
 
 bool hidden(const SolidRecord* s) { return (s->state_flags & SOL_ST_HIDDEN) != 0; }
 bool auxiliary(const SolidRecord* s) { return (s->solid_flags & SOL_AUXILIARY) != 0; }
-SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 void mark_members(const SolidGroup* g)
 {
@@ -95,7 +95,7 @@ bool grp_apply_visibility(int command, int action)
         if (!(bool_work_flags(s) & GW_SHOW_MARK)) continue;
         bool_work_flags(s) &= ~GW_SHOW_MARK;
         if (s->tree_flags & kChainDone) continue;
-        SolidRecord* root = root_of(s);
+        SolidRecord* root = sol_root_of(s);
         std::vector<SolidRecord*> chain;
         for (SolidRecord* p = root; p; p = p->next_part) {
             p->tree_flags |= kChainDone;
@@ -168,7 +168,7 @@ int grp_show_marked(int all)
             any = alone = true;
             continue;
         }
-        SolidRecord* root = root_of(s);
+        SolidRecord* root = sol_root_of(s);
         if (root->tree_flags & kChainDone) continue;
         grp_merge_set_flag(0, 1, root);
         for (SolidRecord* p = root; p; p = p->next_part) {

@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <vector>
+
+#include "core/con_reader.h"
 
 #include "model2d/ent_store.h"
 #include "solid3d/model/sol_undo.h"
@@ -16,8 +19,11 @@
 #include "solidops/bool_copy.h"
 #include "solidops/bool_run.h"
 #include "solidops/bool_tree.h"
+#include "solidops/groups/grp_commands.h"
 #include "solidops/groups/grp_groups.h"
 #include "solidops/tests/bool_figures.h"
+#include "ui/dlg_macro.h"
+#include "ui/inp_state.h"
 
 namespace {
 
@@ -341,6 +347,102 @@ TEST_F(Copies, LeavingTheGroupEndsTheFollowing)
     EXPECT_EQ(grp_copy_group_of(plate), g);
     grp_delete_copy_group(g);
     for (SolidRecord* s : {plate, copy[1], copy[2]}) EXPECT_FALSE(s->solid_flags & SOL_FL_COPY_MEMBER);
+}
+
+// Command 395 picks among the identical copies only and asks before a copy
+// leaves; the picks come from a list, the answers from played records.
+struct UnlinkCommand : Groups {
+    static std::deque<SolidRecord*>& picks()
+    {
+        static std::deque<SolidRecord*> q;
+        return q;
+    }
+    // The solids pickable at each pick.
+    static std::vector<std::set<SolidRecord*>>& pickable()
+    {
+        static std::vector<std::set<SolidRecord*>> seen;
+        return seen;
+    }
+    void SetUp() override
+    {
+        Groups::SetUp();
+        picks().clear();
+        pickable().clear();
+        dlg_macro_source_clear();
+        bool_pick_host = {};
+        bool_pick_host.pick = [](const char*, SolidRecord** out) {
+            std::set<SolidRecord*> now;
+            for (SolidRecord* s = sol_list_head; s; s = s->next)
+                if (s->display_flags & SOL_DSP_PICKABLE) now.insert(s);
+            pickable().push_back(now);
+            if (picks().empty()) {
+                sys_go_on = 0;
+                return 0;
+            }
+            *out = picks().front();
+            picks().pop_front();
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        dlg_macro_source_clear();
+        sys_go_on = 1;
+        bool_pick_host = {};
+        Groups::TearDown();
+    }
+    void answers(std::initializer_list<int32_t> yes_no)
+    {
+        for (int32_t v : yes_no) dlg_macro_source_add(8, &v, 4);
+        dlg_macro_source_play();
+    }
+};
+
+TEST_F(UnlinkCommand, TheCopyLeavesItsGroupWhichStaysWithOneMemberUntilTheDrawingIsReadAgain)
+{
+    SolidRecord* plate = block(0, 0, 30, 10, 5);
+    SolidRecord* copy = bool_copy_solid(plate, 0, 4);
+    SolidRecord* plain = block(50, 0, 60, 10, 5);
+    ASSERT_NE(copy, nullptr);
+    for (SolidRecord* s : {plate, copy, plain}) s->display_flags |= SOL_DSP_PICKABLE;
+    SolidGroup* g = grp_copy_group_of(plate);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->member_count, 2);
+
+    // No keeps the copy in its group and picks again; yes takes it out.
+    picks() = {copy, copy};
+    answers({0, 1});
+    drw_modified = 0;
+    grp_unlink_copy_cmd();
+    // Only copies can be picked: both until the yes, then the plate alone.
+    using Seen = std::set<SolidRecord*>;
+    EXPECT_EQ(pickable(), (std::vector<Seen>{{plate, copy}, {plate, copy}, {plate}}));
+    EXPECT_TRUE(plain->display_flags & SOL_DSP_PICKABLE) << "the others are pickable again afterwards";
+    EXPECT_FALSE(plain->display_flags & SOL_DSP_EXCLUDED);
+    EXPECT_EQ(grp_copy_group_of(copy), nullptr);
+    EXPECT_FALSE(copy->solid_flags & SOL_FL_COPY_MEMBER);
+    EXPECT_EQ(drw_modified, 1);
+    // The group stays behind with its one member ...
+    EXPECT_EQ(grp_by_number(g->number), g);
+    EXPECT_EQ(g->member_count, 1);
+    EXPECT_EQ(g->members->solid, plate);
+    // ... and no Boolean on the copy reaches the plate any more.
+    ASSERT_EQ(bool_combine_pair({copy, block(4, 4, 6, 6, 5), BOOL_DIFFERENCE}), 0);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 30 * 10 * 5, 1e-6);
+
+    // Undo puts the copy back into its group.
+    sol_undo_redo(0);   // the Boolean
+    sol_undo_redo(0);   // the leaving
+    EXPECT_EQ(grp_copy_group_of(copy), g);
+    EXPECT_EQ(g->member_count, 2);
+    sol_undo_redo(1);
+    EXPECT_EQ(grp_copy_group_of(copy), nullptr);
+
+    // Reading the drawing again purges the group of one member.
+    int32_t number = g->number;
+    grp_purge_copy_groups();
+    EXPECT_EQ(grp_by_number(number), nullptr);
+    EXPECT_EQ(grp_copy_group_of(plate), nullptr);
 }
 
 }  // namespace
