@@ -20,6 +20,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/groups/grp_groups.h"
+#include "solidops/groups/link_forms.h"
 #include "solidops/groups/link_groups.h"
 #include "solidops/groups/link_part.h"
 #include "ui/dlg.h"
@@ -27,8 +28,6 @@
 #include "ui/inp_state.h"
 
 namespace {
-
-void say(int n) { dlg_message(msg_text(n), 0); }
 
 bool live(const GroupMember* m) { return m->solid && !(m->state & GRP_MEMBER_EXCLUDED); }
 
@@ -42,11 +41,25 @@ SolidGroup* link_of(const SolidRecord* s)
     return g && (g->kind & GRP_LINK) ? g : nullptr;
 }
 
-SolidGroup* first_part_group()
+// The part definition of a part drawing; null after message 6020 or 6022.
+SolidGroup* part_definition()
 {
+    if (link_mode != 2) {
+        link_say(MSG(6020));
+        return nullptr;
+    }
     for (SolidGroup* g = grp_head; g; g = g->next)
         if (g->kind & GRP_PART) return g;
+    link_say(MSG(6022));
     return nullptr;
+}
+
+// The command needs an assembly: false after message 6026.
+bool in_assembly()
+{
+    if (link_mode == 1) return true;
+    link_say(MSG(6026));
+    return false;
 }
 
 // One pick of a root solid: 1 picked, 0 Esc or Back (sys_go_on 0).
@@ -80,7 +93,7 @@ int pick_without_variants(int prompt, SolidRecord** out)
 {
     while (pick_root(prompt, out)) {
         if (!has_variants(*out)) return 1;
-        say(MSG(6055));
+        link_say(MSG(6055));
     }
     return 0;
 }
@@ -124,10 +137,10 @@ bool unnamed(const char* name) { return strstr(name, "NONAME") || strstr(name, "
 
 bool file_exists(const char* name) { return _access(name, 0) == 0; }
 
-bool name_linked_elsewhere(const char* name, const SolidGroup* relinked)
+bool name_linked(const char* name)
 {
     for (SolidGroup* g = grp_head; g; g = g->next)
-        if ((g->kind & GRP_LINK) && g != relinked && g->link && strcmp(g->link->file_name, name) == 0) return true;
+        if ((g->kind & GRP_LINK) && g->link && strcmp(g->link->file_name, name) == 0) return true;
     return false;
 }
 
@@ -146,26 +159,12 @@ int ask_part_name(char* name, const SolidGroup* relinked, int* choice)
             }
             return -1;
         }
-        if (!fio_check_drawing_name(name, 0) || fio_drawing_kind != 0) {
-            fio_drawing_kind = 0;
-            say(MSG(6054));
+        if (int refused = link_part_name_refusal(name)) {
+            link_say(refused);
             continue;
         }
-        if (strcmp(name, drw_file_name) == 0) {
-            say(MSG(6618));
-            continue;
-        }
-        link_absolute_name(name);
-        if (file_is_floppy_path(name)) {
-            say(MSG(6015));
-            continue;
-        }
-        if (strlen(name) > LINK_NAME_MAX) {
-            say(MSG(6016));
-            continue;
-        }
-        if (!relinked && name_linked_elsewhere(name, nullptr)) {
-            say(MSG(6053));
+        if (!relinked && name_linked(name)) {
+            link_say(MSG(6053));
             continue;
         }
         *choice = 0;
@@ -195,15 +194,6 @@ bool is_checked(DialogForm* f, int index)
     return it && (it->flags & DLG_F_CHECKED);
 }
 
-void close_form(DialogForm* f, int* run)
-{
-    if (!*run) return;
-    *run = 0;
-    int i, v;
-    char t[DLG_TEXT_SIZE];
-    dlg_run(run, f, &i, &v, t);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ 402
@@ -215,7 +205,7 @@ int link_exists_dlg(const char* name)
     dlg_add_row_break(&f);
     dlg_add_label(&f, name, -1, -1);
     dlg_add_row_break(&f);
-    // Linking the file as it is loses nothing: it is the choice offered.
+    // Linking the file as it is loses nothing: that choice is selected.
     int overwrite = dlg_add_button(&f, 2, "", msg_text(MSG(6024)), 2, 1, 0, 0, 0, -1);
     int keep = dlg_add_button(&f, 2, "", msg_text(MSG(6025)), 2, 2, 0, 0, DLG_F_CHECKED, -1);
     int radio_on = keep;
@@ -230,17 +220,15 @@ int link_exists_dlg(const char* name)
         if (run != 1) continue;
         if (value != -1 && (item == overwrite || item == keep)) {
             dlg_switch_radio(f, item, &radio_on);
-            int m = 4, i, v;
-            char t[DLG_TEXT_SIZE];
-            dlg_run(&m, f, &i, &v, t);
+            link_form_redraw(f);
         } else if (value != -1 && item == ok) {
             result = radio_on == overwrite ? 1 : 2;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         } else if (value != -1 && (item == back || item == cancel)) {
             backed = item == back;
             sys_go_on = 0;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         }
         if (run) dlg_check_cancel(&run, item, back, 1);
@@ -258,7 +246,7 @@ int link_exists_dlg(const char* name)
 void link_create_cmd()
 {
     if (link_mode == 2) {
-        say(MSG(6011));
+        link_say(MSG(6011));
         return;
     }
     sys_go_on = 1;
@@ -302,11 +290,11 @@ void link_create_cmd()
 void link_define_part_cmd()
 {
     if (link_mode == 2) {
-        say(MSG(6017));
+        link_say(MSG(6017));
         return;
     }
     if (link_mode == 1) {
-        say(MSG(6018));
+        link_say(MSG(6018));
         return;
     }
     sys_go_on = 1;
@@ -324,15 +312,8 @@ void link_define_part_cmd()
 
 void link_undefine_part_cmd()
 {
-    if (link_mode != 2) {
-        say(MSG(6020));
-        return;
-    }
-    SolidGroup* g = first_part_group();
-    if (!g) {
-        say(MSG(6022));
-        return;
-    }
+    SolidGroup* g = part_definition();
+    if (!g) return;
     sys_go_on = 1;
     bool yes;
     if (has_live_member(g)) {
@@ -355,10 +336,7 @@ void link_undefine_part_cmd()
 
 void link_open_part_cmd()
 {
-    if (link_mode != 1) {
-        say(MSG(6026));
-        return;
-    }
+    if (!in_assembly()) return;
     file_open_name[0] = 0;
     sys_go_on = 1;
     for (;;) {
@@ -369,7 +347,7 @@ void link_open_part_cmd()
             snprintf(file_open_name, sizeof file_open_name, "%s", g->link->file_name);
             break;
         }
-        say(MSG(6028));
+        link_say(MSG(6028));
     }
     // Leaving the assembly for its part saves it first as a switch would.
     link_slot_leave();
@@ -378,10 +356,7 @@ void link_open_part_cmd()
 
 void link_break_cmd()
 {
-    if (link_mode != 1) {
-        say(MSG(6026));
-        return;
-    }
+    if (!in_assembly()) return;
     sys_go_on = 1;
     while (sys_go_on && link_mode == 1) {
         SolidRecord* root = nullptr;
@@ -392,7 +367,7 @@ void link_break_cmd()
             link_mode_refresh(1);
             v3d_redraw(1, 0);
         } else {
-            say(MSG(6028));
+            link_say(MSG(6028));
         }
     }
 }
@@ -401,17 +376,10 @@ void link_break_cmd()
 
 void link_reassign_part_cmd()
 {
-    if (link_mode != 2) {
-        say(MSG(6020));
-        return;
-    }
-    SolidGroup* g = first_part_group();
-    if (!g) {
-        say(MSG(6022));
-        return;
-    }
+    SolidGroup* g = part_definition();
+    if (!g) return;
     sys_go_on = 1;
-    if (!has_live_member(g)) say(MSG(6045));
+    if (!has_live_member(g)) link_say(MSG(6045));
     mark_chains(g, 1, true);
     v3d_redraw(1, 0);
     SolidRecord* root = nullptr;
@@ -426,10 +394,7 @@ void link_reassign_part_cmd()
 
 void link_break_all_cmd()
 {
-    if (link_mode != 1) {
-        say(MSG(6026));
-        return;
-    }
+    if (!in_assembly()) return;
     sys_go_on = 1;
     if (!ask(MSG(6031), 0)) return;
     std::vector<SolidGroup*> links;
@@ -443,10 +408,7 @@ void link_break_all_cmd()
 
 void link_reload_cmd()
 {
-    if (link_mode != 1) {
-        say(MSG(6026));
-        return;
-    }
+    if (!in_assembly()) return;
     sys_go_on = 1;
     if (!ask(MSG(6044), 1)) return;
     link_reload_all(0, 0, drw_file_name, nullptr);
@@ -483,12 +445,12 @@ void link_options_dlg()
             if (is_checked(f, b.assembly)) bits |= LINK_OPT_SAVE_ASSEMBLY | LINK_OPT_RELOAD_PART;
             if (is_checked(f, b.prompt)) bits |= LINK_OPT_PROMPT;
             link_options = bits;
-            close_form(f, &run);
+            link_form_close(f, &run);
             con_write_system();
             break;
         }
         if (value != -1 && (item == back || item == cancel)) {
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         }
         if (run) dlg_check_cancel(&run, item, back, 1);
@@ -510,7 +472,7 @@ void link_options_prompt()
         if (run != 1) continue;
         if (value != -1 && (item == ok || item == options)) {
             open_options = item == options;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         }
         if (run) dlg_check_cancel(&run, item, -1, 0);
@@ -539,10 +501,13 @@ void link_slot_arrive(int units_equal)
         if (units_equal) {
             const uint8_t modified = drw_modified;
             link_reload_all(0, 0, drw_file_name, nullptr);
+            // The copies a reload puts in place are built here, as command
+            // 409 and the drawing readers build theirs.
+            sol_regen_all(0);
             drw_modified = modified;
             reloaded = true;
         } else {
-            say(MSG(6460));
+            link_say(MSG(6460));
             units_said = true;
         }
     } else if (link_mode == 2 && (link_options & LINK_OPT_RELOAD_PART)) {
@@ -550,7 +515,7 @@ void link_slot_arrive(int units_equal)
             dwb_load_3d_only(drw_file_name);
             reloaded = true;
         } else {
-            say(MSG(6461));
+            link_say(MSG(6461));
             units_said = true;
         }
     }

@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include "core/msg_catalog.h"
+#include "core/util_fname.h"
 #include "core/util_text.h"
+#include "files/commands/file_cmds.h"
 #include "files/dwb/dwb_layout.h"
 #include "files/formats/dwb_3d.h"
 #include "model2d/drw_slots.h"
@@ -144,10 +147,12 @@ void link_adopt_loaded(SolidGroup* old_head, const char* path)
                 }
             }
         } else if (!e->members) {
+            // Out of the new group first: leaving a link group takes the
+            // solid's link bits along.
             while (added->members) {
                 SolidRecord* s = added->members->solid;
-                grp_add_solid(s, e, 0, 1, 1);
                 grp_remove_solid(s, added);
+                grp_add_solid(s, e, 0, 1, 1);
             }
             added->state_flags |= GRP_DELETE_LATER;
         }
@@ -191,7 +196,9 @@ void link_mode_refresh(int why)
     v3d_show_buffer(2);
 }
 
-void link_absolute_name(char* name)
+namespace {
+
+void absolute_name(char* name)
 {
     char c = name[0];
     bool drive = ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && name[1] == ':';
@@ -209,6 +216,21 @@ void link_absolute_name(char* name)
         }
     }
     util_norm_path(name);
+}
+
+}  // namespace
+
+int link_part_name_refusal(char* name)
+{
+    if (!fio_check_drawing_name(name, 0) || fio_drawing_kind != 0) {
+        fio_drawing_kind = 0;
+        return MSG(6054);
+    }
+    if (strcmp(name, drw_file_name) == 0) return MSG(6618);
+    absolute_name(name);
+    if (file_is_floppy_path(name)) return MSG(6015);
+    if (strlen(name) > LINK_NAME_MAX) return MSG(6016);
+    return 0;
 }
 
 namespace {

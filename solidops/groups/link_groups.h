@@ -46,9 +46,11 @@ void link_adopt_loaded(SolidGroup* old_head, const char* path);
 void link_pickable_only(int on, int kind_mask);
 // why 1: link_mode falls to 0 when no link group has a live member.
 void link_mode_refresh(int why);
-// Absolute and normalised form of a part drawing name typed by the user,
-// made in place (name holds LINK_NAME_SIZE bytes or more).
-void link_absolute_name(char* name);
+// Checks a part drawing name the user gave and makes it absolute and
+// normalised in place (name holds LINK_NAME_SIZE bytes or more): 0, or the
+// message refusing it (not a binary drawing name, the current drawing's
+// own name, a floppy path, too long).
+int link_part_name_refusal(char* name);
 
 // ---- Commands and dialogs (link_commands.cpp; the commands: link_commands.h)
 // Asks what to do with an existing part drawing name: 1 overwrite, 2 link

@@ -24,6 +24,7 @@
 #include "solidops/bool_neighbours.h"
 #include "solidops/bool_tree.h"
 #include "solidops/groups/grp_groups.h"
+#include "solidops/groups/link_forms.h"
 #include "solidops/groups/link_groups.h"
 #include "solidops/groups/link_part.h"
 #include "ui/dlg.h"
@@ -112,12 +113,14 @@ void replace_all(const std::vector<SolidRecord*>& targets, SolidRecord* content,
     std::vector<SolidRecord*> chain;
     for (SolidRecord* p = content; p; p = p->next_part) chain.push_back(p);
     for (SolidRecord* p : chain) sol_remove(p, 1);
+    std::vector<SolidRecord*> replaced;
     for (ReplaceNode* n = head.next; n;) {
         ReplaceNode* next = n->next;
-        sol_remove(n->solid, 1);
+        add_unique(&replaced, n->solid);
         free(n);
         n = next;
     }
+    for (SolidRecord* s : replaced) sol_remove(s, 1);
     if (part_group) part_group->state_flags |= GRP_DELETE_LATER;
 }
 
@@ -137,25 +140,7 @@ void apply_frame(Point3D* p, int n, const Transform3D& inverse, const Transform3
     sol_xf_apply(p, &to, n);
 }
 
-void close_form(DialogForm* f, int* run)
-{
-    if (!*run) return;
-    *run = 0;
-    int i, v;
-    char t[DLG_TEXT_SIZE];
-    dlg_run(run, f, &i, &v, t);
-}
-
-void redraw_form(DialogForm* f)
-{
-    int m = 4, i, v;
-    char t[DLG_TEXT_SIZE];
-    dlg_run(&m, f, &i, &v, t);
-}
-
 int shown_rows(int count) { return count <= 4 ? 5 : count <= 8 ? count : 8; }
-
-void say(int n) { dlg_message(msg_text(n), 0); }
 
 bool readable(const char* name) { return _access(name, 4) == 0; }
 
@@ -167,7 +152,7 @@ void link_replace_solid(SolidRecord* old, SolidRecord* content, ReplaceNode** ta
 {
     if (!old || !content || !tail) return;
     std::vector<SolidRecord*> gone;
-    if (old->link_count > 0) {
+    if (old->link_count > 0 && old->combo != 0) {
         for (SolidRecord* s = sol_list_head; s; s = s->next)
             if (s->combo == old->combo) gone.push_back(s);
     } else {
@@ -208,10 +193,8 @@ void link_replace_solid(SolidRecord* old, SolidRecord* content, ReplaceNode** ta
         p->frame_points = nullptr;
         p->frame_point_count = 0;
         if (sol_is_kind(p, SOL_ROUNDING_TOOL)) {
-            if (p->rounding && (p->rounding->flags & 1)) {
-                apply_frame(p->vertices, p->vertex_count, inverse, to);
-                apply_frame(p->frame_points, p->frame_point_count, inverse, to);
-            }
+            // Its cached geometry follows the solid it takes the place of.
+            if (p->rounding && (p->rounding->flags & 1)) apply_frame(p->vertices, p->vertex_count, inverse, to);
             fillet_invalidate(p, 0);
         } else {
             sol_frame_init(p);
@@ -397,7 +380,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
         while (dlg_run(&run, f, &item, &value, fired)) {
             if (run != 1) continue;
             if (value != -1 && item == ok) {
-                close_form(f, &run);
+                link_form_close(f, &run);
                 break;
             }
             if (run) dlg_check_cancel(&run, item, -1, 0);
@@ -436,7 +419,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
         if (run != 1) continue;
         if (value != -1 && item == ok) {
             accepted = true;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         }
         if (value != -1 && item == li && value >= 0 && value < count) {
@@ -444,7 +427,7 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
             char new_name[LINK_NAME_SIZE] = "";
             sys_go_on = 1;
             int choice = link_fix_dlg(e.name, new_name, last_choice);
-            bool back = !sys_go_on || inp_back;
+            bool back = inp_back != 0;
             sys_go_on = 1;
             inp_back = inp_break = 0;
             if (!back) {
@@ -464,15 +447,14 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
                 free(shown);
                 shown = build_list(entries);
                 dlg_add_choice_list(&f, shown, "", 50, rows, 0, count, 0, 1, 1, li);
-                redraw_form(f);
+                link_form_redraw(f);
             }
         }
         if (run) dlg_check_cancel(&run, item, -1, 0);
     }
     free(shown);
     sys_go_on = go_on;
-    if (!accepted) sys_go_on = 1;
-    if (!repaired) return 0;
+    if (!accepted || !repaired) return 0;
     for (int i = 0; i < count; i++) {
         SolidGroup* g = groups ? groups[i] : nullptr;
         const FixEntry& e = entries[(size_t)i];
@@ -506,25 +488,23 @@ int link_fix_dlg(const char* file_name, char* new_name, int choice)
         if (run != 1) continue;
         if (value != -1 && (item == radio[0] || item == radio[1] || item == radio[2])) {
             dlg_switch_radio(f, item, &radio_on);
-            redraw_form(f);
+            link_form_redraw(f);
         } else if (value != -1 && item == ok) {
             result = radio_on == radio[1] ? 1 : radio_on == radio[2] ? 2 : 0;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         } else if (value != -1 && (item == back || item == cancel)) {
             sys_go_on = 0;
             (item == back ? inp_back : inp_break) = 1;
-            close_form(f, &run);
+            link_form_close(f, &run);
             break;
         }
         if (run) dlg_check_cancel(&run, item, back, 1);
     }
     if (result < 0) {
-        // Back asks again; Cancel keeps the link as it is.
-        if (inp_back) {
-            inp_back = 0;
-            sys_go_on = 1;
-        }
+        // Back leaves the entry as it was (inp_back tells the caller);
+        // Cancel and Esc count as keeping the link.
+        if (inp_back) sys_go_on = 1;
         return 0;
     }
     if (result != 2) return result;
@@ -543,25 +523,11 @@ int link_fix_dlg(const char* file_name, char* new_name, int choice)
             inp_break = inp_back = 0;
             return 0;
         }
-        if (!fio_check_drawing_name(name, 0) || fio_drawing_kind != 0) {
-            fio_drawing_kind = 0;
-            say(MSG(6054));
+        if (int refused = link_part_name_refusal(name)) {
+            link_say(refused);
             continue;
         }
-        if (strcmp(name, drw_file_name) == 0) {
-            say(MSG(6618));
-            continue;
-        }
-        if (file_is_floppy_path(name)) {
-            say(MSG(6015));
-            continue;
-        }
-        link_absolute_name(name);
-        if (strlen(name) > LINK_NAME_MAX) {
-            say(MSG(6016));
-            continue;
-        }
-        if (!readable(name)) say(MSG(6042));
+        if (!readable(name)) link_say(MSG(6042));
         snprintf(new_name, LINK_NAME_SIZE, "%s", name);
         return 2;
     }

@@ -4,6 +4,7 @@
 // commands 408 and 410.  The part drawings are stood in for by a table of
 // files, so that what a reload does with a read's result is seen alone.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,34 @@ void link_save_new_part(SolidRecord*, const char* path, SolidGroup*) { ++parts()
 
 namespace {
 
+// The solids the next picks give, in order; once they are used up a pick
+// ends the command as Esc does.  What could be picked at the last pick.
+std::vector<SolidRecord*>& picks_to_come()
+{
+    static std::vector<SolidRecord*> p;
+    return p;
+}
+std::vector<SolidRecord*>& pickable_at_last_pick()
+{
+    static std::vector<SolidRecord*> p;
+    return p;
+}
+int pick_next(const char*, SolidRecord** out)
+{
+    pickable_at_last_pick().clear();
+    for (SolidRecord* t = sol_list_head; t; t = t->next)
+        if (t->display_flags & SOL_DSP_PICKABLE) pickable_at_last_pick().push_back(t);
+    std::vector<SolidRecord*>& picks = picks_to_come();
+    if (picks.empty()) {
+        sys_go_on = 0;
+        inp_break = 1;
+        return 0;
+    }
+    *out = picks.front();
+    picks.erase(picks.begin());
+    return 1;
+}
+
 struct Links : bool_test::Booleans {
     void SetUp() override
     {
@@ -133,6 +162,8 @@ struct Links : bool_test::Booleans {
         link_host_install();
         input_timing_choice1 = 2;   // a click on a list entry picks it
         parts().clear();
+        picks_to_come().clear();
+        bool_pick_host.pick = pick_next;
         link_mode = 0;
         drw_modified = 0;
         inp_break = inp_back = inp_pending_key = 0;
@@ -143,6 +174,7 @@ struct Links : bool_test::Booleans {
         sol_undo_record(3, 0, nullptr);
         grp_free_all();
         parts().clear();
+        bool_pick_host.pick = nullptr;
         link_mode = 0;
         bool_test::Booleans::TearDown();
     }
@@ -223,12 +255,12 @@ TEST_F(Links, AReloadListsWhatItCouldNotReadAndReplacesTheRest)
 TEST_F(Links, RepairedFailuresReloadAgain)
 {
     parts()["c.dwb"] = FakePart{0, 0, 1};
-    parts()["d.dwb"] = FakePart{0, 0, 1};
     SolidGroup *ga, *gb, *gc;
     linked(0, "a.dwb", &ga);
     SolidRecord* b = linked(5, "b.dwb", &gb);
     linked(10, "c.dwb", &gc);
     (void)b;
+    std::vector<std::string> kept_after_back;
     run_with_user([&] { link_reload_all(0, 0, "asm.dwb", nullptr); },
                   [&] {
                       DialogSeen d = await_item(msg(6008));
@@ -242,6 +274,18 @@ TEST_F(Links, RepairedFailuresReloadAgain)
                       d = await_item(msg(6008));
                       if (!d) return;
                       eventually([&] { return rows(d).size() == 2 && rows(d)[1] == "F- a.dwb"; });
+                      // Back in the repair dialog leaves the entry as it was,
+                      // whatever was chosen in it.
+                      pick(d, 1);
+                      fix = await_item(msg(6038));
+                      if (!fix) return;
+                      click(fix, button_of(fix, msg(6038)));
+                      settle(fix);
+                      press(fix, msg(2839));
+                      d = await_item(msg(6008));
+                      if (!d) return;
+                      settle(d);
+                      kept_after_back = rows(d);
                       press(d, msg(2853));
                       // The second run lists b again.
                       DialogSeen again = await_item(msg(6008));
@@ -250,6 +294,7 @@ TEST_F(Links, RepairedFailuresReloadAgain)
                       press(again, msg(2853));
                   });
     EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_EQ(kept_after_back, (std::vector<std::string>{"F  b.dwb", "F- a.dwb"}));
     std::vector<SolidGroup*> links = groups_of(GRP_LINK);
     EXPECT_EQ(links.size(), 2u);
     for (SolidGroup* g : links) EXPECT_STRNE(g->link->file_name, "a.dwb");
@@ -449,6 +494,17 @@ TEST_F(Links, AnInsertedPartDrawingIsAdopted)
     EXPECT_EQ(link_group_of(t), nullptr);
     EXPECT_EQ(only_member(read), s);
 
+    // A link left without members takes the inserted solid itself.
+    grp_free_all();
+    SolidGroup* empty = link_group_new(nullptr, "e.dwb", 1);
+    before = grp_head;
+    SolidRecord* u = block(0, 0, 1, 1, 1);
+    part_group_for(u, "e.dwb", nullptr);
+    link_adopt_loaded(before, "e.dwb");
+    EXPECT_EQ(groups_of(GRP_LINK | GRP_PART), std::vector<SolidGroup*>{empty});
+    EXPECT_EQ(only_member(empty), u);
+    EXPECT_TRUE(u->group_flags & SOL_GRP_MEMBER);
+
     // In a part drawing the inserted part definition is dropped.
     grp_free_all();
     link_mode = 2;
@@ -458,6 +514,145 @@ TEST_F(Links, AnInsertedPartDrawingIsAdopted)
     link_adopt_loaded(before, "q.dwb");
     EXPECT_EQ(groups_of(GRP_PART), std::vector<SolidGroup*>{own});
     EXPECT_EQ(link_mode, 2);
+}
+
+// 402 on an existing part drawing offers to link it as it is; a second
+// solid linked to the same file is refused with 6053.
+TEST_F(Links, LinkingToAnExistingPartDrawing)
+{
+    char dir[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof dir, dir);
+    const std::string part = std::string(dir) + "\\linked_part.dwb";
+    FILE* f = fopen(part.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("part", f);
+    fclose(f);
+    snprintf(drw_file_name, sizeof drw_file_name, "%s\\asm.dwb", dir);
+    SolidRecord* s = block(0, 0, 1, 1, 1);
+    SolidRecord* t = block(3, 0, 4, 1, 1);
+    std::vector<SolidRecord*>& picks = picks_to_come();
+    picks = {s};
+    bool preselected = false;
+    run_with_user([] { link_create_cmd(); },
+                  [&] {
+                      DialogSeen d = await_item(msg(2848));
+                      if (!d) return;
+                      type(d, field_of(d, msg(2848)), "linked_part.dwb");
+                      DialogSeen exists = await_item(msg(6025));
+                      if (!exists) return;
+                      preselected = checked(exists, button_of(exists, msg(6025))) &&
+                                    !checked(exists, button_of(exists, msg(6024)));
+                      press(exists, msg(2853));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_TRUE(preselected);
+    ASSERT_EQ(groups_of(GRP_LINK).size(), 1u);
+    SolidGroup* g = groups_of(GRP_LINK)[0];
+    EXPECT_EQ(only_member(g), s);
+    EXPECT_STRCASEEQ(g->link->file_name, part.c_str());
+    EXPECT_EQ(parts()[g->link->file_name].writes, 0) << "linked unchanged: not written";
+    EXPECT_EQ(link_mode, 1);
+    EXPECT_EQ(drw_modified, 1);
+
+    picks = {t};
+    bool refused = false;
+    run_with_user([] { link_create_cmd(); },
+                  [&] {
+                      DialogSeen d = await_item(msg(2848));
+                      if (!d) return;
+                      type(d, field_of(d, msg(2848)), "linked_part.dwb");
+                      DialogSeen box = await_box(msg(6053));
+                      refused = (bool)box;
+                      if (box) press(box, msg(2853));
+                      d = await_item(msg(2848));
+                      if (d) press(d, msg(2837));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(groups_of(GRP_LINK).size(), 1u);
+    EXPECT_EQ(link_group_of(t), nullptr);
+    remove(part.c_str());
+}
+
+// Each command refuses the drawing's wrong link mode with its message and
+// changes nothing.
+TEST_F(Links, CommandsRefuseTheWrongMode)
+{
+    struct Case {
+        const char* what;
+        void (*command)();
+        int mode;
+        bool part_group;
+        int message;
+    };
+    const Case cases[] = {
+        {"402 in a part drawing", link_create_cmd, 2, true, 6011},
+        {"403 in a part drawing", link_define_part_cmd, 2, true, 6017},
+        {"403 in an assembly", link_define_part_cmd, 1, false, 6018},
+        {"404 without part drawing", link_undefine_part_cmd, 0, false, 6020},
+        {"404 without part definition", link_undefine_part_cmd, 2, false, 6022},
+        {"405 without links", link_open_part_cmd, 0, false, 6026},
+        {"406 without links", link_break_cmd, 0, false, 6026},
+        {"407 in an assembly", link_reassign_part_cmd, 1, false, 6020},
+        {"408 without links", link_break_all_cmd, 0, false, 6026},
+        {"409 in a part drawing", link_reload_cmd, 2, true, 6026},
+    };
+    for (const Case& c : cases) {
+        grp_free_all();
+        if (c.part_group) part_group_for(block(0, 0, 1, 1, 1), "p.dwb", nullptr);
+        link_mode = c.mode;
+        drw_modified = 0;
+        const size_t groups = groups_of(0xFF).size();
+        bool said = false;
+        run_with_user([&] { c.command(); },
+                      [&] {
+                          DialogSeen box = await_box(msg(c.message));
+                          said = (bool)box;
+                          if (box) press(box, msg(2853));
+                      });
+        EXPECT_EQ(take_user_faults(), std::vector<std::string>{}) << c.what;
+        EXPECT_TRUE(said) << c.what;
+        EXPECT_EQ(link_mode, c.mode) << c.what;
+        EXPECT_EQ(groups_of(0xFF).size(), groups) << c.what;
+        EXPECT_EQ(drw_modified, 0) << c.what;
+    }
+}
+
+// 403 makes the picked solid this drawing's part; 406 breaks one link at a
+// time and the drawing stops being an assembly with the last.
+TEST_F(Links, DefiningAPartAndBreakingLinks)
+{
+    std::vector<SolidRecord*>& picks = picks_to_come();
+    const std::vector<SolidRecord*>& pickable = pickable_at_last_pick();
+    SolidRecord* s = block(0, 0, 1, 1, 1);
+    picks = {s};
+    link_define_part_cmd();
+    std::vector<SolidGroup*> defined = groups_of(GRP_PART);
+    ASSERT_EQ(defined.size(), 1u);
+    EXPECT_EQ(only_member(defined[0]), s);
+    EXPECT_STREQ(defined[0]->link->file_name, "asm.dwb");
+    EXPECT_EQ(defined[0]->link->drawing_count, 0);
+    EXPECT_EQ(link_mode, 2);
+
+    grp_free_all();
+    link_mode = 0;
+    SolidRecord* a = linked(0, "a.dwb");
+    SolidRecord* b = linked(5, "b.dwb");
+    SolidRecord* plain = block(9, 0, 10, 1, 1);
+    for (SolidRecord* t : {a, b, plain}) t->display_flags |= SOL_DSP_PICKABLE;
+    picks = {a};
+    link_break_cmd();   // the pick after a ends the command
+    EXPECT_EQ(link_group_of(a), nullptr);
+    EXPECT_NE(link_group_of(b), nullptr);
+    EXPECT_EQ(link_mode, 1);
+    EXPECT_EQ(pickable, std::vector<SolidRecord*>{b}) << "only linked solids can be picked";
+    for (SolidRecord* t : {a, b, plain})
+        EXPECT_EQ(t->display_flags & (SOL_DSP_PICKABLE | SOL_DSP_EXCLUDED), SOL_DSP_PICKABLE)
+            << "pickability is given back after the pick";
+    picks = {b};
+    link_break_cmd();
+    EXPECT_TRUE(groups_of(GRP_LINK).empty());
+    EXPECT_EQ(link_mode, 0);
 }
 
 // 408: "no" keeps the assembly and its links; "yes" breaks them all.

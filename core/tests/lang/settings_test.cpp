@@ -78,10 +78,12 @@ TEST_F(SystemConTest, ElevenValueLinesGiveTheErrorLineAndBuiltIns)
 TEST_F(SystemConTest, TolerantLinesAndVersion)
 {
     sys_flags = 0;
+    link_options = 0;
     write_file("conf/system.con", system_with(0, "", 12));
     con_read_system();
     EXPECT_EQ(log_text(), "");
     EXPECT_EQ(input_delay1, 500);
+    EXPECT_EQ(link_options, 7) << "a file without the link options line";
     EXPECT_EQ(sys_conf_version, 0);
     EXPECT_EQ(sys_flags & 3, 3);
 
