@@ -193,11 +193,27 @@ def links():
         check(e2e.wait_for(lambda: e2e.window_geometry("assembly") is not None, 60),
               "switch: back in the assembly: %r %s" % (e2e.titles(), e2e.error_log(d)))
         time.sleep(1.5)
+        shot("switched")
+        # The 3D view drawn afresh.
+        e2e.command("view2d", wait=1.5)
+        e2e.command("view3d", wait=1.5)
         reloaded = shot_until("reloaded", lambda s: differs(part_changed, s, area) == 0, 30)
         check(differs(recoloured, reloaded, area) > 20 and differs(part_changed, reloaded, area) == 0,
               "switch: the assembly shows the box as the part drawing has it (%d pixels differ)"
               % differs(part_changed, reloaded, area))
         check(e2e.wait_windows("Quorlin", 1), "switch: the notice is answered: %r" % e2e.titles())
+        # The assembly as it is now, saved under another name and read back.
+        after = os.path.join(d, "assembly_after.dwb")
+        play(run, "save_after", ["CmdN;+;118", "File;+;" + e2e.win_path(d, "assembly_after.dwb")])
+        check(e2e.wait_for(lambda: os.path.exists(after), 60), "saveas: the assembly is written again")
+        time.sleep(1.0)
+        found = part_file(after, "--expect", "drawing")
+        if found:
+            links = [g for g in found["first"]["groups"] if g["kind"] == 4]
+            check(links and links[0]["file"].lower().endswith("part.dwb") and found["first"]["link_mode"] == 1,
+                  "switch: the assembly keeps its link: %r" % found["first"]["groups"])
+            check(found["first"]["colours"] == [SECOND_COLOUR],
+                  "switch: the assembly's box is the part drawing's: %r" % found["first"]["colours"])
 
         log = e2e.error_log(d)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
