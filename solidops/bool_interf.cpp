@@ -17,6 +17,7 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/mesh/sol_math.h"
 #include "solid3d/mesh/sol_create.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
@@ -705,6 +706,9 @@ void bool_interf_show(int beep)
 // A drawing's share of the interference state while another drawing is open.
 struct InterferenceContext {
     InterferenceState state;
+    SolidGroup* groups_head;   // the drawing's groups of solids
+    SolidGroup* groups_tail;
+    int32_t groups_last_number;
 };
 
 void* bool_interf_context(void* record, int direction)
@@ -714,6 +718,9 @@ void* bool_interf_context(void* record, int direction)
         if (!c) return nullptr;
         c->state = bool_interf;
         bool_interf = InterferenceState{};
+        c->groups_head = grp_head;
+        c->groups_tail = grp_tail;
+        c->groups_last_number = grp_last_number;
         return c;
     }
     InterferenceContext* c = (InterferenceContext*)record;
@@ -722,6 +729,9 @@ void* bool_interf_context(void* record, int direction)
     if (c) {
         bool_interf = c->state;
         c->state = InterferenceState{};
+        grp_head = c->groups_head;
+        grp_tail = c->groups_tail;
+        grp_last_number = c->groups_last_number;
     }
     return record;
 }

@@ -102,8 +102,9 @@ void sol_model_reset(int mode, int fresh_journal)
 {
     if (mode == 1) {
         empty_lists();
+        // The groups go with the solids: they belong to the drawing left.
         if (sol_host.ops_forget) sol_host.ops_forget();
-        else grp_head = grp_tail = nullptr, grp_last_number = 0;
+        grp_head = grp_tail = nullptr, grp_last_number = 0;
         v3d_history = nullptr;
         if (fresh_journal) {
             sol_undo_list = (UndoStep3D*)calloc(1, sizeof(UndoStep3D));

@@ -6,7 +6,7 @@ the rewritten section behind it, the trailer (alone or ending a trailing
 block) and what a shorter rewrite left behind.  Every count is checked
 against the bytes left; every section is walked record by record.
 
-    part_drawing_check.py FILE [--expect saved|new|rewritten] [--block N]
+    part_drawing_check.py FILE [--expect saved|new|rewritten|drawing] [--block N]
                                [--shorter] [--units mm|inch] [--json]
     part_drawing_check.py --manifest LIST --dir DIR
 
@@ -272,6 +272,7 @@ def check(data):
     first = walk_section(f)
     out["first"] = {k: first[k] for k in ("start", "end", "link_mode", "end_word", "groups")}
     out["first"]["solids"] = len(first["solids"])
+    out["first"]["colours"] = [x["colour"] for x in first["solids"]]
     if first["end_record"][0] != 0 or any(first["end_record"][1:29]) or first["end_record"][31]:
         raise Bad("the first section's end record holds more than its word at byte 120")
     tail = struct.unpack_from("<8i", data, len(data) - 32) if len(data) >= 32 else ()
@@ -323,6 +324,11 @@ def check(data):
 
 def expectations(found, expect, block, shorter, units):
     problems = []
+    if expect == "drawing":
+        # Any drawing never rewritten, an assembly too.
+        if found["kind"] == "rewritten":
+            problems.append("a rewritten part drawing, a drawing expected")
+        return problems
     if expect and found["kind"] != expect:
         problems.append("a %s part drawing, %s expected" % (found["kind"], expect))
     if found["kind"] == "rewritten":
