@@ -703,7 +703,8 @@ void bool_interf_show(int beep)
     drw_modified = modified;
 }
 
-// A drawing's share of the interference state while another drawing is open.
+// A drawing's share of the 3D operations' state while another drawing is
+// open: its interference state and its groups of solids.
 struct InterferenceContext {
     InterferenceState state;
     SolidGroup* groups_head;   // the drawing's groups of solids
