@@ -248,6 +248,12 @@ def open_show_save(run, d, name, empty_3d):
     shutil.copyfile(path, original)
     e2e.command("view2d", wait=1.0)
     e2e.play(d, "open_%s.mcr" % name[:-4], ["CmdN;+;119", "File;+;" + e2e.win_path(d, name)])
+    # The drawing is an assembly whose part drawing is not there: opening it
+    # lists that link as unreadable, and OK keeps the link as it was.
+    check(e2e.wait_for(lambda: e2e.windows_titled("Quorlin") >= 2, 60),
+          "%s: the unreadable part drawing is listed: %r %s" % (name, e2e.titles(), e2e.error_log(d)))
+    e2e.keys("Return")
+    e2e.wait_windows("Quorlin", 1)
     check(e2e.wait_for(lambda: e2e.window_geometry(name[:-4]) is not None, 60),
           "%s: the drawing opens: %r %s" % (name, e2e.titles(), e2e.error_log(d)))
     time.sleep(1.0)
