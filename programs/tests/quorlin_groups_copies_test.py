@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Identical copies of a solid in quorlin.exe on the test's own display.  A
 box is extruded; "solmove" selects it, '*' switches the move tool to copies
-joining the copies, x 150 shifts the box and Enter leaves an identical copy
-where it stood.  Two small tool boxes are extruded, one across the moved
-box, one across the copy.  "subtract" cuts the first tool from the moved
+joining the copies, x 110 shifts the box and Enter leaves an identical copy
+where it stood.  Three small tool boxes are extruded, one across the moved
+box, two across the copy.  "subtract" cuts the first tool from the moved
 box: the copy shows the same cut in its own place.  The drawing is saved
 and a copy of the file opened: it opens unchanged (no change mark in the
 title) and shows both cuts as saved; the second tool cut from the copy now
 shows on the moved box too, so the copies stayed one group through the
-file.  Solids are picked with the pointer (screenshots kept).
+file.  "unlinkcopy" takes the copy out of its group: a third tool cut from
+it leaves the moved box alone.  Solids are picked with the pointer
+(screenshots kept).
 
     quorlin_groups_copies_test.py
 """
@@ -103,11 +105,14 @@ def copies():
         # The box stands at x -100..0, y 0..40, and moved at x 10..110.  The
         # tools' outlines lie apart; their reference points place the first
         # across the upper side of the moved box (x 45..75, y 25..75), the
-        # second across the lower side of the copy (x -25..-10, y -20..10).
-        grp.rectangle(300, 170, 330, 220)
-        grp.rectangle(350, 170, 365, 200)
+        # second across the lower side of the copy (x -25..-10, y -20..10),
+        # the third across its upper side (x -80..-70, y 25..55).
+        tools = [((300, 170, 330, 220), (255, 145)), ((350, 170, 365, 200), (375, 190)),
+                 ((400, 170, 410, 200), (480, 145))]
+        for outline, _ in tools:
+            grp.rectangle(*outline)
         empty3d = grp.empty_wire_view("copies_")
-        boxed = grp.extrude(view, (80, 80), (210, 150), (200, 100), empty3d, area, "box")
+        boxed = grp.extrude(view, (80, 80), (210, 150), (200, 100), empty3d, area, "copies_box")
         check(differs(empty3d, boxed, area) > 20, "extrude: the box shows")
         found = e2e.edge_pixel(empty3d, boxed, area)
         check(found is not None and found[0] >= 10, "the box has a straight edge: %r" % (found,))
@@ -150,15 +155,17 @@ def copies():
         check(matched(copy_pixels, offset, moved_pixels) > 0.9 * len(copy_pixels),
               "solmove: the moved box is the copy shifted by %r" % (offset,))
 
-        one = grp.extrude(view, (290, 160), (340, 230), (255, 145), copied, area, "tool_one")
-        two = grp.extrude(view, (345, 160), (375, 215), (375, 190), one, area, "tool_two")
-        tool1_pixels = [p for p in changed(copied, one, area) if copied.px(*p) == empty3d.px(*p)]
-        tool2_pixels = [p for p in changed(one, two, area) if one.px(*p) == empty3d.px(*p)]
-        check(tool1_pixels and tool2_pixels, "extrude: both tools show (%d and %d pixels)"
-              % (len(tool1_pixels), len(tool2_pixels)))
-        if not (tool1_pixels and tool2_pixels):
+        tool_pixels, before = [], copied
+        for k, ((x0, y0, x1, y1), ref) in enumerate(tools):
+            after = grp.extrude(view, (x0 - 5, y0 - 5), (x1 + 5, y1 + 5), ref, before, area, "copies_tool_%d" % k)
+            tool_pixels.append([p for p in changed(before, after, area) if before.px(*p) == empty3d.px(*p)])
+            before = after
+        tooled = before
+        check(all(tool_pixels), "extrude: the tools show (%r pixels)" % [len(t) for t in tool_pixels])
+        if not all(tool_pixels):
             return
-        everything = copy_pixels + moved_pixels + tool1_pixels + tool2_pixels
+        tool1_pixels, tool2_pixels, tool3_pixels = tool_pixels
+        everything = copy_pixels + moved_pixels + tool1_pixels + tool2_pixels + tool3_pixels
 
         def apart(pixels, r=10):
             own = set(pixels)
@@ -166,33 +173,35 @@ def copies():
             return [p for p in pixels if far_from(p, rest, r)]
 
         copy_pick, moved_pick = apart(copy_pixels), apart(moved_pixels)
-        tool1_pick, tool2_pick = apart(tool1_pixels), apart(tool2_pixels)
-        check(copy_pick and moved_pick and tool1_pick and tool2_pick, "pick points on the four boxes: %r"
-              % [len(p) for p in (copy_pick, moved_pick, tool1_pick, tool2_pick)])
-        if not (copy_pick and moved_pick and tool1_pick and tool2_pick):
+        tool1_pick, tool2_pick, tool3_pick = (apart(t) for t in tool_pixels)
+        picks = (copy_pick, moved_pick, tool1_pick, tool2_pick, tool3_pick)
+        check(all(picks), "pick points on the five boxes: %r" % [len(p) for p in picks])
+        if not all(picks):
             return
         copy_box, moved_box = box_of(copy_pixels), box_of(moved_pixels)
 
         # The difference on the moved box: the copy takes the same cut.
-        cut = subtract(tool1_pick[len(tool1_pick) // 2], moved_pick[len(moved_pick) // 2], two, area, "cut")
-        first_cut = changed(two, cut, area)
+        cut = subtract(tool1_pick[len(tool1_pick) // 2], moved_pick[len(moved_pick) // 2], tooled, area, "cut")
+        first_cut = changed(tooled, cut, area)
         on_copy = inside(first_cut, copy_box)
-        check(gone(tool1_pick, two, cut) > len(tool1_pick) // 2,
+        check(gone(tool1_pick, tooled, cut) > len(tool1_pick) // 2,
               "subtract: the tool's edges outside the box are gone (%d of %d)"
-              % (gone(tool1_pick, two, cut), len(tool1_pick)))
+              % (gone(tool1_pick, tooled, cut), len(tool1_pick)))
         check(len(on_copy) > 20, "subtract: the copy shows a cut too (%d pixels)" % len(on_copy))
         # The copy's picture is the moved box's, but for where the other
-        # tool crosses the copy.
-        check(alike(picture(cut, copy_box, empty3d, tool2_pixels), offset, picture(cut, moved_box, empty3d)),
+        # tools cross the copy.
+        crossing = tool2_pixels + tool3_pixels
+        check(alike(picture(cut, copy_box, empty3d, crossing), offset, picture(cut, moved_box, empty3d)),
               "subtract: the copy shows the moved box's cut in its own place")
-        check(gone(tool2_pixels, two, cut) == 0, "subtract: the other tool stays")
+        check(gone(crossing, tooled, cut) == 0, "subtract: the other tools stay")
 
         # Saved, a copy of the file opened: unchanged, the cuts as saved.
         reopened = grp.save_and_open(run, "copies", cut, area, "copies_reopened")
         if not reopened:
             return
         check(differs(cut, reopened, area) == 0, "open: the box and its copy show cut as saved")
-        check(not grp.modified_title("copy"), "open: the drawing with its copy group opens unchanged: %r" % e2e.titles())
+        check(not grp.modified_title("copy"),
+              "open: the drawing with its copy group opens unchanged: %r" % e2e.titles())
 
         # The second tool cut from the copy: the moved box follows.
         target = [p for p in copy_pick if far_from(p, first_cut, 6)]
@@ -200,11 +209,31 @@ def copies():
         if not target:
             return
         second = subtract(tool2_pick[len(tool2_pick) // 2], target[len(target) // 2], reopened, area, "second_cut")
-        on_moved = inside(changed(reopened, second, area), moved_box)
+        second_cut = changed(reopened, second, area)
+        on_moved = inside(second_cut, moved_box)
         check(len(on_moved) > 20, "subtract after open: the moved box shows the copy's cut (%d pixels)"
               % len(on_moved))
-        check(alike(picture(second, copy_box, empty3d), offset, picture(second, moved_box, empty3d)),
+        check(alike(picture(second, copy_box, empty3d, tool3_pixels), offset, picture(second, moved_box, empty3d)),
               "subtract after open: the box and its copy show the same two cuts, each in its own place")
+
+        # "unlinkcopy" takes the copy out of its group: a third cut on it
+        # leaves the moved box as it is.
+        target = [p for p in target if far_from(p, second_cut, 6)]
+        check(target, "a pick point on the copy away from its cuts")
+        if not target:
+            return
+        e2e.command("unlinkcopy", wait=0.8)
+        e2e.click_at(*target[len(target) // 2], wait=0.6)
+        check(e2e.wait_windows("Question", 1), "unlinkcopy: the question opens")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Question", 0), "unlinkcopy: yes closes the question")
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        third = subtract(tool3_pick[len(tool3_pick) // 2], target[len(target) // 2], second, area, "third_cut")
+        third_cut = changed(second, third, area)
+        check(len(inside(third_cut, copy_box)) > 20, "subtract after unlinkcopy: the copy shows the cut (%d pixels)"
+              % len(inside(third_cut, copy_box)))
+        check(not inside(third_cut, moved_box), "subtract after unlinkcopy: the moved box stays as it was")
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)

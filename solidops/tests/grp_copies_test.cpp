@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/con_reader.h"
-
 #include "model2d/ent_store.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
