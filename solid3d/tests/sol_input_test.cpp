@@ -21,46 +21,12 @@
 #include "ui/ui_neighbours.h"
 #include "profile_build.h"
 #include "v3d_fixture.h"
+#include "v3d_script.h"
 
 using namespace solid_test;
 using namespace view_test;
 
 namespace {
-
-// Window pixels of a world point with the identity view and the window
-// (-5, -5)-(25, 25): 20 pixels a unit.
-int px_of(double x) { return (int)std::lround(20 * (x + 5)); }
-int row_of(double y) { return H - (int)std::lround(20 * (y + 5)); }
-
-struct Event {
-    int x, y, key;
-};
-std::deque<Event>& events()
-{
-    static std::deque<Event> q;
-    return q;
-}
-int scripted(int* x, int* y, int* key)
-{
-    if (events().empty()) {
-        *key = 27;   // a script that runs out ends the input
-        return 1;
-    }
-    Event e = events().front();
-    events().pop_front();
-    *x = e.x, *y = e.y, *key = e.key;
-    return e.key ? 1 : 3;
-}
-void at(double wx, double wy, int key = 0) { events().push_back({px_of(wx), row_of(wy), key}); }
-// The pointer moves there, then the key (a key alone at the same place
-// finds no new hover).
-void snap(double wx, double wy, int key)
-{
-    at(wx + 0.15, wy);
-    at(wx, wy);
-    at(wx, wy, key);
-}
-void key(int k) { events().push_back({5, 5, k}); }   // away from every solid
 
 SolidRecord* block(double x0, double y0, double side, double height = 10)
 {
