@@ -22,10 +22,10 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 
-extern int32_t lib_repr_level;
+extern int lib_repr_level;
 
 // The preferred level of new parts (until the insertion defines it).
-int32_t lib_repr_level = 1;
+int lib_repr_level = 1;
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Scripted pointer events for the 3D inputs on the off-screen drawing area
-// of v3d_fixture.h: the identity view and the window (-5, -5)-(25, 25), 20
-// pixels a unit.  Install scripted as v3d_input_source; a script that runs
-// out answers Esc.
+// Scripted pointer and key input of the 3D view for the tests: events at
+// world points of the identity view over the window (-5, -5)-(25, 25) of
+// v3d_fixture.h, 20 pixels a unit, handed out by scripted (install it as
+// v3d_input_source); a script that runs out ends the input with Esc.
 #pragma once
 #include <cmath>
 #include <deque>
@@ -24,7 +24,7 @@ inline std::deque<Event>& events()
 inline int scripted(int* x, int* y, int* key)
 {
     if (events().empty()) {
-        *key = 27;   // a script that runs out ends the input
+        *key = 27;
         return 1;
     }
     Event e = events().front();
