@@ -17,6 +17,7 @@
 #include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
 #include "files/commands/file_cmds.h"
+#include "mech/library/lib_place3d.h"
 #include "programs/cmd_standins.h"
 #include "programs/cmd_table.h"
 #include "model2d/lev_table.h"
@@ -94,6 +95,7 @@ static void connect_command_loop()
     sol_host.backup_suspend = &file_backup_suspend;
     bool_host_install();
     bool_pick_install();
+    lib_place_install();
     lib_repr_host_install();
 }
 

@@ -22,10 +22,6 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 
-extern int lib_repr_level;
-
-// The preferred level of new parts (until the insertion defines it).
-int lib_repr_level = 1;
 
 namespace {
 
