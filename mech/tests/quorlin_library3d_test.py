@@ -10,7 +10,8 @@ a redo brings it back, a second bearing is placed 120 beyond it.  The part dialo
 3D button (6683) puts a 6202-2RS in the place of both bearings picked: the
 copies stand where the bearings stood and one undo brings the bearings back.
 Command 393 switches every part to level 4 and back to level 1, and each
-undo brings back the level before.  Screenshots are kept.
+undo brings back the level before; with level 4 preferred the next bearing
+goes into the model at level 4.  Screenshots are kept.
 
     quorlin_library3d_test.py
 """
@@ -32,7 +33,7 @@ check = e2e.check
 ROWS, OK_3D, OK = 1, 5, 6
 # The representation dialog of command 393: the preferred levels, the
 # target levels, switch all, switch selected, OK, Back, Cancel.
-TARGET_LEVEL_4, SWITCH_ALL = 6, 7
+PREFERRED_LEVEL_4, TARGET_LEVEL_4, SWITCH_ALL, REPR_OK = 3, 6, 7, 9
 LEVEL_BITS = 0x3C
 
 
@@ -290,6 +291,19 @@ def session(s):
     s.shot("switch4_undone")
     undo4 = roots(s.save("switch4_undone"))
     check(sorted(x["id"] for x in undo4) == sorted(x["id"] for x in copies), "undo: level 1 again: %r" % undo4)
+
+    # Level 4 preferred: the next part goes into the model at level 4, the
+    # parts there stay as they are.
+    s.play("prefer4", ["CmdN;+;393", panel(PREFERRED_LEVEL_4, 1), panel(REPR_OK, 1)], 3)
+    s.insert(4, "6204-2RS", OK)
+    s.moved_along_x(120)
+    s.shot("preferred4")
+    now = roots(s.save("preferred4"))
+    new = [x for x in now if x["id"] not in {y["id"] for y in copies}]
+    check(len(new) == 1 and new[0]["level"] == 16 and sorted(new[0]["alternatives"]) == [4, 32],
+          "the new part at level 4, levels 1 and 8 stored: %r" % now)
+    check(sorted(x["id"] for x in now if x["level"] != 16) == sorted(x["id"] for x in copies),
+          "the parts there stay at level 1: %r" % now)
 
 
 def main():
