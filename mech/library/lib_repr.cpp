@@ -22,7 +22,6 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 
-
 namespace {
 
 // param_flags of a part-library root whose placement or representation the
@@ -315,6 +314,10 @@ void lib_repr_dialog(int mode)
     int action = 0;
     while (c.turn()) {
         const int item = c.item;
+        if (item < 0) {   // nothing fired (the first turn shows the form)
+            c.end_pass(back);
+            continue;
+        }
         if (item == cancel) {
             c.cancel();
             break;
@@ -329,7 +332,7 @@ void lib_repr_dialog(int mode)
             c.close();
             break;
         }
-        for (int i = 0; i < 3 && item >= 0; ++i) {
+        for (int i = 0; i < 3; ++i) {
             if (item == preferred[i]) {
                 dlg_switch_radio(c.form, item, &preferred_item);
                 preferred_index = i;

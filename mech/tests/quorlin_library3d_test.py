@@ -11,7 +11,9 @@ a redo brings it back, a second bearing is placed 120 beyond it.  The part dialo
 copies stand where the bearings stood and one undo brings the bearings back.
 Command 393 switches every part to level 4 and back to level 1, and each
 undo brings back the level before; with level 4 preferred the next bearing
-goes into the model at level 4.  Screenshots are kept.
+goes into the model at level 4, and with level 1 chosen from the part
+dialog's representation button the next one at level 1.  Screenshots are
+kept.
 
     quorlin_library3d_test.py
 """
@@ -30,10 +32,12 @@ check = e2e.check
 
 # The part dialog's answerable items in 3D: the row list, the three bore
 # buttons, the 3D button, OK.
-ROWS, OK_3D, OK = 1, 5, 6
+ROWS, OK_3D, OK, REPRESENTATION = 1, 5, 6, 7
 # The representation dialog of command 393: the preferred levels, the
 # target levels, switch all, switch selected, OK, Back, Cancel.
 PREFERRED_LEVEL_4, TARGET_LEVEL_4, SWITCH_ALL, REPR_OK = 3, 6, 7, 9
+# The same dialog from the part dialog: the preferred levels and OK.
+PREFERRED_LEVEL_1, PART_REPR_OK = 1, 4
 LEVEL_BITS = 0x3C
 
 
@@ -190,9 +194,9 @@ class Session:
         e2e.park_pointer()
         return e2e.Shot(os.path.join(WORK, "library3d_%s.png" % name))
 
-    def insert(self, row, text, button, records=()):
-        self.play("i" + text, ["CmdN;+;124", "File;+;" + win(LIBRARY), panel(ROWS, row, text),
-                                     panel(button, 1, ";")] + list(records), 6)
+    def insert(self, row, text, button, before=()):
+        self.play("i" + text, ["CmdN;+;124", "File;+;" + win(LIBRARY)] + list(before)
+                  + [panel(ROWS, row, text), panel(button, 1, ";")], 6)
 
     def moved_along_x(self, distance):
         """The move tool: a shift along x by the distance, Enter commits."""
@@ -304,6 +308,17 @@ def session(s):
           "the new part at level 4, levels 1 and 8 stored: %r" % now)
     check(sorted(x["id"] for x in now if x["level"] != 16) == sorted(x["id"] for x in copies),
           "the parts there stay at level 1: %r" % now)
+
+    # Level 1 preferred again from the part dialog's button, which offers
+    # no switch: the next part at level 1, the others as they were.
+    s.insert(4, "6204-2RS", OK, before=[panel(REPRESENTATION, 1), panel(PREFERRED_LEVEL_1, 1), panel(PART_REPR_OK, 1)])
+    s.moved_along_x(120)
+    s.shot("preferred1")
+    last = roots(s.save("preferred1"))
+    newest = [x for x in last if x["id"] not in {y["id"] for y in now}]
+    check(len(newest) == 1 and newest[0]["level"] == 4, "the next part at level 1: %r" % last)
+    check(sorted((x["id"], x["level"]) for x in last if x not in newest) == sorted((x["id"], x["level"]) for x in now),
+          "the parts there stay as they were: %r" % last)
 
 
 def main():
