@@ -123,8 +123,11 @@ int entries_of_step(int32_t step)
 }
 
 struct Repr : view_test::View {
+    // The drawing area of the tests that follow (the fixture takes 600 x 600).
+    int32_t kept_w = 0, kept_h = 0;
     void SetUp() override
     {
+        kept_w = view_px_w, kept_h = view_px_h;
         View::SetUp();
         grp_free_all();
         bool_host_install();
@@ -143,6 +146,7 @@ struct Repr : view_test::View {
         solid_test::free_all_solids();
         grp_free_all();
         View::TearDown();
+        view_set_area(kept_w, kept_h);
     }
     // One switch of one part inside an undo step of its own.
     void pick(SolidRecord* root, int code)
