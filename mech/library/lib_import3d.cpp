@@ -179,12 +179,15 @@ void add_temporary(EntityRecord* e, int marked)
     if (ent_add(0, 1, e) == 0 && ent_list_head) ent_list_head->sel_tag = (int16_t)marked;
 }
 
-// The contour entities of number; the number added.  A polyline longer
-// than one entity holds goes in pieces that share their end points.
+// The contour entities of number; the number added.  A point repeating
+// the one before it is left out (the profile takes no segment of no
+// length), and a polyline longer than one entity holds goes in pieces
+// that share their end points.
 int add_contour(const PartNode3D* nodes, int32_t number)
 {
     int added = 0;
     EntityRecord e;
+    std::vector<double> xy;
     for (const PartNode3D* n = nodes; n; n = n->next) {
         if ((n->kind != LIB3D_POLYLINE && n->kind != LIB3D_ARC) || n->ints[0] != number) continue;
         if (n->kind == LIB3D_ARC) {
@@ -196,15 +199,23 @@ int add_contour(const PartNode3D* nodes, int32_t number)
             added++;
             continue;
         }
-        const int per = ENT_MAX_REALS / 2;
-        for (int32_t from = 0; from + 1 < n->ints[1]; from += per - 1) {
-            int32_t count = n->ints[1] - from < per ? n->ints[1] - from : per;
+        xy.clear();
+        for (int32_t i = 0; i < n->ints[1]; i++) {
+            const double x = n->reals[2 * i], y = n->reals[2 * i + 1];
+            const size_t k = xy.size();
+            if (k && std::fabs(x - xy[k - 2]) <= geo_tol_point && std::fabs(y - xy[k - 1]) <= geo_tol_point) continue;
+            xy.push_back(x);
+            xy.push_back(y);
+        }
+        const int32_t points = (int32_t)xy.size() / 2, per = ENT_MAX_REALS / 2 - 1;
+        for (int32_t from = 0; from + 1 < points; from += per - 1) {
+            const int32_t count = points - from < per ? points - from : per;
             memset(&e, 0, sizeof e);
             e.type = ENT_LINE;
             e.n_ints = 2;
             e.ints[0] = (int16_t)count;
             e.n_reals = (int16_t)(2 * count);
-            memcpy(e.reals, n->reals + 2 * from, 2 * count * sizeof(double));
+            memcpy(e.reals, xy.data() + 2 * from, 2 * count * sizeof(double));
             add_temporary(&e, 1);
             added++;
         }

@@ -42,6 +42,7 @@ namespace {
 using solid_test::messages;
 
 const double quarter_turn = 1.5707963267948966;
+const double M_PI_ = 2 * quarter_turn;
 
 // "tmp1.fbw" of solid records, kept in the order a part program makes them
 // and written newest first.
@@ -358,6 +359,38 @@ TEST_F(Import3D, ASingleLevelPartCarriesNoLevelDataAndKeepsTheFormsTexts)
 }
 
 // ------------------------------------------------------------ one level
+
+// Contours come in pieces, may repeat a point and may be longer than one
+// entity holds: each makes its solid.
+TEST_F(Import3D, ContoursAsPartProgramsWriteThem)
+{
+    std::vector<double> round;
+    for (int i = 0; i <= 600; i++)
+        round.insert(round.end(), {10 * std::cos(i * 2 * M_PI_ / 600), 10 * std::sin(i * 2 * M_PI_ / 600)});
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> polylines;
+        std::vector<std::vector<double>> arcs;
+    } cases[] = {
+        {"in two pieces", {{0, 0, 4, 0, 4, 4}, {4, 4, 0, 4, 0, 0}}, {}},
+        {"with repeated points", {{0, 0, 4, 0, 4, 0, 4, 4}, {4, 4, 0, 4, 0, 4.0005, 0, 0, 0, 0}}, {}},
+        {"of 601 points", {round}, {}},
+        {"of lines and arcs", {{0, 0, 4, 0}, {4, 2, 0, 2}}, {{4, 1, 1, -90, 90}, {0, 1, 1, 90, 270}}},
+    };
+    for (const Case& c : cases) {
+        Part3D p(1);
+        for (const auto& xy : c.polylines) p.add(1, 1, {3, (int32_t)xy.size() / 2}, xy);
+        for (const auto& a : c.arcs) p.add(2, 1, {3}, a);
+        p.add(3, 1, {1, SOL_KIND_EXTRUDE, 3, 1}, {2});
+        messages().clear();
+        SolidRecord* r = insert(p);
+        ASSERT_NE(r, nullptr) << c.what << (messages().empty() ? "" : ": " + messages()[0]);
+        EXPECT_TRUE(messages().empty()) << c.what;
+        EXPECT_GT(r->vertex_count, 0) << c.what;
+        free_all();
+    }
+}
+
 
 TEST_F(Import3D, TwoPlainSolidsBecomeOneCombinationRootedInTheOlder)
 {

@@ -9,6 +9,13 @@
 // point, the expanded name and the library's attributes, and must leave no
 // "tmp0.fbw" or "tmp1.fbw" behind.
 //
+// The libraries whose programs make solids also insert their first,
+// middle and last rows in 3D: the dialog of the 3D view, the program run
+// in the 3D mode, its solid records read, then inserted and confirmed in
+// the move tool.  Each must give exactly one new root whose level bits and
+// stored levels are those the file built, with every vertex and frame
+// point finite, and leave no "tmp0.fbw" or "tmp1.fbw" behind.
+//
 // With LIB_ROWS_PICTURES naming a folder the program makes the libraries'
 // pictures instead: each library's middle row inserted the same way and the
 // drawing written there as "<library>.dwb" (the build's part_pictures).
@@ -17,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,20 +34,28 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/attributes/attr_form.h"
 #include "catalog/tests/cat_play.h"
 #include "command/tests/inp_fixture.h"
+#include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "files/formats/dwb_file.h"
 #include "mech/library/lib_dialog.h"
 #include "mech/library/lib_file.h"
+#include "mech/library/lib_import3d.h"
 #include "mech/library/lib_insert.h"
 #include "mech/library/lib_run.h"
 #include "mech/tests/lib_fixture.h"
 #include "model2d/ent_model.h"
 #include "model2d/scr_font.h"
+#include "model2d/v3d_values.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_undo.h"
 
 namespace {
 
@@ -47,6 +63,29 @@ namespace {
 // with the factor they need and why.  None does so far; a library in
 // inches is measured in the drawing's millimetres.
 const std::map<std::string, double> kExtentFactor = {};
+
+// Rows whose 3D insertion is refused today, and why.  The insertion must
+// then refuse them whole (message 5947, nothing left in the model); a row
+// that starts to insert fails the test until it is taken off the list.
+// The Boolean operations refuse a cut of one of the part's levels (mostly
+// the chamfer of a hexagon or a head by a cone):
+const std::set<std::pair<std::string, std::string>> kBooleanRefused = {
+    {"din1587", "M10"}, {"din1587", "M24"}, {"din1587", "M4"}, {"din6331", "M6"}, {"din6885e", "8x7"},
+    {"din86", "M10"}, {"din86", "M3"}, {"din86", "M6"}, {"eyeplate", "M12"}, {"eyeplate", "M24"}, {"eyeplate", "M6"},
+    {"iso1207", "M1.6"}, {"iso1207", "M10"}, {"iso1207", "M4"}, {"iso4017x", "M12"}, {"iso4017x", "M36"},
+    {"iso4017x", "M4"}, {"iso4026", "M20"}, {"iso4026", "M8"}, {"iso4027", "M20"}, {"iso4027", "M8"},
+    {"iso4028", "M20"}, {"iso4028", "M8"}, {"iso4032", "M1.6"}, {"iso4032w", "M12"}, {"iso4032w", "M3"},
+    {"iso4032w", "M36"}, {"iso4035", "M1.6"}, {"iso4035", "M12"}, {"iso4035", "M64"}, {"iso4162", "M10"},
+    {"iso4162", "M16"}, {"iso4162", "M5"}, {"iso4762", "M1.6"}, {"iso4762", "M36"}, {"iso4762", "M8"},
+    {"iso4762n", "M12"}, {"iso4762n", "M3"}, {"iso4762n", "M36"},
+};
+// The part programs' contours of these rows are refused by the profile:
+// a shield drawn as two contours of one solid of revolution, or contours
+// that touch:
+const std::set<std::pair<std::string, std::string>> kContourRefused = {
+    {"din630", "1320"}, {"din630b", "1320"}, {"iso15-2zf", "6200-2ZF"}, {"iso15-f", "6200-F"},
+    {"iso15-nrf", "6200-NRF"}, {"iso15-zf", "6200-ZF"}, {"iso15-zn", "6200-ZN"}, {"iso15-znr", "6200-ZNR"},
+};
 
 std::string env_dir(const char* name)
 {
@@ -155,21 +194,183 @@ protected:
         std::vector<int> group_first;
         int ok = 0, cancel = 0;
     };
-    static Numbers numbers(const PartLibrary* lib)
+    // In the 3D view the 3D-typed values are fields too, the groups shown
+    // only in 2D are left out, and the 3D placing button comes first.
+    static Numbers numbers(const PartLibrary* lib, bool in_3d = false)
     {
         Numbers n;
         int next = 2;
         for (const PartVar& v : lib->vars)
             if (v.type == PARTVAR_CHOICE) n.lists.push_back(next++);
         for (const PartVar& v : lib->vars)
-            if (v.type == PARTVAR_TYPED) n.fields.push_back(next++);
+            if (v.type == PARTVAR_TYPED || (in_3d && v.type == PARTVAR_TYPED_3D)) n.fields.push_back(next++);
         for (const PartOptionList& g : lib->groups) {
             n.group_first.push_back(next);
-            next += (int)g.items.size();
+            if (!(in_3d && (g.flags & 1))) next += (int)g.items.size();
         }
-        n.ok = next;
-        n.cancel = next + 2;
+        n.ok = in_3d ? next + 1 : next;
+        n.cancel = in_3d ? next + 3 : next + 2;
         return n;
+    }
+
+    // The dialog for one row answered with the first value of each list,
+    // the library's typed values, option item `item` of group `group` when
+    // group >= 0, and OK; 0 when it did not confirm.
+    int answer_dialog(const LibraryEntry& e, const std::string& where, const char* path, PartLibrary* lib, int row,
+                      int group, int item, bool in_3d, uint8_t** tmp0, AttributeForm** form, int* size)
+    {
+        const Numbers num = numbers(lib, in_3d);
+        dlg_macro_source_clear();
+        // The real pointer rests on the drawing area, away from the dialog
+        // and its buttons, so that no hint opens and closes under it.
+        point_at(100, 50);
+        Answer(lib->rows[(size_t)row].s).add(num.rows);
+        for (int list : num.lists) Answer().add(list, 0);
+        if (group >= 0) Answer().add(num.group_first[(size_t)group] + item, 1);
+        Answer ok;
+        size_t f = 0;
+        for (const PartVar& v : lib->vars) {
+            if (!(v.type == PARTVAR_TYPED || (in_3d && v.type == PARTVAR_TYPED_3D))) continue;
+            auto t = e.typed.find(v.name);
+            if (t == e.typed.end()) {
+                ADD_FAILURE() << where << ": no typed value for " << v.name;
+                return 0;
+            }
+            ok.field(num.fields[f++], t->second.c_str());
+        }
+        ok.add(num.ok);
+        // Should the dialog not close, a message is acknowledged and the
+        // dialog cancelled, so that the failure shows instead of a wait.
+        play_message_ack();
+        Answer().add(num.cancel);
+        dlg_macro_source_play();
+        sys_go_on = 1;
+        inp_break = inp_back = 0;
+        int confirmed = lib_part_dialog(path, lib, tmp0, form, size, 1);
+        dlg_macro_source_clear();
+        return confirmed;
+    }
+
+    static int enter_then_esc(int* x, int* y, int* key)
+    {
+        static int calls = 0;
+        *x = *y = 5;
+        *key = calls++ == 0 ? 13 : 27;
+        if (*key == 27) calls = 0;
+        return 1;
+    }
+
+    // One row in 3D (see the top); false when the program made no solids.
+    bool insert_row_3d(const LibraryEntry& e, const char* path, int row)
+    {
+        PartLibrary* lib = nullptr;
+        char msg[LIB_MSG_SIZE] = "";
+        EXPECT_EQ(lib_read_library_quiet(path, &lib, 1, msg), 0) << e.name << ": " << msg;
+        if (!lib) return false;
+        const std::string where = e.name + " row " + lib->rows[(size_t)row].s + " in 3D";
+        uint8_t* tmp0 = nullptr;
+        AttributeForm* form = nullptr;
+        int size = 0;
+        v3d_active = 1;
+        if (!answer_dialog(e, where, path, lib, row, -1, 0, true, &tmp0, &form, &size)) {
+            v3d_active = 0;
+            ADD_FAILURE() << where << ": the dialog did not confirm";
+            lib_free_library(lib, tmp0, form);
+            return false;
+        }
+        FILE* f = fopen("tmp0.fbw", "wb");
+        bool written = f && fwrite(tmp0, 1, (size_t)size, f) == (size_t)size;
+        if (f) fclose(f);
+        char program[260];
+        EXPECT_TRUE(written) << where;
+        EXPECT_TRUE(lib_program_path(lib->program, program, sizeof program)) << where;
+        EXPECT_EQ(lib_start_program(program), 0) << where;
+        _unlink("tmp0.fbw");
+        int32_t flags = 0;
+        PartNode3D* nodes = nullptr;
+        EXPECT_EQ(lib_read_tmp1_3d("tmp1.fbw", &flags, &nodes), 0) << where;
+        std::set<int> levels;
+        for (PartNode3D* n = nodes; n; n = n->next)
+            if (n->kind == LIB3D_SOLID) levels.insert(n->level);
+        lib_nodes_free(nodes);
+        if (levels.empty()) {
+            _unlink("tmp1.fbw");
+            v3d_active = 0;
+            lib_free_library(lib, tmp0, form);
+            return false;
+        }
+        const int chosen = lib_choose_level(flags);
+        // What the insertion would show goes to the test instead of a box.
+        static std::vector<std::string> shown;
+        shown.clear();
+        sol_host.message = [](const char* text, int) { shown.push_back(text); };
+        v3d_input_source = enter_then_esc;
+        sys_go_on = 1;
+        lib_import_3d(form, lib->units, 0);
+        v3d_input_source = nullptr;
+        sol_host.message = nullptr;
+        v3d_active = 0;
+        const std::pair<std::string, std::string> key = {e.name, lib->rows[(size_t)row].s};
+        lib_free_library(lib, tmp0, form);
+        EXPECT_FALSE(exists("tmp1.fbw")) << where;
+        if (kBooleanRefused.count(key) || kContourRefused.count(key)) {
+            const bool refused = !shown.empty() && shown.back() == msg_text(MSG(5947));
+            EXPECT_TRUE(refused) << where << ": inserts now, take it off the list of refused rows";
+            EXPECT_EQ(sol_list_head, nullptr) << where;
+            clear_model();
+            return true;
+        }
+        for (const std::string& m : shown) ADD_FAILURE() << where << ": " << m;
+        std::vector<SolidRecord*> roots;
+        bool finite = true;
+        auto check = [&](const SolidRecord* s) {
+            for (int i = 0; i < s->vertex_count && s->vertices; i++)
+                finite = finite && std::isfinite(s->vertices[i].x) && std::isfinite(s->vertices[i].y) &&
+                         std::isfinite(s->vertices[i].z);
+            for (int i = 0; i < s->frame_point_count && s->frame_points; i++)
+                finite = finite && std::isfinite(s->frame_points[i].x) && std::isfinite(s->frame_points[i].y) &&
+                         std::isfinite(s->frame_points[i].z);
+        };
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            if (s->root == s) roots.push_back(s);
+            check(s);
+        }
+        EXPECT_EQ(roots.size(), 1u) << where;
+        if (roots.size() == 1) {
+            SolidRecord* r = roots[0];
+            auto bit = [](int level) { return level == 1 ? 4 : level == 2 ? 8 : level == 4 ? 16 : 32; };
+            std::vector<int> up, down, want_up, want_down;
+            for (int level : levels) {
+                if (level > chosen) want_up.push_back(level);
+                if (level < chosen) want_down.insert(want_down.begin(), level);
+            }
+            for (int way = 0; way < 2 && r->variants; way++)
+                for (SolidRecord* v = r->variants->chain[way]; v; v = v->variants ? v->variants->next : nullptr) {
+                    int level = 0;
+                    for (int l : {1, 2, 4, 8})
+                        if ((v->solid_flags & SOL_FL_VARIANT_BITS) == bit(l)) level = l;
+                    (way == 0 ? up : down).push_back(level);
+                    for (SolidRecord* p = v; p; p = p->next_part) check(p);
+                }
+            EXPECT_EQ(r->solid_flags & SOL_FL_VARIANT_BITS, levels.size() > 1 ? bit(chosen) : 0) << where;
+            EXPECT_EQ(up, want_up) << where;
+            EXPECT_EQ(down, want_down) << where;
+        }
+        EXPECT_TRUE(finite) << where;
+        clear_model();
+        return true;
+    }
+
+    static void clear_model()
+    {
+        sol_undo_record(3, 0, nullptr);
+        while (sol_list_head) sol_remove(sol_list_head, 1);
+        while (sol_deleted_head) {
+            SolidRecord* s = sol_deleted_head;
+            sol_deleted_head = s->next;
+            sol_remove(s, 3);
+        }
+        sol_list_tail = sol_deleted_tail = nullptr;
     }
 
     // One row through the dialog, the launcher and the placement; option
@@ -183,36 +384,10 @@ protected:
         ASSERT_EQ(lib_read_library_quiet(path, &lib, 1, msg), 0) << e.name << ": " << msg;
         const std::string where = e.name + " row " + lib->rows[(size_t)row].s +
                                   (group >= 0 ? " option " + std::to_string(group) + "/" + std::to_string(item) : "");
-        const Numbers num = numbers(lib);
-        dlg_macro_source_clear();
-        // The real pointer rests on the drawing area, away from the dialog
-        // and its buttons, so that no hint opens and closes under it.
-        point_at(100, 50);
-        Answer(lib->rows[(size_t)row].s).add(num.rows);
-        for (int list : num.lists) Answer().add(list, 0);
-        if (group >= 0) Answer().add(num.group_first[(size_t)group] + item, 1);
-        Answer ok;
-        size_t f = 0;
-        for (const PartVar& v : lib->vars) {
-            if (v.type != PARTVAR_TYPED) continue;
-            auto t = e.typed.find(v.name);
-            ASSERT_NE(t, e.typed.end()) << where << ": no typed value for " << v.name;
-            ok.field(num.fields[f++], t->second.c_str());
-        }
-        ok.add(num.ok);
-        // Should the dialog not close, a message is acknowledged and the
-        // dialog cancelled, so that the failure shows instead of a wait.
-        play_message_ack();
-        Answer().add(num.cancel);
-        dlg_macro_source_play();
         uint8_t* tmp0 = nullptr;
         AttributeForm* form = nullptr;
         int size = 0;
-        sys_go_on = 1;
-        inp_break = inp_back = 0;
-        int confirmed = lib_part_dialog(path, lib, &tmp0, &form, &size, 1);
-        dlg_macro_source_clear();
-        if (!confirmed) {
+        if (!answer_dialog(e, where, path, lib, row, group, item, false, &tmp0, &form, &size)) {
             ADD_FAILURE() << where << ": the dialog did not confirm";
             lib_free_library(lib, tmp0, form);
             return;
@@ -308,7 +483,7 @@ TEST_F(LibRows, EveryRowOfEveryLibraryIsInserted)
     const char* pictures = getenv("LIB_ROWS_PICTURES");
     if (pictures && !*pictures) pictures = nullptr;
     std::set<std::string> programs;
-    int rows = 0, taken = 0;
+    int rows = 0, taken = 0, solid_libraries = 0;
     for (size_t li = 0; li < libs.size(); li++) {
         const LibraryEntry& e = libs[li];
         if ((int)(li % (size_t)shards) != shard) continue;
@@ -338,9 +513,14 @@ TEST_F(LibRows, EveryRowOfEveryLibraryIsInserted)
                     for (int i = 1; i < items[g]; i++) insert_row(e, path.c_str(), r, (int)g, i);
         }
         rows += count;
+        if (insert_row_3d(e, path.c_str(), 0)) {
+            solid_libraries++;
+            for (int r : std::set<int>{count / 2, count - 1})
+                if (r > 0) insert_row_3d(e, path.c_str(), r);
+        }
     }
-    printf("%d libraries of %d programs, %d rows, %d insertions (%d given again)\n", taken, (int)programs.size(),
-           rows, insertions, retried);
+    printf("%d libraries of %d programs, %d rows, %d insertions (%d given again), %d libraries with solids\n",
+           taken, (int)programs.size(), rows, insertions, retried, solid_libraries);
 }
 
 }  // namespace
