@@ -24,6 +24,7 @@
 #include "command/inp_point.h"
 #include "command/lev_dialogs.h"
 #include "files/formats/file_settings.h"
+#include "mech/library/lib_repr.h"
 #include "ui/cfgdlg.h"
 #include "ui/prompt.h"
 #include "programs/edit_host.h"
@@ -97,6 +98,7 @@ static void connect_command_loop()
     link_host_install();
     bool_pick_install();
     lib_place_install();
+    lib_repr_host_install();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)

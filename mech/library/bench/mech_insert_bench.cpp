@@ -7,6 +7,14 @@
 // files removed; for hexnut01 (front view) and for bearing2row02 in the view
 // that draws most.  Each insertion's ratio to the bare start follows; the
 // target is a ratio of at most 1.5.  Runs on the test program's screen.
+//
+// mech_insert_bench RUNS RUNS_3D BEARINGS: beside them, over RUNS_3D runs
+// (50 when not given), the mean time of ballbearing10 with 25 balls
+// inserted into the 3D model (its three levels built, the move tool
+// confirmed at once) and of the same part inserted in 2D; then, with
+// BEARINGS such bearings (500 when not given), the time of a switch of every
+// part (command 393, action 1) to level 4 and of the one back to level 1.
+// Printed figures, no target.
 #include <io.h>
 #include <windows.h>
 
@@ -27,10 +35,22 @@
 #include "mech/tests/lib_fixture.h"
 #include "model2d/ent_model.h"
 #include "model2d/scr_font.h"
+#include "model2d/v3d_values.h"
+#include "mech/library/lib_import3d.h"
+#include "mech/library/lib_place3d.h"
+#include "mech/library/lib_repr.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/model/sol_groups.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_undo.h"
+#include "solidops/bool_copy.h"
+#include "solidops/bool_tree.h"
 
 namespace {
 
 int g_runs = 200;
+int g_runs_3d = 50;
+int g_bearings = 500;
 
 std::string bin_path(const std::string& rel)
 {
@@ -41,13 +61,14 @@ std::string bin_path(const std::string& rel)
     return p;
 }
 
-std::vector<uint8_t> tmp0_block(const std::vector<double>& values, int code)
+// The part's input block; mode 3 asks for the solids of the 3D view.
+std::vector<uint8_t> tmp0_block(const std::vector<double>& values, int code, int mode = 2)
 {
     std::vector<uint8_t> b;
     auto i32 = [&](int32_t v) {
         for (int i = 0; i < 4; i++) b.push_back((uint8_t)((uint32_t)v >> (8 * i)));
     };
-    i32(-1), i32(2), i32((int32_t)values.size()), i32(1);
+    i32(-1), i32(mode), i32((int32_t)values.size()), i32(1);
     for (double v : values) {
         uint64_t u;
         memcpy(&u, &v, 8);
@@ -167,11 +188,123 @@ TEST_F(InsertBench, Timings)
     printf("target: every ratio at most 1.5\n");
 }
 
+// The move tool of a 3D insertion answered with Enter, then Esc: the part
+// stays where it was built.
+int g_answers = 0;
+int confirm_at_once(int* x, int* y, int* key)
+{
+    *x = *y = 5;
+    *key = g_answers++ == 0 ? 13 : 27;
+    return 1;
+}
+
+void clear_solids()
+{
+    sol_undo_record(3, 0, nullptr);
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+    sol_undo_free_deleted();
+    grp_free_all();
+}
+
+int roots_with_levels()
+{
+    int n = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) n += s->root == s && s->variants != nullptr;
+    return n;
+}
+
+class InsertBench3D : public InsertBench {
+protected:
+    void SetUp() override
+    {
+        InsertBench::SetUp();
+        bool_host_install();
+        lib_place_install();
+        lib_repr_host_install();
+        sol_int_scale = 10000;
+        lib_repr_level = 1;
+        clear_solids();
+    }
+    void TearDown() override
+    {
+        v3d_input_source = nullptr;
+        v3d_active = 0;
+        clear_solids();
+        InsertBench::TearDown();
+    }
+    // One insertion into the 3D model; the roots in the model with stored
+    // levels afterwards.
+    int insert_3d(const std::vector<uint8_t>& tmp0)
+    {
+        snprintf(sys_part_dir, sizeof sys_part_dir, "%s\\", bin_path("partprog\\ballbearings2").c_str());
+        PartLibrary lib{};
+        snprintf(lib.program, sizeof lib.program, "ballbearing10");
+        AttributeForm form{};
+        snprintf(form.name, sizeof form.name, "ballbearing10");
+        v3d_active = 1;
+        v3d_input_source = confirm_at_once;
+        g_answers = 0;
+        sys_go_on = 1;
+        inp_break = inp_back = 0;
+        lib_run_request(&lib, tmp0.data(), (int)tmp0.size(), &form);
+        v3d_input_source = nullptr;
+        v3d_active = 0;
+        return roots_with_levels();
+    }
+};
+
+TEST_F(InsertBench3D, Timings)
+{
+    // A thin section: 25 balls, the most the program places.
+    const std::vector<double> thin = {100, 125, 16, 1, 104.625, 120.375, 0, 0, 0, 0, 0, 0,
+                                      107.4, 117.6, 0.5, 122.6, 130.7, 1.35, 1.12, 3.3};
+    const std::vector<uint8_t> in = tmp0_block(thin, 0), in_3d = tmp0_block(thin, 0, 3);
+    double flat = 0, solid = 0;
+    for (int i = 0; i < g_runs_3d; i++) {
+        flat += insert_once("ballbearings2", "ballbearing10", in);
+        double t0 = now_ms();
+        int roots = insert_3d(in_3d);
+        solid += now_ms() - t0;
+        ASSERT_EQ(roots, 1) << "run " << i;
+        SolidRecord* root = sol_list_head->root;
+        EXPECT_EQ(root->solid_flags & SOL_FL_VARIANT_BITS, 4);
+        clear_solids();
+    }
+    printf("ballbearing10, 25 balls, runs %d\n", g_runs_3d);
+    printf("  2D insertion              %8.2f ms\n", flat / g_runs_3d);
+    printf("  3D insertion, 3 levels    %8.2f ms\n", solid / g_runs_3d);
+
+    // The bearings: one inserted, the others copies of it with its levels.
+    ASSERT_EQ(insert_3d(in_3d), 1);
+    SolidRecord* first = sol_list_head->root;
+    for (int i = 1; i < g_bearings; i++) ASSERT_NE(bool_copy_solid(first, 0, 64), nullptr);
+    ASSERT_EQ(roots_with_levels(), g_bearings);
+    // To level 4 and back to level 1.
+    double took[2] = {};
+    for (int i = 0; i < 2; i++) {
+        sys_go_on = 1;
+        double t0 = now_ms();
+        lib_switch_variants(1, i == 0 ? 2 : 0);
+        took[i] = now_ms() - t0;
+        // Copies keep no level bits of their own root: the level 4 roots
+        // are counted.
+        int at_4 = 0;
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            at_4 += s->root == s && (s->solid_flags & SOL_FL_VARIANT_BITS) == 16;
+        EXPECT_EQ(at_4, i == 0 ? g_bearings : 0) << "switch " << i;
+        EXPECT_EQ(roots_with_levels(), g_bearings) << "switch " << i;
+    }
+    printf("switch of all parts (393, action 1), %d bearings: to level 4 %8.2f ms, back to level 1 %8.2f ms\n",
+           g_bearings, took[0], took[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc > 1 && atoi(argv[1]) > 0) g_runs = atoi(argv[1]);
+    if (argc > 2 && atoi(argv[2]) > 0) g_runs_3d = atoi(argv[2]);
+    if (argc > 3 && atoi(argv[3]) > 0) g_bearings = atoi(argv[3]);
     return RUN_ALL_TESTS();
 }
