@@ -513,6 +513,8 @@ void place_replacing(SolidRecord* result)
             SolidRecord* copy = bool_copy_solid(result, 0, 64);
             if (!copy) continue;
             attr_copy_list(copy, result);
+            // The copy stands at the result's level, its stored levels with it.
+            copy->solid_flags = (copy->solid_flags & ~SOL_FL_VARIANT_BITS) | (result->solid_flags & SOL_FL_VARIANT_BITS);
             lib_place_like(copy, target);
             SolidRecord* chain = target;
             while (chain) {

@@ -727,6 +727,7 @@ TEST_F(Replace, SelectedSolidsAndTheirLiveCopiesGiveWayToPlacedCopiesOfThePart)
         }
         EXPECT_DOUBLE_EQ(s->profile_params.extent, 7);
         EXPECT_EQ(s->state_flags & (SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE), 0);
+        EXPECT_EQ(s->solid_flags & SOL_FL_VARIANT_BITS, 8) << "the copy shows the level it stands at";
         ASSERT_NE(s->variants, nullptr);   // the stored level goes with each copy
         ASSERT_NE(s->variants->chain[1], nullptr);
         EXPECT_DOUBLE_EQ(s->variants->chain[1]->profile_params.extent, 9);

@@ -185,4 +185,16 @@ inline void free_solid(SolidRecord* s)
     if (s) sol_remove(s, 3);
 }
 
+// The extent in x of a solid's profile.
+inline double width_of(const SolidRecord* s)
+{
+    double lo = 1e300, hi = -1e300;
+    for (const ProfileElement* e = s->profile_elems; e; e = e->next)
+        for (int i = 0; e->points && i < e->n_points; ++i) {
+            lo = e->points[i].x < lo ? e->points[i].x : lo;
+            hi = e->points[i].x > hi ? e->points[i].x : hi;
+        }
+    return hi - lo;
+}
+
 }  // namespace solid_test

@@ -53,16 +53,7 @@ SolidRecord* add_box(double x, double w)
     return s;
 }
 
-double width_of(const SolidRecord* s)
-{
-    double lo = 1e300, hi = -1e300;
-    for (const ProfileElement* e = s->profile_elems; e; e = e->next)
-        for (int i = 0; e->points && i < e->n_points; ++i) {
-            lo = std::min(lo, e->points[i].x);
-            hi = std::max(hi, e->points[i].x);
-        }
-    return hi - lo;
-}
+using solid_test::width_of;
 
 void fresh_drawing()
 {
