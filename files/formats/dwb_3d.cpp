@@ -336,7 +336,7 @@ struct Reader {
     SolidRecord* top;                             // the solid the chains and attributes belong to
     SolidRecord* alt_first;                       // first part of the alternative being read
     SolidRecord* alt_last;
-    SolidRecord* alt_prev;                        // the alternative before it
+    int alt_dropped;                              // the alternative being read could not be kept
     int32_t end_word;
     int added;
 };
@@ -747,6 +747,26 @@ void on_profile_entity(void* ctx, const Dwb3dProfileEntity* e)
         rd->profile_entities[e->id] = {e->type, e->reals};
 }
 
+// Hangs the root of an alternative in its direction from top: up when its
+// level lies above top's, down when below, each chain running away from top
+// one level after the other.  The file holds the up chain and then the down
+// chain without a mark between them, so the levels alone tell them apart; an
+// alternative without a level to compare goes up behind those read before.
+void hang_alternative(SolidRecord* top, SolidRecord* alt)
+{
+    const int32_t own = top->solid_flags & SOL_FL_VARIANT_BITS, level = alt->solid_flags & SOL_FL_VARIANT_BITS;
+    const int down = own && level && level < own;
+    auto farther = [&](const SolidRecord* s) {
+        const int32_t l = s->solid_flags & SOL_FL_VARIANT_BITS;
+        return own && level && l && (down ? l < level : l > level);
+    };
+    SolidRecord** at = &top->variants->chain[down];
+    while (*at && !farther(*at))
+        at = &(*at)->variants->next;
+    alt->variants->next = *at;
+    *at = alt;
+}
+
 void on_solid(void* ctx, const Dwb3dSolid* f, int part)
 {
     Reader* rd = (Reader*)ctx;
@@ -754,7 +774,8 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
         return;
     if (!part) {
         rd->top = nullptr;
-        rd->alt_first = rd->alt_last = rd->alt_prev = nullptr;
+        rd->alt_first = rd->alt_last = nullptr;
+        rd->alt_dropped = 0;
         SolidRecord* s = build_solid(rd, f, 0);
         if (!s)
             return;
@@ -774,7 +795,7 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
         rd->top = s;
         return;
     }
-    if (!rd->top)
+    if (!rd->top || rd->alt_dropped)
         return;
     SolidRecord* p = build_solid(rd, f, 1);
     if (!p)
@@ -787,11 +808,12 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
         return;
     }
     if (!rd->alt_first) {
-        p->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
-        if (rd->alt_prev && rd->alt_prev->variants)
-            rd->alt_prev->variants->next = p;
-        else
-            top->variants->chain[0] = p;
+        if (!(p->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants)))) {
+            sol_remove(p, 3);
+            rd->alt_dropped = 1;
+            return;
+        }
+        hang_alternative(top, p);
         rd->alt_first = rd->alt_last = p;
     } else {
         rd->alt_last->next_part = p;
@@ -807,9 +829,8 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
 void on_alternative(void* ctx)
 {
     Reader* rd = (Reader*)ctx;
-    if (rd->alt_first)
-        rd->alt_prev = rd->alt_first;
     rd->alt_first = rd->alt_last = nullptr;
+    rd->alt_dropped = 0;
 }
 
 void on_attribute(void* ctx, const Dwb3dAttr* fa)

@@ -188,15 +188,10 @@ void grp_clear_stale_copy_bits()
         if (grp_copy_group_of(r)) continue;
         set_copy_bits(r, 0, SOL_FL_COPY_MEMBER);
         s->solid_flags &= ~SOL_FL_COPY_MEMBER;
-        // The variants of that root, both ways along the list.
-        for (int way = 0; way < 2; ++way) {
-            SolidRecord* v = r;
-            for (int guard = 0; v && v->variants && guard < 1000; ++guard) {
-                v = way == 0 ? v->variants->next : v->variants->chain[0];
-                if (!v || v == r) break;
+        // The levels stored with that root, up and down.
+        for (int way = 0; way < 2 && r->variants; ++way)
+            for (SolidRecord* v = r->variants->chain[way]; v && v != r; v = v->variants ? v->variants->next : nullptr)
                 set_copy_bits(v, 0, SOL_FL_COPY_MEMBER);
-            }
-        }
     }
 }
 

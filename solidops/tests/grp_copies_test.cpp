@@ -202,6 +202,34 @@ TEST_F(Groups, ClearingLeavingAndPurgingFollowTheCounts)
     EXPECT_FALSE(a->solid_flags & SOL_FL_COPY_MEMBER);
 }
 
+// A part stored at other levels: the copy bits found stale on its root go
+// from every level, up and down, with all their parts.
+TEST_F(Groups, StaleCopyBitsGoFromEveryStoredLevel)
+{
+    auto stored = [](int32_t level_bit) {
+        SolidRecord* s = sol_record_new();
+        s->solid_flags = level_bit | SOL_FL_COPY_MEMBER;
+        s->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+        return s;
+    };
+    // Placed at level 2; levels 4 and 8 (two parts) above it, level 1 below.
+    SolidRecord* root = block(0, 0, 1, 1, 1);
+    root->solid_flags |= 8 | SOL_FL_COPY_MEMBER;
+    root->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+    SolidRecord *four = stored(16), *eight = stored(32), *one = stored(4);
+    SolidRecord* eight_part = sol_record_new();
+    eight_part->solid_flags = 32 | SOL_FL_COPY_MEMBER;
+    eight->next_part = eight_part;
+    root->variants->chain[0] = four;
+    four->variants->next = eight;
+    root->variants->chain[1] = one;
+    grp_clear_stale_copy_bits();
+    for (SolidRecord* s : {root, four, eight, eight_part, one}) {
+        EXPECT_FALSE(s->solid_flags & SOL_FL_COPY_MEMBER) << (s->solid_flags & SOL_FL_VARIANT_BITS);
+        EXPECT_NE(s->solid_flags & SOL_FL_VARIANT_BITS, 0);
+    }
+}
+
 TEST_F(Groups, TheGroupListCountsAsAChangeExceptWhileADrawingIsRead)
 {
     drw_modified = 0;

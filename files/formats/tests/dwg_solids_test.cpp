@@ -422,6 +422,63 @@ TEST_F(Solids, EveryRecordOfTheModelComesBack)
         for (GroupMember* m = g->members; m; m = m->next) EXPECT_EQ(m->solid_id, m->solid->id);
 }
 
+// A part-library solid stored at other levels keeps the direction of each:
+// the up chain runs from the next higher level on, the down chain from the
+// next lower one.  Level bits: 4 level 1, 8 level 2, 16 level 4, 32 level 8.
+TEST_F(Solids, StoredLevelsComeBackInTheirDirection)
+{
+    struct Case {
+        int32_t placed;
+        std::vector<int32_t> up, down;
+    };
+    const Case cases[] = {
+        {4, {16, 32}, {}},       // level 1, levels 4 and 8 above
+        {16, {32}, {4}},         // level 4, level 8 above and level 1 below
+        {32, {}, {16, 8, 4}},    // level 8, all below
+        {8, {16, 32}, {4}},      // level 2, two above and one below
+    };
+    int32_t id = 1;
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SolidRecord* s = add_extrusion(60.0 * c, (int)c + 1, id++);
+        s->solid_flags |= cases[c].placed;
+        s->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+        for (int way = 0; way < 2; ++way) {
+            SolidRecord** at = &s->variants->chain[way];
+            for (int32_t bit : way == 0 ? cases[c].up : cases[c].down) {
+                SolidRecord* v = extrusion(60.0 * c + bit, 10 * ((int)c + 1) + bit, id++);
+                v->solid_flags |= bit;
+                v->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+                *at = v;
+                at = &v->variants->next;
+            }
+        }
+    }
+    sol_next_id = id;
+    // A second round trip writes what the first one read.
+    for (const char* name : {"levels.dwb", "levels_again.dwb"}) {
+        ASSERT_EQ(save(path(name)), 1);
+        ASSERT_EQ(open(path(name)), 1);
+        for (size_t c = 0; c < std::size(cases); ++c) {
+            SCOPED_TRACE(testing::Message() << name << " placed at bit " << cases[c].placed);
+            SolidRecord* s = sol_list_head;
+            while (s && s->colour != (int)c + 1) s = s->next;
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->solid_flags & SOL_FL_VARIANT_BITS, cases[c].placed);
+            EXPECT_FALSE(s->edit_flags & SOL_ED_REDUCED);
+            ASSERT_NE(s->variants, nullptr);
+            for (int way = 0; way < 2; ++way) {
+                std::vector<int32_t> bits;
+                for (SolidRecord* v = s->variants->chain[way]; v; v = v->variants ? v->variants->next : nullptr) {
+                    bits.push_back(v->solid_flags & SOL_FL_VARIANT_BITS);
+                    EXPECT_EQ(v->colour, 10 * ((int)c + 1) + bits.back());
+                    EXPECT_TRUE(v->edit_flags & SOL_ED_REDUCED);
+                }
+                EXPECT_EQ(bits, way == 0 ? cases[c].up : cases[c].down) << "way " << way;
+            }
+        }
+    }
+}
+
 TEST_F(Solids, OrderTurnsOnEverySaveAndTheThirdSaveIsTheFirst)
 {
     add_extrusion(0, 1, 1);
