@@ -418,9 +418,12 @@ int link_write_part(const char* path, SolidRecord* solid, SolidGroup* link_group
     }
     mark_part(solid, link_group);
     int ok = write_rewritten(in, out.fd, &plan);
-    unmark_part(solid, link_group, true);
     _close(in);
-    return file_safe_finish(&out, ok) ? 0 : -1;
+    ok = file_safe_finish(&out, ok);
+    // A part drawing left as it was keeps the solid marked as changed, so
+    // that the next save writes it again.
+    unmark_part(solid, link_group, ok != 0);
+    return ok ? 0 : -1;
 }
 
 void link_save_new_part(SolidRecord* solid, const char* path, SolidGroup* link_group)

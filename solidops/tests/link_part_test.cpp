@@ -386,7 +386,9 @@ TEST_F(Links, RefusedRewritesLeaveThePartDrawingAsItWas)
         if (c.fail == 1) fio_test_fail_write = 3;
         if (c.fail == 2) file_safe_test_fail = FILE_SAFE_FAIL_REPLACE;
         if (c.fail == 3) _chmod(file.c_str(), _S_IREAD);
+        a.box->group_flags |= SOL_GRP_CHANGED;
         EXPECT_EQ(link_write_part(file.c_str(), a.box, a.link), -1);
+        EXPECT_TRUE(a.box->group_flags & SOL_GRP_CHANGED) << "the solid is written again at the next save";
         fio_test_fail_write = 0;
         file_safe_test_fail = 0;
         EXPECT_EQ(file_bytes(file), c.bytes);
