@@ -250,6 +250,17 @@ SolidRecord* build_solid(const PartNode3D* nodes, const PartNode3D* n)
     while (ent_list_head) ent_delete(ent_list_head, 1, 1);
     dwb_stash_2d_lists(0);
     drw_modified = kept_modified;
+    // The part program draws its contours in the part's own frame, the axis
+    // along x through the origin.  A solid of revolution takes its axis from
+    // the contour's edge on it, and the solid is built relative to that
+    // edge's first point: where the axis lies on x, the origin and x stand
+    // for it, so that the solid, and every later regeneration of it, stays
+    // where the contour was drawn.
+    if (std::fabs(pp.ref_point.y) <= geo_tol_point && std::fabs(pp.dir_point.y) <= geo_tol_point &&
+        std::fabs(pp.dir_point.x - pp.ref_point.x) > geo_tol_point) {
+        pp.ref_point = {0, 0};
+        pp.dir_point = {sol_frame_axis_length(), 0};
+    }
     SolidRecord* s = nullptr;
     if (contours && sys_go_on) s = sol_new_from_profile(elements, kind, kind6, contours, words, &pp, 1);
     free(contours);

@@ -67,17 +67,14 @@ const std::map<std::string, double> kExtentFactor = {};
 // Rows whose 3D insertion is refused today, and why.  The insertion must
 // then refuse them whole (message 5947, nothing left in the model); a row
 // that starts to insert fails the test until it is taken off the list.
-// The Boolean operations refuse a cut of one of the part's levels (mostly
-// the chamfer of a hexagon or a head by a cone):
+// The Boolean operations refuse a cut of one of the part's levels: the
+// hexagon-socket set screws, whose countersink cone meets the socket's
+// corners in the end face, and a few heads and eyes:
 const std::set<std::pair<std::string, std::string>> kBooleanRefused = {
-    {"din1587", "M10"}, {"din1587", "M24"}, {"din1587", "M4"}, {"din6331", "M6"}, {"din6885e", "8x7"},
-    {"din86", "M10"}, {"din86", "M3"}, {"din86", "M6"}, {"eyeplate", "M12"}, {"eyeplate", "M24"}, {"eyeplate", "M6"},
-    {"iso1207", "M1.6"}, {"iso1207", "M10"}, {"iso1207", "M4"}, {"iso4017x", "M12"}, {"iso4017x", "M36"},
-    {"iso4017x", "M4"}, {"iso4026", "M20"}, {"iso4026", "M8"}, {"iso4027", "M20"}, {"iso4027", "M8"},
-    {"iso4028", "M20"}, {"iso4028", "M8"}, {"iso4032", "M1.6"}, {"iso4032w", "M12"}, {"iso4032w", "M3"},
-    {"iso4032w", "M36"}, {"iso4035", "M1.6"}, {"iso4035", "M12"}, {"iso4035", "M64"}, {"iso4162", "M10"},
+    {"din6885e", "8x7"}, {"eyeplate", "M12"}, {"eyeplate", "M24"}, {"eyeplate", "M6"},
+    {"iso4026", "M20"}, {"iso4026", "M3"}, {"iso4026", "M8"}, {"iso4027", "M20"}, {"iso4027", "M3"},
+    {"iso4027", "M8"}, {"iso4028", "M20"}, {"iso4028", "M3"}, {"iso4028", "M8"}, {"iso4162", "M10"},
     {"iso4162", "M16"}, {"iso4162", "M5"}, {"iso4762", "M1.6"}, {"iso4762", "M36"}, {"iso4762", "M8"},
-    {"iso4762n", "M12"}, {"iso4762n", "M3"}, {"iso4762n", "M36"},
 };
 // The part programs' contours of these rows are refused by the profile:
 // a shield drawn as two contours of one solid of revolution, or contours
