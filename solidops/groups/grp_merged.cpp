@@ -58,9 +58,12 @@ int cut_one(SolidRecord* p, bool* made)
         if (is_on(ms->group) && ms->group->merge->result) groups.push_back(ms->group);
     for (SolidGroup* g : groups) {
         MergeRecord* m = g->merge;
+        // A counterpart made just now has the merged solid's mesh already;
+        // one kept from an earlier cut is generated again.
+        const bool kept = grp_merge_entry_of(m, p) != nullptr;
         SolidRecord* c = grp_merge_counterpart(p, m->result, m, 1);
         if (!c) continue;
-        sol_regen(c);
+        if (kept || !c->vertices) sol_regen(c);
         bool_drop_display(c, -1);
         bool_drop_display(p, -1);
         int r = bool_run(1, 0, nullptr, BOOL_DIFFERENCE, c, p);
