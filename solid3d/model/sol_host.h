@@ -28,8 +28,13 @@ struct SolHost {
     // mass_slice_triangle: one triangle of a face to the slicing integration.
     void (*slice_triangle)(const Point3D* a, const Point3D* b, const Point3D* c,
                            const Point3D* triangle, void* accumulator);
-    // Catalogue.
+    // Catalogue: the list operations of a solid's attributes.  A copy
+    // replaces the target's list with the source's; star_n answers 1 when a
+    // text of the list is "*N" or "*n" (a Boolean's tool then hands on
+    // nothing).  Null: lists are freed by the store itself, copies get none.
     void (*attr_free_list)(SolidRecord* solid);
+    void (*attr_copy_list)(SolidRecord* target, SolidRecord* source);
+    int (*attr_has_star_n)(SolidRecord* solid);
     // Part library: lib_set_axis_map (solid, code, 0, 0).
     void (*axis_map)(SolidRecord* solid, int32_t code);
     // Re-evaluation of combinations: bool_rebuild_all (null, null, only
@@ -108,6 +113,9 @@ struct SolHost {
 };
 extern SolHost sol_host;
 
+// The attribute operations through sol_host (nothing, and 0, when unset).
+void sol_attr_copy(SolidRecord* target, SolidRecord* source);
+int sol_attr_has_star_n(SolidRecord* solid);
 // Shows message number of the catalogue (dlg_message, or sol_host.message).
 void sol_message(int number, int mode);
 // A '+' marker at a point of the drawing and its removal.
