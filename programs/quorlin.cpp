@@ -4,6 +4,7 @@
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/hatch/hatch_contour.h"
 #include "annotate/symbol/sym_cmds.h"
+#include "catalog/attributes/attr_list.h"
 #include "draft2d/edit/ed_merge.h"
 #include "draft2d/inquiry/inq_list.h"
 #include "command/cmd_loop.h"
@@ -99,6 +100,7 @@ static void connect_command_loop()
     bool_pick_install();
     lib_place_install();
     lib_repr_host_install();
+    attr_hooks_install();
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev_instance, LPSTR cmd_text, int show)
