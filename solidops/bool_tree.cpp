@@ -15,6 +15,7 @@
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
+#include "solidops/bool_cmd.h"
 #include "solidops/bool_copy.h"
 #include "solidops/bool_driver.h"
 #include "solidops/bool_interf.h"
@@ -621,6 +622,11 @@ void bool_host_install()
     sol_host.ops_context = bool_interf_context;
     sol_host.ops_context_free = bool_interf_context_free;
     sol_host.ops_forget = bool_interf_forget;
+    sol_host.combine = [](SolidRecord* target, SolidRecord* tool, int kind) {
+        return bool_combine_pair({target, tool, kind});
+    };
+    sol_host.refuse_if_merged = [](SolidRecord* s) { return grp_refuse_if_merged(s, 0); };
+    sol_host.expand_selection = grp_expand_selection;
     grp_host_install();
     grp_merged_host_install();
     fillet_install();

@@ -110,6 +110,16 @@ struct SolHost {
     // (file_backup_suspend); null: there are none to hold.
     int32_t* backup_suspend;
     void (*mark_subtree)(SolidRecord* part, int exclusive);
+    // A solid placed on another one is combined with it at the end of the
+    // placement: bool_combine_pair ({target, tool, kind}), 0 or -1 after
+    // its own message.  Null: the solid stays beside the other one.
+    int (*combine)(SolidRecord* target, SolidRecord* tool, int kind);
+    // grp_refuse_if_merged (solid, 0): 1, after its message, when the solid
+    // may not be changed because a merged group that is on holds it.
+    int (*refuse_if_merged)(SolidRecord* solid);
+    // grp_expand_selection: a selection that takes the whole of an
+    // identical copy takes the same parts of the group's other copies.
+    void (*expand_selection)();
 };
 extern SolHost sol_host;
 
