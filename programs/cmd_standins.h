@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void fillet_cmd(int a);
 void calc_gear_pair();
 void calc_gear_pair2();
 void calc_belt_drive();
