@@ -94,13 +94,18 @@ int eval_node(SolidRecord* node, int* r, int depth_left)
     if (!partner) return -1;
     if (progress_running && bool_progress_tick()) return -1;
     if (is_tool_body(node)) {
-        int open = (feature & 0x2) ? 1 : 0;
+        // A rounding along an open path keeps the point of its piece; a
+        // closed loop is applied whole.
+        int open = (feature & BL_POINT) ? 1 : 0;
         int fr = fillet_rebuild(&open, &point, node, partner);
-        if (fr == 1) *r |= 1;
-        if (fr == 1 && feature_index >= 0) {
-            OperandLink& l = node->links[feature_index];
-            l.point = point;
-            l.word3 = open ? (l.word3 | 0x2) : (l.word3 & ~0x2);
+        if (fr == 1) {
+            *r |= 1;
+            feature = open ? (feature | BL_POINT) : (feature & ~BL_POINT);
+            if (feature_index >= 0) {
+                OperandLink& l = node->links[feature_index];
+                l.point = point;
+                l.word3 = feature;
+            }
         }
         bool failed = fr == -1;
         if (!failed && !bool_run(0, feature, &point, kind, node, partner)) {
@@ -630,4 +635,5 @@ void bool_host_install()
     sol_host.expand_selection = grp_expand_selection;
     grp_host_install();
     grp_merged_host_install();
+    fillet_install();
 }

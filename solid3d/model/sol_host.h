@@ -35,6 +35,9 @@ struct SolHost {
     void (*attr_free_list)(SolidRecord* solid);
     void (*attr_copy_list)(SolidRecord* target, SolidRecord* source);
     int (*attr_has_star_n)(SolidRecord* solid);
+    // The key "E" of the selection: the user chooses an attribute value and
+    // the solids bearing it get edit_flags 0x80 (attr_select_cmd (1)).
+    void (*attr_select)(int selection_mode);
     // Part library: lib_set_axis_map (solid, code, 0, 0).
     void (*axis_map)(SolidRecord* solid, int32_t code);
     // Re-evaluation of combinations: bool_rebuild_all (null, null, only
