@@ -22,8 +22,6 @@
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void fillet_cmd(int a) { cmd_not_built(__func__, "(%d)", a); }
-void calc_gear_pair() { cmd_not_built(__func__, "()"); }
-void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
 void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
 void attr_edit_cmd() { cmd_not_built(__func__, "()"); }

@@ -12,8 +12,6 @@ struct EntityRecord;
 // The command functions.
 void pal_colour_dialog();
 void fillet_cmd(int a);
-void calc_gear_pair();
-void calc_gear_pair2();
 void calc_belt_drive();
 void pal_apply_palette_cmd();
 void attr_edit_cmd();
