@@ -12,6 +12,8 @@
 
 struct SolidRecord;
 struct Point3D;
+struct Plane3D;
+struct Transform3D;
 
 // How a point input ended.
 enum { SOL_INPUT_BREAK = 0, SOL_INPUT_POINT = 1, SOL_INPUT_BACK = 2 };
@@ -57,6 +59,16 @@ struct SolHost {
     void (*merge_after_delete)();
     void (*sync_copies)(SolidRecord* solid);
     void (*rounding_invalidate)(SolidRecord* solid);
+    // The rounding features: the edit of a picked feature body (its size
+    // dialog; null beeps), the invalidation of the features that refer to
+    // a part (mode 0) or the marking of those whose parts are selected
+    // (mode 1), a moved feature body's cache following it, and the point
+    // where a line meets a plane (-1 when the line runs along it).
+    void (*fillet_edit)(SolidRecord* tool);
+    void (*fillet_invalidate_refs)(int record_undo, int mode, SolidRecord* part);
+    void (*fillet_transform)(SolidRecord* tool, const Transform3D* xf);
+    int (*fillet_line_plane)(Point3D* out, const Plane3D* plane, const Point3D* p, double dx, double dy,
+                             double dz);
     // The memberships the undo journal swaps (kinds 11 copy group, 12
     // part-library variant, 13 link group): with apply 0 the current one
     // (kind 12: the given alternative) for a new entry; with apply 1 the
