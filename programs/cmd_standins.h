@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void fillet_cmd(int a);
 void calc_belt_drive();
 void pal_apply_palette_cmd();
 void attr_edit_cmd();

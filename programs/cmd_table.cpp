@@ -45,6 +45,7 @@
 #include "solid3d/profile/prof_solid.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_interf.h"
+#include "solidops/fillet/fillet.h"
 #include "solidops/groups/grp_commands.h"
 #include "solidops/groups/link_commands.h"
 #include "solidops/mass_cmds.h"

@@ -623,4 +623,5 @@ void bool_host_install()
     sol_host.ops_forget = bool_interf_forget;
     grp_host_install();
     grp_merged_host_install();
+    fillet_install();
 }
