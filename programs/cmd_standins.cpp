@@ -21,7 +21,6 @@
 // ------------------------------------------------------------ command functions
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
 void attr_edit_cmd() { cmd_not_built(__func__, "()"); }
 void attr_export_catalogue_cmd() { cmd_not_built(__func__, "()"); }

@@ -11,7 +11,6 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void calc_belt_drive();
 void pal_apply_palette_cmd();
 void attr_edit_cmd();
 void attr_export_catalogue_cmd();

@@ -41,3 +41,6 @@ double calc_spring_choose_diameter(const double* rows, int count, int visible, c
 // bevel pairs (command 363).
 void calc_gear_pair();
 void calc_gear_pair2();
+
+// The V-belt drive (command 373); returns 1.
+int calc_belt_drive();

@@ -230,22 +230,6 @@ void write_exchange(const char* name, const Result& r, void (*write)(FILE*, cons
     std::fclose(f);
 }
 
-// The results file through the shared saving sequence.
-template <class Result>
-void save_results(const CalcSaveTexts& texts, const Result& r,
-                  void (*write)(FILE*, const Result&, const char*, const char*, const char*, const char*))
-{
-    char path[SYS_DIR_SIZE] = "", first[256] = "", second[256] = "", third[256] = "";
-    FILE* f = calc_results_file_open(texts, path, first, second, third);
-    if (!f)
-        return;
-    char date[32];
-    calc_date_text(date);
-    std::strcat(date, "\n");
-    write(f, r, first, second, third, date);
-    std::fclose(f);
-}
-
 // ------------------------------------------------------------ gear pair
 
 struct GearPair : PairDialog {
@@ -415,7 +399,9 @@ struct GearPair : PairDialog {
         }
         if (e == b_save && inputs_ok && results_valid) {
             CalcSaveTexts texts = {MSG(5090), MSG(5091), MSG(5126), MSG(5127)};
-            save_results(texts, last, calc_gear_pair_write_results);
+            calc_save_results(texts, [&](FILE* f, const char* a, const char* b, const char* c3, const char* date) {
+                calc_gear_pair_write_results(f, last, a, b, c3, date);
+            });
             if (!sys_go_on && inp_break)
                 return false;
         }
@@ -533,7 +519,9 @@ struct BevelPair : PairDialog {
         c.enable(b_save, results_valid);
         if (e == b_save && inputs_ok && results_valid) {
             CalcSaveTexts texts = {MSG(5246), MSG(5247), MSG(5277), MSG(5278)};
-            save_results(texts, last, calc_bevel_pair_write_results);
+            calc_save_results(texts, [&](FILE* f, const char* a, const char* b, const char* c3, const char* date) {
+                calc_bevel_pair_write_results(f, last, a, b, c3, date);
+            });
             if (!sys_go_on && inp_break)
                 return false;
         }
