@@ -22,7 +22,9 @@ foreach(lang en)
     OUTPUT ${out} ${icon_outputs}
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/gen_icons.py ${QUORLIN_ICON_SRC}
             ${icon_lang_src}/commands.${lang}.txt ${out} ${QUORLIN_ICON_DIR}
+            --dispatch ${PROJECT_SOURCE_DIR}/programs/cmd_table.cpp
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_icons.py ${QUORLIN_ICON_SRC} ${icon_lang_src}/commands.${lang}.txt
+            ${PROJECT_SOURCE_DIR}/tools/cmd_dispatch.py ${PROJECT_SOURCE_DIR}/programs/cmd_table.cpp
     COMMENT "Icon menu imenu.${lang} and its sheets"
     VERBATIM)
   list(APPEND imenu_outputs ${out})

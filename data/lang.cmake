@@ -7,6 +7,9 @@
 set(QUORLIN_LANG_SRC ${PROJECT_SOURCE_DIR}/data/lang)
 set(QUORLIN_LANG_DIR ${CMAKE_BINARY_DIR}/lang)
 set(QUORLIN_LANGUAGES en)
+# The command dispatcher: what each command runs, against which the
+# captions of menus, keys and icons are checked.
+set(QUORLIN_DISPATCH_SRC ${PROJECT_SOURCE_DIR}/programs/cmd_table.cpp)
 
 # Every source of the main program: the catalogue is checked against the
 # message numbers they name (MSG(n), MSG_SPAN(first, count)).
@@ -49,7 +52,9 @@ foreach(lang IN LISTS QUORLIN_LANGUAGES)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORLIN_LANG_DIR}
       COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/gen_langfile.py ${kind}
               ${commands_src} ${QUORLIN_LANG_SRC}/${file}.${lang} ${out}
+              --dispatch ${QUORLIN_DISPATCH_SRC}
       DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_langfile.py ${PROJECT_SOURCE_DIR}/tools/gen_commands.py
+              ${PROJECT_SOURCE_DIR}/tools/cmd_dispatch.py ${QUORLIN_DISPATCH_SRC}
               ${commands_src} ${QUORLIN_LANG_SRC}/${file}.${lang}
       COMMENT "Language file ${file}.${lang}"
       VERBATIM)

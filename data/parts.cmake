@@ -26,39 +26,40 @@ list(REMOVE_ITEM parts_outputs ${QUORLIN_PARTS_DIR}/libraries.txt)
 install(FILES ${parts_outputs} DESTINATION bin)
 
 # The pictures: "<library>.dwb" beside each library, its middle row drawn by
-# its program and placed through the part command's own road, made under
-# Wine on a display of the input pool by the library test's program in its
-# picture mode.  `cmake --build <build> --target part_pictures` makes them
-# (it needs Wine and Xvfb, as the tests do); the install copies those made.
+# its program and placed through the part command's own road, made by the
+# library test's program in its picture mode.  They are part of the default
+# build and of every installation: the step runs under Wine on a display of
+# its own (a private Xvfb and prefix in <build>/wine-pictures, started for
+# the step and stopped after it), again whenever a library or a part
+# program changes (not on every link of the test's program, which would
+# make every build of the tree wait for them).
 set(parts_pictures)
 foreach(pdt IN LISTS parts_outputs)
   string(REGEX REPLACE "\\.pdt$" ".dwb" dwb "${pdt}")
   list(APPEND parts_pictures ${dwb})
 endforeach()
-if(TARGET mech_library_rows_test)
-  q_win_path(pictures_wbin ${CMAKE_BINARY_DIR})
-  q_win_path(pictures_wdir ${QUORLIN_PARTS_DIR})
-  get_property(picture_programs GLOBAL PROPERTY QUORLIN_PART_PROGRAMS)
-  add_custom_target(part_pictures
-    COMMAND ${CMAKE_COMMAND} -E env QUORLIN_BINARY_DIR=${pictures_wbin} LIB_ROWS_PICTURES=${pictures_wdir}
-            ${QUORLIN_WINE_ENV} pool-run ${QUORLIN_INPUT_WINE_DIR} ${QUORLIN_INPUT_DISPLAYS}
-            $<TARGET_FILE:mech_library_rows_test> --gtest_color=no
-    WORKING_DIRECTORY ${QUORLIN_PARTS_DIR}
-    COMMENT "Pictures of the part libraries"
-    VERBATIM)
-  add_dependencies(part_pictures part_libraries mech_library_rows_test ${picture_programs})
-endif()
-install(FILES ${parts_pictures} DESTINATION bin OPTIONAL)
+q_win_path(pictures_wbin ${CMAKE_BINARY_DIR})
+q_win_path(pictures_wdir ${QUORLIN_PARTS_DIR})
+get_property(picture_programs GLOBAL PROPERTY QUORLIN_PART_PROGRAMS)
+add_custom_command(
+  OUTPUT ${parts_pictures}
+  COMMAND ${CMAKE_COMMAND} -E env QUORLIN_BINARY_DIR=${pictures_wbin} LIB_ROWS_PICTURES=${pictures_wdir}
+          ${QUORLIN_WINE_ENV} once ${CMAKE_BINARY_DIR}/wine-pictures
+          $<TARGET_FILE:mech_library_rows_test> --gtest_color=no --gtest_brief=1
+  DEPENDS ${parts_outputs} ${picture_programs}
+  WORKING_DIRECTORY ${QUORLIN_PARTS_DIR}
+  COMMENT "Pictures of the part libraries"
+  VERBATIM)
+add_custom_target(part_pictures ALL DEPENDS ${parts_pictures})
+add_dependencies(part_pictures part_libraries mech_library_rows_test lang_files fonts)
+install(FILES ${parts_pictures} DESTINATION bin)
 
 # The generator refuses faulty sources.
 q_add_script_test(mech_partlibs_generator_test
   COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/test_gen_partlibs.py)
 
 # The library test inserts every row with the real programs.
-if(TARGET mech_library_rows_test)
-  get_property(part_programs GLOBAL PROPERTY QUORLIN_PART_PROGRAMS)
-  add_dependencies(mech_library_rows_test part_libraries ${part_programs})
-endif()
+add_dependencies(mech_library_rows_test part_libraries ${picture_programs})
 
 # The installed libraries in quorlin.exe from the installation image.
 q_add_script_test(mech_part_libraries

@@ -7,6 +7,7 @@
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/hatch/hatch_contour.h"
 #include "annotate/symbol/sym_cmds.h"
+#include "catalog/attributes/attr_list.h"
 #include "draft2d/edit/ed_merge.h"
 #include "draft2d/inquiry/inq_list.h"
 #include "command/cmd_loop.h"
@@ -102,6 +103,7 @@ static void connect_command_loop()
     bool_pick_install();
     lib_place_install();
     lib_repr_host_install();
+    attr_hooks_install();
 }
 
 void connect_main_program()

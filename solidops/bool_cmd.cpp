@@ -49,7 +49,7 @@ int snap_feature(SolidRecord* solid, Point3D* point)
 
 bool attributes_due(int kind, SolidRecord* tool_root, SolidRecord* target_root)
 {
-    return (kind & 1) && tool_root->attributes && !attr_has_star_n(tool_root) && !target_root->attributes;
+    return (kind & 1) && tool_root->attributes && !sol_attr_has_star_n(tool_root) && !target_root->attributes;
 }
 
 void record_inserts(SolidRecord* old_head)
@@ -152,7 +152,7 @@ SolidRecord* bool_copy_tool_tree(int kind, SolidRecord* tool)
                     BoolEvalRequest q = {c, 0, 0, 1};
                     bool_eval_tree(&q);
                 }
-                attr_copy_list(c, root);
+                sol_attr_copy(c, root);
                 return c;
             }
         }
@@ -161,7 +161,7 @@ SolidRecord* bool_copy_tool_tree(int kind, SolidRecord* tool)
     if (!c) return nullptr;
     for (SolidRecord* p = c; p; p = p->next_part) p->solid_flags &= ~SOL_FL_VARIANT_BITS;
     record_inserts(head);
-    attr_copy_list(c, root);
+    sol_attr_copy(c, root);
     return c;
 }
 
@@ -232,7 +232,7 @@ void bool_command(int kind, int feature)
             SolidRecord* head = sol_list_head;
             kept = bool_copy_solid(tool_root, 0, 32);
             if (kept) {
-                attr_copy_list(kept, tool_root);
+                sol_attr_copy(kept, tool_root);
                 record_inserts(head);
             }
         }
@@ -287,7 +287,7 @@ int bool_combine_pair(BoolRequest request)
     SolidRecord* kept = nullptr;
     if (keep_tool) {
         kept = bool_copy_solid(tool_root, 0, 0);
-        if (kept) attr_copy_list(kept, tool_root);
+        if (kept) sol_attr_copy(kept, tool_root);
     }
     bool attrs = attributes_due(kind, tool_root, target_root);
     bool_drop_display(request.tool, 0);

@@ -7,22 +7,8 @@
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_record.h"
 #include "solidops/groups/grp_groups.h"
+#include "solidops/fillet/fillet.h"
 #include "solidops/groups/grp_merged.h"
 
 struct SolidGroup;
 
-int fillet_rebuild(int* open, Point3D* ref_point, SolidRecord* tool, SolidRecord* target);   // -1
-void fillet_invalidate(SolidRecord* solid, int record_undo);
-SolidRecord* fillet_copy(SolidRecord* tool);   // null: copied as any other part
-// The edge-rounding side of an identical copy: a rounding feature body
-// takes another's geometry, and its feature data follow a placement.
-void fillet_take_geometry(SolidRecord* dst, SolidRecord* src);
-void fillet_transform(SolidRecord* tool, const Transform3D& xf);
-void attr_copy_list(SolidRecord* target, SolidRecord* source);
-// The attributes of an inserted part (its name first, then its fields, as
-// a list linked by next) given to the solid: each entry is appended to the
-// solid's own list with its text copied, so the solid keeps them and frees
-// them with itself.  Sets drw_modified when a list results; the number of
-// entries added.
-int attr_form_to_list(const SolidAttribute* entries, SolidRecord* solid);
-int attr_has_star_n(SolidRecord* solid);

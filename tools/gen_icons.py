@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the icon menu of quorlin: "imenu.LANG" and its picture sheets.
 
-    gen_icons.py icons.txt commands.txt IMENU_OUT SHEET_DIR [--list]
+    gen_icons.py icons.txt commands.txt IMENU_OUT SHEET_DIR [--list] [--dispatch cmd_table.cpp]
 
 The source (data/icons/icons.txt) holds, one statement a line:
 
@@ -30,13 +30,18 @@ a panel command "+%n", "+^n", "++n", "+-n" with n a panel, "$n", a
 choice the running input reads (the dimensioning stage), or "{K" / "}K"
 (with "+" after it: armed for the next key), a key K of the running 3D
 selection / move tool; at most 9
-characters.  Labels hold at most 39.  The build stops on any fault, naming
-the line.  With --list only the sheet file names are printed.
+characters.  Labels hold at most 39.  With the dispatcher's source, an icon
+whose label promises a well-known action ("Save the drawing") must run the
+command that does it (tools/cmd_dispatch.py).  The build stops on any fault,
+naming the line.  With --list only the sheet file names are printed.
 """
 import math
 import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cmd_dispatch import binding_fault, read_dispatch  # noqa: E402
 
 MAGIC = 100146
 HEADER_WORDS = 35
@@ -198,17 +203,23 @@ def parse(path):
 
 
 def read_commands(path):
-    names = set()
+    """{command name: number}."""
+    names = {}
     with open(path, encoding='ascii') as f:
         for raw in f:
             if raw[:1].isdigit():
-                names.add(raw.split('\t')[1])
+                fields = raw.split('\t')
+                names[fields[1]] = int(fields[0])
     return names
 
 
-def check_commands(icons, panels, commands):
+def check_commands(icons, panels, commands, calls=None):
     for i in icons.values():
         c = i.command
+        if c in commands and calls is not None:
+            fault = binding_fault(i.label, c, commands, calls)
+            if fault:
+                raise SystemExit(f'{i.where}: {fault}')
         if c == '***' or c in commands:
             continue
         if len(c) >= 2 and c[0] == '$' and c[1:].isdigit():
@@ -291,15 +302,21 @@ def imenu_text(sizes, coloured, status, sheets, icons, panels):
 
 
 def main(argv):
+    calls = None
+    if '--dispatch' in argv:
+        k = argv.index('--dispatch')
+        calls = read_dispatch(argv[k + 1])
+        argv = argv[:k] + argv[k + 2:]
     args = [a for a in argv[1:] if a != '--list']
     if len(args) != 4:
-        sys.stderr.write('usage: gen_icons.py icons.txt commands.txt IMENU_OUT SHEET_DIR [--list]\n')
+        sys.stderr.write('usage: gen_icons.py icons.txt commands.txt IMENU_OUT SHEET_DIR [--list]'
+                         ' [--dispatch cmd_table.cpp]\n')
         return 2
     sizes, coloured, status, sheets, icons, panels = parse(args[0])
     if '--list' in argv:
         print('\n'.join(s['name'] + '.dwb' for s in sheets))
         return 0
-    check_commands(icons, panels, read_commands(args[1]))
+    check_commands(icons, panels, read_commands(args[1]), calls)
     text = imenu_text(sizes, coloured, status, sheets, icons, panels)
     os.makedirs(args[3], exist_ok=True)
     os.makedirs(os.path.dirname(os.path.abspath(args[2])), exist_ok=True)

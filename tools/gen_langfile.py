@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Checks a key or menu file of quorlin and writes it with CR LF line ends.
 
-  gen_langfile.py ctrlk|fkeys|menu commands.xx.txt source output
+  gen_langfile.py ctrlk|fkeys|menu commands.xx.txt source output [--dispatch cmd_table.cpp]
 
 The checks are those of the program's loaders (a file they would refuse
 stops the build), and every command text must name a command of the
-command table, so that no key or menu item runs an unknown word.
+command table, so that no key or menu item runs an unknown word.  With the
+dispatcher's source, a menu item or Ctrl key whose caption promises a
+well-known action ("Save", "Open...", Ctrl+S) must run the command that does
+it (tools/cmd_dispatch.py).
 """
 import os
 import re
@@ -13,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_commands import read_commands  # noqa: E402
+from cmd_dispatch import KEY_CAPTIONS, binding_fault, read_dispatch  # noqa: E402
 
 LINE_MAX = 179
 OPTION_MARKERS = '">?[`{}'
@@ -27,11 +31,15 @@ def value_lines(path):
             yield lineno, line
 
 
+def command_word(text):
+    """The command name a command text begins with."""
+    word = text.strip().split(' ')[0].split('\t')[0]
+    return word[1:] if word.startswith('_') else word
+
+
 def command_fault(text, names):
     """Why a command text runs no known command, or None."""
-    word = text.strip().split(' ')[0].split('\t')[0]
-    if word.startswith('_'):
-        word = word[1:]
+    word = command_word(text)
     if word[:1] in ('@', '!') or word[:1] in OPTION_MARKERS:
         return None
     # A panel command of the input routine: open icon panel n, or show it in
@@ -43,7 +51,14 @@ def command_fault(text, names):
     return None
 
 
-def check_keys(kind, path, names):
+def promise_fault(caption, text, names, calls):
+    """Why the command text does not do what its caption says, or None."""
+    if calls is None or caption is None:
+        return None
+    return binding_fault(caption, command_word(text).lower(), names, calls)
+
+
+def check_keys(kind, path, names, calls=None):
     faults, seen = [], {}
     for lineno, line in value_lines(path):
         where = f'{path}:{lineno}'
@@ -71,12 +86,15 @@ def check_keys(kind, path, names):
             faults.append(f'{where}: key "{key}" already bound on line {seen[code]}')
         seen[code] = lineno
         fault = command_fault(cmd, names)
+        promise = promise_fault(KEY_CAPTIONS.get(key.lower()) if kind == 'ctrlk' else None, cmd, names, calls)
+        if promise:
+            fault = f'Ctrl+{key.upper()}: {promise}'
         if fault:
             faults.append(f'{where}: {fault}')
     return faults
 
 
-def check_menu(path, names):
+def check_menu(path, names, calls=None):
     faults, blocks, links = [], [], []
     lines = list(value_lines(path))
     i = 0
@@ -107,7 +125,7 @@ def check_menu(path, names):
             if kind == 1:
                 links.append((where, target))
             if kind == 2:
-                fault = command_fault(target, names)
+                fault = command_fault(target, names) or promise_fault(label, target, names, calls)
                 if fault:
                     faults.append(f'{where}: {fault}')
         i += 1 + count
@@ -120,13 +138,19 @@ def check_menu(path, names):
 
 
 def main(argv):
+    calls = None
+    if len(argv) == 7 and argv[5] == '--dispatch':
+        calls = read_dispatch(argv[6])
+        argv = argv[:5]
     if len(argv) != 5 or argv[1] not in ('ctrlk', 'fkeys', 'menu'):
-        sys.stderr.write('usage: gen_langfile.py ctrlk|fkeys|menu commands.xx.txt source output\n')
+        sys.stderr.write('usage: gen_langfile.py ctrlk|fkeys|menu commands.xx.txt source output'
+                         ' [--dispatch cmd_table.cpp]\n')
         return 2
     rows, faults = read_commands(argv[2])
-    names = {r[1] for r in rows}
+    names = {r[1]: r[0] for r in rows}
     if not faults:
-        faults = check_menu(argv[3], names) if argv[1] == 'menu' else check_keys(argv[1], argv[3], names)
+        faults = (check_menu(argv[3], names, calls) if argv[1] == 'menu'
+                  else check_keys(argv[1], argv[3], names, calls))
     with open(argv[3], encoding='ascii') as f:
         text = [line.rstrip('\r\n') for line in f]
     faults += [f'{argv[3]}:{n}: line longer than {LINE_MAX} characters'

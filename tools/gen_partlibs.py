@@ -2,7 +2,10 @@
 """Writes the part library files (".pdt") of the installation from the
 sources in data/parts/ (one text a family of parts).
 
-gen_partlibs.py OUT_DIR SOURCE...
+gen_partlibs.py [--some] OUT_DIR SOURCE...
+
+The sources must give every part program of PROGRAMS a library; --some
+lets a run write the libraries of a few sources alone.
 
 A source holds any number of libraries.  Lines starting with "#" and empty
 lines are comments.  A library:
@@ -36,7 +39,9 @@ A cell of a list column is "a/b/c" or a range "lo..hi" of the series.
 
 The generator refuses a library whose values are not its program's count,
 whose option groups are not the program's selection strings, a row name
-twice, a cell of the wrong kind and a line over 179 characters.  Besides
+twice, a cell of the wrong kind, a line over 179 characters and a
+description that ends with its variable's name (the part dialog's summary
+puts the name after the description).  Besides
 the libraries it writes OUT_DIR/libraries.txt: one line a library, its
 file, program and the test's typed values.
 """
@@ -252,6 +257,10 @@ def parse_var(text, where):
         raise SourceError(f"{where}: variable needs letter; name; {'name2; ' if second else ''}description")
     v = {"letter": letter, "name": f[1], "name2": f[2] if second else "", "desc": f[-1], "rule": rule,
          "test": test, "where": where}
+    words = v["desc"].split()
+    if len(words) > 1 and words[-1] == v["name"]:
+        raise SourceError(f"{where}: the description of {v['name']} ends with its name, which the dialog "
+                          f"shows beside it")
     if len(v["name"]) > 39:
         raise SourceError(f"{where}: variable name over 39 characters")
     if letter in "RB" and test is None and letter == "R":
@@ -426,8 +435,10 @@ def render(lib, rows):
 
 
 def main(argv):
+    every = "--some" not in argv
+    argv = [a for a in argv if a != "--some"]
     if len(argv) < 3:
-        sys.stderr.write("usage: gen_partlibs.py OUT_DIR SOURCE...\n")
+        sys.stderr.write("usage: gen_partlibs.py [--some] OUT_DIR SOURCE...\n")
         return 2
     out_dir = argv[1]
     try:
@@ -443,6 +454,9 @@ def main(argv):
             check_program(lib)
             rows = build_rows(lib)
             written.append((lib, render(lib, rows)))
+        lonely = sorted(set(PROGRAMS) - {lib.program for lib in libs})
+        if every and lonely:
+            raise SourceError(f"no library for the part programs {', '.join(lonely)}")
     except SourceError as e:
         sys.stderr.write(f"gen_partlibs: {e}\n")
         return 1

@@ -131,6 +131,18 @@ def running(name, title="Quorlin", exe=None, args=(), escape=True, prepared=Fals
         stop(prog)
 
 
+def opened_at_start(shot_path):
+    """After a start with a drawing on the command line (escape False):
+    Esc answers the start's question about missing directories, a shot kept
+    at shot_path shows what reading the drawing left on the screen (its
+    notices too), then the notices are escaped."""
+    keys("Escape")
+    time.sleep(3)
+    park_pointer()
+    Shot(shot_path)
+    escape_notices()
+
+
 def each_command_runs(run, names):
     """Every command of names starts and ends with Escape at its first
     question, and none is reported missing."""

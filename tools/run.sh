@@ -11,7 +11,7 @@ build=${QUORLIN_BUILD_DIR:-$top/build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake"
 fi
-cmake --build "$build" --parallel --target quorlin
+cmake --build "$build" --parallel --target image
 cmake --install "$build" >/dev/null
 wdir="$build/run-wine"
 if [ -n "${DISPLAY:-}" ]; then

@@ -17,7 +17,8 @@ def run(source, out):
     src = os.path.join(out, 'src.txt')
     with open(src, 'w') as f:
         f.write(source)
-    return subprocess.run([sys.executable, os.path.join(TOOLS, 'gen_partlibs.py'), os.path.join(out, 'pdt'), src],
+    return subprocess.run([sys.executable, os.path.join(TOOLS, 'gen_partlibs.py'), '--some', os.path.join(out, 'pdt'),
+                           src],
                           capture_output=True, text=True)
 
 
@@ -61,6 +62,7 @@ FAULTS = [
     ("no standard attribute", "attribute Standard; ISO 4032\n", "", "Standard"),
     ("an unknown program", "program hexnut01", "program hexnut99", "unknown program"),
     ("a rule that fails", "= d - 1.0825 * P + s * 0", "= d - q", "rule"),
+    ("a description that ends with its name", "var F; m; Height\n", "var F; m; Height m\n", "ends with its name"),
 ]
 
 with tempfile.TemporaryDirectory() as tmp:
@@ -99,6 +101,15 @@ with tempfile.TemporaryDirectory() as tmp:
                        capture_output=True, text=True)
     if r.returncode != 0:
         failures.append(f'shipped sources refused: {r.stderr}')
+    # Without one of them the programs it serves have no library: refused.
+    for left_out in SOURCES:
+        if os.path.basename(left_out) != 'nuts.txt':
+            continue
+        rest = [s for s in SOURCES if s != left_out]
+        r = subprocess.run([sys.executable, os.path.join(TOOLS, 'gen_partlibs.py'), os.path.join(tmp, 'less')] + rest,
+                           capture_output=True, text=True)
+        if r.returncode == 0 or 'hexnut01' not in r.stderr:
+            failures.append(f'a program without a library accepted: {r.returncode} {r.stderr.strip()}')
 
 for f in failures:
     print('FAIL', f)

@@ -115,6 +115,34 @@ with tempfile.TemporaryDirectory() as tmp:
     for what, (kind, text) in bad_keys.items():
         expect(False, f'{kind}: {what}', run('gen_langfile.py', kind, commands, write(tmp, 'keys.x', text), out))
 
+    # Captions that promise a well-known action run the command that does it,
+    # as the dispatcher says: "Save" saves the drawing, not the selection.
+    dispatch = ('--dispatch', os.path.join(os.path.dirname(TOOLS), 'programs', 'cmd_table.cpp'))
+    for kind, name in (('ctrlk', 'ctrlk.en'), ('menu', 'menu.en'), ('menu', 'menu3.en')):
+        expect(True, f'shipped {name} does what it says',
+               run('gen_langfile.py', kind, commands, os.path.join(DATA, name), out, *dispatch))
+    broken_promises = {
+        'Save on the selection': ('menu', 'bar;1\nSave;-;2;savesel\n'),
+        'Save as... on the save': ('menu', 'bar;1\nSave &as...;-;2;save\n'),
+        'Open on the insertion': ('menu', 'bar;1\nOpen...;-;2;insdrw\n'),
+        'Ctrl+S on the block file': ('ctrlk', 's;saveblock\n'),
+    }
+    for what, (kind, text) in broken_promises.items():
+        r = run('gen_langfile.py', kind, commands, write(tmp, 'b.x', text), out, *dispatch)
+        expect(False, f'{kind}: {what}', r)
+        if 'not what it says' not in r.stderr:
+            failures.append(f'{kind}: {what}: the fault does not say why:\n{r.stderr}')
+    expect(True, 'a caption without a promise runs anything',
+           run('gen_langfile.py', 'menu', commands, write(tmp, 'b.x', 'bar;1\nSave part...;-;2;savesel\n'), out,
+               *dispatch))
+    icons = os.path.join(os.path.dirname(TOOLS), 'data', 'icons', 'icons.txt')
+    expect(True, 'shipped icons do what they say',
+           run('gen_icons.py', icons, commands, out, os.path.join(tmp, 'sheets'), *dispatch))
+    with open(icons) as f:
+        wrong = f.read().replace('icon save save Save the drawing', 'icon save savesel Save the drawing')
+    r = run('gen_icons.py', write(tmp, 'icons.txt', wrong), commands, out, os.path.join(tmp, 'sheets'), *dispatch)
+    expect(False, 'icons: "Save the drawing" on the selection', r)
+
 if failures:
     print('\n\n'.join(failures))
     sys.exit(1)

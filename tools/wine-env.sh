@@ -17,6 +17,9 @@
 #                           the environment's directory is in QUORLIN_WINE_DIR
 #   wine-env.sh pool-stop DIR
 #                           stops every environment of the pool DIR
+#   wine-env.sh once DIR PROGRAM ARGS...
+#                           start, run (as run) and stop again: a build step
+#                           that needs a display leaves nothing running
 #
 # Nothing outside DIR is read or written: WINEPREFIX, DISPLAY and the X
 # authority all point into it.
@@ -154,13 +157,22 @@ pool|pool-run)
   rc=$?
   exit $rc
   ;;
+once)
+  "$0" start "$dir" </dev/null
+  set +e
+  "$0" run "$dir" "$@"
+  rc=$?
+  set -e
+  "$0" stop "$dir"
+  exit $rc
+  ;;
 pool-stop)
   for env in "$dir"/*/; do
     [ -d "$env" ] && "$0" stop "$env"
   done
   ;;
 *)
-  echo "usage: wine-env.sh start|stop|exec|run|pool|pool-run|pool-stop DIR [...]" >&2
+  echo "usage: wine-env.sh start|stop|exec|run|once|pool|pool-run|pool-stop DIR [...]" >&2
   exit 2
   ;;
 esac

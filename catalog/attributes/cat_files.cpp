@@ -202,3 +202,15 @@ void cat_dialog_round_end(int* mode, int item, const CatDialogEnd& b)
 {
     if (*mode && !sys_go_on && !(item != b.back && cat_take_back())) *mode = 0;
 }
+
+void cat_dialog_loop(DialogForm* f, const CatDialogEnd& b,
+                     const std::function<void(int item, int value, const char* text, int* mode)>& act)
+{
+    int mode = 2, item, value;
+    char text[DLG_TEXT_SIZE];
+    while (dlg_run(&mode, f, &item, &value, text)) {
+        if (mode != 1 || cat_dialog_round(&mode, item, value, b)) continue;
+        act(item, value, text, &mode);
+        cat_dialog_round_end(&mode, item, b);
+    }
+}

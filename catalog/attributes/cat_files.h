@@ -5,6 +5,7 @@
 // message texts with a value.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Text files: opens the temporary file and the text writer (soft error
@@ -65,6 +66,12 @@ bool cat_dialog_round(int* mode, int item, int value, const CatDialogEnd& b);
 // The last part: a message box left with a step back keeps the dialog, left
 // otherwise it ends.
 void cat_dialog_round_end(int* mode, int item, const CatDialogEnd& b);
+
+// A whole entry dialog: each round in which an item other than Back and
+// Cancel fired goes to act (item, value, text, mode); setting *mode to 0
+// closes the dialog.
+void cat_dialog_loop(DialogForm* form, const CatDialogEnd& b,
+                     const std::function<void(int item, int value, const char* text, int* mode)>& act);
 
 // Message n formatted with one text, and shown in a message box.
 std::string cat_msg(int n, const char* text);

@@ -117,11 +117,18 @@ int check_content(char* name, int kind, int* swap)
                 say(MSG(79));
                 return 0;
             }
+            // A file that the converter leaves as it was is no drawing of
+            // any version (an empty file, another program's file): it is
+            // told as damaged, not as an old drawing that failed.
+            unsigned long long before = write_stamp(name);
             prompt_notice(MSG(536));
             int converted = file_convert_old(1, 1, name);
             scr_prompt_clear();
             if (converted != 1) {
-                say(MSG(79));
+                if (write_stamp(name) == before)
+                    say_name(MSG(1720), name);
+                else
+                    say(MSG(79));
                 return 0;
             }
         }

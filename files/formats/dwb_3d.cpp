@@ -195,14 +195,14 @@ void write_attributes(int fd, const SolidAttribute* a)
 {
     for (; a; a = a->next) {
         int16_t name_len = (int16_t)strnlen(a->name, sizeof a->name - 1) + 1;
-        int16_t text_len = a->type == ATTR_TEXT ? (int16_t)(std::strlen(a->text ? a->text : "") + 1) : 0;
+        int16_t text_len = a->type == SOL_ATTR_TEXT ? (int16_t)(std::strlen(a->text ? a->text : "") + 1) : 0;
         int16_t head[8] = {a->type, name_len, text_len, a->is_name, 0, 0, 0, 0};
         fio_write_block(fd, head, sizeof head);
         fio_write_block(fd, a->name, name_len - 1);
         fio_write_block(fd, "", 1);
-        if (a->type == ATTR_TEXT)
+        if (a->type == SOL_ATTR_TEXT)
             fio_write_block(fd, a->text ? a->text : "", text_len);
-        else if (a->type == ATTR_INTEGER)
+        else if (a->type == SOL_ATTR_INTEGER)
             put_i32(fd, a->ivalue);
         else
             put_f64(fd, &a->rvalue, 1);
@@ -842,10 +842,10 @@ void on_attribute(void* ctx, const Dwb3dAttr* fa)
     a.type = (uint8_t)fa->type;
     a.is_name = (uint8_t)fa->is_name;
     std::strncpy(a.name, fa->name.c_str(), sizeof a.name - 1);
-    a.text = fa->type == ATTR_TEXT ? (char*)fa->text.c_str() : nullptr;
+    a.text = fa->type == SOL_ATTR_TEXT ? (char*)fa->text.c_str() : nullptr;
     a.ivalue = fa->ivalue;
     a.rvalue = fa->rvalue;
-    attr_append(rd->top, &a);
+    sol_attr_append(rd->top, &a);
 }
 
 void on_end(void* ctx, const int32_t end[32])

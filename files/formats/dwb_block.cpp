@@ -138,7 +138,7 @@ int merge_rules(EntityRecord* rec, const FileMerge* m, double factor)
     rec->flags = (int16_t)((rec->flags & 0xff) | m->add_flags);
     if (rec->level > lev_count() - 1)
         rec->level = 0;
-    if (rec->colour == 0 || ((rec->type & 0xff) == ENT_ATTRIBUTE && rec->n_links == 0))
+    if (rec->colour == 0 || dwb_orphan_attribute(rec))
         return 0;
     rec->type &= ~ENT_HIDDEN;
     if (rec->level < 0 || rec->level > 250)

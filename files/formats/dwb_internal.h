@@ -51,6 +51,13 @@ void dwb_take_levels_end(int n);
 // The 76 view values: zoom request, memories, spare values, state block;
 // derives the zoom rectangle, the canvas and the mapping.
 void dwb_take_view(const double* v);
+// A free attribute (type word exactly 13) that has lost its links: no set
+// of entities carries it any more, and it is not stored.  An attribute of a
+// block carries the member bits and no links of its own.
+inline int dwb_orphan_attribute(const EntityRecord* rec)
+{
+    return rec->type == ENT_ATTRIBUTE && rec->n_links == 0;
+}
 // The rules every read entity passes; 1 when it is to be stored.
 // hidden is set when the entity is drawn only with its block.
 int dwb_entity_rules(EntityRecord* rec, int mode, int* hidden);

@@ -101,7 +101,7 @@ int dwb_entity_rules(EntityRecord* rec, int mode, int* hidden)
         if (type == ENT_BLOCK || type == ENT_GROUP)
             return 0;
     }
-    if (type == ENT_ATTRIBUTE && rec->n_links == 0) {
+    if (dwb_orphan_attribute(rec)) {
         rec->type = (int16_t)((rec->type & ~ENT_TYPE_MASK) | ENT_ATTRIBUTE_OPEN);
         type = ENT_ATTRIBUTE_OPEN;
     }

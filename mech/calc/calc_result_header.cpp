@@ -8,9 +8,8 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "ui/dlg.h"
+#include "ui/dlg_std.h"
 #include "ui/inp_state.h"
-
-CalcSaveHost calc_save_host = {nullptr};
 
 namespace {
 
@@ -80,8 +79,7 @@ FILE* calc_results_file_open(const CalcSaveTexts& texts, char* path, char* first
         inp_break = 0;
         inp_back = 0;
         path[0] = 0;
-        if (!calc_save_host.file_select) return nullptr;
-        calc_save_host.file_select(0, path, msg_text(texts.title));
+        dlg_file_select(0, path, msg_text(texts.title));
         if (!sys_go_on || !path[0]) return nullptr;
         if (_access(path, 4) != 0) {
             answer = 1;

@@ -10,15 +10,6 @@
 // be written; cleared means Back (inp_back) or Cancel (inp_break).
 void calc_result_header_dialog(char* first, char* second, char* third);
 
-// The standard dialogs the saving sequence needs, reached through a record
-// the program fills (null members: no file is chosen).
-struct CalcSaveHost {
-    // file kind, path buffer (at least 260 bytes), title; sys_go_on cleared
-    // when the user left.
-    int (*file_select)(int kind, char* path, const char* title);
-};
-extern CalcSaveHost calc_save_host;
-
 // The messages of one calculation's results file.
 struct CalcSaveTexts {
     int title;       // file selection

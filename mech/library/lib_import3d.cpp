@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/attributes/attr_form.h"
+#include "catalog/attributes/attr_list.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
@@ -412,32 +413,6 @@ void scale_part(SolidRecord* root, double factor, bool stored)
     });
 }
 
-// The part's name and fields as the solid's attribute list.
-void give_attributes(const AttributeForm* form, SolidRecord* solid, int skip)
-{
-    if (!form) return;
-    std::vector<SolidAttribute> list;
-    if (form->name[0]) {
-        SolidAttribute a = {};
-        a.type = ATTR_TEXT;
-        a.is_name = 1;
-        a.text = const_cast<char*>(form->name);
-        list.push_back(a);
-    }
-    for (const AttributeFormField& f : form->fields) {
-        if (skip && (f.flags & 1)) continue;
-        SolidAttribute a = {};
-        a.type = f.type == 0 ? ATTR_TEXT : f.type == 1 ? ATTR_INTEGER : ATTR_REAL;
-        snprintf(a.name, sizeof a.name, "%s", f.name);
-        if (a.type == ATTR_TEXT) a.text = const_cast<char*>(f.text);
-        a.ivalue = f.int_value;
-        a.rvalue = f.real_value;
-        list.push_back(a);
-    }
-    for (size_t i = 0; i + 1 < list.size(); i++) list[i].next = &list[i + 1];
-    if (!list.empty()) attr_form_to_list(list.data(), solid);
-}
-
 // The roots of the levels built, in level order, linked to result.
 void link_levels(SolidRecord* result, SolidRecord* const* roots, int count)
 {
@@ -619,7 +594,8 @@ SolidRecord* lib_build_3d_part(PartNode3D* nodes, int32_t level_flags, Attribute
         }
         if (!placement) each_part(result, [](SolidRecord* p) { p->selected = 1; });
     }
-    give_attributes(form, result, 0);
+    // The values of a part program arrive as texts.
+    if (form) attr_form_to_list(form, result, 0);
     sol_undo_open = kept_open;
     if (placement) {
         place_replacing(result);

@@ -106,6 +106,30 @@ TEST_F(Beam, SimplySupportedCentralForceMatchesTheClosedForms)
     EXPECT_EQ(at(0).deflection, 0);
 }
 
+// At the largest element count the elements are 0.01 mm long and the
+// bending system is ill-conditioned like the fourth power of their number:
+// the solution still gives the closed forms to the last digits, and the
+// moments, differences over those short elements, to well within 1e-9.
+TEST_F(Beam, LargestElementCountKeepsTheClosedForms)
+{
+    p.element_count = BEAM_MAX_ELEMENTS;
+    section(SECTION_CIRCLE, 40, 1000);
+    support(0, SUPPORT_PIN);
+    support(1000, SUPPORT_ROLLER);
+    force(500, 1000);
+    ASSERT_EQ(solve(), BEAM_SOLVED);
+    ASSERT_EQ(p.node_count, BEAM_MAX_ELEMENTS + 1);
+    double ei = 210000 * (3.141592653589793 * pow(40, 4) / 64);
+    double w = 1000 * 1e9 / (48 * ei);
+    EXPECT_NEAR(at(500).deflection, w, 1e-9 * w);
+    EXPECT_NEAR(at(250).deflection, w * 11 / 16, 1e-9 * w);  // P x (3 L^2 - 4 x^2) / 48 E I
+    EXPECT_NEAR(fabs(at(0).slope), 1000 * 1e6 / (16 * ei), 1e-9 * 1e9 / (16 * ei));
+    EXPECT_NEAR(at(0).react_transverse, 500, 1e-9);
+    EXPECT_NEAR(at(500).moment_left, 250, 250e-9);
+    EXPECT_NEAR(at(250).moment_right, 125, 125e-9);
+    EXPECT_NEAR(at(500).shear_left, 500, 500e-9);
+}
+
 TEST_F(Beam, TwoBasicElementsOnPins)
 {
     p.element_count = 2;
@@ -189,13 +213,29 @@ TEST_F(Beam, BandSolverMatchesTheFullElimination)
     std::vector<BeamNode> full(t->nodes, t->nodes + p.node_count);
     ASSERT_EQ(solve(BEAM_SOLVER_BAND), BEAM_SOLVED);
     ASSERT_EQ((int)full.size(), p.node_count);
-    auto close = [](double a, double b) { return fabs(a - b) <= 1e-9 * std::max(1.0, fabs(b)); };
+    // The full elimination works in double precision, the band one in
+    // quadruple.  Already over these 350 nodes double precision keeps the
+    // displacements and reactions to some 1e-6 only and the shear forces,
+    // third derivatives of the deflection, to some 1e-4; the band solution
+    // holds the statics exactly: every shear force is the sum of the
+    // transverse forces to its left.
+    double worst = 0;
     for (int i = 0; i < p.node_count; ++i) {
         const double* a = &t->nodes[i].fx;
         const double* b = &full[i].fx;
         for (int k = 0; &a[k] <= &t->nodes[i].x; ++k)
-            EXPECT_PRED2(close, a[k], b[k]) << "node " << i << " value " << k;
+            worst = std::max(worst, fabs(a[k] - b[k]) / std::max(1.0, fabs(b[k])));
     }
+    EXPECT_LT(worst, 1e-3);
+    double sum = 0, off = 0;
+    for (int i = 0; i < p.node_count; ++i) {
+        const BeamNode& n = t->nodes[i];
+        if (i > 0) off = std::max(off, fabs(n.shear_left - sum));
+        sum += n.react_transverse - n.fy;
+        if (i + 1 < p.node_count) off = std::max(off, fabs(n.shear_right - sum));
+    }
+    EXPECT_LT(off, 1e-9);
+    EXPECT_LT(fabs(sum), 1e-9);
     EXPECT_NE(at(700).twist, 0);
     EXPECT_NE(at(400).react_transverse, 0);
 }

@@ -227,7 +227,7 @@ TEST_F(Repr, TheModelKeepsGroupsAttributesAndAColourTheUserGave)
     SolidAttribute a = {};
     std::strcpy(a.name, "Name");
     a.text = (char*)"Ball bearing 10";
-    attr_append(low, &a);
+    sol_attr_append(low, &a);
     for (SolidRecord* q = low; q; q = q->next_part) q->colour = 7;   // recoloured by the user
 
     pick(low, 16);
@@ -276,7 +276,7 @@ TEST_F(Repr, SwitchingAllPartsIsOneStepThatUndoAndRedoReverse)
     SolidAttribute at = {};
     std::strcpy(at.name, "Name");
     at.text = (char*)"b";
-    attr_append(b.of(16), &at);
+    sol_attr_append(b.of(16), &at);
     int32_t step = sol_undo_step;
 
     lib_switch_variants(1, 1);   // level 2

@@ -4,6 +4,10 @@ made into a block ("block") with a typed base point, a name and a shown
 attribute placed at a typed point; the block opened in place ("blkedit"),
 its attribute then not drawn, and closed again with the marked entities,
 line and attribute drawn as made.  Read from screenshots of the drawing area.
+The block is then saved as a drawing file and the program ended; started
+again with the file on its command line it shows the same block, line and
+attribute, and its DXF export (read back with ezdxf) holds the block's
+INSERT with the attribute.
 
     quorlin_blocks_test.py
 """
@@ -12,7 +16,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "mech", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
+from quorlin_parts_test import inserts  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
@@ -91,12 +97,41 @@ def blocks():
         check(near_any(one, closed, view, attr_at, 1), "blkedit: the attribute is drawn again")
 
         e2e.ran_cleanly(run)
+        saved = os.path.join(run.dir, "b.dwb")
+        e2e.play(run.dir, "save.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(run.dir, "b.dwb")])
+        check(e2e.wait_for(lambda: os.path.exists(saved), 20), "the drawing is saved as b.dwb")
+        e2e.quit_by_typing(run.prog)
+        return empty, one, closed, view, attr_at
+
+
+def reopened(shots):
+    """The saved drawing on a new start's command line: the block as it was
+    closed, its attribute drawn, and in the DXF export its INSERT with the
+    attribute."""
+    empty, one, closed, view, attr_at = shots
+    with e2e.running("blocks", TITLE, EXE, args=(e2e.win_path(os.path.join(WORK, "blocks"), "b.dwb"),),
+                     escape=False, prepared=True) as run:
+        if not run:
+            return
+        e2e.opened_at_start(os.path.join(WORK, "blocks_reopened_start.png"))
+        again = e2e.Shot(os.path.join(WORK, "blocks_reopened.png"))
+        check(e2e.changed_near(empty, again, *view.at(250, 100), 1), "reopened: the line is drawn")
+        check(near_any(one, again, view, attr_at, 1), "reopened: the attribute is drawn by (150, 150)")
+        dxf = os.path.join(run.dir, "b.dxf")
+        e2e.play(run.dir, "dxf.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(run.dir, "b.dxf")])
+        e2e.wait_for(lambda: os.path.exists(dxf), 20)
+        time.sleep(1.0)
+        got = inserts(dxf) if os.path.exists(dxf) else None
+        check(got is not None and len(got) == 1 and got[0][3].get("Material") == "12345",
+              "reopened: the DXF holds the block's INSERT with its attribute: %r" % got)
         e2e.quit_by_typing(run.prog)
 
 
 def main():
     e2e.register_install(IMAGE)
-    blocks()
+    shots = blocks()
+    if shots:
+        reopened(shots)
     return e2e.report("all block checks passed")
 
 

@@ -188,6 +188,9 @@ void sol_cmd_edit()
         sol_undo_step++;
         sol_undo_open = sol_undo_step;
         sol_undo_record(1, UNDO_PROFILE, s);
+        // The roundings of the part's edges are made anew from its new shape.
+        if (s->combo && !sol_is_kind(s, SOL_ROUNDING_TOOL) && sol_host.fillet_invalidate_refs)
+            sol_host.fillet_invalidate_refs(1, 0, s);
         sol_undo_open = 0;
         SolidRecord* root = s->root ? s->root : s;
         const bool combined = s->combo != 0;
@@ -198,7 +201,8 @@ void sol_cmd_edit()
         int action = 0, cancel = 0, failed = 0;
         bool through_profile = false;
         if (sol_is_kind(s, SOL_ROUNDING_TOOL)) {
-            sol_beep();
+            if (sol_host.fillet_edit) sol_host.fillet_edit(s);
+            else sol_beep();
         } else if (s->primitive > 0) {
             int r = prim_edit(s, (s->param_flags & 1) ? 2 : 1, &change, &action, &cancel);
             if (r == 1) {

@@ -226,7 +226,7 @@ void grp_free_all()
     grp_last_number = 0;
 }
 
-int attr_append(SolidRecord* solid, const SolidAttribute* attr)
+int sol_attr_append(SolidRecord* solid, const SolidAttribute* attr)
 {
     SolidAttribute* a = (SolidAttribute*)malloc(sizeof(SolidAttribute));
     if (!a) return -1;
@@ -249,7 +249,7 @@ int attr_append(SolidRecord* solid, const SolidAttribute* attr)
     return 0;
 }
 
-void attr_free_list(SolidRecord* solid)
+void sol_attr_free(SolidRecord* solid)
 {
     while (solid->attributes) {
         SolidAttribute* a = solid->attributes;

@@ -154,12 +154,12 @@ struct SolidAttribute {
     double rvalue;
     SolidAttribute* next;
 };
-enum { ATTR_TEXT = 0, ATTR_INTEGER = 1, ATTR_REAL = 2 };
+enum { SOL_ATTR_TEXT = 0, SOL_ATTR_INTEGER = 1, SOL_ATTR_REAL = 2 };
 
 // Appends a copy of attr (its text copied) and sets the solid's attribute
 // bit; -1 when memory runs out.
-int attr_append(SolidRecord* solid, const SolidAttribute* attr);
-void attr_free_list(SolidRecord* solid);
+int sol_attr_append(SolidRecord* solid, const SolidAttribute* attr);
+void sol_attr_free(SolidRecord* solid);
 
 // The rounding data of an edge-rounding tool body; the rounding operations
 // give the words and records their meaning, the file carries them as they are.

@@ -23,3 +23,13 @@ void sol_mark_delete(int id)
     if (sol_host.mark_delete) sol_host.mark_delete(id);
     else scr_mark_delete(id);
 }
+
+void sol_attr_copy(SolidRecord* target, SolidRecord* source)
+{
+    if (sol_host.attr_copy_list && target && source && target != source) sol_host.attr_copy_list(target, source);
+}
+
+int sol_attr_has_star_n(SolidRecord* solid)
+{
+    return sol_host.attr_has_star_n && solid ? sol_host.attr_has_star_n(solid) : 0;
+}

@@ -12,6 +12,8 @@
 
 struct SolidRecord;
 struct Point3D;
+struct Plane3D;
+struct Transform3D;
 
 // How a point input ended.
 enum { SOL_INPUT_BREAK = 0, SOL_INPUT_POINT = 1, SOL_INPUT_BACK = 2 };
@@ -26,8 +28,16 @@ struct SolHost {
     // mass_slice_triangle: one triangle of a face to the slicing integration.
     void (*slice_triangle)(const Point3D* a, const Point3D* b, const Point3D* c,
                            const Point3D* triangle, void* accumulator);
-    // Catalogue.
+    // Catalogue: the list operations of a solid's attributes.  A copy
+    // replaces the target's list with the source's; star_n answers 1 when a
+    // text of the list is "*N" or "*n" (a Boolean's tool then hands on
+    // nothing).  Null: lists are freed by the store itself, copies get none.
     void (*attr_free_list)(SolidRecord* solid);
+    void (*attr_copy_list)(SolidRecord* target, SolidRecord* source);
+    int (*attr_has_star_n)(SolidRecord* solid);
+    // The key "E" of the selection: the user chooses an attribute value and
+    // the solids bearing it get edit_flags 0x80 (attr_select_cmd (1)).
+    void (*attr_select)(int selection_mode);
     // Part library: lib_set_axis_map (solid, code, 0, 0).
     void (*axis_map)(SolidRecord* solid, int32_t code);
     // Re-evaluation of combinations: bool_rebuild_all (null, null, only
@@ -52,6 +62,16 @@ struct SolHost {
     void (*merge_after_delete)();
     void (*sync_copies)(SolidRecord* solid);
     void (*rounding_invalidate)(SolidRecord* solid);
+    // The rounding features: the edit of a picked feature body (its size
+    // dialog; null beeps), the invalidation of the features that refer to
+    // a part (mode 0) or the marking of those whose parts are selected
+    // (mode 1), a moved feature body's cache following it, and the point
+    // where a line meets a plane (-1 when the line runs along it).
+    void (*fillet_edit)(SolidRecord* tool);
+    void (*fillet_invalidate_refs)(int record_undo, int mode, SolidRecord* part);
+    void (*fillet_transform)(SolidRecord* tool, const Transform3D* xf);
+    int (*fillet_line_plane)(Point3D* out, const Plane3D* plane, const Point3D* p, double dx, double dy,
+                             double dz);
     // The memberships the undo journal swaps (kinds 11 copy group, 12
     // part-library variant, 13 link group): with apply 0 the current one
     // (kind 12: the given alternative) for a new entry; with apply 1 the
@@ -93,9 +113,22 @@ struct SolHost {
     // (file_backup_suspend); null: there are none to hold.
     int32_t* backup_suspend;
     void (*mark_subtree)(SolidRecord* part, int exclusive);
+    // A solid placed on another one is combined with it at the end of the
+    // placement: bool_combine_pair ({target, tool, kind}), 0 or -1 after
+    // its own message.  Null: the solid stays beside the other one.
+    int (*combine)(SolidRecord* target, SolidRecord* tool, int kind);
+    // grp_refuse_if_merged (solid, 0): 1, after its message, when the solid
+    // may not be changed because a merged group that is on holds it.
+    int (*refuse_if_merged)(SolidRecord* solid);
+    // grp_expand_selection: a selection that takes the whole of an
+    // identical copy takes the same parts of the group's other copies.
+    void (*expand_selection)();
 };
 extern SolHost sol_host;
 
+// The attribute operations through sol_host (nothing, and 0, when unset).
+void sol_attr_copy(SolidRecord* target, SolidRecord* source);
+int sol_attr_has_star_n(SolidRecord* solid);
 // Shows message number of the catalogue (dlg_message, or sol_host.message).
 void sol_message(int number, int mode);
 // A '+' marker at a point of the drawing and its removal.

@@ -136,7 +136,7 @@ int sol_free_geometry(SolidRecord* s, int mode)
     s->profile_elems = nullptr;
     drop(s->contours);
     if (sol_host.attr_free_list) sol_host.attr_free_list(s);
-    else attr_free_list(s);
+    else sol_attr_free(s);
     if (sol_is_kind(s, SOL_ROUNDING_TOOL) && sol_host.free_rounding) sol_host.free_rounding(s);
     else rounding_free(s);
     return 0;

@@ -14,6 +14,7 @@
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/mesh/sol_create.h"
+#include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
@@ -423,7 +424,7 @@ int grp_carry_over(int phase, SolidRecord* target, SolidRecord* tool, PartSnapsh
         SolidRecord* head = sol_list_head;
         SolidRecord* c = bool_copy_solid(tool, 0, 8);
         if (!c) continue;
-        attr_copy_list(c, tool);
+        sol_attr_copy(c, tool);
         for (SolidRecord* s = sol_list_head; s && s != head; s = s->next) {
             sol_undo_record(1, UNDO_CREATED, s);
             s->combo_work = s->combo = t;

@@ -102,7 +102,7 @@ SolidRecord* grp_merge_counterpart(SolidRecord* member, SolidRecord* merged, Mer
         free(e);
         return nullptr;
     }
-    attr_copy_list(c, merged);
+    sol_attr_copy(c, merged);
     e->member = member;
     e->counterpart = c;
     e->next = m->counterparts;

@@ -18,6 +18,7 @@
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_copy.h"
@@ -168,7 +169,7 @@ void link_replace_solid(SolidRecord* old, SolidRecord* content, ReplaceNode** ta
     bool_relink_variants(content);
     SolidRecord* c = bool_copy_solid(content, 0, 64);
     if (!c) return;
-    attr_copy_list(c, content);
+    sol_attr_copy(c, content);
     for (GroupMembership* ms = old->groups; ms; ms = ms->next) {
         SolidGroup* g = ms->group;
         if (!g) continue;

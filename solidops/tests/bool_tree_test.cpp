@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "solid3d/input/sol_move.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
@@ -448,6 +449,70 @@ TEST_F(Tree, AFailedBooleanDropsItsStep)
     EXPECT_EQ(a->link_count, 0);
     EXPECT_EQ(sol_undo_list->older, nullptr);
     EXPECT_EQ(bool_combine_pair({a, b, BOOL_UNION}), -1);
+}
+
+// A solid placed on another one, as the primitives on a solid are: the
+// move commits, and the Boolean of the placement cuts the base in the same
+// undo step; a Boolean that fails takes the placed solid away.
+struct Placing : Tree {
+    // The tool made for the placement, moved by (dx, dy) and committed
+    // with combine onto target under one step; what the commit answered.
+    int place(SolidRecord* tool, SolidRecord* target, double dx, double dy, int combine)
+    {
+        for (SolidRecord* s : {tool, target}) {   // placed, as the move tool leaves them
+            s->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+            sol_regen(s);
+        }
+        sol_undo_open = ++sol_undo_step;
+        sol_undo_record(1, UNDO_CREATED, tool);
+        tool->selected = 1, sol_selected_count = 1;
+        MoveEntry* list = nullptr;
+        int count = 0;
+        SolidRecord* ref = nullptr;
+        EXPECT_EQ(sol_move_collect(&list, &count, &ref, 1, 1), 0);
+        Point3D o = sol_move_origin(ref);
+        Point3D to = {o.x + dx, o.y + dy, o.z};
+        sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+        int r = sol_move_commit(0, list, count, combine, target, 0);
+        free(list);
+        sol_undo_open = 0;
+        return r;
+    }
+};
+
+TEST_F(Placing, APlacementOnASolidCutsItAndOneUndoTakesTheCutAndTheToolBack)
+{
+    SolidRecord* base = block(0, 0, 10, 10, 10);
+    SolidRecord* pin = block(23, 3, 27, 7, 10);   // beside the base until placed
+    place(pin, base, -20, 0, 0x401);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(base->next_part, pin);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000 - 160, 1e-6);
+    EXPECT_EQ(pin->tree_flags & 0x10000u, 0u);
+    sol_undo_redo(0);
+    EXPECT_EQ(base->next_part, nullptr);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000, 1e-6);
+    for (SolidRecord* s = sol_list_head; s; s = s->next) EXPECT_NE(s, pin);
+    sol_undo_redo(1);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(base->next_part, pin);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000 - 160, 1e-6);
+}
+
+TEST_F(Placing, AFailedBooleanOfThePlacementRemovesThePlacedSolid)
+{
+    SolidRecord* base = block(0, 0, 10, 10, 10);
+    SolidRecord* apart = block(40, 0, 50, 10, 10);
+    place(apart, base, 5, 0, 0x402);   // a union of solids that do not meet
+    EXPECT_EQ(messages().at(0), msg_text(MSG(3953)));
+    for (SolidRecord* s = sol_list_head; s; s = s->next) EXPECT_NE(s, apart);
+    EXPECT_EQ(base->link_count, 0);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000, 1e-6);
+    // Only what the placement itself recorded is left in its step: undo
+    // brings the solid back where it stood.
+    for (UndoStep3D* u = sol_undo_list; u && u->older; u = u->older)
+        EXPECT_TRUE(u->kind == UNDO_CREATED || u->kind == UNDO_PART_PLACEMENT || u->kind == UNDO_DELETED)
+            << u->kind;
 }
 
 }  // namespace

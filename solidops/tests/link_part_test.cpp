@@ -74,10 +74,10 @@ void add_long_attribute(SolidRecord* s)
 {
     std::string text(600, 'q');
     SolidAttribute a = {};
-    a.type = ATTR_TEXT;
+    a.type = SOL_ATTR_TEXT;
     std::snprintf(a.name, sizeof a.name, "NOTE");
     a.text = (char*)text.c_str();
-    ASSERT_EQ(attr_append(s, &a), 0);
+    ASSERT_EQ(sol_attr_append(s, &a), 0);
 }
 
 int32_t word_at(const std::vector<uint8_t>& b, size_t at)

@@ -100,7 +100,7 @@ void add_attribute(SolidRecord* s, int type, const char* name, const char* text,
     a.text = (char*)text;
     a.ivalue = i;
     a.rvalue = r;
-    ASSERT_EQ(attr_append(s, &a), 0);
+    ASSERT_EQ(sol_attr_append(s, &a), 0);
 }
 
 // An edge-rounding tool body with its rounding data: points, one face
@@ -187,11 +187,11 @@ void build_model()
     grp_add_solid(plain, named, 0, 1, 1);
     grp_add_solid(disc, named, 0, 1, 1);
     link_mode = 1;
-    add_attribute(plain, ATTR_TEXT, "Material", "S235", 0, 0);
-    add_attribute(plain, ATTR_INTEGER, "Count", nullptr, 12, 0);
-    add_attribute(plain, ATTR_REAL, "Mass", nullptr, 0, 2.5);
-    add_attribute(root, ATTR_TEXT, "Name", "Flange", 0, 0);
-    add_attribute(tool, ATTR_TEXT, "Dropped", "never written", 0, 0);   // a part, not the root
+    add_attribute(plain, SOL_ATTR_TEXT, "Material", "S235", 0, 0);
+    add_attribute(plain, SOL_ATTR_INTEGER, "Count", nullptr, 12, 0);
+    add_attribute(plain, SOL_ATTR_REAL, "Mass", nullptr, 0, 2.5);
+    add_attribute(root, SOL_ATTR_TEXT, "Name", "Flange", 0, 0);
+    add_attribute(tool, SOL_ATTR_TEXT, "Dropped", "never written", 0, 0);   // a part, not the root
     sol_profiles_converted = 1;
     sol_last_place_valid = 1;
     v3d_window[0] = -50;
@@ -828,7 +828,7 @@ TEST_F(Solids, DamagedSectionsAreRefusedOrReadSafely)
     SolidRecord* a = add_extrusion(0, 1, 1);
     SolidRecord* b = add_extrusion(20, 2, 2);
     link_to(b, b, a, 1, 1);
-    add_attribute(a, ATTR_TEXT, "Material", "S235", 0, 0);
+    add_attribute(a, SOL_ATTR_TEXT, "Material", "S235", 0, 0);
     SolidGroup* g = add_group(1, GRP_NAMED, "Bolts");
     grp_add_solid(a, g, 0, 1, 1);
     std::string good = path("sec_whole.dwb");

@@ -94,8 +94,8 @@ inline void dump_solid(std::ostringstream& o, const SolidRecord* s, int top)
     bool attributes = top && (s->solid_flags & SOL_FL_ATTRIBUTES) && !(s->link_count > 0 && s->root != s);
     for (const SolidAttribute* a = attributes ? s->attributes : nullptr; a; a = a->next) {
         o << "attr " << (int)a->type << ' ' << (int)a->is_name << ' ' << a->name << " = ";
-        if (a->type == ATTR_TEXT) o << (a->text ? a->text : "");
-        else if (a->type == ATTR_INTEGER) o << a->ivalue;
+        if (a->type == SOL_ATTR_TEXT) o << (a->text ? a->text : "");
+        else if (a->type == SOL_ATTR_INTEGER) o << a->ivalue;
         else o << n9(a->rvalue);
         o << '\n';
     }

@@ -308,24 +308,36 @@ void assign_sections(const BeamParams& p, const BeamTables& t, BeamNode* nodes, 
     }
 }
 
+// The systems are assembled, eliminated and turned back into forces in
+// quadruple precision.  The bending system of n elements is ill-conditioned
+// like n^4 (its stiffest entries go with 1/L^3, its softest mode with the
+// beam length): at 100,000 elements that is about 1e20, beyond what double
+// precision can carry, while the 113-bit mantissa leaves the deflection
+// exact to better than 1e-12.  The element matrices are made in the same
+// precision, so that each one keeps the rigid-body motions free of force.
+typedef __float128 wide;
+
+wide wabs(wide v) { return v < 0 ? -v : v; }
+
 // The 4 x 4 bending stiffness of the element ending at node n.
-void bending_matrix(const BeamNode& n, double e_modulus, double k[4][4])
+void bending_matrix(const BeamNode& n, double e_modulus, wide k[4][4])
 {
-    double phi = n.shear_factor, L = n.length;
-    double c = e_modulus * n.inertia / (1 + phi);
-    double a = 12 * c / (L * L * L), b = 6 * c / (L * L);
-    double d = (4 + phi) * c / L, o = (2 - phi) * c / L;
-    double m[4][4] = {{a, -b, -a, -b}, {-b, d, b, o}, {-a, b, a, b}, {-b, o, b, d}};
-    memcpy(k, m, sizeof m);
+    wide phi = n.shear_factor, L = n.length;
+    wide c = (wide)e_modulus * n.inertia / (1 + phi);
+    wide a = 12 * c / (L * L * L), b = 6 * c / (L * L);
+    wide d = (4 + phi) * c / L, o = (2 - phi) * c / L;
+    wide m[4][4] = {{a, -b, -a, -b}, {-b, d, b, o}, {-a, b, a, b}, {-b, o, b, d}};
+    for (int r = 0; r < 4; ++r)
+        for (int c2 = 0; c2 < 4; ++c2) k[r][c2] = m[r][c2];
 }
 
 // One assembled system in band form: row r holds the columns r - hb .. r + hb.
 struct System {
     int n = 0, hb = 0;
-    std::vector<double> k, rhs;
+    std::vector<wide> k, rhs;
     std::vector<int> held;
-    double& at(int r, int c) { return k[(size_t)r * (2 * hb + 1) + (c - r + hb)]; }
-    double get(int r, int c) const
+    wide& at(int r, int c) { return k[(size_t)r * (2 * hb + 1) + (c - r + hb)]; }
+    wide get(int r, int c) const
     {
         if (c < r - hb || c > r + hb || c < 0 || c >= n) return 0;
         return k[(size_t)r * (2 * hb + 1) + (c - r + hb)];
@@ -337,8 +349,8 @@ bool alloc_system(System& s, int n, int hb)
     try {
         s.n = n;
         s.hb = hb;
-        s.k.assign((size_t)n * (2 * hb + 1), 0.0);
-        s.rhs.assign(n, 0.0);
+        s.k.assign((size_t)n * (2 * hb + 1), (wide)0);
+        s.rhs.assign(n, (wide)0);
         s.held.assign(n, 0);
     } catch (...) {
         return false;
@@ -350,31 +362,31 @@ bool alloc_system(System& s, int n, int hb)
 // elimination: the last of the rows with the largest coefficient wins.  A
 // pivot that round-off alone left (the column of a mechanism) ends it as
 // singular.  Returns 1 solved, 0 stopped, -1 out of memory, -2 singular.
-int solve_band(const System& s, const std::vector<int>& free_dofs, std::vector<double>& value,
+int solve_band(const System& s, const std::vector<int>& free_dofs, std::vector<wide>& value,
                const BeamProgress* pr)
 {
     int m = (int)free_dofs.size();
     int kl = s.hb, ku = s.hb, w = 2 * kl + ku + 1;
-    std::vector<double> ab, rhs, scale;
+    std::vector<wide> ab, rhs, scale;
     std::vector<int> index;
     try {
-        ab.assign((size_t)m * w, 0.0);
+        ab.assign((size_t)m * w, (wide)0);
         rhs.resize(m);
-        scale.assign(m, 0.0);
+        scale.assign(m, (wide)0);
         index.assign(s.n, -1);
     } catch (...) {
         return -1;
     }
     for (int i = 0; i < m; ++i) index[free_dofs[i]] = i;
     // column-fixed storage: A(r, c) lives at column c, rows c - ku - kl .. c + kl
-    auto A = [&](int r, int c) -> double& { return ab[(size_t)c * w + (r - c + kl + ku)]; };
+    auto A = [&](int r, int c) -> wide& { return ab[(size_t)c * w + (r - c + kl + ku)]; };
     for (int i = 0; i < m; ++i) {
         int g = free_dofs[i];
         rhs[i] = s.rhs[g];
         for (int c = std::max(0, g - s.hb); c <= std::min(s.n - 1, g + s.hb); ++c)
             if (index[c] >= 0) {
                 A(i, index[c]) = s.get(g, c);
-                scale[index[c]] = std::max(scale[index[c]], fabs(A(i, index[c])));
+                if (wabs(A(i, index[c])) > scale[index[c]]) scale[index[c]] = wabs(A(i, index[c]));
             }
     }
     if (pr && pr->open) pr->open(msg_text(MSG(4843)), m);
@@ -387,21 +399,22 @@ int solve_band(const System& s, const std::vector<int>& free_dofs, std::vector<d
                 break;
             }
             for (int r = i + 1; r <= last; ++r)
-                if (fabs(A(r, i)) >= fabs(A(i, i))) {
+                if (wabs(A(r, i)) >= wabs(A(i, i))) {
                     for (int c = i; c <= right; ++c) std::swap(A(i, c), A(r, c));
                     std::swap(rhs[i], rhs[r]);
                 }
         }
-        double piv = A(i, i);
-        if (!(fabs(piv) > 1e-14 * scale[i])) {
+        wide piv = A(i, i);
+        if (!(wabs(piv) > (wide)1e-14 * scale[i])) {
             singular = true;
             break;
         }
         if (i + 1 == m) break;
         for (int r = i + 1; r <= last; ++r) {
-            double f = A(r, i);
-            for (int c = i + 1; c <= right; ++c) A(r, c) = A(r, c) - A(i, c) / piv * f;
-            rhs[r] = rhs[r] - rhs[i] / piv * f;
+            wide f = A(r, i) / piv;
+            if (f == 0) continue;
+            for (int c = i + 1; c <= right; ++c) A(r, c) -= A(i, c) * f;
+            rhs[r] -= rhs[i] * f;
             A(r, i) = 0;
         }
         if (pr && pr->step && pr->step(i + 1)) stopped = true;
@@ -409,20 +422,20 @@ int solve_band(const System& s, const std::vector<int>& free_dofs, std::vector<d
     if (pr && pr->close) pr->close();
     if (stopped) return 0;
     if (singular) return -2;
-    std::vector<double> x(m, 0.0);
+    std::vector<wide> x(m, (wide)0);
     for (int i = m - 1; i >= 0; --i) {
-        double sum = rhs[i];
-        for (int c = i + 1; c <= std::min(m - 1, i + ku + kl); ++c) sum = sum - A(i, c) * x[c];
+        wide sum = rhs[i];
+        for (int c = i + 1; c <= std::min(m - 1, i + ku + kl); ++c) sum -= A(i, c) * x[c];
         x[i] = sum / A(i, i);
     }
-    for (int i = 0; i < m; ++i) value[free_dofs[i]] = (double)x[i];
+    for (int i = 0; i < m; ++i) value[free_dofs[i]] = x[i];
     return 1;
 }
 
-// The full elimination over rows of every unknown: the constrained
-// unknowns moved to the end, the free ones solved, the values back in the
-// order of the degrees of freedom.
-int solve_full(const System& s, std::vector<double>& value, const BeamProgress* pr)
+// The full elimination over rows of every unknown, in double precision: the
+// constrained unknowns moved to the end, the free ones solved, the values
+// back in the order of the degrees of freedom.
+int solve_full(const System& s, std::vector<wide>& value, const BeamProgress* pr)
 {
     int n = s.n;
     EquationRow* rows = (EquationRow*)calloc(n, sizeof(EquationRow));
@@ -433,8 +446,8 @@ int solve_full(const System& s, std::vector<double>& value, const BeamProgress* 
     for (int r = 0; r < n; ++r) {
         rows[r].coef = (double*)calloc(n, sizeof(double));
         if (!rows[r].coef) goto done;
-        for (int c = 0; c < n; ++c) rows[r].coef[c] = s.get(r, c);
-        rows[r].rhs = s.rhs[r];
+        for (int c = 0; c < n; ++c) rows[r].coef[c] = (double)s.get(r, c);
+        rows[r].rhs = (double)s.rhs[r];
         unk[r].constrained = s.held[r];
         unk[r].dof = r;
     }
@@ -470,13 +483,13 @@ done:
 
 // Solves one system and stores the reactions of its held unknowns into
 // react[dof]; 1 solved, 0 stopped, -1 out of memory.
-int solve(const System& s, int solver, std::vector<double>& value, std::vector<double>& react,
+int solve(const System& s, int solver, std::vector<wide>& value, std::vector<wide>& react,
           const BeamProgress* pr)
 {
     std::vector<int> free_dofs;
     try {
-        value.assign(s.n, 0.0);
-        react.assign(s.n, 0.0);
+        value.assign(s.n, (wide)0);
+        react.assign(s.n, (wide)0);
         for (int i = 0; i < s.n; ++i)
             if (!s.held[i]) free_dofs.push_back(i);
     } catch (...) {
@@ -486,7 +499,7 @@ int solve(const System& s, int solver, std::vector<double>& value, std::vector<d
     if (r != 1) return r;
     for (int g = 0; g < s.n; ++g) {
         if (!s.held[g]) continue;
-        double sum = 0;
+        wide sum = 0;
         for (int c = std::max(0, g - s.hb); c <= std::min(s.n - 1, g + s.hb); ++c) sum += s.get(g, c) * value[c];
         react[g] = sum - s.rhs[g];
     }
@@ -583,13 +596,13 @@ int calc_beam_solve(BeamParams* p, BeamTables* t, const BeamProgress* pr, int so
     bool bending = p->has_transverse || p->has_moment;
     bool axial = p->has_axial != 0;
     bool torsion = p->has_torque && !p->has_user_section;
-    std::vector<double> value, react;
+    std::vector<wide> value, react;
 
     if (bending) {
         System s;
         if (!alloc_system(s, 2 * count, 3)) return fail(p, t, BEAM_NO_MEMORY);
         for (int i = 1; i < count; ++i) {
-            double k[4][4];
+            wide k[4][4];
             bending_matrix(nodes[i], p->e_modulus, k);
             int base = 2 * (i - 1);
             for (int r = 0; r < 4; ++r)
@@ -605,24 +618,28 @@ int calc_beam_solve(BeamParams* p, BeamTables* t, const BeamProgress* pr, int so
         int r = solve(s, solver, value, react, pr);
         if (r != 1) return fail(p, t, outcome(r));
         for (int i = 0; i < count; ++i) {
-            nodes[i].deflection = neg(value[2 * i]);
-            nodes[i].slope = value[2 * i + 1];
-            nodes[i].react_transverse = react[2 * i];
-            nodes[i].react_moment = react[2 * i + 1] * 0.001;
+            nodes[i].deflection = neg((double)value[2 * i]);
+            nodes[i].slope = (double)value[2 * i + 1];
+            nodes[i].react_transverse = (double)react[2 * i];
+            nodes[i].react_moment = (double)react[2 * i + 1] * 0.001;
         }
+        // The element forces from the displacements before they were
+        // rounded: over a short element they are differences of nearly
+        // equal values.
         for (int i = 1; i < count; ++i) {
-            double k[4][4];
+            wide k[4][4];
             bending_matrix(nodes[i], p->e_modulus, k);
-            double u[4] = {neg(nodes[i - 1].deflection), nodes[i - 1].slope, neg(nodes[i].deflection), nodes[i].slope};
-            double f[4] = {0, 0, 0, 0};
+            const wide* u0 = &value[2 * (i - 1)];
+            wide f[4] = {0, 0, 0, 0};
             for (int a = 0; a < 4; ++a)
-                for (int b = 0; b < 4; ++b) f[a] += k[a][b] * u[b];
-            nodes[i - 1].shear_right = f[0];
-            nodes[i - 1].moment_right = 0.001 * f[1];
-            nodes[i - 1].stress_bend_right = f[1] / nodes[i].modulus;
-            nodes[i].shear_left = neg(f[2]);
-            nodes[i].moment_left = neg(0.001 * f[3]);
-            nodes[i].stress_bend_left = neg(f[3] / nodes[i].modulus);
+                for (int b = 0; b < 4; ++b) f[a] += k[a][b] * u0[b];
+            double f0 = (double)f[0], f1 = (double)f[1], f2 = (double)f[2], f3 = (double)f[3];
+            nodes[i - 1].shear_right = f0;
+            nodes[i - 1].moment_right = 0.001 * f1;
+            nodes[i - 1].stress_bend_right = f1 / nodes[i].modulus;
+            nodes[i].shear_left = neg(f2);
+            nodes[i].moment_left = neg(0.001 * f3);
+            nodes[i].stress_bend_left = neg(f3 / nodes[i].modulus);
         }
     }
     // The axial and torsion systems: one unknown a node, k = modulus x
@@ -631,7 +648,7 @@ int calc_beam_solve(BeamParams* p, BeamTables* t, const BeamProgress* pr, int so
         System s;
         if (!alloc_system(s, count, 1)) return -1;
         for (int i = 1; i < count; ++i) {
-            double k = modulus * (nodes[i].*prop) / nodes[i].length;
+            wide k = (wide)modulus * (nodes[i].*prop) / nodes[i].length;
             s.at(i - 1, i - 1) += k;
             s.at(i - 1, i) += -k;
             s.at(i, i - 1) += -k;
@@ -647,13 +664,12 @@ int calc_beam_solve(BeamParams* p, BeamTables* t, const BeamProgress* pr, int so
         int r = line_system(p->e_modulus, &BeamNode::area, &BeamNode::fx, SUPPORT_PIN | SUPPORT_CLAMP);
         if (r != 1) return fail(p, t, outcome(r));
         for (int i = 0; i < count; ++i) {
-            nodes[i].displ_axial = value[i];
-            nodes[i].react_axial = react[i];
+            nodes[i].displ_axial = (double)value[i];
+            nodes[i].react_axial = (double)react[i];
         }
         for (int i = 1; i < count; ++i) {
-            double k = p->e_modulus * nodes[i].area / nodes[i].length;
-            double u1 = nodes[i - 1].displ_axial, u2 = nodes[i].displ_axial;
-            double f1 = k * (u1 - u2), f2 = k * (u2 - u1);
+            wide k = (wide)p->e_modulus * nodes[i].area / nodes[i].length;
+            double f1 = (double)(k * (value[i - 1] - value[i])), f2 = (double)(k * (value[i] - value[i - 1]));
             nodes[i - 1].axial_right = neg(f1);
             nodes[i - 1].stress_axial_right = neg(f1 / nodes[i].area);
             nodes[i].axial_left = f2;
@@ -665,13 +681,12 @@ int calc_beam_solve(BeamParams* p, BeamTables* t, const BeamProgress* pr, int so
                             SUPPORT_CLAMP | SUPPORT_TORSION);
         if (r != 1) return fail(p, t, outcome(r));
         for (int i = 0; i < count; ++i) {
-            nodes[i].twist = value[i];
-            nodes[i].react_torque = react[i] * 0.001;
+            nodes[i].twist = (double)value[i];
+            nodes[i].react_torque = (double)react[i] * 0.001;
         }
         for (int i = 1; i < count; ++i) {
-            double k = p->g_modulus * nodes[i].torsion_const / nodes[i].length;
-            double t1 = nodes[i - 1].twist, t2 = nodes[i].twist;
-            double f1 = k * (t1 - t2), f2 = k * (t2 - t1);
+            wide k = (wide)p->g_modulus * nodes[i].torsion_const / nodes[i].length;
+            double f1 = (double)(k * (value[i - 1] - value[i])), f2 = (double)(k * (value[i] - value[i - 1]));
             nodes[i - 1].torque_right = 0.001 * f1;
             nodes[i - 1].stress_tors_right = f1 / nodes[i].torsion_modulus;
             nodes[i].torque_left = neg(0.001 * f2);

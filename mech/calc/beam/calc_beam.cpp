@@ -9,19 +9,20 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "files/file_units.h"
 #include "mech/calc/beam/beam_draw.h"
 #include "mech/calc/beam/beam_lines.h"
 #include "mech/calc/beam/beam_solve.h"
 #include "mech/calc/calc_result_header.h"
 #include "model2d/scr_output.h"
 #include "ui/dlg.h"
+#include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 
 using namespace beam;
 
-CalcBeamHost calc_beam_host = {nullptr, nullptr};
 
 namespace {
 
@@ -199,9 +200,9 @@ void calc_beam_data_dialog(BeamParams* p)
             }
             if (d.item == measure) {
                 DialogItem* it = dlg_item_at(d.f, field[0]);
-                if (calc_beam_host.pick_distance && it && (it->flags & DLG_F_FOCUS)) {
+                if (it && (it->flags & DLG_F_FOCUS)) {
                     char text[DLG_TEXT_SIZE] = "";
-                    calc_beam_host.pick_distance(text);
+                    dlg_pick_distance(text);
                     if (sys_go_on) d.set_field(field[0], text);
                 }
             }
@@ -316,9 +317,8 @@ void measure_into(Form& d, const int* fields, int count)
     for (int k = 0; k < count; ++k) {
         DialogItem* it = dlg_item_at(d.f, fields[k]);
         if (it && (it->flags & DLG_F_FOCUS)) {
-            if (!calc_beam_host.pick_distance) return;
             char text[DLG_TEXT_SIZE] = "";
-            calc_beam_host.pick_distance(text);
+            dlg_pick_distance(text);
             if (sys_go_on) d.set_field(fields[k], text);
             return;
         }
@@ -874,7 +874,7 @@ bool confirm_end()
 
 int calc_beam()
 {
-    if (calc_beam_host.require_metric) calc_beam_host.require_metric();
+    file_require_metric();
     BeamParams p;
     calc_beam_init_params(&p, char_height);
     BeamTables* t = (BeamTables*)calloc(1, sizeof(BeamTables));

@@ -8,14 +8,6 @@
 // Runs the command; returns 1.
 int calc_beam();
 
-// What the command takes from services above it, filled by the program;
-// a null member is left out (no inch notice, no distance measured).
-struct CalcBeamHost {
-    int (*require_metric)();           // the inch drawing's notice
-    void (*pick_distance)(char* text);  // a distance picked in the drawing, as text
-};
-extern CalcBeamHost calc_beam_host;
-
 // The dialogs of the command, each on the command's parameters and tables.
 void calc_beam_data_dialog(BeamParams* params);
 void calc_beam_picture_dialog();

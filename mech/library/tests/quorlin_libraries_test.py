@@ -6,7 +6,9 @@ session would be, command 124 ("part") with the installed ISO 4032 library
 places a nut M10 and, with the ISO 4014 library, a bolt M10 x 50 (its
 second length).  The drawing saved as DXF and read back with ezdxf holds
 two INSERTs at the given points whose attributes name the standard and the
-chosen size.
+chosen size.  Saved as a drawing file, the program ended and started again
+with the file on its command line, the parts are the same blocks with the
+same attributes.
 
     quorlin_libraries_test.py BUILD_DIR
 """
@@ -32,6 +34,19 @@ PARTS = [
     ("iso4014", {"rows": 1, "values": 2, "ok": 6}, ("M10", (1, "50")), (200, 100),
      {"Standard": "ISO 4014", "Length": "50"}),
 ]
+
+
+def reopened(d, saved, placed):
+    """The saved drawing opened by a new start of the program: the parts
+    are the blocks they were, attributes and all."""
+    with e2e.running("libraries", exe=macro.EXE, args=(win(saved),), escape=False, prepared=True) as run:
+        if not run:
+            return
+        e2e.opened_at_start(os.path.join(WORK, "libraries_reopened.png"))
+        again = save_dxf(d, "reopened.dxf")
+        got = inserts(again) if os.path.exists(again) else None
+        check(got == placed, "the parts of the reopened drawing: %r, as placed: %r" % (got, placed))
+        e2e.quit_by_typing(run.prog)
 
 
 def main():
@@ -78,8 +93,13 @@ def main():
         for name in ("tmp0.fbw", "tmp1.fbw"):
             check(not os.path.exists(os.path.join(d, name)), "no %s is left" % name)
         check(prog.poll() is None, "the program runs on")
+        saved = os.path.join(d, "a.dwb")
+        macro.play(macro.write_macro(d, "save_dwb", ["CmdN;+;118", "File;+;" + win(saved)]), 1)
+        check(e2e.wait_for(lambda: os.path.exists(saved), 20), "the drawing is saved as a.dwb")
+        e2e.quit_by_typing(prog)
     finally:
         e2e.stop(prog)
+    reopened(d, saved, got)
     return e2e.report("installed part libraries placed through their programs")
 
 
