@@ -457,6 +457,27 @@ static void snapshot_restore(SolidRecord* tr, SolidRecord* sr, std::vector<Saved
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) retessellate(f);
 }
 
+void bool_pick_group_near(SolidRecord* tr, const Point3D* point)
+{
+    const uint8_t* m = tr->vertex_marks;
+    double best = 1e38;
+    BoolLoop* kept = nullptr;
+    for (BoolLoop* r = tr->bool_loops ? tr->bool_loops->next : nullptr; r; r = r->next)
+        for (int i = 0; i < r->count; i++) {
+            int32_t v = r->vertices[i];
+            if (v < 0 || v >= tr->vertex_count || !(m[v] & BV_IN_USE)) continue;
+            const Point3D& q = tr->vertices[v];
+            double d = (q.x - point->x) * (q.x - point->x) + (q.y - point->y) * (q.y - point->y) +
+                       (q.z - point->z) * (q.z - point->z);
+            if (d < best) {
+                best = d;
+                kept = r;
+            }
+        }
+    for (BoolLoop* r = tr->bool_loops ? tr->bool_loops->next : nullptr; r; r = r->next)
+        if (r != kept) r->flags |= 0x01;
+}
+
 // Marks every curve record that the piece nearest to the point does not
 // reach to be left out on the repeat pass.
 static void keep_piece(SolidRecord* tr, SolidRecord* chain, const Point3D* point)
@@ -542,7 +563,8 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
         bool_index_faces(tr, nullptr);
         bool_index_faces(sr, tr);
         bool_remove_outside(1, tr);
-        keep_piece(tr, (kind & 1) ? sr : tr, feature_point);
+        if (sol_is_kind(sr, SOL_ROUNDING_TOOL)) bool_pick_group_near(tr, feature_point);
+        else keep_piece(tr, (kind & 1) ? sr : tr, feature_point);
         bool_free_work_lists(tr);
         snapshot_restore(tr, sr, saved);
         bool_sweep_faces(tr, 2, 1);
