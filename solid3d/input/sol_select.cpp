@@ -599,6 +599,6 @@ int sol_select(const char* text, int options, int start_mode, int flags)
     }
     int final_mode = sol_select_mode;
     sol_select_mode = kept_mode;
-    (void)final_mode;
+    if (group_ext && sol_host.expand_selection) sol_host.expand_selection();
     return final_mode;
 }

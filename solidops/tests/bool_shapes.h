@@ -52,6 +52,31 @@ inline Shape cylinder(double cx, double cy, double r, double z0, double z1, int 
     return s;
 }
 
+// A cone about z with its tip at (cx, cy, z_tip) and its base of radius r
+// at z_base, with segs sides.
+inline Shape cone(double cx, double cy, double z_tip, double r, double z_base, int segs)
+{
+    Shape s;
+    const double up = z_base > z_tip ? 1 : -1, h = std::fabs(z_base - z_tip);
+    for (int i = 0; i < segs; i++) {
+        double a = 2 * 3.14159265358979323846 * i / segs;
+        s.v.push_back({cx + r * cos(a), cy + r * sin(a), z_base});
+    }
+    s.v.push_back({cx, cy, z_tip});
+    std::vector<int> base;
+    for (int i = 0; i < segs; i++) base.push_back(up > 0 ? i : segs - 1 - i);
+    s.loops.push_back({base});
+    s.n.push_back({0, 0, up});
+    for (int i = 0; i < segs; i++) {
+        int j = (i + 1) % segs;
+        if (up > 0) s.loops.push_back({{j, i, segs}});
+        else s.loops.push_back({{i, j, segs}});
+        double a = 2 * 3.14159265358979323846 * (i + 0.5) / segs, l = std::sqrt(h * h + r * r);
+        s.n.push_back({cos(a) * h / l, sin(a) * h / l, -up * r / l});
+    }
+    return s;
+}
+
 // A box whose faces are each cut into k x k quads sharing their vertices.
 inline Shape grid_box(double x0, double y0, double z0, double x1, double y1, double z1, int k)
 {
