@@ -197,6 +197,7 @@ void bool_tolerances_restore(const BoolTolerances* saved)
 int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool, SolidRecord* target)
 {
     memset(pass, 0, sizeof *pass);
+    pass->curves = -1;
     pass->tool = sol_root_of(tool);
     pass->target = sol_root_of(target);
     SolidRecord* tr = pass->target;
@@ -226,6 +227,8 @@ int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool
     bool_build_face_set(&pass->target_set, tr, tr, pass->box);
     int repeat = feature;
     pass->result = bool_intersect_operands(kind, &repeat, &pass->tool_set, &pass->target_set, tr);
+    pass->curves = bool_last_phase.chains;
+    pass->contacts = bool_last_phase.contact + bool_last_phase.discarded;
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include "model2d/geo_kernel.h"
 #include "solid3d/input/sol_hover.h"
+#include "solidops/kernel/bool_contact.h"
 
 static void append_chain(SolidRecord* target_root, SolidRecord* tool_root)
 {
@@ -283,10 +284,69 @@ static int point_inside(const Point3D& p, SolidRecord* chain, const Point3D* vx)
     return -1;
 }
 
+// 1 when the point lies on a face of the chain as it was before this
+// Boolean (states 0 and 2), within ten times the distance tolerance.
+static int on_surface(const Point3D& p, SolidRecord* chain, const Point3D* vx)
+{
+    double tol = 10 * sol_tol_dist;
+    for (SolidRecord* q = chain; q; q = q->next_part)
+        for (MeshFace* f = q->faces ? q->faces->next : nullptr; f; f = f->next) {
+            int st = f->bool_state & 7;
+            if ((st != BF_ORDINARY && st != BF_REPLACED) || f->n_vertices < 3) continue;
+            const Point3D& n = f->normal;
+            const Point3D& a = vx[f->vertex_index[0]];
+            if (std::fabs(n.x * (p.x - a.x) + n.y * (p.y - a.y) + n.z * (p.z - a.z)) >= tol) continue;
+            int plane = std::fabs(n.z) >= std::fabs(n.x) && std::fabs(n.z) >= std::fabs(n.y) ? 0
+                        : std::fabs(n.y) >= std::fabs(n.x)                                     ? 1
+                                                                                               : 2;
+            if (bool_point_in_face(f, vx, &p, plane) != 0) return 1;
+        }
+    return 0;
+}
+
+// The points a shell is placed by, in the order they are tried: its
+// vertices, the middles of its edges, and a point inside each face (the
+// centre of the first corner of its outer loop whose centre lies inside).
+static std::vector<Point3D> shell_samples(const std::vector<MeshFace*>& faces, const Point3D* vx)
+{
+    std::vector<Point3D> out;
+    for (MeshFace* f : faces)
+        for (int i = 0; i < f->n_vertices; i++) out.push_back(vx[f->vertex_index[i]]);
+    for (MeshFace* f : faces) {
+        int at = 0;
+        for (int l = 0; l < f->n_loops; l++) {
+            int k = f->loop_sizes[l];
+            for (int i = 0; i < k; i++) {
+                const Point3D &a = vx[f->vertex_index[at + i]], &b = vx[f->vertex_index[at + (i + 1) % k]];
+                out.push_back(Point3D{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
+            }
+            at += k;
+        }
+    }
+    for (MeshFace* f : faces) {
+        const Point3D& n = f->normal;
+        int plane = std::fabs(n.z) >= std::fabs(n.x) && std::fabs(n.z) >= std::fabs(n.y) ? 0
+                    : std::fabs(n.y) >= std::fabs(n.x)                                     ? 1
+                                                                                           : 2;
+        int k = f->n_loops ? f->loop_sizes[0] : 0;
+        for (int i = 0; k >= 3 && i < k; i++) {
+            const Point3D &a = vx[f->vertex_index[i % k]], &b = vx[f->vertex_index[(i + 1) % k]],
+                          &c = vx[f->vertex_index[(i + 2) % k]];
+            Point3D m = {(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+            if (bool_point_in_face(f, vx, &m, plane) == 1) {
+                out.push_back(m);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // Untouched shells are kept or dropped by where they lie: a difference keeps
 // the target's shells outside the tool and the tool's inside the target (as
-// cavities), a union the shells of each outside the other.  -1 when a shell
-// cannot be placed.
+// cavities), a union the shells of each outside the other.  A shell lying
+// wholly on the other operand's surface is the same surface: a union keeps
+// the target's, a difference neither.  -1 when a shell cannot be placed.
 static int place_untouched_shells(SolidRecord* tr, SolidRecord* sr, int kind)
 {
     SolidRecord* own[2] = {tr, sr};
@@ -295,17 +355,36 @@ static int place_untouched_shells(SolidRecord* tr, SolidRecord* sr, int kind)
         for (Shell& s : shells_of(own[k], tr->vertex_count)) {
             if (s.touched) continue;
             int where = -1;
-            for (MeshFace* f : s.faces) {
-                for (int i = 0; i < f->n_vertices && where < 0; i++)
-                    where = point_inside(tr->vertices[f->vertex_index[i]], other, tr->vertices);
+            bool coincident = true;
+            for (const Point3D& p : shell_samples(s.faces, tr->vertices)) {
+                if (on_surface(p, other, tr->vertices)) continue;
+                coincident = false;
+                where = point_inside(p, other, tr->vertices);
                 if (where >= 0) break;
             }
-            if (where < 0) return -1;
-            bool keep = (kind & 1) ? !where : (k == 0 ? !where : where);
+            if (where < 0 && !coincident) return -1;
+            bool keep = coincident ? ((kind & 1) && k == 0)
+                                   : (kind & 1) ? !where : (k == 0 ? !where : where);
             if (!keep)
                 for (MeshFace* f : s.faces) f->bool_state = BF_REPLACED;
         }
     }
+    return 0;
+}
+
+// 1 when a vertex of either operand lies on the other's surface: operands
+// that the intersection found no curve or contact for touch there (at a
+// corner, along an edge, at a cone's tip).
+static int operands_touch(SolidRecord* tr, SolidRecord* sr)
+{
+    SolidRecord* own[2] = {tr, sr};
+    for (int k = 0; k < 2; k++)
+        for (SolidRecord* p = own[k]; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                if ((f->bool_state & 7) == BF_REPLACED) continue;
+                for (int i = 0; i < f->n_vertices; i++)
+                    if (on_surface(tr->vertices[f->vertex_index[i]], own[1 - k], tr->vertices)) return 1;
+            }
     return 0;
 }
 
@@ -376,6 +455,27 @@ static void snapshot_restore(SolidRecord* tr, SolidRecord* sr, std::vector<Saved
     bool_map_count(tr) = 0;
     for (SolidRecord* p = tr; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) retessellate(f);
+}
+
+void bool_pick_group_near(SolidRecord* tr, const Point3D* point)
+{
+    const uint8_t* m = tr->vertex_marks;
+    double best = 1e38;
+    BoolLoop* kept = nullptr;
+    for (BoolLoop* r = tr->bool_loops ? tr->bool_loops->next : nullptr; r; r = r->next)
+        for (int i = 0; i < r->count; i++) {
+            int32_t v = r->vertices[i];
+            if (v < 0 || v >= tr->vertex_count || !(m[v] & BV_IN_USE)) continue;
+            const Point3D& q = tr->vertices[v];
+            double d = (q.x - point->x) * (q.x - point->x) + (q.y - point->y) * (q.y - point->y) +
+                       (q.z - point->z) * (q.z - point->z);
+            if (d < best) {
+                best = d;
+                kept = r;
+            }
+        }
+    for (BoolLoop* r = tr->bool_loops ? tr->bool_loops->next : nullptr; r; r = r->next)
+        if (r != kept) r->flags |= 0x01;
 }
 
 // Marks every curve record that the piece nearest to the point does not
@@ -463,7 +563,8 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
         bool_index_faces(tr, nullptr);
         bool_index_faces(sr, tr);
         bool_remove_outside(1, tr);
-        keep_piece(tr, (kind & 1) ? sr : tr, feature_point);
+        if (sol_is_kind(sr, SOL_ROUNDING_TOOL)) bool_pick_group_near(tr, feature_point);
+        else keep_piece(tr, (kind & 1) ? sr : tr, feature_point);
         bool_free_work_lists(tr);
         snapshot_restore(tr, sr, saved);
         bool_sweep_faces(tr, 2, 1);
@@ -496,6 +597,13 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
         bool_split_faces(1, kind, &pass.target_set, tr, &result);
     }
     sol_free_bool_loops(tr);
+    if (result == 0 && !selective && pass.curves == 0 && (pass.contacts > 0 || operands_touch(tr, sr))) {
+        // No curve, yet the operands touch: each shell is kept or dropped as
+        // a whole by where it lies, on vertices of its own (the events of
+        // the touching faces merged none that a result may share).
+        bool_map_count(tr) = 0;
+        result = 1;
+    }
     if (result != 1) {
         bool_pass_roll_back(&pass);
         return 0;

@@ -19,3 +19,6 @@ void bool_flip_normals(SolidRecord* chain);
 // normal (positive when the loop turns counter-clockwise about it).
 double bool_loop_along_normal(const MeshFace* face, int at, int k, const Point3D* vertices);
 void bool_remove_outside(int keep_new, SolidRecord* root);
+// The curve of a rounding tool's first pass nearest to the feature point is
+// the one kept: every other curve record is left out on the repeat pass.
+void bool_pick_group_near(SolidRecord* target_root, const Point3D* feature_point);

@@ -338,7 +338,7 @@ void fillet_cmd(int variant)
                     sol_undo_step++;
                     sol_undo_open = sol_undo_step;
                     sol_undo_record(1, UNDO_CREATED, work->tool);
-                    BoolToolWork bw = {0, work->convexity, work->ref_point, work->tool, work->target};
+                    BoolToolWork bw = {work->flags, work->convexity, work->ref_point, work->tool, work->target};
                     if (bool_apply_tool(&bw) != 0) {
                         work->error = 3;
                         sol_undo_record(4, 0, nullptr);

@@ -52,6 +52,34 @@ inline Shape cylinder(double cx, double cy, double r, double z0, double z1, int 
     return s;
 }
 
+// A cone about z with its tip at (cx, cy, z_tip) and its base of radius r
+// at z_base, with segs sides.
+inline Shape cone(double cx, double cy, double z_tip, double r, double z_base, int segs)
+{
+    Shape s;
+    const double up = z_base > z_tip ? 1 : -1;
+    for (int i = 0; i < segs; i++) {
+        double a = 2 * 3.14159265358979323846 * i / segs;
+        s.v.push_back({cx + r * cos(a), cy + r * sin(a), z_base});
+    }
+    s.v.push_back({cx, cy, z_tip});
+    std::vector<int> base;
+    for (int i = 0; i < segs; i++) base.push_back(up > 0 ? i : segs - 1 - i);
+    s.loops.push_back({base});
+    s.n.push_back({0, 0, up});
+    for (int i = 0; i < segs; i++) {
+        int j = (i + 1) % segs;
+        std::vector<int> side = up > 0 ? std::vector<int>{j, i, segs} : std::vector<int>{i, j, segs};
+        const Point3D &p = s.v[side[0]], &q = s.v[side[1]], &t = s.v[side[2]];
+        Point3D u = {q.x - p.x, q.y - p.y, q.z - p.z}, w = {t.x - q.x, t.y - q.y, t.z - q.z};
+        Point3D n = {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+        double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        s.loops.push_back({side});
+        s.n.push_back({n.x / l, n.y / l, n.z / l});
+    }
+    return s;
+}
+
 // A box whose faces are each cut into k x k quads sharing their vertices.
 inline Shape grid_box(double x0, double y0, double z0, double x1, double y1, double z1, int k)
 {

@@ -111,7 +111,7 @@ struct Fillets : bool_test::Booleans {
     int apply(FilletWork* w)
     {
         fillet_drop_index(w);
-        BoolToolWork bw = {0, w->convexity, w->ref_point, w->tool, w->target};
+        BoolToolWork bw = {w->flags, w->convexity, w->ref_point, w->tool, w->target};
         return bool_apply_tool(&bw);
     }
 };

@@ -136,7 +136,88 @@ TEST_F(Fillets, ACylinderEndCircleIsOneClosedChain)
     bool_test::Figures tf = bool_test::figures(v.tool);
     EXPECT_TRUE(tf.closed);
     EXPECT_GT(tf.volume, 0);
+    // A closed loop is applied whole, without a feature point.
+    ASSERT_EQ(apply(&v), 0);
     fillet_work_free(&v);
+    bool_test::Figures fg = bool_test::figures(sol_root_of(cyl));
+    EXPECT_TRUE(fg.closed);
+    EXPECT_NEAR(fg.volume, fillet_test::prism_volume(3, 32, 10) - tf.volume, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The edge of the root's mesh with both ends at height z and radius r from
+// the axis through (cx, cy).
+bool ring_edge(SolidRecord* root, double cx, double cy, double r, double z, int* a, int* b)
+{
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next) {
+            if (f->flags & FACE_PLANE) continue;
+            for (int i = 0; i < f->loop_sizes[0]; i++) {
+                int u = f->vertex_index[i], v = f->vertex_index[(i + 1) % f->loop_sizes[0]];
+                const Point3D& p0 = root->vertices[u];
+                const Point3D& p1 = root->vertices[v];
+                auto on = [&](const Point3D& q) {
+                    return std::fabs(q.z - z) < 1e-9 && std::fabs(std::hypot(q.x - cx, q.y - cy) - r) < 1e-6;
+                };
+                if (on(p0) && on(p1)) return *a = u, *b = v, true;
+            }
+        }
+    return false;
+}
+
+// The foot circle of a boss sunk into a plate by a union is concave: the
+// rounding is added, and the result stays closed.
+TEST_F(Fillets, TheFootCircleOfABossIsRoundedByAddingTheTool)
+{
+    SolidRecord* plate = make_box(0, 0, 0, 40, 40, 5);
+    SolidRecord* boss = make_cylinder(20, 20, 5, 2, 15);
+    ASSERT_EQ(bool_combine_pair({plate, boss, BOOL_UNION}), 0);
+    SolidRecord* root = sol_root_of(plate);
+    double before = bool_test::figures(root).volume;
+    int a, b;
+    ASSERT_TRUE(ring_edge(root, 20, 20, 5, 5, &a, &b));
+    FilletWork& w = *work(0, 2);
+    ASSERT_EQ(pick(&w, plate, a, b), 0);
+    EXPECT_EQ(w.convexity, 1);
+    EXPECT_EQ(w.first_chain->kind, FK_CYLINDER);
+    EXPECT_TRUE(w.flags & FW_CLOSED);
+    ASSERT_EQ(fillet_build_tool(&w), 0);
+    double tool = bool_test::figures(w.tool).volume;
+    EXPECT_GT(tool, 0);
+    ASSERT_EQ(apply(&w), 0);
+    fillet_work_free(&w);
+    bool_test::Figures fg = bool_test::figures(sol_root_of(plate));
+    EXPECT_TRUE(fg.closed);
+    EXPECT_NEAR(fg.volume, before + tool, 1e-6);
+}
+
+// A straight top edge of a quarter-round block and its arc meet at a right
+// angle: a corner between a straight and a curved chain has no mitre plane.
+TEST_F(Fillets, AStraightChainMeetingACircularOneAtACornerIsRefused)
+{
+    solid_test::Elems el;
+    el.push_back(prof_chain_line(0, 0, 10, 0));
+    ArcGeom arc = {0, 0, 10, 0, 90};
+    el.push_back(prof_chain_arc(&arc));
+    el.push_back(prof_chain_line(0, 10, 0, 0));
+    SolidRecord* s = fillet_test::standing(el, 0, 5);
+    ASSERT_TRUE(s);
+    int a, b, c, d;
+    ASSERT_TRUE(find_edge(s, {0, 0, 5}, {10, 0, 5}, &a, &b));
+    ASSERT_TRUE(ring_edge(s, 0, 0, 10, 5, &c, &d));
+    FilletWork& w = *work(0, 1);
+    ASSERT_EQ(fillet_add_edge_at(&w, s, a, b), 0);
+    w.chain_count++;
+    ASSERT_EQ(fillet_add_edge_at(&w, s, c, d), 0);
+    w.chain_count++;
+    ASSERT_EQ(fillet_order_chains(&w), 0);
+    EXPECT_EQ(fillet_build_tool(&w), -1);
+    EXPECT_EQ(w.error, 4);
+    fillet_discard_tool(&w);
+    fillet_work_free(&w);
 }
 
 }  // namespace

@@ -59,8 +59,14 @@ def figures(v, t):
 def main():
     cases = read(sys.argv[1])
     theirs = [json.loads(l) for l in open(sys.argv[2]) if l.strip()]
+    # A rigid turn changes neither volume nor V - E + F: a turned pair is held
+    # to the package's answer on the pair as made, where the touching faces
+    # meet exactly (turned, they meet only to rounding, which the package
+    # takes literally).
+    by_name = {(m["name"], m["kind"]): m for m in theirs}
     failed = 0
     for c, m in zip(cases, theirs):
+        m = by_name.get((c["name"].replace(", turned", ""), c["kind"]), m)
         label = "%s (%s)" % (c["name"], "difference" if c["kind"] == 0 else "union")
         problems = []
         if c["result"]:
@@ -79,6 +85,8 @@ def main():
         else:
             if c["group"] == "generic":
                 problems.append("refused")
+            if c["group"] == "contact" and abs(m.get("volume", 0.0)) > 1e-9:
+                problems.append("refused, manifold's volume %.6f" % m["volume"])
             if not c["unchanged"]:
                 problems.append("refused but the operands changed")
             summary = "refused"

@@ -18,43 +18,20 @@
 #include "solid3d/view/mesh_tess.h"
 #include "solidops/bool_run.h"
 #include "solidops/tests/bool_shapes.h"
+#include "solidops/tests/tools/mesh_triangles.h"
 
 namespace {
 
 using bool_test::box;
+using bool_test::cone;
 using bool_test::cylinder;
 using bool_test::Shape;
 using bool_test::solid_of;
 using bool_test::turn;
 
-struct Tri {
-    std::vector<int>* out;
-    const Point3D* v;
-    Point3D n;
-};
-
-void add_tri(void* ctx, int a, int b, int c)
-{
-    Tri* t = (Tri*)ctx;
-    const Point3D &p = t->v[a], &q = t->v[b], &r = t->v[c];
-    double nx = (q.y - p.y) * (r.z - p.z) - (q.z - p.z) * (r.y - p.y);
-    double ny = (q.z - p.z) * (r.x - p.x) - (q.x - p.x) * (r.z - p.z);
-    double nz = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-    if (nx * t->n.x + ny * t->n.y + nz * t->n.z < 0) std::swap(b, c);
-    t->out->insert(t->out->end(), {a, b, c});
-}
-
 void write_mesh(FILE* out, const char* what, SolidRecord* root)
 {
-    for (SolidRecord* p = root; p; p = p->next_part)
-        for (MeshFace* f = p->faces->next; f; f = f->next) f->flags = (uint8_t)(f->flags & ~FACE_TESS_DONE);
-    mesh_tessellate_all(root);
-    std::vector<int> tris;
-    for (SolidRecord* p = root; p; p = p->next_part)
-        for (MeshFace* f = p->faces->next; f; f = f->next) {
-            Tri t = {&tris, root->vertices, f->normal};
-            mesh_face_triangles(f, add_tri, &t);
-        }
+    std::vector<int> tris = dump_test::triangles(root);
     std::fprintf(out, "mesh %s %d %d\n", what, root->vertex_count, (int)tris.size() / 3);
     for (int i = 0; i < root->vertex_count; i++)
         std::fprintf(out, "%.17g %.17g %.17g\n", root->vertices[i].x, root->vertices[i].y, root->vertices[i].z);
@@ -76,8 +53,43 @@ std::string state_of(SolidRecord* s)
 struct Case {
     std::string name;
     Shape tool, target;
-    std::string group;   // generic, touching, apart
+    std::string group;   // generic, touching, contact, apart
 };
+
+// Operands that touch along faces, edges or at a point, each as made and
+// both turned by 30 degrees about an oblique axis, with the cone on the
+// mesh's two circle settings: every result must be computed unless the
+// library's is empty.
+void contact_cases(std::vector<Case>* t)
+{
+    const double turn30 = 3.14159265358979323846 / 6;
+    for (int segs : {32, 64})
+        for (int turned = 0; turned < 2; turned++) {
+            struct {
+                const char* name;
+                Shape tool, target;
+            } rows[] = {
+                {"sharing a whole face", box(10, 0, 0, 20, 10, 10), box(0, 0, 0, 10, 10, 10)},
+                {"sharing part of a face", box(10, 2, 3, 16, 7, 8), box(0, 0, 0, 10, 10, 10)},
+                {"blockon a top face", box(2, 3, 10, 7, 8, 14), box(0, 0, 0, 10, 10, 10)},
+                {"flush with the top: a pocket", box(2, 3, 6, 7, 8, 10), box(0, 0, 0, 10, 10, 10)},
+                {"flush with two sides: a notch", box(0, 3, 6, 4, 8, 10), box(0, 0, 0, 10, 10, 10)},
+                {"flush with three sides: a slot", box(0, 3, 6, 10, 8, 10), box(0, 0, 0, 10, 10, 10)},
+                {"A and A", box(0, 0, 0, 10, 10, 10), box(0, 0, 0, 10, 10, 10)},
+                {"along an edge", box(10, 10, 0, 20, 20, 10), box(0, 0, 0, 10, 10, 10)},
+                {"at a corner", box(10, 10, 10, 20, 20, 20), box(0, 0, 0, 10, 10, 10)},
+                {"a cone tip on a face", cone(5, 5, 10, 3, 16, segs), box(0, 0, 0, 10, 10, 10)},
+            };
+            for (auto& r : rows) {
+                if (turned) {
+                    turn(r.tool, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                    turn(r.target, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                std::string name = std::string(r.name) + (turned ? ", turned" : "") + ", " + std::to_string(segs);
+                t->push_back({name, r.tool, r.target, "contact"});
+            }
+        }
+}
 
 std::vector<Case> cases()
 {
@@ -109,6 +121,7 @@ std::vector<Case> cases()
         Shape shaft = cylinder(10, 10, 3, -5, 15, 32), bore = box(0, 0, 0, 20, 20, 10);
         t.push_back({"shaft through a plate", shaft, bore, "touching"});
     }
+    contact_cases(&t);
     t.push_back({"apart", box(20, 0, 0, 30, 10, 10), box(0, 0, 0, 10, 10, 10), "apart"});
     t.push_back({"nested", box(3, 3, 3, 7, 7, 7), box(0, 0, 0, 10, 10, 10), "apart"});
     return t;
