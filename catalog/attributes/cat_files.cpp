@@ -171,7 +171,7 @@ bool cat_take_back()
 
 CatDialogEnd cat_dialog_end(DialogForm** f)
 {
-    return cat_dialog_end(f, MSG(2853), 0);
+    return cat_dialog_end(f, MSG(2853), dlg_default_flag(*f));
 }
 
 CatDialogEnd cat_dialog_end(DialogForm** f, int first_msg, int first_flags)

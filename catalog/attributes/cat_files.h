@@ -51,7 +51,8 @@ const char* cat_after_backslash(const char* path);
 // cleared; true when there was one.
 bool cat_take_back();
 
-// The end of an entry dialog: OK, Back and Cancel in a row of their own.
+// The end of an entry dialog: OK, Back and Cancel in a row of their own;
+// OK is the default unless an item of the form already holds the focus.
 struct DialogForm;
 struct CatDialogEnd {
     int ok, back, cancel;
