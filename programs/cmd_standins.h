@@ -11,14 +11,5 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void calc_gear_pair();
-void calc_gear_pair2();
-void calc_belt_drive();
 void pal_apply_palette_cmd();
-void attr_edit_cmd();
-void attr_export_catalogue_cmd();
-void attr_by_name_cmd();
-void attr_select_cmd(int a);
-void attr_edit_each_cmd();
-void attr_list_cmd();
 void sol_cmd_place_relative();

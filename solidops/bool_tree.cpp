@@ -15,6 +15,7 @@
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
+#include "solidops/bool_cmd.h"
 #include "solidops/bool_copy.h"
 #include "solidops/bool_driver.h"
 #include "solidops/bool_interf.h"
@@ -619,6 +620,7 @@ void bool_host_install()
     sol_host.mark_subtree = host_mark_subtree;
     sol_host.rebuild_all = host_rebuild_all;
     sol_host.rebuild_solid = host_rebuild_solid;
+    sol_host.reevaluate = [](SolidRecord* root) { return bool_rebuild_solid(root, root->combo, 0, 1, 1, nullptr); };
     sol_host.count_operands = bool_count_operands;
     sol_host.progress_begin = bool_progress_begin;
     sol_host.interf_forget = bool_interf_forget_solid;
@@ -626,6 +628,12 @@ void bool_host_install()
     sol_host.ops_context = bool_interf_context;
     sol_host.ops_context_free = bool_interf_context_free;
     sol_host.ops_forget = bool_interf_forget;
+    sol_host.combine = [](SolidRecord* target, SolidRecord* tool, int kind) {
+        return bool_combine_pair({target, tool, kind});
+    };
+    sol_host.refuse_if_merged = [](SolidRecord* s) { return grp_refuse_if_merged(s, 0); };
+    sol_host.expand_selection = grp_expand_selection;
+    sol_host.delete_parts = bool_delete_parts;
     grp_host_install();
     grp_merged_host_install();
     fillet_install();

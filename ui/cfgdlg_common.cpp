@@ -15,7 +15,7 @@ CfgButtons cfg_add_buttons(DialogForm** form, const char* extra)
     dlg_add_row_break(form);
     int n = extra ? 4 : 3, at = 1;
     if (extra) b.first = dlg_add_button(form, 3, extra, "", 0, 0, n, at++, 0, -1);
-    b.ok = dlg_add_button(form, 3, msg_text(MSG(2853)), "", 0, 0, n, at++, DLG_F_FOCUS, -1);
+    b.ok = dlg_add_button(form, 3, msg_text(MSG(2853)), "", 0, 0, n, at++, dlg_default_flag(*form), -1);
     b.back = dlg_add_button(form, 3, msg_text(MSG(2839)), "", 0, 0, n, at++, 0, -1);
     b.cancel = dlg_add_button(form, 3, msg_text(MSG(2837)), "", 0, 0, n, at, 0, -1);
     return b;

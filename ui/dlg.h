@@ -283,6 +283,10 @@ void dlg_switch_radio(DialogForm* form, int new_index, int* current);
 int dlg_set_item_flags(DialogForm* form, int index, int flags);
 void dlg_clear_focus_except(DialogForm* form, int position);
 int dlg_default_item(DialogForm* form);
+// The flags for the default button of a common button row: DLG_F_FOCUS while
+// no push button or entry field of the form holds the focus, else 0, so that
+// the row never takes the focus from the field (or button) a dialog gave it.
+int dlg_default_flag(DialogForm* form);
 int dlg_focus_next_field(DialogForm* form, int wrap);
 int dlg_check_cancel(int* mode, int fired, int back_index, int has_back);
 int dlg_check_text_field(DialogForm* form, int fired, int field, const char* message, char* text, int advance);

@@ -104,6 +104,11 @@ int dlg_default_item(DialogForm* form)
     return -1;
 }
 
+int dlg_default_flag(DialogForm* form)
+{
+    return dlg_default_item(form) < 0 ? DLG_F_FOCUS : 0;
+}
+
 // Gives the focus to an item (the others lose it).
 static void take_focus(DialogForm* form, DialogItem* it)
 {

@@ -31,7 +31,7 @@ Std add_std_buttons(DialogForm** f, bool ok)
     Std b;
     dlg_add_row_break(f);
     int n = ok ? 3 : 2, p = 1;
-    if (ok) b.ok = dlg_add_button(f, 3, msg_text(MSG(2853)), "", 0, 0, n, p++, DLG_F_FOCUS, -1);
+    if (ok) b.ok = dlg_add_button(f, 3, msg_text(MSG(2853)), "", 0, 0, n, p++, dlg_default_flag(*f), -1);
     b.back = dlg_add_button(f, 3, msg_text(MSG(2839)), "", 0, 0, n, p++, 0, -1);
     b.cancel = dlg_add_button(f, 3, msg_text(MSG(2837)), "", 0, 0, n, p++, 0, -1);
     return b;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/attributes/attr_index.h"
 #include "model2d/ent_store.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
@@ -37,6 +38,15 @@ bool attr_is_star_n(const char* text)
     return text && text[0] == '*' && (text[1] == 'N' || text[1] == 'n');
 }
 
+std::string attr_field_text(const AttributeFormField& f)
+{
+    char t[64];
+    if (f.type == SOL_ATTR_INTEGER) snprintf(t, sizeof t, "%d", f.int_value);
+    else if (f.type == SOL_ATTR_REAL) snprintf(t, sizeof t, "%g", f.real_value);
+    else return f.text;
+    return t;
+}
+
 void attr_list_to_form(AttributeForm* form, const SolidRecord* solid)
 {
     form->name[0] = 0;
@@ -51,7 +61,7 @@ void attr_list_to_form(AttributeForm* form, const SolidRecord* solid)
         }
         AttributeFormField f = {};
         copy_text(f.name, a->name);
-        f.type = a->type <= SOL_ATTR_REAL ? a->type : SOL_ATTR_TEXT;
+        f.type = a->type <= SOL_ATTR_REAL ? a->type : (uint8_t)SOL_ATTR_TEXT;
         if (a->type == SOL_ATTR_TEXT) copy_text(f.text, a->text);
         f.int_value = a->ivalue;
         f.real_value = a->rvalue;
@@ -105,9 +115,18 @@ int attr_link_part_name(const SolidRecord* solid, char* name, int size)
     return 1;
 }
 
+std::vector<char> attr_strlist(const std::vector<std::string>& rows)
+{
+    std::vector<char> out;
+    for (const std::string& r : rows) out.insert(out.end(), r.c_str(), r.c_str() + r.size() + 1);
+    if (out.empty()) out.push_back(0);
+    return out;
+}
+
 void attr_hooks_install()
 {
     sol_host.attr_free_list = attr_free_list;
     sol_host.attr_copy_list = attr_copy_list;
     sol_host.attr_has_star_n = attr_has_star_n;
+    sol_host.attr_select = attr_select_cmd;
 }

@@ -14,6 +14,9 @@
 //  4. attr_hooks_install hands the list operations to the solid store, the
 //     3D operations and their undo through sol_host.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "catalog/attributes/attr_form.h"
 
 struct SolidRecord;
@@ -36,7 +39,12 @@ int attr_has_star_n(SolidRecord* solid);
 // drawing (the last link group of its memberships); else 0, name untouched.
 int attr_link_part_name(const SolidRecord* solid, char* name, int size);
 
+// A field's value as text: the text, or the number "%d" or "%g".
+std::string attr_field_text(const AttributeFormField& f);
 // A text that counts as a set flag: it begins with "*N" or "*n".
 bool attr_is_star_n(const char* text);
+
+// Rows as the dialog toolkit's lists take them: NUL-terminated end to end.
+std::vector<char> attr_strlist(const std::vector<std::string>& rows);
 
 void attr_hooks_install();

@@ -171,7 +171,7 @@ bool cat_take_back()
 
 CatDialogEnd cat_dialog_end(DialogForm** f)
 {
-    return cat_dialog_end(f, MSG(2853), 0);
+    return cat_dialog_end(f, MSG(2853), dlg_default_flag(*f));
 }
 
 CatDialogEnd cat_dialog_end(DialogForm** f, int first_msg, int first_flags)
@@ -201,4 +201,16 @@ bool cat_dialog_round(int* mode, int item, int value, const CatDialogEnd& b)
 void cat_dialog_round_end(int* mode, int item, const CatDialogEnd& b)
 {
     if (*mode && !sys_go_on && !(item != b.back && cat_take_back())) *mode = 0;
+}
+
+void cat_dialog_loop(DialogForm* f, const CatDialogEnd& b,
+                     const std::function<void(int item, int value, const char* text, int* mode)>& act)
+{
+    int mode = 2, item, value;
+    char text[DLG_TEXT_SIZE];
+    while (dlg_run(&mode, f, &item, &value, text)) {
+        if (mode != 1 || cat_dialog_round(&mode, item, value, b)) continue;
+        act(item, value, text, &mode);
+        cat_dialog_round_end(&mode, item, b);
+    }
 }

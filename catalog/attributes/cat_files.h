@@ -5,6 +5,7 @@
 // message texts with a value.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Text files: opens the temporary file and the text writer (soft error
@@ -50,7 +51,8 @@ const char* cat_after_backslash(const char* path);
 // cleared; true when there was one.
 bool cat_take_back();
 
-// The end of an entry dialog: OK, Back and Cancel in a row of their own.
+// The end of an entry dialog: OK, Back and Cancel in a row of their own;
+// OK is the default unless an item of the form already holds the focus.
 struct DialogForm;
 struct CatDialogEnd {
     int ok, back, cancel;
@@ -64,6 +66,12 @@ bool cat_dialog_round(int* mode, int item, int value, const CatDialogEnd& b);
 // The last part: a message box left with a step back keeps the dialog, left
 // otherwise it ends.
 void cat_dialog_round_end(int* mode, int item, const CatDialogEnd& b);
+
+// A whole entry dialog: each round in which an item other than Back and
+// Cancel fired goes to act (item, value, text, mode); setting *mode to 0
+// closes the dialog.
+void cat_dialog_loop(DialogForm* form, const CatDialogEnd& b,
+                     const std::function<void(int item, int value, const char* text, int* mode)>& act);
 
 // Message n formatted with one text, and shown in a message box.
 std::string cat_msg(int n, const char* text);

@@ -23,8 +23,9 @@ namespace {
 
 enum { FILE_KIND_ARCHIVE = 7, DEFS_MAX = 126 };
 
-// The file's name: true with it in name, false when the user left.
-bool ask_name(char* name, bool archive)
+}  // namespace
+
+bool blk_export_ask_name(char* name, bool archive)
 {
     for (;;) {
         char path[FIO_NAME_SIZE] = "";
@@ -66,8 +67,6 @@ bool ask_name(char* name, bool archive)
     }
 }
 
-}  // namespace
-
 void blk_export_attr_cmd()
 {
     asoc_purge_orphans();
@@ -83,7 +82,7 @@ void blk_export_attr_cmd()
     int n_defs = blk_load_attr_defs(defs);
     char name[FIO_NAME_SIZE];
     for (;;) {
-        if (!ask_name(name, archive)) return;
+        if (!blk_export_ask_name(name, archive)) return;
         std::vector<BlkExportRow> rows = blk_export_rows(defs, n_defs);
         int count = 0;
         std::vector<uint8_t> items = blk_export_items(rows, defs, n_defs, &count);

@@ -17,3 +17,9 @@ struct BlkCatalogueHost {
 extern BlkCatalogueHost blk_catalogue_host;
 
 void blk_export_attr_cmd();
+// The name of a parts list file (FIO_NAME_SIZE): with archive from the
+// file dialog of catalogues, completed as a catalogue name, an existing
+// file overwritten only when the user agrees, one that cannot be written
+// said so and the dialog again; else typed on the prompt line.  False when
+// the user left.
+bool blk_export_ask_name(char* name, bool archive);

@@ -212,7 +212,7 @@ int file_choice3_dialog(int mode, int conversion, int has_texts)
         dlg_add_text(&f, msg_text(MSG(4525)), 60, -1);
     }
     dlg_add_row_break(&f);
-    int i_accept = dlg_add_button(&f, 3, msg_text(MSG(3997)), "", 0, 0, 5, 1, 0, -1);
+    int i_accept = dlg_add_button(&f, 3, msg_text(MSG(3997)), "", 0, 0, 5, 1, DLG_F_FOCUS, -1);
     int i_move = dlg_add_button(&f, 3, msg_text(MSG(3998)), "", 0, 0, 5, 2, 0, -1);
     int i_discard = dlg_add_button(&f, 3, msg_text(MSG(3999)), "", 0, 0, 5, 3, 0, -1);
     int i_back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 5, 4, 0, -1);

@@ -409,9 +409,31 @@ static SolidRecord* copy_at_start(MoveEntry* e, int copy_mode)
     return c;
 }
 
+// The placed solid is cut from or joined to the target.  The entries the
+// Boolean needs to be taken back go into the open step; a Boolean that
+// fails takes them out again and the solid with them.
+static void combine_placed(MoveEntry* e, int combine, SolidRecord* target)
+{
+    SolidRecord* s = e->solid;
+    if (!s || !target || !sol_host.combine) return;
+    SolidRecord* target_root = sol_root_of(target);
+    SolidRecord* root = sol_root_of(s);
+    const UndoStep3D* before = sol_undo_list;
+    sol_undo_record(1, UNDO_PART_CHAIN, target_root);
+    sol_undo_record(1, UNDO_COPY_GROUP, root);
+    sol_undo_record(1, UNDO_PART_CHAIN, root);
+    sol_undo_record(1, UNDO_LINKS, target_root);
+    sol_undo_record(1, UNDO_LINKS, root);
+    if (sol_host.combine(target, s, (combine & ~0x400) - 1) == 0) return;
+    int made = 0;
+    for (const UndoStep3D* u = sol_undo_list; u && u != before; u = u->older) made++;
+    if (made) sol_undo_record(4, made, nullptr);
+    sol_remove(s, 0);
+    e->solid = nullptr;
+}
+
 int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, SolidRecord* target, int show)
 {
-    (void)combine, (void)target;
     int result = 0;
     sol_model_box();
     for (int i = 0; i < count; i++) {
@@ -437,6 +459,7 @@ int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, Soli
                 if (s->frame_points) sol_xf_apply(s->frame_points, &rel, s->frame_point_count);
             } else {
                 sol_transform_by(s, &rel);
+                if (sol_is_kind(s, SOL_ROUNDING_TOOL) && sol_host.fillet_transform) sol_host.fillet_transform(s, &rel);
             }
             s->placement = e->current;
             sol_move_link_restore(e, s, 1);
@@ -453,6 +476,8 @@ int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, Soli
             s->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
             if (show) s->state_flags &= SOL_ST_HIDDEN;
         }
+        if ((combine & 0x3ff) && target && sol_root_of(target) != sol_root_of(s))
+            combine_placed(e, combine, target);
     }
     ent_undo_step++;
     if (!copy_mode) sol_selected_count = 0;

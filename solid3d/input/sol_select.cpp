@@ -503,8 +503,16 @@ int sol_select(const char* text, int options, int start_mode, int flags)
                 reprint = true;
             }
         } else if (up == 'E') {
-            // Attributes chosen by the catalogue mark solids with edit_flags
-            // 0x80; without such marks nothing is taken.
+            // The catalogue marks the solids of the chosen attribute value
+            // with edit_flags 0x80; leaving its dialogs leaves the
+            // selection going on, and without marks nothing is taken.
+            if (sol_host.attr_select) {
+                sol_host.attr_select(1);
+                if (!sys_go_on) {
+                    sys_go_on = 1;
+                    inp_break = inp_back = 0;
+                }
+            }
             for (SolidRecord* s = sol_list_head; s; s = s->next) {
                 if (!(s->edit_flags & SOL_ED_ATTR_MARK)) continue;
                 s->edit_flags &= ~SOL_ED_ATTR_MARK;
@@ -591,6 +599,6 @@ int sol_select(const char* text, int options, int start_mode, int flags)
     }
     int final_mode = sol_select_mode;
     sol_select_mode = kept_mode;
-    (void)final_mode;
+    if (group_ext && sol_host.expand_selection) sol_host.expand_selection();
     return final_mode;
 }

@@ -35,6 +35,9 @@ struct SolHost {
     void (*attr_free_list)(SolidRecord* solid);
     void (*attr_copy_list)(SolidRecord* target, SolidRecord* source);
     int (*attr_has_star_n)(SolidRecord* solid);
+    // The key "E" of the selection: the user chooses an attribute value and
+    // the solids bearing it get edit_flags 0x80 (attr_select_cmd (1)).
+    void (*attr_select)(int selection_mode);
     // Part library: lib_set_axis_map (solid, code, 0, 0).
     void (*axis_map)(SolidRecord* solid, int32_t code);
     // Re-evaluation of combinations: bool_rebuild_all (null, null, only
@@ -42,6 +45,10 @@ struct SolHost {
     // the 3D progress bar over a total.
     void (*rebuild_all)(int only_selected);
     void (*rebuild_solid)(SolidRecord* root);
+    // The same without taking a combination apart that cannot be evaluated
+    // (bool_rebuild_solid (root, its combination, 0, 1, 1)): -1 then, with
+    // the tree as it was, for the caller to put back what it changed.
+    int (*reevaluate)(SolidRecord* root);
     int (*count_operands)(SolidRecord* root);
     void (*progress_begin)(int total);
     // The identical copies of a copy-group root (not excluded, not the root
@@ -110,6 +117,23 @@ struct SolHost {
     // (file_backup_suspend); null: there are none to hold.
     int32_t* backup_suspend;
     void (*mark_subtree)(SolidRecord* part, int exclusive);
+    // A solid placed on another one is combined with it at the end of the
+    // placement: bool_combine_pair ({target, tool, kind}), 0 or -1 after
+    // its own message.  Null: the solid stays beside the other one.
+    int (*combine)(SolidRecord* target, SolidRecord* tool, int kind);
+    // grp_refuse_if_merged (solid, 0): 1, after its message, when the solid
+    // may not be changed because a merged group that is on holds it.
+    int (*refuse_if_merged)(SolidRecord* solid);
+    // grp_expand_selection: a selection that takes the whole of an
+    // identical copy takes the same parts of the group's other copies.
+    void (*expand_selection)();
+    // The delete command's cut of selected parts out of their combinations
+    // (bool_delete_parts): 1 when some combination stays whole because it
+    // cannot be evaluated without them; *note_copies as it says there.
+    int (*delete_parts)(int* note_copies);
+    // grp_merge_mark: a picked merged result selects its group's result
+    // and the members' counterparts (the colour command colours them all).
+    void (*merge_mark)(SolidRecord* solid);
 };
 extern SolHost sol_host;
 

@@ -41,7 +41,7 @@ Buttons buttons(DialogForm** f, bool with_back)
     Buttons b;
     int n = with_back ? 3 : 2;
     dlg_add_row_break(f);
-    b.ok = dlg_add_button(f, 3, msg(MSG(2853)), "", 0, 0, n, 1, DLG_F_FOCUS, -1);
+    b.ok = dlg_add_button(f, 3, msg(MSG(2853)), "", 0, 0, n, 1, dlg_default_flag(*f), -1);
     if (with_back) b.back = dlg_add_button(f, 3, msg(MSG(2839)), "", 0, 0, n, 2, 0, -1);
     b.cancel = dlg_add_button(f, 3, msg(MSG(2837)), "", 0, 0, n, n, 0, -1);
     return b;

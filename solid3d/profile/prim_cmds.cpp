@@ -532,7 +532,11 @@ void prim_cmd_create_on(int type)
         }
         to_dialog = false;
         SolidRecord* base = nullptr;
-        sol_pick(prompt, &base, 0, 1);
+        // A base held by a merged group that is on is refused: pick again.
+        do {
+            base = nullptr;
+            sol_pick(prompt, &base, 0, 1);
+        } while (sys_go_on && base && sol_host.refuse_if_merged && sol_host.refuse_if_merged(base));
         sol_clear_marks(1);
         if (!sys_go_on || !base) {
             // A step back from the pick comes back to the dialog.

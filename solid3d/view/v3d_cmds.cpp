@@ -88,7 +88,7 @@ void back_or_cancel(int item, int back, int cancel, int* mode)
 
 void ok_back_cancel(DialogForm** f, int* ok, int* back, int* cancel)
 {
-    *ok = dlg_add_button(f, 3, msg(MSG(2853)), "", 0, 0, 3, 1, DLG_F_FOCUS, -1);
+    *ok = dlg_add_button(f, 3, msg(MSG(2853)), "", 0, 0, 3, 1, dlg_default_flag(*f), -1);
     *back = dlg_add_button(f, 3, msg(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
     *cancel = dlg_add_button(f, 3, msg(MSG(2837)), "", 0, 0, 3, 3, 0, -1);
 }

@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "solid3d/input/sol_move.h"
+#include "solid3d/model/sol_edit.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
@@ -448,6 +451,188 @@ TEST_F(Tree, AFailedBooleanDropsItsStep)
     EXPECT_EQ(a->link_count, 0);
     EXPECT_EQ(sol_undo_list->older, nullptr);
     EXPECT_EQ(bool_combine_pair({a, b, BOOL_UNION}), -1);
+}
+
+// An edit of a part after which its combination cannot be evaluated: the
+// old definition comes back, the combination with it.
+TEST_F(Tree, AnEditTheCombinationCannotTakePutsTheOldDefinitionBack)
+{
+    SolidRecord* box = block(0, 0, 10, 10, 10);
+    SolidRecord* part = block(5, 0, 15, 10, 10);
+    ASSERT_EQ(bool_combine_pair({box, part, BOOL_UNION}), 0);
+    ASSERT_NEAR(bool_test::figures(box).volume, 1500, 1e-6);
+    std::vector<int32_t> words(part->contours, part->contours + part->contour_len);
+    int32_t first_element = part->profile_elems ? part->profile_elems->id : -1;
+    SolEditKept kept;
+    sol_edit_keep(&kept, part);
+    // Edited to lie apart: a union of solids that do not meet fails.
+    solid_test::Elems e;
+    solid_test::add_polygon(&e, solid_test::rect(40, 0, 50, 10));
+    SolidRecord* apart = solid_test::build_solid(SOL_KIND_EXTRUDE, e, 10);
+    ASSERT_NE(apart, nullptr);
+    prof_elems_free(part->profile_elems);
+    part->profile_elems = nullptr;
+    prof_elems_copy(&part->profile_elems, apart->profile_elems);
+    sol_reprofile(part, apart->contours, apart->contour_len, &apart->profile_params, 0);
+    messages().clear();
+    drw_modified = 0;
+    EXPECT_EQ(sol_edit_reevaluate(part, &kept, 0, 0, 0), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], msg_text(MSG(4906)));
+    EXPECT_EQ(std::vector<int32_t>(part->contours, part->contours + part->contour_len), words);
+    EXPECT_EQ(part->profile_elems ? part->profile_elems->id : -1, first_element);
+    EXPECT_EQ(box->next_part, part);
+    EXPECT_NEAR(bool_test::figures(box).volume, 1500, 1e-6);
+    EXPECT_EQ(drw_modified, 0);
+    sol_edit_kept_free(&kept);
+    sol_free_geometry(apart, 1);
+    free(apart);
+    // An edit the combination takes is kept.
+    sol_edit_keep(&kept, part);
+    EXPECT_EQ(sol_edit_reevaluate(part, &kept, 0, 0, 0), 0);
+    sol_edit_kept_free(&kept);
+}
+
+// Deleting single parts of combinations: what the delete command does with
+// the selection (the cut, then the selected parts removed) in one step.
+struct DeletingParts : Tree {
+    int failed = 0, note = 0;
+    void delete_selected(std::initializer_list<SolidRecord*> parts)
+    {
+        for (SolidRecord* p : parts) p->selected = 1;
+        sol_undo_open = ++sol_undo_step;
+        failed = bool_delete_parts(&note);
+        for (SolidRecord* s = sol_list_head; s;) {
+            SolidRecord* next = s->next;
+            if (s->selected) s->selected = 0, sol_remove(s, 0);
+            s = next;
+        }
+        sol_undo_open = 0;
+    }
+    bool listed(SolidRecord* s)
+    {
+        for (SolidRecord* t = sol_list_head; t; t = t->next)
+            if (t == s) return true;
+        return false;
+    }
+};
+
+TEST_F(DeletingParts, OneOfTwoCutsGoesAndUndoBringsItBack)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    ASSERT_NEAR(bool_test::figures(plate).volume, 1500 - 20 - 80, 1e-6);
+    delete_selected({pins[0]});
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(listed(pins[0]));
+    EXPECT_EQ(plate->next_part, pins[1]);
+    EXPECT_EQ(pins[1]->next_part, nullptr);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 80, 1e-6);
+    for (SolidRecord* s = sol_list_head; s; s = s->next) EXPECT_EQ(s->tree_flags & SOL_TREE_STATE_TAKEN, 0u);
+    sol_undo_redo(0);
+    EXPECT_TRUE(listed(pins[0]));
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 20 - 80, 1e-6);
+    sol_undo_redo(1);
+    EXPECT_FALSE(listed(pins[0]));
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 80, 1e-6);
+}
+
+TEST_F(DeletingParts, TheLastOperandLeavesTheOtherPartAlone)
+{
+    SolidRecord* plate = block(0, 0, 30, 10, 5);
+    SolidRecord* pin = block(4, 4, 6, 6, 5);
+    ASSERT_EQ(bool_combine_pair({plate, pin, BOOL_DIFFERENCE}), 0);
+    delete_selected({pin});
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(listed(pin));
+    EXPECT_EQ(plate->link_count, 0);
+    EXPECT_EQ(plate->combo, 0);
+    EXPECT_EQ(plate->next_part, nullptr);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500, 1e-6);
+}
+
+TEST_F(DeletingParts, ATreeThatCannotBeEvaluatedWithoutThePartStaysWhole)
+{
+    // The middle block joins the two outer ones; without it they do not meet.
+    SolidRecord* left = block(0, 0, 10, 10, 10);
+    SolidRecord* middle = block(8, 0, 22, 10, 10);
+    SolidRecord* right = block(20, 0, 30, 10, 10);
+    ASSERT_EQ(bool_combine_pair({left, middle, BOOL_UNION}), 0);
+    ASSERT_EQ(bool_combine_pair({left, right, BOOL_UNION}), 0);
+    double whole = bool_test::figures(left).volume;
+    ASSERT_NEAR(whole, 3000, 1e-6);
+    delete_selected({middle});
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(listed(middle));
+    EXPECT_NEAR(bool_test::figures(left).volume, whole, 1e-6);
+    for (SolidRecord* p = left; p; p = p->next_part) {
+        EXPECT_TRUE(p->state_flags & SOL_ST_EVAL_FAILED);
+        EXPECT_EQ(p->tree_flags & SOL_TREE_STATE_TAKEN, 0u);
+    }
+}
+
+// A solid placed on another one, as the primitives on a solid are: the
+// move commits, and the Boolean of the placement cuts the base in the same
+// undo step; a Boolean that fails takes the placed solid away.
+struct Placing : Tree {
+    // The tool made for the placement, moved by (dx, dy) and committed
+    // with combine onto target under one step; what the commit answered.
+    int place(SolidRecord* tool, SolidRecord* target, double dx, double dy, int combine)
+    {
+        for (SolidRecord* s : {tool, target}) {   // placed, as the move tool leaves them
+            s->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+            sol_regen(s);
+        }
+        sol_undo_open = ++sol_undo_step;
+        sol_undo_record(1, UNDO_CREATED, tool);
+        tool->selected = 1, sol_selected_count = 1;
+        MoveEntry* list = nullptr;
+        int count = 0;
+        SolidRecord* ref = nullptr;
+        EXPECT_EQ(sol_move_collect(&list, &count, &ref, 1, 1), 0);
+        Point3D o = sol_move_origin(ref);
+        Point3D to = {o.x + dx, o.y + dy, o.z};
+        sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+        int r = sol_move_commit(0, list, count, combine, target, 0);
+        free(list);
+        sol_undo_open = 0;
+        return r;
+    }
+};
+
+TEST_F(Placing, APlacementOnASolidCutsItAndOneUndoTakesTheCutAndTheToolBack)
+{
+    SolidRecord* base = block(0, 0, 10, 10, 10);
+    SolidRecord* pin = block(23, 3, 27, 7, 10);   // beside the base until placed
+    place(pin, base, -20, 0, 0x401);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(base->next_part, pin);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000 - 160, 1e-6);
+    EXPECT_EQ(pin->tree_flags & 0x10000u, 0u);
+    sol_undo_redo(0);
+    EXPECT_EQ(base->next_part, nullptr);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000, 1e-6);
+    for (SolidRecord* s = sol_list_head; s; s = s->next) EXPECT_NE(s, pin);
+    sol_undo_redo(1);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(base->next_part, pin);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000 - 160, 1e-6);
+}
+
+TEST_F(Placing, AFailedBooleanOfThePlacementRemovesThePlacedSolid)
+{
+    SolidRecord* base = block(0, 0, 10, 10, 10);
+    SolidRecord* apart = block(40, 0, 50, 10, 10);
+    place(apart, base, 5, 0, 0x402);   // a union of solids that do not meet
+    EXPECT_EQ(messages().at(0), msg_text(MSG(3953)));
+    for (SolidRecord* s = sol_list_head; s; s = s->next) EXPECT_NE(s, apart);
+    EXPECT_EQ(base->link_count, 0);
+    EXPECT_NEAR(bool_test::figures(base).volume, 1000, 1e-6);
+    // Only what the placement itself recorded is left in its step: undo
+    // brings the solid back where it stood.
+    for (UndoStep3D* u = sol_undo_list; u && u->older; u = u->older)
+        EXPECT_TRUE(u->kind == UNDO_CREATED || u->kind == UNDO_PART_PLACEMENT || u->kind == UNDO_DELETED)
+            << u->kind;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "solid3d/view/mesh_tess.h"
 #include "solidops/bool_run.h"
 #include "solidops/tests/bool_shapes.h"
+#include "solidops/tests/tools/mesh_triangles.h"
 
 namespace {
 
@@ -28,34 +29,9 @@ using bool_test::Shape;
 using bool_test::solid_of;
 using bool_test::turn;
 
-struct Tri {
-    std::vector<int>* out;
-    const Point3D* v;
-    Point3D n;
-};
-
-void add_tri(void* ctx, int a, int b, int c)
-{
-    Tri* t = (Tri*)ctx;
-    const Point3D &p = t->v[a], &q = t->v[b], &r = t->v[c];
-    double nx = (q.y - p.y) * (r.z - p.z) - (q.z - p.z) * (r.y - p.y);
-    double ny = (q.z - p.z) * (r.x - p.x) - (q.x - p.x) * (r.z - p.z);
-    double nz = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-    if (nx * t->n.x + ny * t->n.y + nz * t->n.z < 0) std::swap(b, c);
-    t->out->insert(t->out->end(), {a, b, c});
-}
-
 void write_mesh(FILE* out, const char* what, SolidRecord* root)
 {
-    for (SolidRecord* p = root; p; p = p->next_part)
-        for (MeshFace* f = p->faces->next; f; f = f->next) f->flags = (uint8_t)(f->flags & ~FACE_TESS_DONE);
-    mesh_tessellate_all(root);
-    std::vector<int> tris;
-    for (SolidRecord* p = root; p; p = p->next_part)
-        for (MeshFace* f = p->faces->next; f; f = f->next) {
-            Tri t = {&tris, root->vertices, f->normal};
-            mesh_face_triangles(f, add_tri, &t);
-        }
+    std::vector<int> tris = dump_test::triangles(root);
     std::fprintf(out, "mesh %s %d %d\n", what, root->vertex_count, (int)tris.size() / 3);
     for (int i = 0; i < root->vertex_count; i++)
         std::fprintf(out, "%.17g %.17g %.17g\n", root->vertices[i].x, root->vertices[i].y, root->vertices[i].z);

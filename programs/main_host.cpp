@@ -1,0 +1,126 @@
+// The services of the main program that belong to the layers above the
+// core: the start-up steps and every host record of the command loop, the
+// dialogs, the drawing store and the 3D view, filled in one place so that
+// the program and its tests run on the same wiring.
+#include "programs/main_host.h"
+
+#include "annotate/dimension/dim_entity.h"
+#include "annotate/hatch/hatch_contour.h"
+#include "annotate/symbol/sym_cmds.h"
+#include "catalog/attributes/attr_list.h"
+#include "draft2d/edit/ed_merge.h"
+#include "draft2d/inquiry/inq_list.h"
+#include "command/cmd_loop.h"
+#include "command/cmd_neighbours.h"
+#include "command/inp_select.h"
+#include "core/sys_start.h"
+#include "files/dwb/dwb_convert.h"
+#include "files/exchange/iges_export.h"
+#include "files/formats/dwb_file.h"
+#include "model2d/dim_style.h"
+#include "model2d/ent_store.h"
+#include "model2d/scr_font.h"
+#include "files/commands/file_cmds.h"
+#include "mech/library/lib_place3d.h"
+#include "programs/cmd_standins.h"
+#include "programs/cmd_table.h"
+#include "model2d/lev_table.h"
+#include "command/inp_point.h"
+#include "command/lev_dialogs.h"
+#include "files/formats/file_settings.h"
+#include "mech/library/lib_repr.h"
+#include "ui/cfgdlg.h"
+#include "ui/prompt.h"
+#include "programs/edit_host.h"
+#include "programs/slot_host.h"
+#include "programs/std_host.h"
+#include "programs/store_host.h"
+#include "programs/view3d_host.h"
+#include "programs/view_host.h"
+#include "solid3d/model/sol_host.h"
+#include "solid3d/profile/prof_pick.h"
+#include "solidops/bool_cmd.h"
+#include "solidops/bool_tree.h"
+#include "solidops/groups/link_commands.h"
+#include "symbols/weld_service.h"
+#include "ui/inp_state.h"
+#include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+static void load_default_font() { scr_load_font(0, "simplex"); }
+
+static void clear_drawing_name() { drw_file_name[0] = 0; }
+
+// A drawing read only up to damage is renamed, so that no save overwrites
+// the damaged file unasked.
+static void rename_drawing(const char* name)
+{
+    snprintf(drw_file_name, sizeof drw_file_name, "%s", name);
+    snprintf(file_name_buf, sizeof file_name_buf, "%s", name);
+}
+
+static void clear_selection() { ent_unselect_all(); }
+
+static void clear_input_state()
+{
+    inp_break = inp_back = inp_pending_key = inp_key_ready = inp_interrupted = 0;
+    inp_switch_allowed = inp_switch2_allowed = inp_switch_hit = inp_switch2_hit = 0;
+    cmd_open_request = 0;
+}
+
+static void connect_command_loop()
+{
+    cmd_host.run = cmd_table_run;
+    cmd_host.file_open = file_open_cmd;
+    cmd_host.recover_backups = file_recover_backups;
+    cmd_host.autosave = [](const char* name) { file_autosave(name); };
+    cmd_host.save_as = file_save_as;
+    cmd_host.warn_duplicate_names = file_warn_duplicate_names;
+    cmd_host.file_name_buf = file_name_buf;
+    iges_host.msg_box = weld_msg_box;
+    cmd_connect_input();
+    lev_show_hook = win_show_layer;
+    inp_sel_contour_hook = hatch_select_contour;
+    prompt_measure_hook = inp_measure_value;
+    cfgdlg_connect();
+    cfgdlg_host.choose_end_shape = lev_choose_end_shape;
+    cfgdlg_host.dim_settings_units = file_dim_settings_units;
+    cfgdlg_host.backup_dir_check = [] { file_backup_dir_check(); };
+    cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
+    dim_settings_units_hook = file_dim_settings_units;
+    file_formats_host.rename_drawing = rename_drawing;
+    file_convert_notice = file_convert_prompt_notice;
+    ed_merge_install();
+    inq_symbol_texts = sym_record_texts;
+    sol_host.point_input = prof_point_input;
+    sol_host.backup_suspend = &file_backup_suspend;
+    bool_host_install();
+    link_host_install();
+    bool_pick_install();
+    lib_place_install();
+    lib_repr_host_install();
+    attr_hooks_install();
+}
+
+void connect_main_program()
+{
+    sys_start_steps.reset_events = win_event_queue_reset;
+    sys_start_steps.clear_drawing = clear_drawing_name;
+    sys_start_steps.clear_input = clear_input_state;
+    sys_start_steps.clear_model = ent_store_start;
+    sys_start_steps.load_fonts = load_default_font;
+    sys_start_steps.clear_selection = clear_selection;
+    sys_start_steps.start_screen = win_ui_start;
+    sys_start_steps.run = cmd_main_loop;
+    connect_command_loop();
+    connect_entity_store();
+    connect_drawing_slots();
+    connect_view_commands();
+    connect_standard_dialogs();
+    connect_edit_services();
+    connect_3d_view();
+}

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Primitives placed on a solid in quorlin.exe cut it, on the test's own
+display: a box, then "hole", "slot" and "blockon", each on the box picked
+with a space over one of its edges and placed with Enter.  After each one
+the drawing is saved by a played macro and read back: every solid
+generated and evaluated from the file (solidops_dwbsolids), the meshes
+checked by manifold-3d: the box is one closed solid whose volume shrinks by
+each cut, and the same cuts made again by manifold-3d from the parts alone
+give the same volume.  Undo takes the last cut back, redo makes it again
+(both saved and read back).  Screenshots are kept in the test directory.
+
+    quorlin_place_on_test.py SOLIDOPS_DWBSOLIDS_EXE
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
+MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
+MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
+
+BOX = ["30", "40", "20"]
+ON_BOX = [("hole", ["6", "10", "3"]), ("slot", ["4", "2", "15", "5"]), ("blockon", ["5", "8", "8"])]
+
+
+def shot(name, park=True):
+    if park:
+        e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "place_on_%s.png" % name))
+
+
+def shot_until(name, cond, seconds=20):
+    e2e.park_pointer()
+    return e2e.shot_until(os.path.join(WORK, "place_on_%s.png" % name), cond, seconds)
+
+
+def fill_dialog(values):
+    if not e2e.wait_windows("Quorlin", 2):
+        return False
+    time.sleep(0.5)
+    for v in values:
+        e2e.type_text(v)
+        e2e.keys("Return")
+        time.sleep(0.25)
+    e2e.keys("Return")
+    closed = e2e.wait_windows("Quorlin", 1)
+    time.sleep(0.8)
+    return closed
+
+
+def solids_saved(d, name):
+    """The drawing saved by a played macro under name and read back: one
+    record a root solid (manifold-3d's answers), or None."""
+    path = os.path.join(d, name + ".dwb")
+    e2e.play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, name + ".dwb")])
+    if not e2e.wait_for(lambda: os.path.exists(path), 60):
+        check(False, "%s: the drawing is written: %s" % (name, e2e.error_log(d)))
+        return None
+    time.sleep(1.0)
+    dump = os.path.join(d, name + ".txt")
+    subprocess.run([e2e.WINE_ENV, "run", e2e.WINE_DIR, DUMP, e2e.win_path(d, name + ".dwb"),
+                    e2e.win_path(d, name + ".txt")], timeout=120, check=False)
+    if not os.path.exists(dump):
+        check(False, "%s: the drawing is read back" % name)
+        return None
+    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
+    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+
+
+def one_closed_solid(name, solids, parts):
+    """The single root of the drawing, closed, with its parts; its volume."""
+    ok = solids is not None and len(solids) == 1
+    check(ok, "%s: one solid in the drawing: %r" % (name, solids))
+    if not ok:
+        return None
+    s = solids[0]
+    check(s.get("status") == "NoError" and s.get("genus") is not None,
+          "%s: the solid is closed for manifold-3d: %r" % (name, s))
+    check(s["parts"] == parts, "%s: %d parts in the combination: %r" % (name, parts, s))
+    if parts > 1:
+        check(abs(s["volume"] - s["remade"]) < 1e-3 * s["remade"],
+              "%s: the cuts made again from the parts give the same volume: %r" % (name, s))
+    return s["volume"]
+
+
+def place_on():
+    with e2e.running("place_on") as run:
+        if not run:
+            return
+        prog, d = run.prog, run.dir
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        e2e.command("view3d", wait=1.5)
+        empty3d = shot("empty3d")
+        e2e.command("box", wait=0.8)
+        check(fill_dialog(BOX), "box: its dialog takes the values")
+        placing = shot_until("box_placing", lambda s: e2e.differs(empty3d, s, area) > 10)
+        e2e.keys("Return")
+        before = shot_until("box", lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
+        found = e2e.edge_pixel(empty3d, before, area)
+        check(found is not None and found[0] >= 10, "box: a straight edge to pick: %r" % (found,))
+        if not found:
+            return
+        edge = (found[1], found[2])
+        volume = one_closed_solid("box", solids_saved(d, "box"), 1)
+        check(volume is not None and abs(volume - 24000) < 1e-3, "box: 30 x 40 x 20 holds 24000: %r" % volume)
+
+        parts = 1
+        for name, values in ON_BOX:
+            e2e.command(name, wait=0.8)
+            check(fill_dialog(values), "%s: its dialog takes the values" % name)
+            e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
+            time.sleep(0.5)
+            e2e.keys("space")
+            time.sleep(0.6)
+            placing = shot_until("%s_placing" % name, lambda s: e2e.differs(before, s, area) > 10)
+            check(e2e.differs(before, placing, area) > 10, "%s: the move tool shows the new solid" % name)
+            e2e.keys("Return")
+            time.sleep(1.0)
+            before = shot_until("%s_placed" % name, lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
+            parts += 1
+            cut = one_closed_solid(name, solids_saved(d, name), parts)
+            check(cut is not None and volume is not None and cut < volume - 1,
+                  "%s: the box is cut: %r after %r" % (name, cut, volume))
+            volume = cut if cut is not None else volume
+
+        cut_all = volume
+        e2e.command("undo", wait=1.0)
+        shot("undone")
+        undone = one_closed_solid("undo", solids_saved(d, "undone"), parts - 1)
+        check(undone is not None and cut_all is not None and undone > cut_all + 1,
+              "undo: the last cut is taken back: %r, was %r" % (undone, cut_all))
+        e2e.command("redo", wait=1.0)
+        shot("redone")
+        redone = one_closed_solid("redo", solids_saved(d, "redone"), parts)
+        check(redone is not None and cut_all is not None and abs(redone - cut_all) < 1e-3,
+              "redo: the cut is made again: %r, was %r" % (redone, cut_all))
+
+        log = e2e.error_log(d)
+        check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
+        check(prog.poll() is None, "the program runs on after the cuts")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    place_on()
+    return e2e.report("all placing-on-a-solid checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
