@@ -246,7 +246,6 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     }
     asoc_groups_free();
     dwb_read_header(&r, drw_header);
-    drw_header[34] = 0;   // no 3D view to come back to
     if (mode == 2 && view_host.clear_area)
         view_host.clear_area();
     dwb_read_values(&r, drw_values);
