@@ -5,7 +5,10 @@ user on the test's own display:
 - a box made in the 3D view and saved with "saveas": the file's header word
   34 is 1 (read from the file's bytes), and the drawing opened with "open"
   in a fresh run comes up in the 3D view: the box is on the screen at
-  once, where the 2D view of the drawing is empty.
+  once, where the 2D view of the drawing is empty;
+- the box hidden before the save: opening the drawing in a fresh run
+  shows the notice that solids of the drawing are hidden (the setting of
+  "system.con" line 32 is on as shipped).
 
     quorlin_reopen_test.py
 """
@@ -114,10 +117,33 @@ def reopen_in_3d():
               "solid.dwb opens in the 3D view: its box is shown, the 2D view is empty")
 
 
+def load_notice():
+    with e2e.running("reopen_hidden_save") as run:
+        if not run:
+            return
+        _, _, path = make_box(run, "hidden", hide=True)
+        e2e.quit_by_typing(run.prog)
+    d = e2e.fresh(WORK, "reopen_hidden_open")
+    shutil.copy(path, os.path.join(d, "hidden.dwb"))
+    with e2e.running("reopen_hidden_open", prepared=True) as run:
+        if not run:
+            return
+        e2e.command("open", wait=0.3)
+        check(e2e.wait_windows("Files", 1), "open: the file dialog opens")
+        time.sleep(0.5)
+        e2e.type_text("hidden")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 2, seconds=20),
+              "hidden.dwb opened in the 3D view tells that solids are hidden: %r" % e2e.titles())
+        shot("hidden_notice")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "the notice is left with Enter")
+
+
 def main():
     e2e.register_install(IMAGE)
     only = os.environ.get("QUORLIN_REOPEN_ONLY")
-    for part in (reopen_in_3d,):
+    for part in (reopen_in_3d, load_notice):
         if not only or only in part.__name__:
             part()
     return e2e.report("drawings open in the view they were saved in")
