@@ -21,8 +21,5 @@
 // ------------------------------------------------------------ command functions
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void calc_gear_pair() { cmd_not_built(__func__, "()"); }
-void calc_gear_pair2() { cmd_not_built(__func__, "()"); }
-void calc_belt_drive() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
 void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }

@@ -11,8 +11,5 @@ struct EntityRecord;
 
 // The command functions.
 void pal_colour_dialog();
-void calc_gear_pair();
-void calc_gear_pair2();
-void calc_belt_drive();
 void pal_apply_palette_cmd();
 void sol_cmd_place_relative();

@@ -620,6 +620,7 @@ void bool_host_install()
     sol_host.mark_subtree = host_mark_subtree;
     sol_host.rebuild_all = host_rebuild_all;
     sol_host.rebuild_solid = host_rebuild_solid;
+    sol_host.reevaluate = [](SolidRecord* root) { return bool_rebuild_solid(root, root->combo, 0, 1, 1, nullptr); };
     sol_host.count_operands = bool_count_operands;
     sol_host.progress_begin = bool_progress_begin;
     sol_host.interf_forget = bool_interf_forget_solid;

@@ -289,7 +289,17 @@ void file_open_cmd(int mode_in)
             if (dlg_file_select(1, file_name_buf, msg_text(MSG(2114))) != 1 || !sys_go_on) {
                 std::memcpy(file_name_buf, keep_buf, NAME_SIZE);
                 std::memcpy(drw_file_name, keep_name, NAME_SIZE);
-                return;
+                if (drw_loaded)
+                    return;
+                // The first drawing of the run was refused and no other
+                // chosen: the start goes on with the default drawing, as a
+                // start without a drawing does.
+                file_start_blank = 1;
+                blank = true;
+                mode = 0;
+                sys_go_on = 1;
+                inp_pending_key = inp_back = inp_break = 0;
+                continue;
             }
         } else if (noname_bit || blank) {
             std::snprintf(file_name_buf, sizeof file_name_buf, "NONAME");

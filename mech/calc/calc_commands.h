@@ -36,3 +36,11 @@ void calc_spring_show_list(const char* lines, int width, int rows, int first, in
 void calc_spring_message(const char* title, const char* text);
 int calc_spring_read_diameters(double** rows, int* count, const char* name);
 double calc_spring_choose_diameter(const double* rows, int count, int visible, const char* title, const char* label);
+
+// The gear calculations: spur and helical pairs (command 362), straight
+// bevel pairs (command 363).
+void calc_gear_pair();
+void calc_gear_pair2();
+
+// The V-belt drive (command 373); returns 1.
+int calc_belt_drive();

@@ -3,6 +3,7 @@
 // share around them (file choice, overwrite question, header, open).
 #pragma once
 #include <cstdio>
+#include <cstring>
 
 // Asks for the three header texts in one dialog.  Each buffer holds 256
 // bytes; a text the user did not confirm keeps what the caller put there.
@@ -29,3 +30,20 @@ FILE* calc_results_file_open(const CalcSaveTexts& texts, char* path, char* first
 // The local date and time as the 24-character standard text, without the
 // newline, into out (25 bytes).
 void calc_date_text(char* out);
+
+// The whole saving sequence: the file opened as above, then
+// write(file, first, second, third, date) with the date line's text (its
+// newline included), and the file closed.
+template <class Write>
+void calc_save_results(const CalcSaveTexts& texts, Write write)
+{
+    char path[260] = "", first[256] = "", second[256] = "", third[256] = "";
+    FILE* f = calc_results_file_open(texts, path, first, second, third);
+    if (!f)
+        return;
+    char date[32];
+    calc_date_text(date);
+    std::strcat(date, "\n");
+    write(f, first, second, third, date);
+    std::fclose(f);
+}

@@ -459,6 +459,7 @@ int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, Soli
                 if (s->frame_points) sol_xf_apply(s->frame_points, &rel, s->frame_point_count);
             } else {
                 sol_transform_by(s, &rel);
+                if (sol_is_kind(s, SOL_ROUNDING_TOOL) && sol_host.fillet_transform) sol_host.fillet_transform(s, &rel);
             }
             s->placement = e->current;
             sol_move_link_restore(e, s, 1);

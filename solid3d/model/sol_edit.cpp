@@ -179,6 +179,62 @@ void sol_edit_profile(SolidRecord* s, int* failed, double* attach_value, int* at
     drw_modified = kept_modified;
 }
 
+void sol_edit_keep(SolEditKept* k, const SolidRecord* s)
+{
+    *k = SolEditKept{};
+    k->kept = true;
+    k->profile = s->profile_params;
+    k->contour_len = s->contour_len;
+    if (s->contours && s->contour_len > 0) {
+        k->contours = (int32_t*)malloc((size_t)s->contour_len * sizeof(int32_t));
+        if (k->contours) memcpy(k->contours, s->contours, (size_t)s->contour_len * sizeof(int32_t));
+    }
+    ProfileElement* reversed = nullptr;   // a copy runs backwards: turn it round
+    prof_elems_copy(&reversed, s->profile_elems);
+    prof_elems_copy(&k->elements, reversed);
+    prof_elems_free(reversed);
+    k->param_count = s->param_count;
+    if (s->params && s->param_count > 0) {
+        k->params = (double*)malloc((size_t)s->param_count * sizeof(double));
+        if (k->params) memcpy(k->params, s->params, (size_t)s->param_count * sizeof(double));
+    }
+    k->primitive = s->primitive;
+    k->param_flag = s->param_flags & 1;
+}
+
+void sol_edit_kept_free(SolEditKept* k)
+{
+    free(k->contours);
+    free(k->params);
+    prof_elems_free(k->elements);
+    *k = SolEditKept{};
+}
+
+int sol_edit_reevaluate(SolidRecord* s, SolEditKept* k, int attach_kind, double attach_value, uint8_t modified)
+{
+    SolidRecord* root = sol_root_of(s);
+    if (!sol_host.reevaluate || sol_host.reevaluate(root) != -1 || !k->kept) return 0;
+    if (sol_host.fillet_invalidate_refs) sol_host.fillet_invalidate_refs(0, 0, s);
+    if (attach_kind) sol_edit_shift(s, attach_kind, -attach_value);
+    sol_message(MSG(4906), 0);
+    // The kept definition without a mesh: the evaluation makes it.
+    prof_elems_free(s->profile_elems);
+    s->profile_elems = k->elements;
+    k->elements = nullptr;
+    if (k->contours) sol_reprofile(s, k->contours, k->contour_len, &k->profile, 0);
+    s->primitive = k->primitive;
+    s->param_count = k->param_count;
+    s->param_flags = (s->param_flags & ~1) | k->param_flag;
+    free(s->params);
+    s->params = nullptr;
+    if (k->params && k->param_count > 0) {
+        s->params = (double*)malloc((size_t)k->param_count * sizeof(double));
+        if (s->params) memcpy(s->params, k->params, (size_t)k->param_count * sizeof(double));
+    }
+    if (sol_host.reevaluate(root) != -1) drw_modified = modified;
+    return 1;
+}
+
 void sol_cmd_edit()
 {
     for (;;) {
@@ -194,6 +250,11 @@ void sol_cmd_edit()
         sol_undo_open = 0;
         SolidRecord* root = s->root ? s->root : s;
         const bool combined = s->combo != 0;
+        const int32_t step = sol_undo_step;
+        const uint8_t kept_modified = drw_modified;
+        SolEditKept kept = {};
+        if (combined) sol_edit_keep(&kept, s);
+        bool edit_failed = false;
         // Automatic backups wait for the edit.
         int32_t kept_backup = sol_host.backup_suspend ? *sol_host.backup_suspend : 0;
         if (sol_host.backup_suspend) *sol_host.backup_suspend = 1;
@@ -221,7 +282,7 @@ void sol_cmd_edit()
             if (through_profile && s->primitive > 0) s->param_flags |= 1;
             s->tree_flags |= TREE_EDITED;
             if (combined) {
-                if (sol_host.rebuild_solid) sol_host.rebuild_solid(root);
+                edit_failed = sol_edit_reevaluate(s, &kept, action, change, kept_modified) != 0;
                 v3d_clear_first = 1;
             } else {
                 if (sol_host.sync_copies) sol_host.sync_copies(s);
@@ -231,6 +292,13 @@ void sol_cmd_edit()
             v3d_redraw(1, 1);
         }
         s->tree_flags &= ~TREE_EDITED;
+        sol_edit_kept_free(&kept);
+        if (edit_failed) {
+            // Undo does not see the failed edit.
+            sol_undo_open = step;
+            sol_undo_record(4, 0, nullptr);
+            sol_undo_open = 0;
+        }
         if (!sys_go_on) {
             if (inp_back && !inp_break) {
                 sys_go_on = 1;

@@ -45,6 +45,10 @@ struct SolHost {
     // the 3D progress bar over a total.
     void (*rebuild_all)(int only_selected);
     void (*rebuild_solid)(SolidRecord* root);
+    // The same without taking a combination apart that cannot be evaluated
+    // (bool_rebuild_solid (root, its combination, 0, 1, 1)): -1 then, with
+    // the tree as it was, for the caller to put back what it changed.
+    int (*reevaluate)(SolidRecord* root);
     int (*count_operands)(SolidRecord* root);
     void (*progress_begin)(int total);
     // The identical copies of a copy-group root (not excluded, not the root

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "solid3d/input/sol_move.h"
+#include "solid3d/model/sol_edit.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
@@ -449,6 +450,46 @@ TEST_F(Tree, AFailedBooleanDropsItsStep)
     EXPECT_EQ(a->link_count, 0);
     EXPECT_EQ(sol_undo_list->older, nullptr);
     EXPECT_EQ(bool_combine_pair({a, b, BOOL_UNION}), -1);
+}
+
+// An edit of a part after which its combination cannot be evaluated: the
+// old definition comes back, the combination with it.
+TEST_F(Tree, AnEditTheCombinationCannotTakePutsTheOldDefinitionBack)
+{
+    SolidRecord* box = block(0, 0, 10, 10, 10);
+    SolidRecord* part = block(5, 0, 15, 10, 10);
+    ASSERT_EQ(bool_combine_pair({box, part, BOOL_UNION}), 0);
+    ASSERT_NEAR(bool_test::figures(box).volume, 1500, 1e-6);
+    std::vector<int32_t> words(part->contours, part->contours + part->contour_len);
+    int32_t first_element = part->profile_elems ? part->profile_elems->id : -1;
+    SolEditKept kept;
+    sol_edit_keep(&kept, part);
+    // Edited to lie apart: a union of solids that do not meet fails.
+    solid_test::Elems e;
+    solid_test::add_polygon(&e, solid_test::rect(40, 0, 50, 10));
+    SolidRecord* apart = solid_test::build_solid(SOL_KIND_EXTRUDE, e, 10);
+    ASSERT_NE(apart, nullptr);
+    prof_elems_free(part->profile_elems);
+    part->profile_elems = nullptr;
+    prof_elems_copy(&part->profile_elems, apart->profile_elems);
+    sol_reprofile(part, apart->contours, apart->contour_len, &apart->profile_params, 0);
+    messages().clear();
+    drw_modified = 0;
+    EXPECT_EQ(sol_edit_reevaluate(part, &kept, 0, 0, 0), 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], msg_text(MSG(4906)));
+    EXPECT_EQ(std::vector<int32_t>(part->contours, part->contours + part->contour_len), words);
+    EXPECT_EQ(part->profile_elems ? part->profile_elems->id : -1, first_element);
+    EXPECT_EQ(box->next_part, part);
+    EXPECT_NEAR(bool_test::figures(box).volume, 1500, 1e-6);
+    EXPECT_EQ(drw_modified, 0);
+    sol_edit_kept_free(&kept);
+    sol_free_geometry(apart, 1);
+    free(apart);
+    // An edit the combination takes is kept.
+    sol_edit_keep(&kept, part);
+    EXPECT_EQ(sol_edit_reevaluate(part, &kept, 0, 0, 0), 0);
+    sol_edit_kept_free(&kept);
 }
 
 // A solid placed on another one, as the primitives on a solid are: the

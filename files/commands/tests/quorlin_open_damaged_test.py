@@ -4,7 +4,11 @@ a file of random bytes and an empty file, each chosen with Open (played
 from a macro), are told as damaged files, in the same box as a drawing
 file that is cut short after its header words (the box of "The file %s is
 damaged", as wide as the names are long), and not as old drawings that
-could not be converted.  Screenshots of the boxes are kept.
+could not be converted.  Started with the random file on its command line,
+the program tells it so; after OK and Esc in the Open dialog that follows it
+goes on with the default drawing NONAME, as a start without a drawing does:
+a line drawn, the command save asks for a name and saves there.
+Screenshots of the boxes are kept.
 
     quorlin_open_damaged_test.py
 """
@@ -59,6 +63,38 @@ def opened(d, name):
     return widths[0] if widths else None
 
 
+def started_with_damaged():
+    d = os.path.join(WORK, "damaged")
+    with e2e.running("damaged", args=(e2e.win_path(d, "rnd1.dwb"),), escape=False, prepared=True) as run:
+        if not run:
+            return
+        e2e.keys("Escape")                 # the start's question about missing directories
+        check(e2e.wait_for(lambda: box_widths(), 15), "the start tells of the damaged file")
+        e2e.park_pointer()
+        e2e.Shot(os.path.join(WORK, "damaged_start_box.png"))
+        e2e.keys("Return")                 # OK: the Open dialog follows
+        time.sleep(1.5)
+        e2e.park_pointer()
+        e2e.Shot(os.path.join(WORK, "damaged_start_open.png"))
+        e2e.keys("Escape")
+        time.sleep(1.5)
+        e2e.escape_notices()
+        check(e2e.wait_for(lambda: any('"Quorlin 6.2-0.3 NONAME"' in t for t in e2e.titles()), 10),
+              "after Esc the start goes on with NONAME: %r" % e2e.titles())
+        e2e.typed_line([(100, 100), (300, 100)])
+        e2e.park_pointer()
+        e2e.Shot(os.path.join(WORK, "damaged_start_drawn.png"))
+        check(any('"Quorlin 6.2-0.3 NONAME*"' in t for t in e2e.titles()),
+              "the line marks NONAME changed: %r" % e2e.titles())
+        saved = os.path.join(d, "n.dwb")
+        e2e.play(d, "save_n.mcr", ["CmdN;+;328", "File;+;" + e2e.win_path(d, "n.dwb")])
+        check(e2e.wait_for(lambda: os.path.exists(saved), 15),
+              "save asks NONAME's name at once and saves n.dwb: %r" % e2e.titles())
+        check(e2e.wait_for(lambda: any('"Quorlin 6.2-0.3 n"' in t for t in e2e.titles()), 10),
+              "the title names n: %r" % e2e.titles())
+        e2e.quit_by_typing(run.prog)
+
+
 def main():
     e2e.register_install(e2e.IMAGE)
     with e2e.running("damaged") as run:
@@ -74,7 +110,8 @@ def main():
                   "%s is told as a damaged file, in a box as wide as that of bad1.dwb: %r" % (name, width))
         e2e.ran_cleanly(run)
         e2e.quit_by_typing(run.prog)
-    return e2e.report("random and empty files are told as damaged files")
+    started_with_damaged()
+    return e2e.report("random and empty files are told as damaged files; a start with one goes on with NONAME")
 
 
 if __name__ == "__main__":

@@ -153,3 +153,15 @@ int calc_belt_result_lines(const BeltTables* t, const BeltDriveResult& r, char**
 // 24-character local time text with its newline) and the values.
 void calc_belt_write_results(FILE* out, const BeltTables* t, const BeltDriveResult& r, const char* first,
                              const char* second, const char* third, const char* date);
+
+// The choice dialogs of the belt drive: a type name into name (256 bytes), a
+// standard diameter, a pair of standard diameters for the nominal ratio i or
+// nearest to d1 and d2 (message 5650 when there is none), the results.
+// Back leaves every value as it was; Cancel clears sys_go_on and sets
+// inp_break.
+void calc_belt_pick_type_dialog(int count, char* name, const BeltType* types);
+void calc_belt_pick_diameter_dialog(double* d, const DiameterSeries* series);
+void calc_belt_propose_pairs(const BeltTables* t, double* d1, double* d2, double* ratio, double i,
+                             const char* type_name);
+void calc_belt_propose_nearest(const BeltTables* t, double* d1, double* d2, double* ratio);
+void calc_belt_result_list(const char* lines, int count);

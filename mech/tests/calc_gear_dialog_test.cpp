@@ -1,0 +1,163 @@
+// The gear pair commands on real dialogs: a user types the values, takes a
+// module from its table, calculates and reads the results list; the
+// exchange files are read back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "mech/calc/calc_commands.h"
+#include "mech/tests/calc_dialog_fixture.h"
+#include "ui/tests/dlg_user.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "|";
+    return all;
+}
+
+std::string file_text(const char* name)
+{
+    std::ifstream in(name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Spur pair m 2, z1 20, z2 40 without shift: a = 60, d = 40 and 80, ratio 2;
+// the module first taken from its table and then typed over.
+TEST_F(CalcDialogs, GearPairListAndExchangeFile)
+{
+    std::remove("gear1.tmp");
+    run_with_user([] { calc_gear_pair(); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(4969));
+                      press(d, msg(4972));
+                      DialogSeen modules = wait_dialog_over(d, msg(5132));
+                      note("module row", rows(modules).empty() ? "" : rows(modules)[1]);
+                      pick(modules, 1);
+                      d = wait_dialog(msg(4969));
+                      note("picked", field_text_changed(d, field_of(d, msg(4971)), ""));
+                      type(d, field_of(d, msg(4971)), "2");
+                      type(d, field_of(d, msg(4974)), "20");
+                      type(d, field_of(d, msg(4975)), "40");
+                      note("ratio", field_text(d, field_of(d, msg(4976))));
+                      press(d, msg(4981));
+                      DialogSeen list = wait_dialog_over(d, msg(5965));
+                      note("lines", joined(list_entries(list)));
+                      press(list, msg(2839));
+                      d = wait_dialog(msg(4969));
+                      note("save", item_disabled(d, button_of(d, msg(4982))) ? "off" : "on");
+                      type(d, field_of(d, msg(4978)), "0");
+                      note("save after", item_disabled(d, button_of(d, msg(4982))) ? "off" : "on");
+                      press(d, msg(2837));
+                  });
+    EXPECT_EQ(seen["module row"], "   1.125  -  " + msg(5131) + " 2");
+    EXPECT_EQ(seen["picked"], "1.125");
+    EXPECT_EQ(seen["ratio"], "2.000");
+    const std::string& l = seen["lines"];
+    EXPECT_NE(l.find(msg(5028) + "       40.000                 80.000|"), std::string::npos) << l;
+    EXPECT_NE(l.find(msg(5043) + "                  60.000|"), std::string::npos) << l;
+    EXPECT_NE(l.find(msg(5036) + "                   2.000|"), std::string::npos) << l;
+    EXPECT_NE(l.find(msg(5027) + "       20                     40|"), std::string::npos) << l;
+    EXPECT_EQ(seen["save"], "on");
+    EXPECT_EQ(seen["save after"], "off");
+    std::string g = file_text("gear1.tmp");
+    EXPECT_EQ(g.rfind("#" + msg(5050) + "\n\n#" + msg(5051) + "\n2.000\n", 0), 0u) << g;
+    EXPECT_NE(g.find("#" + msg(5081) + "\n60.000\n"), std::string::npos) << g;
+    EXPECT_NE(g.find("#" + msg(5055) + "\n40\n"), std::string::npos) << g;
+    EXPECT_EQ(inp_break, 1);
+}
+
+// An internal pair needs more than 8 teeth between the gears at 20 degrees;
+// a driven gear faster than the driving one is refused before anything is
+// computed.
+TEST_F(CalcDialogs, GearPairRefusals)
+{
+    run_with_user([] { calc_gear_pair(); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(4969));
+                      press(d, msg(4985));
+                      type(d, field_of(d, msg(4971)), "2");
+                      type(d, field_of(d, msg(4974)), "20");
+                      type(d, field_of(d, msg(4975)), "28");
+                      note("ratio", field_text(d, field_of(d, msg(4976))));
+                      press(d, msg(4981));
+                      DialogSeen box = wait_dialog(msg(2852));
+                      note("internal", box_text(box));
+                      key_char(box, 13);
+                      d = wait_dialog(msg(4969));
+                      type(d, field_of(d, msg(4975)), "29");
+                      press(d, msg(4981));
+                      box = wait_dialog(msg(2852));
+                      note("tip", box_text(box));
+                      key_char(box, 13);
+                      DialogSeen list = wait_dialog_over(d, msg(5965));
+                      note("lines", joined(list_entries(list)));
+                      press(list, msg(2839));
+                      d = wait_dialog(msg(4969));
+                      type(d, field_of(d, msg(4975)), "12");
+                      box = wait_dialog(msg(2852));
+                      note("order", box_text(box));
+                      key_char(box, 13);
+                      d = wait_dialog(msg(4969));
+                      press(d, msg(4988));
+                      type(d, field_of(d, msg(4971)), "2");
+                      type(d, field_of(d, msg(4974)), "20");
+                      type(d, field_of(d, msg(4976)), "0.5");
+                      box = wait_dialog(msg(2852));
+                      note("ratio small", box_text(box));
+                      key_char(box, 13);
+                      d = wait_dialog(msg(4969));
+                      type(d, field_of(d, msg(4976)), "-2.5");
+                      note("z2", field_text(d, field_of(d, msg(4975))));
+                      note("ratio shown", field_text(d, field_of(d, msg(4976))));
+                      note("internal shown", checked(d, button_of(d, msg(4985))) ? "yes" : "no");
+                      note("internal off", item_disabled(d, button_of(d, msg(4985))) ? "yes" : "no");
+                      press(d, msg(2837));
+                  });
+    EXPECT_EQ(seen["ratio"], "-1.400");
+    EXPECT_EQ(seen["internal"], msg(5967));
+    EXPECT_EQ(seen["tip"], msg(5021));
+    EXPECT_NE(seen["lines"].find(msg(5027) + "       20                     29|"), std::string::npos) << seen["lines"];
+    EXPECT_NE(seen["lines"].find(msg(5039) + "                   9.000|"), std::string::npos) << seen["lines"];
+    EXPECT_EQ(seen["order"], msg(5006));
+    EXPECT_EQ(seen["ratio small"], msg(5010));
+    EXPECT_EQ(seen["z2"], "50");
+    EXPECT_EQ(seen["ratio shown"], "-2.500");
+    EXPECT_EQ(seen["internal shown"], "yes");
+    EXPECT_EQ(seen["internal off"], "yes");
+}
+
+// Bevel pair m 3, z1 20, z2 40: delta1 26.565, re 67.082, da1 65.367,
+// b 22.361; "gear2.tmp" after the calculation.
+TEST_F(CalcDialogs, BevelPairListAndExchangeFile)
+{
+    std::remove("gear2.tmp");
+    run_with_user([] { calc_gear_pair2(); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(5154));
+                      type(d, field_of(d, msg(5156)), "3");
+                      type(d, field_of(d, msg(5159)), "20");
+                      type(d, field_of(d, msg(5160)), "40");
+                      press(d, msg(5171));
+                      DialogSeen list = wait_dialog_over(d, msg(5965));
+                      note("lines", joined(list_entries(list)));
+                      press(list, msg(2837));
+                  });
+    const std::string& l = seen["lines"];
+    EXPECT_NE(l.find(msg(5192) + "       26.565                 63.435|"), std::string::npos) << l;
+    EXPECT_NE(l.find(msg(5199) + "                  67.082|"), std::string::npos) << l;
+    EXPECT_NE(l.find(msg(5193) + "       65.367"), std::string::npos) << l;
+    EXPECT_NE(l.find(msg(5206) + "                  22.361|"), std::string::npos) << l;
+    std::string g = file_text("gear2.tmp");
+    EXPECT_NE(g.find("#" + msg(5226) + "\n67.082\n"), std::string::npos) << g;
+    EXPECT_EQ(inp_break, 1);
+}
+
+} // namespace
