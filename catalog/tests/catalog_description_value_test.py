@@ -9,8 +9,6 @@ ends it with Enter, then OK ends the table: the description file
     catalog_description_value_test.py
 """
 import os
-import re
-import subprocess
 import sys
 import time
 
@@ -21,22 +19,6 @@ WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
 check = e2e.check
 VALUE = "typedvalue"
-
-
-def smallest(title):
-    """(width, height, x, y) of the smallest window so titled: the dialog
-    over the main window."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    best = None
-    for line in out.splitlines():
-        if '"%s' % title in line:
-            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
-            if m:
-                g = tuple(int(v) for v in m.groups())
-                if g[0] > 50 and g[1] > 50 and (best is None or g[0] * g[1] < best[0] * best[1]):
-                    best = g
-    return best
 
 
 def main():
@@ -53,7 +35,7 @@ def main():
                                  "Y-N;+;0"])
         check(e2e.wait_windows("Quorlin", 2, seconds=30), "catinf: the table of values opens: %r" % e2e.titles())
         time.sleep(1.0)
-        table = smallest("Quorlin")
+        table = e2e.smallest_window("Quorlin")
         e2e.Shot(os.path.join(WORK, "description_table.png"))
         check(table is not None, "the table's window")
         if not table:

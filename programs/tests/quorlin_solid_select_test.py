@@ -30,27 +30,11 @@ def result_dialog(name):
     time.sleep(1.0)
     e2e.park_pointer()
     shot = e2e.Shot(os.path.join(WORK, "select_%s.png" % name))
-    g = smallest("Quorlin")
+    g = e2e.smallest_window("Quorlin")
     if not g:
         return None
     w, h, x, y = g
     return b"".join(shot.data[3 * (r * shot.w + x):3 * (r * shot.w + x + w)] for r in range(y, y + h))
-
-
-def smallest(title):
-    import re
-    import subprocess
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    best = None
-    for line in out.splitlines():
-        if '"%s' % title in line:
-            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
-            if m:
-                g = tuple(int(v) for v in m.groups())
-                if g[0] > 50 and g[1] > 50 and (best is None or g[0] * g[1] < best[0] * best[1]):
-                    best = g
-    return best
 
 
 def measure(name, select):
