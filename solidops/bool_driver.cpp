@@ -228,6 +228,7 @@ int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool
     int repeat = feature;
     pass->result = bool_intersect_operands(kind, &repeat, &pass->tool_set, &pass->target_set, tr);
     pass->curves = bool_last_phase.chains;
+    pass->contacts = bool_last_phase.contact + bool_last_phase.discarded;
     return 1;
 }
 

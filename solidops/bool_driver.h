@@ -36,6 +36,7 @@ struct BoolPass {
     int prepared;
     int result;
     int curves;                // intersection chains the phase found, -1 before it ran
+    int contacts;              // contact segments it found, kept or discarded
     int32_t* surface_counts;   // of the parts, tool chain then target chain
 };
 int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool, SolidRecord* target);

@@ -373,7 +373,8 @@ static int place_untouched_shells(SolidRecord* tr, SolidRecord* sr, int kind)
 }
 
 // 1 when a vertex of either operand lies on the other's surface: operands
-// that the intersection found no curve for touch there.
+// that the intersection found no curve or contact for touch there (at a
+// corner, along an edge, at a cone's tip).
 static int operands_touch(SolidRecord* tr, SolidRecord* sr)
 {
     SolidRecord* own[2] = {tr, sr};
@@ -596,7 +597,7 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
         bool_split_faces(1, kind, &pass.target_set, tr, &result);
     }
     sol_free_bool_loops(tr);
-    if (result == 0 && !selective && pass.curves == 0 && operands_touch(tr, sr)) {
+    if (result == 0 && !selective && pass.curves == 0 && (pass.contacts > 0 || operands_touch(tr, sr))) {
         // No curve, yet the operands touch: each shell is kept or dropped as
         // a whole by where it lies, on vertices of its own (the events of
         // the touching faces merged none that a result may share).

@@ -633,6 +633,7 @@ void bool_host_install()
     };
     sol_host.refuse_if_merged = [](SolidRecord* s) { return grp_refuse_if_merged(s, 0); };
     sol_host.expand_selection = grp_expand_selection;
+    sol_host.delete_parts = bool_delete_parts;
     grp_host_install();
     grp_merged_host_install();
     fillet_install();

@@ -222,7 +222,17 @@ static void pinch_points(IsectSegment** seg, std::size_t n, SolidRecord* root)
     }
 }
 
-static void cut_chains_of_side(int j, IsectSegment** seg, std::size_t n)
+// The loop vertex of a chain end that the events did not give (the curve
+// passes from face to face through a corner that this face's own pair never
+// met): the face's vertex there, or one put onto the edge it lies on.
+static void end_loop_vertex(LoopVertex** slot, uint8_t* end_kind, int32_t vertex, WorkFace* f, SolidRecord* root)
+{
+    if (*slot) return;
+    *slot = bool_chain_loop_vertex(vertex, f, root);
+    if (*slot) *end_kind |= (uint8_t)(((*slot)->flags & LV_INSERTED) ? LV_END_EDGE : LV_END_VERTEX);
+}
+
+static void cut_chains_of_side(int j, IsectSegment** seg, std::size_t n, SolidRecord* root)
 {
     std::size_t start = 0;
     int found = 0;
@@ -248,6 +258,7 @@ static void cut_chains_of_side(int j, IsectSegment** seg, std::size_t n)
             if (f->cut_chains) f->cut_chains->prev = chain;
             f->cut_chains = chain;
             along = not_along = 0;
+            if (found) end_loop_vertex(&s->lv[j], &s->end_kind[j], s->start_vertex, f, root);
         }
         CutVertex* v = cut_vertex_add(chain, s->start_vertex);
         if (!v) return;
@@ -264,6 +275,7 @@ static void cut_chains_of_side(int j, IsectSegment** seg, std::size_t n)
         tie(v, s->lv[j], s->end_kind[j]);
         if (v == chain->first) v->flags |= CV_END;
         if (s->face[j] != nx->face[j] || s->lv[2 + j] || nx->lv[j]) {
+            end_loop_vertex(&s->lv[2 + j], &s->end_kind[2 + j], s->end_vertex, f, root);
             CutVertex* e = cut_vertex_add(chain, s->end_vertex);
             if (!e) return;
             e->flags = CV_END | CV_LAST;
@@ -370,7 +382,7 @@ int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* 
         }
         pinch_points(seg, n, root);
         for (int j = 0; j < 2; j++) surface_records(j, seg, n);
-        for (int j = 0; j < 2; j++) cut_chains_of_side(j, seg, n);
+        for (int j = 0; j < 2; j++) cut_chains_of_side(j, seg, n, root);
         c = nc;
     }
     free(seg);

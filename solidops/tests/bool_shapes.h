@@ -57,7 +57,7 @@ inline Shape cylinder(double cx, double cy, double r, double z0, double z1, int 
 inline Shape cone(double cx, double cy, double z_tip, double r, double z_base, int segs)
 {
     Shape s;
-    const double up = z_base > z_tip ? 1 : -1, h = std::fabs(z_base - z_tip);
+    const double up = z_base > z_tip ? 1 : -1;
     for (int i = 0; i < segs; i++) {
         double a = 2 * 3.14159265358979323846 * i / segs;
         s.v.push_back({cx + r * cos(a), cy + r * sin(a), z_base});
@@ -69,10 +69,13 @@ inline Shape cone(double cx, double cy, double z_tip, double r, double z_base, i
     s.n.push_back({0, 0, up});
     for (int i = 0; i < segs; i++) {
         int j = (i + 1) % segs;
-        if (up > 0) s.loops.push_back({{j, i, segs}});
-        else s.loops.push_back({{i, j, segs}});
-        double a = 2 * 3.14159265358979323846 * (i + 0.5) / segs, l = std::sqrt(h * h + r * r);
-        s.n.push_back({cos(a) * h / l, sin(a) * h / l, -up * r / l});
+        std::vector<int> side = up > 0 ? std::vector<int>{j, i, segs} : std::vector<int>{i, j, segs};
+        const Point3D &p = s.v[side[0]], &q = s.v[side[1]], &t = s.v[side[2]];
+        Point3D u = {q.x - p.x, q.y - p.y, q.z - p.z}, w = {t.x - q.x, t.y - q.y, t.z - q.z};
+        Point3D n = {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+        double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        s.loops.push_back({side});
+        s.n.push_back({n.x / l, n.y / l, n.z / l});
     }
     return s;
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,84 @@ TEST_F(Tree, AnEditTheCombinationCannotTakePutsTheOldDefinitionBack)
     sol_edit_keep(&kept, part);
     EXPECT_EQ(sol_edit_reevaluate(part, &kept, 0, 0, 0), 0);
     sol_edit_kept_free(&kept);
+}
+
+// Deleting single parts of combinations: what the delete command does with
+// the selection (the cut, then the selected parts removed) in one step.
+struct DeletingParts : Tree {
+    int failed = 0, note = 0;
+    void delete_selected(std::initializer_list<SolidRecord*> parts)
+    {
+        for (SolidRecord* p : parts) p->selected = 1;
+        sol_undo_open = ++sol_undo_step;
+        failed = bool_delete_parts(&note);
+        for (SolidRecord* s = sol_list_head; s;) {
+            SolidRecord* next = s->next;
+            if (s->selected) s->selected = 0, sol_remove(s, 0);
+            s = next;
+        }
+        sol_undo_open = 0;
+    }
+    bool listed(SolidRecord* s)
+    {
+        for (SolidRecord* t = sol_list_head; t; t = t->next)
+            if (t == s) return true;
+        return false;
+    }
+};
+
+TEST_F(DeletingParts, OneOfTwoCutsGoesAndUndoBringsItBack)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    ASSERT_NEAR(bool_test::figures(plate).volume, 1500 - 20 - 80, 1e-6);
+    delete_selected({pins[0]});
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(listed(pins[0]));
+    EXPECT_EQ(plate->next_part, pins[1]);
+    EXPECT_EQ(pins[1]->next_part, nullptr);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 80, 1e-6);
+    for (SolidRecord* s = sol_list_head; s; s = s->next) EXPECT_EQ(s->tree_flags & SOL_TREE_STATE_TAKEN, 0u);
+    sol_undo_redo(0);
+    EXPECT_TRUE(listed(pins[0]));
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 20 - 80, 1e-6);
+    sol_undo_redo(1);
+    EXPECT_FALSE(listed(pins[0]));
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 80, 1e-6);
+}
+
+TEST_F(DeletingParts, TheLastOperandLeavesTheOtherPartAlone)
+{
+    SolidRecord* plate = block(0, 0, 30, 10, 5);
+    SolidRecord* pin = block(4, 4, 6, 6, 5);
+    ASSERT_EQ(bool_combine_pair({plate, pin, BOOL_DIFFERENCE}), 0);
+    delete_selected({pin});
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(listed(pin));
+    EXPECT_EQ(plate->link_count, 0);
+    EXPECT_EQ(plate->combo, 0);
+    EXPECT_EQ(plate->next_part, nullptr);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500, 1e-6);
+}
+
+TEST_F(DeletingParts, ATreeThatCannotBeEvaluatedWithoutThePartStaysWhole)
+{
+    // The middle block joins the two outer ones; without it they do not meet.
+    SolidRecord* left = block(0, 0, 10, 10, 10);
+    SolidRecord* middle = block(8, 0, 22, 10, 10);
+    SolidRecord* right = block(20, 0, 30, 10, 10);
+    ASSERT_EQ(bool_combine_pair({left, middle, BOOL_UNION}), 0);
+    ASSERT_EQ(bool_combine_pair({left, right, BOOL_UNION}), 0);
+    double whole = bool_test::figures(left).volume;
+    ASSERT_NEAR(whole, 3000, 1e-6);
+    delete_selected({middle});
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(listed(middle));
+    EXPECT_NEAR(bool_test::figures(left).volume, whole, 1e-6);
+    for (SolidRecord* p = left; p; p = p->next_part) {
+        EXPECT_TRUE(p->state_flags & SOL_ST_EVAL_FAILED);
+        EXPECT_EQ(p->tree_flags & SOL_TREE_STATE_TAKEN, 0u);
+    }
 }
 
 // A solid placed on another one, as the primitives on a solid are: the
