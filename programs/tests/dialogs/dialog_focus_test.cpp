@@ -38,6 +38,7 @@
 #include "model2d/ent_model.h"
 #include "model2d/v3d_values.h"
 #include "solid3d/view/v3d_view.h"
+#include "ui/cfgdlg.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
@@ -169,11 +170,22 @@ const Expect table[] = {
     {"catalogue", "field", 2848},
     {"namesout", "field", 2848},
     {"textfile", "field", 2848},
+    {"browse", "field", 2848},
+    {"symbol", "field", 2848},
+    {"catinffile", "field", 2848},
+    {"namesin", "field", 2848},
+    {"libedit", "field", 2848},
+    {"catfile", "field", 2848},
     // Message boxes: OK.
     {"condel1", "button", 2853},
     {"interf1", "button", 2853},
     {"partundef", "button", 2853},
     {"unlink", "button", 2853},
+    {"condel2", "button", 2853},
+    {"history", "button", 2853},
+    {"reassign", "button", 2853},
+    {"grpdisplay", "button", 2853},
+    {"interfall0", "button", 2853},
     // A question asked with the default yes.
     {"savedef", "button", 2854},
     // Settings dialogs of choices: OK, the default of their button row.
@@ -189,6 +201,11 @@ const Expect table[] = {
     {"librepr", "button", 2853},
     // Dialogs with fields: the field named first, or the button named.
     {"textset", "field", 3956},
+    {"stepset", "field", 6426},      // the x step, the first of its two fields
+    {"devrkr", "field", 3732},       // the developments: their first field
+    {"devrrh", "field", 3756},
+    {"devrro", "field", 3682},
+    {"cfgdlg_windows_layout", "field", 3898, [] { cfgdlg_windows_layout(); }},
     {"springext", "button", 4246},   // Calculate holds the focus
     {"groups", "button", 5882},      // no named group yet: New group
     {"merged", "button", 6060},      // no merged group yet: New group
@@ -257,8 +274,8 @@ TEST_F(DialogFocus, EachDialogHoldsTheFocusWhereItsDescriptionPutsIt)
 {
     for (const Expect& e : table) {
         std::vector<Shown> s = e.open ? run_opening(e.open) : run_command(e.what);
-        ASSERT_FALSE(s.empty()) << e.what << " showed no dialog";
-        EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
+        EXPECT_FALSE(s.empty()) << e.what << " showed no dialog";
+        if (!s.empty()) EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
     }
 }
 
