@@ -52,11 +52,23 @@ G_CALC, G_SAVE, G_CANCEL = 12, 13, 15
 LIST_BACK = 1
 
 
+G_MODULES, G_RATIOS, G_SET_TABLE = 2, 7, 21
+
+
 def gear_records(d, with_save):
     r = ["CmdN;+;362"] + panel(G_M, 0, "2") + panel(G_Z1, 0, "20") + panel(G_Z2, 0, "40") + panel(G_CALC)
     if with_save:
         r += panel(LIST_BACK) + save(d, "gear.txt", G_SAVE) + panel(G_CANCEL)
     return r
+
+
+def gear_table_records(d):
+    """The same pair out of the tables: the module from the module table,
+    the pair z1 20 / z2 40 from the tooth pairs of ratio 2 in the ratio
+    table (the input set of the ratio table first)."""
+    return (["CmdN;+;362"] + panel(G_SET_TABLE, 1) + panel(G_MODULES) + panel(1, 0, "   2.000  -  series 1")
+            + panel(G_RATIOS) + panel(1, 0, "    2.000  -  series 1") + panel(4, 0, "  z1 = 20    z2 =   40")
+            + panel(G_CALC) + panel(LIST_BACK) + save(d, "gear_tables.txt", G_SAVE) + panel(G_CANCEL))
 
 
 def bevel_records(d):
@@ -67,14 +79,16 @@ def bevel_records(d):
 
 # ------------------------------------------------------------ belt drive
 
+B_DIAMETERS = 16
 B_P, B_N1, B_N2, B_TYPE_LIST, B_D1, B_A, B_C2, B_CALC, B_SAVE, B_CANCEL = 1, 2, 3, 9, 10, 17, 18, 19, 20, 22
 
 
 def belt_records(d):
     # n2 1500 first: refused with its notice (answered), then 725; the type
-    # from the type list; d1 100, a 400, c2 1.2.
+    # from the type list, d1 100 from the diameter list; a 400, c2 1.2.
     return (["CmdN;+;373"] + panel(B_P, 0, "5") + panel(B_N1, 0, "1450") + panel(B_N2, 0, "1500") + ["Wt;+"]
-            + panel(B_N2, 0, "725") + panel(B_TYPE_LIST) + panel(1, 0, "   SPZ") + panel(B_D1, 0, "100")
+            + panel(B_N2, 0, "725") + panel(B_TYPE_LIST) + panel(1, 0, "   SPZ") + panel(B_DIAMETERS)
+            + panel(1, 0, "  100.0")
             + panel(B_A, 0, "400") + panel(B_C2, 0, "1.2") + panel(B_CALC) + panel(LIST_BACK)
             + save(d, "belt.txt", B_SAVE) + panel(B_CANCEL))
 
@@ -85,10 +99,16 @@ M_DATA, M_SECTIONS, M_SUPPORTS, M_LOADS, M_CALC, M_SAVE, M_CANCEL, M_SCHEME, M_M
 L_ADD, L_BACK = 2, 6
 
 
-def beam_input():
+def beam_input(measured=False):
     """Beam data (length 1000, stress limit 200), a circle d 40 to 1000, a
-    pin at 0 and a roller at 1000, a force of 1000 N at 500."""
-    r = ["CmdN;+;316"] + panel(M_DATA) + panel(11, fields=[(1, "1000"), (4, "200")])
+    pin at 0 and a roller at 1000, a force of 1000 N at 500.  With measured,
+    the length is measured in the drawing (Measure, two points 1000 apart)
+    instead of typed."""
+    r = ["CmdN;+;316"] + panel(M_DATA)
+    if measured:
+        r += panel(10) + ["CoordR;+;10;20", "CoordR;+;1010;20"] + panel(11, fields=[(4, "200")])
+    else:
+        r += panel(11, fields=[(1, "1000"), (4, "200")])
     r += panel(M_SECTIONS) + panel(L_ADD) + panel(12, fields=[(1, "40"), (4, "1000")]) + panel(L_BACK)
     r += panel(M_SUPPORTS) + panel(L_ADD) + panel(4, 1) + panel(7, fields=[(1, "0")])
     r += panel(L_ADD) + panel(7, fields=[(1, "1000")]) + panel(L_BACK)
@@ -189,6 +209,15 @@ def main():
             check(close(value_after(t, "Gear ratio i ................."), [2], 1e-3), "gear pair file: ratio 2")
             check(close(value_after(t, "Tip diameter da (mm) ........."), [44, 84], 1e-3), "gear pair file: da 44, 84")
         check(gone("Spur and helical gear pair"), "gear pair: the dialog closed by the macro")
+        e2e.play(d, "gear_tables.mcr", gear_table_records(d))
+        f = os.path.join(d, "gear_tables.txt")
+        check(wait_file(f), "gear pair from the tables: results file written")
+        if os.path.exists(f):
+            t = read(f)
+            check(close(value_after(t, "Module m (mm) ................"), [2], 1e-9), "gear tables: m 2")
+            check(close(value_after(t, "Number of teeth z ............"), [20, 40], 1e-9), "gear tables: z 20, 40")
+            check(close(value_after(t, "Centre distance a (mm) ......."), [60], 1e-3), "gear tables: a 60")
+        check(gone("Spur and helical gear pair"), "gear pair from the tables: the dialog closed by the macro")
 
         # Bevel m 3, z1 20, z2 40: delta1 = atan(20/40) = 26.565, re = d1 /
         # (2 sin delta1) = 60 / 0.8944 / 2 = 67.082, da1 = 60 + 2 x 3 cos delta1
@@ -242,8 +271,9 @@ def main():
         time.sleep(4)
         shot("calc_beam_moment.png")
         check(leave_dialogs("Beam calculation", True), "beam: Esc leaves the dialog after the diagram")
-        # Saved: P L^3 / 48 E I at the middle, reactions P / 2, M = P L / 4.
-        e2e.play(d, "beam_save.mcr", beam_input() + panel(M_CALC) + save(d, "beam.txt", M_SAVE) + panel(M_CANCEL)
+        # Saved, the length measured in the drawing: P L^3 / 48 E I at the
+        # middle, reactions P / 2, M = P L / 4.
+        e2e.play(d, "beam_save.mcr", beam_input(measured=True) + panel(M_CALC) + save(d, "beam.txt", M_SAVE) + panel(M_CANCEL)
                  + ["Y-N;+;1"])
         f = os.path.join(d, "beam.txt")
         check(wait_file(f), "beam: results file written")
@@ -251,6 +281,8 @@ def main():
         w = 1000 * 1000 ** 3 / (48 * ei)
         if os.path.exists(f):
             t = read(f)
+            check(close(value_after(t, "Length (mm)             :"), [1000], 1e-9),
+                  "beam file: the length measured in the drawing, 1000")
             rows = [[float(v) for v in line.split()] for line in t.splitlines()
                     if re.match(r"^\s+-?\d+\.\d+(\s+-?\d+\.\d+)+\s*$", line)]
             mid = [r for r in rows if r and abs(r[0] - 500) < 1e-9]
