@@ -195,17 +195,26 @@ def by_name(got):
     return {name: values for name, values in got}
 
 
+def wait_dialogs(count, what):
+    check(e2e.wait_windows("Quorlin", count), what)
+
+
 def session(s):
     e2e.command("view3d", wait=1.5)
     e2e.command("shademode", wait=1.0)
     empty = s.shot("empty3d")
+    # Along x: the box at 0, the cylinder from 60 (its end inside the second
+    # box), the second box at 120, a third box at 180.
     box = s.primitive("box", ["30", "40", "20"], "", empty)
     box_at, box_px = s.pick_point(empty, box)
-    box2 = s.primitive("box", ["30", "40", "20"], "120", box)
-    box2_at, box2_px = s.pick_point(box, box2, box_px)
-    cyl = s.primitive("shaftprim", ["20", "50"], "60", box2)
-    cyl_at, cyl_px = s.pick_point(box2, cyl, box_px + box2_px)
-    if not (box_at and box2_at and cyl_at):
+    edge = e2e.edge_pixel(empty, box, s.area)
+    cyl = s.primitive("shaftprim", ["20", "70"], "60", box)
+    cyl_at, cyl_px = s.pick_point(box, cyl, box_px)
+    box2 = s.primitive("box", ["30", "40", "20"], "60", cyl)
+    box2_at, box2_px = s.pick_point(cyl, box2, box_px + cyl_px)
+    box3 = s.primitive("box", ["30", "40", "20"], "60", box2)
+    box3_at, _ = s.pick_point(box2, box3, box_px + cyl_px + box2_px)
+    if not (box_at and cyl_at and box2_at and box3_at and edge):
         return
 
     # The first box: name, material, quantity, computed mass and area.
@@ -213,7 +222,7 @@ def session(s):
              + area() + [panel(ATTR_OK)], box_at, 6.0)
     e2e.keys("Escape")
     time.sleep(0.6)
-    s.picked(["CmdN;+;424"] + typed_value(NAME, "Shaft") + typed_value(MATERIAL, "C45") + [panel(ATTR_OK)], cyl_at)
+    s.picked(["CmdN;+;424"] + typed_value(NAME, "Shaft") + typed_value(STANDARD, "DIN 1") + [panel(ATTR_OK)], cyl_at)
     e2e.keys("Escape")
     time.sleep(0.6)
     s.shot("attributes_given")
@@ -225,7 +234,99 @@ def session(s):
     # 30 x 40 x 20 mm of density 7.85: 0.1884 kg; its surface 5200 mm^2.
     check(abs(bolt.get("Mass", 0) - 0.1884) < 0.002, "the computed mass in kg: %r" % bolt.get("Mass"))
     check(abs(bolt.get("Area", 0) - 5200) < 1, "the computed area in mm^2: %r" % bolt.get("Area"))
-    check(got.get("_Shaft", {}).get("Material") == "C45", "the cylinder's values: %r" % got.get("_Shaft"))
+    check(got.get("_Shaft", {}).get("Standard") == "DIN 1", "the cylinder's values: %r" % got.get("_Shaft"))
+
+    # A copy of the box (the move tool's "+", the box moved up by 40) bears
+    # its values: two of them.
+    e2e.command("solmove", wait=0.8)
+    e2e.xdotool("mousemove", str(edge[1]), str(edge[2]))
+    time.sleep(0.4)
+    e2e.keys("space")
+    time.sleep(0.5)
+    e2e.keys("Return")
+    time.sleep(0.6)
+    for t in ("+", "z", "40"):
+        e2e.type_text(t)
+        time.sleep(0.4)
+    e2e.keys("Return")
+    time.sleep(0.8)
+    e2e.keys("Return")
+    time.sleep(0.8)
+    e2e.keys("Escape")
+    time.sleep(0.5)
+    copied = s.shot("copied")
+    got = by_name(s.export("copied.arc"))
+    check(got.get("_Bolt", {}).get("Quantity") == 2 and got["_Bolt"].get("Material") == "S235",
+          "the copy bears the box's values: %r" % got)
+
+    # The cylinder united into the second box: the result bears the
+    # cylinder's values, the part it became is no item of its own.
+    e2e.command("union", wait=0.8)
+    e2e.click_at(*cyl_at, wait=0.6)
+    e2e.click_at(*box2_at, wait=0.6)
+    s.shot_until("united", lambda t: differs(copied, t, s.area) > 20, 30)
+    for _ in range(2):
+        e2e.keys("Escape")
+        time.sleep(0.6)
+    got = by_name(s.export("united.arc"))
+    check(set(got) == {"_Bolt", "_Shaft"} and got["_Shaft"].get("Quantity") == 1
+          and got["_Shaft"].get("Standard") == "DIN 1", "the union hands the cylinder's values on: %r" % got)
+
+    # attrname: S235 replaced by S355 on every solid (Material is the third
+    # name of the index, S235 its only value).
+    s.play(["CmdN;+;426", panel(1, 2), panel(1, 0)] + with_field(4, 2, "S355") + ["BS;Panel"], 3.0)
+    e2e.keys("Escape")
+    time.sleep(0.5)
+    got = by_name(s.export("renamed.arc"))
+    check(got.get("_Bolt", {}).get("Material") == "S355", "attrname replaced the material: %r" % got.get("_Bolt"))
+
+    # A value removed in the dialog and Cancel: the box keeps its material.
+    s.picked(["CmdN;+;424", panel(2), panel(ATTR_LIST, MATERIAL), panel(6)], box_at)
+    got = by_name(s.export("kept.arc"))
+    check(got.get("_Bolt", {}).get("Material") == "S355", "Cancel keeps the removed value: %r" % got.get("_Bolt"))
+
+    # attrselect: the value choice of the names, another name (Standard,
+    # the fourth), its one value borne by one solid: the question, yes,
+    # and its dialog gives it a material; the next choice is cancelled.
+    s.play(["CmdN;+;427", panel(2), panel(1, 3), panel(1, 0), panel(3), "Y-N;+;1"]
+           + typed_value(MATERIAL, "C45") + [panel(ATTR_OK), panel(5)], 4.0)
+    got = by_name(s.export("selected.arc"))
+    check(got.get("_Shaft", {}).get("Material") == "C45", "attrselect opened the one solid's dialog: %r" % got)
+
+    # attreach for solids without a name, their dialogs at once: the third
+    # box gets one.
+    s.play(["CmdN;+;428", panel(2), panel(5), panel(7)] + typed_value(NAME, "Plate") + [panel(ATTR_OK)], 4.0)
+    got = by_name(s.export("reviewed.arc"))
+    check("_Plate" in got, "attreach gave the nameless box its name: %r" % sorted(got))
+
+    # attrlist on the box: its summary opens.
+    s.picked(["CmdN;+;429"], box_at, 2.0)
+    wait_dialogs(2, "attrlist: the summary opens")
+    s.shot("summary")
+    e2e.keys("Return")
+    time.sleep(0.6)
+    e2e.keys("Escape")
+    time.sleep(0.5)
+
+    # The key E of the selection: solhide, E, the last name chosen
+    # (Standard) and its value: the united solid is hidden; the export says
+    # so and leaves it out.
+    s.play(["CmdN;+;283", panel(1, 0), panel(3)], 1.5)
+    e2e.type_text("E")
+    time.sleep(2.0)
+    e2e.keys("Return")
+    time.sleep(1.0)
+    e2e.keys("Escape")
+    time.sleep(0.5)
+    path = s.path("hidden.arc")
+    s.play(["CmdN;+;425", "Wt;+", "File;+;" + e2e.win_path(s.d, "hidden.arc")], 2.0)
+    check(e2e.wait_for(lambda: os.path.exists(path), 30), "attrexport with a hidden solid: %s" % e2e.error_log(s.d))
+    got = by_name(items(path)) if os.path.exists(path) else {}
+    check("_Shaft" not in got and "_Bolt" in got, "the solid selected by E is hidden and left out: %r" % sorted(got))
+    e2e.command("solunhide", wait=1.0)
+    e2e.keys("Escape")
+    time.sleep(0.5)
+    final = by_name(s.export("final.arc"))
 
     # Saved and opened again: the values came through the file.
     s.save("attrs.dwb")
@@ -233,7 +334,23 @@ def session(s):
     s.play(["CmdN;+;119", "File;+;" + e2e.win_path(s.d, "again.dwb")], 3.0)
     e2e.command("view3d", wait=1.5)
     reopened = by_name(s.export("reopened.arc"))
-    check(reopened == got, "the reopened drawing exports the same parts list: %r" % reopened)
+    check(reopened == final and "_Shaft" in reopened, "the reopened drawing exports the same parts list: %r" % reopened)
+
+    # The catalogue manager opens the parts list; its summary sums the
+    # quantities up by name.
+    summary = s.path("reopened_s.arc")
+    s.play(["CmdN;+;150", "File;+;" + e2e.win_path(s.d, "reopened.arc"), "Panel;+;0;15;0;", "Menu;+;3",
+            "File;+;" + e2e.win_path(s.d, "reopened_s.arc"), panel(6)], 3.0)
+    check(e2e.wait_for(lambda: os.path.exists(summary), 30), "the summary catalogue: %s" % e2e.error_log(s.d))
+    s.shot("manager")
+    if os.path.exists(summary):
+        # Names read from catalogue files are lower-cased.
+        sums = {n: v.get("Quantity") for n, v in items(summary)}
+        check(sums.get("_bolt") == 2 and sums.get("_shaft") == 1 and sums.get("_plate") == 1,
+              "the summary sums the quantities: %r" % sums)
+    for _ in range(3):
+        e2e.keys("Escape")
+        time.sleep(0.5)
     log = e2e.error_log(s.d)
     check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
 

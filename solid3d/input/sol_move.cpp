@@ -377,6 +377,7 @@ static SolidRecord* copy_at_start(MoveEntry* e, int copy_mode)
             p->display_flags &= ~(SOL_DSP_BLOCKED | SOL_DSP_KEEP_A | SOL_DSP_KEEP_B);
         }
         if (c) {
+            sol_attr_copy(c, s);
             c->placement = e->start;
             sol_project(c);
             sol_update_display(c);
