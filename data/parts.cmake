@@ -30,9 +30,9 @@ install(FILES ${parts_outputs} DESTINATION bin)
 # library test's program in its picture mode.  They are part of the default
 # build and of every installation: the step runs under Wine on a display of
 # its own (a private Xvfb and prefix in <build>/wine-pictures, started for
-# the step and stopped after it), again whenever a library or a part
-# program changes (not on every link of the test's program, which would
-# make every build of the tree wait for them).
+# the step and stopped after it), again whenever a library, a part program
+# or the source of the picture mode changes (not on every link of the
+# test's program, which would make every build of the tree wait for them).
 set(parts_pictures)
 foreach(pdt IN LISTS parts_outputs)
   string(REGEX REPLACE "\\.pdt$" ".dwb" dwb "${pdt}")
@@ -46,7 +46,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env QUORLIN_BINARY_DIR=${pictures_wbin} LIB_ROWS_PICTURES=${pictures_wdir}
           ${QUORLIN_WINE_ENV} once ${CMAKE_BINARY_DIR}/wine-pictures
           $<TARGET_FILE:mech_library_rows_test> --gtest_color=no --gtest_brief=1
-  DEPENDS ${parts_outputs} ${picture_programs}
+  DEPENDS ${parts_outputs} ${picture_programs} ${PROJECT_SOURCE_DIR}/mech/library/tests/lib_rows_test.cpp
   WORKING_DIRECTORY ${QUORLIN_PARTS_DIR}
   COMMENT "Pictures of the part libraries"
   VERBATIM)
@@ -61,7 +61,9 @@ q_add_script_test(mech_partlibs_generator_test
 # The library test inserts every row with the real programs.
 add_dependencies(mech_library_rows_test part_libraries ${picture_programs})
 
-# The installed libraries in quorlin.exe from the installation image.
+# The installed libraries in quorlin.exe from the installation image: the
+# pictures in the part dialog, a library of each family, and rows placed.
 q_add_script_test(mech_part_libraries
   COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/mech/library/tests/quorlin_libraries_test.py ${CMAKE_BINARY_DIR}
-  TIMEOUT 300 TYPES_ON_DISPLAY)
+  TIMEOUT 420 TYPES_ON_DISPLAY)
+

@@ -52,6 +52,12 @@ int bool_rebuild_solid(SolidRecord* part, int32_t tree_id, int dissolve_on_failu
                        int sync_copies, int* out_merge_result);
 void bool_rebuild_all(SolidRecord* stop_solid, SolidGroup* stop_group, int selected_only, int progress);
 void bool_dissolve(SolidRecord* part);
+// The selected parts of combinations cut out of their trees, what is left
+// evaluated again (bool_delete.cpp); 1 when some combination could not be
+// evaluated without them and stays whole, its parts marked state_flags
+// 0x10 and unselected; *note_copies set when a root left standing alone was
+// one of identical copies.
+int bool_delete_parts(int* note_copies);
 void bool_part_clear_links(SolidRecord* part, int clear_next, int reset_root);
 int bool_count_operands(SolidRecord* part);
 void bool_progress_begin(int n);

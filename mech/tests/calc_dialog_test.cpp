@@ -13,6 +13,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/sys_paths.h"
+#include "mech/calc/beam/calc_beam.h"
 #include "mech/calc/calc_commands.h"
 #include "ui/tests/dlg_user.h"
 #include "mech/tests/calc_dialog_fixture.h"
@@ -514,18 +515,36 @@ TEST_F(CalcDialogs, SpringWireDiameterListCancelChangesNothing)
 // An inch drawing gets the notice, and the calculation goes on.
 TEST_F(CalcDialogs, InchDrawingGetsTheNoticeFirst)
 {
-    drw_header[DRW_HDR_UNITS] = 0;
-    run_with_user([] { calc_section_stress(); },
-                  [&] {
-                      DialogSeen box = wait_dialog(msg(2852));
-                      note("notice", box_text(box));
-                      key_char(box, 13);
-                      DialogSeen d = wait_dialog(msg(4529));
-                      note("dialog", d ? "shown" : "none");
-                      press(d, msg(2837));
-                  });
-    EXPECT_EQ(seen["notice"], msg(6454));
-    EXPECT_EQ(seen["dialog"], "shown");
+    struct Case {
+        void (*command)();
+        int title;
+    };
+    const Case cases[] = {
+        {[] { calc_section_stress(); }, 4529},
+        {[] { calc_beam(); }, 4703},
+        {[] { calc_gear_pair(); }, 4969},
+        {[] { calc_gear_pair2(); }, 5154},
+        {[] { calc_belt_drive(); }, 5531},
+    };
+    for (const Case& k : cases) {
+        drw_header[DRW_HDR_UNITS] = 0;
+        seen.clear();
+        run_with_user(k.command, [&] {
+            DialogSeen box = wait_dialog(msg(2852));
+            note("notice", box_text(box));
+            key_char(box, 13);
+            DialogSeen d = wait_dialog(msg(k.title));
+            note("dialog", d ? "shown" : "none");
+            press(d, msg(2837));
+            if (k.title == 4703) {
+                // The beam asks before it closes.
+                DialogSeen q = await_box(msg(5799));
+                key_char(q, 13);
+            }
+        });
+        EXPECT_EQ(seen["notice"], msg(6454)) << msg(k.title);
+        EXPECT_EQ(seen["dialog"], "shown") << msg(k.title);
+    }
 }
 
 // A missing table at the start: a message in the prompt line that waits for

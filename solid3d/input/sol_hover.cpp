@@ -757,3 +757,23 @@ void sol_option_items(int kind, int options, int adding)
         return option_item_on(a->kind, a->options, a->adding, first, (char)toupper(second));
     }, &ask);
 }
+
+void sol_aux_pickable(int on, void (*picked)(SolidRecord* s))
+{
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (!(s->solid_flags & SOL_AUXILIARY) || (s->state_flags & SOL_ST_HIDDEN)) continue;
+        if (on) {
+            s->solid_flags &= ~SOL_FL_SUPPRESSED;
+            sol_update_display(s);
+            continue;
+        }
+        if (picked && s->selected) picked(s);
+        sol_free_edge_list(s);
+        free(s->proj_vertices);
+        s->proj_vertices = nullptr;
+        free(s->proj_frame_points);
+        s->proj_frame_points = nullptr;
+        s->solid_flags |= SOL_FL_SUPPRESSED;
+        s->display_flags &= ~SOL_DSP_PICKABLE;
+    }
+}

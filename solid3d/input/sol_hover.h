@@ -82,3 +82,8 @@ void sol_option_items(int kind, int options, int adding);
 
 // The combination root of a solid (itself when it stands alone).
 SolidRecord* sol_root_of(SolidRecord* solid);
+
+// The merged results (auxiliary solids) that are not hidden made pickable
+// for one input (on 1) and suppressed again after it (on 0); with on 0,
+// picked is called first for each one that was picked, when not null.
+void sol_aux_pickable(int on, void (*picked)(SolidRecord* solid));

@@ -621,23 +621,10 @@ void v3d_cmd_face_normal()
 {
     PromptSave saved;
     prompt_save_restore(&saved, 0);
-    for (SolidRecord* s = sol_list_head; s; s = s->next)
-        if ((s->solid_flags & SOL_AUXILIARY) && !(s->state_flags & SOL_ST_HIDDEN)) {
-            s->solid_flags &= ~SOL_FL_SUPPRESSED;
-            sol_update_display(s);
-        }
+    sol_aux_pickable(1, nullptr);
     double n[3] = {0, 0, 0}, d = 0;
     MeshFace* f = sol_pick_face(n, &d, 10);
-    for (SolidRecord* s = sol_list_head; s; s = s->next)
-        if ((s->solid_flags & SOL_AUXILIARY) && !(s->state_flags & SOL_ST_HIDDEN)) {
-            sol_free_edge_list(s);
-            free(s->proj_vertices);
-            s->proj_vertices = nullptr;
-            free(s->proj_frame_points);
-            s->proj_frame_points = nullptr;
-            s->solid_flags |= SOL_FL_SUPPRESSED;
-            s->display_flags &= ~SOL_DSP_PICKABLE;
-        }
+    sol_aux_pickable(0, nullptr);
     prompt_save_restore(&saved, 1);
     if (!sys_go_on || !f) return;
     Point3D a = {n[0], n[1], n[2]}, b = {0, 0, 1}, dir;

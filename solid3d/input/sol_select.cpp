@@ -504,26 +504,26 @@ int sol_select(const char* text, int options, int start_mode, int flags)
             }
         } else if (up == 'E') {
             // The catalogue marks the solids of the chosen attribute value
-            // with edit_flags 0x80; leaving its dialogs leaves the
-            // selection going on, and without marks nothing is taken.
+            // with edit_flags 0x80; a step back in its dialogs takes none,
+            // and without marks nothing is taken.
+            bool take = true;
             if (sol_host.attr_select) {
                 sol_host.attr_select(1);
-                if (!sys_go_on) {
-                    sys_go_on = 1;
-                    inp_break = inp_back = 0;
-                }
+                if (inp_back) inp_back = 0, sys_go_on = 1, take = false;
             }
             for (SolidRecord* s = sol_list_head; s; s = s->next) {
                 if (!(s->edit_flags & SOL_ED_ATTR_MARK)) continue;
                 s->edit_flags &= ~SOL_ED_ATTR_MARK;
-                if (s->state_flags & SOL_ST_HIDDEN) continue;
+                if (!take || !sys_go_on || (s->state_flags & SOL_ST_HIDDEN)) continue;
                 for (SolidRecord* p = s; p; p = p->next_part) p->pick_flags |= PK_HIT;
             }
-            if (apply_marked(options, &step, adding, &undo, group_ext, 0)) {
-                if (adding) have = 1;
-                else if (!(have = any_selected())) adding = 1;
-            } else {
-                sol_beep();
+            if (take && sys_go_on) {
+                if (apply_marked(options, &step, adding, &undo, group_ext, 0)) {
+                    if (adding) have = 1;
+                    else if (!(have = any_selected())) adding = 1;
+                } else {
+                    sol_beep();
+                }
             }
             reprint = true;
         } else if (up == 'W') {

@@ -127,6 +127,17 @@ struct SolHost {
     // grp_expand_selection: a selection that takes the whole of an
     // identical copy takes the same parts of the group's other copies.
     void (*expand_selection)();
+    // The delete command's cut of selected parts out of their combinations
+    // (bool_delete_parts): 1 when some combination stays whole because it
+    // cannot be evaluated without them; *note_copies as it says there.
+    int (*delete_parts)(int* note_copies);
+    // grp_merge_mark: a picked merged result selects its group's result
+    // and the members' counterparts (the colour command colours them all).
+    void (*merge_mark)(SolidRecord* solid);
+    // A part of a combination moved alone is shown by a stand-alone copy
+    // of it, generated where the part stands (bool_copy_solid (part, 2)),
+    // which the move removes again; null: the part cannot move alone.
+    SolidRecord* (*part_stand_in)(SolidRecord* part);
 };
 extern SolHost sol_host;
 

@@ -229,7 +229,10 @@ void sol_cmd_colour()
         snprintf(prompt, sizeof prompt, msg_text(MSG(3647)), colour);
         int mode = 0;
         for (;;) {
+            // The merged results can be picked for the colour of their groups.
+            sol_aux_pickable(1, nullptr);
             mode = sol_select(prompt, 19, mode, 0);
+            sol_aux_pickable(0, sys_go_on ? sol_host.merge_mark : nullptr);
             if (!sys_go_on) break;
             sol_undo_step++;
             sol_undo_open = sol_undo_step;
@@ -351,7 +354,7 @@ enum { WALK_DELETE = 281, TREE_WHOLE = 0x04 };
 bool whole_combination_selected(const SolidRecord* s)
 {
     for (SolidRecord* p = sol_list_head; p; p = p->next)
-        if (p->combo == s->combo && !(p->state_flags & SOL_ST_SELECTED)) return false;
+        if (p->combo == s->combo && !p->selected) return false;
     return true;
 }
 
@@ -379,17 +382,19 @@ void sol_cmd_delete()
         const uint8_t kept_modified = drw_modified;
         // Auxiliary solids are never deleted.
         for (SolidRecord* s = sol_list_head; s; s = s->next)
-            if ((s->solid_flags & SOL_AUXILIARY) && (s->state_flags & SOL_ST_SELECTED)) unselect(s);
+            if ((s->solid_flags & SOL_AUXILIARY) && s->selected) unselect(s);
         // A combination whose parts are all selected goes whole.
         for (SolidRecord* s = sol_list_head; s; s = s->next)
-            if (s->combo && (s->state_flags & SOL_ST_SELECTED) && whole_combination_selected(s))
+            if (s->combo && s->selected && whole_combination_selected(s))
                 s->tree_flags |= TREE_WHOLE;
+        // Rounding features of parts that go are deleted with them.
+        if (sol_host.fillet_invalidate_refs) sol_host.fillet_invalidate_refs(0, 1, nullptr);
         sol_undo_step++;
         sol_undo_open = sol_undo_step;
         bool removed = false, parts_left = false;
         for (SolidRecord* s = sol_list_head; s;) {
             SolidRecord* next = s->next;
-            if (s->state_flags & SOL_ST_SELECTED) {
+            if (s->selected) {
                 if (!s->combo || (s->tree_flags & TREE_WHOLE)) {
                     unselect(s);
                     s->tree_flags &= ~TREE_WHOLE;
@@ -401,16 +406,44 @@ void sol_cmd_delete()
             }
             s = next;
         }
+        // Single parts are cut out of their combinations, which are
+        // evaluated again without them.
+        int failed = 0, note_copies = 0;
+        if (parts_left && sol_host.delete_parts) {
+            failed = sol_host.delete_parts(&note_copies);
+            sol_undo_open = sol_undo_step;
+            for (SolidRecord* s = sol_list_head; s;) {
+                SolidRecord* next = s->next;
+                if (s->selected) {
+                    unselect(s);
+                    sol_remove(s, 0);
+                }
+                s = next;
+            }
+            removed = true;
+        } else if (parts_left) {
+            sol_beep();
+        }
         sol_undo_open = 0;
         if (removed && sol_host.merge_after_delete) sol_host.merge_after_delete();
+        if (failed) {
+            // The parts of a combination that stays whole show as picked.
+            for (SolidRecord* s = sol_list_head; s; s = s->next) {
+                s->selected = 0;
+                if (s->state_flags & SOL_ST_EVAL_FAILED)
+                    s->state_flags = (s->state_flags & ~SOL_ST_EVAL_FAILED) | SOL_ST_PICKED_PART;
+                else
+                    s->state_flags &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
+            }
+            sol_selected_count = 0;
+            v3d_redraw(1, 1);
+            sol_message(MSG(4909), 0);
+        }
         for (SolidRecord* s = sol_list_head; s; s = s->next) {
             unselect(s);
             s->tree_flags &= ~TREE_WHOLE;
         }
         sol_selected_count = 0;
-        // Cutting single parts out of a combination is the combined
-        // solids' own edit (taking it apart); here they stay.
-        if (parts_left) sol_beep();
         v3d_redraw(1, 1);
         if (removed) {
             drw_modified = 1;
@@ -418,6 +451,7 @@ void sol_cmd_delete()
         } else {
             drw_modified = kept_modified;
         }
+        if (note_copies) sol_message(MSG(5980), 0);
     }
     sol_model_box();
 }

@@ -645,7 +645,12 @@ int prim_edit(SolidRecord* solid, int edit_mode, double* out_change, int* out_ac
         break;
     }
     prim_params_free(&params);
-    if (shown) sol_remove(shown, 1);
+    // The copy shown of a combination is the whole chain of its parts.
+    for (SolidRecord* p = shown; p;) {
+        SolidRecord* next = p->next_part;
+        sol_remove(p, 1);
+        p = next;
+    }
     if (result == 0 && sys_go_on && solid->link_count == 0) sol_project(solid);
     if (!sys_go_on || result == -1) v3d_redraw(1, 1);
     return result;

@@ -77,7 +77,17 @@ void* membership(int kind, SolidRecord* solid, void* recorded, int apply)
     if (back == now) return previous;
     if (kind == 11) {
         if (now) grp_leave_copy_group(solid);
-        if (back) grp_join_copy_group(solid, back);
+        if (back) {
+            // The copy takes the attributes its group's members bear.
+            grp_join_copy_group(solid, back);
+            for (GroupMember* m = back->members; m; m = m->next)
+                if (m->solid && m->solid != solid && !(m->state & GRP_MEMBER_EXCLUDED)) {
+                    sol_attr_copy(solid, m->solid);
+                    SolidRecord* root = solid->root ? solid->root : solid;
+                    if (root->group_flags & SOL_GRP_MEMBER) root->group_flags |= SOL_GRP_CHANGED;
+                    break;
+                }
+        }
     } else {
         if (now) grp_remove_solid(solid, now);
         if (back) grp_add_solid(solid, back, 0, 1, 1);

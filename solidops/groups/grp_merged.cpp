@@ -620,5 +620,6 @@ void grp_merged_host_install()
             if (is_on(g) && !grp_has_live_member(g)) grp_merge_toggle(0, 0, 1, g);
     };
     sol_host.choose_group = grp_choose_for_selection;
+    sol_host.merge_mark = grp_merge_mark;
     grp_hooks.merge_free = [](SolidGroup* g) { grp_merge_drop_all(g->merge, nullptr); };
 }

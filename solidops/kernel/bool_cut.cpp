@@ -375,9 +375,6 @@ static void share_out_loop_vertices(BoolFaceSet* set, const Point3D* vx)
 int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* chains, SolidRecord* root,
                           int* repeat)
 {
-    (void)kind;
-    (void)a;
-    (void)b;
     if (*repeat == -1) {
         BoolLoop* r = root->bool_loops ? root->bool_loops->next : nullptr;
         for (IsectChain* c = chains->next; c;) {
@@ -398,6 +395,7 @@ int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* 
         sol_free_bool_loops(root);
         *repeat = 0;
     }
+    if (bool_seam_faces(kind, a, b, root, chains)) *repeat = 0;
     int ok = 1, closed = 0;
     std::size_t room = 0;
     IsectSegment** seg = nullptr;

@@ -172,3 +172,104 @@ TEST_F(Feature, CopiesAndReferencesOfAFeatureBody)
 }
 
 }  // namespace
+
+#include <cstdlib>
+#include <string>
+
+#include "files/formats/dwb_3d.h"
+#include "files/formats/dwb_file.h"
+
+namespace {
+
+std::string saved_path(const char* name)
+{
+    const char* d = std::getenv("QUORLIN_TEST_DIR");
+    return std::string(d ? d : ".") + "\\" + name;
+}
+
+// Saved and read again, the rounded and chamfered cube is evaluated from its
+// tree into the same mesh, the cache and references read back as written.
+TEST_F(Feature, ARoundedCubeSavedAndReadIsTheSame)
+{
+    // Variant 2: the rounded cube chamfered at a bottom edge as well.
+    for (int variant = 0; variant < 3; variant++) {
+        SCOPED_TRACE(variant);
+        fillet_test::free_all();
+        SolidRecord* tool;
+        SolidRecord* box = rounded_cube(variant & 1, &tool);
+        if (variant == 2) {
+            FilletWork* w = work(1, 3);
+            int a, b;
+            ASSERT_TRUE(find_edge(box, {0, 0, 0}, {20, 0, 0}, &a, &b));
+            ASSERT_EQ(pick(w, box, a, b), 0);
+            ASSERT_EQ(fillet_build_tool(w), 0);
+            fillet_store_geometry(w);
+            fillet_store_refs(w);
+            ASSERT_EQ(apply(w), 0);
+            fillet_work_free(w);
+            EXPECT_NEAR(bool_test::figures(box).volume, kRounded - 20 * 4.5, 1e-6);
+        }
+        double volume = bool_test::figures(box).volume;
+        int records = tool->rounding->n_records, points = tool->rounding->n_points;
+        const char* names[] = {"fillet_round.dwb", "fillet_chamfer.dwb", "fillet_both.dwb"};
+        std::string name = saved_path(names[variant]);
+        for (SolidRecord* s = sol_list_head; s; s = s->next) s->selected = 1;
+        ASSERT_EQ(dwb_write(DWB_WRITE_3D_ONLY, name.c_str(), 0, 0), 1);
+        fillet_test::free_all();
+        ASSERT_EQ(dwb_load_3d_only(name.c_str()), 0);
+        // As the opening of a drawing evaluates it.
+        for (SolidRecord* s = sol_list_head; s; s = s->next) sol_regen(s);
+        bool_rebuild_all(nullptr, nullptr, 0, 0);
+        SolidRecord* root = nullptr;
+        SolidRecord* read = nullptr;
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            if (sol_is_kind(s, SOL_ROUNDING_TOOL)) {
+                if (!read || s->id < read->id) read = s;
+            } else {
+                root = sol_root_of(s);
+            }
+        }
+        ASSERT_TRUE(root && read);
+        EXPECT_EQ(read->kind, 64 + (variant & 1));
+        ASSERT_TRUE(read->rounding);
+        EXPECT_EQ(read->rounding->n_records, records);
+        EXPECT_EQ(read->rounding->n_points, points);
+        EXPECT_EQ(sol_root_of(read), root);
+        bool_test::Figures fg = bool_test::figures(root);
+        EXPECT_TRUE(fg.closed);
+        EXPECT_NEAR(fg.volume, volume, 1e-6);
+        EXPECT_TRUE(solid_test::messages().empty()) << solid_test::messages().front();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The cube made 30 high: the rounding of its top edge is found again on
+// the moved edge and built anew there, the chamfer of a bottom edge along
+// the same edge; both keep their size.
+TEST_F(Feature, TheRoundingFollowsTheSolidWhenItIsMadeLonger)
+{
+    for (int variant = 0; variant < 2; variant++) {
+        SCOPED_TRACE(variant);
+        fillet_test::free_all();
+        SolidRecord* tool;
+        SolidRecord* box = rounded_cube(variant, &tool);
+        sol_undo_step++;
+        sol_undo_open = sol_undo_step;
+        fillet_invalidate_refs(1, 0, box);
+        sol_undo_open = 0;
+        EXPECT_FALSE(tool->rounding->flags & 1);
+        box->profile_params.extent = 30;
+        EXPECT_EQ(bool_rebuild_solid(box, box->combo, 1, 0, 0, nullptr), 1);
+        EXPECT_EQ(sol_root_of(tool), box);
+        bool_test::Figures fg = bool_test::figures(box);
+        EXPECT_TRUE(fg.closed);
+        double off = variant ? 12.5 : 25 * (1 - 2 * std::sin(kPi / 8));
+        EXPECT_NEAR(fg.volume, 12000 - 20 * off, 1e-6);
+        EXPECT_TRUE(solid_test::messages().empty());
+    }
+}
+
+}  // namespace

@@ -5,8 +5,9 @@
 // options; on the first row each other option item once), the library's
 // program started by the launcher, one copy placed by posted input.  Each
 // insertion must give one block whose member count is what was stored,
-// finite coordinates within twice the row's largest value of the insertion
-// point, the expanded name and the library's attributes, and must leave no
+// at least one drawn member besides the attributes, finite coordinates
+// within twice the row's largest value of the insertion point, the
+// expanded name and the library's attributes, and must leave no
 // "tmp0.fbw" or "tmp1.fbw" behind.
 //
 // The libraries whose programs make solids also insert their first,
@@ -51,6 +52,8 @@
 #include "mech/tests/lib_fixture.h"
 #include "model2d/ent_model.h"
 #include "model2d/scr_font.h"
+#include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
 #include "model2d/v3d_values.h"
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/model/sol_host.h"
@@ -434,6 +437,7 @@ protected:
         auto factor = kExtentFactor.find(e.program);
         const double reach = (factor == kExtentFactor.end() ? 2 : factor->second) * largest * factor_units;
         std::multiset<std::string> stored;
+        int drawn = 0;
         bool finite = true;
         double farthest = 0;
         for (size_t i = 1; i < all.size(); i++) {
@@ -444,6 +448,7 @@ protected:
                 stored.insert(s.size() >= 3 ? s[2] : "");
                 continue;
             }
+            drawn++;
             if (m->box[0] < 1e37) {
                 farthest = std::max({farthest, std::fabs(m->box[0] - x0), std::fabs(m->box[2] - x0),
                                 std::fabs(m->box[1] - y0), std::fabs(m->box[3] - y0)});
@@ -452,9 +457,18 @@ protected:
             }
         }
         EXPECT_TRUE(finite) << where;
+        EXPECT_GT(drawn, 0) << where << ": the program drew nothing";
         EXPECT_LE(farthest, reach) << where << ": the part reaches " << farthest << " from its point";
         EXPECT_EQ(stored, attributes) << where;
-        if (picture) EXPECT_EQ(dwb_write(DWB_WRITE_WHOLE, picture, 0, 0), 1) << where << ": " << picture;
+        if (picture) {
+            // The picture's saved view is the part with a margin, so that
+            // the part dialog shows it filling its picture; the view of
+            // the next insertion is the one before.
+            ViewWindow kept = view_zoom_rect;
+            view_zoom_extents(-1);
+            EXPECT_EQ(dwb_write(DWB_WRITE_WHOLE, picture, 0, 0), 1) << where << ": " << picture;
+            view_set_and_redraw(&kept);
+        }
         drw_clear_model(0);
     }
 

@@ -10,10 +10,19 @@ chosen size.  Saved as a drawing file, the program ended and started again
 with the file on its command line, the parts are the same blocks with the
 same attributes.
 
+Before that the part dialog of a library of each family of part programs
+is opened the same way and shot twice: with the library as installed, and
+with a copy of it whose picture file is empty (the same dialog, its
+picture area left blank); the two shots must differ by the lines of the
+part in the picture.  A row of each of those libraries is placed and read
+back too.  The shots are kept in the test directory.
+
     quorlin_libraries_test.py BUILD_DIR
 """
 import os
+import shutil
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "draft2d", "tests"))
@@ -25,21 +34,84 @@ from quorlin_parts_test import inserts, panel, save_dxf, win  # noqa: E402
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
 
-# (library, its answerable items: the row list, the value lists, the view
-# buttons, OK), the row and the entry of the value list chosen, the point,
-# and the attributes the insertion must carry.
+# (library, its answerable items: the row list, the value lists, OK (the
+# radio buttons of every option group stand before it)), the row and the
+# entry of the value list chosen, the point, the attributes the insertion
+# must carry, and the family of part programs whose picture is checked.
 PARTS = [
     ("iso4032", {"rows": 1, "ok": 4}, ("M10", None), (100, 100),
-     {"Standard": "ISO 4032", "Thread diameter": "10"}),
+     {"Standard": "ISO 4032", "Thread diameter": "10"}, None),
     ("iso4014", {"rows": 1, "values": 2, "ok": 6}, ("M10", (1, "50")), (200, 100),
-     {"Standard": "ISO 4014", "Length": "50"}),
+     {"Standard": "ISO 4014", "Length": "50"}, None),
+    ("iso15", {"rows": 1, "ok": 5}, ("6205", None), (60, 40), {"Standard": "ISO 15", "Bore": "25"},
+     "single-row ball bearings"),
+    ("din630h", {"rows": 1, "ok": 4}, ("1208K", None), (160, 40), {"Standard": "ISO 2982-1", "Shaft": "35"},
+     "double-row and self-aligning bearings"),
+    ("din711u", {"rows": 1, "ok": 7}, ("53206", None), (260, 40), {"Standard": "DIN 711", "Bore": "30"},
+     "other rolling bearings"),
+    ("din471", {"rows": 1, "ok": 6}, ("20", None), (360, 40), {"Standard": "DIN 471", "Shaft diameter": "20"},
+     "rings, seals and sleeves"),
+    ("din315", {"rows": 1, "ok": 4}, ("M8", None), (60, 180), {"Standard": "DIN 315", "Thread diameter": "8"},
+     "screws, bolts and nuts"),
+    ("din910", {"rows": 1, "ok": 8}, ("M16x1.5", None), (160, 180),
+     {"Standard": "DIN 910", "Thread diameter": "16"}, "screws, bolts and nuts"),
+    ("tappedhole", {"rows": 1, "ok": 4}, ("M10", None), (260, 180),
+     {"Standard": "Plausible series, no standard", "Thread diameter": "10"},
+     "washers, keys, pins, sections and features"),
 ]
+
+
+def dialog_shot(d, library_path, name):
+    """The screen with the part dialog of the library opened by command 124
+    (the dialog stands in the main window); the dialog is closed again by
+    Escape."""
+    # A short macro name: the typed line that plays it has room for 79
+    # characters.
+    macro.play(macro.write_macro(d, "o", ["CmdN;+;124", "File;+;" + win(library_path)]), 1.5)
+    e2e.xdotool("mousemove", "0", "0")
+    time.sleep(1.5)
+    shot = e2e.Shot(os.path.join(WORK, name + ".png"))
+    e2e.keys("Escape")
+    time.sleep(1.0)
+    return shot
+
+
+def drawn(a, b):
+    """How many pixels differ between two shots of the same screen (every
+    one: a picture of thin lines may stand between the rows and columns
+    that a sampling would take)."""
+    return sum(1 for i in range(0, len(a.data), 3) if a.data[i:i + 3] != b.data[i:i + 3])
+
+
+def pictures_shown(d, bin_dir):
+    """Each family's library shows its picture in the part dialog."""
+    e2e.xdotool("mousemove", "0", "0")
+    time.sleep(0.6)
+    before = e2e.Shot(os.path.join(WORK, "command_line.png"))
+    screen = (0, 0, before.w, before.h)
+    for library, *_rest, family in PARTS:
+        if not family:
+            continue
+        installed = os.path.join(bin_dir, library + ".pdt")
+        check(os.path.exists(installed[:-4] + ".dwb"), "%s (%s): its picture is installed" % (library, family))
+        # The same library beside an empty picture: the dialog as it
+        # stands, its picture area blank.
+        blank = os.path.join(d, library + ".pdt")
+        shutil.copy(installed, blank)
+        open(blank[:-4] + ".dwb", "wb").close()
+        shown = dialog_shot(d, installed, library + "_dialog")
+        empty = dialog_shot(d, blank, library + "_blank")
+        check(e2e.differs(before, shown, screen) > 2000, "%s: the part dialog opens" % library)
+        check(e2e.differs(before, empty, screen) > 2000, "%s: the dialog of the copy opens" % library)
+        # Both dialogs are the same but for the picture's lines.
+        changed = drawn(shown, empty)
+        check(changed > 100, "%s (%s): the dialog's picture shows the part: %d pixels drawn" % (library, family, changed))
 
 
 def reopened(d, saved, placed):
     """The saved drawing opened by a new start of the program: the parts
     are the blocks they were, attributes and all."""
-    with e2e.running("libraries", exe=macro.EXE, args=(win(saved),), escape=False, prepared=True) as run:
+    with e2e.running(os.path.basename(d), exe=macro.EXE, args=(win(saved),), escape=False, prepared=True) as run:
         if not run:
             return
         e2e.opened_at_start(os.path.join(WORK, "libraries_reopened.png"))
@@ -67,13 +139,14 @@ def main():
     check(not lonely, "every library's program lies beside it: %r" % lonely)
 
     e2e.register_install(macro.IMAGE)
-    d = e2e.fresh(WORK, "libraries")
+    d = e2e.fresh(WORK, "l")
     prog, g = macro.at_command_line(d)
     if not prog:
         return e2e.report("")
     try:
+        pictures_shown(d, bin_dir)
         records = []
-        for library, items, (row, value), (x, y), _attrs in PARTS:
+        for library, items, (row, value), (x, y), _attrs, _family in PARTS:
             records += ["CmdN;+;124", "File;+;" + win(os.path.join(bin_dir, library + ".pdt"))]
             records += [panel(items["rows"], 0, row)]
             if value:
@@ -100,7 +173,7 @@ def main():
     finally:
         e2e.stop(prog)
     reopened(d, saved, got)
-    return e2e.report("installed part libraries placed through their programs")
+    return e2e.report("installed part libraries, their pictures shown, placed through their programs")
 
 
 if __name__ == "__main__":

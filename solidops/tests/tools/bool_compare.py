@@ -83,7 +83,7 @@ def main():
                 problems.append("V-E+F %d, manifold %d" % (euler, meuler))
             summary = "volume %.6f, V-E+F %d" % (vol, euler)
         else:
-            if c["group"] == "generic":
+            if c["group"] in ("generic", "rounded"):
                 problems.append("refused")
             if c["group"] == "contact" and abs(m.get("volume", 0.0)) > 1e-9:
                 problems.append("refused, manifold's volume %.6f" % m["volume"])

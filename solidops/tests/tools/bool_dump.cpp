@@ -16,7 +16,11 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/view/mesh_tess.h"
+#include "core/sys_settings.h"
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/tests/profile_build.h"
 #include "solidops/bool_run.h"
+#include "solidops/fillet/fillet.h"
 #include "solidops/tests/bool_shapes.h"
 #include "solidops/tests/tools/mesh_triangles.h"
 
@@ -134,6 +138,118 @@ void free_solids()
     while (sol_list_head) sol_remove(sol_list_head, 1);
 }
 
+// A profile extruded from z0 to z1, in the solid list.
+SolidRecord* standing(const solid_test::Elems& el, double z0, double z1)
+{
+    SolidRecord* s = solid_test::build_solid(2, el, z1 - z0);
+    if (!s) return nullptr;
+    sol_insert(s, 1);
+    if (z0 != 0) {
+        ViewAngles a = {0, 0, 0, {0, 0, z0}};
+        sol_xf_from_angles(&a, &s->placement);
+        sol_apply_transform(s);
+    }
+    return s;
+}
+
+SolidRecord* block(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    solid_test::Elems el;
+    solid_test::add_polygon(&el, solid_test::rect(x0, y0, x1, y1));
+    return standing(el, z0, z1);
+}
+
+SolidRecord* round_bar(double cx, double cy, double r, double z0, double z1)
+{
+    solid_test::Elems el;
+    solid_test::add_circle(&el, cx, cy, r);
+    return standing(el, z0, z1);
+}
+
+bool near(const Point3D& p, const Point3D& q) { return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) < 1e-6; }
+
+// The first mesh edge of the root whose two ends both satisfy on.
+template <typename F> bool edge_where(SolidRecord* root, F on, int* a, int* b)
+{
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next)
+            for (int i = 0; i < f->loop_sizes[0]; i++) {
+                int u = f->vertex_index[i], v = f->vertex_index[(i + 1) % f->loop_sizes[0]];
+                if (on(root->vertices[u]) && on(root->vertices[v])) return *a = u, *b = v, true;
+            }
+    return false;
+}
+
+// Roundings and chamfers of box edges and of the circles of cylinders and
+// of a boss's foot: the tool body and the solid it rounds as the operands,
+// applied as the command applies them.
+void rounded_cases(FILE* out)
+{
+    drw_header[DRW_HDR_UNITS] = 1;
+    mesh_circle_segs = 32;
+    mesh_small_arcs = 0;
+    struct Row {
+        const char* name;
+        int variant;
+        double size;
+        int shape;   // 0 a box's top edge, 1 a cylinder's top circle, 2 a boss's foot circle
+    } rows[] = {
+        {"box edge rounded 5", 0, 5, 0}, {"box edge rounded 2", 0, 2, 0}, {"box edge chamfered 5", 1, 5, 0},
+        {"cylinder circle rounded 1", 0, 1, 1}, {"cylinder circle chamfered 1.5", 1, 1.5, 1},
+        {"boss foot rounded 2", 0, 2, 2}, {"boss foot chamfered 2", 1, 2, 2},
+    };
+    for (const Row& row : rows) {
+        sol_next_id = 1;
+        SolidRecord* target = nullptr;
+        int a = -1, b = -1;
+        if (row.shape == 0) {
+            target = block(0, 0, 0, 20, 20, 20);
+            edge_where(target, [](const Point3D& p) { return std::fabs(p.x - 20) < 1e-9 && std::fabs(p.z - 20) < 1e-9; }, &a, &b);
+        } else if (row.shape == 1) {
+            target = round_bar(0, 0, 6, 0, 10);
+            edge_where(target, [](const Point3D& p) { return std::fabs(p.z - 10) < 1e-9 && std::hypot(p.x, p.y) > 5.9; }, &a, &b);
+        } else {
+            target = block(0, 0, 0, 40, 40, 5);
+            SolidRecord* boss = round_bar(20, 20, 5, 2, 15);
+            if (!bool_run(0, 0, nullptr, BOOL_UNION, boss, target)) target = nullptr;
+            if (target)
+                edge_where(target, [](const Point3D& p) { return std::fabs(p.z - 5) < 1e-9 && std::fabs(std::hypot(p.x - 20, p.y - 20) - 5) < 1e-6; }, &a, &b);
+        }
+        FilletWork* w = (FilletWork*)calloc(1, sizeof(FilletWork));
+        w->variant = row.variant;
+        w->size = row.size;
+        w->colour = 1;
+        bool built = target && a >= 0 && fillet_add_edge_at(w, target, a, b) == 0;
+        if (built) {
+            w->chain_count++;
+            built = fillet_order_chains(w) == 0;
+        }
+        if (built) {
+            fillet_end_faces(w);
+            built = fillet_build_tool(w) == 0;
+        }
+        fillet_drop_index(w);
+        std::fprintf(out, "case %s|rounded|%d\n", row.name, w->convexity);
+        if (built) {
+            write_mesh(out, "tool", w->tool);
+            write_mesh(out, "target", sol_root_of(target));
+            int feature = (w->flags & FW_CLOSED) ? 0 : 1;
+            int r = bool_run(0, feature, &w->ref_point, w->convexity, w->tool, sol_root_of(target));
+            std::fprintf(out, "result %d 1\n", r);
+            if (r) write_mesh(out, "result", sol_root_of(target));
+        } else {
+            std::fprintf(out, "mesh tool 0 0\nmesh target 0 0\nresult 0 1\n");
+        }
+        std::fprintf(out, "end\n");
+        if (w->tool && w->tool_is_new && !w->tool->id) {
+            sol_free_geometry(w->tool, 1);
+            free(w->tool);
+        }
+        fillet_work_free(w);
+        free_solids();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -162,6 +278,7 @@ int main(int argc, char** argv)
             std::fprintf(out, "end\n");
             free_solids();
         }
+    rounded_cases(out);
     std::fclose(out);
     return 0;
 }
