@@ -190,6 +190,20 @@ static void tie(CutVertex* cv, LoopVertex* lv, uint8_t end_kind)
     lv->flags |= (uint8_t)(LV_CHAIN_END | (end_kind & (LV_END_EDGE | LV_END_VERTEX)));
 }
 
+// A copy of loop vertex l put right after it in its ring; null when out of
+// memory.
+static LoopVertex* copy_after(LoopVertex* l)
+{
+    LoopVertex* c = (LoopVertex*)malloc(sizeof(LoopVertex));
+    if (!c) return nullptr;
+    *c = *l;
+    c->prev = l;
+    c->next = l->next;
+    l->next->prev = c;
+    l->next = c;
+    return c;
+}
+
 static void pinch_points(IsectSegment** seg, std::size_t n, SolidRecord* root)
 {
     LoopVertex* last_copy = nullptr;
@@ -217,13 +231,8 @@ static void pinch_points(IsectSegment** seg, std::size_t n, SolidRecord* root)
                 p->end_kind[2 + j] |= 4;
             }
             s->known[j] = p->known[2 + j] = 1;
-            LoopVertex* c = (LoopVertex*)malloc(sizeof(LoopVertex));
+            LoopVertex* c = copy_after(l);
             if (!c) continue;
-            *c = *l;
-            c->prev = l;
-            c->next = l->next;
-            l->next->prev = c;
-            l->next = c;
             last_copy = c;
             if (bool_pinch_side(s, p, l, root->vertices) == 0) {
                 p->lv[2 + j] = c;
@@ -352,13 +361,8 @@ static void share_out_loop_vertices(BoolFaceSet* set, const Point3D* vx)
             for (CutVertex* e : ends) {
                 LoopVertex* l = e ? e->lv : nullptr;
                 if (!l || !l->cut || l->cut == e || (ch->flags & CC_CLOSED)) continue;
-                LoopVertex* c = (LoopVertex*)malloc(sizeof(LoopVertex));
+                LoopVertex* c = copy_after(l);
                 if (!c) continue;
-                *c = *l;
-                c->prev = l;
-                c->next = l->next;
-                l->next->prev = c;
-                l->next = c;
                 const Point3D& n = vx[ring_neighbour(l, 1)->vertex];
                 if (end_angle(e, n, vx) < end_angle(l->cut, n, vx)) {
                     c->cut = e;
