@@ -18,6 +18,7 @@
 // Start values are those of missing files, for code that runs before the
 // start-up files are read.
 int32_t pal_shaded_colours[4] = {1, 3, 5, 7};
+int16_t pal_part_colours[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 int32_t pal_shade_map[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 int16_t plot_pen_speeds[8];
 int16_t plot_colour_pens[9];
@@ -304,6 +305,7 @@ void con_load_startup_files()
     read_pen_table("cplt.con", plot_colour_pens, colour_pens, 1, 8, 1, 9);
     read_printer_pens("lwprn.con", prn_matrix_pen_table);
     read_printer_pens("llprn.con", prn_laser_pen_table);
+    con_read_part_colours(pal_part_colours);
     con_read_textcode();
     read_pen_widths();
     read_font_settings();

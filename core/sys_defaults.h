@@ -23,6 +23,7 @@ struct AttrAlias {       // a part attribute and the name it is handed on as
 };
 
 extern int32_t pal_shaded_colours[4];     // "shades.con"
+extern int16_t pal_part_colours[9];       // "cblocks.con": the colour pen k of a standard part becomes
 extern int32_t pal_shade_map[10];
 extern int16_t plot_pen_speeds[8];        // "vplt.con"
 extern int16_t plot_colour_pens[9];       // "cplt.con"

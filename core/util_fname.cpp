@@ -67,6 +67,20 @@ char* bare_name(char* name)
     return slash ? slash + 1 : name;
 }
 
+// The part of a name that Windows compares with its device names: up to the
+// first '.' or ':', without trailing blanks, in lower case.
+void device_stem(const char* bare, char* out, size_t size)
+{
+    size_t n = std::strcspn(bare, ".:");
+    while (n > 0 && bare[n - 1] == ' ')
+        --n;
+    if (n >= size)
+        n = 0;
+    for (size_t i = 0; i < n; ++i)
+        out[i] = (char)((bare[i] >= 'A' && bare[i] <= 'Z') ? bare[i] - 'A' + 'a' : bare[i]);
+    out[n] = 0;
+}
+
 bool fits(size_t len)
 {
     return len <= FIO_NAME_MAX;
@@ -155,7 +169,7 @@ int check_name(char* name, const NameKind& k, int flag)
     }
 
     bare = bare_name(name);
-    if (std::strchr(bare, ' ') || std::strpbrk(name, "*?<>"))
+    if (std::strchr(bare, ' ') || std::strpbrk(name, "*?<>") || fio_is_device_name(name))
         ok = false;
     if (!ok)
         return 0;
@@ -196,6 +210,23 @@ NameKind with_modes(NameKind k, const int* mode, const int* mode1, const int* mo
 }
 
 } // namespace
+
+int fio_is_device_name(const char* path)
+{
+    static const char* const devices[] = {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$"};
+    const char* slash = std::strrchr(path, '\\');
+    const char* bare = slash ? slash + 1 : path;
+    if (const char* s = std::strrchr(bare, '/'))
+        bare = s + 1;
+    char stem[16];
+    device_stem(bare, stem, sizeof stem);
+    for (const char* d : devices)
+        if (std::strcmp(stem, d) == 0)
+            return 1;
+    // COM1 to COM9 and LPT1 to LPT9.
+    return std::strlen(stem) == 4 && (std::strncmp(stem, "com", 3) == 0 || std::strncmp(stem, "lpt", 3) == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
 
 int fio_check_drawing_name(char* name, int flag)
 {

@@ -25,6 +25,11 @@ extern int32_t fio_symbol_file_mode;
 extern int32_t fio_archive_file_mode;
 extern int name_case_mode;             // 0 as typed, 1 lower, 2 upper, 3 lower for writing
 
+// 1 when the last part of a path names a Windows device ("con", "aux.dwb",
+// "COM1.bkb", "nul" ...), which is opened as the device, never as a file.
+// Every check below refuses such names.
+int fio_is_device_name(const char* path);
+
 // 1 acceptable, 0 not; the name keeps every change made.
 int fio_check_drawing_name(char* name, int flag);   // flag 1: records the permission
 int fio_check_block_name(char* name, int flag);     // flag 1: records the permission

@@ -22,12 +22,13 @@ struct BoolToolWork {
 // The 3D input the commands use, filled by the 3D input when it starts.
 // pick: 1 with the solid under the pointer, 0 when Esc (go-on cleared) or
 // the step-back key (inp_back set) ended the pick.  select: the number of
-// solids selected (marked selected), -1 on Esc.  snap_feature: 1 with the
+// solids selected (marked selected), -1 on Esc; its options are those of
+// sol_select (which keys the selection takes).  snap_feature: 1 with the
 // point under the cursor on the given solid, 0 when there is none.  marker: a point marker of a type
 // (returns its number), or with number non-zero and type -1 its removal.
 struct BoolPickHost {
     int (*pick)(const char* prompt, SolidRecord** out);
-    int (*select)(const char* prompt, int mode);
+    int (*select)(const char* prompt, int options);
     int (*snap_feature)(SolidRecord* solid, Point3D* point);
     int (*marker)(int number, int type, const Point3D* point);
 };

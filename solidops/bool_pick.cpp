@@ -16,9 +16,9 @@ int pick(const char* prompt, SolidRecord** out)
     return *out && sys_go_on ? 1 : 0;
 }
 
-int select(const char* prompt, int)
+int select(const char* prompt, int options)
 {
-    sol_select(prompt, 0, 0, 0);
+    sol_select(prompt, options, 0, 0);
     return sys_go_on ? sol_selected_count : -1;
 }
 

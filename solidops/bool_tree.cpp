@@ -614,6 +614,18 @@ static SolidRecord* host_copy_solid(SolidRecord* solid, int variant, int mode)
     return bool_copy_solid(solid, variant, mode);
 }
 
+static SolidRecord* host_part_stand_in(SolidRecord* part)
+{
+    SolidRecord* c = bool_copy_solid(part, 2, 0);
+    if (!c) return nullptr;
+    bool_part_clear_links(c, 1, 1);
+    c->tree_flags &= ~BT_IN_ROOT_POOL;
+    sol_regen(c);
+    sol_project(c);
+    sol_update_display(c);
+    return c;
+}
+
 void bool_host_install()
 {
     sol_host.copy_solid = host_copy_solid;
@@ -634,6 +646,7 @@ void bool_host_install()
     sol_host.refuse_if_merged = [](SolidRecord* s) { return grp_refuse_if_merged(s, 0); };
     sol_host.expand_selection = grp_expand_selection;
     sol_host.delete_parts = bool_delete_parts;
+    sol_host.part_stand_in = host_part_stand_in;
     grp_host_install();
     grp_merged_host_install();
     fillet_install();

@@ -427,6 +427,22 @@ def windows_titled(title):
     return sum(1 for line in out.splitlines() if '"%s' % title in line and re.search(r"\d+x\d+\+", line))
 
 
+def smallest_window(title):
+    """(width, height, x, y) of the smallest window so titled: a dialog in
+    front of the main window; None when there is none."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    best = None
+    for line in out.splitlines():
+        if '"%s' % title in line:
+            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
+            if m:
+                g = tuple(int(v) for v in m.groups())
+                if g[0] > 50 and g[1] > 30 and (best is None or g[0] * g[1] < best[0] * best[1]):
+                    best = g
+    return best
+
+
 def wait_windows(title, count, seconds=30):
     """Whether the count of windows so titled reaches count in time."""
     end = time.time() + seconds

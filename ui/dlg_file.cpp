@@ -153,6 +153,14 @@ Kind prepare(int kind, const char* buffer)
         k.name = without_ext(name_part(given));
         if (!dir_part(given).empty()) k.start = dir_part(given), k.start_own = false;
     }
+    if (base >= 16 && base <= 18) {
+        // The name given is proposed; a library or catalogue name without
+        // its own ending, which the caller's name check puts back.
+        k.name = name_part(given);
+        const char* own = base == 16 ? ".pdt" : base == 17 ? ".arc" : "";
+        std::string ext = extension_of(k.name);
+        if (own[0] && k.name.size() > ext.size() && _stricmp(ext.c_str(), own) == 0) k.name = without_ext(k.name);
+    }
     if (base == 5 || base == 13) base = 0;
     k.kind = base;
     if (base == 10 || base == 12) k.save = true;

@@ -33,7 +33,6 @@ int32_t pal_shade_cells[320];
 int32_t pal_shade_mid_cell[10];
 uint8_t pal_shade_rgb[2048];
 uint8_t pal_colour_rgb[256];
-int16_t pal_part_colours[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 const int pal_palette_record_size = (int)sizeof(PaletteRecord);
 PaletteEntry pal_cell_colours[PAL_CELLS];
 

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/sys_defaults.h"   // pal_part_colours
 #include "model2d/pal_cells.h"
 
 struct XColormapRec;
@@ -48,7 +49,6 @@ extern int32_t pal_shade_cells[320];
 extern int32_t pal_shade_mid_cell[10];
 extern uint8_t pal_shade_rgb[2048];
 extern uint8_t pal_colour_rgb[256];
-extern int16_t pal_part_colours[9];
 extern const int pal_palette_record_size;  // 760
 // Cell colours as the last set-up computed them (0..63 each).
 extern PaletteEntry pal_cell_colours[PAL_CELLS];

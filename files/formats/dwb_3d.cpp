@@ -618,6 +618,9 @@ void on_head(void* ctx, const int16_t* head, const int32_t header[32], const dou
         }
         return;
     }
+    // A drawing saved while the 3D view was shown opens in the 3D view.
+    if (!rd->link_read && drw_header[34] == 1 && !v3d_active)
+        v3d_switch_view(3, 1, 1);
     if (rd->version <= 4) {
         std::memcpy(dwb_3d_head, header, sizeof dwb_3d_head);
         dwb_3d_head[0] = 0;

@@ -20,7 +20,6 @@
 
 #include "core/util_entity.h"
 
-extern int32_t dwb_load_notices;       // "system.con": show messages 67 and 6490
 extern double drw_spare_values[8];     // kept with the drawing, used by nothing else
 extern double view_state_block[32];    // written from memory; not taken on reading
 extern uint8_t dwb_read_incomplete;    // the last dwb_read or dwa_read stopped at damage

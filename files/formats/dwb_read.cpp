@@ -11,6 +11,7 @@
 #include "core/con_reader.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "core/util_pack.h"
 #include "files/dwb/dwb_check.h"
@@ -246,7 +247,6 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     }
     asoc_groups_free();
     dwb_read_header(&r, drw_header);
-    drw_header[34] = 0;   // no 3D view to come back to
     if (mode == 2 && view_host.clear_area)
         view_host.clear_area();
     dwb_read_values(&r, drw_values);
@@ -328,9 +328,9 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     dwb_read_defaults(-0.166);
     if (mode != 1 && view_host.status_level)
         view_host.status_level();
-    if (sys_go_on && hidden && !interrupted && mode != 1 && dwb_load_notices)
+    if (sys_go_on && hidden && !interrupted && mode != 1 && !v3d_active && dwb_load_notice)
         file_msg_text(msg_text(MSG(67)));
-    else if (result3d == 1024 && v3d_active && dwb_load_notices)
+    else if (result3d == 1024 && v3d_active && dwb_load_notice)
         file_msg_text(msg_text(MSG(6490)));
     opt_noblock = 0;
     opt_noasoc = 0;

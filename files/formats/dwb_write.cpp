@@ -27,7 +27,6 @@
 #include "ui/dlg.h"
 #include "ui/ui_neighbours.h"
 
-int32_t dwb_load_notices;
 double drw_spare_values[8];
 double view_state_block[32];
 uint8_t dwb_read_incomplete;

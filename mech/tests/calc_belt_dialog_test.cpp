@@ -94,4 +94,65 @@ TEST_F(CalcDialogs, BeltDriveSpzDatumLengthAndBelts)
     EXPECT_EQ(inp_break, 1);
 }
 
+// The standard pairs: for the nominal ratio 2 (diameter option "standard
+// pair", the SPZ series from d_min 63: 63/125, 63/140, 71/140, 71/160,
+// 80/160, 90/180, 100/200 ...), and the ones nearest to a d1 of 105 that is
+// no standard diameter (after question 5568: 112/224, 100/224, 112/200,
+// 100/200 in series 1).  Either pick of 100/200 gives the drive above.
+TEST_F(CalcDialogs, BeltDriveStandardPairs)
+{
+    run_with_user([] { calc_belt_drive(); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(5531));
+                      type(d, field_of(d, msg(5533)), "5");
+                      type(d, field_of(d, msg(5534)), "1450");
+                      type(d, field_of(d, msg(5535)), "725");
+                      type(d, field_of(d, msg(5539)), "SPZ");
+                      press(d, msg(5546));
+                      click(d, 17);
+                      DialogSeen pairs = wait_dialog_over(d, msg(5641));
+                      std::vector<std::string> r = rows(pairs);
+                      note("pair 0", r.size() > 0 ? r[0] : "");
+                      note("pair 6", r.size() > 6 ? r[6] : "");
+                      pick(pairs, 6);
+                      d = wait_dialog(msg(5531));
+                      note("d1", field_text_changed(d, field_of(d, msg(5542)), ""));
+                      note("d2", field_text(d, field_of(d, msg(5543))));
+                      type(d, field_of(d, msg(5547)), "400");
+                      type(d, field_of(d, msg(5548)), "1.2");
+                      press(d, msg(5549));
+                      DialogSeen list = wait_dialog_over(d, msg(5651));
+                      note("Ld pair", value_of(list_entries(list), msg(5595)));
+                      press(list, msg(2839));
+                      d = wait_dialog(msg(5531));
+                      press(d, msg(5544));
+                      type(d, field_of(d, msg(5542)), "105");
+                      press(d, msg(5549));
+                      DialogSeen q = await_box(msg(5568));
+                      note("question", box_text(q));
+                      key_char(q, 13);
+                      pairs = wait_dialog_over(d, msg(5641));
+                      r = rows(pairs);
+                      std::string all;
+                      for (const std::string& line : r)
+                          all += line + "|";
+                      note("nearest", all);
+                      pick(pairs, 3);
+                      list = wait_dialog(msg(5651));
+                      note("Ld nearest", value_of(list_entries(list), msg(5595)));
+                      note("d nearest", value_of(list_entries(list), msg(5586)));
+                      press(list, msg(2837));
+                  });
+    EXPECT_EQ(seen["pair 0"], "   63.0    125.0     1.98");
+    EXPECT_EQ(seen["pair 6"], "  100.0    200.0     2.00");
+    EXPECT_EQ(seen["d1"], "100.0");
+    EXPECT_EQ(seen["d2"], "200.0");
+    EXPECT_EQ(seen["Ld pair"], "1250.0");
+    EXPECT_EQ(seen["question"], msg(5568));
+    EXPECT_EQ(seen["nearest"], "  112.0    224.0     2.00|  100.0    224.0     2.24|  112.0    200.0     1.79|  100.0    200.0     2.00|");
+    EXPECT_EQ(seen["Ld nearest"], "1250.0");
+    EXPECT_EQ(seen["d nearest"], "200.000");
+    EXPECT_EQ(inp_break, 1);
+}
+
 } // namespace

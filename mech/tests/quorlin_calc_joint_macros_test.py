@@ -4,8 +4,12 @@ run from a played macro as a user's answers up to its results, with its
 table choices made in its list dialogs: the key joint (command 301: a key
 table, the key length, the standard length, the surface pressure), the pin
 joint (307: a pin table, pressure and shear), the torsion check (309: the
-section modulus of a circle from the shape dialog, the shear stress) and
-both spring commands (299, 300: the result lists).  Each macro ends on the
+section modulus of a circle from the shape dialog, the shear stress), the
+screw joint (308: a thread from the metric table), the spline joint (305:
+a size table, the length), the bearing load spectrum (311: two steps, the
+equivalent load, the rating), both spring commands (299, 300: the result
+lists) and the development of a cut pipe (273), whose station listing is
+read back.  Each macro ends on the
 results: the program then waits in the dialog (no refusal box over it), a
 picture of it is kept, and Esc leaves.  The values themselves are read
 back from the same dialogs in the dialog tests of mech_tests.
@@ -47,6 +51,22 @@ RUNS = [
     # the shape list, pi d^3 / 16 = 1570.796; tau = 63.66 MPa.
     ("section", ["CmdN;+;309"] + panel(1, 0, "100") + panel(4, 0, "100") + panel(3) + panel(1, 0)
      + panel(1, 0, "20") + panel(2) + panel(6), "Torsion of a cross-section"),
+    # Screw joint: F 10000, sa 200, the thread M10 from the metric table:
+    # d3 8.160, stress F / (pi d3^2 / 4) ... = 172.43 MPa.
+    ("screwjoint", ["CmdN;+;308"] + panel(2, 0, "10000") + panel(3, 0, "200") + panel(6) + panel(1, 13)
+     + panel(15), "Screw joint"),
+    # Spline joint: the fourth table, T 200, pa 100, ta 40, d 32, D 38,
+    # f 0.4, n 8; the length for pa (8.659), then the pressure 99.99 MPa.
+    ("splinejnt", ["CmdN;+;305"] + panel(1) + panel(1, 3) + panel(2, 0, "200") + panel(3, 0, "100")
+     + panel(4, 0, "40") + panel(5, 0, "32") + panel(6, 0, "38") + panel(7, 0, "0.4") + panel(8, 0, "8")
+     + panel(13) + panel(11), "Spline joint"),
+    # Bearing load spectrum: k1 1, k2 0, k3 1; two steps of 1000 and 2000 N
+    # over 1e6 revolutions each; the equivalent load (1651 N over 2e6),
+    # then the load rating.
+    ("bearing", ["CmdN;+;311"] + panel(1, 0, "1") + panel(2, 0, "0") + panel(3, 0, "1")
+     + panel(6, 0, "1000") + panel(7, 0, "0") + panel(8, 0, "1000000") + panel(10)
+     + panel(6, 0, "2000") + panel(7, 0, "0") + panel(8, 0, "1000000") + panel(10) + panel(13) + panel(16),
+     "Bearing load rating"),
     # The springs from their start values: Calculate, the result list.
     ("springten", ["CmdN;+;299"] + panel(14), "Helical spring: stresses"),
     ("springext", ["CmdN;+;300"] + panel(14), "Helical spring: lengths"),
@@ -85,10 +105,33 @@ def main():
                 time.sleep(0.8)
             check(not shown(title), "%s: Esc leaves" % name)
             check(prog.poll() is None, "%s: the program runs on" % name)
+        # A development of a cut pipe (command 273): the dialog's fields,
+        # OK, the base point, every position number kept where it is shown;
+        # the station listing read back.  Pipe d 100, 12 stations: station 4
+        # lies a quarter of the circumference pi d along, 78.54; the cut at
+        # 45 degrees through the middle of the pipe's 100 of height puts it
+        # at 50, its partner 17 on the top edge at 200.
+        fields = [(k + 1, v) for k, v in enumerate(["45", "0", "0", "100", "200", "12", "rro.txt"])]
+        e2e.play(d, "devrro.mcr", ["CmdN;+;273"] + panel(10, fields=fields) + ["CoordR;+;20;20"] + ["RET"] * 26)
+        listing = os.path.join(d, "rro.txt")
+        check(e2e.wait_for(lambda: os.path.exists(listing), 30), "devrro: the station listing is written")
+        time.sleep(1)
+        if os.path.exists(listing):
+            with open(listing, "rb") as f:
+                lines = f.read().decode("ascii", "replace").splitlines()
+            want = "   4       78.54     50.00     17       78.54    200.00"
+            check(want in lines, "devrro: listing line %r in %r" % (want, lines[:6]))
+        e2e.park_pointer()
+        subprocess.run(["import", "-window", "root", os.path.join(WORK, "calc_macro_devrro.png")],
+                       env=e2e.x_env(), timeout=60)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        check(prog.poll() is None, "devrro: the program runs on")
+
         text = e2e.error_log(d)
         check("not built yet" not in text and "playback" not in text.lower(), "the log: %r" % text)
-        rc = e2e.quit_by_typing(prog)
-        check(rc == 0, "exit code %r after quit" % rc)
+        # The development changed the drawing: the run is ended by the
+        # harness rather than by quit and its question about saving.
     return e2e.report("all calculation macro checks passed")
 
 

@@ -7,7 +7,11 @@ generated and evaluated from the file (solidops_dwbsolids), the meshes
 checked by manifold-3d: the box is one closed solid whose volume shrinks by
 each cut, and the same cuts made again by manifold-3d from the parts alone
 give the same volume.  Undo takes the last cut back, redo makes it again
-(both saved and read back).  Screenshots are kept in the test directory.
+(both saved and read back).  In a wire-frame axonometric view the block is
+then picked alone ("s") and moved 5 along an axis by "solmove": only its
+part moves and the box is cut where it went; "soldel" picks it alone ("n")
+and deletes it: the box keeps the other two cuts.  Screenshots are kept in
+the test directory.
 
     quorlin_place_on_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
@@ -72,6 +76,38 @@ def solids_saved(d, name):
         return None
     out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
     return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+
+
+def part_boxes(d, name):
+    """The boxes (min and max corners) of the parts of the drawing's
+    combination, in chain order, from the dump of name."""
+    lines = open(os.path.join(d, name + ".txt")).read().splitlines()
+    boxes, at = [], 0
+    while at < len(lines) and not lines[at].startswith("end"):
+        what, _, _, nv, nt = lines[at].split()
+        pts = [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
+        at += 1 + int(nv) + int(nt)
+        if what == "part":
+            boxes.append(([min(p[k] for p in pts) for k in range(3)], [max(p[k] for p in pts) for k in range(3)]))
+    return boxes
+
+
+def drawn_pixel(before, after, area):
+    """A pixel drawn in after that is background in before, with more of
+    the same around it: the middle of the longest such horizontal run."""
+    best = None
+    x0, y0, x1, y1 = area
+    back = before.px(x0, y0)
+    for y in range(y0, y1):
+        run = 0
+        for x in range(x0, x1):
+            if before.px(x, y) == back and after.px(x, y) != back:
+                run += 1
+                if best is None or run > best[0]:
+                    best = (run, x - run // 2, y)
+            else:
+                run = 0
+    return best
 
 
 def one_closed_solid(name, solids, parts):
@@ -142,6 +178,55 @@ def place_on():
         redone = one_closed_solid("redo", solids_saved(d, "redone"), parts)
         check(redone is not None and cut_all is not None and abs(redone - cut_all) < 1e-3,
               "redo: the cut is made again: %r, was %r" % (redone, cut_all))
+
+        # The block alone, in a wire-frame axonometric view: its edges are
+        # what redo drew again.
+        e2e.command("iso", wait=1.0)
+        e2e.command("shademode", wait=1.0)
+        e2e.command("undo", wait=1.0)
+        without = shot("wire_without_block")
+        e2e.command("redo", wait=1.0)
+        with_block = shot_until("wire_with_block", lambda s: e2e.differs(without, s, area) > 0)
+        pick = drawn_pixel(without, with_block, area)
+        check(pick is not None and pick[0] >= 3, "wire: an edge of the block to pick: %r" % (pick,))
+        boxes = part_boxes(d, "redone")
+        if pick and len(boxes) == 4:
+            e2e.command("solmove", wait=0.8)
+            e2e.type_text("s")
+            time.sleep(0.3)
+            e2e.click_at(pick[1], pick[2], wait=0.6)
+            e2e.keys("Return")
+            time.sleep(0.8)
+            e2e.type_text("x")
+            time.sleep(0.5)
+            e2e.type_text("5")
+            e2e.keys("Return")
+            time.sleep(0.8)
+            e2e.keys("Return")
+            time.sleep(1.0)
+            e2e.keys("Escape")
+            moved = shot_until("block_moved", lambda s: e2e.differs(with_block, s, area) > 0)
+            after = part_boxes(d, "moved") if one_closed_solid("solmove", solids_saved(d, "moved"), 4) else []
+            if len(after) == 4:
+                shifts = [round(after[3][0][k] - boxes[3][0][k], 6) for k in range(3)]
+                check(sorted(abs(v) for v in shifts) == [0, 0, 5] and
+                      all(abs(after[3][1][k] - boxes[3][1][k] - shifts[k]) < 1e-6 for k in range(3)),
+                      "solmove: the block alone moved 5 along an axis: %r" % shifts)
+                check(after[:3] == boxes[:3], "solmove: the box and the other cuts stay: %r" % after[:3])
+            gone = drawn_pixel(without, moved, area)
+            check(gone is not None, "solmove: an edge of the moved block to pick: %r" % (gone,))
+            if gone:
+                e2e.command("soldel", wait=0.8)
+                e2e.type_text("n")
+                time.sleep(0.3)
+                e2e.click_at(gone[1], gone[2], wait=0.6)
+                e2e.keys("Return")
+                time.sleep(1.0)
+                e2e.keys("Escape")
+                shot("block_deleted")
+                left = one_closed_solid("soldel", solids_saved(d, "deleted"), 3)
+                check(left is not None and undone is not None and abs(left - undone) < 1e-3,
+                      "soldel: the box keeps the hole and the slot: %r, with them alone %r" % (left, undone))
 
         log = e2e.error_log(d)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)

@@ -9,8 +9,6 @@ the installed materials file (screenshot kept).
     quorlin_project_test.py
 """
 import os
-import re
-import subprocess
 import sys
 import time
 
@@ -32,22 +30,6 @@ def shot_until(name, cond, seconds=20):
 
 
 differs = e2e.differs
-
-
-def smallest_window(title):
-    """(width, height, x, y) of the smallest window so titled: a dialog in
-    front of the main window."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    best = None
-    for line in out.splitlines():
-        if '"%s' % title in line:
-            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
-            if m:
-                g = tuple(int(v) for v in m.groups())
-                if g[0] > 50 and g[1] > 30 and (best is None or g[0] * g[1] < best[0] * best[1]):
-                    best = g
-    return best
 
 
 def project():
@@ -97,7 +79,7 @@ def project():
         e2e.typed_point(0, 0, wait=0.5)   # the view's centre stays at 0,0
         check(e2e.wait_windows("Quorlin", 2), "project: the keep, move or discard question opens")
         time.sleep(0.5)
-        question = smallest_window("Quorlin")
+        question = e2e.smallest_window("Quorlin")
         check(question is not None, "project: the question's window is found")
         if question is None:
             return

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -27,7 +28,7 @@
 int v3d_move_zset;
 double v3d_move_zmin, v3d_move_zmax;
 
-enum { TREE_MOVING = 0x10000, TREE_REFERENCE_PART = 0x10 };
+enum { TREE_MOVING = 0x10000, TREE_REFERENCE_PART = 0x10, TREE_STAND_IN = 0x40, TREE_PART_DONE = 0x80 };
 
 Point3D sol_move_origin(const SolidRecord* s)
 {
@@ -98,14 +99,15 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
     for (SolidRecord* s = sol_list_head; s && !ref; s = s->next)
         if (s->root == s && s->next_part && s->selected && wholly_selected(s)) ref = s;
     if (!ref && choose_new) {
-        SolidRecord* hidden_best = nullptr;
+        SolidRecord *hidden_best = nullptr, *part_best = nullptr;
         for (SolidRecord* s = sol_list_head; s; s = s->next) {
             if (!s->selected) continue;
-            if (s->combo_work && s->root != s && !(s->tree_flags & TREE_REFERENCE_PART)) continue;
-            SolidRecord*& best = (s->state_flags & SOL_ST_HIDDEN) ? hidden_best : ref;
+            bool part = s->combo_work && s->root != s && !(s->tree_flags & TREE_REFERENCE_PART);
+            SolidRecord*& best = part ? part_best : (s->state_flags & SOL_ST_HIDDEN) ? hidden_best : ref;
             if (!best || s->selected < best->selected) best = s;
         }
-        if (!ref) ref = hidden_best;
+        // Parts alone are selected: one of them is the reference.
+        if (!ref) ref = hidden_best ? hidden_best : part_best;
     } else if (!ref) {
         for (SolidRecord* s = sol_list_head; s; s = s->next)
             if (s->selected && (s->group_flags & SOL_GRP_MOVE_REFERENCE)) ref = s;
@@ -119,15 +121,37 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
 
     MoveEntry* entries = (MoveEntry*)calloc((size_t)(selected > 0 ? selected : 1), sizeof(MoveEntry));
     if (!entries) return -1;
-    int n = 0, left_out = 0;
-    for (SolidRecord* s = sol_list_head; s; s = s->next) {
-        if (!s->selected) continue;
-        if (s->combo_work != 0 && !wholly_selected(sol_root_of(s))) {
-            // A part moves alone only as a copy re-evaluated into its
-            // combination, which the 3D operations make.
+    int n = 0, left_out = 0, copies = 0;
+    // Parts of combinations that are not wholly selected move alone: each
+    // is shown by a temporary stand-alone copy that moves in its place, and
+    // the commit moves the part and evaluates its combination again.
+    std::vector<SolidRecord*> parts;
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if (s->selected && s->combo_work != 0 && !wholly_selected(sol_root_of(s))) parts.push_back(s);
+    for (SolidRecord* part : parts) {
+        SolidRecord* c = sol_host.part_stand_in ? sol_host.part_stand_in(part) : nullptr;
+        if (!c) {
             left_out = 1;
             continue;
         }
+        c->edit_flags |= SOL_ED_TEMP_A;
+        c->tree_flags |= TREE_STAND_IN;
+        c->state_flags |= SOL_ST_SELECTED;
+        c->selected = part->selected;
+        c->placement = part->placement;
+        entry_init(&entries[n++], c, part);
+        if (ref == part) {
+            ref->group_flags &= ~(SOL_GRP_MOVE_REFERENCE | SOL_GRP_FRAME_SHOWN);
+            ref = c;
+            ref->group_flags |= SOL_GRP_MOVE_REFERENCE | (quiet ? 0u : (uint32_t)SOL_GRP_FRAME_SHOWN);
+        }
+        part->selected = 0;
+        part->state_flags &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
+        copies = 1;
+    }
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (!s->selected || (s->tree_flags & TREE_STAND_IN)) continue;
+        if (s->combo_work != 0 && !wholly_selected(sol_root_of(s))) continue;
         entry_init(&entries[n++], s, nullptr);
         s->tree_flags |= TREE_MOVING;
     }
@@ -140,10 +164,11 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
     }
     *list = entries, *count = n, *reference = ref;
     if (!quiet) {
-        sol_draw_frame(ref);
+        if (copies) v3d_redraw(1, 0);
+        else sol_draw_frame(ref);
         win_flush();
     }
-    return left_out;
+    return copies;
 }
 
 // ------------------------------------------------------------ steps
@@ -433,9 +458,77 @@ static void combine_placed(MoveEntry* e, int combine, SolidRecord* target)
     e->solid = nullptr;
 }
 
+// The parts that moved alone: each combination whose parts moved takes
+// their new placements and is evaluated again, all in the open step; one
+// that cannot be evaluated gets its parts back where they were.  Returns
+// false after such a failure.
+static bool move_parts_alone(MoveEntry* list, int count)
+{
+    bool ok = true;
+    for (int i = 0; i < count; i++) {
+        MoveEntry* e = &list[i];
+        if (!e->source || !e->solid || !(e->solid->edit_flags & SOL_ED_HELD)) continue;
+        if (e->source->tree_flags & TREE_PART_DONE) continue;
+        const int32_t combo = e->source->combo;
+        SolidRecord* root = sol_root_of(e->source);
+        const uint8_t modified = drw_modified;
+        const UndoStep3D* before = sol_undo_list;
+        for (int k = 0; k < count; k++) {
+            MoveEntry* f = &list[k];
+            SolidRecord* part = f->source;
+            if (!part || part->combo != combo || !f->solid || !(f->solid->edit_flags & SOL_ED_HELD)) continue;
+            sol_undo_record(1, UNDO_PLACEMENT, part, &part->placement);
+            part->placement = f->current;
+            sol_move_link_restore(f, part, 1);
+            part->tree_flags |= TREE_PART_DONE;
+            if (sol_host.fillet_invalidate_refs) sol_host.fillet_invalidate_refs(1, 0, part);
+            f->solid->edit_flags |= SOL_ED_MOVE_B;
+        }
+        if (root->solid_flags & SOL_FL_COPY_MEMBER) root->tree_flags |= SOL_TREE_REEVALUATE;
+        if (sol_host.reevaluate && sol_host.reevaluate(root) == -1) {
+            int made = 0;
+            for (const UndoStep3D* u = sol_undo_list; u && u != before; u = u->older) made++;
+            if (made) sol_undo_record(4, made, nullptr);
+            for (int k = 0; k < count; k++) {
+                MoveEntry* f = &list[k];
+                SolidRecord* part = f->source;
+                if (!part || part->combo != combo) continue;
+                part->placement = f->start;
+                sol_move_link_restore(f, part, 0);
+                if (sol_host.fillet_invalidate_refs) sol_host.fillet_invalidate_refs(1, 0, part);
+            }
+            sol_host.reevaluate(root);
+            drw_modified = modified;
+            ok = false;
+            continue;
+        }
+        if (root->group_flags & SOL_GRP_MEMBER) root->group_flags |= SOL_GRP_CHANGED;
+        ent_undo_step++;
+        drw_modified = 1;
+    }
+    for (int i = 0; i < count; i++) {
+        MoveEntry* e = &list[i];
+        if (e->source) e->source->tree_flags &= ~(TREE_PART_DONE | SOL_TREE_REEVALUATE);
+        if (e->solid) e->solid->edit_flags &= ~SOL_ED_MOVE_B;
+    }
+    return ok;
+}
+
 int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, SolidRecord* target, int show)
 {
     int result = 0;
+    // The progress of the evaluations of the combinations whose parts moved.
+    if (sol_host.progress_begin && sol_host.count_operands) {
+        int total = 0;
+        for (int i = 0; i < count; i++) {
+            if (!list[i].source) continue;
+            SolidRecord* root = sol_root_of(list[i].source);
+            bool seen = false;
+            for (int k = 0; k < i && !seen; k++) seen = list[k].source && sol_root_of(list[k].source) == root;
+            if (!seen) total += sol_host.count_operands(root);
+        }
+        if (total) sol_host.progress_begin(total);
+    }
     sol_model_box();
     for (int i = 0; i < count; i++) {
         MoveEntry* e = &list[i];
@@ -481,10 +574,19 @@ int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, Soli
             combine_placed(e, combine, target);
     }
     ent_undo_step++;
+    bool parts_ok = move_parts_alone(list, count);
+    if (sol_host.progress_begin) dlg_progress_update(0, 0);
+    // The stand-ins of the parts have done their work.
+    for (int i = 0; i < count; i++)
+        if (list[i].source && list[i].solid) {
+            sol_remove(list[i].solid, 8);
+            list[i].solid = nullptr;
+        }
     if (!copy_mode) sol_selected_count = 0;
     sol_model_box();
     if (show) {
         v3d_redraw(1, 0);
+        if (!parts_ok) sol_message(MSG(4918), 0);
         if (inp_back) inp_back = 0, sys_go_on = 1;
     }
     return result;

@@ -134,6 +134,10 @@ struct SolHost {
     // grp_merge_mark: a picked merged result selects its group's result
     // and the members' counterparts (the colour command colours them all).
     void (*merge_mark)(SolidRecord* solid);
+    // A part of a combination moved alone is shown by a stand-alone copy
+    // of it, generated where the part stands (bool_copy_solid (part, 2)),
+    // which the move removes again; null: the part cannot move alone.
+    SolidRecord* (*part_stand_in)(SolidRecord* part);
 };
 extern SolHost sol_host;
 

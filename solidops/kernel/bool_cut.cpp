@@ -320,9 +320,6 @@ static void surface_records(int j, IsectSegment** seg, std::size_t n)
 int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* chains, SolidRecord* root,
                           int* repeat)
 {
-    (void)kind;
-    (void)a;
-    (void)b;
     if (*repeat == -1) {
         BoolLoop* r = root->bool_loops ? root->bool_loops->next : nullptr;
         for (IsectChain* c = chains->next; c;) {
@@ -343,6 +340,7 @@ int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* 
         sol_free_bool_loops(root);
         *repeat = 0;
     }
+    if (bool_seam_faces(kind, a, b, root, chains)) *repeat = 0;
     int ok = 1, closed = 0;
     std::size_t room = 0;
     IsectSegment** seg = nullptr;

@@ -242,6 +242,10 @@ LoopVertex* bool_chain_loop_vertex(int32_t vertex, WorkFace* face, SolidRecord* 
 int bool_pinch_side(const IsectSegment* s, const IsectSegment* prev, const LoopVertex* l,
                     const Point3D* vertices);
 void bool_record_chains(IsectChain* chains, SolidRecord* root);
+// The runs of contact segments along the seams of a rounding tool replaced
+// by the curves its fins give; 1 when a run was replaced, 0 (nothing done)
+// when none was or a chain is open.
+int bool_seam_faces(int kind, BoolFaceSet* a, BoolFaceSet* b, SolidRecord* root, IsectChain* chains);
 void bool_cut_chains_free(WorkFace* face);
 
 // --- face splitting and result faces

@@ -4,6 +4,7 @@
 // its refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <initializer_list>
@@ -115,6 +116,15 @@ struct Tree : bool_test::Booleans {
         bool_pick_host = {};
         sol_undo_record(3, 0, nullptr);
         bool_test::Booleans::TearDown();
+    }
+    // Three blocks in a row joined: the middle one bridges the outer two,
+    // which do not meet without it.
+    bool bridged(SolidRecord** left, SolidRecord** middle, SolidRecord** right)
+    {
+        *left = block(0, 0, 10, 10, 10);
+        *middle = block(8, 0, 22, 10, 10);
+        *right = block(20, 0, 30, 10, 10);
+        return bool_combine_pair({*left, *middle, BOOL_UNION}) == 0 && bool_combine_pair({*left, *right, BOOL_UNION}) == 0;
     }
     // A plate minus two pins, made by the call by request.
     SolidRecord* plate_with_two_holes(SolidRecord** pins)
@@ -553,12 +563,8 @@ TEST_F(DeletingParts, TheLastOperandLeavesTheOtherPartAlone)
 
 TEST_F(DeletingParts, ATreeThatCannotBeEvaluatedWithoutThePartStaysWhole)
 {
-    // The middle block joins the two outer ones; without it they do not meet.
-    SolidRecord* left = block(0, 0, 10, 10, 10);
-    SolidRecord* middle = block(8, 0, 22, 10, 10);
-    SolidRecord* right = block(20, 0, 30, 10, 10);
-    ASSERT_EQ(bool_combine_pair({left, middle, BOOL_UNION}), 0);
-    ASSERT_EQ(bool_combine_pair({left, right, BOOL_UNION}), 0);
+    SolidRecord *left, *middle, *right;
+    ASSERT_TRUE(bridged(&left, &middle, &right));
     double whole = bool_test::figures(left).volume;
     ASSERT_NEAR(whole, 3000, 1e-6);
     delete_selected({middle});
@@ -569,6 +575,73 @@ TEST_F(DeletingParts, ATreeThatCannotBeEvaluatedWithoutThePartStaysWhole)
         EXPECT_TRUE(p->state_flags & SOL_ST_EVAL_FAILED);
         EXPECT_EQ(p->tree_flags & SOL_TREE_STATE_TAKEN, 0u);
     }
+}
+
+// A part of a combination moved alone: a stand-in moves in its place, the
+// commit moves the part and evaluates the combination again.
+struct MovingParts : Tree {
+    int listed_count()
+    {
+        int n = 0;
+        for (SolidRecord* t = sol_list_head; t; t = t->next) n++;
+        return n;
+    }
+    // The selected parts moved by dx and committed under one step.
+    void move_alone(std::initializer_list<SolidRecord*> parts, double dx)
+    {
+        for (SolidRecord* p : parts) p->selected = 1, sol_selected_count++;
+        MoveEntry* list = nullptr;
+        int count = 0;
+        SolidRecord* ref = nullptr;
+        ASSERT_EQ(sol_move_collect(&list, &count, &ref, 1, 1), 1);
+        ASSERT_EQ(count, (int)parts.size());
+        EXPECT_EQ(list[0].source, *parts.begin());
+        EXPECT_NE(list[0].solid, *parts.begin());
+        Point3D o = sol_move_origin(ref);
+        Point3D to = {o.x + dx, o.y, o.z};
+        sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+        sol_undo_open = ++sol_undo_step;
+        sol_move_commit(0, list, count, 0, nullptr, 0);
+        sol_undo_open = 0;
+        sol_move_finish(list, count, 0, 0);
+        free(list);
+    }
+};
+
+TEST_F(MovingParts, AHoleMovedAloneMovesInItsPlateAndUndoPutsItBack)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    for (SolidRecord* p = plate; p; p = p->next_part) p->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+    ASSERT_NE(bool_rebuild_solid(plate, plate->combo, 0, 0, 0, nullptr), -1);
+    int before = listed_count();
+    move_alone({pins[0]}, 10);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(listed_count(), before);   // the stand-in is gone
+    EXPECT_NEAR(pins[0]->placement.t.x, 10, 1e-9);
+    EXPECT_EQ(plate->next_part, pins[0]);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 20 - 80, 1e-6);
+    // The hole went with the pin: the plate's mesh has the pin's corners
+    // 10 further on.
+    bool moved = false;
+    for (int k = 0; k < plate->vertex_count; k++)
+        moved = moved || (std::fabs(plate->vertices[k].x - 14) < 1e-9 && std::fabs(plate->vertices[k].y - 4) < 1e-9);
+    EXPECT_TRUE(moved);
+    sol_undo_redo(0);
+    EXPECT_NEAR(pins[0]->placement.t.x, 0, 1e-9);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 20 - 80, 1e-6);
+}
+
+TEST_F(MovingParts, AMoveTheCombinationCannotTakeLeavesItAsItWas)
+{
+    SolidRecord *left, *middle, *right;
+    ASSERT_TRUE(bridged(&left, &middle, &right));
+    for (SolidRecord* p = left; p; p = p->next_part) p->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+    ASSERT_NE(bool_rebuild_solid(left, left->combo, 0, 0, 0, nullptr), -1);
+    move_alone({right}, 100);   // far from the others: the union fails
+    EXPECT_NEAR(right->placement.t.x, 0, 1e-9);
+    EXPECT_EQ(left->next_part, middle);
+    EXPECT_NEAR(bool_test::figures(left).volume, 3000, 1e-6);
 }
 
 // A solid placed on another one, as the primitives on a solid are: the

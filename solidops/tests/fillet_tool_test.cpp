@@ -221,3 +221,48 @@ TEST_F(Fillets, AStraightChainMeetingACircularOneAtACornerIsRefused)
 }
 
 }  // namespace
+
+#include "solidops/kernel/bool_kernel.h"
+
+namespace {
+
+// The seam step leaves every chain as it is when one of them is open, and
+// a closed chain without seam contacts.
+TEST_F(Fillets, TheSeamStepRunsOnlyOnClosedChainsWithSeamContacts)
+{
+    SolidRecord* box = make_box(0, 0, 0, 10, 10, 10);
+    BoolFaceSet a = {}, b = {};
+    IsectChain head = {};
+    IsectChain* c = (IsectChain*)calloc(1, sizeof(IsectChain));
+    IsectSegment* s[3];
+    for (int i = 0; i < 3; i++) {
+        s[i] = (IsectSegment*)calloc(1, sizeof(IsectSegment));
+        s[i]->start_vertex = i;
+        s[i]->end_vertex = (i + 1) % 3;
+    }
+    for (int i = 0; i < 3; i++) {
+        s[i]->next = s[(i + 1) % 3];
+        s[i]->prev = s[(i + 2) % 3];
+    }
+    c->first = s[0];
+    c->last = s[2];
+    head.next = c;
+    // Open: nothing runs, even with seam contacts.
+    for (IsectSegment* x : s) x->flags |= SG_TOOL_40 | SG_CONTACT;
+    c->closed = 0;
+    EXPECT_EQ(bool_seam_faces(0, &a, &b, box, &head), 0);
+    EXPECT_EQ(c->first, s[0]);
+    // Closed without seam contacts: nothing to replace.
+    for (IsectSegment* x : s) x->flags &= ~SG_TOOL_40;
+    c->closed = 1;
+    EXPECT_EQ(bool_seam_faces(0, &a, &b, box, &head), 0);
+    EXPECT_EQ(c->first, s[0]);
+    EXPECT_EQ(c->last, s[2]);
+    // A run whose segments lack the face along the seam is left alone.
+    for (IsectSegment* x : s) x->flags |= SG_TOOL_40;
+    EXPECT_EQ(bool_seam_faces(0, &a, &b, box, &head), 0);
+    EXPECT_EQ(c->first->next, s[1]);
+    bool_chains_free(&head);
+}
+
+}  // namespace

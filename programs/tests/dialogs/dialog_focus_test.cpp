@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "catalog/attributes/attr_defs.h"
+#include "catalog/cat_names.h"
 #include "catalog/cat_summary.h"
 #include "command/cmd_loop.h"
 #include "command/web_pages.h"
@@ -33,11 +34,13 @@
 #include "files/commands/file_cmds.h"
 #include "model2d/ent_store.h"
 #include "programs/main_host.h"
+#include "solidops/mass_cmds.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
 #include "model2d/ent_model.h"
 #include "model2d/v3d_values.h"
 #include "solid3d/view/v3d_view.h"
+#include "ui/cfgdlg.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
@@ -131,6 +134,20 @@ std::vector<Shown> run_command(const char* name)
     });
 }
 
+// The list chooser in a list mode, closed again after its first answer.
+void pick_from_list(int list_mode)
+{
+    const char* texts[] = {"one", "two"};
+    int run_mode = 2;
+    DialogForm* form = nullptr;
+    PickListRequest r = {&run_mode, &form, texts, "header", 2, list_mode, 0, 0, nullptr};
+    dlg_pick_from_list(r);
+    if (form) {
+        run_mode = 0;
+        dlg_pick_from_list(r);
+    }
+}
+
 // "browser.con" of the test's configuration, read by the browser command.
 void write_browser_con(int use_default)
 {
@@ -169,11 +186,22 @@ const Expect table[] = {
     {"catalogue", "field", 2848},
     {"namesout", "field", 2848},
     {"textfile", "field", 2848},
+    {"browse", "field", 2848},
+    {"symbol", "field", 2848},
+    {"catinffile", "field", 2848},
+    {"namesin", "field", 2848},
+    {"libedit", "field", 2848},
+    {"catfile", "field", 2848},
     // Message boxes: OK.
     {"condel1", "button", 2853},
     {"interf1", "button", 2853},
     {"partundef", "button", 2853},
     {"unlink", "button", 2853},
+    {"condel2", "button", 2853},
+    {"history", "button", 2853},
+    {"reassign", "button", 2853},
+    {"grpdisplay", "button", 2853},
+    {"interfall0", "button", 2853},
     // A question asked with the default yes.
     {"savedef", "button", 2854},
     // Settings dialogs of choices: OK, the default of their button row.
@@ -189,6 +217,11 @@ const Expect table[] = {
     {"librepr", "button", 2853},
     // Dialogs with fields: the field named first, or the button named.
     {"textset", "field", 3956},
+    {"stepset", "field", 6426},      // the x step, the first of its two fields
+    {"devrkr", "field", 3732},       // the developments: their first field
+    {"devrrh", "field", 3756},
+    {"devrro", "field", 3682},
+    {"cfgdlg_windows_layout", "field", 3898, [] { cfgdlg_windows_layout(); }},
     {"springext", "button", 4246},   // Calculate holds the focus
     {"groups", "button", 5882},      // no named group yet: New group
     {"merged", "button", 6060},      // no merged group yet: New group
@@ -220,6 +253,42 @@ const Expect table[] = {
          int32_t iv = 5, choice = 0;
          double rv = 0;
          dlg_enter_value(2, 1, "count", text, &iv, &rv, 0, &choice);
+     }},
+    // The question box: the default answer, or no default.
+    {"dlg_ask_yes_no yes", "button", 2854, [] { uint8_t a = 0; dlg_ask_yes_no(1, &a, "question"); }},
+    {"dlg_ask_yes_no no", "button", 2855, [] { uint8_t a = 0; dlg_ask_yes_no(0, &a, "question"); }},
+    {"dlg_ask_yes_no neither", "none", 0, [] { uint8_t a = 0; dlg_ask_yes_no(2, &a, "question"); }},
+    // The message box and the text list: OK.
+    {"dlg_message", "button", 2853, [] { dlg_message("message", 0); }},
+    {"dlg_show_text_list", "button", 2853,
+     [] {
+         const char* lines[] = {"one", "two"};
+         dlg_show_text_list(lines, 2, "header", 20, 5);
+     }},
+    // The list chooser: OK in list mode 1; without OK no default.
+    {"dlg_pick_from_list mode 1", "button", 2853, [] { pick_from_list(1); }},
+    {"dlg_pick_from_list mode 0", "none", 0, [] { pick_from_list(0); }},
+    {"dlg_choose_string", "none", 0,
+     [] {
+         const char* texts[] = {"one", "two"};
+         char out[DLG_TEXT_SIZE];
+         int index = 0;
+         dlg_choose_string(out, "header", 2, texts, &index);
+     }},
+    // The catalogue's directory pair: the first field.
+    {"cat_dir_pair_dialog", "field", 3516,
+     [] {
+         char a[260] = "", b[260] = "";
+         cat_dir_pair_dialog(a, b);
+     }},
+    // The accuracy of the mass properties: OK; their result: the material.
+    {"mass_accuracy_dlg", "button", 2853, [] { mass_accuracy_dlg(200, 0); }},
+    {"mass_show_volume", "button", 4676,
+     [] {
+         int state = 0;
+         char units[128] = "";
+         double masses[2] = {};
+         mass_show_volume(1000, Point3D{0, 0, 0}, &state, units, masses);
      }},
     // Keep / Move / Discard after an insertion: Keep.
     {"file_choice3_dialog", "button", 3997, [] { file_choice3_dialog(0, 0, 0); }},
@@ -257,8 +326,8 @@ TEST_F(DialogFocus, EachDialogHoldsTheFocusWhereItsDescriptionPutsIt)
 {
     for (const Expect& e : table) {
         std::vector<Shown> s = e.open ? run_opening(e.open) : run_command(e.what);
-        ASSERT_FALSE(s.empty()) << e.what << " showed no dialog";
-        EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
+        EXPECT_FALSE(s.empty()) << e.what << " showed no dialog";
+        if (!s.empty()) EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
     }
 }
 

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Drawings of quorlin.exe saved in the 3D view and opened again, typed by a
+user on the test's own display:
+
+- a box made in the 3D view and saved with "saveas": the file's header word
+  34 is 1 (read from the file's bytes), and the drawing opened with "open"
+  in a fresh run comes up in the 3D view: the box is on the screen at
+  once, where the 2D view of the drawing is empty;
+- the box hidden before the save: opening the drawing in a fresh run
+  shows the notice that solids of the drawing are hidden (the setting of
+  "system.con" line 32 is on as shipped).
+
+    quorlin_reopen_test.py
+"""
+import os
+import shutil
+import struct
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+IMAGE = e2e.IMAGE
+check = e2e.check
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "reopen_%s.png" % name))
+
+
+def header_word(path, n):
+    """Word n of a drawing file's header: int16 values after the int32 magic."""
+    with open(path, "rb") as f:
+        data = f.read(4 + 70)
+    if len(data) < 4 + 70:
+        return None
+    return struct.unpack_from("<h", data, 4 + 2 * n)[0]
+
+
+def make_box(run, name, hide=False, save=True):
+    """A box in the 3D view of the run, saved as name (with save); with
+    hide, hidden before the save.  The empty 3D view, the screen with the
+    box, and the path saved."""
+    w, h = run.geometry[0], run.geometry[1]
+    area = (20, 70, w - 170, h - 80)
+    e2e.command("view3d", wait=1.5)
+    empty = shot("%s_empty3d" % name)
+    e2e.command("box", wait=0.8)
+    check(e2e.wait_windows("Quorlin", 2), "%s: the box dialog opens" % name)
+    time.sleep(0.5)
+    for v in ("30", "40", "20"):
+        e2e.type_text(v)
+        e2e.keys("Return")
+        time.sleep(0.25)
+    e2e.keys("Return")
+    check(e2e.wait_windows("Quorlin", 1), "%s: the box dialog closes" % name)
+    time.sleep(0.8)
+    e2e.keys("Return")
+    placed = e2e.shot_until(os.path.join(WORK, "reopen_%s_box.png" % name),
+                            lambda s: e2e.differs(empty, s, area) > 10)
+    check(e2e.differs(empty, placed, area) > 10, "%s: the box is shown" % name)
+    if hide:
+        e2e.command("solhide", wait=0.8)
+        e2e.type_text("a")
+        time.sleep(0.3)
+        e2e.keys("Return")
+        time.sleep(0.8)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+    path = os.path.join(run.dir, name + ".dwb")
+    if not save:
+        return empty, placed, path
+    e2e.command("saveas", wait=0.3)
+    check(e2e.wait_windows("Files", 1), "%s: the file dialog opens" % name)
+    time.sleep(0.5)
+    e2e.type_text(name)
+    e2e.keys("Return")
+    check(e2e.wait_for(lambda: os.path.exists(path), 15), "%s: the drawing is saved" % name)
+    time.sleep(0.5)
+    return empty, placed, path
+
+
+def open_drawing(name):
+    """A drawing of the working directory opened with "open"."""
+    e2e.command("open", wait=0.3)
+    check(e2e.wait_windows("Files", 1), "open: the file dialog opens")
+    time.sleep(0.5)
+    e2e.type_text(name)
+    e2e.keys("Return")
+    check(e2e.wait_windows("Files", 0), "open: the file dialog takes the name")
+    time.sleep(2.0)
+
+
+def reopen_in_3d():
+    with e2e.running("reopen_save") as run:
+        if not run:
+            return
+        _, _, path = make_box(run, "solid")
+        time.sleep(0.5)
+        check(header_word(path, 34) == 1, "solid.dwb: header word 34 is %r" % header_word(path, 34))
+        e2e.quit_by_typing(run.prog)
+    d = e2e.fresh(WORK, "reopen_open")
+    shutil.copy(path, os.path.join(d, "solid.dwb"))
+    with e2e.running("reopen_open", prepared=True) as run:
+        if not run:
+            return
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        open_drawing("solid")
+        opened = shot("opened")
+        e2e.command("view2d", wait=1.5)
+        in_2d = shot("opened_2d")
+        check(e2e.differs(in_2d, opened, area) > 10,
+              "solid.dwb opens in the 3D view: its box is shown, the 2D view is empty")
+
+
+def load_notice():
+    with e2e.running("reopen_hidden_save") as run:
+        if not run:
+            return
+        _, _, path = make_box(run, "hidden", hide=True)
+        e2e.quit_by_typing(run.prog)
+    d = e2e.fresh(WORK, "reopen_hidden_open")
+    shutil.copy(path, os.path.join(d, "hidden.dwb"))
+    with e2e.running("reopen_hidden_open", prepared=True) as run:
+        if not run:
+            return
+        e2e.command("open", wait=0.3)
+        check(e2e.wait_windows("Files", 1), "open: the file dialog opens")
+        time.sleep(0.5)
+        e2e.type_text("hidden")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 2, seconds=20),
+              "hidden.dwb opened in the 3D view tells that solids are hidden: %r" % e2e.titles())
+        shot("hidden_notice")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "the notice is left with Enter")
+
+
+def main():
+    e2e.register_install(IMAGE)
+    only = os.environ.get("QUORLIN_REOPEN_ONLY")
+    for part in (reopen_in_3d, load_notice):
+        if not only or only in part.__name__:
+            part()
+    return e2e.report("drawings open in the view they were saved in")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
