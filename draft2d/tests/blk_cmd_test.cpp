@@ -228,6 +228,47 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     for (EntityNode* n : all()) EXPECT_NE(n->type, ENT_POINT);
 }
 
+// Closing: a click takes an extra line into the block; after X a click
+// leaves one of its members out, which becomes an ordinary entity.
+TEST_F(Blocks, ClosingByClicksTakesALineInAndLeavesAMemberOut)
+{
+    make_block_with_attributes();
+    click(150, 100);
+    ui_type(" ");
+    blk_edit_in_place_cmd();
+    next_command();
+    ASSERT_EQ(blk_open_kind, 1);
+    line(100, 200, 200, 200);       // the extra line
+    click(150, 200);
+    ui_type("x");
+    click(150, 100);                // the block's own line out
+    enter();
+    blk_edit_in_place_cmd();
+    next_command();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* fresh = first_of(ENT_BLOCK);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ent_int(fresh, 1), 5);    // the extra line and four attributes
+    EXPECT_EQ(ent_int(fresh, 2), 4);
+    int in = 0, out = 0;
+    for (EntityNode* n : all()) {
+        if ((n->type & 0x7f) != ENT_LINE) continue;
+        std::vector<double> r = reals(n);
+        if (n->type == (ENT_LINE | 0x4800) && r[1] == 200) in++;
+        if (n->type == ENT_LINE && r[1] == 100 && n->colour < 64 && n->flags == 0) out++;
+        EXPECT_FALSE(n->type == (ENT_LINE | 0x4800) && r[1] == 100) << "the line left out is no member";
+    }
+    EXPECT_EQ(in, 1);
+    EXPECT_EQ(out, 1);
+    // Undone, the block is open again with its own line; undone once more,
+    // closed as it was made.
+    ent_undo_redo(0);
+    EXPECT_EQ(blk_open_kind, 1);
+    ent_undo_redo(0);
+    EXPECT_EQ(blk_open_kind, 0);
+    EXPECT_EQ(ent_int(first_of(ENT_BLOCK), 1), 5);
+}
+
 TEST_F(Blocks, AttributeEditRenamesTheBlock)
 {
     make_block_with_attributes();
