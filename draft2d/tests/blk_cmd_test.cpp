@@ -103,6 +103,12 @@ protected:
                 return n;
         return nullptr;
     }
+    // Command 132 run once: opens or closes.
+    static void in_place()
+    {
+        blk_edit_in_place_cmd();
+        next_command();
+    }
     // A block of a line from (100, 100) to (200, 100), base point (50, 50),
     // reference points (60, 50) and (70, 50), the name "B1", a shown
     // position "12" and three hidden texts.
@@ -192,8 +198,7 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     // Opened: the line free, the attributes code 14, two reference points.
     click(150, 100);
     ui_type(" ");                   // the message's key
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     ASSERT_EQ(blk_open_kind, 1);
     EXPECT_EQ(ent_int(head, 1), 0);
     EXPECT_NE(head->colour & ENT_COLOUR_OPEN, 0);
@@ -212,8 +217,7 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     EXPECT_EQ(l->type, ENT_LINE);
     // Closed with the marked entities as they are.
     enter();
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     EXPECT_EQ(blk_open_kind, 0);
     EntityNode* fresh = first_of(ENT_BLOCK);
     ASSERT_NE(fresh, nullptr);
@@ -235,16 +239,14 @@ TEST_F(Blocks, ClosingByClicksTakesALineInAndLeavesAMemberOut)
     make_block_with_attributes();
     click(150, 100);
     ui_type(" ");
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     ASSERT_EQ(blk_open_kind, 1);
     line(100, 200, 200, 200);       // the extra line
     click(150, 200);
     ui_type("x");
     click(150, 100);                // the block's own line out
     enter();
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     EXPECT_EQ(blk_open_kind, 0);
     EntityNode* fresh = first_of(ENT_BLOCK);
     ASSERT_NE(fresh, nullptr);
