@@ -275,16 +275,18 @@ def differs(a, b, box):
     return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
 
 
-def edge_pixel(empty, drawn, box):
+def edge_pixel(empty, drawn, box, on_background=False):
     """A pixel of a drawn edge with more of the edge around it: (length,
     x, y) of the middle of the longest horizontal run in the box that
-    differs between the shots, or None."""
+    differs between the shots, or None.  With on_background only pixels
+    that show the background (the box's first pixel) in empty count."""
     best = None
     x0, y0, x1, y1 = box
+    back = empty.px(x0, y0)
     for y in range(y0, y1):
         run = 0
         for x in range(x0, x1):
-            if empty.px(x, y) != drawn.px(x, y):
+            if empty.px(x, y) != drawn.px(x, y) and (not on_background or empty.px(x, y) == back):
                 run += 1
                 if best is None or run > best[0]:
                     best = (run, x - run // 2, y)
