@@ -103,6 +103,12 @@ protected:
                 return n;
         return nullptr;
     }
+    // Command 132 run once: opens or closes.
+    static void in_place()
+    {
+        blk_edit_in_place_cmd();
+        next_command();
+    }
     // A block of a line from (100, 100) to (200, 100), base point (50, 50),
     // reference points (60, 50) and (70, 50), the name "B1", a shown
     // position "12" and three hidden texts.
@@ -192,8 +198,7 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     // Opened: the line free, the attributes code 14, two reference points.
     click(150, 100);
     ui_type(" ");                   // the message's key
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     ASSERT_EQ(blk_open_kind, 1);
     EXPECT_EQ(ent_int(head, 1), 0);
     EXPECT_NE(head->colour & ENT_COLOUR_OPEN, 0);
@@ -212,8 +217,7 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     EXPECT_EQ(l->type, ENT_LINE);
     // Closed with the marked entities as they are.
     enter();
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     EXPECT_EQ(blk_open_kind, 0);
     EntityNode* fresh = first_of(ENT_BLOCK);
     ASSERT_NE(fresh, nullptr);
@@ -226,6 +230,45 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     EXPECT_EQ(p2->type, ENT_ATTRIBUTE | 0x4800);
     EXPECT_EQ(first_text(fresh), "B1");
     for (EntityNode* n : all()) EXPECT_NE(n->type, ENT_POINT);
+}
+
+// Closing: a click takes an extra line into the block; after X a click
+// leaves one of its members out, which becomes an ordinary entity.
+TEST_F(Blocks, ClosingByClicksTakesALineInAndLeavesAMemberOut)
+{
+    make_block_with_attributes();
+    click(150, 100);
+    ui_type(" ");
+    in_place();
+    ASSERT_EQ(blk_open_kind, 1);
+    line(100, 200, 200, 200);       // the extra line
+    click(150, 200);
+    ui_type("x");
+    click(150, 100);                // the block's own line out
+    enter();
+    in_place();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* fresh = first_of(ENT_BLOCK);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ent_int(fresh, 1), 5);    // the extra line and four attributes
+    EXPECT_EQ(ent_int(fresh, 2), 4);
+    int in = 0, out = 0;
+    for (EntityNode* n : all()) {
+        if ((n->type & 0x7f) != ENT_LINE) continue;
+        std::vector<double> r = reals(n);
+        if (n->type == (ENT_LINE | 0x4800) && r[1] == 200) in++;
+        if (n->type == ENT_LINE && r[1] == 100 && n->colour < 64 && n->flags == 0) out++;
+        EXPECT_FALSE(n->type == (ENT_LINE | 0x4800) && r[1] == 100) << "the line left out is no member";
+    }
+    EXPECT_EQ(in, 1);
+    EXPECT_EQ(out, 1);
+    // Undone, the block is open again with its own line; undone once more,
+    // closed as it was made.
+    ent_undo_redo(0);
+    EXPECT_EQ(blk_open_kind, 1);
+    ent_undo_redo(0);
+    EXPECT_EQ(blk_open_kind, 0);
+    EXPECT_EQ(ent_int(first_of(ENT_BLOCK), 1), 5);
 }
 
 TEST_F(Blocks, AttributeEditRenamesTheBlock)
