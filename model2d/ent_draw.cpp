@@ -55,7 +55,7 @@ static void view_pen(const DrawView& v)
     int t = v.line_type;
     if (code == ENT_POINT) t = 1;
     else if (code == ENT_TEXT || code == ENT_DIMENSION) t = v.from_record || ent_true_colour != 1 ? 1 : v.line_type;
-    else if (code == ENT_ATTRIBUTE) t = v.from_record || ent_true_colour == 1 ? v.line_type : 1;
+    else if (code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN) t = v.from_record || ent_true_colour == 1 ? v.line_type : 1;
     scr_set_pen(c, t);
 }
 
@@ -202,6 +202,7 @@ static void draw_view(const DrawView& v, int set_pen)
         break;
     case ENT_DIMENSION: draw_dimension(v, set_pen); break;
     case ENT_ATTRIBUTE:
+    case ENT_ATTRIBUTE_OPEN: // an attribute of the open block shows as it did inside it
         if (v.n_ints >= 5 && v.ints[4] != 0) {
             if (set_pen) view_pen(v);
             draw_text(v);
@@ -232,7 +233,8 @@ void ent_draw_node(EntityNode* node, int set_pen)
                   count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
     int code = node->type & ENT_TYPE_MASK;
     char text[ENT_MAX_TEXT + 8];
-    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_SYMBOL) {
+    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
+        code == ENT_SYMBOL) {
         int nt = count_in(node->n_text, ENT_MAX_TEXT);
         std::memcpy(text, node->data + 2 * node->text_off, (size_t)nt);
         std::memset(text + nt, 0, sizeof text - (size_t)nt);
@@ -347,18 +349,20 @@ int ent_select_toggle(int repaint, EntityNode* n, int tag)
 {
     if (!n) return 0;
     int selected = (n->state & ENT_SELECTED) != 0;
+    // A selected entity is shown in the highlight colour and an unselected
+    // one in its own, whatever colours the rest of the drawing is shown in.
     if (ent_select_mode && !selected) {
         ent_selected_count++;
         n->state |= ENT_SELECTED;
         n->sel_tag = (int16_t)tag;
-        if (repaint) ent_repaint_cached(n, ent_true_colour);
+        if (repaint) ent_repaint_cached(n, 0);
         return 1;
     }
     if (!ent_select_mode && selected) {
         if (ent_selected_count > 0) ent_selected_count--;
         n->state &= (uint16_t)~ENT_SELECTED;
         n->sel_tag = 0;
-        if (repaint) ent_repaint_cached(n, ent_true_colour);
+        if (repaint) ent_repaint_cached(n, 1);
         return -1;
     }
     return 0;

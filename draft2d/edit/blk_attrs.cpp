@@ -5,6 +5,7 @@
 #include <set>
 
 #include "command/inp_point.h"
+#include "command/inp_select.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "draft2d/draw/ed_input.h"
@@ -13,6 +14,8 @@
 #include "draft2d/edit/ed_select.h"
 #include "draft2d/edit/ed_text_edit.h"
 #include "draft2d/edit/ed_transform.h"
+#include "draft2d/edit/ed_unbind.h"
+#include "model2d/asoc_links.h"
 #include "model2d/blk_export.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
@@ -311,6 +314,47 @@ int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, c
 
 namespace {
 
+// How command 141 chooses its object, kept for its next use: 0 a pick of
+// a head or of any bound entity, 1 a pick of a block or group, 2 a set
+// selected among the linked entities.
+int object_way = 0;
+
+// The way chosen from the switch menu; false when Esc ended the menu.
+bool choose_object_way()
+{
+    const int items[4] = {MSG(2521), MSG(2515), MSG(2516), MSG(2517)};
+    sys_go_on = 1;
+    int c = ngmenu1(3, 1, items);
+    if (!sys_go_on) return false;
+    if (c >= '1' && c <= '3') c -= '0';
+    if (c >= 1 && c <= 3) object_way = c - 1;
+    return true;
+}
+
+// A head that command 141 may edit (not one whose name starts with "#").
+bool editable_head(EntityNode* n) { return !(n->n_text > 0 && ent_text(n)[0] == '#'); }
+
+// The link id of a set selected among the linked entities only; -2 when
+// the input ended (a switch leaves inp_switch_hit set).
+int select_linked_set()
+{
+    ed_restrict_to_linked();
+    int kept_options = inp_sel_options;
+    ent_sel_kinds = 0x00DF;
+    ent_sel_scope = 0;
+    inp_sel_options = 2;
+    inp_switch_allowed = 1;
+    sys_go_on = 1;
+    int id = inp_select_entities(msg_text(MSG(2520)));
+    inp_switch_allowed = 0;
+    inp_sel_options = kept_options;
+    ent_sel_kinds = 0;
+    const bool ended = !sys_go_on;
+    asoc_mark(3);
+    ent_unselect_repaint();
+    return ended ? -2 : id;
+}
+
 // The object of command 141: a block or group head, or a link id; false
 // when the input ended.
 bool pick_object(EntityNode** head, int* link_id)
@@ -320,15 +364,41 @@ bool pick_object(EntityNode** head, int* link_id)
         double px, py;
         *head = nullptr;
         *link_id = -1;
-        if (!ed_pick_raw(MSG(2514), 0x48DF, 0x4000, &n, &px, &py)) return false;
+        bool got;
+        if (object_way == 2) {
+            int id = select_linked_set();
+            got = id != -2;
+            if (got && id < 0) {
+                if (!refuse(MSG(2522))) return false;
+                continue;
+            }
+            if (got) {
+                *link_id = id;
+                return true;
+            }
+        } else {
+            inp_switch_allowed = 1;
+            got = ed_pick_raw(object_way == 1 ? MSG(2519) : MSG(2514), object_way == 1 ? 0x4800 : 0x48DF, 0x4000, &n,
+                              &px, &py) != 0;
+            inp_switch_allowed = 0;
+        }
+        if (!got) {
+            if (!took_switch()) return false;
+            if (!choose_object_way()) return false;
+            continue;
+        }
         n = blk_run_head(n);
         if (ent_is_head(n)) {
-            if (ent_text(n)[0] == '#' && n->n_text > 0) {
+            if (!editable_head(n)) {
                 if (!refuse(MSG(2522))) return false;
                 continue;
             }
             *head = n;
             return true;
+        }
+        if (object_way == 1) {
+            if (!refuse(MSG(1286))) return false;
+            continue;
         }
         if (n->n_links >= 4) {
             *link_id = ent_links(n)[1];

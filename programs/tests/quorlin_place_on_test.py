@@ -10,8 +10,11 @@ give the same volume.  Undo takes the last cut back, redo makes it again
 (both saved and read back).  In a wire-frame axonometric view the block is
 then picked alone ("s") and moved 5 along an axis by "solmove": only its
 part moves and the box is cut where it went; "soldel" picks it alone ("n")
-and deletes it: the box keeps the other two cuts.  Screenshots are kept in
-the test directory.
+and deletes it: the box keeps the other two cuts.  "solmirror" with the
+frame plane of the box picked (the first choices of both dialogs) and every
+solid selected makes its mirror image: a second solid of the same volume,
+mirrored across the box's own frame plane.  Screenshots are kept in the
+test directory.
 
     quorlin_place_on_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
@@ -93,21 +96,30 @@ def part_boxes(d, name):
 
 
 def drawn_pixel(before, after, area):
-    """A pixel drawn in after that is background in before, with more of
-    the same around it: the middle of the longest such horizontal run."""
-    best = None
-    x0, y0, x1, y1 = area
-    back = before.px(x0, y0)
-    for y in range(y0, y1):
-        run = 0
-        for x in range(x0, x1):
-            if before.px(x, y) == back and after.px(x, y) != back:
-                run += 1
-                if best is None or run > best[0]:
-                    best = (run, x - run // 2, y)
-            else:
-                run = 0
-    return best
+    """A pixel drawn in after where before shows the background."""
+    return e2e.edge_pixel(before, after, area, on_background=True)
+
+
+def first_choice(s):
+    """Where the first radio button of the dialog in the top left corner
+    of the screen shows: the text "Plane of the x and y axes" ends left of
+    it on the first line of choices (about 85 pixels down)."""
+    for y in range(75, 100):
+        xs = [x for x in range(200, 420) if s.px(x, y) != s.px(420, y)]
+        if xs:
+            return (xs[-1] - 3, y + 3)
+    return None
+
+
+def pick_alone(command, mode_key, pixel):
+    """The command's selection in the mode of the key, the solid under the
+    pixel picked, Enter."""
+    e2e.command(command, wait=0.8)
+    e2e.type_text(mode_key)
+    time.sleep(0.3)
+    e2e.click_at(pixel[1], pixel[2], wait=0.6)
+    e2e.keys("Return")
+    time.sleep(0.8)
 
 
 def one_closed_solid(name, solids, parts):
@@ -191,12 +203,7 @@ def place_on():
         check(pick is not None and pick[0] >= 3, "wire: an edge of the block to pick: %r" % (pick,))
         boxes = part_boxes(d, "redone")
         if pick and len(boxes) == 4:
-            e2e.command("solmove", wait=0.8)
-            e2e.type_text("s")
-            time.sleep(0.3)
-            e2e.click_at(pick[1], pick[2], wait=0.6)
-            e2e.keys("Return")
-            time.sleep(0.8)
+            pick_alone("solmove", "s", pick)
             e2e.type_text("x")
             time.sleep(0.5)
             e2e.type_text("5")
@@ -216,17 +223,50 @@ def place_on():
             gone = drawn_pixel(without, moved, area)
             check(gone is not None, "solmove: an edge of the moved block to pick: %r" % (gone,))
             if gone:
-                e2e.command("soldel", wait=0.8)
-                e2e.type_text("n")
-                time.sleep(0.3)
-                e2e.click_at(gone[1], gone[2], wait=0.6)
-                e2e.keys("Return")
-                time.sleep(1.0)
+                pick_alone("soldel", "n", gone)
                 e2e.keys("Escape")
                 shot("block_deleted")
                 left = one_closed_solid("soldel", solids_saved(d, "deleted"), 3)
                 check(left is not None and undone is not None and abs(left - undone) < 1e-3,
                       "soldel: the box keeps the hole and the slot: %r, with them alone %r" % (left, undone))
+
+        # A mirror image across the box's own frame plane.
+        before_mirror = shot("before_mirror")
+        found = e2e.edge_pixel(empty3d, before_mirror, area)
+        e2e.command("solmirror", wait=0.8)
+        check(e2e.wait_windows("Quorlin", 2), "solmirror: the plane kinds are offered")
+        shot("mirror_kinds", park=False)
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "solmirror: the frame plane of a part is taken")
+        time.sleep(0.5)
+        if found:
+            e2e.click_at(found[1], found[2], wait=0.8)
+        check(e2e.wait_windows("Quorlin", 2), "solmirror: the planes of the frame are offered")
+        planes = shot("mirror_planes", park=False)
+        # The first choice's button: the dialog's first marked pixel right
+        # of its first line of choices.
+        spot = first_choice(planes)
+        check(spot is not None, "solmirror: the first plane's button is seen")
+        if spot:
+            e2e.click_at(spot[0], spot[1], wait=0.8)
+        check(e2e.wait_windows("Quorlin", 1), "solmirror: the x-y plane is taken")
+        time.sleep(0.8)
+        e2e.type_text("a")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        time.sleep(1.5)
+        e2e.keys("Escape")
+        mirrored = shot_until("mirrored", lambda s: e2e.differs(before_mirror, s, area) > 0)
+        solids = solids_saved(d, "mirrored")
+        ok = solids is not None and len(solids) == 2
+        check(ok, "solmirror: the box and its mirror image: %r" % solids)
+        if ok:
+            a, b = solids
+            check(a.get("status") == b.get("status") == "NoError", "solmirror: both are closed: %r" % solids)
+            check(a["parts"] == b["parts"] and abs(a["volume"] - b["volume"]) < 1e-3,
+                  "solmirror: the image has the parts and the volume of the box: %r" % solids)
+            check(abs(b["volume"] - b.get("remade", b["volume"])) < 1e-3, "solmirror: the image's cuts: %r" % b)
+        check(e2e.differs(before_mirror, mirrored, area) > 0, "solmirror: the view shows the image")
 
         log = e2e.error_log(d)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
