@@ -2,12 +2,14 @@
 // on the real drawing window with posted clicks and typed names and values.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "command/cmd_loop.h"
 #include "core/util_entity.h"
 #include "draft2d/edit/blk_attrs.h"
 #include "draft2d/edit/blk_make_cmd.h"
@@ -19,6 +21,8 @@
 #include "model2d/blk_store.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
+#include "model2d/scr_mark.h"
+#include "model2d/view_map.h"
 #include "model2d/tests/screen_fixture.h"
 #include "ui/tests/ui_fixture.h"
 
@@ -104,6 +108,16 @@ protected:
             if (((n->type & 0x7f) == ENT_ATTRIBUTE || (n->type & 0x7f) == ENT_ATTRIBUTE_OPEN) && name_of(n) == name)
                 return n;
         return nullptr;
+    }
+    // A shown text attribute at (x, y), 3.5 high, in the current pen.
+    static void text_attr(EntityRecord* e, double x, double y, const char* name, const char* value)
+    {
+        std::memset(e, 0, sizeof *e);
+        ent_head_set_attr(e);
+        e->n_reals = 10;
+        e->reals[0] = x, e->reals[1] = y, e->reals[2] = 3.5, e->reals[5] = 1.0, e->reals[6] = 1.5;
+        EXPECT_TRUE(blk_attr_record(e, name, 2, 0, 0, 0.0, value));
+        e->ints[3] = 1;
     }
     // Command 132 run once: opens or closes.
     static void in_place()
@@ -318,12 +332,7 @@ TEST_F(Blocks, AttributeEditChoosesItsObjectInThreeWays)
     r.n_links = 4;
     std::memcpy(r.links, bound, sizeof bound);
     ent_put(&r, ent_list_head);
-    std::memset(&r, 0, sizeof r);
-    ent_head_set_attr(&r);
-    r.n_reals = 10;
-    r.reals[0] = 150, r.reals[1] = 220, r.reals[2] = 3.5, r.reals[5] = 1.0, r.reals[6] = 1.5;
-    ASSERT_TRUE(blk_attr_record(&r, "MAT", 2, 0, 0, 0.0, "steel"));
-    r.ints[3] = 1;
+    text_attr(&r, 150, 220, "MAT", "steel");
     r.n_links = 4;
     std::memcpy(r.links, bound, sizeof bound);
     ASSERT_EQ(ent_add(1, 1, &r), 0);
@@ -360,6 +369,69 @@ TEST_F(Blocks, AttributeEditChoosesItsObjectInThreeWays)
     EXPECT_EQ(ent_links(mat)[1], 7);
     EXPECT_EQ(asoc_view_active, 0);
     for (EntityNode* n : all()) EXPECT_EQ(n->state & 0x0C, 0) << "no entity stays marked";
+}
+
+// The second switch action while an attribute is placed (F9 here): the
+// angle of two points measured in the drawing, then the size scaled by two
+// distances (10 as it is, 20 as it shall be); the point given places it.
+TEST_F(Blocks, PlacedAttributeTurnedAndScaledFromTheDrawing)
+{
+    inp_command_loop.run_hot_key = [](int code) {
+        if (code == 196) cmd_input_switch();
+        if (code == 195) cmd_input_switch2();
+        return 0;
+    };
+    static EntityRecord e;
+    text_attr(&e, 50, 50, "POS", "7");
+    std::thread user([] {
+        ui_key(VK_F9);
+        answer_popup('1');      // the angle
+        answer_popup('2');      // of two points
+        click(100, 100);
+        click(100, 200);
+        ui_key(VK_F9);
+        answer_popup('2');      // two distances
+        click(0, 0);
+        click(10, 0);
+        click(0, 0);
+        click(20, 0);
+        click(150, 150);
+        enter();
+    });
+    int placed = blk_place_attr(0, &e);
+    user.join();
+    next_command();
+    EXPECT_EQ(placed, 1);
+    EXPECT_NEAR(e.reals[3], 90, 1e-6);
+    EXPECT_NEAR(e.reals[2], 7.0, 1e-6);
+    EXPECT_NEAR(e.reals[0], 150, 1e-6);
+    EXPECT_NEAR(e.reals[1], 150, 1e-6);
+}
+
+// The ghost of the attribute stands where the pointer moves, before any
+// point is given; Esc leaves no ghost.
+TEST_F(Blocks, AttributeGhostFollowsThePointer)
+{
+    static EntityRecord e;
+    text_attr(&e, 50, 50, "POS", "7");
+    static std::atomic<bool> followed{false};
+    followed = false;
+    std::thread user([] {
+        point_at(220, 140);
+        ui_post(drawing_window, WM_MOUSEMOVE, 0, at(220, 140));
+        followed = eventually([] {
+            MarkFigure* g = scr_mark_find(BLK_ATTR_GHOST);
+            return g && std::abs(view_cv_to_px_x(g->origin_x + g->offset_x) - view_world_to_px_x(220)) <= 2 &&
+                   std::abs(view_px_h - view_cv_to_px_y(g->origin_y + g->offset_y) - view_world_to_px_y(140)) <= 2;
+        });
+        esc();
+    });
+    int placed = blk_place_attr(0, &e);
+    user.join();
+    next_command();
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(placed, 0);
+    EXPECT_EQ(scr_mark_find(BLK_ATTR_GHOST), nullptr);
 }
 
 TEST_F(Blocks, GroupChainedFromAnInnerJointFails)
