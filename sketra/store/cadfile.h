@@ -52,6 +52,16 @@ struct LineTypeEntry {
   uint16_t mask;   // screen on/off mask
 };
 
+// A pattern is laid out along a line or arc only when its period is at least
+// kMinLinePeriod units and the length holds at most kMaxLinePeriods periods;
+// otherwise the line or arc is drawn solid, so that no drawing of one element
+// runs for long whatever the drawing file holds.
+constexpr double kMinLinePeriod = 10;
+constexpr double kMaxLinePeriods = 10000;
+inline bool PatternTooFine(double period, double length) {
+  return !(period >= kMinLinePeriod) || length / period > kMaxLinePeriods;
+}
+
 struct CadHeader {
   double version;
   int32_t EntityStamp;
