@@ -55,7 +55,7 @@ static void view_pen(const DrawView& v)
     int t = v.line_type;
     if (code == ENT_POINT) t = 1;
     else if (code == ENT_TEXT || code == ENT_DIMENSION) t = v.from_record || ent_true_colour != 1 ? 1 : v.line_type;
-    else if (code == ENT_ATTRIBUTE) t = v.from_record || ent_true_colour == 1 ? v.line_type : 1;
+    else if (code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN) t = v.from_record || ent_true_colour == 1 ? v.line_type : 1;
     scr_set_pen(c, t);
 }
 
@@ -202,6 +202,7 @@ static void draw_view(const DrawView& v, int set_pen)
         break;
     case ENT_DIMENSION: draw_dimension(v, set_pen); break;
     case ENT_ATTRIBUTE:
+    case ENT_ATTRIBUTE_OPEN: // an attribute of the open block shows as it did inside it
         if (v.n_ints >= 5 && v.ints[4] != 0) {
             if (set_pen) view_pen(v);
             draw_text(v);
@@ -232,7 +233,8 @@ void ent_draw_node(EntityNode* node, int set_pen)
                   count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
     int code = node->type & ENT_TYPE_MASK;
     char text[ENT_MAX_TEXT + 8];
-    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_SYMBOL) {
+    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
+        code == ENT_SYMBOL) {
         int nt = count_in(node->n_text, ENT_MAX_TEXT);
         std::memcpy(text, node->data + 2 * node->text_off, (size_t)nt);
         std::memset(text + nt, 0, sizeof text - (size_t)nt);

@@ -228,25 +228,30 @@ def error_log(d):
 
 # ------------------------------------------------------------ the screen
 
+def image_bytes(path, kind="ppm"):
+    """(width, height, bytes) of an image file by ImageMagick: 8-bit RGB
+    rows for kind "ppm", grey rows for "pgm"."""
+    raw = subprocess.run(["convert", path, "-depth", "8", kind + ":-"], stdout=subprocess.PIPE,
+                         timeout=60).stdout
+    # P6 or P5 <w> <h> <max>\n<data>
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while raw[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not raw[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(raw[start:pos])
+    return int(fields[1]), int(fields[2]), raw[pos + 1:]
+
+
 class Shot:
     """A screenshot of the whole display, kept at path, as rows of RGB bytes."""
 
     def __init__(self, path):
         self.path = path
         subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
-        raw = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
-                             timeout=60).stdout
-        # P6 <w> <h> <max>\n<data>
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while raw[pos:pos + 1].isspace():
-                pos += 1
-            start = pos
-            while not raw[pos:pos + 1].isspace():
-                pos += 1
-            fields.append(raw[start:pos])
-        self.w, self.h = int(fields[1]), int(fields[2])
-        self.data = raw[pos + 1:]
+        self.w, self.h, self.data = image_bytes(path, "ppm")
 
     def px(self, x, y):
         i = 3 * (y * self.w + x)
@@ -270,16 +275,18 @@ def differs(a, b, box):
     return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
 
 
-def edge_pixel(empty, drawn, box):
+def edge_pixel(empty, drawn, box, on_background=False):
     """A pixel of a drawn edge with more of the edge around it: (length,
     x, y) of the middle of the longest horizontal run in the box that
-    differs between the shots, or None."""
+    differs between the shots, or None.  With on_background only pixels
+    that show the background (the box's first pixel) in empty count."""
     best = None
     x0, y0, x1, y1 = box
+    back = empty.px(x0, y0)
     for y in range(y0, y1):
         run = 0
         for x in range(x0, x1):
-            if empty.px(x, y) != drawn.px(x, y):
+            if empty.px(x, y) != drawn.px(x, y) and (not on_background or empty.px(x, y) == back):
                 run += 1
                 if best is None or run > best[0]:
                     best = (run, x - run // 2, y)

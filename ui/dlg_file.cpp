@@ -171,7 +171,7 @@ Kind prepare(int kind, const char* buffer)
     k.shortcuts = (b >= 1 && b <= 4) || b == 6 || b == 7 || b == 9 || b == 10 || b == 12 || b == 16 || b == 17;
     k.linked = ((b >= 1 && b <= 9) || (kind & 0x3ff) == 15 || (kind & 0x3ff) == 20 || (kind & 0x3ff) == 21) && !k.all;
     k.absolute = (b >= 1 && b <= 4) || (b >= 6 && b <= 8) || b == 10 || b == 12 || b == 16 || b == 17;
-    k.no_macro = k.all || b == 8 || b == 9 || b == 11;
+    k.no_macro = b == 8 || b == 9 || b == 11;
     switch (b) {
     case 1: case 10: k.pattern = "*.dwb"; break;
     case 2: k.pattern = "*.sym"; break;
@@ -699,6 +699,18 @@ int dlg_file_select(int kind, char* buffer, const char* prompt)
         char supplied[256] = "";
         played = dlg_mac_next_event(6, supplied, nullptr);
         if (played >= 1) {
+            if (d.k.all && !has_wild(supplied)) {
+                // A directory answers the all-files choice: its drawings.
+                d.dir = supplied;
+                if (!ends_with_sep(d.dir)) d.dir += '\\';
+                d.list();
+                int32_t n = d.take_all() ? d.all_count : 0;
+                char* list = n ? d.all_list : nullptr;
+                memcpy(buffer, &n, 4);
+                memcpy(buffer + 4, &list, sizeof list);
+                dlg_mac_confirm_stop(played);
+                return 1;
+            }
             if (!has_wild(supplied) && !strchr(supplied, '[')) {
                 snprintf(buffer, DLG_FILE_PATH_MAX + 1, "%s", supplied);
                 dlg_mac_confirm_stop(played);
@@ -748,7 +760,7 @@ int dlg_file_select(int kind, char* buffer, const char* prompt)
     if (recording) {
         inp_dialog_open = 0;
         mac_recording = recording;
-        dlg_mac_record_event(6, buffer, nullptr, 0);
+        dlg_mac_record_event(6, d.k.all ? d.dir.c_str() : buffer, nullptr, 0);
     }
     inp_dialog_open = 0;
     dlg_mac_confirm_stop(played);

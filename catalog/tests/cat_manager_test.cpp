@@ -2,6 +2,9 @@
 // macro answers them: the file choice, button presses and list picks, the
 // pop-up menus, questions and message boxes of the actions.  The
 // catalogue files are decoded afterwards from their layout.
+#include <direct.h>
+
+#include "catalog/attributes/attr_defs.h"
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_manager.h"
 #include "catalog/tests/cat_builder.h"
@@ -227,3 +230,61 @@ TEST_F(Manager, EscInAnActionQuestionOffersTheSaveAndAsksBeforeOverwriting)
 }
 
 }   // namespace
+
+TEST_F(Manager, ADirectoryOfDrawingsAddedBehindAnItemStandsBehindItsSubtreeInReverseOrder)
+{
+    std::string dir = config_file("set");
+    _mkdir(dir.c_str());
+    for (const char* n : {"d1.dwb", "d2.dwb", "d3.dwb", "notes.txt"}) write_bytes(dir + "\\" + n, "x");
+    write_bytes(cat_path, encode_file({item(0, "*Top"), item(1, "*Sub"), item(0, "*End")}));
+    file(cat_path);
+    press(ADD_B);
+    popup(2);              // a directory of drawings, answered by the played directory
+    file(dir);
+    pick(0);
+    popup(1);              // behind the item and its subtree
+    step_back();           // out of the next add
+    press(CLOSE_B);
+    play_yes_no(1);
+    file(cat_path);
+    run(0);
+    std::vector<std::string> got = names(stored(cat_path));
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[0], "0*top");
+    EXPECT_EQ(got[1], "1*sub");
+    for (int k = 0; k < 3; k++) {
+        std::string want = "\\set\\d" + std::to_string(3 - k);
+        EXPECT_EQ(got[2 + k].substr(0, 1), "0");
+        EXPECT_EQ(got[2 + k].substr(got[2 + k].size() - want.size()), want) << got[2 + k];
+    }
+    EXPECT_EQ(got[5], "0*end");
+}
+
+TEST_F(Manager, TooManyDefinitionsForTheTableAddTheDrawingWithoutValues)
+{
+    // The table takes at most 49 rows: with 50 definitions it refuses at
+    // once, the refusal is said (one message box) and the add goes on.
+    std::vector<AttrDef> defs;
+    for (int i = 0; i < 50; i++) {
+        AttrDef d = attr_def_new();
+        snprintf(d.name, sizeof d.name, "Value %d", i);
+        defs.push_back(d);
+    }
+    ASSERT_EQ(attr_defs_write(defs.data(), (int)defs.size()), 0);
+    std::string drawing = config_file("plate.dwb");
+    write_bytes(drawing, "x");
+    file(cat_path);
+    press(ADD_B);
+    popup(1);
+    file(drawing);
+    play_message_ack();    // 7470: no values were changed
+    step_back();
+    press(CLOSE_B);
+    play_yes_no(1);
+    file(cat_path);
+    run(0);
+    std::vector<BI> got = stored(cat_path);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].name.find("plate"), std::string::npos) << got[0].name;
+    EXPECT_TRUE(got[0].values.empty()) << "no values";
+}

@@ -106,8 +106,7 @@ def main():
         check(wait(lambda: dialogs() > base), "catinf1 asks for the drawing's name")
         time.sleep(1.5)
         focus_dialog()
-        e2e.keys("shift+Tab")   # from OK back to the name field
-        e2e.type_text("part1")
+        e2e.type_text("part1")  # into the name field, which holds the focus
         e2e.keys("Return")
         time.sleep(1.0)
         # The template: the shipped title block, by its name alone.

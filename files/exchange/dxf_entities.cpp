@@ -8,9 +8,11 @@
 
 #include "core/util_text.h"
 #include "files/exchange/dxf_writer.h"
+#include "files/exchange/exchange_elements.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_font.h"
 
 namespace {
 
@@ -253,6 +255,143 @@ void dxf_write_insert(const EntityRecord* e, EntityNode* node, const char* name)
     o.str("  8", l.name);
 }
 
+namespace {
+
+// What a DIMENSION entity says of a dimension beside its "*D" block, for the
+// readers that draw a dimension from its definition points: the DXF type
+// (group 70), the rotation of a linear dimension (50), the point on the
+// dimension line (10), the text's middle (11), the measured points (13, 14),
+// the point on the circle or the second line's start (15) and the point on
+// the dimension arc (16).
+struct DimDefinition {
+    int type = -1;   // -1: a kind of no DXF form
+    double angle = 0;
+    double p10[2] = {}, p11[2] = {}, p13[2] = {}, p14[2] = {}, p15[2] = {}, p16[2] = {};
+    bool has13 = false, has15 = false, has16 = false;
+};
+
+enum { DXF_DIM_ROTATED = 0, DXF_DIM_ALIGNED = 1, DXF_DIM_ANGULAR = 2, DXF_DIM_DIAMETER = 3, DXF_DIM_RADIUS = 4,
+       DXF_DIM_OWN_BLOCK = 32 };
+
+// The kind code of a dimension with the hidden and running variants folded
+// onto their kinds.
+int dim_kind(const EntityRecord* e)
+{
+    int k = dxf_int(e, clamp_count(e->n_ints, ENT_MAX_INTS) - 1);
+    if (k < -16) k += 16;
+    if (k <= -9 && k >= -11) k += 7;
+    return k;
+}
+
+void set_point(double* p, double x, double y) { p[0] = x, p[1] = y; }
+
+// The foot of (x, y) on the line through a and b (a when they coincide).
+void project(const double* a, const double* b, double x, double y, double* out)
+{
+    double dx = b[0] - a[0], dy = b[1] - a[1], len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((x - a[0]) * dx + (y - a[1]) * dy) / len2 : 0;
+    set_point(out, a[0] + t * dx, a[1] + t * dy);
+}
+
+DimDefinition dim_definition(const EntityRecord* e)
+{
+    DimDefinition d;
+    int texts = dxf_int(e, 1);
+    const double *ext[2] = {}, *line = nullptr, *circle = nullptr, *picked = nullptr, *arc = nullptr;
+    int n_ext = 0;
+    double on_circle[2] = {};
+    double best = -1;
+    int kind = dim_kind(e);
+    // A linear dimension holds its two extension lines first; every segment
+    // after them lies on the dimension line.
+    exchange_dim_elements(e, 2 * texts + 7, [&](int code, const double* r, int) {
+        switch (code) {
+        case 1:
+        case 13:
+            if (n_ext < 2) ext[n_ext++] = r;
+            else if (!line && code == 1) line = r;
+            break;
+        case 3:
+        case 5:
+            if (!line && n_ext == 2) line = r;
+            break;
+        case 10: if (!circle) circle = r; break;
+        case 11: if (!picked) picked = r; break;
+        case 6:
+        case 7:
+        case 9: if (!arc) arc = r; break;
+        default: break;
+        }
+    });
+    // The dimension line of a radius or diameter reaches the circle where
+    // its arrowhead stands.
+    if (circle) {
+        exchange_dim_elements(e, 2 * texts + 7, [&](int code, const double* r, int) {
+            if (code != 1 && code != 3 && code != 5) return;
+            for (int k = 0; k < 2; k++) {
+                double dx = r[2 * k] - circle[0], dy = r[2 * k + 1] - circle[1];
+                double off = std::fabs(std::sqrt(dx * dx + dy * dy) - std::fabs(circle[2]));
+                if (best < 0 || off < best) best = off, set_point(on_circle, r[2 * k], r[2 * k + 1]);
+            }
+        });
+    }
+    switch (kind) {
+    case -2:
+    case -3:
+    case -4:
+        if (n_ext < 2) break;
+        d.type = kind == -4 ? DXF_DIM_ALIGNED : DXF_DIM_ROTATED;
+        d.angle = kind == -3 ? 90.0 : 0.0;
+        set_point(d.p13, ext[0][0], ext[0][1]);
+        set_point(d.p14, ext[1][0], ext[1][1]);
+        d.has13 = true;
+        if (line) project(line, line + 2, d.p14[0], d.p14[1], d.p10);
+        else set_point(d.p10, ext[1][2], ext[1][3]);
+        break;
+    case -5:
+    case -6: {
+        if (!circle || best < 0) break;
+        double dx = on_circle[0] - circle[0], dy = on_circle[1] - circle[1], len = std::sqrt(dx * dx + dy * dy);
+        double r = std::fabs(circle[2]);
+        if (len <= 0) break;
+        set_point(d.p15, circle[0] + r * dx / len, circle[1] + r * dy / len);
+        d.has15 = true;
+        if (kind == -5) {
+            d.type = DXF_DIM_RADIUS;
+            set_point(d.p10, circle[0], circle[1]);
+        } else {
+            d.type = DXF_DIM_DIAMETER;
+            set_point(d.p10, 2 * circle[0] - d.p15[0], 2 * circle[1] - d.p15[1]);
+        }
+        break;
+    }
+    case -7:
+        if (!picked || !arc) break;
+        d.type = DXF_DIM_ANGULAR;
+        set_point(d.p13, picked[0], picked[1]);
+        set_point(d.p14, picked[2], picked[3]);
+        set_point(d.p15, picked[4], picked[5]);
+        set_point(d.p10, picked[6], picked[7]);
+        d.has13 = d.has15 = d.has16 = true;
+        {
+            double mid = 0.5 * (arc[3] + arc[4]) * 0.017453292519943295, r = std::fabs(arc[2]);
+            set_point(d.p16, arc[0] + r * std::cos(mid), arc[1] + r * std::sin(mid));
+        }
+        break;
+    default: break;
+    }
+    // The middle of the value line.
+    char value[ENT_MAX_TEXT + 1];
+    if (dxf_reals_count(e) > 8 && dxf_text_string(e, 0, value)) {
+        double h = dxf_real(e, 2), w = scr_text_width(value, h, dxf_real(e, 5), dxf_int(e, 3));
+        double a = dxf_real(e, 3) * 0.017453292519943295, c = std::cos(a), sn = std::sin(a);
+        set_point(d.p11, e->reals[7] + 0.5 * w * c - 0.5 * h * sn, e->reals[8] + 0.5 * w * sn + 0.5 * h * c);
+    }
+    return d;
+}
+
+}  // namespace
+
 void dxf_write_dimension(const EntityRecord* e, const char* name)
 {
     DxfOut& o = out();
@@ -261,8 +400,25 @@ void dxf_write_dimension(const EntityRecord* e, const char* name)
     o.str("  8", l.name);
     o.str("  2", name);
     colour_and_ltype(e, l, 1);
-    static const char* const zero_points[8] = {" 10", " 20", " 11", " 21", " 13", " 23", " 14", " 24"};
-    for (const char* code : zero_points) o.str(code, "0.0");
+    DimDefinition d = dim_definition(e);
+    if (d.type < 0) {
+        // No definition points to give: the block alone shows the dimension.
+        static const char* const zero_points[8] = {" 10", " 20", " 11", " 21", " 13", " 23", " 14", " 24"};
+        for (const char* code : zero_points) o.str(code, "0.0");
+        return;
+    }
+    o.point(" 10", " 20", d.p10[0], d.p10[1]);
+    o.point(" 11", " 21", d.p11[0], d.p11[1]);
+    o.int6(" 70", d.type | DXF_DIM_OWN_BLOCK);
+    char value[ENT_MAX_TEXT + 1];
+    if (dxf_text_string(e, 0, value)) text_value(value);
+    if (d.has13) {
+        o.point(" 13", " 23", d.p13[0], d.p13[1]);
+        o.point(" 14", " 24", d.p14[0], d.p14[1]);
+    }
+    if (d.has15) o.point(" 15", " 25", d.p15[0], d.p15[1]);
+    if (d.has16) o.point(" 16", " 26", d.p16[0], d.p16[1]);
+    if (d.type == DXF_DIM_ROTATED) o.fixed(" 50", d.angle, 2);
 }
 
 void dxf_write_entity(EntityRecord* e, DxfCounters* c, EntityNode* node)

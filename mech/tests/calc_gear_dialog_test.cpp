@@ -160,4 +160,40 @@ TEST_F(CalcDialogs, BevelPairListAndExchangeFile)
     EXPECT_EQ(inp_break, 1);
 }
 
+// The shift options relabel the shift fields (their labels as wide as the
+// one they start with): from a centre distance the first asks for a, and the pair m 2, z 20 / 40 spread to a = 61 is listed
+// at that distance; given shifts ask for x1 and x2.
+TEST_F(CalcDialogs, GearPairShiftFields)
+{
+    run_with_user([] { calc_gear_pair(); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(4969));
+                      type(d, field_of(d, msg(4971)), "2");
+                      type(d, field_of(d, msg(4974)), "20");
+                      type(d, field_of(d, msg(4975)), "40");
+                      press(d, msg(4996));
+                      d = wait_dialog(msg(4969));
+                      note("a field", eventually([&] { return field_of(d, msg(5130)) >= 0; }) ? "yes" : "no");
+                      note("a active",
+                           eventually([&] { return !item_disabled(d, field_of(d, msg(5130))); }) ? "yes" : "no");
+                      type(d, field_of(d, msg(5130)), "61");
+                      press(d, msg(4981));
+                      DialogSeen list = wait_dialog_over(d, msg(5965));
+                      note("lines", joined(list_entries(list)));
+                      press(list, msg(2839));
+                      d = wait_dialog(msg(4969));
+                      press(d, msg(4993));
+                      note("x fields", eventually([&] { return field_of(d, msg(5128)) >= 0 && field_of(d, msg(5129)) >= 0; })
+                                           ? "yes" : "no");
+                      press(d, msg(4992));
+                      note("x gone", eventually([&] { return field_of(d, msg(5128)) < 0; }) ? "yes" : "no");
+                      press(d, msg(2837));
+                  });
+    EXPECT_EQ(seen["a field"], "yes");
+    EXPECT_EQ(seen["a active"], "yes");
+    EXPECT_NE(seen["lines"].find(msg(5043) + "                  61.000|"), std::string::npos) << seen["lines"];
+    EXPECT_EQ(seen["x fields"], "yes");
+    EXPECT_EQ(seen["x gone"], "yes");
+}
+
 } // namespace

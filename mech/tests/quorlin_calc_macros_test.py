@@ -99,10 +99,16 @@ M_DATA, M_SECTIONS, M_SUPPORTS, M_LOADS, M_CALC, M_SAVE, M_CANCEL, M_SCHEME, M_M
 L_ADD, L_BACK = 2, 6
 
 
-def beam_input():
+def beam_input(measured=False):
     """Beam data (length 1000, stress limit 200), a circle d 40 to 1000, a
-    pin at 0 and a roller at 1000, a force of 1000 N at 500."""
-    r = ["CmdN;+;316"] + panel(M_DATA) + panel(11, fields=[(1, "1000"), (4, "200")])
+    pin at 0 and a roller at 1000, a force of 1000 N at 500.  With measured,
+    the length is measured in the drawing (Measure, two points 1000 apart)
+    instead of typed."""
+    r = ["CmdN;+;316"] + panel(M_DATA)
+    if measured:
+        r += panel(10) + ["CoordR;+;10;20", "CoordR;+;1010;20"] + panel(11, fields=[(4, "200")])
+    else:
+        r += panel(11, fields=[(1, "1000"), (4, "200")])
     r += panel(M_SECTIONS) + panel(L_ADD) + panel(12, fields=[(1, "40"), (4, "1000")]) + panel(L_BACK)
     r += panel(M_SUPPORTS) + panel(L_ADD) + panel(4, 1) + panel(7, fields=[(1, "0")])
     r += panel(L_ADD) + panel(7, fields=[(1, "1000")]) + panel(L_BACK)
@@ -265,8 +271,9 @@ def main():
         time.sleep(4)
         shot("calc_beam_moment.png")
         check(leave_dialogs("Beam calculation", True), "beam: Esc leaves the dialog after the diagram")
-        # Saved: P L^3 / 48 E I at the middle, reactions P / 2, M = P L / 4.
-        e2e.play(d, "beam_save.mcr", beam_input() + panel(M_CALC) + save(d, "beam.txt", M_SAVE) + panel(M_CANCEL)
+        # Saved, the length measured in the drawing: P L^3 / 48 E I at the
+        # middle, reactions P / 2, M = P L / 4.
+        e2e.play(d, "beam_save.mcr", beam_input(measured=True) + panel(M_CALC) + save(d, "beam.txt", M_SAVE) + panel(M_CANCEL)
                  + ["Y-N;+;1"])
         f = os.path.join(d, "beam.txt")
         check(wait_file(f), "beam: results file written")
@@ -274,6 +281,8 @@ def main():
         w = 1000 * 1000 ** 3 / (48 * ei)
         if os.path.exists(f):
             t = read(f)
+            check(close(value_after(t, "Length (mm)             :"), [1000], 1e-9),
+                  "beam file: the length measured in the drawing, 1000")
             rows = [[float(v) for v in line.split()] for line in t.splitlines()
                     if re.match(r"^\s+-?\d+\.\d+(\s+-?\d+\.\d+)+\s*$", line)]
             mid = [r for r in rows if r and abs(r[0] - 500) < 1e-9]

@@ -86,6 +86,14 @@ std::vector<Kind> kinds()
                                {40, 150, 20, 0, 0, 1, 1.5, 40, 150}));
          },
          around(35, 145, 90, 175), 14, -1, -1},
+        {"attribute of an open block",
+         [] {
+             EntityNode* n = store(make(ENT_ATTRIBUTE, 14, {1, 1, 0, 1, 1}, text_of({"EH"}),
+                                        {40, 150, 20, 0, 0, 1, 1.5, 40, 150}));
+             n->type = ENT_ATTRIBUTE_OPEN;
+             return n;
+         },
+         around(35, 145, 90, 175), 14, -1, -1},
         {"block",
          [] {
              EntityRecord m1 = make(0x4802, 2, {2}, "", {150, 150, 230, 150});

@@ -2,7 +2,7 @@
 """Blocks of quorlin.exe, typed by a user on the test's own display: a line
 made into a block ("block") with a typed base point, a name and a shown
 attribute placed at a typed point; the block opened in place ("blkedit"),
-its attribute then not drawn, and closed again with the marked entities,
+its attribute still drawn, and closed again with the marked entities,
 line and attribute drawn as made.  Read from screenshots of the drawing area.
 The block is then saved as a drawing file and the program ended; started
 again with the file on its command line it shows the same block, line and
@@ -75,8 +75,8 @@ def blocks():
         check(near_any(one, made, view, attr_at, 1), "block: the attribute is drawn by (150, 150)")
         check(e2e.changed_near(empty, made, *view.at(250, 100), 1), "block: the line is drawn")
 
-        # Opened: its line is a free entity, drawn as before; the attribute
-        # (an open block's attribute) is not drawn until the block closes.
+        # Opened: its line is a free entity, drawn as before, and so is its
+        # attribute (an open block's attribute), in the selection colour.
         e2e.command("blkedit")
         e2e.click(view, 200, 100)
         e2e.keys("space")
@@ -84,7 +84,7 @@ def blocks():
         e2e.park_pointer()
         opened = e2e.Shot(os.path.join(WORK, "blocks_open.png"))
         check(e2e.changed_near(empty, opened, *view.at(250, 100), 1), "blkedit: the opened line is drawn")
-        check(not near_any(one, opened, view, attr_at, 1), "blkedit: the open attribute is not drawn")
+        check(near_any(one, opened, view, attr_at, 1), "blkedit: the open attribute is drawn")
 
         # Closed with the marked entities: the block as it was made.
         e2e.command("blkedit")

@@ -93,21 +93,19 @@ def part_boxes(d, name):
 
 
 def drawn_pixel(before, after, area):
-    """A pixel drawn in after that is background in before, with more of
-    the same around it: the middle of the longest such horizontal run."""
-    best = None
-    x0, y0, x1, y1 = area
-    back = before.px(x0, y0)
-    for y in range(y0, y1):
-        run = 0
-        for x in range(x0, x1):
-            if before.px(x, y) == back and after.px(x, y) != back:
-                run += 1
-                if best is None or run > best[0]:
-                    best = (run, x - run // 2, y)
-            else:
-                run = 0
-    return best
+    """A pixel drawn in after where before shows the background."""
+    return e2e.edge_pixel(before, after, area, on_background=True)
+
+
+def pick_alone(command, mode_key, pixel):
+    """The command's selection in the mode of the key, the solid under the
+    pixel picked, Enter."""
+    e2e.command(command, wait=0.8)
+    e2e.type_text(mode_key)
+    time.sleep(0.3)
+    e2e.click_at(pixel[1], pixel[2], wait=0.6)
+    e2e.keys("Return")
+    time.sleep(0.8)
 
 
 def one_closed_solid(name, solids, parts):
@@ -191,12 +189,7 @@ def place_on():
         check(pick is not None and pick[0] >= 3, "wire: an edge of the block to pick: %r" % (pick,))
         boxes = part_boxes(d, "redone")
         if pick and len(boxes) == 4:
-            e2e.command("solmove", wait=0.8)
-            e2e.type_text("s")
-            time.sleep(0.3)
-            e2e.click_at(pick[1], pick[2], wait=0.6)
-            e2e.keys("Return")
-            time.sleep(0.8)
+            pick_alone("solmove", "s", pick)
             e2e.type_text("x")
             time.sleep(0.5)
             e2e.type_text("5")
@@ -216,12 +209,7 @@ def place_on():
             gone = drawn_pixel(without, moved, area)
             check(gone is not None, "solmove: an edge of the moved block to pick: %r" % (gone,))
             if gone:
-                e2e.command("soldel", wait=0.8)
-                e2e.type_text("n")
-                time.sleep(0.3)
-                e2e.click_at(gone[1], gone[2], wait=0.6)
-                e2e.keys("Return")
-                time.sleep(1.0)
+                pick_alone("soldel", "n", gone)
                 e2e.keys("Escape")
                 shot("block_deleted")
                 left = one_closed_solid("soldel", solids_saved(d, "deleted"), 3)

@@ -30,6 +30,8 @@ double v3d_move_zmin, v3d_move_zmax;
 
 enum { TREE_MOVING = 0x10000, TREE_REFERENCE_PART = 0x10, TREE_STAND_IN = 0x40, TREE_PART_DONE = 0x80 };
 
+static Point3D sub(const Point3D& a, const Point3D& b) { return Point3D{a.x - b.x, a.y - b.y, a.z - b.z}; }
+
 Point3D sol_move_origin(const SolidRecord* s)
 {
     Point3D p = {0, 0, 0};
@@ -37,6 +39,44 @@ Point3D sol_move_origin(const SolidRecord* s)
     else if (s->frame_points && s->frame_point_count > 0) p = s->frame_points[0];
     sol_xf_apply_own_point(s, &p.x, &p.y, &p.z);
     return p;
+}
+
+void sol_move_set_origin(SolidRecord* s, const Point3D* point, MoveEntry* list, int count)
+{
+    if (!s->frame_points || s->frame_point_count < 8) return;
+    // The frame as it is seen now (moved with the steps) and as it is kept
+    // (without the motion the solid carries while it moves).
+    Point3D seen[4], kept[4];
+    memcpy(kept, s->frame_points, sizeof kept);
+    const MoveEntry* e = nullptr;
+    for (int i = 0; i < count && !e; i++)
+        if (list[i].solid == s) e = &list[i];
+    if (e) {
+        memcpy(seen, e->frame, sizeof seen);
+    } else {
+        memcpy(seen, kept, sizeof seen);
+        for (int k = 0; k < 4; k++) sol_xf_apply_own_point(s, &seen[k].x, &seen[k].y, &seen[k].z);
+    }
+    if (s->solid_flags & SOL_FL_MIRRORED) std::swap(seen[2], seen[3]), std::swap(kept[2], kept[3]);
+    // The point's foot on each axis line gives its coordinate there.
+    double c[3];
+    for (int j = 0; j < 3; j++) {
+        Point3D a = sub(seen[j + 1], seen[0]), v = sub(*point, seen[0]);
+        double len = sol_vec_length(a.x, a.y, a.z);
+        c[j] = len > 0 ? (v.x * a.x + v.y * a.y + v.z * a.z) / len : 0;
+        if (std::fabs(c[j]) < sol_tol_dist) c[j] = 0;
+    }
+    memcpy(s->profile_params.offset, c, sizeof c);
+    const double L = sol_frame_axis_length();
+    Transform3D frame;
+    sol_xf_from_frame(kept, &frame, L);
+    Point3D local[4] = {{c[0], c[1], c[2]}, {c[0] + L, c[1], c[2]}, {c[0], c[1] + L, c[2]}, {c[0], c[1], c[2] + L}};
+    sol_xf_apply(local, &frame, 4);
+    if (s->solid_flags & SOL_FL_MIRRORED) std::swap(local[2], local[3]);
+    memcpy(&s->frame_points[4], local, sizeof local);
+    if (s->axis_code && sol_host.axis_map) sol_host.axis_map(s, s->axis_code);
+    sol_project(s);
+    v3d_redraw(0, 0);
 }
 
 // ------------------------------------------------------------ the working list
@@ -274,7 +314,6 @@ static void undo_last(MoveEntry* list, int count)
     }
 }
 
-static Point3D sub(const Point3D& a, const Point3D& b) { return Point3D{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 int sol_move_apply(int kind, MoveEntry* list, int count, SolidRecord* reference, const Point3D* target, double angle,
                    const Point3D* axis, const Point3D* face_normal, SolidRecord* axis_solid, int axis_letter, int quiet)

@@ -54,5 +54,9 @@ void sol_work_box(MoveEntry* list, int count);
 int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, SolidRecord* target, int show);
 int sol_move_finish(MoveEntry* list, int count, int redraw_mode, int delete_all);
 void sol_move_link_restore(MoveEntry* entry, SolidRecord* solid, int current);
+// Moves the reference's frame origin to the point as it is seen now: its
+// placement offset and frame points 4..7 take the point's coordinates in
+// the reference's placement frame (from its working entry when it has one).
+void sol_move_set_origin(SolidRecord* reference, const Point3D* point, MoveEntry* list, int count);
 // The frame origin (frame point 4) of a solid where it is shown now.
 Point3D sol_move_origin(const SolidRecord* solid);

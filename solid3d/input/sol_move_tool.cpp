@@ -129,6 +129,29 @@ int sol_move_drag_target(int x, int y, const Point3D* axis, Point3D* target)
 
 // ------------------------------------------------------------ the tool
 
+void sol_move_show(int bits)
+{
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        bool moving = s->selected != 0;
+        if (moving && (bits & 1)) {
+            s->display_flags &= ~SOL_DSP_KEEP_B;
+            sol_update_display(s);
+            s->display_flags |= SOL_DSP_KEEP_A;
+        } else if (moving) {
+            if (s->display_flags & SOL_DSP_PICKABLE) s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
+            s->display_flags &= ~SOL_DSP_KEEP_A;
+        } else if (bits & 2) {
+            if (s->display_flags & SOL_DSP_PICKABLE)
+                s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED | SOL_DSP_KEEP_B;
+            s->display_flags &= ~SOL_DSP_KEEP_A;
+        } else if ((bits & 4) && (s->display_flags & SOL_DSP_KEEP_B)) {
+            s->display_flags &= ~(SOL_DSP_KEEP_B | SOL_DSP_BLOCKED);
+            sol_update_display(s);
+            s->display_flags |= SOL_DSP_KEEP_A;
+        }
+    }
+}
+
 namespace {
 
 struct Tool {
@@ -145,6 +168,10 @@ struct Tool {
     int drag_marker = 0, axis_marker = 0;
     int last_dy = 0, last_py = 0;
     bool have_last = false;
+    // A point given by a snap during a drag: the drag steps wait until the
+    // pointer is 10 pixels away from where it was.
+    bool anchor_set = false;
+    int anchor_x = 0, anchor_y = 0;
 };
 
 double read_real(int msg, double* value)
@@ -163,22 +190,6 @@ SolidRecord* pick_combination(int msg)
     return sys_go_on ? s : nullptr;
 }
 
-void show_moving(Tool& t, int bits)
-{
-    for (int i = 0; i < t.count; i++) {
-        SolidRecord* s = t.list[i].solid;
-        if (!s) continue;
-        if (bits & 1) {
-            s->display_flags &= ~SOL_DSP_KEEP_B;
-            sol_update_display(s);
-            s->display_flags |= SOL_DSP_KEEP_A;
-        } else {
-            if (s->display_flags & SOL_DSP_PICKABLE) s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
-            s->display_flags &= ~SOL_DSP_KEEP_A;
-        }
-    }
-}
-
 void end_drag(Tool& t)
 {
     if (t.drag_marker) v3d_marker(t.drag_marker, 0, 0, nullptr);
@@ -186,6 +197,7 @@ void end_drag(Tool& t)
     t.drag_marker = t.axis_marker = 0;
     t.drag = 0;
     t.have_last = false;
+    t.anchor_set = false;
     v3d_redraw(0, 0);
 }
 
@@ -257,7 +269,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
         return 0;
     }
     t.star_allowed = (combine & ~0x400) == 0 && left_out == 0;
-    show_moving(t, sol_move_show_opt);
+    sol_move_show(sol_move_show_opt);
     if (!first_run_done) {
         first_run_done = 1;
         if (drw_is_inch()) sol_move_distance = 1.0;
@@ -284,6 +296,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
         Point3D axis[2] = {};
         double angle = 0;
         int align_letter = 0;
+        Point3D face_normal = {0, 0, 0};
         SolidRecord* axis_solid = nullptr;
         bool own_delete = false;
         // A digit prefix: '1' 512, '2' 256, '3' 384, '4' 768, '5' 1024, '6' 1536.
@@ -343,6 +356,10 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
             }
             if (snap == ' ' && t.drag && !(sol_hover.solid && sol_hover.edge_index >= 0)) {
                 // A drag step at the pointer.
+                if (t.anchor_set) {
+                    if (std::abs(x - t.anchor_x) < 10 && std::abs(y - t.anchor_y) < 10) continue;
+                    t.anchor_set = false;
+                }
                 if (t.drag == 1) {
                     Point3D p;
                     if (sol_move_drag_target(x, y, t.drag_axis, &p)) {
@@ -390,6 +407,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
                 }
                 target_point = p;
                 kind = MOVE_TO_POINT;
+                if (t.drag) t.anchor_set = true, t.anchor_x = x, t.anchor_y = y;
             } else if (strchr("BbDdGgKkPp", letter) && letter) {
                 int up = toupper(letter);
                 Point3D p;
@@ -440,15 +458,9 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
                     sol_message(MSG(4194), 0);
                 } else {
                     // Only the moving solids can be picked meanwhile.
-                    for (SolidRecord* s = sol_list_head; s; s = s->next)
-                        if (!s->selected && (s->display_flags & SOL_DSP_PICKABLE))
-                            s->display_flags = (s->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_KEEP_B | SOL_DSP_BLOCKED;
-                    show_moving(t, 1);
+                    sol_move_show(1 | 2);
                     SolidRecord* s = pick_combination(MSG(4162));
-                    for (SolidRecord* o = sol_list_head; o; o = o->next)
-                        if (o->display_flags & SOL_DSP_KEEP_B)
-                            o->display_flags = (o->display_flags & ~(SOL_DSP_KEEP_B | SOL_DSP_BLOCKED)) | SOL_DSP_PICKABLE;
-                    show_moving(t, sol_move_show_opt);
+                    sol_move_show(4 | sol_move_show_opt);
                     if (s && s->selected) {
                         t.reference->group_flags &= ~(SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE);
                         s->group_flags |= SOL_GRP_FRAME_SHOWN | SOL_GRP_MOVE_REFERENCE;
@@ -459,6 +471,13 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
                         sol_beep();
                     }
                 }
+            } else if (letter == 'n') {
+                Point3D p;
+                sol_input_point(msg_text(MSG(4193)), &p.x, &p.y, &p.z);
+                if (sys_go_on) {
+                    sol_move_set_origin(t.reference, &p, t.list, t.count);
+                    target_point = sol_move_origin(t.reference);
+                }
             } else if (letter == '+' || letter == '-' || letter == '*' || letter == '/') {
                 if (letter == '+') t.copy_mode = 1;
                 else if (letter == '-') t.copy_mode = 0;
@@ -466,7 +485,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
                 else sol_beep();
             } else if (letter == '<' || letter == '>') {
                 sol_move_show_opt = letter == '>' ? 1 : 0;
-                show_moving(t, sol_move_show_opt);
+                sol_move_show(sol_move_show_opt);
             } else if (letter == '=') {
                 if (t.steps == -2 || t.steps == -1 || t.steps == 0) sol_beep();
                 else kind = MOVE_UNDO;
@@ -533,6 +552,39 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
                     t.drag_marker = v3d_marker(0, 1, 1, &p);
                 }
             }
+        } else if (base == 1536 && letter == 'e') {
+            // Both frame axes of the reference along those of a picked solid.
+            SolidRecord* s = pick_combination(MSG(6504));
+            if (s && s->frame_point_count < 8) {
+                sol_beep();
+            } else if (s) {
+                Point3D x_axis[2], y_axis[2];
+                sol_get_axis(x_axis, s, 'x');
+                sol_get_axis(y_axis, s, 'y');
+                sol_move_apply(MOVE_ALIGN, t.list, t.count, t.reference, nullptr, 0, x_axis, nullptr, t.reference, 'x', 1);
+                sol_move_apply(MOVE_ALIGN, t.list, t.count, t.reference, nullptr, 0, y_axis, nullptr, t.reference, 'y', 1);
+                v3d_redraw(0, 0);
+                t.steps = 1, t.enter_ok = true;
+                target_point = sol_move_origin(t.reference);
+            }
+        } else if (base == 1536 && (letter == 'P' || letter == 'p')) {
+            // A face of the moving solids turned to face a picked face.
+            double n0[3], n1[3], d;
+            MeshFace* first = sol_pick_face(n0, &d, 9);
+            if (first && sys_go_on && sol_pick_face(n1, &d, letter == 'P' ? 8 : 7)) {
+                double sign = letter == 'P' ? -1 : 1;
+                // The moving face as it is seen now: turned by the motion so far.
+                const SolidRecord* o = first->owner;
+                const double* m = o ? o->placement.m : nullptr;
+                face_normal = m && (o->edit_flags & SOL_ED_HELD)
+                                  ? Point3D{m[0] * n0[0] + m[1] * n0[1] + m[2] * n0[2], m[3] * n0[0] + m[4] * n0[1] + m[5] * n0[2],
+                                            m[6] * n0[0] + m[7] * n0[1] + m[8] * n0[2]}
+                                  : Point3D{n0[0], n0[1], n0[2]};
+                axis[0] = Point3D{0, 0, 0};
+                axis[1] = Point3D{sign * n1[0], sign * n1[1], sign * n1[2]};
+                axis_solid = t.reference;
+                kind = MOVE_ALIGN_FACE;
+            }
         } else if (base == 1536 && (letter == 'd' || letter == 'r')) {
             Point3D* dest = letter == 'd' ? sol_move_align_axis : sol_move_rot_axis;
             if (sol_get_axis(dest, nullptr, letter == 'd' ? 4 : 3)) (letter == 'd' ? align_defined : rot_defined) = 1;
@@ -550,7 +602,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
             continue;
         }
         if (kind != MOVE_NONE) {
-            sol_move_apply(kind, t.list, t.count, t.reference, &target_point, angle, axis, nullptr, axis_solid,
+            sol_move_apply(kind, t.list, t.count, t.reference, &target_point, angle, axis, &face_normal, axis_solid,
                            align_letter, 0);
             if (kind == MOVE_UNDO) {
                 t.steps = t.steps == 1 ? 2 : 1;
@@ -562,7 +614,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
         }
     }
     if (t.drag) end_drag(t);
-    show_moving(t, 1);
+    sol_move_show(1);
     sol_hover_clear();
     if (t.list) sol_move_finish(t.list, t.count, -1, created && !committed);
     free(t.list);

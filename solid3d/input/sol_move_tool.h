@@ -26,6 +26,10 @@ extern double sol_move_distance, sol_move_angle;
 // the user committed a move.
 int sol_move_interactive(int message, int created, int combine, SolidRecord* target);
 void sol_move_prompt(const char* text, int copy_mode, int star_allowed);
+// The display during a move: bit 0x1 the moving (selected) solids stay
+// pickable, else they are blocked; 0x2 the other solids are blocked (and
+// stay so); 0x4 the solids blocked by 0x2 become pickable again.
+void sol_move_show(int bits);
 // Modes 0..2 two typed points, 3 and 4 the axis of a picked analytic face,
 // 'x', 'y', 'z' the solid's frame axis; 1 with the axis.
 int sol_get_axis(Point3D* axis, SolidRecord* solid, int mode);

@@ -12,6 +12,7 @@
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move.h"
 #include "solid3d/input/sol_move_tool.h"
+#include "solid3d/input/sol_move_xf.h"
 #include "solid3d/input/sol_point.h"
 #include "solid3d/input/sol_select.h"
 #include "solid3d/mesh/mesh_data.h"
@@ -520,6 +521,48 @@ TEST_F(Move, CommitMovesTheMeshAndOneUndoTakesItBack)
     sol_undo_redo(0);
     EXPECT_NEAR(s->vertices[0].y, v0.y, 1e-9);
     EXPECT_NEAR(s->vertices[0].x, v0.x, 1e-9);
+}
+
+// 'n': the frame origin goes to the point given, where it is seen during
+// the move, and stays there with the commit.
+TEST_F(Move, ANewFrameOriginIsWhereThePointWasGiven)
+{
+    Point3D o = origin();
+    Point3D to = {o.x + 5, o.y, o.z};
+    sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+    Point3D p = {to.x + 3, to.y + 4, to.z - 2};
+    sol_move_set_origin(s, &p, list, count);
+    Point3D seen = origin();
+    EXPECT_NEAR(seen.x, p.x, 1e-9);
+    EXPECT_NEAR(seen.y, p.y, 1e-9);
+    EXPECT_NEAR(seen.z, p.z, 1e-9);
+    // The x axis point of the new frame lies one axis length along x.
+    Point3D xe = s->frame_points[5];
+    sol_xf_apply_own_point(s, &xe.x, &xe.y, &xe.z);
+    EXPECT_NEAR(xe.x - seen.x, sol_frame_axis_length(), 1e-9);
+    sol_move_commit(0, list, count, 0, nullptr, 0);
+    EXPECT_NEAR(s->frame_points[4].x, p.x, 1e-9);
+    EXPECT_NEAR(s->frame_points[4].y, p.y, 1e-9);
+    EXPECT_NEAR(s->frame_points[4].z, p.z, 1e-9);
+}
+
+// The display during a move: the other solids blocked by 0x2 are pickable
+// again after 0x4; the moving ones follow bit 0x1.
+TEST_F(Move, TheOtherSolidsAreBlockedAndFreedAgain)
+{
+    SolidRecord* other = block(40, 0, 10);
+    draw_all();
+    ASSERT_TRUE(other->display_flags & SOL_DSP_PICKABLE);
+    sol_move_show(0);
+    EXPECT_FALSE(s->display_flags & SOL_DSP_PICKABLE);
+    EXPECT_TRUE(other->display_flags & SOL_DSP_PICKABLE);
+    sol_move_show(1 | 2);
+    EXPECT_TRUE(s->display_flags & SOL_DSP_PICKABLE);
+    EXPECT_FALSE(other->display_flags & SOL_DSP_PICKABLE);
+    EXPECT_TRUE(other->display_flags & SOL_DSP_BLOCKED);
+    sol_move_show(4 | 1);
+    EXPECT_TRUE(other->display_flags & SOL_DSP_PICKABLE);
+    EXPECT_FALSE(other->display_flags & (SOL_DSP_BLOCKED | SOL_DSP_KEEP_B));
 }
 
 // The tool with scripted keys: snaps give targets, '=' steps back, Enter

@@ -338,6 +338,38 @@ static void unlink_segment(IsectSegment* s)
     s->next = s->prev = nullptr;
 }
 
+// An end that the events put on a face edge but that lies on an end of that
+// edge (the other operand's face meets the corner exactly, its own pair
+// never saw the corner as a vertex) takes the corner's vertex, and is an end
+// at that vertex of the face: a new vertex there would leave the result open
+// between the two, and a curve touching the face's boundary there is a
+// pinch point.
+static void snap_to_corner(IsectSegment* g, int at_end, const Point3D* p, int32_t* vertex, const Point3D* vx)
+{
+    for (int side = 0; side < 2; side++) {
+        int k = (at_end ? 2 : 0) + side;
+        LoopVertex* l = g->lv[k];
+        if (!(g->end_kind[k] & 2) || !l) continue;
+        // the edge's two ends and the vertices put onto it already
+        for (LoopVertex* c = l;; c = c->next) {
+            const Point3D& q = vx[c->vertex];
+            double dx = q.x - p->x, dy = q.y - p->y, dz = q.z - p->z;
+            bool here = std::sqrt(dx * dx + dy * dy + dz * dz) < geo_tol_point;
+            if (c->flags & LV_INSERTED) {
+                // another curve's vertex on this edge: the insertion orders the two
+                if (here && *vertex < 0) *vertex = c->vertex;
+            } else if (*vertex >= 0 ? c->vertex == *vertex : here) {
+                *vertex = c->vertex;
+                g->lv[k] = c;
+                g->end_kind[k] = (uint8_t)((g->end_kind[k] & ~2) | 4);
+                break;
+            }
+            if (c != l && !(c->flags & LV_INSERTED)) break;
+            if (c->next == l) break;
+        }
+    }
+}
+
 void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segs,
                          IsectSegment* contacts, BoolFaceSet* a, BoolFaceSet* b)
 {
@@ -367,8 +399,10 @@ void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectS
             int ts = 0, te = 0;
             IsectSegment* more = contact ? nullptr : contacts;
             find_chain_end(&g->start_vertex, &cs, &ts, g->start, chains, root, g->next, more);
+            snap_to_corner(g, 0, &g->start, &g->start_vertex, root->vertices);
             if (g->start_vertex < 0) g->start_vertex = bool_vertex_add(&g->start, root);
             find_chain_end(&g->end_vertex, &ce, &te, g->end, chains, root, g->next, more);
+            snap_to_corner(g, 1, &g->end, &g->end_vertex, root->vertices);
             if (g->end_vertex < 0) g->end_vertex = bool_vertex_add(&g->end, root);
             if (g->start_vertex < 0 || g->end_vertex < 0) {
                 unlink_segment(g);

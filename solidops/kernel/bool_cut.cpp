@@ -105,13 +105,22 @@ LoopVertex* bool_chain_loop_vertex(int32_t vertex, WorkFace* face, SolidRecord* 
     return nullptr;
 }
 
+// The loop vertex neighbour of l away from it in one direction, past the
+// copies of l made for pinch points.
+static const LoopVertex* ring_neighbour(const LoopVertex* l, int forward)
+{
+    const LoopVertex* x = forward ? l->next : l->prev;
+    while (x != l && x->vertex == l->vertex) x = forward ? x->next : x->prev;
+    return x;
+}
+
 int bool_pinch_side(const IsectSegment* s, const IsectSegment* prev, const LoopVertex* l,
                     const Point3D* vx)
 {
     const Point3D& j = vx[s->start_vertex];
     const Point3D& e = vx[s->end_vertex];
-    const Point3D& n = vx[l->next->vertex];
-    const Point3D& r = vx[l->prev->vertex];
+    const Point3D& n = vx[ring_neighbour(l, 1)->vertex];
+    const Point3D& r = vx[ring_neighbour(l, 0)->vertex];
     const Point3D& q = vx[prev->start_vertex];
     double a1, a2;
     if (sol_vec_angle(e.x - j.x, e.y - j.y, e.z - j.z, n.x - j.x, n.y - j.y, n.z - j.z, &a1) != 0) return 1;
@@ -181,6 +190,20 @@ static void tie(CutVertex* cv, LoopVertex* lv, uint8_t end_kind)
     lv->flags |= (uint8_t)(LV_CHAIN_END | (end_kind & (LV_END_EDGE | LV_END_VERTEX)));
 }
 
+// A copy of loop vertex l put right after it in its ring; null when out of
+// memory.
+static LoopVertex* copy_after(LoopVertex* l)
+{
+    LoopVertex* c = (LoopVertex*)malloc(sizeof(LoopVertex));
+    if (!c) return nullptr;
+    *c = *l;
+    c->prev = l;
+    c->next = l->next;
+    l->next->prev = c;
+    l->next = c;
+    return c;
+}
+
 static void pinch_points(IsectSegment** seg, std::size_t n, SolidRecord* root)
 {
     LoopVertex* last_copy = nullptr;
@@ -190,6 +213,8 @@ static void pinch_points(IsectSegment** seg, std::size_t n, SolidRecord* root)
         for (int j = 0; j < 2; j++) {
             if (p->face[j] != s->face[j] || !p->cuts[j] || !s->cuts[j]) continue;
             LoopVertex* l = s->lv[j];
+            // Both at the vertex, or one put there by a crossing of the other
+            // on the same edge: one loop vertex for two chain ends.
             int pinch = l && (s->end_kind[j] & 4) && (p->end_kind[2 + j] & 4) && p->lv[2 + j] == l;
             if (!pinch) {
                 uint8_t m = root->vertex_marks[s->start_vertex];
@@ -206,13 +231,8 @@ static void pinch_points(IsectSegment** seg, std::size_t n, SolidRecord* root)
                 p->end_kind[2 + j] |= 4;
             }
             s->known[j] = p->known[2 + j] = 1;
-            LoopVertex* c = (LoopVertex*)malloc(sizeof(LoopVertex));
+            LoopVertex* c = copy_after(l);
             if (!c) continue;
-            *c = *l;
-            c->prev = l;
-            c->next = l->next;
-            l->next->prev = c;
-            l->next = c;
             last_copy = c;
             if (bool_pinch_side(s, p, l, root->vertices) == 0) {
                 p->lv[2 + j] = c;
@@ -317,6 +337,45 @@ static void surface_records(int j, IsectSegment** seg, std::size_t n)
     }
 }
 
+// The angle at the chain end e between the chain's first stretch and the
+// way to point n; 4 (more than any angle) when it cannot be formed.
+static double end_angle(const CutVertex* e, const Point3D& n, const Point3D* vx)
+{
+    const CutVertex* k = (e->flags & CV_LAST) ? e->prev : e->next;
+    if (!k) return 4;
+    const Point3D &j = vx[e->vertex], &q = vx[k->vertex];
+    double a;
+    if (sol_vec_angle(q.x - j.x, q.y - j.y, q.z - j.z, n.x - j.x, n.y - j.y, n.z - j.z, &a) != 0) return 4;
+    return a;
+}
+
+// Ends of different curves at one loop vertex (two curves touching the
+// face's boundary at the same point): each end gets a loop vertex of its
+// own, in the order in which the chains leave the point, so that a trace
+// along the boundary meets them as they lie.
+static void share_out_loop_vertices(BoolFaceSet* set, const Point3D* vx)
+{
+    for (WorkFace* w = set->head; w; w = w->next)
+        for (CutChain* ch = w->cut_chains; ch; ch = ch->next) {
+            CutVertex* ends[2] = {ch->first, ch->last};
+            for (CutVertex* e : ends) {
+                LoopVertex* l = e ? e->lv : nullptr;
+                if (!l || !l->cut || l->cut == e || (ch->flags & CC_CLOSED)) continue;
+                LoopVertex* c = copy_after(l);
+                if (!c) continue;
+                const Point3D& n = vx[ring_neighbour(l, 1)->vertex];
+                if (end_angle(e, n, vx) < end_angle(l->cut, n, vx)) {
+                    c->cut = e;
+                    e->lv = c;
+                } else {
+                    c->cut = l->cut;
+                    l->cut->lv = c;
+                    l->cut = e;
+                }
+            }
+        }
+}
+
 int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* chains, SolidRecord* root,
                           int* repeat)
 {
@@ -384,6 +443,8 @@ int bool_build_cut_chains(int kind, BoolFaceSet* a, BoolFaceSet* b, IsectChain* 
         c = nc;
     }
     free(seg);
+    share_out_loop_vertices(a, root->vertices);
+    share_out_loop_vertices(b, root->vertices);
     if (closed == 1) *repeat = 0;
     if (*repeat == 1) bool_record_chains(chains, root);
     if (bool_phase_keep_chains) {

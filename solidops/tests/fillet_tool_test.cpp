@@ -266,3 +266,34 @@ TEST_F(Fillets, TheSeamStepRunsOnlyOnClosedChainsWithSeamContacts)
 }
 
 }  // namespace
+
+#include <string>
+
+#include "core/msg_catalog.h"
+
+namespace {
+
+// What the pick loop shows for a refused edge, and the command for a pass
+// that failed.
+TEST_F(Fillets, RefusedPicksAndFailedPassesSayWhy)
+{
+    char text[400];
+    struct Row {
+        int variant, code;
+        std::string want;
+    } rows[] = {
+        {0, 3, msg_text(MSG(6627))},
+        {1, 4, std::string(msg_text(MSG(6628))) + " " + msg_text(MSG(6633))},
+        {0, 1, std::string(msg_text(MSG(6619))) + " " + msg_text(MSG(6625))},
+        {1, 8, std::string(msg_text(MSG(6620))) + " " + msg_text(MSG(6636))},
+        {0, 9, msg_text(MSG(6657))},
+        {0, 32, std::string(msg_text(MSG(6619))) + " "},
+    };
+    for (const Row& r : rows) {
+        fillet_reason_text(text, sizeof text, r.variant, r.code);
+        EXPECT_EQ(std::string(text), r.want) << r.code;
+        EXPECT_FALSE(r.want.empty() || r.want == " ") << r.code;
+    }
+}
+
+}  // namespace

@@ -70,16 +70,10 @@ const std::map<std::string, double> kExtentFactor = {};
 // Rows whose 3D insertion is refused today, and why.  The insertion must
 // then refuse them whole (message 5947, nothing left in the model); a row
 // that starts to insert fails the test until it is taken off the list.
-// The Boolean operations refuse a cut of one of the part's levels: the
-// hexagon-socket set screws, whose countersink cone meets the socket's
-// corners in the end face, a few heads and eyes, the square heads
-// and the smallest bearing on its adapter sleeve:
+// The Boolean operations refuse a cut of one of the part's levels: a key's
+// end, the eyes, and the smallest bearing on its adapter sleeve:
 const std::set<std::pair<std::string, std::string>> kBooleanRefused = {
-    {"asme-square", "1"}, {"asme-square", "1/2"}, {"asme-square", "1/4"}, {"din630h", "1204K"},
-    {"din6885e", "8x7"}, {"eyeplate", "M12"}, {"eyeplate", "M24"}, {"eyeplate", "M6"},
-    {"iso4026", "M20"}, {"iso4026", "M3"}, {"iso4026", "M8"}, {"iso4027", "M20"}, {"iso4027", "M3"},
-    {"iso4027", "M8"}, {"iso4028", "M20"}, {"iso4028", "M3"}, {"iso4028", "M8"}, {"iso4162", "M10"},
-    {"iso4162", "M16"}, {"iso4162", "M5"}, {"iso4762", "M1.6"}, {"iso4762", "M36"}, {"iso4762", "M8"},
+    {"din630h", "1204K"}, {"din6885e", "8x7"}, {"eyeplate", "M12"}, {"eyeplate", "M24"}, {"eyeplate", "M6"},
 };
 // The part programs' contours of these rows are refused by the profile:
 // a shield drawn as two contours of one solid of revolution, or contours

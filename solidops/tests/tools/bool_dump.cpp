@@ -83,6 +83,8 @@ void contact_cases(std::vector<Case>* t)
                 {"along an edge", box(10, 10, 0, 20, 20, 10), box(0, 0, 0, 10, 10, 10)},
                 {"at a corner", box(10, 10, 10, 20, 20, 20), box(0, 0, 0, 10, 10, 10)},
                 {"a cone tip on a face", cone(5, 5, 10, 3, 16, segs), box(0, 0, 0, 10, 10, 10)},
+                {"a bore flush with both faces", cylinder(5, 5, 3, 0, 10, segs), box(0, 0, 0, 10, 10, 10)},
+                {"a bore flush with one face", cylinder(5, 5, 3, 4, 10, segs), box(0, 0, 0, 10, 10, 10)},
             };
             for (auto& r : rows) {
                 if (turned) {

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Booleans of solids that touch, in quorlin.exe on the test's own display:
+a box, then "blockon" placed on its face picked with a space over an edge
+(the block's face lies in the box's face), then "slot" placed the same way
+(a cut flush with that face).  After each placement, undo and redo are
+played from macros; after every step the drawing is saved by a played
+macro and read back (solidops_dwbsolids), its meshes checked by
+manifold-3d: one closed solid whose volume moves by the block, is the box's
+again after undo and the block's again after redo; the slot likewise.
+Screenshots are kept in the test directory, the last in a wire-frame
+axonometric view.
+
+    quorlin_touching_test.py SOLIDOPS_DWBSOLIDS_EXE
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import quorlin_e2e as e2e  # noqa: E402
+import quorlin_place_on_test as place  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+BLOCK = ["5", "8", "8"]
+SLOT = ["4", "2", "15", "5"]
+UNDO, REDO = "235", "234"
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "touching_%s.png" % name))
+
+
+def shot_until(name, cond, seconds=20):
+    e2e.park_pointer()
+    return e2e.shot_until(os.path.join(WORK, "touching_%s.png" % name), cond, seconds)
+
+
+def played(d, name, number):
+    """The command of that number played from a macro of its own."""
+    e2e.play(d, name + ".mcr", ["CmdN;+;" + number])
+    time.sleep(1.5)
+
+
+def touching():
+    with e2e.running("touching") as run:
+        if not run:
+            return
+        prog, d = run.prog, run.dir
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        e2e.command("view3d", wait=1.5)
+        empty3d = shot("empty3d")
+        e2e.command("box", wait=0.8)
+        check(place.fill_dialog(place.BOX), "box: its dialog takes the values")
+        placing = shot_until("box_placing", lambda s: e2e.differs(empty3d, s, area) > 10)
+        e2e.keys("Return")
+        before = shot_until("box", lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
+        found = e2e.edge_pixel(empty3d, before, area)
+        check(found is not None and found[0] >= 10, "box: a straight edge to pick: %r" % (found,))
+        if not found:
+            return
+        edge = (found[1], found[2])
+        volume = place.one_closed_solid("box", place.solids_saved(d, "box"), 1)
+        check(volume is not None and abs(volume - 24000) < 1e-3, "box: 30 x 40 x 20 holds 24000: %r" % volume)
+
+        parts = 1
+        for name, values in (("blockon", BLOCK), ("slot", SLOT)):
+            e2e.command(name, wait=0.8)
+            check(place.fill_dialog(values), "%s: its dialog takes the values" % name)
+            e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
+            time.sleep(0.5)
+            e2e.keys("space")
+            time.sleep(0.6)
+            placing = shot_until("%s_placing" % name, lambda s: e2e.differs(before, s, area) > 10)
+            e2e.keys("Return")
+            time.sleep(1.0)
+            placed = shot_until("%s_placed" % name, lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
+            parts += 1
+            made = place.one_closed_solid(name, place.solids_saved(d, name), parts)
+            if name == "blockon":
+                check(made is not None and volume is not None and abs(abs(made - volume) - 320) < 1e-3,
+                      "blockon: the block of 5 x 8 x 8 on the face: %r after %r" % (made, volume))
+            else:
+                check(made is not None and volume is not None and made < volume - 1,
+                      "slot: the box is cut flush with its face: %r after %r" % (made, volume))
+            played(d, name + "_undo", UNDO)
+            undone_shot = shot_until("%s_undone" % name, lambda s: e2e.differs(placed, s, area) > 0, seconds=5)
+            undone = place.one_closed_solid(name + " undone", place.solids_saved(d, name + "_undone"), parts - 1)
+            check(undone is not None and volume is not None and abs(undone - volume) < 1e-3,
+                  "%s: undo gives the solid back as it was: %r, was %r" % (name, undone, volume))
+            played(d, name + "_redo", REDO)
+            before = shot_until("%s_redone" % name, lambda s: e2e.differs(undone_shot, s, area) > 0, seconds=5)
+            redone = place.one_closed_solid(name + " redone", place.solids_saved(d, name + "_redone"), parts)
+            check(redone is not None and made is not None and abs(redone - made) < 1e-3,
+                  "%s: redo makes it again: %r, was %r" % (name, redone, made))
+            volume = redone if redone is not None else volume
+
+        # The block and the slot as a person would look at them.
+        e2e.command("iso", wait=1.0)
+        e2e.command("shademode", wait=1.0)
+        shot("iso_wire")
+
+        log = e2e.error_log(d)
+        check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
+        check(prog.poll() is None, "the program runs on after the Booleans")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    touching()
+    return e2e.report("all touching-Boolean checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
