@@ -132,7 +132,7 @@ TEST_F(CatFile, DamagedFilesAreRefusedWholeWithAMessage)
         {"no zero word closing the item", with(good.size() - 4, 5)},
         {"trailing bytes", good + std::string(3, '\0')},
         {"level below 0", with(12, 0x80000000u)},
-        {"first item not on level 0", with(12, 1)},
+        {"first item deeper than the file has items", with(12, 2)},
         {"an item two deeper than the one before",
          encode_file({item(0, "a", {}), item(1, "b", {}), item(3, "c", {})})},
     };
