@@ -25,6 +25,7 @@
 
 int inp_sel_options;
 int inp_sel_click_window;
+int inp_sel_closing_open;
 uint8_t inp_sel_contour_draw;
 void (*inp_sel_contour_hook)(int tag, int variant);
 uint8_t inp_sel_adding = 1;
@@ -285,7 +286,7 @@ int inp_select_entities(const char* prompt)
             } else if (n) {
                 int g = inp_pick_assoc_group(n, step);
                 if (g >= 0 || (inp_sel_options && n->n_links >= 4)) group = g, taken = 1;
-                else if (blk_open_kind) ent_redraw(n);
+                else if (blk_open_kind && !inp_sel_closing_open) ent_redraw(n);
                 else taken = ent_select_toggle(1, n, step) != 0;
             } else if (inp_sel_click_window && !mac_recording) {
                 int t = take_window(inp_sel_click_window, step, true, px, py);
@@ -363,7 +364,7 @@ int inp_select_entities(const char* prompt)
     inp_sel_adding = 1;
     inp_context = kept_context;
     ent_true_colour = 1;
-    ent_sel_kinds = 0, ent_sel_scope = 0, inp_sel_options = 0;
+    ent_sel_kinds = 0, ent_sel_scope = 0, inp_sel_options = 0, inp_sel_closing_open = 0;
     if (!sys_go_on && ent_selected_count > 0 && !switch_end) ent_unselect_repaint();
     if (ent_selected_count <= 0) return -1;
     return group;

@@ -16,6 +16,10 @@
 struct EntityNode;
 
 extern int inp_sel_options;       // 1 groups give nothing, 2 query, 4 message 2476 next, 8 attributes, 0x20 no one-segment lines
+// 1 while the selection closes the block or group open for editing: a click
+// or the blank then toggles its entities and others as in any selection
+// (otherwise, while one is open, the entity clicked is only redrawn).
+extern int inp_sel_closing_open;
 extern int inp_sel_click_window;  // a click on nothing: 0 message 256, 1..4 a window mode, 5 by drag direction
 extern uint8_t inp_sel_contour_draw;
 extern uint8_t inp_sel_adding;

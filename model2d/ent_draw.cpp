@@ -349,18 +349,20 @@ int ent_select_toggle(int repaint, EntityNode* n, int tag)
 {
     if (!n) return 0;
     int selected = (n->state & ENT_SELECTED) != 0;
+    // A selected entity is shown in the highlight colour and an unselected
+    // one in its own, whatever colours the rest of the drawing is shown in.
     if (ent_select_mode && !selected) {
         ent_selected_count++;
         n->state |= ENT_SELECTED;
         n->sel_tag = (int16_t)tag;
-        if (repaint) ent_repaint_cached(n, ent_true_colour);
+        if (repaint) ent_repaint_cached(n, 0);
         return 1;
     }
     if (!ent_select_mode && selected) {
         if (ent_selected_count > 0) ent_selected_count--;
         n->state &= (uint16_t)~ENT_SELECTED;
         n->sel_tag = 0;
-        if (repaint) ent_repaint_cached(n, ent_true_colour);
+        if (repaint) ent_repaint_cached(n, 1);
         return -1;
     }
     return 0;

@@ -72,6 +72,9 @@ void view_normalise_rect(ViewWindow* r)
 static void fit_aspect(ViewWindow* r)
 {
     double w = r->x1 - r->x0, h = r->y1 - r->y0;
+    // A window of the area's own shape stays as it is: widening it by the
+    // rounding of w / h would move every pixel off its whole unit.
+    if (std::fabs(w - h * view_aspect) <= 1e-12 * w) return;
     if (w >= h * view_aspect) {
         double g = (w / view_aspect - h) / 2;
         r->y0 -= g;

@@ -22,4 +22,3 @@
 
 void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
 void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }
-void sol_cmd_place_relative() { cmd_not_built(__func__, "()"); }

@@ -12,4 +12,3 @@ struct EntityRecord;
 // The command functions.
 void pal_colour_dialog();
 void pal_apply_palette_cmd();
-void sol_cmd_place_relative();

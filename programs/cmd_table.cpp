@@ -40,6 +40,7 @@
 #include "command/web_pages.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "solid3d/input/sol_mirror.h"
 #include "solid3d/input/sol_move_tool.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_stats.h"
@@ -612,7 +613,7 @@ void cmd_table_run(int number)
     case 429: attr_list_cmd(); break;
     case 430: ed_change_colour(1); break;
     case 431: sol_cmd_statistics(); break;
-    case 432: sol_cmd_place_relative(); break;
+    case 432: sol_cmd_mirror(); break;
     case 433: bool_interf_show(0); break;
     case 434: bool_interf_all_cmd(0); break;
     case 435: bool_interf_all_cmd(1); break;

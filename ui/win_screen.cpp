@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/con_menus.h"
 #include "core/con_reader.h"
@@ -109,12 +110,6 @@ void win_open_display()
     screen_width = s->width;
     screen_height = s->height;
     if (win_main_size(screen_width, screen_height, &main_width, &main_height)) fatal_message(MSG(2832), 1);
-    // The margins need not hold the frame and title bar: the whole main
-    // window lies on the screen.
-    int left, top, right, bottom;
-    NTFrameExtent(0, &left, &top, &right, &bottom);
-    if (main_width > screen_width - left - right) main_width = std::max(760, screen_width - left - right);
-    if (main_height > screen_height - top - bottom) main_height = std::max(540, screen_height - top - bottom);
     snprintf(win_vendor, sizeof win_vendor, "%s", x_display->vendor ? x_display->vendor : "");
     evt_event_mask = 0x2800F;
 }
@@ -576,4 +571,28 @@ void win_ui_shutdown()
     pal_colormap = nullptr;
     XCloseDisplay(x_display);
     x_display = nullptr;
+}
+
+int win_run_command_line(const char* line)
+{
+    char shell[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA("COMSPEC", shell, sizeof shell);
+    if (n == 0 || n >= sizeof shell) snprintf(shell, sizeof shell, "cmd.exe");
+    // "/s" with the line in quotes: the interpreter takes the line exactly
+    // as it stands, quotes of its own included.
+    std::string command = std::string("\"") + shell + "\" /s /c \"" + line + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION pi = {};
+    fflush(nullptr);
+    if (!CreateProcessA(shell, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return (int)code;
 }

@@ -160,10 +160,6 @@ void win_close_window(XDrawableRec* window);
 extern volatile long win_closes_done;
 void win_mark_covered_dialogs();
 void win_create_main_window();
-// Moves a parentless window of kind 0 (the main window) or 1 (a framed tool
-// window) of that client size so that it lies wholly on the screen, frame and
-// title bar included: (x, y) is where its frame's top left corner goes.
-void win_keep_on_screen(int kind, int width, int height, int* x, int* y);
 void win_apply_hints(const char* title, int fixed, int width, int height, int x, int y,
                      XDrawableRec* window);
 void win_create_menu_bar(int mode);
@@ -174,6 +170,12 @@ void win_create_prompt_area(int mode);
 void win_create_drawing_area();
 // Registry slot of a window, -1 when it is not registered.
 int win_slot_of(const XDrawableRec* window);
+// Runs one command line through the command interpreter (COMSPEC, else
+// "cmd.exe") and waits for it to end; the result is its exit
+// status, -1 when it could not be started.  The interpreter gets no console
+// window of its own: one would take the keyboard from the main window and,
+// when it closed, leave it with no window at all.
+int win_run_command_line(const char* line);
 
 // ------------------------------------------------------------ title and bevels (win_title.cpp)
 

@@ -1,10 +1,14 @@
 #include "draft2d/edit/blk_attrs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
+#include "command/inp_measure.h"
 #include "command/inp_point.h"
+#include "command/inp_select.h"
+#include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "draft2d/draw/ed_input.h"
@@ -13,6 +17,8 @@
 #include "draft2d/edit/ed_select.h"
 #include "draft2d/edit/ed_text_edit.h"
 #include "draft2d/edit/ed_transform.h"
+#include "draft2d/edit/ed_unbind.h"
+#include "model2d/asoc_links.h"
 #include "model2d/blk_export.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
@@ -154,6 +160,39 @@ void blk_show_attr_mark(const EntityRecord& e, int index)
     scr_mark_end();
 }
 
+namespace {
+
+// The attribute turned to an angle measured in the drawing, or scaled by
+// the ratio of two distances measured there, about its position; false
+// when Esc ended the input (a step back leaves it as it was).
+bool turn_or_scale(EntityRecord* e)
+{
+    const int items[2] = {MSG(1325), MSG(1326)};
+    sys_go_on = 1;
+    int c = ngmenu1(2, 0, items);
+    if (!sys_go_on) return resume() != 0;
+    if (c >= '1' && c <= '2') c -= '0';
+    const double x = e->reals[0], y = e->reals[1];
+    if (c == 1) {
+        double a = e->reals[3];
+        sys_go_on = 1;
+        inp_get_angle(&a);
+        if (!sys_go_on) return resume() != 0;
+        ed_ent_rotate(e, x, y, a - e->reals[3]);
+        e->reals[3] = a;
+    } else if (c == 2) {
+        double now = 0, wanted = 0;
+        sys_go_on = 1;
+        inp_get_distance(msg_text(MSG(1328)), &now, 0);
+        if (sys_go_on) inp_get_distance(msg_text(MSG(1329)), &wanted, 0);
+        if (!sys_go_on) return resume() != 0;
+        if (std::fabs(now) > 1e-12 && std::fabs(wanted) > 1e-12) ed_ent_scale(e, x, y, std::fabs(wanted / now));
+    }
+    return true;
+}
+
+}  // namespace
+
 int blk_place_attr(int, EntityRecord* e)
 {
     if (ed_text_host.place_lines) ed_text_host.place_lines(e);
@@ -165,15 +204,27 @@ int blk_place_attr(int, EntityRecord* e)
         scr_mark_end();
     };
     ghost();
+    // The ghost stands at the pointer while it moves.
+    void (*kept_hook)(double, double) = inp_motion_hook;
+    inp_motion_hook = [](double x, double y) { scr_mark_move_to(BLK_ATTR_GHOST, x, y); };
     int placed = 1;
     for (;;) {
         double x = e->reals[0], y = e->reals[1];
         inp_drag_state = 1;
-        inp_switch_allowed = 1;
+        inp_switch_allowed = inp_switch2_allowed = 1;
         get_point(MSG(1324), 1, &x, &y);
         int drag = inp_drag_state;
         inp_drag_state = 0;
-        inp_switch_allowed = 0;
+        inp_switch_allowed = inp_switch2_allowed = 0;
+        if (took_switch2()) {
+            if (!turn_or_scale(e)) {
+                placed = 0;
+                break;
+            }
+            if (ed_text_host.place_lines) ed_text_host.place_lines(e);
+            ghost();
+            continue;
+        }
         if (took_switch()) {
             // The text settings of the attribute.
             if (ed_text_host.params_dialog) ed_text_host.params_dialog(0, e, 1);
@@ -194,6 +245,7 @@ int blk_place_attr(int, EntityRecord* e)
         ed_ent_translate(e, x - e->reals[0], y - e->reals[1]);
         ghost();
     }
+    inp_motion_hook = kept_hook;
     scr_mark_delete(BLK_ATTR_GHOST);
     if (!placed) return 0;
     ent_head_set_attr(e);
@@ -311,6 +363,47 @@ int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, c
 
 namespace {
 
+// How command 141 chooses its object, kept for its next use: 0 a pick of
+// a head or of any bound entity, 1 a pick of a block or group, 2 a set
+// selected among the linked entities.
+int object_way = 0;
+
+// The way chosen from the switch menu; false when Esc ended the menu.
+bool choose_object_way()
+{
+    const int items[4] = {MSG(2521), MSG(2515), MSG(2516), MSG(2517)};
+    sys_go_on = 1;
+    int c = ngmenu1(3, 1, items);
+    if (!sys_go_on) return false;
+    if (c >= '1' && c <= '3') c -= '0';
+    if (c >= 1 && c <= 3) object_way = c - 1;
+    return true;
+}
+
+// A head that command 141 may edit (not one whose name starts with "#").
+bool editable_head(EntityNode* n) { return !(n->n_text > 0 && ent_text(n)[0] == '#'); }
+
+// The link id of a set selected among the linked entities only; -2 when
+// the input ended (a switch leaves inp_switch_hit set).
+int select_linked_set()
+{
+    ed_restrict_to_linked();
+    int kept_options = inp_sel_options;
+    ent_sel_kinds = 0x00DF;
+    ent_sel_scope = 0;
+    inp_sel_options = 2;
+    inp_switch_allowed = 1;
+    sys_go_on = 1;
+    int id = inp_select_entities(msg_text(MSG(2520)));
+    inp_switch_allowed = 0;
+    inp_sel_options = kept_options;
+    ent_sel_kinds = 0;
+    const bool ended = !sys_go_on;
+    asoc_mark(3);
+    ent_unselect_repaint();
+    return ended ? -2 : id;
+}
+
 // The object of command 141: a block or group head, or a link id; false
 // when the input ended.
 bool pick_object(EntityNode** head, int* link_id)
@@ -320,15 +413,41 @@ bool pick_object(EntityNode** head, int* link_id)
         double px, py;
         *head = nullptr;
         *link_id = -1;
-        if (!ed_pick_raw(MSG(2514), 0x48DF, 0x4000, &n, &px, &py)) return false;
+        bool got;
+        if (object_way == 2) {
+            int id = select_linked_set();
+            got = id != -2;
+            if (got && id < 0) {
+                if (!refuse(MSG(2522))) return false;
+                continue;
+            }
+            if (got) {
+                *link_id = id;
+                return true;
+            }
+        } else {
+            inp_switch_allowed = 1;
+            got = ed_pick_raw(object_way == 1 ? MSG(2519) : MSG(2514), object_way == 1 ? 0x4800 : 0x48DF, 0x4000, &n,
+                              &px, &py) != 0;
+            inp_switch_allowed = 0;
+        }
+        if (!got) {
+            if (!took_switch()) return false;
+            if (!choose_object_way()) return false;
+            continue;
+        }
         n = blk_run_head(n);
         if (ent_is_head(n)) {
-            if (ent_text(n)[0] == '#' && n->n_text > 0) {
+            if (!editable_head(n)) {
                 if (!refuse(MSG(2522))) return false;
                 continue;
             }
             *head = n;
             return true;
+        }
+        if (object_way == 1) {
+            if (!refuse(MSG(1286))) return false;
+            continue;
         }
         if (n->n_links >= 4) {
             *link_id = ent_links(n)[1];

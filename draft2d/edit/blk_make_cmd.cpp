@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/inp_point.h"
+#include "command/inp_select.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
@@ -585,6 +586,7 @@ void close_cmd()
     }
     ent_true_colour = 1;
     const bool block = blk_open_kind == 1;
+    inp_sel_closing_open = 1;
     if (!ed_select(block ? MSG(1015) : MSG(1016), block ? KINDS_BLOCK : 0x0006, block ? 0x4800 : 0x4000)) {
         for (EntityNode* n = ent_list_head; n; n = n->older) {
             n->flags = (int16_t)(n->flags & ~FLAG_CLOSING);

@@ -19,7 +19,9 @@ namespace {
 
 enum { OWNER_UNBIND = 2041, KINDS = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40 | 0x80 };
 
-void restrict_to_linked()
+}  // namespace
+
+void ed_restrict_to_linked()
 {
     for (EntityNode* n = ent_list_head; n; n = n->older) {
         if (n->n_links >= ASOC_TUPLE) n->state = (uint16_t)(n->state & ~ENT_ASOC_MARK_A);
@@ -29,11 +31,9 @@ void restrict_to_linked()
     asoc_view_active = 1;
 }
 
-}  // namespace
-
 void asoc_unbind_cmd()
 {
-    restrict_to_linked();
+    ed_restrict_to_linked();
     for (;;) {
         int kept_options = inp_sel_options;
         ent_sel_kinds = KINDS;

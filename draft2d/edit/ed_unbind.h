@@ -5,3 +5,7 @@
 #pragma once
 
 void asoc_unbind_cmd();
+
+// Only linked entities can be picked from here until asoc_mark ends the
+// marking (2 or 3): every other entity is marked and hidden from picks.
+void ed_restrict_to_linked();

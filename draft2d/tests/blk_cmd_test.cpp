@@ -2,21 +2,27 @@
 // on the real drawing window with posted clicks and typed names and values.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "command/cmd_loop.h"
 #include "core/util_entity.h"
 #include "draft2d/edit/blk_attrs.h"
 #include "draft2d/edit/blk_make_cmd.h"
 #include "draft2d/tests/command_fixture.h"
 #include "draft2d/tests/dialog_user.h"
+#include "model2d/asoc_links.h"
 #include "model2d/blk_export.h"
+#include "model2d/ent_draw.h"
 #include "model2d/blk_store.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
+#include "model2d/scr_mark.h"
+#include "model2d/view_map.h"
 #include "model2d/tests/screen_fixture.h"
 #include "ui/tests/ui_fixture.h"
 
@@ -102,6 +108,22 @@ protected:
             if (((n->type & 0x7f) == ENT_ATTRIBUTE || (n->type & 0x7f) == ENT_ATTRIBUTE_OPEN) && name_of(n) == name)
                 return n;
         return nullptr;
+    }
+    // A shown text attribute at (x, y), 3.5 high, in the current pen.
+    static void text_attr(EntityRecord* e, double x, double y, const char* name, const char* value)
+    {
+        std::memset(e, 0, sizeof *e);
+        ent_head_set_attr(e);
+        e->n_reals = 10;
+        e->reals[0] = x, e->reals[1] = y, e->reals[2] = 3.5, e->reals[5] = 1.0, e->reals[6] = 1.5;
+        EXPECT_TRUE(blk_attr_record(e, name, 2, 0, 0, 0.0, value));
+        e->ints[3] = 1;
+    }
+    // Command 132 run once: opens or closes.
+    static void in_place()
+    {
+        blk_edit_in_place_cmd();
+        next_command();
     }
     // A block of a line from (100, 100) to (200, 100), base point (50, 50),
     // reference points (60, 50) and (70, 50), the name "B1", a shown
@@ -192,8 +214,7 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     // Opened: the line free, the attributes code 14, two reference points.
     click(150, 100);
     ui_type(" ");                   // the message's key
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     ASSERT_EQ(blk_open_kind, 1);
     EXPECT_EQ(ent_int(head, 1), 0);
     EXPECT_NE(head->colour & ENT_COLOUR_OPEN, 0);
@@ -212,8 +233,7 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     EXPECT_EQ(l->type, ENT_LINE);
     // Closed with the marked entities as they are.
     enter();
-    blk_edit_in_place_cmd();
-    next_command();
+    in_place();
     EXPECT_EQ(blk_open_kind, 0);
     EntityNode* fresh = first_of(ENT_BLOCK);
     ASSERT_NE(fresh, nullptr);
@@ -226,6 +246,45 @@ TEST_F(Blocks, OpenedBlockShowsItsPartsAndClosesAgain)
     EXPECT_EQ(p2->type, ENT_ATTRIBUTE | 0x4800);
     EXPECT_EQ(first_text(fresh), "B1");
     for (EntityNode* n : all()) EXPECT_NE(n->type, ENT_POINT);
+}
+
+// Closing: a click takes an extra line into the block; after X a click
+// leaves one of its members out, which becomes an ordinary entity.
+TEST_F(Blocks, ClosingByClicksTakesALineInAndLeavesAMemberOut)
+{
+    make_block_with_attributes();
+    click(150, 100);
+    ui_type(" ");
+    in_place();
+    ASSERT_EQ(blk_open_kind, 1);
+    line(100, 200, 200, 200);       // the extra line
+    click(150, 200);
+    ui_type("x");
+    click(150, 100);                // the block's own line out
+    enter();
+    in_place();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* fresh = first_of(ENT_BLOCK);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ent_int(fresh, 1), 5);    // the extra line and four attributes
+    EXPECT_EQ(ent_int(fresh, 2), 4);
+    int in = 0, out = 0;
+    for (EntityNode* n : all()) {
+        if ((n->type & 0x7f) != ENT_LINE) continue;
+        std::vector<double> r = reals(n);
+        if (n->type == (ENT_LINE | 0x4800) && r[1] == 200) in++;
+        if (n->type == ENT_LINE && r[1] == 100 && n->colour < 64 && n->flags == 0) out++;
+        EXPECT_FALSE(n->type == (ENT_LINE | 0x4800) && r[1] == 100) << "the line left out is no member";
+    }
+    EXPECT_EQ(in, 1);
+    EXPECT_EQ(out, 1);
+    // Undone, the block is open again with its own line; undone once more,
+    // closed as it was made.
+    ent_undo_redo(0);
+    EXPECT_EQ(blk_open_kind, 1);
+    ent_undo_redo(0);
+    EXPECT_EQ(blk_open_kind, 0);
+    EXPECT_EQ(ent_int(first_of(ENT_BLOCK), 1), 5);
 }
 
 TEST_F(Blocks, AttributeEditRenamesTheBlock)
@@ -258,6 +317,121 @@ TEST_F(Blocks, AttributeEditRenamesTheBlock)
     head = first_of(ENT_BLOCK);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(first_text(head), "B1");
+}
+
+// Command 141's switch menu: a pick of a block or group refuses a bound
+// line (message 1286) and takes the block; a selection among the bound
+// entities takes the set of id 7.
+TEST_F(Blocks, AttributeEditChoosesItsObjectInThreeWays)
+{
+    make_block_with_attributes();
+    line(100, 200, 200, 200);
+    static EntityRecord r;
+    const int16_t bound[4] = {0, 7, 2, 0};
+    ent_get(&r, ent_list_head);
+    r.n_links = 4;
+    std::memcpy(r.links, bound, sizeof bound);
+    ent_put(&r, ent_list_head);
+    text_attr(&r, 150, 220, "MAT", "steel");
+    r.n_links = 4;
+    std::memcpy(r.links, bound, sizeof bound);
+    ASSERT_EQ(ent_add(1, 1, &r), 0);
+    std::thread user([] {
+        answer_popup('1');
+        switch_key();
+        answer_popup('2');      // a block or group
+        click(150, 200);        // the bound line is none
+        ui_type(" ");           // message 1286's key
+        click(150, 100);
+        ui_type("POS\r14\r.\r");
+        answer_popup('1');
+        switch_key();
+        answer_popup('3');      // a set of bound entities
+        click(150, 200);
+        enter();
+        ui_type("MAT\rcopper\r.\r");
+        answer_popup('1');
+        switch_key();           // the selection of the set
+        answer_popup('1');      // back to the first way
+        esc();
+    });
+    blk_edit_attr_cmd();
+    user.join();
+    next_command();
+    EntityNode* pos = attr_named("POS");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(first_text(pos), "14");
+    EXPECT_EQ(pos->type, ENT_ATTRIBUTE | 0x4800);
+    EntityNode* mat = attr_named("MAT");
+    ASSERT_NE(mat, nullptr);
+    EXPECT_EQ(first_text(mat), "copper");
+    ASSERT_EQ(mat->n_links, 4);
+    EXPECT_EQ(ent_links(mat)[1], 7);
+    EXPECT_EQ(asoc_view_active, 0);
+    for (EntityNode* n : all()) EXPECT_EQ(n->state & 0x0C, 0) << "no entity stays marked";
+}
+
+// The second switch action while an attribute is placed (F9 here): the
+// angle of two points measured in the drawing, then the size scaled by two
+// distances (10 as it is, 20 as it shall be); the point given places it.
+TEST_F(Blocks, PlacedAttributeTurnedAndScaledFromTheDrawing)
+{
+    inp_command_loop.run_hot_key = [](int code) {
+        if (code == 196) cmd_input_switch();
+        if (code == 195) cmd_input_switch2();
+        return 0;
+    };
+    static EntityRecord e;
+    text_attr(&e, 50, 50, "POS", "7");
+    std::thread user([] {
+        ui_key(VK_F9);
+        answer_popup('1');      // the angle
+        answer_popup('2');      // of two points
+        click(100, 100);
+        click(100, 200);
+        ui_key(VK_F9);
+        answer_popup('2');      // two distances
+        click(0, 0);
+        click(10, 0);
+        click(0, 0);
+        click(20, 0);
+        click(150, 150);
+        enter();
+    });
+    int placed = blk_place_attr(0, &e);
+    user.join();
+    next_command();
+    EXPECT_EQ(placed, 1);
+    EXPECT_NEAR(e.reals[3], 90, 1e-6);
+    EXPECT_NEAR(e.reals[2], 7.0, 1e-6);
+    EXPECT_NEAR(e.reals[0], 150, 1e-6);
+    EXPECT_NEAR(e.reals[1], 150, 1e-6);
+}
+
+// The ghost of the attribute stands where the pointer moves, before any
+// point is given; Esc leaves no ghost.
+TEST_F(Blocks, AttributeGhostFollowsThePointer)
+{
+    static EntityRecord e;
+    text_attr(&e, 50, 50, "POS", "7");
+    static std::atomic<bool> followed{false};
+    followed = false;
+    std::thread user([] {
+        point_at(220, 140);
+        ui_post(drawing_window, WM_MOUSEMOVE, 0, at(220, 140));
+        followed = eventually([] {
+            MarkFigure* g = scr_mark_find(BLK_ATTR_GHOST);
+            return g && std::abs(view_cv_to_px_x(g->origin_x + g->offset_x) - view_world_to_px_x(220)) <= 2 &&
+                   std::abs(view_px_h - view_cv_to_px_y(g->origin_y + g->offset_y) - view_world_to_px_y(140)) <= 2;
+        });
+        esc();
+    });
+    int placed = blk_place_attr(0, &e);
+    user.join();
+    next_command();
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(placed, 0);
+    EXPECT_EQ(scr_mark_find(BLK_ATTR_GHOST), nullptr);
 }
 
 TEST_F(Blocks, GroupChainedFromAnInnerJointFails)

@@ -81,13 +81,13 @@ def typed_commands():
         # A word that is no command: message 3526 waits for a key.
         e2e.type_text("nosuchword")
         e2e.keys("Return", "Escape")
-        # "gear" is not built yet: its message waits for a key; Enter on
-        # the command line repeats it; so does "  GEAR".  The step-back
+        # "palette" is not built yet: its message waits for a key; Enter on
+        # the command line repeats it; so does "  PALETTE".  The step-back
         # key only shows the prompt again.  Ctrl+L runs "line", which Escape
         # ends.
-        e2e.type_text("gear")
+        e2e.type_text("palette")
         e2e.keys("Return", "Escape", "Return", "Escape", "F12")
-        e2e.type_text("  GEAR")
+        e2e.type_text("  PALETTE")
         e2e.keys("Return", "Escape", "ctrl+l", "Escape")
         # Shift+F1 runs "redraw" as a hot key in the middle of the command
         # line; it repaints from the pixel caches and asks nothing.
@@ -108,7 +108,7 @@ def typed_commands():
         rc = ended(prog)
         check(rc == 0, "typed: exit code %r after quit" % rc)
         text = log(d)
-        check(text.count("gear: not built yet\n") == 3, "typed: three runs of gear logged: %r" % text)
+        check(text.count("palette: not built yet\n") == 3, "typed: three runs of palette logged: %r" % text)
         check("line: not built yet" not in text, "typed: line ran: %r" % text)
         check("redraw: not built yet" not in text, "typed: redraw ran: %r" % text)
         check("nosuchword" not in text, "typed: an unknown word is not logged as a command")

@@ -10,8 +10,11 @@ give the same volume.  Undo takes the last cut back, redo makes it again
 (both saved and read back).  In a wire-frame axonometric view the block is
 then picked alone ("s") and moved 5 along an axis by "solmove": only its
 part moves and the box is cut where it went; "soldel" picks it alone ("n")
-and deletes it: the box keeps the other two cuts.  Screenshots are kept in
-the test directory.
+and deletes it: the box keeps the other two cuts.  "solmirror" with the
+frame plane of the box picked (the first choices of both dialogs) and every
+solid selected makes its mirror image: a second solid of the same volume,
+mirrored across the box's own frame plane.  Screenshots are kept in the
+test directory.
 
     quorlin_place_on_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
@@ -45,34 +48,11 @@ def shot_until(name, cond, seconds=20):
     return e2e.shot_until(os.path.join(WORK, "place_on_%s.png" % name), cond, seconds)
 
 
-def fill_dialog(values):
-    if not e2e.wait_windows("Quorlin", 2):
-        return False
-    time.sleep(0.5)
-    for v in values:
-        e2e.type_text(v)
-        e2e.keys("Return")
-        time.sleep(0.25)
-    e2e.keys("Return")
-    closed = e2e.wait_windows("Quorlin", 1)
-    time.sleep(0.8)
-    return closed
-
-
 def solids_saved(d, name):
     """The drawing saved by a played macro under name and read back: one
     record a root solid (manifold-3d's answers), or None."""
-    path = os.path.join(d, name + ".dwb")
-    e2e.play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, name + ".dwb")])
-    if not e2e.wait_for(lambda: os.path.exists(path), 60):
-        check(False, "%s: the drawing is written: %s" % (name, e2e.error_log(d)))
-        return None
-    time.sleep(1.0)
-    dump = os.path.join(d, name + ".txt")
-    subprocess.run([e2e.WINE_ENV, "run", e2e.WINE_DIR, DUMP, e2e.win_path(d, name + ".dwb"),
-                    e2e.win_path(d, name + ".txt")], timeout=120, check=False)
-    if not os.path.exists(dump):
-        check(False, "%s: the drawing is read back" % name)
+    dump = e2e.solids_dumped(d, name, DUMP)
+    if not dump:
         return None
     out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
     return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
@@ -95,6 +75,17 @@ def part_boxes(d, name):
 def drawn_pixel(before, after, area):
     """A pixel drawn in after where before shows the background."""
     return e2e.edge_pixel(before, after, area, on_background=True)
+
+
+def first_choice(s):
+    """Where the first radio button of the dialog in the top left corner
+    of the screen shows: the text "Plane of the x and y axes" ends left of
+    it on the first line of choices (about 85 pixels down)."""
+    for y in range(75, 100):
+        xs = [x for x in range(200, 420) if s.px(x, y) != s.px(420, y)]
+        if xs:
+            return (xs[-1] - 3, y + 3)
+    return None
 
 
 def pick_alone(command, mode_key, pixel):
@@ -134,7 +125,7 @@ def place_on():
         e2e.command("view3d", wait=1.5)
         empty3d = shot("empty3d")
         e2e.command("box", wait=0.8)
-        check(fill_dialog(BOX), "box: its dialog takes the values")
+        check(e2e.fill_dialog(BOX), "box: its dialog takes the values")
         placing = shot_until("box_placing", lambda s: e2e.differs(empty3d, s, area) > 10)
         e2e.keys("Return")
         before = shot_until("box", lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
@@ -149,7 +140,7 @@ def place_on():
         parts = 1
         for name, values in ON_BOX:
             e2e.command(name, wait=0.8)
-            check(fill_dialog(values), "%s: its dialog takes the values" % name)
+            check(e2e.fill_dialog(values), "%s: its dialog takes the values" % name)
             e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
             time.sleep(0.5)
             e2e.keys("space")
@@ -215,6 +206,44 @@ def place_on():
                 left = one_closed_solid("soldel", solids_saved(d, "deleted"), 3)
                 check(left is not None and undone is not None and abs(left - undone) < 1e-3,
                       "soldel: the box keeps the hole and the slot: %r, with them alone %r" % (left, undone))
+
+        # A mirror image across the box's own frame plane.
+        before_mirror = shot("before_mirror")
+        found = e2e.edge_pixel(empty3d, before_mirror, area)
+        e2e.command("solmirror", wait=0.8)
+        check(e2e.wait_windows("Quorlin", 2), "solmirror: the plane kinds are offered")
+        shot("mirror_kinds", park=False)
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "solmirror: the frame plane of a part is taken")
+        time.sleep(0.5)
+        if found:
+            e2e.click_at(found[1], found[2], wait=0.8)
+        check(e2e.wait_windows("Quorlin", 2), "solmirror: the planes of the frame are offered")
+        planes = shot("mirror_planes", park=False)
+        # The first choice's button: the dialog's first marked pixel right
+        # of its first line of choices.
+        spot = first_choice(planes)
+        check(spot is not None, "solmirror: the first plane's button is seen")
+        if spot:
+            e2e.click_at(spot[0], spot[1], wait=0.8)
+        check(e2e.wait_windows("Quorlin", 1), "solmirror: the x-y plane is taken")
+        time.sleep(0.8)
+        e2e.type_text("a")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        time.sleep(1.5)
+        e2e.keys("Escape")
+        mirrored = shot_until("mirrored", lambda s: e2e.differs(before_mirror, s, area) > 0)
+        solids = solids_saved(d, "mirrored")
+        ok = solids is not None and len(solids) == 2
+        check(ok, "solmirror: the box and its mirror image: %r" % solids)
+        if ok:
+            a, b = solids
+            check(a.get("status") == b.get("status") == "NoError", "solmirror: both are closed: %r" % solids)
+            check(a["parts"] == b["parts"] and abs(a["volume"] - b["volume"]) < 1e-3,
+                  "solmirror: the image has the parts and the volume of the box: %r" % solids)
+            check(abs(b["volume"] - b.get("remade", b["volume"])) < 1e-3, "solmirror: the image's cuts: %r" % b)
+        check(e2e.differs(before_mirror, mirrored, area) > 0, "solmirror: the view shows the image")
 
         log = e2e.error_log(d)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)

@@ -370,6 +370,18 @@ static void snap_to_corner(IsectSegment* g, int at_end, const Point3D* p, int32_
     }
 }
 
+// A vertex of the first operand that an event pair merged into the
+// second's: the second's.  An event that met no partner at that point (one
+// of a doubled pair) still carries the first's, which would otherwise go
+// into the second operand's faces, where the merge never reaches.
+static int32_t merged_vertex(const SolidRecord* root, int32_t v)
+{
+    if (v < 0 || !(root->vertex_marks[v] & BV_MERGED_AWAY)) return v;
+    for (int m = 0; m < bool_map_count((SolidRecord*)root); m++)
+        if (root->bool_pairs[2 * m] == v) return root->bool_pairs[2 * m + 1];
+    return v;
+}
+
 void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segs,
                          IsectSegment* contacts, BoolFaceSet* a, BoolFaceSet* b)
 {
@@ -398,6 +410,8 @@ void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectS
             IsectChain *cs = nullptr, *ce = nullptr;
             int ts = 0, te = 0;
             IsectSegment* more = contact ? nullptr : contacts;
+            g->start_vertex = merged_vertex(root, g->start_vertex);
+            g->end_vertex = merged_vertex(root, g->end_vertex);
             find_chain_end(&g->start_vertex, &cs, &ts, g->start, chains, root, g->next, more);
             snap_to_corner(g, 0, &g->start, &g->start_vertex, root->vertices);
             if (g->start_vertex < 0) g->start_vertex = bool_vertex_add(&g->start, root);

@@ -94,4 +94,48 @@ TEST_F(Chamfer, BothEndsOfAHexagonNutAreChamfered)
         }
 }
 
+// A hexagon socket of across-flats s through a round bar of diameter d, m
+// long along x.
+SolidRecord* socket_bar(double d, double s, double m)
+{
+    const double e = s / cos(kPi / 6);
+    Elems el;
+    solid_test::add_circle(&el, 0, 0, d / 2);
+    solid_test::add_polygon(&el, {{-e / 2, 0}, {-e / 4, s / 2}, {e / 4, s / 2}, {e / 2, 0}, {e / 4, -s / 2}, {-e / 4, -s / 2}});
+    SolidRecord* p = solid_test::build_solid(2, el, m);
+    if (!p) return nullptr;
+    sol_insert(p, 1);
+    place(p, kPi / 2, 0);
+    return p;
+}
+
+// The 90 degree countersink whose circle in the end face at x = 0 is the
+// socket's corner circle: the cone's mesh meets the socket's corners there
+// (at two of them on 32 sides), and each curve touches the end face's
+// hexagon at those corners and leaves again.
+TEST_F(Chamfer, ACountersinkThroughTheCornersOfAHexagonSocket)
+{
+    for (int segs : {32, 64})
+        for (double s : {1.5, 4.0, 17.0}) {
+            mesh_circle_segs = segs;
+            const double e = s / cos(kPi / 6), r = e / 2;
+            SolidRecord* bar = socket_bar(2.2 * s, s, 1.5 * s);
+            ASSERT_NE(bar, nullptr);
+            const double whole = figures(bar).volume;
+            Elems el;
+            solid_test::add_polygon(&el, {{r, 0}, {0, r}, {-r, 2 * r}, {-r, 0}});
+            SolidRecord* sink = solid_test::build_solid(1, el, 360);
+            ASSERT_NE(sink, nullptr);
+            sol_insert(sink, 1);
+            const std::string where = "s " + std::to_string(s) + " segs " + std::to_string(segs);
+            EXPECT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, sink, bar), 1) << where;
+            Figures g = figures(bar);
+            EXPECT_TRUE(g.closed) << where;
+            EXPECT_EQ(g.v - g.e + g.f - (g.loops - g.f), 0) << where;
+            EXPECT_GT(whole - g.volume, 0) << where;
+            EXPECT_LT(whole - g.volume, 0.05 * whole) << where;
+            solid_test::free_all_solids();
+        }
+}
+
 }  // namespace

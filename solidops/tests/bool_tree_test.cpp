@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "solid3d/input/sol_hover.h"
+#include "solid3d/input/sol_mirror.h"
 #include "solid3d/input/sol_move.h"
+#include "solid3d/input/sol_select.h"
 #include "solid3d/model/sol_edit.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
@@ -642,6 +645,99 @@ TEST_F(MovingParts, AMoveTheCombinationCannotTakeLeavesItAsItWas)
     EXPECT_NEAR(right->placement.t.x, 0, 1e-9);
     EXPECT_EQ(left->next_part, middle);
     EXPECT_NEAR(bool_test::figures(left).volume, 3000, 1e-6);
+}
+
+// Mirror images: the copies of the selected solids mirrored across the
+// plane x = -5, in one step; the originals stay.
+struct Mirroring : Tree {
+    void placed(SolidRecord* root)
+    {
+        for (SolidRecord* p = root; p; p = p->next_part) {
+            p->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+            sol_regen(p);
+        }
+        if (root->next_part) bool_rebuild_solid(root, root->combo, 0, 0, 0, nullptr);
+    }
+    SolidRecord* mirror(SolidRecord* s)
+    {
+        Plane3D plane = {{1, 0, 0}, 5};
+        SolidRecord* head = sol_list_head;
+        s->selected = 1, sol_selected_count = 1;
+        sol_undo_open = ++sol_undo_step;
+        EXPECT_EQ(sol_mirror_selected(&plane), 1);
+        sol_undo_open = 0;
+        SolidRecord* copy = nullptr;
+        for (SolidRecord* n = sol_list_head; n && n != head; n = n->next)
+            if (sol_root_of(n) == n) copy = n;
+        sol_clear_marks(1);
+        return copy;
+    }
+    static void x_range(SolidRecord* root, double* lo, double* hi)
+    {
+        *lo = 1e9, *hi = -1e9;
+        for (SolidRecord* p = root; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next)
+                for (int k = 0; k < f->n_vertices; k++) {
+                    int v = f->vertex_index[k];
+                    if (v < 0) continue;
+                    *lo = std::fmin(*lo, root->vertices[v].x), *hi = std::fmax(*hi, root->vertices[v].x);
+                }
+    }
+};
+
+TEST_F(Mirroring, ACombinationIsCopiedAsItsMirrorImageAndTwiceGivesItBack)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    placed(plate);
+    double volume = bool_test::figures(plate).volume;
+    ASSERT_NEAR(volume, 1400, 1e-6);
+    SolidRecord* copy = mirror(pins[1]);   // a part takes its whole combination
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_NE(copy->next_part, nullptr);
+    EXPECT_TRUE(copy->solid_flags & SOL_FL_MIRRORED);
+    EXPECT_FALSE(plate->solid_flags & SOL_FL_MIRRORED);
+    EXPECT_NEAR(bool_test::figures(copy).volume, volume, 1e-6);
+    double lo, hi;
+    x_range(copy, &lo, &hi);
+    EXPECT_NEAR(lo, -40, 1e-9);
+    EXPECT_NEAR(hi, -10, 1e-9);
+    x_range(plate, &lo, &hi);
+    EXPECT_NEAR(lo, 0, 1e-9);
+    // The pin that was at x 20..24 cuts the copy at -34..-30.
+    bool cut = false;
+    for (int k = 0; k < copy->vertex_count; k++)
+        cut = cut || (std::fabs(copy->vertices[k].x + 34) < 1e-9 && std::fabs(copy->vertices[k].y - 3) < 1e-9);
+    EXPECT_TRUE(cut);
+    SolidRecord* again = mirror(copy);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->solid_flags & SOL_FL_MIRRORED);
+    x_range(again, &lo, &hi);
+    EXPECT_NEAR(lo, 0, 1e-9);
+    EXPECT_NEAR(hi, 30, 1e-9);
+    EXPECT_NEAR(bool_test::figures(again).volume, volume, 1e-6);
+    // One undo takes the last copy away.
+    sol_undo_redo(0);
+    for (SolidRecord* t = sol_list_head; t; t = t->next) EXPECT_NE(t, again);
+}
+
+TEST_F(Mirroring, PlanePointsAndTheFlatPlaneSolid)
+{
+    Plane3D plane = {{0, 0, 2}, -4};   // z = 2, its normal not of unit length
+    Point3D p[2] = {{1, 2, 5}, {0, 0, 2}};
+    sol_mirror_points(p, &plane, 2);
+    EXPECT_NEAR(p[0].z, -1, 1e-12);
+    EXPECT_NEAR(p[0].x, 1, 1e-12);
+    EXPECT_NEAR(p[1].z, 2, 1e-12);
+    Point3D a = {0, 0, 0}, b = {10, 0, 0}, c = {0, 5, 0};
+    SolidRecord* w = sol_new_plane_solid(nullptr, &a, &b, &c);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->kind, SOL_KIND_MESH);
+    ASSERT_EQ(w->vertex_count, 5);
+    EXPECT_DOUBLE_EQ(w->vertices[2].x, 10);
+    EXPECT_DOUBLE_EQ(w->vertices[2].y, 5);
+    EXPECT_TRUE(sol_is_kind(w, SOL_MESH_ONLY));
 }
 
 // A solid placed on another one, as the primitives on a solid are: the
