@@ -49,3 +49,32 @@ inline unsigned GetTempFileNameA(const char* dir, const char* prefix, unsigned, 
     close(fd);
     return 1;
 }
+
+// Drawing: the device calls do nothing; a reader's drawing is measured by
+// the sanitizers, not looked at.
+typedef void* HANDLE;
+typedef void* HDC;
+typedef void* HGDIOBJ;
+typedef void* HPEN;
+typedef void* HBITMAP;
+typedef unsigned long COLORREF;
+struct POINT {
+    long x, y;
+};
+#define BLACK_PEN 7
+#define NULL_BRUSH 5
+#define PS_SOLID 0
+#define SRCCOPY 0x00CC0020
+inline HGDIOBJ standin_handle() { static int h; return &h; }
+inline HGDIOBJ GetStockObject(int) { return standin_handle(); }
+inline HGDIOBJ SelectObject(HDC, HGDIOBJ) { return standin_handle(); }
+inline BOOL DeleteObject(HGDIOBJ) { return 1; }
+inline HPEN CreatePen(int, int, COLORREF) { return standin_handle(); }
+inline HDC CreateCompatibleDC(HDC) { return standin_handle(); }
+inline BOOL DeleteDC(HDC) { return 1; }
+inline HBITMAP CreateCompatibleBitmap(HDC, int, int) { return standin_handle(); }
+inline BOOL BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) { return 1; }
+inline BOOL MoveToEx(HDC, int, int, POINT*) { return 1; }
+inline BOOL LineTo(HDC, int, int) { return 1; }
+inline BOOL Ellipse(HDC, int, int, int, int) { return 1; }
+inline int SetROP2(HDC, int) { return 1; }

@@ -169,8 +169,8 @@ void DrawGridAndPaper(TCanvas* canvas) {
     }
     Header.SnapMode = saved;
   }
-  DrawBox(canvas, Header.paper_x, Header.paper_y, Header.paper_x + SheetWidth,
-          Header.paper_y + SheetHeight, 5);
+  DrawBox(canvas, Header.paper_x, Header.paper_y, AddHeld(Header.paper_x, SheetWidth),
+          AddHeld(Header.paper_y, SheetHeight), 5);
   int32_t e = SheetWidth / 20;
   OutputTable.LineSlot(canvas, 10, 0, -e, 0, e);
   OutputTable.LineSlot(canvas, 10, -e, 0, e, 0);

@@ -368,6 +368,17 @@ TEST_F(DisplayTest, TangentSnapFromTheLastPoint) {
   EXPECT_NEAR(y, -4800, 1);
 }
 
+TEST_F(DisplayTest, ASheetReachingPastTheCoordinateRangeEndsAtItsEdge) {
+  // A drawing file may place the sheet anywhere; its far corner is held to
+  // the range of a coordinate.
+  Header.paper_x = INT32_MAX - 1000, Header.paper_y = INT32_MIN + 1000;
+  RedrawAll(nullptr, true, false, PEN_COPY);
+  EXPECT_EQ(Header.extent[0], INT32_MAX - 1000);
+  EXPECT_EQ(Header.extent[2], INT32_MAX);
+  EXPECT_EQ(Header.extent[3], INT32_MIN + 1000 + SheetHeight);
+  EXPECT_EQ(AddHeld(INT32_MIN + 5, -10), INT32_MIN);
+}
+
 TEST_F(DisplayTest, DimensionDrawAndPick) {
   ASSERT_TRUE(AppendDimension(0, 0, 50000, 0, 25000, 5000, DIM_HORIZONTAL));
   RedrawAll(nullptr, false, false, PEN_COPY);
