@@ -52,10 +52,7 @@ def button_turn():
         e2e.command("view3d", wait=1.5)
         e2e.command("shademode", wait=1.0)
         empty3d = shot("empty3d")
-        e2e.command("box", wait=0.8)
-        check(e2e.fill_dialog(["300", "200", "100"]), "box: its dialog takes the values")
-        e2e.shot_until(os.path.join(WORK, "button_turn_placing.png"), lambda s: e2e.differs(empty3d, s, area) > 10)
-        e2e.keys("Return")
+        e2e.place_box(["300", "200", "100"], empty3d, area, os.path.join(WORK, "button_turn_placing.png"))
         time.sleep(1.0)
         e2e.command("front", wait=1.0)
         front = e2e.shot_until(os.path.join(WORK, "button_turn_front.png"),
