@@ -6,10 +6,9 @@ its attribute still drawn, a second line drawn and clicked into it as it
 is closed again, lines and attribute drawn as made.  Read from screenshots
 of the drawing area.  Its attribute is given a new value by "blkattr",
 the block picked by the second way of its switch menu, and the attributes
-are exported as a parts list ("blkexport") and read back.  The block is then
-saved as a drawing file and the
-program ended; started again with the file on its command line it shows the
-same block, lines and attribute, and its DXF export (read back with ezdxf)
+are exported as a parts list ("blkexport") and read back.  The block is
+then saved as a drawing file and the program ended; started again with the
+file on its command line it shows the same block, lines and attribute, and its DXF export (read back with ezdxf)
 holds the block's INSERT with the new value and both lines.
 
     quorlin_blocks_test.py
