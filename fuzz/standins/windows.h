@@ -78,3 +78,4 @@ inline BOOL MoveToEx(HDC, int, int, POINT*) { return 1; }
 inline BOOL LineTo(HDC, int, int) { return 1; }
 inline BOOL Ellipse(HDC, int, int, int, int) { return 1; }
 inline int SetROP2(HDC, int) { return 1; }
+inline DWORD GetTickCount() { return 0; }
