@@ -79,3 +79,12 @@ inline BOOL LineTo(HDC, int, int) { return 1; }
 inline BOOL Ellipse(HDC, int, int, int, int) { return 1; }
 inline int SetROP2(HDC, int) { return 1; }
 inline DWORD GetTickCount() { return 0; }
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_READONLY 0x1
+inline DWORD GetFileAttributesA(const char* name)
+{
+    struct stat st;
+    if (stat(name, &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+}
