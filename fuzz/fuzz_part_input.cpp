@@ -21,7 +21,8 @@ void* part_alloc(size_t n)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static std::string dir = "/tmp/fuzz-part-" + std::to_string((long)getpid());
+    const char* tmp = std::getenv("TMPDIR");
+    static std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-part-" + std::to_string((long)getpid());
     mkdir(dir.c_str(), 0700);
     return chdir(dir.c_str());
 }

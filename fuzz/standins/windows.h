@@ -24,12 +24,14 @@ enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard };
 inline BOOL DeleteFileA(const char* name) { return unlink(name) == 0; }
 inline BOOL MoveFileA(const char* from, const char* to) { return std::rename(from, to) == 0; }
 inline BOOL MoveFileExA(const char* from, const char* to, DWORD) { return std::rename(from, to) == 0; }
+// TMPDIR when set (tools/fuzz.sh gives each target a folder of its own).
 inline DWORD GetTempPathA(DWORD size, char* out)
 {
-    const char* dir = "/tmp/";
-    if (std::strlen(dir) + 1 > size) return 0;
-    std::strcpy(out, dir);
-    return (DWORD)std::strlen(dir);
+    const char* dir = std::getenv("TMPDIR");
+    if (!dir || !*dir) dir = "/tmp";
+    if (std::strlen(dir) + 2 > size) return 0;
+    std::snprintf(out, size, "%s/", dir);
+    return (DWORD)std::strlen(out);
 }
 inline BOOL GetFileAttributesExA(const char* name, GET_FILEEX_INFO_LEVELS, void* out)
 {
