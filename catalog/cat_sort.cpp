@@ -62,29 +62,19 @@ struct Tree {
 // Compact keys of the nodes for the merges, one kind a key type; goes
 // before: 1 when x (met first) goes before n ascending, the missing ones
 // counting as the greatest, as cat_sort_compare decides it.
-struct IntegerKey {
-    int32_t integer;
+template <class V, V SortNode::*Field> struct ValueKey {
+    V value;
     int32_t index;
     int32_t has_key;
-    IntegerKey(const SortNode& n, int32_t i) : integer(n.integer), index(i), has_key(n.has_key != 0) {}
-    static int goes_before(const IntegerKey& x, const IntegerKey& n, int)
+    ValueKey(const SortNode& n, int32_t i) : value(n.*Field), index(i), has_key(n.has_key != 0) {}
+    static int goes_before(const ValueKey& x, const ValueKey& n, int)
     {
         if (x.has_key != n.has_key) return x.has_key;
-        return x.integer < n.integer;
+        return x.value < n.value;
     }
 };
-
-struct RealKey {
-    double real;
-    int32_t index;
-    int32_t has_key;
-    RealKey(const SortNode& n, int32_t i) : real(n.real), index(i), has_key(n.has_key != 0) {}
-    static int goes_before(const RealKey& x, const RealKey& n, int)
-    {
-        if (x.has_key != n.has_key) return x.has_key;
-        return x.real < n.real;
-    }
-};
+using IntegerKey = ValueKey<int32_t, &SortNode::integer>;
+using RealKey = ValueKey<double, &SortNode::real>;
 
 // The first 16 bytes of a text key in two integers that compare as the
 // bytes do (a text key holds no zero byte: a shorter one is padded with
