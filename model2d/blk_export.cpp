@@ -72,6 +72,20 @@ bool is_attr(const EntityNode* n) { return (n->type & 0x3F) == ENT_ATTRIBUTE; }
 
 }  // namespace
 
+void blk_attr_value_record(std::vector<uint8_t>* list, const EntityRecord& attr)
+{
+    const int n_text = attr.n_text < 0 ? 0 : attr.n_text > ENT_MAX_TEXT ? ENT_MAX_TEXT : attr.n_text;
+    const size_t a = strnlen(attr.text, (size_t)n_text);
+    std::string shown(attr.text, a), name;
+    if (a + 1 < (size_t)n_text) name.assign(attr.text + a + 1, strnlen(attr.text + a + 1, (size_t)n_text - a - 1));
+    if (name.empty()) name = "noname";
+    const int kind = attr.n_ints > 5 ? attr.ints[5] & 7 : 2;
+    const int type = kind == 0 ? 2 : kind == 1 ? 3 : 1;
+    const int32_t fields[6] = {type, 0, attr.n_ints > 4 && attr.ints[4] ? 1 : 0, 0, 0, 0};
+    put_record(*list, name.c_str(), fields, type, shown, attr.n_ints > 6 ? attr.ints[6] : 0,
+               attr.n_reals > 9 ? attr.reals[9] : 0.0);
+}
+
 void blk_attr_to_item(const EntityNode* attr, const BlkAttrDef* defs, int n_defs, BlkExportRow* row, int first)
 {
     char value[ENT_MAX_TEXT + 1], name[80];

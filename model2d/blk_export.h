@@ -13,6 +13,7 @@
 #include <vector>
 
 struct EntityNode;
+struct EntityRecord;
 
 // One attribute definition as the catalogue keeps it: name, flags (low
 // byte 1 text, 2 integer, 3 real; 0x100 names a block, 0x200 the quantity,
@@ -37,6 +38,10 @@ struct BlkExportRow {
     std::vector<uint8_t> buf;    // int32 length, two int32 zeros, the key, the value records
 };
 
+// Appends the attribute's value record in the editor's form to the list:
+// size, value type (1 text, 2 integer, 3 real), 0, 1 when it is shown, three
+// zeros, the name ("noname" without one) and the value.
+void blk_attr_value_record(std::vector<uint8_t>* list, const EntityRecord& attr);
 // Appends the attribute's value record (export form) to the row.
 void blk_attr_to_item(const EntityNode* attr, const BlkAttrDef* defs, int n_defs, BlkExportRow* row, int first);
 // The rows of the drawing, newest entity first.

@@ -103,6 +103,31 @@ static void mark_step(int32_t i)
     }
 }
 
+namespace {
+
+// The canvas box of an image that was erased.
+struct Erased {
+    int16_t x0, y0, x1, y1;
+};
+
+// Erasing an image also erases the pixels it shared with other entities (the
+// lines of a hatch end on its boundary): every entity on the screen whose
+// image meets an erased box is drawn again from its cache.
+void redraw_under(const std::vector<Erased>& erased)
+{
+    if (erased.empty()) return;
+    for (EntityNode* e = ent_list_tail; e; e = e->newer) {
+        if (ent_is_head(e) || !(e->state & ENT_ON_SCREEN)) continue;
+        for (const Erased& b : erased) {
+            if (e->px_box[2] < b.x0 || e->px_box[0] > b.x1 || e->px_box[3] < b.y0 || e->px_box[1] > b.y1) continue;
+            scr_cache_replay(SCR_REPLAY_OWN, e);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 void ent_undo_redo(int redo)
 {
     if (ent_host.view_3d && ent_host.view_3d()) {
@@ -129,8 +154,12 @@ void ent_undo_redo(int redo)
     ent_undo_pos = i;
 
     // Versions of the step leave the entity list, newest first ...
+    std::vector<Erased> erased;
     for (EntityNode* n : leaving) {
-        if (n->state & ENT_ON_SCREEN) scr_cache_drop(n);
+        if (n->state & ENT_ON_SCREEN) {
+            if (!ent_is_head(n)) erased.push_back({n->px_box[0], n->px_box[1], n->px_box[2], n->px_box[3]});
+            scr_cache_drop(n);
+        }
         n->state = 0;
         ent_list_unlink(n);
         ent_list_push(ENT_LIST_UNDO, n);
@@ -145,6 +174,7 @@ void ent_undo_redo(int redo)
         ent_draw_visible(n);
     }
     ent_true_colour = kept_colour;
+    redraw_under(erased);
 
     // Undo and redo also step into and out of editing a block or group: the
     // open head nearest the tail wins, and the entities that came back lie

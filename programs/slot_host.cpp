@@ -9,6 +9,7 @@
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "files/commands/file_cmds.h"
+#include "files/formats/file_settings.h"
 #include "programs/cmd_standins.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
@@ -46,6 +47,15 @@ void redraw(int rebuild)
     else view_redraw_any(2);
 }
 
+// The drawing that became current shows the dimension and text settings in
+// its own units, its paper lengths at its scale and its units' tolerances.
+void settings_for_units()
+{
+    file_dim_settings_units(1);
+    drw_scale_units(0);
+    file_set_tolerances();
+}
+
 void area_size(int* w, int* h)
 {
     *w = view_px_w + 1;
@@ -66,5 +76,6 @@ void connect_drawing_slots()
     drw_slot_host.pick_from_list = pick;
     drw_slot_host.beep = scr_beep;
     drw_slot_host.end_input = end_input;
+    drw_slot_host.settings_for_units = settings_for_units;
     panel_host.area_size = area_size;
 }

@@ -7,9 +7,16 @@ viewer: \\xNN for one byte (hexadecimal), \\\\ for a backslash.  Usual ones:
 \\x16\\x02 ... \\x02\\x16 around a heading that links lead to, \\x16\\x0e ...
 \\x0e\\x16 around a link, \\x13 ... \\x13 around a second kind of target.
 Lines end with CR LF in the output.  The generator refuses a source whose
-escapes are broken, whose "##O n" or "##C n" markers repeat, or whose link
-has no target of the same text.
+escapes are broken, whose "##O n" or "##C n" markers repeat, whose link
+has no target of the same text, or whose marker comes after one that begins
+with its text (the viewer finds a marker by its first characters, so help on
+command 12 would stop at "##O 120").  With --commands TABLE (the source of
+the command table, data/lang/commands.en.txt) every command number of the
+table must have its "##O n" section.
+
+    gen_help.py [--commands TABLE] SOURCE TARGET
 """
+import os
 import re
 import sys
 
@@ -41,10 +48,27 @@ def norm(b):
     return " ".join(text.replace("\t", " ").split()).lower()
 
 
+def command_numbers(table):
+    """The command numbers of the command table's source."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from gen_commands import read_commands
+    rows, faults = read_commands(table)
+    if faults:
+        sys.exit("\n".join(faults))
+    return [r[0] for r in rows]
+
+
 def main():
-    src, dst = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    table = None
+    if len(args) == 4 and args[0] == "--commands":
+        table, args = args[1], args[2:]
+    if len(args) != 2:
+        sys.exit(__doc__)
+    src, dst = args
     lines = []
     markers = set()
+    order = []
     with open(src, encoding="latin-1") as f:
         for n, raw in enumerate(f, 1):
             raw = raw.rstrip("\r\n")
@@ -58,7 +82,17 @@ def main():
                 if key in markers:
                     sys.exit(f"{where}: marker repeated")
                 markers.add(key)
+                order.append((where, data))
             lines.append((where, data))
+    for k, (where, data) in enumerate(order):
+        for earlier_where, earlier in order[:k]:
+            if earlier.startswith(data):
+                sys.exit(f"{where}: marker {data.decode()} comes after {earlier.decode()} ({earlier_where}),"
+                         " where help on it would stop")
+    if table:
+        lacking = [n for n in command_numbers(table) if (b"O", n) not in markers]
+        if lacking:
+            sys.exit(f"{src}: no section (##O n) for command(s) " + ", ".join(map(str, lacking)))
     whole = b"\n".join(d for _, d in lines)
     targets = {norm(t) for t in re.findall(rb"\x16\x02(.*?)\x02\x16", whole, re.S)}
     targets |= {norm(t) for t in re.findall(rb"\x13(.*?)\x13", whole, re.S)}

@@ -515,3 +515,39 @@ def play(d, name, records):
     write_crlf(os.path.join(d, name), records + ["", ""])
     type_text("!" + win_path(d, name))
     keys("Return")
+
+
+def fill_dialog(values):
+    """The dialog opens over the main window; each value goes into its field
+    with Enter (the focus passes on, the last to OK), Enter presses OK.
+    Whether the dialog closed."""
+    if not wait_windows("Quorlin", 2):
+        return False
+    time.sleep(0.5)
+    for v in values:
+        type_text(v)
+        keys("Return")
+        time.sleep(0.25)
+    keys("Return")
+    closed = wait_windows("Quorlin", 1)
+    time.sleep(0.8)   # the closing's repaint takes what is typed meanwhile
+    return closed
+
+
+def solids_dumped(d, name, dump_exe):
+    """The drawing saved by a played macro as name.dwb in d and its solids
+    written by the dump program into name.txt; the path of the dump, or
+    None (a failed check says which step failed)."""
+    path = os.path.join(d, name + ".dwb")
+    play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + win_path(d, name + ".dwb")])
+    if not wait_for(lambda: os.path.exists(path), 60):
+        check(False, "%s: the drawing is written: %s" % (name, error_log(d)))
+        return None
+    time.sleep(1.0)
+    dump = os.path.join(d, name + ".txt")
+    subprocess.run([WINE_ENV, "run", WINE_DIR, dump_exe, win_path(d, name + ".dwb"), win_path(d, name + ".txt")],
+                   timeout=120, check=False)
+    if not os.path.exists(dump):
+        check(False, "%s: the drawing is read back" % name)
+        return None
+    return dump

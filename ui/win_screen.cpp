@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/con_menus.h"
 #include "core/con_reader.h"
@@ -570,4 +571,28 @@ void win_ui_shutdown()
     pal_colormap = nullptr;
     XCloseDisplay(x_display);
     x_display = nullptr;
+}
+
+int win_run_command_line(const char* line)
+{
+    char shell[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA("COMSPEC", shell, sizeof shell);
+    if (n == 0 || n >= sizeof shell) snprintf(shell, sizeof shell, "cmd.exe");
+    // "/s" with the line in quotes: the interpreter takes the line exactly
+    // as it stands, quotes of its own included.
+    std::string command = std::string("\"") + shell + "\" /s /c \"" + line + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION pi = {};
+    fflush(nullptr);
+    if (!CreateProcessA(shell, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return (int)code;
 }

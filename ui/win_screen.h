@@ -170,6 +170,12 @@ void win_create_prompt_area(int mode);
 void win_create_drawing_area();
 // Registry slot of a window, -1 when it is not registered.
 int win_slot_of(const XDrawableRec* window);
+// Runs one command line through the command interpreter (COMSPEC, else
+// "cmd.exe") and waits for it to end; the result is its exit
+// status, -1 when it could not be started.  The interpreter gets no console
+// window of its own: one would take the keyboard from the main window and,
+// when it closed, leave it with no window at all.
+int win_run_command_line(const char* line);
 
 // ------------------------------------------------------------ title and bevels (win_title.cpp)
 

@@ -118,7 +118,7 @@ class Session:
         e2e.park_pointer()
         return e2e.shot_until(os.path.join(WORK, "attributes_%s.png" % name), cond, seconds)
 
-    def play(self, records, wait=2.0):
+    def play(self, records, wait=1.0):
         """A macro of the records played; short names fit the command line."""
         self.n += 1
         e2e.play(self.d, "m%02d.mcr" % self.n, records)
@@ -150,7 +150,7 @@ class Session:
         path = self.path(name)
         if os.path.exists(path):
             os.remove(path)
-        self.play(["CmdN;+;425", "File;+;" + e2e.win_path(self.d, name)], 2.0)
+        self.play(["CmdN;+;425", "File;+;" + e2e.win_path(self.d, name)], 0.3)
         if not e2e.wait_for(lambda: os.path.exists(path), 30):
             check(False, "attrexport wrote %s: %s" % (name, e2e.error_log(self.d)))
             return []
@@ -337,20 +337,51 @@ def session(s):
     check(reopened == final and "_Shaft" in reopened, "the reopened drawing exports the same parts list: %r" % reopened)
 
     # The catalogue manager opens the parts list; its summary sums the
-    # quantities up by name.
+    # quantities up by name.  The manager's active items: the list, then its
+    # buttons.
+    pick = lambda row: panel(1, row)  # noqa: E731
+    SORT, FILTER, SERVICES, CLOSE = 11, 12, 15, 18
     summary = s.path("reopened_s.arc")
-    s.play(["CmdN;+;150", "File;+;" + e2e.win_path(s.d, "reopened.arc"), "Panel;+;0;15;0;", "Menu;+;3",
-            "File;+;" + e2e.win_path(s.d, "reopened_s.arc"), panel(6)], 3.0)
+    s.play(["CmdN;+;150", "File;+;" + e2e.win_path(s.d, "reopened.arc"), panel(SERVICES), "Menu;+;3",
+            "File;+;" + e2e.win_path(s.d, "reopened_s.arc"), panel(6), pick(0), panel(CLOSE)], 3.0)
     check(e2e.wait_for(lambda: os.path.exists(summary), 30), "the summary catalogue: %s" % e2e.error_log(s.d))
-    s.shot("manager")
     if os.path.exists(summary):
         # Names read from catalogue files are lower-cased.
         sums = {n: v.get("Quantity") for n, v in items(summary)}
         check(sums.get("_bolt") == 2 and sums.get("_shaft") == 1 and sums.get("_plate") == 1,
               "the summary sums the quantities: %r" % sums)
-    for _ in range(3):
+
+    # Reopened, the manager shows the row picked last (no file question):
+    # the pictures after picking the first and the last row differ.
+    shots = []
+    for row in (0, 2):
+        s.play(["CmdN;+;150", pick(row), panel(CLOSE)], 2.0)
+        s.play(["CmdN;+;150"], 2.0)
+        check(e2e.wait_windows("Catalogue", 1), "the manager reopens without a file question")
+        shots.append(s.shot("manager_row%d" % row))
         e2e.keys("Escape")
-        time.sleep(0.5)
+        check(e2e.wait_windows("Catalogue", 0), "Escape closes the unchanged catalogue")
+    check(differs(shots[0], shots[1], s.area) > 0, "the reopened manager shows the last row picked")
+
+    # Sorted by the material, then filtered to the items of S355, saved.
+    sorted_arc = s.path("sorted.arc")
+    s.play(["CmdN;+;150", panel(SORT), panel(1), panel(1, MATERIAL), panel(4),
+            panel(FILTER), panel(2), panel(1, MATERIAL)] + with_field(6, 3, "S355")
+           + [panel(10), panel(CLOSE), "Y-N;+;1", "File;+;" + e2e.win_path(s.d, "sorted.arc")], 3.0)
+    check(e2e.wait_for(lambda: os.path.exists(sorted_arc), 30), "the sorted catalogue: %s" % e2e.error_log(s.d))
+    if os.path.exists(sorted_arc):
+        with open(sorted_arc, "rb") as f:
+            data = f.read()
+        order, at = [], 8
+        for _ in range(struct.unpack_from("<i", data, 4)[0]):
+            length, _level, flags = struct.unpack_from("<iii", data, at)
+            order.append((data[at + 12:data.index(b"\0", at + 12)].decode("latin-1"), bool(flags & 0x100)))
+            at += length
+        names = [n for n, _ in order]
+        check("_shaft" in names and "_bolt" in names and names.index("_shaft") < names.index("_bolt"),
+              "sorted by the material, C45 before S355: %r" % order)
+        check(dict(order).get("_bolt") is False and dict(order).get("_shaft") is True,
+              "the filter keeps S355 shown and hides the others: %r" % order)
     log = e2e.error_log(s.d)
     check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
 

@@ -1,11 +1,14 @@
 #include "draft2d/edit/blk_attrs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
+#include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
+#include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "draft2d/draw/ed_input.h"
@@ -157,6 +160,39 @@ void blk_show_attr_mark(const EntityRecord& e, int index)
     scr_mark_end();
 }
 
+namespace {
+
+// The attribute turned to an angle measured in the drawing, or scaled by
+// the ratio of two distances measured there, about its position; false
+// when Esc ended the input (a step back leaves it as it was).
+bool turn_or_scale(EntityRecord* e)
+{
+    const int items[2] = {MSG(1325), MSG(1326)};
+    sys_go_on = 1;
+    int c = ngmenu1(2, 0, items);
+    if (!sys_go_on) return resume() != 0;
+    if (c >= '1' && c <= '2') c -= '0';
+    const double x = e->reals[0], y = e->reals[1];
+    if (c == 1) {
+        double a = e->reals[3];
+        sys_go_on = 1;
+        inp_get_angle(&a);
+        if (!sys_go_on) return resume() != 0;
+        ed_ent_rotate(e, x, y, a - e->reals[3]);
+        e->reals[3] = a;
+    } else if (c == 2) {
+        double now = 0, wanted = 0;
+        sys_go_on = 1;
+        inp_get_distance(msg_text(MSG(1328)), &now, 0);
+        if (sys_go_on) inp_get_distance(msg_text(MSG(1329)), &wanted, 0);
+        if (!sys_go_on) return resume() != 0;
+        if (std::fabs(now) > 1e-12 && std::fabs(wanted) > 1e-12) ed_ent_scale(e, x, y, std::fabs(wanted / now));
+    }
+    return true;
+}
+
+}  // namespace
+
 int blk_place_attr(int, EntityRecord* e)
 {
     if (ed_text_host.place_lines) ed_text_host.place_lines(e);
@@ -168,15 +204,27 @@ int blk_place_attr(int, EntityRecord* e)
         scr_mark_end();
     };
     ghost();
+    // The ghost stands at the pointer while it moves.
+    void (*kept_hook)(double, double) = inp_motion_hook;
+    inp_motion_hook = [](double x, double y) { scr_mark_move_to(BLK_ATTR_GHOST, x, y); };
     int placed = 1;
     for (;;) {
         double x = e->reals[0], y = e->reals[1];
         inp_drag_state = 1;
-        inp_switch_allowed = 1;
+        inp_switch_allowed = inp_switch2_allowed = 1;
         get_point(MSG(1324), 1, &x, &y);
         int drag = inp_drag_state;
         inp_drag_state = 0;
-        inp_switch_allowed = 0;
+        inp_switch_allowed = inp_switch2_allowed = 0;
+        if (took_switch2()) {
+            if (!turn_or_scale(e)) {
+                placed = 0;
+                break;
+            }
+            if (ed_text_host.place_lines) ed_text_host.place_lines(e);
+            ghost();
+            continue;
+        }
         if (took_switch()) {
             // The text settings of the attribute.
             if (ed_text_host.params_dialog) ed_text_host.params_dialog(0, e, 1);
@@ -197,6 +245,7 @@ int blk_place_attr(int, EntityRecord* e)
         ed_ent_translate(e, x - e->reals[0], y - e->reals[1]);
         ghost();
     }
+    inp_motion_hook = kept_hook;
     scr_mark_delete(BLK_ATTR_GHOST);
     if (!placed) return 0;
     ent_head_set_attr(e);

@@ -1,19 +1,11 @@
 #include "draft2d/edit/ed_os_command.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "ui/prompt.h"
+#include "ui/win_screen.h"
 
-static int run_with_interpreter(const char* line)
-{
-    fflush(nullptr);
-    return std::system(line);
-}
-
-int (*ed_os_runner)(const char* line) = run_with_interpreter;
+int (*ed_os_runner)(const char* line) = win_run_command_line;
 
 void ed_os_command()
 {

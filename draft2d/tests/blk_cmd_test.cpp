@@ -2,12 +2,14 @@
 // on the real drawing window with posted clicks and typed names and values.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "command/cmd_loop.h"
 #include "core/util_entity.h"
 #include "draft2d/edit/blk_attrs.h"
 #include "draft2d/edit/blk_make_cmd.h"
@@ -19,6 +21,8 @@
 #include "model2d/blk_store.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
+#include "model2d/scr_mark.h"
+#include "model2d/view_map.h"
 #include "model2d/tests/screen_fixture.h"
 #include "ui/tests/ui_fixture.h"
 
@@ -104,6 +108,29 @@ protected:
             if (((n->type & 0x7f) == ENT_ATTRIBUTE || (n->type & 0x7f) == ENT_ATTRIBUTE_OPEN) && name_of(n) == name)
                 return n;
         return nullptr;
+    }
+    // A shown text attribute at (x, y), 3.5 high, in the current pen.
+    static void text_attr(EntityRecord* e, double x, double y, const char* name, const char* value)
+    {
+        std::memset(e, 0, sizeof *e);
+        ent_head_set_attr(e);
+        e->n_reals = 10;
+        e->reals[0] = x, e->reals[1] = y, e->reals[2] = 3.5, e->reals[5] = 1.0, e->reals[6] = 1.5;
+        EXPECT_TRUE(blk_attr_record(e, name, 2, 0, 0, 0.0, value));
+        e->ints[3] = 1;
+    }
+    // Group "G1" of the lines through (50, 100) and (150, 100), its start
+    // picked at (10, 100).
+    static void make_group_g1()
+    {
+        click(10, 100);
+        click(50, 100);
+        click(150, 100);
+        enter();
+        ui_type("G1\r");
+        esc();
+        blk_make_cmd(1);
+        next_command();
     }
     // Command 132 run once: opens or closes.
     static void in_place()
@@ -318,12 +345,7 @@ TEST_F(Blocks, AttributeEditChoosesItsObjectInThreeWays)
     r.n_links = 4;
     std::memcpy(r.links, bound, sizeof bound);
     ent_put(&r, ent_list_head);
-    std::memset(&r, 0, sizeof r);
-    ent_head_set_attr(&r);
-    r.n_reals = 10;
-    r.reals[0] = 150, r.reals[1] = 220, r.reals[2] = 3.5, r.reals[5] = 1.0, r.reals[6] = 1.5;
-    ASSERT_TRUE(blk_attr_record(&r, "MAT", 2, 0, 0, 0.0, "steel"));
-    r.ints[3] = 1;
+    text_attr(&r, 150, 220, "MAT", "steel");
     r.n_links = 4;
     std::memcpy(r.links, bound, sizeof bound);
     ASSERT_EQ(ent_add(1, 1, &r), 0);
@@ -362,6 +384,181 @@ TEST_F(Blocks, AttributeEditChoosesItsObjectInThreeWays)
     for (EntityNode* n : all()) EXPECT_EQ(n->state & 0x0C, 0) << "no entity stays marked";
 }
 
+// The second switch action while an attribute is placed (F9 here): the
+// angle of two points measured in the drawing, then the size scaled by two
+// distances (10 as it is, 20 as it shall be); the point given places it.
+TEST_F(Blocks, PlacedAttributeTurnedAndScaledFromTheDrawing)
+{
+    inp_command_loop.run_hot_key = [](int code) {
+        if (code == 196) cmd_input_switch();
+        if (code == 195) cmd_input_switch2();
+        return 0;
+    };
+    static EntityRecord e;
+    text_attr(&e, 50, 50, "POS", "7");
+    std::thread user([] {
+        ui_key(VK_F9);
+        answer_popup('1');      // the angle
+        answer_popup('2');      // of two points
+        click(100, 100);
+        click(100, 200);
+        ui_key(VK_F9);
+        answer_popup('2');      // two distances
+        click(0, 0);
+        click(10, 0);
+        click(0, 0);
+        click(20, 0);
+        click(150, 150);
+        enter();
+    });
+    int placed = blk_place_attr(0, &e);
+    user.join();
+    next_command();
+    EXPECT_EQ(placed, 1);
+    EXPECT_NEAR(e.reals[3], 90, 1e-6);
+    EXPECT_NEAR(e.reals[2], 7.0, 1e-6);
+    EXPECT_NEAR(e.reals[0], 150, 1e-6);
+    EXPECT_NEAR(e.reals[1], 150, 1e-6);
+}
+
+// The ghost of the attribute stands where the pointer moves, before any
+// point is given; Esc leaves no ghost.
+TEST_F(Blocks, AttributeGhostFollowsThePointer)
+{
+    static EntityRecord e;
+    text_attr(&e, 50, 50, "POS", "7");
+    static std::atomic<bool> followed{false};
+    followed = false;
+    std::thread user([] {
+        point_at(220, 140);
+        ui_post(drawing_window, WM_MOUSEMOVE, 0, at(220, 140));
+        followed = eventually([] {
+            MarkFigure* g = scr_mark_find(BLK_ATTR_GHOST);
+            return g && std::abs(view_cv_to_px_x(g->origin_x + g->offset_x) - view_world_to_px_x(220)) <= 2 &&
+                   std::abs(view_px_h - view_cv_to_px_y(g->origin_y + g->offset_y) - view_world_to_px_y(140)) <= 2;
+        });
+        esc();
+    });
+    int placed = blk_place_attr(0, &e);
+    user.join();
+    next_command();
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(placed, 0);
+    EXPECT_EQ(scr_mark_find(BLK_ATTR_GHOST), nullptr);
+}
+
+// After 32 reference points the list ends by itself: the next click is
+// the selection's.
+TEST_F(Blocks, ThirtyThirdReferencePointIsNotTaken)
+{
+    line(100, 100, 200, 100);
+    click(50, 40);
+    for (int i = 0; i < 32; i++) click(60 + 2 * i, 40);
+    click(150, 100);                // the selection, not a 33rd point
+    enter();
+    ui_type(".\r");
+    esc();
+    blk_make_cmd(0);
+    next_command();
+    EntityNode* head = first_of(ENT_BLOCK);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(ent_int(head, 0), 33);
+    EXPECT_EQ(ent_int(head, 1), 1);
+    std::vector<double> r = reals(head);
+    ASSERT_EQ(r.size(), 68u);
+    EXPECT_NEAR(r[64], 122, 1e-6);
+}
+
+// A block inside a block: opened, the inner one is a block of its own;
+// closed with it selected, it is nested again.
+TEST_F(Blocks, ClosingReNestsAnInnerBlock)
+{
+    // Newest first: the outer head, its line, the inner head, its line.
+    auto store_as = [](EntityNode* n, int type) {
+        static EntityRecord r;
+        ent_get(&r, n);
+        ent_delete(n, 1, 1);
+        r.type = (int16_t)type;
+        EXPECT_EQ(ent_add(1, 1, &r), 0);
+    };
+    store_as(line(100, 100, 200, 100), ENT_LINE | 0x4800);
+    auto head = [](int type, int members, double x, double y, const char* name) {
+        static EntityRecord h;
+        std::memset(&h, 0, sizeof h);
+        h.type = (int16_t)type;
+        h.colour = h.line_type = 1;
+        h.n_ints = 8;
+        h.ints[0] = 1, h.ints[1] = (int16_t)members;
+        h.n_text = (int16_t)(std::snprintf(h.text, sizeof h.text, "%s", name) + 1);
+        h.n_reals = 4;
+        h.reals[0] = x, h.reals[1] = y, h.reals[2] = 0.0, h.reals[3] = 1.0;
+        EXPECT_EQ(ent_add(1, 1, &h), 0);
+    };
+    head(ENT_BLOCK | 0x4880, 1, 50, 50, "IN");
+    store_as(line(100, 150, 200, 150), ENT_LINE | 0x4800);
+    head(ENT_BLOCK, 3, 40, 40, "OUT");
+    EntityNode* outer = ent_list_head;
+    ASSERT_EQ(outer->type, ENT_BLOCK);
+    ASSERT_EQ(ent_int(outer, 1), 3);
+    click(150, 150);
+    ui_type(" ");
+    in_place();
+    ASSERT_EQ(blk_open_kind, 1);
+    int heads = 0;
+    for (EntityNode* n : all())
+        if (n->type == ENT_BLOCK && n != blk_open_head) {
+            heads++;
+            EXPECT_EQ(ent_int(n, 1), 1);
+            EXPECT_EQ(n->older->type, ENT_LINE | 0x4800);
+        }
+    EXPECT_EQ(heads, 1) << "the inner block stands alone while open";
+    enter();
+    in_place();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* fresh = first_of(ENT_BLOCK);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ent_int(fresh, 1), 3);
+    int nested = 0;
+    for (EntityNode* n : all()) {
+        if ((n->type & 0x7f) == ENT_BLOCK && n != fresh) {
+            nested++;
+            EXPECT_EQ(n->type & 0x4880, 0x4880);
+        }
+        if (n != fresh) EXPECT_NE(n->type & 0x4800, 0) << "every entity is a member again";
+    }
+    EXPECT_EQ(nested, 1);
+}
+
+// A group opened: its lines are free; closed from the same start, it is a
+// group of the same two elements again.
+TEST_F(Blocks, GroupOpenedAndClosed)
+{
+    line(0, 100, 100, 100);
+    line(100, 100, 200, 100);
+    make_group_g1();
+    ASSERT_NE(first_of(ENT_GROUP), nullptr);
+    click(50, 100);
+    ui_type(" ");
+    in_place();
+    ASSERT_EQ(blk_open_kind, 2);
+    for (EntityNode* n : all())
+        if ((n->type & 0x7f) == ENT_LINE) EXPECT_EQ(n->type, ENT_LINE);
+    enter();                        // the lines as marked
+    click(10, 100);                 // the start
+    in_place();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* head = first_of(ENT_GROUP);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->colour & ENT_COLOUR_OPEN, 0);
+    EXPECT_EQ(ent_int(head, 1), 2);
+    EXPECT_EQ(first_text(head), "G1");
+    expect_reals(reals(head), {0, 100, 0, 100, 100, 100, 200, 100, 0.0, 1.0});
+    int members = 0;
+    for (EntityNode* n : all())
+        if ((n->type & 0x7f) == ENT_LINE) members += (n->type & 0x5000) == 0x5000;
+    EXPECT_EQ(members, 2);
+}
+
 TEST_F(Blocks, GroupChainedFromAnInnerJointFails)
 {
     line(0, 100, 100, 100);
@@ -385,14 +582,7 @@ TEST_F(Blocks, GroupOfALineAndAReversedLine)
 {
     line(0, 100, 100, 100);
     line(200, 100, 100, 100);
-    click(10, 100);              // the start at (0, 100)
-    click(50, 100);
-    click(150, 100);
-    enter();
-    ui_type("G1\r");
-    esc();
-    blk_make_cmd(1);
-    next_command();
+    make_group_g1();
     EntityNode* head = first_of(ENT_GROUP);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(ent_int(head, 1), 2);

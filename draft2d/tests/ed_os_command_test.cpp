@@ -21,6 +21,7 @@
 namespace {
 
 std::vector<std::string> ran;
+int (*const interpreter)(const char*) = ed_os_runner;
 
 struct OsCommand : ::testing::Test {
     void SetUp() override
@@ -66,7 +67,7 @@ TEST_F(OsCommand, EscAtTheFirstPromptRunsNothing)
 TEST_F(OsCommand, TheInterpreterRunsEachLineToItsEnd)
 {
     DeleteFileA("os_cmd_out.txt");
-    ed_os_runner = [](const char* line) { return std::system(line); };
+    ed_os_runner = interpreter;
     ui_type("echo first> os_cmd_out.txt\r");
     ui_type("type os_cmd_out.txt > os_cmd_copy.txt & echo second>> os_cmd_out.txt\r");
     esc();

@@ -121,6 +121,9 @@ int file_backup_dir_check();
 int file_recover_backups(int mode, const char* name);
 
 // Unit conversion: command 195, and the conversion of a range of entities
-// (stop null: to the end) with the drawing settings when settings is set.
+// (stop null: to the end) with the drawing settings when settings is set;
+// the 3D model follows when a first solid is given or solids is set.
+struct SolidRecord;
 void file_convert_units_cmd();
-int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, int settings);
+int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidRecord* sol_first,
+                       SolidRecord* sol_stop, int settings, int solids);

@@ -12,6 +12,10 @@
 #include "model2d/scr_arrow.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_record.h"
+#include "solid3d/model/sol_regen.h"
+#include "solid3d/view/v3d_view.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
@@ -51,10 +55,33 @@ bool has_annotations()
     return false;
 }
 
+// Both views show the converted drawing: the one in front at once, the other
+// visited so that it is right when the user turns to it.
+void redisplay_converted()
+{
+    if (!v3d_active) {
+        view_zoom_limits(0);
+        if (sol_list_head) {
+            v3d_switch_view(3, 1, 0);
+            sol_regen_all(0);
+            v3d_switch_view(2, 1, 1);
+        }
+        return;
+    }
+    sol_regen_all(0);
+    if (ent_list_head) {
+        v3d_switch_view(2, 1, 0);
+        view_zoom_limits(0);
+        v3d_switch_view(3, 1, 1);
+    }
+}
+
 } // namespace
 
-int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, int settings)
+int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidRecord* sol_first,
+                       SolidRecord* sol_stop, int settings, int solids)
 {
+    (void)sol_stop;
     const double f = old_unit ? 1 / 25.4 : 25.4;
     if (settings) {
         for (int v : scaled_values)
@@ -89,6 +116,9 @@ int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, int se
     delete rec;
     view_reset_caches(1);
     drop_undo_history();
+    // The 3D model is converted whole: settings, stored views and every solid.
+    if (sol_first || solids)
+        v3d_scale_units(old_unit ? 1 : 0);
     return 0;
 }
 
@@ -120,11 +150,11 @@ void file_convert_units_cmd()
     if (!convert || !sys_go_on)
         return;
     int old_unit = drw_header[DRW_HDR_UNITS];
-    file_convert_units(old_unit, ent_list_head, nullptr, 1);
+    file_convert_units(old_unit, ent_list_head, nullptr, sol_list_head, nullptr, 1, 1);
     drw_header[DRW_HDR_UNITS] = old_unit ? 0 : 1;
     drw_modified = 1;
     file_set_tolerances();
     prompt_print(msg_text(MSG(6440)));
-    view_zoom_limits(0);
+    redisplay_converted();
     scr_prompt_clear();
 }

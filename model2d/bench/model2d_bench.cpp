@@ -4,10 +4,16 @@
 //
 //     model2d_bench [lines [arcs [texts]]]     (default 1000000 100000 100000)
 //     model2d_bench purge [entities]           (default 100000)
+//     model2d_bench export [blocks [sets]]     (default 10000 10000)
 //
 // The purge mode times the removal of orphaned attribute texts before a
 // save: a fifth of the entities carry links, in ids shared by two entities
 // each, and half of those ids are carried by attribute texts alone.
+//
+// The export mode times the parts list of the attributes (orphans purged,
+// rows, items, the archive written to "bench_parts.arc"): blocks of a line
+// and two attributes under 1000 names, and sets of a line and five
+// attributes bound by one link id each.
 //
 // Fonts are read from %QUORLIN_BINARY_DIR%\fonts (the build's generated fonts).
 #include <cmath>
@@ -19,6 +25,8 @@
 
 #include "bench_area.h"
 #include "model2d/asoc_links.h"
+#include "model2d/blk_export.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_arc.h"
@@ -155,10 +163,131 @@ int purge_bench(long n)
     return 0;
 }
 
+// An attribute text record: the value, the name, the kind word (0 integer,
+// 2 text), at (x, y).
+void bench_attr(EntityRecord* e, const char* value, const char* name, int kind, double x, double y)
+{
+    std::memset(e, 0, sizeof *e);
+    e->type = ENT_ATTRIBUTE;
+    e->colour = e->line_type = 1;
+    const int16_t ints[8] = {0, 1, 0, 1, 1, (int16_t)kind, 0, -1};
+    std::memcpy(e->ints, ints, sizeof ints);
+    e->n_ints = 8;
+    int a = std::snprintf(e->text, ENT_MAX_TEXT, "%s", value);
+    int b = std::snprintf(e->text + a + 1, (size_t)(ENT_MAX_TEXT - a - 1), "%s", name);
+    e->n_text = (int16_t)(a + b + 2);
+    const double r[10] = {x, y, 2.5, 0, 0, 1, 1.5, x, y, 0};
+    std::memcpy(e->reals, r, sizeof r);
+    e->n_reals = 10;
+}
+
+void bench_line(EntityRecord* e, double x, double y)
+{
+    std::memset(e, 0, sizeof *e);
+    e->type = ENT_LINE;
+    e->colour = e->line_type = 1;
+    e->n_ints = 2;
+    e->ints[0] = 2;
+    const double r[4] = {x, y, x + 5, y};
+    std::memcpy(e->reals, r, sizeof r);
+    e->n_reals = 4;
+}
+
+int export_bench(long blocks, long sets)
+{
+    if (sets > 32000) sets = 32000;   // link ids are 16 bits
+    ent_store_start();
+    drw_clear_model(0);
+    EntityRecord e;
+    char v[32];
+    for (long i = 0; i < blocks; i++) {
+        const double x = double(i % 100) * 10, y = double(i / 100) * 10;
+        bench_line(&e, x, y);
+        e.type = (int16_t)(e.type | BLK_MEMBER_BITS);
+        ent_add(0, 0, &e);
+        std::snprintf(v, sizeof v, "%ld", i % 7 + 1);
+        bench_attr(&e, v, "QTY", 0, x, y + 3);
+        e.ints[6] = (int16_t)(i % 7 + 1);
+        e.type = (int16_t)(e.type | BLK_MEMBER_BITS);
+        ent_add(0, 0, &e);
+        std::snprintf(v, sizeof v, "S%ld", i % 13);
+        bench_attr(&e, v, "MAT", 2, x, y + 6);
+        e.type = (int16_t)(e.type | BLK_MEMBER_BITS);
+        ent_add(0, 0, &e);
+        std::memset(&e, 0, sizeof e);
+        e.type = ENT_BLOCK;
+        e.colour = e.line_type = 1;
+        const int16_t ints[8] = {1, 3, 2, 0, 0, 0, 0, 0};
+        std::memcpy(e.ints, ints, sizeof ints);
+        e.n_ints = 8;
+        e.n_text = (int16_t)(std::snprintf(e.text, ENT_MAX_TEXT, "PART%ld", i % 1000) + 1);
+        const double r[4] = {x, y, 0.0, 1.0};
+        std::memcpy(e.reals, r, sizeof r);
+        e.n_reals = 4;
+        if (ent_add(0, 0, &e) != 0) {
+            printf("export: block %ld refused\n", i);
+            return 1;
+        }
+    }
+    static const char* names[5] = {"NAME", "QTY", "MAT", "NORM", "MASS"};
+    for (long i = 0; i < sets; i++) {
+        const double x = double(i % 100) * 10, y = 2000 + double(i / 100) * 10;
+        const int16_t link[4] = {0, (int16_t)(i + 1), 2, 0};
+        bench_line(&e, x, y);
+        std::memcpy(e.links, link, sizeof link);
+        e.n_links = 4;
+        ent_add(0, 0, &e);
+        for (int k = 0; k < 5; k++) {
+            if (k == 1) std::snprintf(v, sizeof v, "%ld", i % 5 + 1);
+            else std::snprintf(v, sizeof v, "%s%ld", names[k], i % 97);
+            bench_attr(&e, v, names[k], k == 1 ? 0 : 2, x, y + 2 * k);
+            if (k == 1) e.ints[6] = (int16_t)(i % 5 + 1);
+            std::memcpy(e.links, link, sizeof link);
+            e.n_links = 4;
+            if (ent_add(0, 0, &e) != 0) {
+                printf("export: set %ld refused\n", i);
+                return 1;
+            }
+        }
+    }
+    long entities = 0;
+    for (EntityNode* m = ent_list_head; m; m = m->older) entities++;
+    BlkAttrDef defs[4] = {};
+    const char* dn[4] = {"NAME", "QTY", "MAT", "NORM"};
+    const int df[4] = {0x101, 0x202, 1, 0x401};
+    for (int i = 0; i < 4; i++) {
+        std::snprintf(defs[i].name, sizeof defs[i].name, "%s", dn[i]);
+        defs[i].flags = df[i];
+        defs[i].width = defs[i].width2 = 20;
+        defs[i].third = defs[i].fifth = 1;
+        defs[i].separator = '|';
+    }
+    double t0 = now_s();
+    asoc_purge_orphans();
+    std::vector<BlkExportRow> rows = blk_export_rows(defs, 4);
+    int count = 0;
+    std::vector<uint8_t> items = blk_export_items(rows, defs, 4, &count);
+    int wrote = blk_write_archive("bench_parts.arc", items, count);
+    double t = now_s() - t0;
+    printf("export: %ld blocks, %ld sets of 5 attributes, %ld entities; %zu rows, %d items, %zu bytes\n", blocks,
+           sets, entities, rows.size(), count, items.size() + 8);
+    printf("export: %.3f s, %.0f entities per second\n", t, t > 0 ? entities / t : 0.0);
+    std::remove("bench_parts.arc");
+    drw_clear_model(0);
+    const long want = (blocks < 1000 ? blocks : 1000) + sets;
+    if (wrote != 0 || count != want) {
+        printf("export: %ld items wanted, the archive %s\n", want, wrote ? "not written" : "written");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && !std::strcmp(argv[1], "export"))
+        return export_bench(argc > 2 ? atol(argv[2]) : 10000, argc > 3 ? atol(argv[3]) : 10000);
     if (argc > 1 && !std::strcmp(argv[1], "purge")) return purge_bench(argc > 2 ? atol(argv[2]) : 100000);
     long nl = argc > 1 ? atol(argv[1]) : 1000000;
     long na = argc > 2 ? atol(argv[2]) : nl / 10;

@@ -116,3 +116,46 @@ TEST_F(BlkExport, RowsQuantitiesAndMarks)
 }
 
 }  // namespace
+
+namespace {
+
+// The editor's list: one record of each value type, a hidden one, and one
+// without a name, appended one after the other.
+TEST_F(BlkExport, EditorListRecordsByValueType)
+{
+    EntityRecord text = attr("steel", "MAT", 2), whole = attr("5", "QTY", 0), real = attr("2.5", "LEN", 1),
+                 bare = make(ENT_ATTRIBUTE, 1, {0, 1, 0, 1, 1, 2, 0, -1}, std::string("x") + '\0', {5, 5, 2.5});
+    whole.ints[6] = 5;
+    real.reals[9] = 2.5;
+    real.ints[4] = 0;
+    std::vector<uint8_t> list;
+    for (const EntityRecord* r : {&text, &whole, &real, &bare}) blk_attr_value_record(&list, *r);
+    struct Want {
+        int size, type, shown;
+        std::string name;
+    };
+    const Want wants[] = {{3 + 5 + 30, 1, 1, "MAT"}, {3 + 33, 2, 1, "QTY"}, {3 + 37, 3, 0, "LEN"},
+                          {6 + 1 + 30, 1, 1, "noname"}};
+    size_t at = 0;
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.name);
+        ASSERT_LE(at + 28, list.size());
+        EXPECT_EQ(at32(list, at), w.size);
+        EXPECT_EQ(at32(list, at + 4), w.type);
+        EXPECT_EQ(at32(list, at + 8), 0);
+        EXPECT_EQ(at32(list, at + 12), w.shown);
+        EXPECT_EQ(std::string((const char*)list.data() + at + 28), w.name);
+        const size_t value = at + 28 + w.name.size() + 1;
+        if (w.type == 1) EXPECT_STREQ((const char*)list.data() + value, w.name == "MAT" ? "steel" : "x");
+        if (w.type == 2) EXPECT_EQ(at32(list, value), 5);
+        if (w.type == 3) {
+            double d;
+            std::memcpy(&d, list.data() + value, 8);
+            EXPECT_EQ(d, 2.5);
+        }
+        at += (size_t)w.size;
+    }
+    EXPECT_EQ(at, list.size());
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "core/sys_start.h"
 #include "files/formats/file_safe.h"
 #include "output/plot/plot.h"
+#include "ui/win_screen.h"
 
 void plot_settings_refresh()
 {
@@ -222,23 +223,5 @@ std::string spool_command_line(const std::string& templ, const char* file_name)
 
 int spool_run(const std::string& command_line)
 {
-    char shell[MAX_PATH];
-    DWORD n = GetEnvironmentVariableA("COMSPEC", shell, sizeof shell);
-    if (n == 0 || n >= sizeof shell) snprintf(shell, sizeof shell, "cmd.exe");
-    std::string line = std::string("\"") + shell + "\" /s /c \"" + command_line + "\"";
-    std::vector<char> buf(line.begin(), line.end());
-    buf.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(shell, buf.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return (int)code;
+    return win_run_command_line(command_line.c_str());
 }

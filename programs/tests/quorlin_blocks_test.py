@@ -2,12 +2,12 @@
 """Blocks of quorlin.exe, typed by a user on the test's own display: a line
 made into a block ("block") with a typed base point, a name and a shown
 attribute placed at a typed point; the block opened in place ("blkedit"),
-its attribute still drawn, and closed again with the marked entities,
-line and attribute drawn as made.  Read from screenshots of the drawing area.
-The block is then saved as a drawing file and the program ended; started
-again with the file on its command line it shows the same block, line and
-attribute, and its DXF export (read back with ezdxf) holds the block's
-INSERT with the attribute.
+its attribute still drawn, a second line drawn and clicked into it as it
+is closed again, lines and attribute drawn as made.  Read from screenshots
+of the drawing area.  The block is then saved as a drawing file and the
+program ended; started again with the file on its command line it shows the
+same block, lines and attribute, and its DXF export (read back with ezdxf)
+holds the block's INSERT with the attribute and both lines.
 
     quorlin_blocks_test.py
 """
@@ -86,14 +86,21 @@ def blocks():
         check(e2e.changed_near(empty, opened, *view.at(250, 100), 1), "blkedit: the opened line is drawn")
         check(near_any(one, opened, view, attr_at, 1), "blkedit: the open attribute is drawn")
 
-        # Closed with the marked entities: the block as it was made.
+        # An extra line drawn while the block is open, and clicked into it
+        # in the closing selection, besides the marked entities.
+        e2e.command("line")
+        e2e.typed_point(100, 200)
+        e2e.typed_point(300, 200)
+        e2e.keys("Return", "Escape")
         e2e.command("blkedit")
+        e2e.click(view, 250, 200)
         e2e.keys("Return")
         time.sleep(0.5)
         e2e.keys("Escape")
         e2e.park_pointer()
         closed = e2e.Shot(os.path.join(WORK, "blocks_closed.png"))
         check(not e2e.changed_near(made, closed, *view.at(250, 100), 1), "blkedit: the closed line as it was")
+        check(e2e.changed_near(made, closed, *view.at(250, 200), 1), "blkedit: the extra line is drawn")
         check(near_any(one, closed, view, attr_at, 1), "blkedit: the attribute is drawn again")
 
         e2e.ran_cleanly(run)
@@ -124,6 +131,9 @@ def reopened(shots):
         got = inserts(dxf) if os.path.exists(dxf) else None
         check(got is not None and len(got) == 1 and got[0][3].get("Material") == "12345",
               "reopened: the DXF holds the block's INSERT with its attribute: %r" % got)
+        lines = [m for m in got[0][4] if m[0] == "LINE"] if got else []
+        check(len(lines) == 2, "reopened: the block holds its line and the extra line clicked in: %r" % got)
+        check(e2e.changed_near(empty, again, *view.at(250, 200), 1), "reopened: the extra line is drawn")
         e2e.quit_by_typing(run.prog)
 
 

@@ -48,34 +48,11 @@ def shot_until(name, cond, seconds=20):
     return e2e.shot_until(os.path.join(WORK, "place_on_%s.png" % name), cond, seconds)
 
 
-def fill_dialog(values):
-    if not e2e.wait_windows("Quorlin", 2):
-        return False
-    time.sleep(0.5)
-    for v in values:
-        e2e.type_text(v)
-        e2e.keys("Return")
-        time.sleep(0.25)
-    e2e.keys("Return")
-    closed = e2e.wait_windows("Quorlin", 1)
-    time.sleep(0.8)
-    return closed
-
-
 def solids_saved(d, name):
     """The drawing saved by a played macro under name and read back: one
     record a root solid (manifold-3d's answers), or None."""
-    path = os.path.join(d, name + ".dwb")
-    e2e.play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, name + ".dwb")])
-    if not e2e.wait_for(lambda: os.path.exists(path), 60):
-        check(False, "%s: the drawing is written: %s" % (name, e2e.error_log(d)))
-        return None
-    time.sleep(1.0)
-    dump = os.path.join(d, name + ".txt")
-    subprocess.run([e2e.WINE_ENV, "run", e2e.WINE_DIR, DUMP, e2e.win_path(d, name + ".dwb"),
-                    e2e.win_path(d, name + ".txt")], timeout=120, check=False)
-    if not os.path.exists(dump):
-        check(False, "%s: the drawing is read back" % name)
+    dump = e2e.solids_dumped(d, name, DUMP)
+    if not dump:
         return None
     out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
     return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
@@ -148,7 +125,7 @@ def place_on():
         e2e.command("view3d", wait=1.5)
         empty3d = shot("empty3d")
         e2e.command("box", wait=0.8)
-        check(fill_dialog(BOX), "box: its dialog takes the values")
+        check(e2e.fill_dialog(BOX), "box: its dialog takes the values")
         placing = shot_until("box_placing", lambda s: e2e.differs(empty3d, s, area) > 10)
         e2e.keys("Return")
         before = shot_until("box", lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
@@ -163,7 +140,7 @@ def place_on():
         parts = 1
         for name, values in ON_BOX:
             e2e.command(name, wait=0.8)
-            check(fill_dialog(values), "%s: its dialog takes the values" % name)
+            check(e2e.fill_dialog(values), "%s: its dialog takes the values" % name)
             e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
             time.sleep(0.5)
             e2e.keys("space")

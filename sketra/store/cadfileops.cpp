@@ -86,7 +86,7 @@ static bool CheckHeader(const CadHeader& h, std::string* reason) {
   if (h.SnapMode > 7) return Fail(reason, "bad snap mode");
   if (h.unit > 5) return Fail(reason, "bad unit of measure");
   if (h.decimals < 0 || h.decimals > 5) return Fail(reason, "bad number of decimals");
-  if (!std::isfinite(h.scale) || !(h.scale > 0)) return Fail(reason, "bad drawing scale");
+  if (!std::isfinite(h.scale) || !(h.scale >= kMinScale)) return Fail(reason, "bad drawing scale");
   if (!std::isfinite(h.views[0].zoom) || !(h.views[0].zoom > 0))
     return Fail(reason, "bad view width");
   for (int i = 0; i < kLineTypes; i++) {

@@ -26,6 +26,7 @@
 #include "model2d/ent_store.h"
 
 int v3d_move_zset;
+StoredPosition* sol_stored_positions;
 double v3d_move_zmin, v3d_move_zmax;
 
 enum { TREE_MOVING = 0x10000, TREE_REFERENCE_PART = 0x10, TREE_STAND_IN = 0x40, TREE_PART_DONE = 0x80 };
@@ -117,6 +118,21 @@ static bool wholly_selected(SolidRecord* root)
     return true;
 }
 
+// The parts of a part-library solid's alternative chains (its other
+// levels), which move with it; written to out when given; their number.
+static int variant_parts(SolidRecord* root, SolidRecord** out)
+{
+    int n = 0;
+    if (!root->variants) return 0;
+    for (SolidRecord* head : root->variants->chain)
+        for (SolidRecord* alt = head; alt; alt = alt->variants ? alt->variants->next : nullptr)
+            for (SolidRecord* part = alt; part; part = part->next_part) {
+                if (out) out[n] = part;
+                n++;
+            }
+    return n;
+}
+
 static void fatal_shown(const char* text)
 {
     // Shown and logged; the caller cancels the move.
@@ -159,7 +175,10 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
     ref->group_flags |= SOL_GRP_MOVE_REFERENCE;
     if (!quiet) ref->group_flags |= SOL_GRP_FRAME_SHOWN;
 
-    MoveEntry* entries = (MoveEntry*)calloc((size_t)(selected > 0 ? selected : 1), sizeof(MoveEntry));
+    int room = selected;
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if (s->selected && s->root == s && s->variants && wholly_selected(s)) room += variant_parts(s, nullptr);
+    MoveEntry* entries = (MoveEntry*)calloc((size_t)(room > 0 ? room : 1), sizeof(MoveEntry));
     if (!entries) return -1;
     int n = 0, left_out = 0, copies = 0;
     // Parts of combinations that are not wholly selected move alone: each
@@ -194,6 +213,12 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
         if (s->combo_work != 0 && !wholly_selected(sol_root_of(s))) continue;
         entry_init(&entries[n++], s, nullptr);
         s->tree_flags |= TREE_MOVING;
+        if (s->root == s && s->variants && wholly_selected(s)) {
+            std::vector<SolidRecord*> alts((size_t)variant_parts(s, nullptr));
+            variant_parts(s, alts.data());
+            for (SolidRecord* part : alts)
+                if (n < room) entry_init(&entries[n++], part, nullptr);
+        }
     }
     for (SolidRecord* s = sol_list_head; s; s = s->next) s->tree_flags &= ~TREE_MOVING;
     if (left_out) sol_beep();
@@ -676,3 +701,39 @@ int sol_move_finish(MoveEntry* list, int count, int redraw_mode, int delete_all)
     return 1;
 }
 
+void sol_apply_stored_positions()
+{
+    MoveEntry* list = nullptr;
+    int count = 0;
+    SolidRecord* ref = nullptr;
+    if (sol_move_collect(&list, &count, &ref, 1, 1) < 0 || !ref) {
+        free(list);
+        return;
+    }
+    bool applied = false;
+    for (StoredPosition* n = sol_stored_positions; n; n = n->next) {
+        if (n->kind != 1) continue;
+        if (n->step_kind == MOVE_TO_POINT) {
+            sol_move_apply(MOVE_TO_POINT, list, count, ref, &n->offset, 0, nullptr, nullptr, nullptr, 0, 1);
+            applied = true;
+        } else if (n->step_kind == MOVE_ALIGN) {
+            Point3D axis[2] = {n->axis[0], n->axis[1]};
+            if (n->reverse) std::swap(axis[0], axis[1]);
+            int letter = n->letters[0] ? n->letters[0] : 'x';
+            if (sol_move_apply(MOVE_ALIGN, list, count, ref, nullptr, 0, axis, nullptr, ref, letter, 1) == -1) {
+                // Opposite: half round the other axis given, or the next one.
+                int turn = n->letters[1] ? n->letters[1] : letter == 'x' ? 'y' : letter == 'y' ? 'z' : 'x';
+                Point3D about[2] = {sol_move_origin(ref), ref->frame_points && ref->frame_point_count > 7
+                                                               ? ref->frame_points[5 + (turn - 'x')]
+                                                               : sol_move_origin(ref)};
+                sol_xf_apply_own_point(ref, &about[1].x, &about[1].y, &about[1].z);
+                sol_move_apply(MOVE_ROTATE, list, count, ref, nullptr, 3.14159265358979323846, about, nullptr, nullptr,
+                               0, 1);
+            }
+            applied = true;
+        }
+    }
+    if (applied) sol_move_commit(0, list, count, 0, nullptr, 0);
+    else sol_move_finish(list, count, 0, 0);
+    free(list);
+}

@@ -34,6 +34,24 @@ enum {
     MOVE_UNDO = -1,
 };
 
+// A position kept for the selected solids: with kind 1, step kind 1 moves
+// the reference's frame origin to offset, step kind 4 turns its axis of
+// letters[0] along axis (reversed with reverse); an opposite direction
+// turns half round its axis of letters[1], else the next axis after
+// letters[0].  Emptied at start-up; nothing in the program adds nodes yet.
+struct StoredPosition {
+    int32_t kind, step_kind;
+    Point3D offset;
+    Point3D axis[2];
+    uint8_t reverse;
+    char letters[2];
+    StoredPosition* next;
+};
+extern StoredPosition* sol_stored_positions;
+// The stored positions applied to the selected solids and committed
+// without copies and without display.
+void sol_apply_stored_positions();
+
 extern int v3d_move_zset;
 extern double v3d_move_zmin, v3d_move_zmax;
 

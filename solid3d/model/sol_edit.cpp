@@ -13,6 +13,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_mark.h"
 #include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/mesh/sol_math.h"
@@ -126,6 +127,8 @@ void sol_edit_profile(SolidRecord* s, int* failed, double* attach_value, int* at
         }
         at += 3 + n;
     }
+    // The profile is shown whole; the drawing's own view comes back after.
+    const ViewWindow kept_view = view_zoom_rect;
     view_zoom_extents(-1);
     show_profile_axes(s);
     XDrawableRec* panel = win_tool_beside ? open_profile_panel() : nullptr;
@@ -172,6 +175,8 @@ void sol_edit_profile(SolidRecord* s, int* failed, double* attach_value, int* at
     scr_mark_delete(MARK_REF);
     scr_mark_delete(MARK_DIR);
     dwb_stash_2d_lists(0);
+    ViewWindow view = kept_view;
+    view_set_window(&view);
     free(contours);
     v3d_switch_view(3, 2, 1);
     if (!sys_go_on) v3d_redraw(1, 1);

@@ -302,6 +302,9 @@ void sol_cmd_from_profile(int kind)
         return;
     }
     v3d_switch_view(3, 3, 1);
+    // The new solid is placed in the 3D view, not over the 2D picture it
+    // came from: the view is drawn first with the solids it already holds.
+    v3d_redraw(1, 1);
     SolidRecord* newest = sol_list_head;
     sol_place_new(s, 0, nullptr);
     sol_undo_new_since(newest);

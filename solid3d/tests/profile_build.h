@@ -39,6 +39,21 @@ inline void add_circle(Elems* out, double cx, double cy, double r)
     out->push_back(prof_chain_arc(&a));
 }
 
+// One closed polygon, one full circle: a profile of its own.
+inline Elems polygon_elems(const std::vector<Pt2>& pts)
+{
+    Elems e;
+    add_polygon(&e, pts);
+    return e;
+}
+
+inline Elems circle_elems(double cx, double cy, double r)
+{
+    Elems e;
+    add_circle(&e, cx, cy, r);
+    return e;
+}
+
 inline ProfileSolidParams params_for(int kind, double extent)
 {
     ProfileSolidParams p = {};

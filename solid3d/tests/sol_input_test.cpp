@@ -565,6 +565,28 @@ TEST_F(Move, TheOtherSolidsAreBlockedAndFreedAgain)
     EXPECT_FALSE(other->display_flags & (SOL_DSP_BLOCKED | SOL_DSP_KEEP_B));
 }
 
+// Stored positions: a point for the frame origin, then an axis in the
+// opposite direction of the reference's x axis: half a turn about y.
+TEST_F(Move, StoredPositionsAreAppliedAndCommitted)
+{
+    sol_move_finish(list, count, 0, 0);
+    s->selected = 1, s->state_flags |= SOL_ST_SELECTED, sol_selected_count = 1;
+    StoredPosition turn = {1, MOVE_ALIGN, {}, {{0, 0, 0}, {-1, 0, 0}}, 0, {'x', 0}, nullptr};
+    StoredPosition at = {1, MOVE_TO_POINT, {40, 30, 20}, {}, 0, {0, 0}, &turn};
+    StoredPosition skipped = {2, MOVE_TO_POINT, {-99, 0, 0}, {}, 0, {0, 0}, &at};
+    sol_stored_positions = &skipped;
+    sol_apply_stored_positions();
+    sol_stored_positions = nullptr;
+    Point3D o = origin();
+    EXPECT_NEAR(o.x, 40, 1e-9);
+    EXPECT_NEAR(o.y, 30, 1e-9);
+    EXPECT_NEAR(o.z, 20, 1e-9);
+    Point3D xe = s->frame_points[5];
+    EXPECT_NEAR(xe.x - o.x, -sol_frame_axis_length(), 1e-9);
+    EXPECT_EQ(s->edit_flags & SOL_ED_HELD, 0);
+    EXPECT_EQ(drw_modified, 1);
+}
+
 // The tool with scripted keys: snaps give targets, '=' steps back, Enter
 // commits, the copy mode refuses Enter until a new step.
 TEST_F(Input, ToolStepsCopiesAndCancel)

@@ -45,6 +45,11 @@
 #include "model2d/scr_arrow.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_undo.h"
+#include "solid3d/tests/profile_build.h"
+#include "solid3d/tests/solid_fixture.h"
+#include "solid3d/view/v3d_view.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
@@ -513,6 +518,45 @@ TEST_F(FileCommands, UnitConversionScalesTheDrawingOnceAndCannotBeUndone)
     unattended([] { ent_undo_redo(0); });
     ent_get(&e, line);
     EXPECT_NEAR(e.reals[3], 2, 1e-12) << "nothing was undone";
+}
+
+TEST_F(FileCommands, UnitConversionTakesTheSolidsAndTheThreeDViewsAlong)
+{
+    solid_test::free_all_solids();
+    solid_test::Elems e;
+    solid_test::add_polygon(&e, solid_test::rect(0, 0, 254, 127));
+    SolidRecord* box = solid_test::build_solid(SOL_KIND_EXTRUDE, e, 50.8);
+    ASSERT_NE(box, nullptr);
+    sol_insert(box, 0);
+    const double volume = solid_test::volume_of(box);
+    v3d_set_window(-100, -50, 300, 250);
+    v3d_view_xf.t = {25.4, -50.8, 76.2};
+    v3d_stored_views[3].xf.t = {254, 0, -2.54};
+    sol_last_offset[0] = 12.7;
+    {
+        User user([&] { press(box_with(m(MSG(6436))), m(MSG(6439))); });
+        file_convert_units_cmd();
+    }
+    EXPECT_EQ(drw_header[DRW_HDR_UNITS], 0);
+    EXPECT_EQ(v3d_active, 0) << "the 2D view stays in front";
+    EXPECT_NEAR(solid_test::volume_of(box), volume / (25.4 * 25.4 * 25.4), 1e-9) << "regenerated in inches";
+    EXPECT_NEAR(box->profile_params.extent, 2, 1e-12);
+    EXPECT_NEAR(v3d_window[0], -100 / 25.4, 1e-12);
+    EXPECT_NEAR(v3d_window[3], 250 / 25.4, 1e-12);
+    EXPECT_NEAR(v3d_view_xf.t.x, 1, 1e-12);
+    EXPECT_NEAR(v3d_view_xf.t.z, 3, 1e-12);
+    EXPECT_NEAR(v3d_stored_views[3].xf.t.x, 10, 1e-12);
+    EXPECT_NEAR(v3d_stored_views[3].xf.t.z, -0.1, 1e-12);
+    EXPECT_NEAR(sol_last_offset[0], 0.5, 1e-12);
+    {
+        User user([&] { press(box_with(m(MSG(6437))), m(MSG(6439))); });
+        file_convert_units_cmd();
+    }
+    EXPECT_EQ(drw_header[DRW_HDR_UNITS], 1);
+    EXPECT_NEAR(solid_test::volume_of(box), volume, volume * 1e-12) << "and back to millimetres";
+    EXPECT_NEAR(v3d_stored_views[3].xf.t.x, 254, 254e-12);
+    solid_test::free_all_solids();
+    v3d_stored_views[3] = {};
 }
 
 TEST_F(FileCommands, ARelativeNameFindsTheDrawingStoredWithItsFullPath)

@@ -67,13 +67,6 @@ Elems rounded_rect(double x0, double y0, double x1, double y1, double r, bool cc
     return e;
 }
 
-Elems poly(const std::vector<Pt2>& p)
-{
-    Elems e;
-    add_polygon(&e, p);
-    return e;
-}
-
 Elems join(std::initializer_list<Elems> parts)
 {
     Elems e;
@@ -81,22 +74,15 @@ Elems join(std::initializer_list<Elems> parts)
     return e;
 }
 
-Elems circle(double cx, double cy, double r)
-{
-    Elems e;
-    add_circle(&e, cx, cy, r);
-    return e;
-}
-
 std::vector<Profile> table()
 {
     std::vector<Profile> t;
     double ring32 = 30 * (ngon(32, 20) - ngon(32, 10));
-    t.push_back({"revolved ring", 1, 32, 0, poly(rect(0, 10, 30, 20)), {}, 0, ring32, 1, 128, 66});
-    t.push_back({"revolved ring drawn clockwise", 1, 32, 0, poly(rect(0, 10, 30, 20, false)), {}, 0, ring32, 1, 128, 66});
-    t.push_back({"revolved ring of 64", 1, 64, 0, poly(rect(0, 10, 30, 20)), {}, 0,
+    t.push_back({"revolved ring", 1, 32, 0, polygon_elems(rect(0, 10, 30, 20)), {}, 0, ring32, 1, 128, 66});
+    t.push_back({"revolved ring drawn clockwise", 1, 32, 0, polygon_elems(rect(0, 10, 30, 20, false)), {}, 0, ring32, 1, 128, 66});
+    t.push_back({"revolved ring of 64", 1, 64, 0, polygon_elems(rect(0, 10, 30, 20)), {}, 0,
                  30 * (ngon(64, 20) - ngon(64, 10)), 1, 256, 130});
-    t.push_back({"cylinder from a rectangle on the axis", 1, 64, 0, poly(rect(0, 0, 30, 10)), {}, 0,
+    t.push_back({"cylinder from a rectangle on the axis", 1, 64, 0, polygon_elems(rect(0, 0, 30, 10)), {}, 0,
                  30 * ngon(64, 10), 0, 2 + 2 * 64, 2 + 64});
     t.push_back({"cylinder from an open contour", 1, 32, 0,
                  {prof_chain_line(30, 0, 30, 10), prof_chain_line(30, 10, 0, 10), prof_chain_line(0, 10, 0, 0)},
@@ -110,46 +96,46 @@ std::vector<Profile> table()
     t.push_back({"rounded ring with small arcs of 64", 1, 64, 1, rounded_rect(0, 10, 30, 30, 4, false), {}, 0, -1, 1,
                  -1, -1});
     double sq = 20 * (1600 - ngon(32, 10));
-    t.push_back({"square with a round hole", 2, 32, 0, join({poly(rect(0, 0, 40, 40)), circle(20, 20, 10)}), {}, 20, sq,
+    t.push_back({"square with a round hole", 2, 32, 0, join({polygon_elems(rect(0, 0, 40, 40)), circle_elems(20, 20, 10)}), {}, 20, sq,
                  1, 72, 38});
     t.push_back({"square with a round hole drawn clockwise", 2, 32, 0,
-                 join({poly(rect(0, 0, 40, 40, false)), circle(20, 20, 10)}), {}, 20, sq, 1, 72, 38});
+                 join({polygon_elems(rect(0, 0, 40, 40, false)), circle_elems(20, 20, 10)}), {}, 20, sq, 1, 72, 38});
     t.push_back({"rounded plate with two holes", 2, 64, 0,
-                 join({rounded_rect(0, 0, 60, 30, 5), circle(15, 15, 5), circle(45, 15, 5)}), {}, 8, -1, 2, -1, -1});
-    t.push_back({"L plate", 2, 32, 0, poly({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}), {}, 15, 300 * 15,
+                 join({rounded_rect(0, 0, 60, 30, 5), circle_elems(15, 15, 5), circle_elems(45, 15, 5)}), {}, 8, -1, 2, -1, -1});
+    t.push_back({"L plate", 2, 32, 0, polygon_elems({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}), {}, 15, 300 * 15,
                  0, 12, 8});
-    t.push_back({"disc with the small-arc setting", 2, 32, 1, circle(0, 0, 10), {}, 4, 4 * ngon(32, 10), 0, 64, 34});
-    t.push_back({"quarter revolution", 3, 32, 0, poly(rect(0, 10, 30, 20)), {}, 90, 7023.252, 0, 36, 20});
+    t.push_back({"disc with the small-arc setting", 2, 32, 1, circle_elems(0, 0, 10), {}, 4, 4 * ngon(32, 10), 0, 64, 34});
+    t.push_back({"quarter revolution", 3, 32, 0, polygon_elems(rect(0, 10, 30, 20)), {}, 90, 7023.252, 0, 36, 20});
     t.push_back({"partial revolution of an open contour", 3, 64, 0,
                  {prof_chain_line(0, 0, 0, 10), prof_chain_line(0, 10, 25, 10), prof_chain_line(25, 10, 25, 0)}, {},
                  120, -1, 0, -1, -1});
-    t.push_back({"partial revolution with a hole", 3, 32, 0, join({poly(rect(0, 10, 40, 50)), circle(20, 30, 5)}), {},
+    t.push_back({"partial revolution with a hole", 3, 32, 0, join({polygon_elems(rect(0, 10, 40, 50)), circle_elems(20, 30, 5)}), {},
                  200, -1, 1, -1, -1});
     t.push_back({"three-quarter revolution drawn clockwise", 3, 64, 1, rounded_rect(0, 5, 20, 25, 3, false), {}, 270,
                  -1, 0, -1, -1});
-    t.push_back({"frustum between two squares", 4, 32, 0, poly(rect(0, 0, 40, 40)), poly(rect(10, 10, 30, 30)), 30,
+    t.push_back({"frustum between two squares", 4, 32, 0, polygon_elems(rect(0, 0, 40, 40)), polygon_elems(rect(10, 10, 30, 30)), 30,
                  28000, 0, 8, 6});
-    t.push_back({"ruled solid with a hole", 4, 32, 0, join({poly(rect(0, 0, 40, 40)), circle(20, 20, 10)}),
-                 join({poly(rect(5, 5, 35, 35)), circle(20, 20, 6)}), 25, -1, 1, 72, 38});
+    t.push_back({"ruled solid with a hole", 4, 32, 0, join({polygon_elems(rect(0, 0, 40, 40)), circle_elems(20, 20, 10)}),
+                 join({polygon_elems(rect(5, 5, 35, 35)), circle_elems(20, 20, 6)}), 25, -1, 1, 72, 38});
     t.push_back({"ruled solid drawn clockwise", 4, 64, 0, rounded_rect(0, 0, 40, 30, 6, false),
                  rounded_rect(5, 5, 35, 25, 3, false), 12, -1, 0, -1, -1});
-    t.push_back({"transition circle to square", 5, 32, 0, circle(20, 20, 10), poly(rect(0, 0, 40, 40)), 30, -1, 0,
+    t.push_back({"transition circle to square", 5, 32, 0, circle_elems(20, 20, 10), polygon_elems(rect(0, 0, 40, 40)), 30, -1, 0,
                  -1, -1});
     t.push_back({"transition rounded rectangle to circle", 5, 32, 0, rounded_rect(0, 0, 40, 30, 5),
-                 circle(20, 15, 8), 25, -1, 0, -1, -1});
-    t.push_back({"transition ring to frame", 5, 32, 0, join({circle(20, 20, 20), circle(20, 20, 5)}),
-                 join({poly(rect(0, 0, 40, 40)), poly(rect(15, 15, 25, 25))}), 30, -1, 1, -1, -1});
-    t.push_back({"straight sweep without twist", 6, 32, 0, poly(rect(0, 0, 20, 20)), {}, 30, 12000, 0, 8, 10, 2, 0, 50});
-    t.push_back({"twisted square", 6, 32, 0, poly(rect(-10, -10, 10, 10)), {}, 30, -1, 0, 216, -1, 2, 90, 50});
-    t.push_back({"helix of a plate with a hole", 6, 32, 0, join({poly(rect(0, 0, 6, 6)), circle(3, 3, 1.5)}), {}, 40, -1,
+                 circle_elems(20, 15, 8), 25, -1, 0, -1, -1});
+    t.push_back({"transition ring to frame", 5, 32, 0, join({circle_elems(20, 20, 20), circle_elems(20, 20, 5)}),
+                 join({polygon_elems(rect(0, 0, 40, 40)), polygon_elems(rect(15, 15, 25, 25))}), 30, -1, 1, -1, -1});
+    t.push_back({"straight sweep without twist", 6, 32, 0, polygon_elems(rect(0, 0, 20, 20)), {}, 30, 12000, 0, 8, 10, 2, 0, 50});
+    t.push_back({"twisted square", 6, 32, 0, polygon_elems(rect(-10, -10, 10, 10)), {}, 30, -1, 0, 216, -1, 2, 90, 50});
+    t.push_back({"helix of a plate with a hole", 6, 32, 0, join({polygon_elems(rect(0, 0, 6, 6)), circle_elems(3, 3, 1.5)}), {}, 40, -1,
                  1, -1, -1, 1, 360, 20});
-    t.push_back({"helix across its path", 6, 64, 0, poly(rect(0, 0, 5, 5)), {}, 60, -1, 0, 4 * 65, -1, 0, 720, 15});
-    t.push_back({"blend of identical rectangles", 7, 32, 0, poly(rect(0, 10, 30, 20)), poly(rect(0, 10, 30, 20)), 90,
+    t.push_back({"helix across its path", 6, 64, 0, polygon_elems(rect(0, 0, 5, 5)), {}, 60, -1, 0, 4 * 65, -1, 0, 720, 15});
+    t.push_back({"blend of identical rectangles", 7, 32, 0, polygon_elems(rect(0, 10, 30, 20)), polygon_elems(rect(0, 10, 30, 20)), 90,
                  7023.251593, 0, 36, -1});
     t.push_back({"blend of an open contour", 7, 32, 0, open_chain({{0, 0}, {0, 10}, {30, 10}, {30, 0}}),
                  open_chain({{0, 0}, {0, 15}, {30, 15}, {30, 0}}), 180, -1, 0, -1, -1});
-    t.push_back({"blend of a ring with a hole", 7, 32, 0, join({poly(rect(0, 10, 40, 50)), circle(20, 30, 5)}),
-                 join({poly(rect(0, 10, 40, 40)), circle(20, 25, 4)}), 120, -1, 1, -1, -1});
+    t.push_back({"blend of a ring with a hole", 7, 32, 0, join({polygon_elems(rect(0, 10, 40, 50)), circle_elems(20, 30, 5)}),
+                 join({polygon_elems(rect(0, 10, 40, 40)), circle_elems(20, 25, 4)}), 120, -1, 1, -1, -1});
     return t;
 }
 

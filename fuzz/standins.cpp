@@ -1,0 +1,29 @@
+// The functions of the layers above the readers that the readers call,
+// as the fuzz targets need them: messages are dropped, a fatal exit aborts
+// (a finding).
+#include <cstdio>
+#include <cstdlib>
+
+#include "catalog/attributes/cat_files.h"
+#include "core/msg_catalog.h"
+#include "core/sys_start.h"
+#include "ui/dlg.h"
+
+const char* msg_text(int n)
+{
+    static char text[32];
+    std::snprintf(text, sizeof text, "message %d", n);
+    return text;
+}
+
+void sys_fatal_exit(const char* text, int)
+{
+    std::fprintf(stderr, "fatal exit: %s\n", text);
+    std::abort();
+}
+
+int dlg_message(const char*, int) { return 0; }
+
+// Writing catalogue files is no part of reading them.
+int cat_binary_replace(const char*, const void*, int32_t, const void*, int32_t) { return -1; }
+void cat_show_path(int, const char*) {}

@@ -1,0 +1,106 @@
+// The result dialogs of the mass properties with a user on another thread:
+// the mass of a 10 mm steel cube in kilograms and pounds, a density of 0
+// refused with the dialog kept, the volume of an inch drawing in its own
+// unit first.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "command/tests/inp_fixture.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "draft2d/tests/dialog_user.h"
+#include "model2d/ent_model.h"
+#include "solidops/mass_cmds.h"
+#include "ui/dlg_std.h"
+#include "ui/inp_state.h"
+#include "ui/tests/dlg_support.h"
+
+namespace {
+
+std::string m(int n) { return msg_text(n); }
+
+Shown box_with(const std::string& text)
+{
+    return dialog_where([&](DialogForm* f) { return f && form_text(f).find(text) != std::string::npos; });
+}
+
+class MassDialogs : public ScreenInput {
+protected:
+    void SetUp() override
+    {
+        ScreenInput::SetUp();
+        std::snprintf(sys_data_dir, sizeof sys_data_dir, "%s", MATERIALS_DIR);
+        drw_header[DRW_HDR_UNITS] = 1;
+    }
+    void TearDown() override
+    {
+        drw_header[DRW_HDR_UNITS] = 1;
+        ScreenInput::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(MassDialogs, ASteelCubeWeighsItsMassAndADensityOfZeroIsRefused)
+{
+    std::string before, refusal, after;
+    int open_after_refusal = 0;
+    int state = 1;
+    char units[128] = "";
+    double masses[2] = {};
+    {
+        User user([&] {
+            Shown volume = box_with(m(MSG(4673)));
+            before = form_text(volume.form);
+            press(volume, m(MSG(4676)));
+            Shown density = dialogs_open(2);
+            enter(density, m(MSG(4684)), "0");
+            Shown refused = box_with(m(MSG(4685)));
+            refusal = form_text(refused.form);
+            open_after_refusal = dlg_count();
+            post_key(refused.window, VK_RETURN);
+            eventually([] { return dlg_count() == 2; });
+            enter(density, m(MSG(4684)), "7.87");
+            press(density, m(MSG(2853)));
+            eventually([] { return dlg_count() == 1; });
+            Shown weighed = box_with("kg");
+            after = form_text(weighed.form);
+            press(weighed, m(MSG(2853)));
+        });
+        mass_show_volume(1000, Point3D{5, 5, 5}, &state, units, masses);
+    }
+    EXPECT_NE(before.find("mm^3    : 1000"), std::string::npos) << before;
+    EXPECT_NE(before.find("dm^3    : 0.001"), std::string::npos) << before;
+    EXPECT_NE(refusal.find(m(MSG(4685))), std::string::npos) << "a density of 0 is refused: " << refusal;
+    EXPECT_EQ(open_after_refusal, 3) << "over the density dialog";
+    EXPECT_NE(after.find("kg        : 0.00787"), std::string::npos) << after;
+    EXPECT_NE(after.find("lb        : 0.0173504"), std::string::npos) << after;
+    EXPECT_EQ(state, 2);
+    EXPECT_STREQ(units, "kg");
+    EXPECT_STREQ(units + 40, "lb");
+    EXPECT_NEAR(masses[0], 0.00787, 1e-15);
+    EXPECT_NEAR(masses[1], 0.00787 * 2.2046224760379585, 1e-15);
+}
+
+TEST_F(MassDialogs, AnInchDrawingShowsCubicInchesFirst)
+{
+    drw_header[DRW_HDR_UNITS] = 0;
+    std::string shown;
+    int state = 0;
+    {
+        User user([&] {
+            Shown volume = box_with(m(MSG(4673)));
+            shown = form_text(volume.form);
+            press(volume, m(MSG(2853)));
+        });
+        mass_show_volume(2, Point3D{0, 0, 0}, &state, nullptr, nullptr);
+    }
+    size_t inch = shown.find("inch^3  : 2"), mm = shown.find("mm^3    : 32774.1");
+    EXPECT_NE(inch, std::string::npos) << shown;
+    EXPECT_NE(mm, std::string::npos) << shown;
+    EXPECT_LT(inch, mm) << "the drawing's own unit first";
+}
