@@ -92,9 +92,11 @@ def grid_off(d):
         f.write("\r\n".join(lines).encode("latin-1"))
 
 
-def start(exe, cwd, *args):
-    """quorlin.exe started in its own process group, output collected."""
-    if os.path.basename(exe).lower() == "quorlin.exe":
+def start(exe, cwd, *args, grid=False):
+    """quorlin.exe started in its own process group, output collected; its
+    new drawing without the grid unless grid is set (which also leaves the
+    making of the configuration directory to the program)."""
+    if not grid and os.path.basename(exe).lower() == "quorlin.exe":
         grid_off(cwd)
     return subprocess.Popen([WINE_ENV, "run", WINE_DIR, exe, *args], cwd=cwd, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, start_new_session=True)
