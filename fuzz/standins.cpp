@@ -27,3 +27,18 @@ int dlg_message(const char*, int) { return 0; }
 // Writing catalogue files is no part of reading them.
 int cat_binary_replace(const char*, const void*, int32_t, const void*, int32_t) { return -1; }
 void cat_show_path(int, const char*) {}
+
+#include "core/con_reader.h"
+#include "core/sys_paths.h"
+#include "files/dwb/dwb_convert.h"
+
+uint8_t sys_go_on = 1;
+
+// Names as given: the fuzz targets read the files they wrote.
+void con_locate_file(const char* name, char* out, int)
+{
+    std::snprintf(out, SYS_DIR_SIZE, "%s", name);
+}
+
+// No old-format converter is run.
+int file_convert_old(int, int, const char*) { return -1; }

@@ -553,3 +553,16 @@ def solids_dumped(d, name, dump_exe):
         check(False, "%s: the drawing is read back" % name)
         return None
     return dump
+
+
+def place_box(values, empty, area, placing_path):
+    """The box command with its values typed into its dialog, the move
+    tool's picture of the new box waited for (against the shot empty),
+    Enter places it; whether the dialog took the values."""
+    command("box", wait=0.8)
+    taken = fill_dialog(values)
+    check(taken, "box: its dialog takes the values")
+    park_pointer()
+    shot_until(placing_path, lambda s: differs(empty, s, area) > 10)
+    keys("Return")
+    return taken

@@ -23,3 +23,4 @@ inline int _close(int fd) { return close(fd); }
 inline long long _lseeki64(int fd, long long at, int whence) { return lseek(fd, at, whence); }
 inline long _lseek(int fd, long at, int whence) { return (long)lseek(fd, at, whence); }
 inline int _unlink(const char* name) { return unlink(name); }
+inline int _access(const char* name, int mode) { return access(name, mode); }
