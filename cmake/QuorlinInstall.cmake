@@ -37,3 +37,10 @@ endfunction()
 if(EXISTS ${CMAKE_SOURCE_DIR}/data/lib)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/lib/ DESTINATION lib)
 endif()
+
+# Every directory of the installation that the shipped "paths.con" names
+# (its '?' lines) is in the image, empty where nothing is installed into it,
+# so that a first start finds them all.
+foreach(dir blocks symbols help icons macros panels data)
+  install(DIRECTORY DESTINATION lib/${dir})
+endforeach()

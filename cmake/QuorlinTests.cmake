@@ -46,6 +46,17 @@ file(WRITE ${QUORLIN_DISPLAY_SPEC}
 add_test(NAME wine_input_stop COMMAND ${QUORLIN_WINE_ENV} pool-stop ${QUORLIN_INPUT_WINE_DIR})
 set_tests_properties(wine_input_stop PROPERTIES FIXTURES_CLEANUP wine_input)
 
+# q_add_test(NAME name COMMAND cmd... [other add_test arguments])
+# add_test run in a working directory of its own, <build>/testwork/NAME, so
+# that no test sees the files another one left behind and no result depends
+# on the order the tests ran in.
+function(q_add_test)
+  cmake_parse_arguments(T "" "NAME" "" ${ARGN})
+  set(work ${QUORLIN_TEST_WORK}/${T_NAME})
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${T_NAME} ${T_UNPARSED_ARGUMENTS} WORKING_DIRECTORY ${work})
+endfunction()
+
 # Windows form of a path in the build or source tree (Wine maps / to Z:).
 function(q_win_path out path)
   set(${out} "Z:${path}" PARENT_SCOPE)

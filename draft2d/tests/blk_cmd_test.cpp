@@ -119,6 +119,19 @@ protected:
         EXPECT_TRUE(blk_attr_record(e, name, 2, 0, 0, 0.0, value));
         e->ints[3] = 1;
     }
+    // Group "G1" of the lines through (50, 100) and (150, 100), its start
+    // picked at (10, 100).
+    static void make_group_g1()
+    {
+        click(10, 100);
+        click(50, 100);
+        click(150, 100);
+        enter();
+        ui_type("G1\r");
+        esc();
+        blk_make_cmd(1);
+        next_command();
+    }
     // Command 132 run once: opens or closes.
     static void in_place()
     {
@@ -434,6 +447,118 @@ TEST_F(Blocks, AttributeGhostFollowsThePointer)
     EXPECT_EQ(scr_mark_find(BLK_ATTR_GHOST), nullptr);
 }
 
+// After 32 reference points the list ends by itself: the next click is
+// the selection's.
+TEST_F(Blocks, ThirtyThirdReferencePointIsNotTaken)
+{
+    line(100, 100, 200, 100);
+    click(50, 40);
+    for (int i = 0; i < 32; i++) click(60 + 2 * i, 40);
+    click(150, 100);                // the selection, not a 33rd point
+    enter();
+    ui_type(".\r");
+    esc();
+    blk_make_cmd(0);
+    next_command();
+    EntityNode* head = first_of(ENT_BLOCK);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(ent_int(head, 0), 33);
+    EXPECT_EQ(ent_int(head, 1), 1);
+    std::vector<double> r = reals(head);
+    ASSERT_EQ(r.size(), 68u);
+    EXPECT_NEAR(r[64], 122, 1e-6);
+}
+
+// A block inside a block: opened, the inner one is a block of its own;
+// closed with it selected, it is nested again.
+TEST_F(Blocks, ClosingReNestsAnInnerBlock)
+{
+    // Newest first: the outer head, its line, the inner head, its line.
+    auto store_as = [](EntityNode* n, int type) {
+        static EntityRecord r;
+        ent_get(&r, n);
+        ent_delete(n, 1, 1);
+        r.type = (int16_t)type;
+        EXPECT_EQ(ent_add(1, 1, &r), 0);
+    };
+    store_as(line(100, 100, 200, 100), ENT_LINE | 0x4800);
+    auto head = [](int type, int members, double x, double y, const char* name) {
+        static EntityRecord h;
+        std::memset(&h, 0, sizeof h);
+        h.type = (int16_t)type;
+        h.colour = h.line_type = 1;
+        h.n_ints = 8;
+        h.ints[0] = 1, h.ints[1] = (int16_t)members;
+        h.n_text = (int16_t)(std::snprintf(h.text, sizeof h.text, "%s", name) + 1);
+        h.n_reals = 4;
+        h.reals[0] = x, h.reals[1] = y, h.reals[2] = 0.0, h.reals[3] = 1.0;
+        EXPECT_EQ(ent_add(1, 1, &h), 0);
+    };
+    head(ENT_BLOCK | 0x4880, 1, 50, 50, "IN");
+    store_as(line(100, 150, 200, 150), ENT_LINE | 0x4800);
+    head(ENT_BLOCK, 3, 40, 40, "OUT");
+    EntityNode* outer = ent_list_head;
+    ASSERT_EQ(outer->type, ENT_BLOCK);
+    ASSERT_EQ(ent_int(outer, 1), 3);
+    click(150, 150);
+    ui_type(" ");
+    in_place();
+    ASSERT_EQ(blk_open_kind, 1);
+    int heads = 0;
+    for (EntityNode* n : all())
+        if (n->type == ENT_BLOCK && n != blk_open_head) {
+            heads++;
+            EXPECT_EQ(ent_int(n, 1), 1);
+            EXPECT_EQ(n->older->type, ENT_LINE | 0x4800);
+        }
+    EXPECT_EQ(heads, 1) << "the inner block stands alone while open";
+    enter();
+    in_place();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* fresh = first_of(ENT_BLOCK);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ent_int(fresh, 1), 3);
+    int nested = 0;
+    for (EntityNode* n : all()) {
+        if ((n->type & 0x7f) == ENT_BLOCK && n != fresh) {
+            nested++;
+            EXPECT_EQ(n->type & 0x4880, 0x4880);
+        }
+        if (n != fresh) EXPECT_NE(n->type & 0x4800, 0) << "every entity is a member again";
+    }
+    EXPECT_EQ(nested, 1);
+}
+
+// A group opened: its lines are free; closed from the same start, it is a
+// group of the same two elements again.
+TEST_F(Blocks, GroupOpenedAndClosed)
+{
+    line(0, 100, 100, 100);
+    line(100, 100, 200, 100);
+    make_group_g1();
+    ASSERT_NE(first_of(ENT_GROUP), nullptr);
+    click(50, 100);
+    ui_type(" ");
+    in_place();
+    ASSERT_EQ(blk_open_kind, 2);
+    for (EntityNode* n : all())
+        if ((n->type & 0x7f) == ENT_LINE) EXPECT_EQ(n->type, ENT_LINE);
+    enter();                        // the lines as marked
+    click(10, 100);                 // the start
+    in_place();
+    EXPECT_EQ(blk_open_kind, 0);
+    EntityNode* head = first_of(ENT_GROUP);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->colour & ENT_COLOUR_OPEN, 0);
+    EXPECT_EQ(ent_int(head, 1), 2);
+    EXPECT_EQ(first_text(head), "G1");
+    expect_reals(reals(head), {0, 100, 0, 100, 100, 100, 200, 100, 0.0, 1.0});
+    int members = 0;
+    for (EntityNode* n : all())
+        if ((n->type & 0x7f) == ENT_LINE) members += (n->type & 0x5000) == 0x5000;
+    EXPECT_EQ(members, 2);
+}
+
 TEST_F(Blocks, GroupChainedFromAnInnerJointFails)
 {
     line(0, 100, 100, 100);
@@ -457,14 +582,7 @@ TEST_F(Blocks, GroupOfALineAndAReversedLine)
 {
     line(0, 100, 100, 100);
     line(200, 100, 100, 100);
-    click(10, 100);              // the start at (0, 100)
-    click(50, 100);
-    click(150, 100);
-    enter();
-    ui_type("G1\r");
-    esc();
-    blk_make_cmd(1);
-    next_command();
+    make_group_g1();
     EntityNode* head = first_of(ENT_GROUP);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(ent_int(head, 1), 2);

@@ -148,7 +148,10 @@ int main(int argc, char** argv)
     int rows = (int)(1189 / 25.4 * dpi_y);
     printf("PCL definition driver: %d bands of 32 rows at %d dots an inch, %.3f s, %ld bytes\n",
            (rows + 31) / 32, dpi_y, t1 - t0, bench_file_size("bench.prn"));
-    printf("peak working set %.1f MB, %.1f MB above the loaded drawing\n", peak_mb(), peak_mb() - loaded);
+    double above = peak_mb() - loaded;
+    bool dashes = GetFileAttributesA("dash.con") != INVALID_FILE_ATTRIBUTES;
+    printf("peak working set %.1f MB, %.1f MB above the loaded drawing (%s \"dash.con\"; target at most 32 MB: %s)\n",
+           peak_mb(), above, dashes ? "with" : "without", above <= 32 ? "met" : "NOT MET");
     drw_clear_model(0);
     return same ? 0 : 1;
 }

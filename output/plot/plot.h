@@ -142,6 +142,10 @@ void plot_dash_preview();
 // first given to adjust when it is not null), and the arrowheads of the
 // split symbols, arrows and dimensions; block and group heads are skipped.
 void plot_draw_split(void (*adjust)(EntityRecord* e, void* context), void* context);
+// The drawing drawn as plot_dash_split and plot_draw_split would draw it,
+// each entity turned into its dash pieces only while it is drawn: nothing is
+// added to the store.
+void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* context), void* context);
 // The dash pieces of a polyline for pattern (world lengths): each piece a
 // callback of its points.
 template <class Emit> void plot_dash_pieces(int n, const double* pts, int count, const double* lengths, Emit emit);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <io.h>
 #include <fcntl.h>
 
@@ -103,6 +104,46 @@ namespace {
 EntityRecord rec, out;   // the source and the record being stored
 double dash_mult = 1;
 
+// Where the converted records go: into the store (plot_dash_split), or into
+// the pieces of the entity being drawn (plot_draw_dashed).
+struct PieceList {
+    std::vector<uint8_t> bytes;    // head, ints, text and reals of each piece
+    std::vector<size_t> starts;
+};
+PieceList* piece_list = nullptr;
+
+void emit()
+{
+    if (!piece_list) {
+        ent_add(0, 2, &out);
+        return;
+    }
+    PieceList& l = *piece_list;
+    l.starts.push_back(l.bytes.size());
+    size_t head = offsetof(EntityRecord, ints), ni = sizeof(int16_t) * (size_t)out.n_ints,
+           nt = (size_t)out.n_text, nr = sizeof(double) * (size_t)out.n_reals;
+    size_t at = l.bytes.size();
+    l.bytes.resize(at + head + ni + nt + nr);
+    uint8_t* b = l.bytes.data() + at;
+    memcpy(b, &out, head);
+    memcpy(b + head, out.ints, ni);
+    memcpy(b + head + ni, out.text, nt);
+    memcpy(b + head + ni + nt, out.reals, nr);
+}
+
+// Piece k of the list back into a record.
+void piece_get(const PieceList& l, size_t k, EntityRecord* e)
+{
+    const uint8_t* b = l.bytes.data() + l.starts[k];
+    size_t head = offsetof(EntityRecord, ints);
+    memcpy(e, b, head);
+    size_t ni = sizeof(int16_t) * (size_t)e->n_ints, nt = (size_t)e->n_text, nr = sizeof(double) * (size_t)e->n_reals;
+    memcpy(e->ints, b + head, ni);
+    memcpy(e->text, b + head + ni, nt);
+    if (nt < ENT_MAX_TEXT) e->text[nt] = 0;
+    memcpy(e->reals, b + head + ni + nt, nr);
+}
+
 double world_length(double paper_mm)
 {
     double scale = drw_values[DRW_VAL_SCALE] > 0 ? drw_values[DRW_VAL_SCALE] : 1;
@@ -129,7 +170,7 @@ void store_polyline(const EntityRecord& src, int colour, int n, const double* pt
     out.ints[1] = 0;
     out.n_reals = (int16_t)(2 * n);
     memcpy(out.reals, pts, sizeof(double) * 2 * (size_t)n);
-    ent_add(0, 2, &out);
+    emit();
 }
 
 // A polyline in the line type: dash pieces, or one solid copy.
@@ -184,7 +225,7 @@ void text_copy(const EntityRecord& src, int colour, const int16_t* head, const c
     memcpy(out.text, text, (size_t)n_text);
     out.n_reals = (int16_t)n_reals;
     memcpy(out.reals, reals, sizeof(double) * (size_t)n_reals);
-    ent_add(0, 2, &out);
+    emit();
 }
 
 // An arrow line: whole when no end is shortened, else segment by segment.
@@ -316,7 +357,7 @@ void convert(const EntityRecord& e)
         start_out(e, ENT_TEXT, e.colour, 1);
         memcpy(&out, &e, sizeof out);
         out.type = ENT_TEXT, out.level = 1, out.flags = 0, out.n_links = 0;
-        ent_add(0, 2, &out);
+        emit();
         break;
     case ENT_ARROW:
         if (e.n_ints >= 2 && e.ints[0] >= 2 && 2 * e.ints[0] + 2 <= e.n_reals)
@@ -335,7 +376,7 @@ void convert(const EntityRecord& e)
         if (e.n_ints >= 5 && e.ints[4] != 0) {
             memcpy(&out, &e, sizeof out);
             out.type = ENT_TEXT, out.level = 1, out.flags = 0, out.n_links = 0, out.n_ints = 4;
-            ent_add(0, 2, &out);
+            emit();
         }
         break;
     default: break;   // points, blocks, groups: nothing
@@ -452,6 +493,47 @@ void plot_draw_split(void (*adjust)(EntityRecord* e, void* context), void* conte
                 if (adjust) adjust(&rec, context);
                 plot_dash_parts(&rec);
             }
+        }
+    }
+}
+
+void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* context), void* context)
+{
+    if (!plot_dash_table) {
+        plot_draw_split(adjust, context);
+        return;
+    }
+    dash_mult = multiplier > 0 && std::isfinite(multiplier) ? multiplier : 1;
+    scr_colour = -1;
+    scr_linetype = -1;
+    // The order of plot_dash_split and plot_draw_split: the pieces of the
+    // oldest entity first, each entity's pieces newest first, then the
+    // arrowheads of the entities from the newest on.
+    EntityNode* oldest = ent_list_head;
+    while (oldest && oldest->older) oldest = oldest->older;
+    PieceList pieces;
+    static EntityRecord piece;
+    for (EntityNode* n = oldest; n; n = n->newer) {
+        if (n->type & ENT_HIDDEN) continue;
+        ent_get(&rec, n);
+        pieces.bytes.clear();
+        pieces.starts.clear();
+        piece_list = &pieces;
+        convert(rec);
+        piece_list = nullptr;
+        for (size_t k = pieces.starts.size(); k-- > 0;) {
+            piece_get(pieces, k, &piece);
+            if (adjust) adjust(&piece, context);
+            ent_draw_record(&piece);
+        }
+    }
+    for (EntityNode* n = ent_list_head; n; n = n->older) {
+        if (ent_is_head(n) || (n->type & ENT_HIDDEN)) continue;
+        int t = n->type & ENT_TYPE_MASK;
+        if (t == ENT_SYMBOL || t == ENT_ARROW || t == ENT_DIMENSION) {
+            ent_get(&rec, n);
+            if (adjust) adjust(&rec, context);
+            plot_dash_parts(&rec);
         }
     }
 }

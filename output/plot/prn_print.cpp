@@ -440,9 +440,6 @@ void prn_print_pages(int mode, const PrnLayout& L, int dpi_x, int dpi_y, int dot
     if (loaded_here) plot_dash_load();
     for (int k = 1; k <= 9; k++) prn_pen_device[k] = prn_pen_dots(plot_pen_widths[k].width, dpi_x, dpi_y);
     prn_pen_device[0] = prn_pen_device[1];
-    uint8_t modified = drw_modified;
-    EntityNode* head = nullptr;
-    plot_dash_split(1, &head, L.multiplier);
     {
         PlotOutputScope scope;
         plot_output_mode = mode < 2 ? 1 : pen_flag ? 3 : 2;
@@ -469,15 +466,13 @@ void prn_print_pages(int mode, const PrnLayout& L, int dpi_x, int dpi_y, int dot
                 view_zoom_rect = view_canvas = view_zoom_req = w;
                 if (mode < 2) win_print_start_page();
                 else prn_start_page();
-                plot_draw_split(L.rotate ? turn_entity : nullptr, &turn);
+                plot_draw_dashed(L.multiplier, L.rotate ? turn_entity : nullptr, &turn);
                 if (mode < 2) win_print_end_page();
                 else prn_end_page();
             }
         }
         plot_output_mode = 0;
     }
-    plot_dash_split(0, &head, L.multiplier);
-    drw_modified = modified;
     if (loaded_here) plot_dash_release();
     plot_use_dash = use_dash;
 }

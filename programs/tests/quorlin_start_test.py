@@ -83,7 +83,7 @@ def quorlin(cwd, *args):
     notices and waits for a key each, then for a command: the test answers
     on the display as a user would, Esc for the directory check (nothing is
     created), and types "quit"."""
-    prog = e2e.start(EXE, cwd, *args)
+    prog = e2e.start(EXE, cwd, *args, grid=True)
     try:
         if e2e.wait_window(prog, "Quorlin", 60):
             time.sleep(2)
@@ -124,11 +124,41 @@ def dir_check_report(cwd):
     return os.path.exists(p) and b"directory check without its dialog" in read(p)
 
 
+def first_start_of_a_new_installation():
+    """An installation laid out as the run command lays it out (cmake
+    --install of the build into an empty directory, registered) and started
+    in an empty working directory: the main window comes up and no dialog
+    is open in front of it (screenshot kept)."""
+    image = fresh("new_image")
+    subprocess.run([sys.argv[1], "--install", BUILD, "--prefix", image], check=True, stdout=subprocess.DEVNULL)
+    register(path="Z:" + image)
+    d = fresh("new_start")
+    prog = e2e.start(os.path.join(image, "bin", "quorlin.exe"), d, grid=True)
+    try:
+        up = e2e.wait_window(prog, "Quorlin", 60)
+        check(up is not None, "new installation: main window up")
+        if up:
+            time.sleep(4)
+            e2e.Shot(os.path.join(WORK, "first_start.png"))
+            check(e2e.windows_titled("Quorlin") == 1,
+                  "new installation: %d windows open at start" % e2e.windows_titled("Quorlin"))
+        e2e.quit_by_typing(prog, 120)
+    finally:
+        e2e.stop(prog)
+        register()
+    log = e2e.error_log(d)
+    check(not log, "new installation: errors %r" % log)
+    check(os.path.isdir(os.path.join(d, "backup")), "new installation: backup directory made")
+    for sub in ["blocks", "symbols", "help", "icons", "macros", "panels", "data"]:
+        check(os.path.isdir(os.path.join(image, "lib", sub)), "new installation: lib/%s in the image" % sub)
+
+
 def main():
     subprocess.run([sys.argv[1], "--install", BUILD, "--prefix", IMAGE],
                    check=True, stdout=subprocess.DEVNULL)
     shipped_paths = read(os.path.join(IMAGE, "lib", "paths.con"))
     try:
+        first_start_of_a_new_installation()
         register()
 
         # First start in a new working directory.
@@ -143,8 +173,7 @@ def main():
               and read(os.path.join(d, "paths.con")) == shipped_paths,
               "first start: paths.con copied from the image")
         check(os.path.isdir(os.path.join(d, "cfg")), "first start: configuration directory cfg made")
-        check(not os.path.exists(os.path.join(d, "backup")),
-              "first start: only the configuration directory is made")
+        check(os.path.isdir(os.path.join(d, "backup")), "first start: backup directory made")
 
         # The working directory's own paths.con is used and kept: an
         # unknown permission word is logged, the new configuration

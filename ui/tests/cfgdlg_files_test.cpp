@@ -180,13 +180,18 @@ TEST_F(Files, PathsCommandChecksTheNewDirectoriesAndKeepsTheRunningOnes)
 
 TEST_F(Files, DirectoryCheckOfTheCommandLoop)
 {
-    // The configuration directory created at start-up is told; with
-    // nothing to create the first button is OK.
-    sys_config_status = 1;
+    // A configuration directory created at start-up shows nothing; one
+    // that could not be created is told, and with nothing to create the
+    // first button is OK.
     std::string fault;
+    sys_config_status = 1;
+    EXPECT_TRUE(cfg_run_answered([] { sys_check_dirs(2); }, {}, &fault)) << fault;
+    EXPECT_TRUE(cfg_seen().empty());
+    EXPECT_EQ(sys_config_status, 0);
+    sys_config_status = -1;
     EXPECT_TRUE(cfg_run_answered([] { sys_check_dirs(2); }, {press(m(2853))}, &fault)) << fault;
     char told[400];
-    snprintf(told, sizeof told, m(4348).c_str(), sys_config_dir);
+    snprintf(told, sizeof told, m(4345).c_str(), sys_config_dir);
     ASSERT_EQ(cfg_seen().size(), 1u);
     std::string seen = cfg_seen()[0];
     seen.erase(std::remove_if(seen.begin(), seen.end(), [](char c) { return c == ' ' || c == '|'; }), seen.end());

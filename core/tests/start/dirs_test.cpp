@@ -261,6 +261,36 @@ TEST_F(DirsTest, CheckWithoutTheDialogCreatesNothingAndSaysSo)
     EXPECT_EQ(log_text().rfind("directory check"), 0u);
 }
 
+TEST_F(DirsTest, BackupDirectoryMadeWithoutAQuestionWhereItsParentIsWritable)
+{
+    for (char* d : paths_dirs()) d[0] = '\0';
+    sys_config_status = 1;   // made at start: nothing to decide
+    int asked = 0;
+    static int* asked_p;
+    asked_p = &asked;
+    sys_dir_dialogs.check = [](const DirCheckLists*, int) { ++*asked_p; return 0; };
+    struct Case { const char* dir; bool made; };
+    fs::create_directories("parent");
+    for (const Case& c : {Case{"backup\\", true}, Case{"parent\\backup\\", true},
+                          Case{"missing\\backup\\", false}}) {
+        strcpy(sys_backup_dir, c.dir);
+        sys_check_dirs(2);
+        std::string dir = c.dir;
+        dir.pop_back();
+        EXPECT_EQ(file_exists(dir.c_str()), c.made) << c.dir;
+        // A backup directory that cannot be made is asked about.
+        EXPECT_EQ(asked, c.made ? 0 : 1) << c.dir;
+        RemoveDirectoryA(dir.c_str());
+    }
+    EXPECT_EQ(sys_config_status, 0);
+    // The paths editor's check asks, as for every other directory.
+    strcpy(sys_backup_dir, "backup\\");
+    sys_check_dirs(1);
+    EXPECT_FALSE(file_exists("backup"));
+    EXPECT_EQ(asked, 2);
+    sys_dir_dialogs = {};
+}
+
 // The dialogs the user interface fills in: the check gets the lists and the
 // mode, its first button creates the missing directories, and the ones that
 // cannot be made reach the second dialog.

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""The mass properties in quorlin.exe, on the test's own display: a 10 mm
+cube made in the 3D view; command 315, played by a macro: Enter takes the
+accuracy, "a" and Enter select every solid, the volume dialog opens with
+the material button as its default: Enter opens the density dialog, whose
+steel density OK takes at Enter; the mass lines of the volume
+dialog change, OK closes it and Esc ends the next selection.  Command 378,
+played, shows the area dialog for all solids, which Esc (Cancel) closes and
+the command ends.  Screenshots kept.
+
+    quorlin_mass_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "mass_%s.png" % name))
+
+
+def select_all():
+    e2e.type_text("a")
+    time.sleep(0.5)
+    e2e.keys("Return")
+
+
+def mass():
+    with e2e.running("mass") as run:
+        if not run:
+            return
+        prog, d = run.prog, run.dir
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        e2e.command("view3d", wait=1.5)
+        empty3d = shot("empty3d")
+        e2e.place_box(["10", "10", "10"], empty3d, area, os.path.join(WORK, "mass_placing.png"))
+        time.sleep(1.0)
+
+        e2e.play(d, "volume.mcr", ["CmdN;+;315"])
+        check(e2e.wait_windows("Quorlin", 2), "315: the accuracy dialog opens")
+        time.sleep(0.5)
+        shot("accuracy")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "315: Enter takes the accuracy")
+        time.sleep(0.5)
+        select_all()
+        check(e2e.wait_windows("Quorlin", 2, 60), "315: the volume dialog opens for the selection")
+        time.sleep(0.8)
+        volume = shot("volume")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 3), "315: Enter presses the material button: the density dialog opens")
+        time.sleep(0.5)
+        shot("density")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 2), "315: Enter takes the steel density and its dialog closes")
+        time.sleep(0.8)
+        weighed = shot("weighed")
+        check(e2e.differs(volume, weighed, (0, 0, w, h)) > 20, "315: the mass lines show the mass")
+        e2e.keys("Return")
+        check(e2e.wait_windows("Quorlin", 1), "315: OK, now the default, closes the volume dialog")
+        time.sleep(0.5)
+        e2e.keys("Escape")
+        time.sleep(0.8)
+
+        e2e.play(d, "area.mcr", ["CmdN;+;378"])
+        time.sleep(0.8)
+        select_all()
+        check(e2e.wait_windows("Quorlin", 2, 60), "378: the area dialog opens for the selection")
+        time.sleep(0.8)
+        shot("area")
+        e2e.keys("Escape")
+        check(e2e.wait_windows("Quorlin", 1), "378: Esc cancels the area dialog")
+        time.sleep(0.8)
+        after = shot("after")
+        e2e.command("regen", wait=0.5)
+        check(e2e.wait_windows("Quorlin", 2, 30), "the command has ended: the next one runs (regen's timing box)")
+        e2e.keys("Escape")
+        e2e.wait_windows("Quorlin", 1)
+        check(e2e.differs(empty3d, after, area) > 10, "the cube is still shown")
+        check(prog.poll() is None, "the program runs on")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    mass()
+    return e2e.report("all mass property checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
