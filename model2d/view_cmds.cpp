@@ -284,6 +284,7 @@ void view_zoom_centre()
 }
 
 ViewWindow view_preview_view;
+uint8_t view_grid_suppressed;
 
 void view_sheet(double* width, double* height, double* scale)
 {
@@ -564,11 +565,14 @@ ViewWindow view_pan_step(const ViewWindow& req, int dx, int dy, double pw, doubl
 
 namespace {
 
-void redraw_dynamic(ViewWindow* w)
+// A pan drag redraws without the grid (no_grid).
+void redraw_dynamic(ViewWindow* w, int no_grid)
 {
     view_canvas_kept = 1;
     view_set_window(w);
+    view_grid_suppressed = (uint8_t)no_grid;
     view_redraw_any(2);
+    view_grid_suppressed = 0;
     view_canvas_kept = 0;
 }
 
@@ -611,7 +615,7 @@ int dynamic_interaction(int zoom, int transparent, double cx, double cy, double 
                     w = view_pan_step(view_zoom_req, x - px, y - py, pw, ph);
                 }
                 px = x, py = y;
-                redraw_dynamic(&w);
+                redraw_dynamic(&w, !zoom);
                 continue;
             }
             // The drag ends with the first event that is no motion; a
@@ -773,7 +777,7 @@ int view_zoom_dynamic(int centre, int transparent)
             // The view centred on the point, at the same size.
             double hw = (view_zoom_req.x1 - view_zoom_req.x0) / 2, hh = (view_zoom_req.y1 - view_zoom_req.y0) / 2;
             ViewWindow w = {cx - hw, cy - hh, cx + hw, cy + hh};
-            redraw_dynamic(&w);
+            redraw_dynamic(&w, 0);
         }
     }
     char prompt[256] = "";

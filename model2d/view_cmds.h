@@ -66,6 +66,7 @@ extern void* view_backbuffer;             // the back buffer while the display s
 extern double view_expose_rect[4];        // world x0, y0, x1, y1 of the last expose
 extern uint8_t drw_loaded;                // a drawing has been opened or made
 extern ViewWindow view_preview_view;      // what the last picture of the whole drawing shows
+extern uint8_t view_grid_suppressed;      // set while a dynamic pan redraws: no grid
 
 int view_redraw();
 int view_redraw_region();

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "command/cmd_neighbours.h"
+#include "command/inp_grid.h"
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
@@ -278,7 +279,8 @@ void sys_info_cmd()
     add(line);
     fmt1(MSG(1026), "");   // no symbol library is open
     fmt1(MSG(1024), "");   // no catalogue is open
-    snprintf(line, sizeof line, msg(MSG(1027)), inp_snap_grid[0], inp_snap_grid[1], 0.0, 0.0, 0.0, 0.0);
+    snprintf(line, sizeof line, msg(MSG(1027)), inp_snap_grid[0], inp_snap_grid[1], view_grid_fine[0], view_grid_fine[1],
+             view_grid_coarse[0], view_grid_coarse[1]);
     add(line);
     fmt1(MSG(1028), "");
     double sheet_w, sheet_h, scale;
