@@ -191,8 +191,12 @@ void view_zoom_limits(int flag)
     if (view_host.clear_prompt_area) view_host.clear_prompt_area();
     if (drw_loaded) {
         print(msg_text(MSG(21)));
+        if (view_host.prompt_cursor_off) view_host.prompt_cursor_off();
         uint8_t old_true = ent_true_colour;
         ent_true_colour = 1;
+        ent_unselect_all();
+        // The pick aperture is read from its setting each time it is used.
+        if (view_host.rubber) view_host.rubber(0);
         ViewWindow r = flag ? view_zoom_req : ViewWindow{0, 0, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE], drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE]};
         ViewWindow prev = view_zoom_prev;
         view_set_window(&r);
@@ -202,6 +206,7 @@ void view_zoom_limits(int flag)
         redraw_tail();
     }
     if (view_host.end_input) view_host.end_input();
+    if (view_host.prompt_cursor_off) view_host.prompt_cursor_off();
     if (view_host.status_level) view_host.status_level();
     if (view_host.flush) view_host.flush();
 }

@@ -31,6 +31,7 @@ struct ViewHost {
     void (*draw_grid_area)(const double* world);
     void (*clear_area)();
     void (*clear_prompt_area)();
+    void (*prompt_cursor_off)();                // hides the prompt line's text cursor
     void (*end_input)();                        // sys_go_on 0, inp_break 1
     void (*status_level)();                     // redraw the level line of the status panel
     void (*flush)();

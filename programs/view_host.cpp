@@ -263,6 +263,7 @@ void connect_view_commands()
     view_host.draw_grid = inp_draw_grid;
     view_host.draw_grid_area = inp_draw_grid_area;
     view_host.clear_prompt_area = scr_prompt_clear;
+    view_host.prompt_cursor_off = scr_prompt_cursor_off;
     view_host.end_input = end_input;
     view_host.status_level = win_show_layer;
     view_host.read_line = read_line;
