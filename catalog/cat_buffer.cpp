@@ -157,9 +157,16 @@ int32_t cat_check_image(const char* data, int64_t length, bool swapped)
     const char* p = data + 8;
     const char* end = data + length;
     int32_t n = 0;
+    // The tree is implicit in the levels: no item is more than one deeper
+    // than the item before it.  The first may stand deeper than level 0 (a
+    // file of a copied subtree), but not deeper than the file has items.
+    int64_t before = (int64_t)count - 1;
     while (p < end) {
         int32_t len = check_item(p, end, swapped);
         if (!len) return -1;
+        int32_t level = rd(p + 4, swapped);
+        if (level < 0 || level > before + 1) return -1;
+        before = level;
         p += len;
         n++;
     }

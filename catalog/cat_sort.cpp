@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "catalog/attributes/attr_defs.h"
@@ -53,19 +54,88 @@ double real_of_text(const char* t)
     return std::sscanf(t, "%lf", &v) == 1 ? v : 0.0;
 }
 
-// g of the insertion: 1 when the node met first goes before the later one
-// ascending (the missing ones count as the greatest).
-int goes_before(const SortNode& x, const SortNode& n, int numeric)
-{
-    if (n.has_key && !x.has_key) return 0;
-    if (!n.has_key && x.has_key) return 1;
-    return cat_sort_compare(x, n, numeric);
-}
-
 struct Tree {
     std::vector<SortNode> nodes;
     std::vector<int32_t> first_child, next_sibling;
 };
+
+// Compact keys of the nodes for the merges, one kind a key type; goes
+// before: 1 when x (met first) goes before n ascending, the missing ones
+// counting as the greatest, as cat_sort_compare decides it.
+template <class V, V SortNode::*Field> struct ValueKey {
+    V value;
+    int32_t index;
+    int32_t has_key;
+    ValueKey(const SortNode& n, int32_t i) : value(n.*Field), index(i), has_key(n.has_key != 0) {}
+    static int goes_before(const ValueKey& x, const ValueKey& n, int)
+    {
+        if (x.has_key != n.has_key) return x.has_key;
+        return x.value < n.value;
+    }
+};
+using IntegerKey = ValueKey<int32_t, &SortNode::integer>;
+using RealKey = ValueKey<double, &SortNode::real>;
+
+// The first 16 bytes of a text key in two integers that compare as the
+// bytes do (a text key holds no zero byte: a shorter one is padded with
+// zeros, and two equal padded keys are the same text).
+struct TextKey {
+    uint64_t high, low;
+    const SortNode* node;
+    int32_t number;
+    int32_t index;
+    int16_t has_key, number_ok;
+    int16_t whole;   // the key fits in the 16 bytes
+    TextKey(const SortNode& n, int32_t i)
+        : high(0), low(0), node(&n), number(n.number), index(i), has_key(n.has_key != 0),
+          number_ok(n.number_ok != 0), whole(n.text.size() < 16)
+    {
+        size_t m = n.text.size() < 16 ? n.text.size() : 16;
+        for (size_t k = 0; k < m; k++) {
+            uint64_t b = (uint8_t)n.text[k];
+            if (k < 8) high |= b << (56 - 8 * k);
+            else low |= b << (56 - 8 * (k - 8));
+        }
+    }
+    static int goes_before(const TextKey& x, const TextKey& n, int numeric)
+    {
+        if (x.has_key != n.has_key) return x.has_key;
+        if (numeric && x.number_ok && n.number_ok) return x.number < n.number;
+        if (x.high != n.high) return x.high < n.high;
+        if (x.low != n.low) return x.low < n.low;
+        if (x.whole || n.whole) return x.whole;
+        return cat_sort_compare(*x.node, *n.node, numeric);
+    }
+};
+
+// Bottom-up merge sort of the siblings from first on, relinked in their new
+// order: safe whatever the comparison says.  An item of the right half
+// always came later in the list than one of the left half: the later one goes
+// first when the earlier one does not go before it (the insertion of the
+// later one among the sorted earlier ones decides it).
+template <class Key> void sort_siblings(Tree& t, int32_t parent, int numeric, int desc)
+{
+    std::vector<Key> run, work;
+    for (int32_t c = t.first_child[(size_t)parent]; c >= 0; c = t.next_sibling[(size_t)c])
+        run.emplace_back(t.nodes[(size_t)c], c);
+    work = run;
+    for (size_t width = 1; width < run.size(); width *= 2) {
+        for (size_t lo = 0; lo < run.size(); lo += 2 * width) {
+            size_t mid = lo + width < run.size() ? lo + width : run.size();
+            size_t hi = lo + 2 * width < run.size() ? lo + 2 * width : run.size();
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                work[k++] = (Key::goes_before(run[i], run[j], numeric) ^ desc) == 0 ? run[j++] : run[i++];
+            while (i < mid) work[k++] = run[i++];
+            while (j < hi) work[k++] = run[j++];
+        }
+        run.swap(work);
+    }
+    t.first_child[(size_t)parent] = run[0].index;
+    for (size_t k = 0; k + 1 < run.size(); k++) t.next_sibling[(size_t)run[k].index] = run[k + 1].index;
+    t.next_sibling[(size_t)run.back().index] = -1;
+}
+
 
 }   // namespace
 
@@ -162,43 +232,24 @@ void cat_sort_levels(int32_t count, char* items, const SortRequest& request, con
     int32_t used = p;
     int desc = request.descending ? 1 : 0;
     int numeric = request.numeric;
-    // a before b in the result: decided for the one met first, as the
-    // insertion of the later one among the sorted earlier ones decides it.
-    auto before = [&](int32_t a, int32_t b) {
-        if (a < b) return (goes_before(t.nodes[(size_t)a], t.nodes[(size_t)b], numeric) ^ desc) != 0;
-        return (goes_before(t.nodes[(size_t)b], t.nodes[(size_t)a], numeric) ^ desc) == 0;
-    };
-    std::vector<int32_t> run, work;
+    // The merges work on compact copies of the keys, so that a long list of
+    // siblings is sorted in sequential passes over memory.
     for (int32_t parent = 0; parent <= count; parent++) {
         int32_t c = t.first_child[(size_t)parent];
         if (c < 0 || t.next_sibling[(size_t)c] < 0) continue;
-        run.clear();
-        for (; c >= 0; c = t.next_sibling[(size_t)c]) run.push_back(c);
-        // Bottom-up merge sort: safe whatever the comparison says.
-        work.resize(run.size());
-        for (size_t width = 1; width < run.size(); width *= 2) {
-            for (size_t lo = 0; lo < run.size(); lo += 2 * width) {
-                size_t mid = lo + width < run.size() ? lo + width : run.size();
-                size_t hi = lo + 2 * width < run.size() ? lo + 2 * width : run.size();
-                size_t i = lo, j = mid, k = lo;
-                while (i < mid && j < hi) work[k++] = before(run[j], run[i]) ? run[j++] : run[i++];
-                while (i < mid) work[k++] = run[i++];
-                while (j < hi) work[k++] = run[j++];
-            }
-            run.swap(work);
-        }
-        t.first_child[(size_t)parent] = run[0];
-        for (size_t k = 0; k + 1 < run.size(); k++) t.next_sibling[(size_t)run[k]] = run[k + 1];
-        t.next_sibling[(size_t)run.back()] = -1;
+        if (request.type == 1) sort_siblings<TextKey>(t, parent, numeric, desc);
+        else if (request.type == 2) sort_siblings<IntegerKey>(t, parent, numeric, desc);
+        else if (request.type == 3) sort_siblings<RealKey>(t, parent, numeric, desc);
+        else sort_siblings<IntegerKey>(t, parent, numeric, desc);
     }
-    // The new block: each item followed by its subtree.
-    std::vector<char> out((size_t)used);
-    size_t at = 0;
+    // The new block: each item followed by its subtree.  The items are
+    // gathered in that order from all over the old block: each one is asked
+    // for a few items ahead, so that the reads overlap.
+    std::vector<int32_t> order;
+    order.reserve((size_t)count);
     stack.clear();
     for (int32_t c = t.first_child[(size_t)root]; c >= 0;) {
-        const SortNode& n = t.nodes[(size_t)c];
-        std::memcpy(out.data() + at, items + n.offset, (size_t)n.length);
-        at += (size_t)n.length;
+        order.push_back(c);
         if (t.first_child[(size_t)c] >= 0) {
             stack.push_back(c);
             c = t.first_child[(size_t)c];
@@ -210,7 +261,21 @@ void cat_sort_levels(int32_t count, char* items, const SortRequest& request, con
             stack.pop_back();
         }
     }
-    if (at == (size_t)used) std::memcpy(items, out.data(), (size_t)used);
+    std::unique_ptr<char[]> out(new char[(size_t)used]);
+    size_t at = 0;
+    const size_t ahead = 8;
+    for (size_t k = 0; k < order.size(); k++) {
+        if (k + ahead < order.size()) {
+            const SortNode& f = t.nodes[(size_t)order[k + ahead]];
+            __builtin_prefetch(items + f.offset);
+            __builtin_prefetch(items + f.offset + 64);
+            __builtin_prefetch(items + f.offset + 128);
+        }
+        const SortNode& n = t.nodes[(size_t)order[k]];
+        std::memcpy(out.get() + at, items + n.offset, (size_t)n.length);
+        at += (size_t)n.length;
+    }
+    if (at == (size_t)used) std::memcpy(items, out.get(), (size_t)used);
 }
 
 const char* cat_type_name(int type)

@@ -265,6 +265,13 @@ bool read_line(const std::string& line, Lines& lines, MacStartValues* start)
         s.width = f.integer(), s.height = f.integer();
         (void)seven;
         if (!f.ok) return false;
+        // Only values the cursor settings can hold: a constraint mode (its
+        // sign the suspended mode), a step flag, a pick aperture and an area
+        // of at least one pixel, and finite steps.
+        if (s.cursor_mode < -3 || s.cursor_mode > 3 || s.step_on < 0 || s.step_on > 1 || s.aperture < 1 ||
+            s.width < 1 || s.height < 1 || !std::isfinite(s.step[0]) || !std::isfinite(s.step[1]) ||
+            s.step[0] < 0 || s.step[1] < 0)
+            return false;
         s.present = 1;
         if (start) *start = s;
         return true;

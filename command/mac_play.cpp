@@ -95,11 +95,14 @@ int mac_read_file(const char* name)
         return 0;
     }
     if (start.present) {
-        if (start.width > 0) cursor_size = (int)(start.aperture * (double)view_px_w / start.width + 0.5);
+        // Held to what the crosshair and step settings accept.
+        auto within = [](double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; };
+        if (start.width > 0)
+            cursor_size = (int)within(start.aperture * (double)view_px_w / start.width + 0.5, 1, 7);
         inp_step_on = (uint8_t)start.step_on;
         inp_cursor_mode = start.cursor_mode;
-        inp_step_xy[0] = start.step[0];
-        inp_step_xy[1] = start.step[1];
+        inp_step_xy[0] = within(start.step[0], 0.001, 10000);
+        inp_step_xy[1] = within(start.step[1], 0.001, 10000);
     }
     return 1;
 }

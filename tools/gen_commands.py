@@ -5,13 +5,16 @@ Source lines: number, name, kind, undo, switch, nested, level, esc, remark,
 separated by tabs; '#' lines and blank lines are remarks.  The numbers must
 run 0, 1, 2 ... without a gap, because the command loop takes a command's
 position in the table as its command number; the number field written is the
-same number (the help topic).  The build stops on any fault in the source.
+same number (the help topic), except -1 for the commands that show help on
+the running command and input (a help key runs them inside another command,
+whose topic they keep).  The build stops on any fault in the source.
 """
 import re
 import sys
 
 COMMAND_COUNT = 446      # numbers 0..445 of the dispatcher
 NAME_MAX = 10
+KEEP_TOPIC = ('helpctx', 'helpinput')   # help topic -1: cmd_current stays
 FIELDS = (('kind', 1, 3), ('undo', 0, 1), ('switch', 0, 2),
           ('nested', 0, 255), ('level', 0, 255), ('esc', 0, 255))
 
@@ -71,7 +74,8 @@ def main(argv):
         out.write(b'# Command table of quorlin, generated: edit data/lang/commands.*.txt\r\n')
         out.write(b'# name;number;kind;undo;switch;nested;level;esc\r\n')
         for r in rows:
-            out.write((f'{r[1]};' + ';'.join(str(v) for v in (r[0],) + r[2:]) + '\r\n').encode('ascii'))
+            topic = -1 if r[1] in KEEP_TOPIC else r[0]
+            out.write((f'{r[1]};' + ';'.join(str(v) for v in (topic,) + r[2:]) + '\r\n').encode('ascii'))
     return 0
 
 

@@ -72,8 +72,32 @@ def register_install(image):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
-def start(exe, cwd, *args):
-    """quorlin.exe started in its own process group, output collected."""
+def grid_off(d):
+    """The new drawing of quorlin.exe started in d without its grid: the
+    shipped default drawing ("defdr.con") with header word 17, the third
+    number of its fourth line, 0, unless d/cfg holds a default drawing of
+    the test's own.  The screen checks compare shots before and after an
+    erase, and an erase takes the grid dots under the erased lines along."""
+    own = os.path.join(d, "cfg", "defdr.con")
+    shipped = os.path.join(IMAGE, "lib", "cfg", "defdr.con")
+    if os.path.exists(own) or not os.path.exists(shipped):
+        return
+    with open(shipped, "rb") as f:
+        lines = f.read().decode("latin-1").split("\r\n")
+    words = lines[3].split()
+    words[2] = "0"
+    lines[3] = " ".join(words)
+    os.makedirs(os.path.dirname(own), exist_ok=True)
+    with open(own, "wb") as f:
+        f.write("\r\n".join(lines).encode("latin-1"))
+
+
+def start(exe, cwd, *args, grid=False):
+    """quorlin.exe started in its own process group, output collected; its
+    new drawing without the grid unless grid is set (which also leaves the
+    making of the configuration directory to the program)."""
+    if not grid and os.path.basename(exe).lower() == "quorlin.exe":
+        grid_off(cwd)
     return subprocess.Popen([WINE_ENV, "run", WINE_DIR, exe, *args], cwd=cwd, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -529,3 +553,16 @@ def solids_dumped(d, name, dump_exe):
         check(False, "%s: the drawing is read back" % name)
         return None
     return dump
+
+
+def place_box(values, empty, area, placing_path):
+    """The box command with its values typed into its dialog, the move
+    tool's picture of the new box waited for (against the shot empty),
+    Enter places it; whether the dialog took the values."""
+    command("box", wait=0.8)
+    taken = fill_dialog(values)
+    check(taken, "box: its dialog takes the values")
+    park_pointer()
+    shot_until(placing_path, lambda s: differs(empty, s, area) > 10)
+    keys("Return")
+    return taken

@@ -26,4 +26,10 @@ if [ -s "$build/hung-tests.txt" ]; then
   echo "Tests that hung and were stopped by their watchdog:"
   cat "$build/hung-tests.txt"
 fi
+# The fuzz targets of the file readers, built natively in a tree of their
+# own: each over its corpus and kept findings, then 20 seconds of fuzzing.
+echo "Fuzz targets of the file readers:"
+if ! QUORLIN_FUZZ_BUILD_DIR="$build/fuzz-native" "$top/tools/fuzz.sh" --check; then
+  rc=1
+fi
 exit $rc

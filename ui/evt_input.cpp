@@ -388,16 +388,22 @@ static void macro_esc_step(bool esc)
     if (stop) dlg_mac_record_end_at(mark);
 }
 
-// The pan and zoom a button starts in the middle of any input: they take
-// their events from this routine while evt_dyn_mode is 1 and end with the
-// release of the button that started them.
-static void run_dynamic(int zoom, int by_modifier)
+// The pan, zoom and 3D rotation a button starts in the middle of any input:
+// they take their events from this routine while evt_dyn_mode is 1 and end
+// with the release of the button that started them (then, when a second
+// button was held, with the release of all of them).
+static void run_dynamic_mode(void (*run)(), int by_modifier)
 {
     evt_dyn_mode = 1;
     evt_dyn_by_modifier = by_modifier;
-    if (zoom) view_zoom_dynamic(0, 1);
-    else view_pan_dynamic(1);
+    run();
     if (evt_dyn_mode == 1) evt_dyn_mode = by_modifier ? 0 : 2;
+}
+
+static void run_dynamic(int zoom, int by_modifier)
+{
+    if (zoom) run_dynamic_mode([] { view_zoom_dynamic(0, 1); }, by_modifier);
+    else run_dynamic_mode([] { view_pan_dynamic(1); }, by_modifier);
 }
 
 int evt_get_input(int mode, int* x, int* y, int* key, int* window)
@@ -562,12 +568,11 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
                 // Shift zooms, whatever input waits.
                 int mods = (int)e.word[1] & (X_SHIFT_MASK | X_CONTROL_MASK);
                 if (evt_dyn_mode == 0 && w == drawing_window && mode != 7 && mode != 12 && v3d_active &&
-                    mods == (X_SHIFT_MASK | X_CONTROL_MASK) && v3d_hooks.rotate_dynamic2) {
-                    // Ctrl+Shift with the first button turns the 3D view about the screen axes.
-                    evt_dyn_mode = 1;
-                    evt_dyn_by_modifier = 1;
-                    v3d_hooks.rotate_dynamic2(1);
-                    if (evt_dyn_mode == 1) evt_dyn_mode = 0;
+                    (evt_button_held[1] || mods == (X_SHIFT_MASK | X_CONTROL_MASK)) && v3d_hooks.rotate_dynamic2) {
+                    // The first button with the middle one held, or with
+                    // Ctrl+Shift, turns the 3D view about the screen axes.
+                    run_dynamic_mode([] { v3d_hooks.rotate_dynamic2(1); }, !evt_button_held[1]);
+                    if (!evt_dyn_by_modifier) remembered = 0;
                     break;
                 }
                 if (evt_dyn_mode == 0 && w == drawing_window && mode != 7 && mode != 12 &&
@@ -594,6 +599,12 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             } else if (b == 2) {
                 evt_button_held[1] = 1;
                 remembered = 13;
+                // With the right button held the middle one turns the 3D view.
+                if (evt_dyn_mode == 0 && evt_button_held[2] && w == drawing_window && mode != 7 && mode != 12 &&
+                    v3d_active && v3d_hooks.rotate_dynamic) {
+                    remembered = 0;
+                    run_dynamic_mode([] { v3d_hooks.rotate_dynamic(1); }, 0);
+                }
             } else {
                 evt_button_held[2] = 1;
                 remembered = 127;

@@ -206,8 +206,13 @@ int main(int argc, char** argv)
         if (before_n) {
             for (const auto& [step, ms] : last) {
                 auto it = before.find(step);
-                if (it != before.end() && it->second > 0)
-                    std::printf("t(%d)/t(%d) %-22s %6.1f\n", last_n, before_n, step.c_str(), ms / it->second);
+                if (it == before.end() || !(it->second > 0)) continue;
+                double ratio = ms / it->second;
+                std::printf("t(%d)/t(%d) %-22s %6.1f", last_n, before_n, step.c_str(), ratio);
+                // The flat sorts grow as n log n: at most 13 for ten times the items.
+                if (last_n == 10 * before_n && (step == "flat sort text" || step == "flat sort integer"))
+                    std::printf("   (target at most 13: %s)", ratio <= 13 ? "met" : "NOT MET");
+                std::printf("\n");
             }
         }
         before = last;

@@ -131,6 +131,10 @@ TEST_F(CatFile, DamagedFilesAreRefusedWholeWithAMessage)
         {"integer value cut", with(65, 28 + 2 + 3)},
         {"no zero word closing the item", with(good.size() - 4, 5)},
         {"trailing bytes", good + std::string(3, '\0')},
+        {"level below 0", with(12, 0x80000000u)},
+        {"first item deeper than the file has items", with(12, 2)},
+        {"an item two deeper than the one before",
+         encode_file({item(0, "a", {}), item(1, "b", {}), item(3, "c", {})})},
     };
     // Each message box is answered by a played record: the record is gone
     // once the box was shown.

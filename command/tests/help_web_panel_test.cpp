@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,6 +65,31 @@ TEST(HelpTopic, CommandMarkerMatchesByItsFirstCharacters)
     EXPECT_EQ(line, 6);
     EXPECT_EQ(help_find_topic(t.data(), 2, "##C 4", &line, (int)t.size()), 0);
     EXPECT_EQ(help_find_topic(t.data(), 2, "##O 13", &line, (int)t.size()), 0);
+}
+
+// The manual the build installs: help on every command of the command
+// table and on every input the help key reaches opens at that section's
+// own marker, not at a longer one that begins with the same text.
+TEST(HelpTopic, EveryCommandAndInputOfTheManualOpensAtItsOwnSection)
+{
+    const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+    std::string file = read_file(std::string(bin ? bin : ".") + "/help/man.en");
+    ASSERT_FALSE(file.empty());
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(file.substr(at, end - at));
+    std::string t = text_of(lines);
+    std::vector<std::string> keys;
+    for (int n = 0; n < 446; ++n) keys.push_back("##O " + std::to_string(n));
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 18, 104, 105, 106, 107})
+        keys.push_back("##C " + std::to_string(n));
+    for (const std::string& key : keys) {
+        int line = -1;
+        ASSERT_NE(help_find_topic(t.data(), 2, key.c_str(), &line, (int)t.size()), 0) << key;
+        ASSERT_LT(line + 1, (int)lines.size());
+        EXPECT_EQ(lines[line + 1], key);
+    }
 }
 
 TEST(HelpTopic, LinkTargetsOfBothKinds)

@@ -329,6 +329,13 @@ TEST(MacroFile, ScanErrorsNameTheirLine)
         {"Panel;+;1;1;0;t\r\n", 1},                            // the field line missing
         {"Whatever;1;2\r\n", 1},                               // read as start values
         {"Int;+;2;1\r\n", 1},                                  // fewer values than counted
+        // Start values the cursor settings cannot hold.
+        {"\r\nSet;7;4;0;4;1;1;800;600\r\n", 2},               // no such constraint mode
+        {"Set;7;1;2;4;1;1;800;600\r\n", 1},                     // a step flag other than 0 or 1
+        {"Set;7;1;0;0;1;1;800;600\r\n", 1},                     // no aperture
+        {"Set;7;1;0;4;1;1;0;600\r\n", 1},                       // no drawing area
+        {"Set;7;1;0;4;-1;1;800;600\r\n", 1},                    // a negative step
+        {"Set;7;1;0;4;1;inf;800;600\r\n", 1},                   // an endless step
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -420,6 +427,19 @@ protected:
     }
     static std::string file_text(const std::string& path) { return ui_file_text(path.c_str()); }
 };
+
+TEST_F(MacroPlay, StartValuesAreHeldToWhatTheSettingsAccept)
+{
+    int kept = cursor_size;
+    play("held.mcr", "Set;7;-2;1;2000000000;1e300;0;1;600\r\nStr;+;x\r\n");
+    EXPECT_EQ(cursor_size, 7);
+    EXPECT_EQ(inp_cursor_mode, -2);
+    EXPECT_EQ(inp_step_on, 1);
+    EXPECT_EQ(inp_step_xy[0], 10000);
+    EXPECT_EQ(inp_step_xy[1], 0.001);
+    mac_play_ctl(0, nullptr);
+    EXPECT_EQ(cursor_size, kept);   // the settings before the playback come back
+}
 
 TEST_F(MacroPlay, EachRecordAnswersTheInputItWasRecordedFrom)
 {

@@ -10,8 +10,10 @@
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_input.h"
 #include "draft2d/edit/ed_copy.h"
+#include "draft2d/edit/ed_move_slots.h"
 #include "draft2d/edit/ed_transform.h"
 #include "model2d/asoc_links.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -22,8 +24,10 @@
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
+#include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "ui/win_screen.h"
 
 using namespace ed_input;
 
@@ -192,6 +196,68 @@ void place(const Placement& p, const std::vector<EntityNode*>& nodes, bool first
     }
 }
 
+// Whether the selection holds texts, dimensions or block attributes.
+bool holds_texts(const std::vector<EntityNode*>& nodes)
+{
+    static EntityRecord work;
+    for (EntityNode* n : nodes)
+        for (EntityNode* m : ed_members_and_head(n, OWNER_RUN)) {
+            ent_get(&work, m);
+            if (work.type == ENT_TEXT || work.type == ENT_DIMENSION || work.type == ENT_ATTRIBUTE ||
+                work.type == ENT_ATTRIBUTE_OPEN)
+                return true;
+        }
+    return false;
+}
+
+// A move into the current drawing from the one in slot source: the
+// selection is read there, moved, scaled by factor about the target point
+// and stored here, member by member with a block's head last.
+void place_across(const Placement& p, const std::vector<EntityNode*>& nodes, bool first, int source, double factor)
+{
+    struct Taken {
+        EntityRecord record;
+        bool head;
+    };
+    std::vector<Taken> taken;
+    int here = drw_slot_current;
+    drw_slot_switch_lists(source);
+    for (EntityNode* n : nodes) {
+        std::vector<EntityNode*> run = ed_members_and_head(n, OWNER_MEMBERS);
+        bool block = ent_is_head(n);
+        for (size_t i = 0; i < run.size(); ++i) {
+            taken.push_back(Taken{});
+            ent_get(&taken.back().record, run[i]);
+            taken.back().head = block && i + 1 == run.size();
+        }
+    }
+    drw_slot_switch_lists(here);
+    ++ent_undo_step;
+    for (Taken& t : taken) {
+        EntityRecord& e = t.record;
+        e.colour = (int16_t)(e.colour & ~ENT_COLOUR_OPEN);
+        e.flags = 0;
+        if (!first) asoc_links_keep_geom(0, &e);
+        p.apply(&e);
+        if (factor != 1.0) ed_ent_scale(&e, p.target[0], p.target[1], factor);
+        if (e.level < 0 || e.level >= drw_header[DRW_HDR_LEV_COUNT]) e.level = (int16_t)drw_header[DRW_HDR_LEVEL];
+        if (t.head) ent_add(0, 0, &e);
+        else ent_add(1, 1, &e);
+    }
+}
+
+// The selection of the drawing in slot source unselected there, where it
+// is not shown.
+void unselect_in(int source)
+{
+    int here = drw_slot_current;
+    int32_t kept = ent_selected_count;
+    drw_slot_switch_lists(source);
+    ed_take_selection(OWNER_SELECTION);
+    drw_slot_switch_lists(here);
+    ent_selected_count = kept;
+}
+
 // 1 a point; 0 the input ended.  A point equal to the base is refused with
 // a beep.
 int point_not_at(int msg, const double* base, double* x, double* y)
@@ -247,6 +313,11 @@ void drag_command(Kind kind)
         }
         std::vector<EntityNode*> nodes = selected_nodes();
         if (nodes.empty()) continue;
+        // Command 55 can move into another open drawing: the source's
+        // units and whether texts keep their sizes are noted first.
+        const int source = drw_slot_current;
+        const int source_inch = drw_is_inch();
+        const bool texts = kind == MOVE && drw_slot_last > 0 && holds_texts(nodes);
         bool ended = false;
         for (;;) {
             // 3. Base and reference points.
@@ -271,11 +342,15 @@ void drag_command(Kind kind)
             // 5., 6. The drag and its placements.
             bool have_preview = false, placed = false, first = true, shown_sources = false;
             // Enter while a preview is shown places the set at it.
+            auto across = [&] { return drw_slot_current != source; };
             auto confirm = [&] {
                 sys_go_on = 1;
                 if (!have_preview) return;
                 for (int id : {MARK_IMAGE, MARK_BASE, MARK_REF}) scr_mark_show(id, 0);
-                place(p, nodes, first, replace != 0);
+                // The units are compared again: the target may have been
+                // converted meanwhile.
+                if (across()) place_across(p, nodes, first, source, ed_move_unit_factor(source_inch, drw_is_inch()));
+                else place(p, nodes, first, replace != 0);
                 placed = true;
                 first = false;
                 have_preview = false;
@@ -284,12 +359,48 @@ void drag_command(Kind kind)
             for (;;) {
                 inp_drag_state = placed || have_preview ? 1 : 0;
                 double x, y;
+                const bool switchable = kind == MOVE && drw_slot_last > 0;
                 scr_set_ref_point(p.base[0], p.base[1]);
-                inp_rubber_line(1);
+                inp_rubber_line(!across());
+                if (switchable) cmd_switch_mode = 256;
                 get_point(t.drag, 1, &x, &y);
+                int switched = switchable && cmd_switch_mode == 2;
+                if (switchable) cmd_switch_mode = -1;
                 inp_rubber_line(0);
                 int drag = inp_drag_state;
                 inp_drag_state = 0;
+                if (switched) {
+                    // Another drawing took the pointer: it is the target.
+                    // The image is made again in its window, scaled by the
+                    // unit factor; the source entities stay where they are.
+                    delete_drag_marks();
+                    have_preview = false;
+                    double factor = 1.0;
+                    if (across()) {
+                        int target_inch = drw_is_inch();
+                        if (!target_inch != !source_inch) {
+                            ed_move_units_dialog(target_inch, texts);
+                            if (!sys_go_on) break;
+                        }
+                        factor = ed_move_unit_factor(source_inch, target_inch);
+                        replace = 0;
+                        shown_sources = true;
+                    }
+                    int here = drw_slot_current;
+                    drw_slot_switch_lists(source);
+                    make_image(nodes, p.base);
+                    drw_slot_switch_lists(here);
+                    if (factor != 1.0) scr_mark_set_scale(MARK_IMAGE, factor);
+                    // The pointer's place in the target's window.
+                    int px = 0, py = 0;
+                    evt_query_pointer(drawing_window, &px, &py);
+                    view_px_to_world(px, view_px_h - py, &p.target[0], &p.target[1]);
+                    show_preview(p);
+                    have_preview = true;
+                    sys_go_on = 1;
+                    inp_break = 0;
+                    continue;
+                }
                 if (!sys_go_on && drag == 2) {
                     confirm();
                     continue;
@@ -324,6 +435,13 @@ void drag_command(Kind kind)
             // 7. The end of the drag.
             for (int id : {MARK_IMAGE, MARK_BASE, MARK_REF}) scr_mark_show(id, 0);
             delete_drag_marks();
+            if (across()) {
+                // The drag ended in another drawing: the moved copies are
+                // there, the source keeps its entities.
+                unselect_in(source);
+                ended = true;
+                break;
+            }
             bool back = stepped_back();
             if (back) {
                 if (!shown_sources) draw_again(nodes);

@@ -22,6 +22,7 @@
 #include "draft2d/edit/ed_mirror.h"
 #include "draft2d/edit/ed_move.h"
 #include "draft2d/edit/ed_transform.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
@@ -715,6 +716,65 @@ TEST_F(DragCommands, MoveAndTurnIsOneUndoStepAnEntity)
     EXPECT_EQ(count(), before);
     EXPECT_TRUE(has({110, 100, 120, 100}));
     EXPECT_TRUE(has({110, 140, 120, 140}));
+}
+
+// Command 55 into another open drawing: the drawing switch (a hot key) while
+// the target is read makes the other drawing the target; it is in inches,
+// so the units notice is shown and the moved line is scaled by 1/25.4 about
+// the target point.  The move is a copy although replacing was answered.
+TEST_F(DragCommands, MoveIntoAnInchDrawingIsAScaledCopy)
+{
+    inp_command_loop.run_hot_key = [](int) {
+        drw_switch_cmd();
+        return 0;
+    };
+    drw_slot_host = DrwSlotHost{};
+    drw_slot_host.end_input = [] { sys_go_on = 0, inp_break = 1; };
+    cmd_switch_mode = -1;   // as the executor sets it for the move
+    drw_header[DRW_HDR_UNITS] = 1;
+    line(110, 100, 120, 100);
+    drw_slot_op(0, 0, 0);   // the inch drawing, empty
+    drw_header[DRW_HDR_UNITS] = 0;
+    drw_slot_op(1, 0, 0);
+    ASSERT_EQ(drw_slot_current, 0);
+    bool notice = false;
+    {
+        User user([&] {
+            press(dialogs_open(1), m(2854));   // replace
+            eventually([] { return dlg_count() == 0; });
+            Sleep(100);
+            click(115, 100);
+            enter();
+            click(110, 100);   // base
+            ui_key(VK_F9);     // the other drawing
+            Shown d = dialogs_open(1);
+            notice = d.form && form_text(d.form).find(m(6444)) != std::string::npos;
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            Sleep(100);
+            click(200, 200);   // target
+            enter();
+            esc();
+        });
+        ed_move();
+    }
+    EXPECT_TRUE(notice) << "the notice of the inch target";
+    ASSERT_EQ(drw_slot_current, 1);
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(has({200, 200, 200 + 10 / 25.4, 200}, 1.5)) << lines()[0][0] << " " << lines()[0][2];
+    if (count() == 1) {
+        EXPECT_NEAR(lines()[0][2] - lines()[0][0], 10 / 25.4, 1e-9);
+    }
+    // The source keeps its line, no longer selected.
+    drw_slot_op(1, 0, 0);
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(has({110, 100, 120, 100}, 1.5));
+    EXPECT_EQ(ent_list_head->state & ENT_SELECTED, 0);
+    drw_slot_op(4, 1, 0);
+    drw_slot_host = DrwSlotHost{};
+    inp_command_loop.run_hot_key = nullptr;
+    cmd_switch_mode = 0;
+    drw_header[DRW_HDR_UNITS] = 1;
 }
 
 }  // namespace

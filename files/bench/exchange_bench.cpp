@@ -184,7 +184,11 @@ int main(int argc, char** argv)
         std::printf("t(%ld) / t(%ld): DXF %.2f, IGES %.2f\n", sizes.back(), sizes.front(),
                     dxf.back().s / dxf.front().s, iges.back().s / iges.front().s);
     }
-    std::printf("DXF write %.1f MB/s\n", dxf.back().mb / dxf.back().s);
+    double rate = dxf.back().mb / dxf.back().s;
+    std::printf("DXF write %.1f MB/s", rate);
+    if (sizes.back() >= 1000000)
+        std::printf("   (target at least 150 MB/s at 1,000,000 entities: %s)", rate >= 150 ? "met" : "NOT MET");
+    std::printf("\n");
     drw_clear_model(0);
     return ok ? 0 : 1;
 }

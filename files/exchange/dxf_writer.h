@@ -24,7 +24,9 @@ int dxf_format_fixed(char* out, double v, int dec);
 // "%6d" of v (wider when the number needs it).
 int dxf_format_int6(char* out, int v);
 
-enum { DXF_OUT_SIZE = 8192, DXF_OUT_FLUSH = 7000 };
+// The buffer is larger than the text writer's, so that each flush goes to
+// the file in one write.
+enum { DXF_OUT_SIZE = 262144, DXF_OUT_FLUSH = 260000 };
 
 // The group buffer of one export.
 struct DxfOut {

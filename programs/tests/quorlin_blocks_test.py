@@ -2,12 +2,14 @@
 """Blocks of quorlin.exe, typed by a user on the test's own display: a line
 made into a block ("block") with a typed base point, a name and a shown
 attribute placed at a typed point; the block opened in place ("blkedit"),
-its attribute still drawn, and closed again with the marked entities,
-line and attribute drawn as made.  Read from screenshots of the drawing area.
-The block is then saved as a drawing file and the program ended; started
-again with the file on its command line it shows the same block, line and
-attribute, and its DXF export (read back with ezdxf) holds the block's
-INSERT with the attribute.
+its attribute still drawn, a second line drawn and clicked into it as it
+is closed again, lines and attribute drawn as made.  Read from screenshots
+of the drawing area.  Its attribute is given a new value by "blkattr",
+the block picked by the second way of its switch menu, and the attributes
+are exported as a parts list ("blkexport") and read back.  The block is
+then saved as a drawing file and the program ended; started again with the
+file on its command line it shows the same block, lines and attribute, and its DXF export (read back with ezdxf)
+holds the block's INSERT with the new value and both lines.
 
     quorlin_blocks_test.py
 """
@@ -86,15 +88,52 @@ def blocks():
         check(e2e.changed_near(empty, opened, *view.at(250, 100), 1), "blkedit: the opened line is drawn")
         check(near_any(one, opened, view, attr_at, 1), "blkedit: the open attribute is drawn")
 
-        # Closed with the marked entities: the block as it was made.
+        # An extra line drawn while the block is open, and clicked into it
+        # in the closing selection, besides the marked entities.
+        e2e.command("line")
+        e2e.typed_point(100, 200)
+        e2e.typed_point(300, 200)
+        e2e.keys("Return", "Escape")
         e2e.command("blkedit")
+        e2e.click(view, 250, 200)
         e2e.keys("Return")
         time.sleep(0.5)
         e2e.keys("Escape")
         e2e.park_pointer()
         closed = e2e.Shot(os.path.join(WORK, "blocks_closed.png"))
         check(not e2e.changed_near(made, closed, *view.at(250, 100), 1), "blkedit: the closed line as it was")
+        check(e2e.changed_near(made, closed, *view.at(250, 200), 1), "blkedit: the extra line is drawn")
         check(near_any(one, closed, view, attr_at, 1), "blkedit: the attribute is drawn again")
+
+        # Command 141 by the second way of its switch menu: the block
+        # picked, its "Material" given a new value.
+        e2e.command("blkattr")
+        e2e.keys("1")               # every attribute
+        time.sleep(0.5)
+        e2e.keys("F4")              # the switch: the ways of choosing
+        time.sleep(0.5)
+        e2e.keys("2")               # a block or group
+        time.sleep(0.5)
+        e2e.click(view, 200, 100)
+        time.sleep(0.5)
+        for text in ("Material", "777", "."):
+            e2e.type_text(text)
+            e2e.keys("Return")
+            time.sleep(0.5)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        # The attributes as a parts list in a text file, read back.
+        parts = os.path.join(run.dir, "parts.txt")
+        e2e.command("blkexport")
+        e2e.keys("2")               # a text file
+        time.sleep(0.5)
+        e2e.type_text("parts.txt")
+        e2e.keys("Return")
+        check(e2e.wait_for(lambda: os.path.exists(parts), 20), "blkexport: the parts list is written")
+        time.sleep(0.5)
+        listed = open(parts, encoding="latin-1").read() if os.path.exists(parts) else ""
+        rows = [r for r in listed.splitlines() if r.strip()]
+        check(len(rows) == 1 and "777" in rows[0], "blkexport: one row, with the block's new value: %r" % listed)
 
         e2e.ran_cleanly(run)
         saved = os.path.join(run.dir, "b.dwb")
@@ -122,8 +161,11 @@ def reopened(shots):
         e2e.wait_for(lambda: os.path.exists(dxf), 20)
         time.sleep(1.0)
         got = inserts(dxf) if os.path.exists(dxf) else None
-        check(got is not None and len(got) == 1 and got[0][3].get("Material") == "12345",
+        check(got is not None and len(got) == 1 and got[0][3].get("Material") == "777",
               "reopened: the DXF holds the block's INSERT with its attribute: %r" % got)
+        lines = [m for m in got[0][4] if m[0] == "LINE"] if got else []
+        check(len(lines) == 2, "reopened: the block holds its line and the extra line clicked in: %r" % got)
+        check(e2e.changed_near(empty, again, *view.at(250, 200), 1), "reopened: the extra line is drawn")
         e2e.quit_by_typing(run.prog)
 
 

@@ -41,10 +41,7 @@ def mass():
         area = (20, 70, w - 170, h - 80)
         e2e.command("view3d", wait=1.5)
         empty3d = shot("empty3d")
-        e2e.command("box", wait=0.8)
-        check(e2e.fill_dialog(["10", "10", "10"]), "box: its dialog takes the values")
-        e2e.shot_until(os.path.join(WORK, "mass_placing.png"), lambda s: e2e.differs(empty3d, s, area) > 10)
-        e2e.keys("Return")
+        e2e.place_box(["10", "10", "10"], empty3d, area, os.path.join(WORK, "mass_placing.png"))
         time.sleep(1.0)
 
         e2e.play(d, "volume.mcr", ["CmdN;+;315"])

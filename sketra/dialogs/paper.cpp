@@ -69,7 +69,7 @@ void OffsetChange(TEdit* e, int32_t* origin) {
 
 void FractionEditChange() {
   double v = 0;
-  if (!PaperDlg->Filling && !Closing() && RealNumber(PaperDlg->FractionEdit->Text(), &v) && v > 0) Header.scale = v;
+  if (!PaperDlg->Filling && !Closing() && RealNumber(PaperDlg->FractionEdit->Text(), &v) && v >= kMinScale) Header.scale = v;
 }
 
 void EqButtonClick() {

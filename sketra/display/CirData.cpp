@@ -61,7 +61,7 @@ void DrawArcWithType(TCanvas* canvas, double cx, double cy, double r, double sta
   if (s == 0) s = 360;
   double U = 2 * kPi * r;
   if (!(U > 0)) return;
-  if (P >= U) {
+  if (P >= U || PatternTooFine(P, U * s / 360)) {
     DrawArcCore(canvas, cx, cy, r, start, end, e.width);
     return;
   }

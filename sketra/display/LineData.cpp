@@ -53,6 +53,10 @@ void DrawPatternedSegment(TCanvas* canvas, int32_t x1, int32_t y1, int32_t x2, i
     return;
   }
   const double L = Distance(x1, y1, x2, y2);
+  if (PatternTooFine(P, L)) {
+    DrawSolidSegment(canvas, x1, y1, x2, y2, e.width);
+    return;
+  }
   const double theta = DirectionAngle(x1, y1, x2, y2);
   int n = e.count < 0 ? 0 : e.count > 6 ? 6 : e.count;
   IntPoint off[6] = {};
@@ -165,8 +169,8 @@ void DrawGridAndPaper(TCanvas* canvas) {
     }
     Header.SnapMode = saved;
   }
-  DrawBox(canvas, Header.paper_x, Header.paper_y, Header.paper_x + SheetWidth,
-          Header.paper_y + SheetHeight, 5);
+  DrawBox(canvas, Header.paper_x, Header.paper_y, AddHeld(Header.paper_x, SheetWidth),
+          AddHeld(Header.paper_y, SheetHeight), 5);
   int32_t e = SheetWidth / 20;
   OutputTable.LineSlot(canvas, 10, 0, -e, 0, e);
   OutputTable.LineSlot(canvas, 10, -e, 0, e, 0);

@@ -222,3 +222,8 @@ bool ThreePointArc(int32_t* cx, int32_t* cy, double* start, double* end, double*
   }
   return true;
 }
+
+int32_t AddHeld(int32_t a, int32_t b) {
+  int64_t s = (int64_t)a + b;
+  return s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : (int32_t)s;
+}

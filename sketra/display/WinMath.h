@@ -17,6 +17,8 @@ void SortBoxCorners(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2);
 void MidpointTowards(double* x, double* y, double x2, double y2);
 void MidpointTowardsInt(int32_t* x, int32_t* y, int32_t x2, int32_t y2);
 bool RealToInt32(int32_t* n, double x);
+// a + b, held to the int32 range.
+int32_t AddHeld(int32_t a, int32_t b);
 
 double DirectionAngle(double x1, double y1, double x2, double y2);
 void AddAngle(double* a, double d);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sketra/display/TextData.h"
@@ -86,7 +87,7 @@ static bool CheckHeader(const CadHeader& h, std::string* reason) {
   if (h.SnapMode > 7) return Fail(reason, "bad snap mode");
   if (h.unit > 5) return Fail(reason, "bad unit of measure");
   if (h.decimals < 0 || h.decimals > 5) return Fail(reason, "bad number of decimals");
-  if (!std::isfinite(h.scale) || !(h.scale > 0)) return Fail(reason, "bad drawing scale");
+  if (!std::isfinite(h.scale) || !(h.scale >= kMinScale)) return Fail(reason, "bad drawing scale");
   if (!std::isfinite(h.views[0].zoom) || !(h.views[0].zoom > 0))
     return Fail(reason, "bad view width");
   for (int i = 0; i < kLineTypes; i++) {
@@ -102,6 +103,11 @@ static bool CheckRecord(const CadRecord& r, std::string* reason, int32_t at) {
   const uint8_t kind = r.bytes[4];
   bool ok = true;
   switch (t) {
+    case REC_VERTEX: {
+      int64_t x = RecInt(r, 3), y = RecInt(r, 7);
+      ok = std::llabs(x) <= kCoordinateLimit && std::llabs(y) <= kCoordinateLimit;
+      break;
+    }
     case REC_TEXT: ok = r.bytes[2] <= 8; break;
     case REC_ANGLE: {
       // Stored angles lie in 0..360; far outside, the dash layout of an arc

@@ -190,7 +190,9 @@ int MatchPattern(const std::string& input, const char* const* patterns, int coun
       double v = 0;
       if (!ReadReal(r.text, &v)) break;
       if (real) r.real = v;
-      else r.integer = v > 2147483647.0 ? INT32_MAX : (int32_t)v;
+      else if (v >= 2147483647.0) r.integer = INT32_MAX;
+      else if (v <= -2147483648.0) r.integer = INT32_MIN;
+      else r.integer = (int32_t)v;
       slot++;
       rest.erase(0, n);
     } else if (std::strcmp(pat, "%2A") == 0) {

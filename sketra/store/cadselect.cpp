@@ -384,8 +384,8 @@ void RedrawAll(TCanvas* canvas, bool full, bool marks, int32_t pen_mode) {
   // The extent of a redraw is the paper rectangle.
   Header.extent[0] = Header.paper_x;
   Header.extent[1] = Header.paper_y;
-  Header.extent[2] = Header.paper_x + SheetWidth;
-  Header.extent[3] = Header.paper_y + SheetHeight;
+  Header.extent[2] = AddHeld(Header.paper_x, SheetWidth);
+  Header.extent[3] = AddHeld(Header.paper_y, SheetHeight);
   if (!screen) return;
   if (full) DrawGridAndPaper(canvas);
   if (canvas) {

@@ -16,7 +16,9 @@
 #include "solid3d/mesh/sol_create.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
+#include "solid3d/view/v3d_gl.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
 #include "ui/prompt.h"
@@ -254,9 +256,12 @@ void sol_cmd_regen_timed()
     win_clear_drawing();
     win_flush();
     Sleep(1000);
-    // Until the shaded renderers come, one shaded drawing is the wireframe.
+    // One shaded drawing: through OpenGL, else rendered and shown in software.
     evt_elapsed_ms(&start, &now, 0);
-    v3d_redraw(1, 0);
+    if (!(v3d_gl_flags & 1) || !v3d_gl_draw_all(1, 1)) {
+        v3d_sw_render();
+        v3d_sw_show(1);
+    }
     int d = evt_elapsed_ms(&start, &now, 1);
     char la[96], lb[96], lc[96], ld[96];
     snprintf(la, sizeof la, msg_text(MSG(6697)), a);

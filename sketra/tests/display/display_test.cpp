@@ -94,6 +94,35 @@ TEST_F(DisplayTest, FinePatternIsSolidOnScreenOnly) {
   Header.fast_display = 0;
 }
 
+TEST_F(DisplayTest, APatternTooFineForItsLengthIsDrawnSolid) {
+  SetView(0, 0, 1000000, 800000, 1000, 800);
+  OutputMode = 1;  // printed: patterns are laid out whatever the pixel size
+  LineTypeEntry& e = Header.line_types[2];
+  struct Case {
+    int32_t period, dash, length;
+    size_t segments;
+  } cases[] = {
+      {20, 10, 99995, 5000},   // 5000 periods: every dash
+      {20, 10, 300000, 1},     // 15000 periods: solid
+      {5, 2, 100, 1},          // a period below the least one: solid
+  };
+  for (const Case& c : cases) {
+    e.period = c.period, e.pos[1] = c.dash;
+    Segments.clear();
+    DrawLineWithType(nullptr, 0, 0, c.length, 0, 3, 0);
+    EXPECT_EQ(Segments.size(), c.segments) << c.period << " " << c.length;
+  }
+  // An arc as long as a million periods is the solid arc at once.
+  e.period = 1562, e.pos[1] = 1250;
+  Segments.clear();
+  DrawArcWithType(nullptr, 0, 0, 300000000, 0, 360, 1);
+  size_t solid = Segments.size();
+  Segments.clear();
+  DrawArcWithType(nullptr, 0, 0, 300000000, 0, 360, 3);
+  EXPECT_EQ(Segments.size(), solid);
+  OutputMode = 0;
+}
+
 TEST_F(DisplayTest, TypeElevenUsesItsOwnWidth) {
   Header.line_types[10].width = 77;
   DrawLineWithType(nullptr, 0, 0, 1000, 0, 11, 500);
@@ -337,6 +366,17 @@ TEST_F(DisplayTest, TangentSnapFromTheLastPoint) {
   y = -6000;
   ASSERT_TRUE(FindEntity(&x, &y, &start, &kind, -1));
   EXPECT_NEAR(y, -4800, 1);
+}
+
+TEST_F(DisplayTest, ASheetReachingPastTheCoordinateRangeEndsAtItsEdge) {
+  // A drawing file may place the sheet anywhere; its far corner is held to
+  // the range of a coordinate.
+  Header.paper_x = INT32_MAX - 1000, Header.paper_y = INT32_MIN + 1000;
+  RedrawAll(nullptr, true, false, PEN_COPY);
+  EXPECT_EQ(Header.extent[0], INT32_MAX - 1000);
+  EXPECT_EQ(Header.extent[2], INT32_MAX);
+  EXPECT_EQ(Header.extent[3], INT32_MIN + 1000 + SheetHeight);
+  EXPECT_EQ(AddHeld(INT32_MIN + 5, -10), INT32_MIN);
 }
 
 TEST_F(DisplayTest, DimensionDrawAndPick) {

@@ -237,12 +237,18 @@ TEST_F(CadFileTest, OpenRefusesBadFilesAndKeepsDrawing) {
       {"unit 6", 1529, 6},       {"decimals 40", 1530, 40},
       {"scale 0", 1532 + 7, 0},  {"line type count", 320 + 36 * 20 + 8, 7},
       {"record line type 0", 2002 + 4, 0}, {"record line type 40", 2002 + 4, 40},
+      {"scale so small no sheet fits the coordinates", 1532, -2},
+      {"a point beyond the coordinate limit", 1980 + 6, 0x7F},
   };
   std::string bad = TestPath("bad.cad");
   for (const Case& c : cases) {
     std::vector<uint8_t> b = base;
-    if (c.value < 0) b.resize(c.at);
+    if (c.value == -1) b.resize(c.at);
     else if (c.at == 1532 + 7) std::memset(b.data() + 1532, 0, 8);
+    else if (c.value == -2) {
+      double tiny = 0.0001;
+      std::memcpy(b.data() + c.at, &tiny, 8);
+    }
     else b[c.at] = (uint8_t)c.value;
     WriteBytesTo(bad, b);
     CurrentDrawingName = "keep.cad";

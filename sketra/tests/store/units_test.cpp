@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "sketra/store/cadfile.h"
 #include "sketra/store/cadmain.h"
 #include "sketra/tests/sketra_fixture.h"
@@ -71,6 +73,11 @@ TEST_F(UnitsTest, MatchPatternFillsSlots) {
   // A literal that does not fit stops the match; earlier slots stay.
   EXPECT_EQ(MatchPattern("7;", pats, 5), 1);
   EXPECT_EQ(MatchResult[2].text, "");
+  // An integer beyond the 32-bit range is held at the nearer end of it.
+  const char* const ints[] = {"%d", ",", "%d"};
+  EXPECT_EQ(MatchPattern("-99999999999,99999999999", ints, 3), 2);
+  EXPECT_EQ(MatchResult[1].integer, INT32_MIN);
+  EXPECT_EQ(MatchResult[2].integer, INT32_MAX);
 }
 
 TEST_F(UnitsTest, SnapToGridGoesAwayFromOffsetAtHalf) {

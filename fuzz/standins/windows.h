@@ -1,0 +1,92 @@
+// The few Windows names of the file readers (temporary paths, deleting,
+// moving and the size of a file), on the POSIX calls of the native fuzzing
+// build.
+#pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+typedef unsigned long DWORD;
+typedef int BOOL;
+#define MAX_PATH 260
+#define MOVEFILE_REPLACE_EXISTING 0x1
+#define MOVEFILE_WRITE_THROUGH 0x8
+
+struct WIN32_FILE_ATTRIBUTE_DATA {
+    DWORD dwFileAttributes;
+    DWORD nFileSizeHigh, nFileSizeLow;
+};
+enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard };
+
+inline BOOL DeleteFileA(const char* name) { return unlink(name) == 0; }
+inline BOOL MoveFileA(const char* from, const char* to) { return std::rename(from, to) == 0; }
+inline BOOL MoveFileExA(const char* from, const char* to, DWORD) { return std::rename(from, to) == 0; }
+// TMPDIR when set (tools/fuzz.sh gives each target a folder of its own).
+inline DWORD GetTempPathA(DWORD size, char* out)
+{
+    const char* dir = std::getenv("TMPDIR");
+    if (!dir || !*dir) dir = "/tmp";
+    if (std::strlen(dir) + 2 > size) return 0;
+    std::snprintf(out, size, "%s/", dir);
+    return (DWORD)std::strlen(out);
+}
+inline BOOL GetFileAttributesExA(const char* name, GET_FILEEX_INFO_LEVELS, void* out)
+{
+    struct stat st;
+    if (stat(name, &st) != 0) return 0;
+    WIN32_FILE_ATTRIBUTE_DATA* d = (WIN32_FILE_ATTRIBUTE_DATA*)out;
+    d->dwFileAttributes = 0;
+    d->nFileSizeHigh = (DWORD)((unsigned long long)st.st_size >> 32);
+    d->nFileSizeLow = (DWORD)(st.st_size & 0xFFFFFFFFu);
+    return 1;
+}
+inline unsigned GetTempFileNameA(const char* dir, const char* prefix, unsigned, char* out)
+{
+    std::snprintf(out, MAX_PATH, "%s%.3sXXXXXX", dir, prefix);
+    int fd = mkstemp(out);
+    if (fd < 0) return 0;
+    close(fd);
+    return 1;
+}
+
+// Drawing: the device calls do nothing; a reader's drawing is measured by
+// the sanitizers, not looked at.
+typedef void* HANDLE;
+typedef void* HDC;
+typedef void* HGDIOBJ;
+typedef void* HPEN;
+typedef void* HBITMAP;
+typedef unsigned long COLORREF;
+struct POINT {
+    long x, y;
+};
+#define BLACK_PEN 7
+#define NULL_BRUSH 5
+#define PS_SOLID 0
+#define SRCCOPY 0x00CC0020
+inline HGDIOBJ standin_handle() { static int h; return &h; }
+inline HGDIOBJ GetStockObject(int) { return standin_handle(); }
+inline HGDIOBJ SelectObject(HDC, HGDIOBJ) { return standin_handle(); }
+inline BOOL DeleteObject(HGDIOBJ) { return 1; }
+inline HPEN CreatePen(int, int, COLORREF) { return standin_handle(); }
+inline HDC CreateCompatibleDC(HDC) { return standin_handle(); }
+inline BOOL DeleteDC(HDC) { return 1; }
+inline HBITMAP CreateCompatibleBitmap(HDC, int, int) { return standin_handle(); }
+inline BOOL BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) { return 1; }
+inline BOOL MoveToEx(HDC, int, int, POINT*) { return 1; }
+inline BOOL LineTo(HDC, int, int) { return 1; }
+inline BOOL Ellipse(HDC, int, int, int, int) { return 1; }
+inline int SetROP2(HDC, int) { return 1; }
+inline DWORD GetTickCount() { return 0; }
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_READONLY 0x1
+inline DWORD GetFileAttributesA(const char* name)
+{
+    struct stat st;
+    if (stat(name, &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+}

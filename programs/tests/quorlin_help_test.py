@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Help in quorlin.exe as a user asks for it: the command "help" opens the
+manual at its first page; the help key (F2) inside a command opens it at
+that command's own section: inside "circle" another page than the first
+one and than inside "arcrad", and the same page each time inside "circle".
+The pages are compared as the screen shows the help window.
+
+    quorlin_help_test.py
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+IMAGE = e2e.IMAGE
+check = e2e.check
+
+
+def shot_of_help(path):
+    """The help window as the screen shows it; False when it did not open."""
+    if not e2e.wait_windows("Help", 1, seconds=20):
+        return False
+    time.sleep(1.0)
+    e2e.park_pointer()
+    time.sleep(0.5)
+    w, h, x, y = e2e.window_geometry("Help")
+    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", path],
+                   env=e2e.x_env(), timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return os.path.exists(path)
+
+
+def differing(a, b):
+    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True, timeout=60).stdout.strip()
+    try:
+        return int(float(out.split()[0]))
+    except (ValueError, IndexError):
+        return -1
+
+
+def close_help():
+    e2e.keys("Escape")
+    check(e2e.wait_windows("Help", 0, seconds=10), "the help window closes")
+    time.sleep(0.3)
+
+
+def pages():
+    with e2e.running("help_pages") as run:
+        if not run:
+            return
+        shots = {}
+        e2e.command("help", wait=0.5)
+        first = os.path.join(run.dir, "first.png")
+        check(shot_of_help(first), "help opens the manual")
+        shots["first"] = first
+        close_help()
+        for n, name in enumerate(("circle", "arcrad", "circle")):
+            e2e.command(name, wait=0.5)
+            e2e.keys("F2")
+            path = os.path.join(run.dir, "%s%d.png" % (name, n))
+            check(shot_of_help(path), "the help key inside %s opens the manual" % name)
+            shots["%s%d" % (name, n)] = path
+            close_help()
+            for _ in range(3):
+                e2e.keys("Escape")
+                time.sleep(0.3)
+        if all(os.path.exists(p) for p in shots.values()):
+            check(differing(shots["first"], shots["circle0"]) > 0, "circle's page is not the first page")
+            check(differing(shots["circle0"], shots["arcrad1"]) > 0, "circle's page is not arcrad's")
+            check(differing(shots["circle0"], shots["circle2"]) == 0, "circle's page is the same each time")
+        rc = e2e.quit_by_typing(run.prog, seconds=40)
+        check(rc == 0, "quit ends the program (exit code %r)" % rc)
+
+
+def main():
+    e2e.register_install(IMAGE)
+    pages()
+    return e2e.report("help opens the manual at the section of the running command")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
