@@ -113,7 +113,7 @@
 #include "programs/asoc_host.h"
 #include "files/commands/file_cmds.h"
 #include "files/commands/file_import.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "ui/pal_dialogs.h"
 #include "programs/view_settings.h"
 #include "ui/cfgdlg.h"

@@ -22,7 +22,7 @@
 #include "model2d/scr_font.h"
 #include "files/commands/file_cmds.h"
 #include "mech/library/lib_place3d.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "programs/cmd_table.h"
 #include "model2d/lev_table.h"
 #include "command/inp_point.h"
