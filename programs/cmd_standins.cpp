@@ -20,5 +20,3 @@
 
 // ------------------------------------------------------------ command functions
 
-void pal_colour_dialog() { cmd_not_built(__func__, "()"); }
-void pal_apply_palette_cmd() { cmd_not_built(__func__, "()"); }

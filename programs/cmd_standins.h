@@ -10,5 +10,3 @@
 struct EntityRecord;
 
 // The command functions.
-void pal_colour_dialog();
-void pal_apply_palette_cmd();

@@ -114,6 +114,7 @@
 #include "files/commands/file_cmds.h"
 #include "files/commands/file_import.h"
 #include "programs/cmd_standins.h"
+#include "ui/pal_dialogs.h"
 #include "programs/view_settings.h"
 #include "ui/cfgdlg.h"
 #include "ui/dlg_std.h"
