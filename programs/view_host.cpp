@@ -15,7 +15,7 @@
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "files/dwb/dwb_preview.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "programs/view_settings.h"
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"

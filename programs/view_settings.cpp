@@ -34,7 +34,7 @@
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "ui/dlg.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "ui/dlg_std.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"

@@ -359,6 +359,14 @@ void win_set_pointer_shape(int shape)
     win_pointer_shape = shape;
 }
 
+void win_make_cursor_bitmaps(int, int)
+{
+    int shape = win_pointer_shape;
+    if (!drawing_area_window || !shape) return;
+    win_pointer_shape = 0;
+    win_set_pointer_shape(shape);
+}
+
 int win_set_main_cursor(int n)
 {
     if (n != 0 && n != 1) return n - 1;

@@ -81,6 +81,10 @@ void win_draw_emblem(int target, int x, int y, int scale, int colour);
 XDrawableRec* win_emblem_picture();
 void win_init_cursors();
 void win_set_pointer_shape(int shape);
+// The program's pointer pictures after a change of the colours (kind 0) or
+// of the crosshair size (kind 1, half the size in size): the drawing area's
+// pointer of the current shape is given again, so that it shows at once.
+void win_make_cursor_bitmaps(int kind, int size);
 int win_set_main_cursor(int n);
 int win_clear_drawing();
 int pal_set_cell(int n, int red, int green, int blue);

@@ -151,6 +151,7 @@ def first_start_of_a_new_installation():
     check(os.path.isdir(os.path.join(d, "backup")), "new installation: backup directory made")
     for sub in ["blocks", "symbols", "help", "icons", "macros", "panels", "data"]:
         check(os.path.isdir(os.path.join(image, "lib", sub)), "new installation: lib/%s in the image" % sub)
+    shutil.rmtree(image, ignore_errors=True)   # a whole image: not kept
 
 
 def main():
