@@ -156,11 +156,10 @@ def running(name, title="Quorlin", exe=None, args=(), escape=True, prepared=Fals
 
 
 def opened_at_start(shot_path):
-    """After a start with a drawing on the command line (escape False):
-    Esc answers the start's question about missing directories, a shot kept
-    at shot_path shows what reading the drawing left on the screen (its
-    notices too), then the notices are escaped."""
-    keys("Escape")
+    """After a start with a drawing on the command line (escape False): a
+    shot kept at shot_path shows what reading the drawing left on the screen
+    (its notices too), then the notices are escaped.  A first start asks
+    nothing before the drawing is read."""
     time.sleep(3)
     park_pointer()
     Shot(shot_path)
