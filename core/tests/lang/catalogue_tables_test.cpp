@@ -129,7 +129,14 @@ TEST_F(CommandTableTest, ShippedTableHasEveryCommandNumber)
     int32_t n = 0, bad = 0;
     ASSERT_EQ(con_read_command_file(build_file("lang/commands.en").c_str(), &t, &n, &bad), CON_CMD_OK) << bad;
     ASSERT_EQ(n, 446);
-    for (int i = 0; i < n; i++) EXPECT_EQ(t[i].number, i);
+    // The number is the help topic: the two help commands keep the running
+    // command's topic (-1), every other command has its own.
+    for (int i = 0; i < n; i++) {
+        bool keeps = !strcmp(t[i].name, "helpctx") || !strcmp(t[i].name, "helpinput");
+        EXPECT_EQ(t[i].number, keeps ? -1 : i) << t[i].name;
+    }
+    EXPECT_EQ(t[222].number, -1);
+    EXPECT_EQ(t[223].number, -1);
     EXPECT_STREQ(t[108].name, "esc");
     EXPECT_EQ(t[108].escfirst, 0);
     EXPECT_EQ(t[285].nested, 2);   // the solid edit ends the nested loop
