@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "command/inp_grid.h"
 #include "command/inp_measure.h"
 #include "command/inp_select.h"
 #include "command/inp_track.h"
@@ -32,7 +33,7 @@ double inp_last_offset[2];
 double inp_last_angle, inp_last_length;
 uint8_t inp_point_state;
 int inp_sticky_option;
-double inp_snap_grid[2] = {10, 10};
+double* const inp_snap_grid = drw_values + DRW_VAL_SNAP;
 int inp_drag_state;
 uint8_t inp_prefer_ends;
 

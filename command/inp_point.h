@@ -16,7 +16,7 @@ extern double inp_last_offset[2];          // default of the next relative input
 extern double inp_last_angle, inp_last_length;   // defaults of the next polar input
 extern uint8_t inp_point_state;            // 0 graphic, 1 absolute, 2 relative, 3 polar
 extern int inp_sticky_option;              // letter applied to every click, 0 none
-extern double inp_snap_grid[2];            // steps of the grid of the blank key
+extern double* const inp_snap_grid;        // steps of the blank key's grid: drawing values 6, 7
 extern int inp_drag_state;                 // 0 before the first target, 1 later, 2 Enter ended it
 extern uint8_t inp_prefer_ends;            // a previewed O takes the nearer line end
 

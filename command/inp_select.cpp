@@ -6,6 +6,7 @@
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
+#include "command/lev_dialogs.h"
 #include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -19,6 +20,7 @@
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
+#include "ui/menus.h"
 #include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
@@ -165,14 +167,87 @@ void inp_prompt_pick(const char* prompt)
     scr_prompt_cursor_off();
 }
 
-// Toggles every entity that the window mode takes inside rect.
-static int toggle_window(const double* rect, int step)
+static bool any_entity(const EntityNode*) { return true; }
+
+// Toggles every entity that the window mode takes inside rect and that
+// wanted accepts.
+static int toggle_window(const double* rect, int step, bool (*wanted)(const EntityNode*) = any_entity)
 {
     int n = 0;
     EntityNode* e = nullptr;
     while (srd(1, ent_sel_kinds ? 2 : 0, rect, &e, OWNER))
-        if (inp_kind_filter_ok(e, kinds_allowed() | (ent_sel_scope & 0x4000))) n += ent_select_toggle(1, e, step) != 0;
+        if (inp_kind_filter_ok(e, kinds_allowed() | (ent_sel_scope & 0x4000)) && wanted(e))
+            n += ent_select_toggle(1, e, step) != 0;
     return n;
+}
+
+// The selection by an attribute (B colour, Y line type, V level, T entity
+// type): the value chosen, then all of the drawing or a window.
+static int attr_value;
+static int attr_key;
+static bool has_attr(const EntityNode* e)
+{
+    switch (attr_key) {
+    case 'B': return e->colour == attr_value;
+    case 'Y': return e->line_type == attr_value;
+    case 'V': return e->level == attr_value;
+    default: return (e->type & ENT_TYPE_MASK) == attr_value;
+    }
+}
+
+// A step back inside the choice: true (the flags cleared) to ask again.
+static bool took_back()
+{
+    if (sys_go_on || !inp_back) return false;
+    inp_back = 0, sys_go_on = 1;
+    return true;
+}
+
+// The entities taken; -1 when the input is to end (Esc or a control key).
+// A step back at the value leaves the selection going on; at the question
+// or the window it goes back to the value.
+static int take_by_attribute(int key, int step)
+{
+    static const int type_menu[] = {MSG(269), MSG(270), MSG(271), MSG(1552), MSG(1553),
+                                    MSG(1554), MSG(1555), MSG(1556), MSG(1557)};
+    for (;;) {
+        int question;
+        switch (key) {
+        case 'B': attr_value = lev_choose_colour(), question = MSG(276); break;
+        case 'Y': attr_value = lev_choose_linetype(), question = MSG(268); break;
+        case 'V': attr_value = lev_choose(2), question = MSG(278); break;   // the index is the number
+        default: attr_value = ngmenu1(8, 1, type_menu) - '0', question = MSG(273); break;
+        }
+        if (!sys_go_on) return took_back() ? 0 : -1;
+        attr_key = key;
+        uint8_t all = 0;
+        dlg_ask_yes_no(1, &all, msg_text(question));
+        if (!sys_go_on) {
+            if (took_back()) continue;
+            return -1;
+        }
+        int32_t filter = kinds_allowed() | (ent_sel_scope & 0x4000);
+        if (all) {
+            int n = 0;
+            for (EntityNode* e = ent_list_head; e; e = e->older)
+                if (!(e->type & ENT_HIDDEN) && inp_kind_filter_ok(e, filter) && has_attr(e))
+                    n += ent_select_toggle(1, e, step) != 0;
+            return n;
+        }
+        inp_ask_region_mode();
+        if (!sys_go_on) {
+            if (took_back()) continue;
+            return -1;
+        }
+        double rect[4];
+        int px[4];
+        inp_get_rectangle(rect, px, 0, 0, 0, 0, 0);
+        if (!sys_go_on) {
+            if (took_back()) continue;
+            return -1;
+        }
+        return toggle_window(rect, step, has_attr);
+    }
 }
 
 // A window from the pointer position (or from a given first corner).
@@ -347,9 +422,25 @@ int inp_select_entities(const char* prompt)
             inp_sel_contour_hook(step, up == 'E' ? 1 : 0);
             if (sys_go_on) taken = ent_selected_count > before ? ent_selected_count - before : 0;
             show = true;
+        } else if (up == 'B' || up == 'Y' || up == 'V' || up == 'T') {
+            int t = take_by_attribute(up, step);
+            if (t < 0) done = true;
+            else taken = t;
+            show = true;
+        } else if (up == 'Q') {
+            // The query takes the group by the entity's first link of any kind.
+            EntityNode* n = highlighted ? highlighted : pick_filtered(kinds_allowed() | (ent_sel_scope & 0x4000));
+            if (!n) {
+                dlg_message(msg_text(MSG(256)), 1);
+            } else {
+                int kept = inp_sel_options;
+                inp_sel_options = 2;
+                int g = inp_pick_assoc_group(n, step);
+                inp_sel_options = kept | (inp_sel_options & 4);
+                if (g < 0) scr_beep();
+                else group = g, taken = 1;
+            }
         } else {
-            // B, Y, V and T choose through the level dialogs and the
-            // numbered menu: not here yet.
             scr_beep();
         }
         ent_select_mode = select_mode;

@@ -1,9 +1,10 @@
 // The input of a fuzz target as a file: the readers take file names.  Each
-// process writes its inputs to a file of its own.
+// process writes its inputs to a file of its own, in TMPDIR when set.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <unistd.h>
@@ -11,7 +12,8 @@
 inline const char* fuzz_input_file(const uint8_t* data, size_t size, const char* suffix = ".bin")
 {
     static std::string name;
-    name = "/tmp/fuzz-input-" + std::to_string((long)getpid()) + suffix;
+    const char* dir = std::getenv("TMPDIR");
+    name = std::string(dir && *dir ? dir : "/tmp") + "/fuzz-input-" + std::to_string((long)getpid()) + suffix;
     FILE* f = std::fopen(name.c_str(), "wb");
     if (!f) return nullptr;
     if (size) std::fwrite(data, 1, size, f);

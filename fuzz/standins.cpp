@@ -42,3 +42,24 @@ void con_locate_file(const char* name, char* out, int)
 
 // No old-format converter is run.
 int file_convert_old(int, int, const char*) { return -1; }
+
+#include "command/panel_menu.h"
+#include "core/util_fname.h"
+#include "ui/dlg_std.h"
+#include "ui/prompt.h"
+
+uint8_t con_error = 0;
+int sys_file_mode = 0644;
+uint8_t file_preset_active = 0;
+char file_preset_name[180];
+
+// Nobody answers: no question is taken, no file chosen, every name is one.
+int dlg_ask_yes_no(int, uint8_t* answer, const char*)
+{
+    if (answer) *answer = 0;
+    return 0;
+}
+int dlg_file_select(int, char*, const char*) { return 0; }
+int fio_check_symbol_name(char*, int) { return 1; }
+void scr_prompt_clear() {}
+void prompt_print(const char*) {}

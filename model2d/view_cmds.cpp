@@ -191,8 +191,12 @@ void view_zoom_limits(int flag)
     if (view_host.clear_prompt_area) view_host.clear_prompt_area();
     if (drw_loaded) {
         print(msg_text(MSG(21)));
+        if (view_host.prompt_cursor_off) view_host.prompt_cursor_off();
         uint8_t old_true = ent_true_colour;
         ent_true_colour = 1;
+        ent_unselect_all();
+        // The pick aperture is read from its setting each time it is used.
+        if (view_host.rubber) view_host.rubber(0);
         ViewWindow r = flag ? view_zoom_req : ViewWindow{0, 0, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE], drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE]};
         ViewWindow prev = view_zoom_prev;
         view_set_window(&r);
@@ -202,6 +206,7 @@ void view_zoom_limits(int flag)
         redraw_tail();
     }
     if (view_host.end_input) view_host.end_input();
+    if (view_host.prompt_cursor_off) view_host.prompt_cursor_off();
     if (view_host.status_level) view_host.status_level();
     if (view_host.flush) view_host.flush();
 }
@@ -284,6 +289,7 @@ void view_zoom_centre()
 }
 
 ViewWindow view_preview_view;
+uint8_t view_grid_suppressed;
 
 void view_sheet(double* width, double* height, double* scale)
 {
@@ -564,11 +570,14 @@ ViewWindow view_pan_step(const ViewWindow& req, int dx, int dy, double pw, doubl
 
 namespace {
 
-void redraw_dynamic(ViewWindow* w)
+// A pan drag redraws without the grid (no_grid).
+void redraw_dynamic(ViewWindow* w, int no_grid)
 {
     view_canvas_kept = 1;
     view_set_window(w);
+    view_grid_suppressed = (uint8_t)no_grid;
     view_redraw_any(2);
+    view_grid_suppressed = 0;
     view_canvas_kept = 0;
 }
 
@@ -611,7 +620,7 @@ int dynamic_interaction(int zoom, int transparent, double cx, double cy, double 
                     w = view_pan_step(view_zoom_req, x - px, y - py, pw, ph);
                 }
                 px = x, py = y;
-                redraw_dynamic(&w);
+                redraw_dynamic(&w, !zoom);
                 continue;
             }
             // The drag ends with the first event that is no motion; a
@@ -773,7 +782,7 @@ int view_zoom_dynamic(int centre, int transparent)
             // The view centred on the point, at the same size.
             double hw = (view_zoom_req.x1 - view_zoom_req.x0) / 2, hh = (view_zoom_req.y1 - view_zoom_req.y0) / 2;
             ViewWindow w = {cx - hw, cy - hh, cx + hw, cy + hh};
-            redraw_dynamic(&w);
+            redraw_dynamic(&w, 0);
         }
     }
     char prompt[256] = "";

@@ -31,6 +31,7 @@ struct ViewHost {
     void (*draw_grid_area)(const double* world);
     void (*clear_area)();
     void (*clear_prompt_area)();
+    void (*prompt_cursor_off)();                // hides the prompt line's text cursor
     void (*end_input)();                        // sys_go_on 0, inp_break 1
     void (*status_level)();                     // redraw the level line of the status panel
     void (*flush)();
@@ -66,6 +67,7 @@ extern void* view_backbuffer;             // the back buffer while the display s
 extern double view_expose_rect[4];        // world x0, y0, x1, y1 of the last expose
 extern uint8_t drw_loaded;                // a drawing has been opened or made
 extern ViewWindow view_preview_view;      // what the last picture of the whole drawing shows
+extern uint8_t view_grid_suppressed;      // set while a dynamic pan redraws: no grid
 
 int view_redraw();
 int view_redraw_region();

@@ -22,7 +22,7 @@
 #include "model2d/scr_font.h"
 #include "files/commands/file_cmds.h"
 #include "mech/library/lib_place3d.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "programs/cmd_table.h"
 #include "model2d/lev_table.h"
 #include "command/inp_point.h"
@@ -88,6 +88,7 @@ static void connect_command_loop()
     prompt_measure_hook = inp_measure_value;
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;
+    cfgdlg_host.choose_colour = lev_choose_colour;
     cfgdlg_host.dim_settings_units = file_dim_settings_units;
     cfgdlg_host.backup_dir_check = [] { file_backup_dir_check(); };
     cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };

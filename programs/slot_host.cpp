@@ -10,7 +10,7 @@
 #include "model2d/view_map.h"
 #include "files/commands/file_cmds.h"
 #include "files/formats/file_settings.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"

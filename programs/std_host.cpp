@@ -13,7 +13,7 @@
 #include "core/sys_start.h"
 #include "model2d/view_map.h"
 #include "files/commands/file_cmds.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "solid3d/profile/prim_take.h"
 #include "ui/dlg_std.h"
 #include "ui/menus.h"

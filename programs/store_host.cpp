@@ -1,5 +1,6 @@
 #include "programs/store_host.h"
 
+#include "command/inp_grid.h"
 #include "model2d/ent_store.h"
 #include "model2d/view_map.h"
 #include "solid3d/input/sol_select.h"
@@ -28,6 +29,7 @@ void connect_entity_store()
 {
     ent_host.message = show_message;
     ent_host.clear_area = clear_area;
+    ent_host.draw_grid = inp_draw_grid;
     ent_host.close_dialogs = dlg_close_all;
     ent_host.reset_transient = reset_input_state;
     ent_host.view_3d = view_3d_shown;

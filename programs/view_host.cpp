@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "command/inp_grid.h"
 #include "command/inp_measure.h"
 #include "command/cmd_loop.h"
 #include "command/help_viewer.h"
@@ -14,7 +15,7 @@
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "files/dwb/dwb_preview.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "programs/view_settings.h"
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
@@ -259,7 +260,10 @@ void connect_view_commands()
     view_host.take_back = take_back;
     view_host.view_3d = in_3d;
     view_host.clear_area = clear_area;
+    view_host.draw_grid = inp_draw_grid;
+    view_host.draw_grid_area = inp_draw_grid_area;
     view_host.clear_prompt_area = scr_prompt_clear;
+    view_host.prompt_cursor_off = scr_prompt_cursor_off;
     view_host.end_input = end_input;
     view_host.status_level = win_show_layer;
     view_host.read_line = read_line;

@@ -9,7 +9,11 @@
 
 #include <windows.h>
 
+#include "annotate/sheet/sheet_size.h"
+#include "annotate/symbol/sym_lib.h"
+#include "catalog/cat_manager.h"
 #include "command/cmd_neighbours.h"
+#include "command/inp_grid.h"
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
@@ -30,7 +34,7 @@
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "ui/dlg.h"
-#include "programs/cmd_standins.h"
+#include "model2d/view_cmds.h"
 #include "ui/dlg_std.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
@@ -259,7 +263,7 @@ void ent_identify_cmd()
 
 // ------------------------------------------------------------ system information
 
-void sys_info_cmd()
+std::vector<std::string> sys_info_lines()
 {
     std::vector<std::string> lines;
     char line[400];
@@ -276,13 +280,21 @@ void sys_info_cmd()
     fmt1(MSG(1025), drw_file_name);
     snprintf(line, sizeof line, "%s%s", msg(MSG(2209)), drw_is_inch() ? msg(MSG(2211)) : msg(MSG(2210)));
     add(line);
-    fmt1(MSG(1026), "");   // no symbol library is open
-    fmt1(MSG(1024), "");   // no catalogue is open
-    snprintf(line, sizeof line, msg(MSG(1027)), inp_snap_grid[0], inp_snap_grid[1], 0.0, 0.0, 0.0, 0.0);
+    char library[SYM_PATH_SIZE] = "";
+    if (sym_lib_open) {
+        snprintf(library, sizeof library, "%s", sym_lib_short_name);
+        if (char* dot = strrchr(library, '.')) *dot = 0;
+    }
+    fmt1(MSG(1026), library);
+    fmt1(MSG(1024), cat_mgr_last_file);
+    snprintf(line, sizeof line, msg(MSG(1027)), inp_snap_grid[0], inp_snap_grid[1], view_grid_fine[0], view_grid_fine[1],
+             view_grid_coarse[0], view_grid_coarse[1]);
     add(line);
-    fmt1(MSG(1028), "");
     double sheet_w, sheet_h, scale;
     view_sheet(&sheet_w, &sheet_h, &scale);
+    char format[80] = "";
+    file_format_name(sheet_w, sheet_h, format, drw_is_inch());
+    fmt1(MSG(1028), format);
     snprintf(line, sizeof line, msg(MSG(1032)), sheet_w, sheet_h);
     add(line);
     snprintf(line, sizeof line, msg(MSG(1033)), scale);
@@ -307,6 +319,12 @@ void sys_info_cmd()
                             sys_icon_dir, sys_macro_dir, sys_macro_dir1, sys_panel_dir1, sys_panel_dir2,
                             sys_panel_block_dir1, sys_data_dir, sys_backup_dir, sys_config_dir, sys_catalogue_dir};
     for (int i = 0; i < 16; i++) dir_line(labels[i], more[i], 40);
+    return lines;
+}
+
+void sys_info_cmd()
+{
+    std::vector<std::string> lines = sys_info_lines();
     std::vector<const char*> p;
     for (const std::string& l : lines) p.push_back(l.c_str());
     dlg_show_text_list(p.data(), (int)p.size(), msg(MSG(2964)), 60, 15);

@@ -3,6 +3,8 @@
 // their dialogs.  Each follows the input protocol of the inputs: Esc ends
 // with inp_break and changes nothing, the step-back key with inp_back.
 #pragma once
+#include <string>
+#include <vector>
 
 // The constraint modes run 1, 2, 3, 2, 3 ...; the sign (a mode suspended by
 // a running input) stays.
@@ -13,6 +15,8 @@ void view_cursor_mode(int cycle);   // 228 (1), 237 (0)
 void view_set_origin_cmd();         // 231
 void ent_identify_cmd();            // 232
 void sys_info_cmd();                // 230
+// The lines command 230 shows.
+std::vector<std::string> sys_info_lines();
 void view_display_dialog();         // 114
 void view_cursor_dialog();          // 115
 // The overview dialog of command 243: 1 with the new view in rect.

@@ -23,6 +23,7 @@
 #include "solidops/proj_view.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
+#include "ui/prompt.h"
 #include "ui/ui_neighbours.h"
 
 int proj_running = 0;
@@ -130,6 +131,13 @@ int proj_place_view(EntityNode* old_head)
     return 0;
 }
 
+void proj_prompt(int first, int second)
+{
+    scr_prompt_clear();
+    prompt_print(msg_text(first));
+    prompt_print(msg_text(second));
+}
+
 void proj_to_2d_cmd(int plain)
 {
     double kept_wide = geo_tol_near;
@@ -146,7 +154,7 @@ void proj_to_2d_cmd(int plain)
         // Selected members of merged groups that are on are projected with
         // the faces their merged solids cut into them.
         int attached = grp_merge_attach(1);
-        sol_message(MSG(4653), 1);
+        proj_prompt(MSG(4653), MSG(4654));
         ProjFace* faces = proj_collect_faces(plain);
         EntityNode* old_head = ent_list_head;
         ++ent_undo_step;
@@ -154,7 +162,6 @@ void proj_to_2d_cmd(int plain)
         if (plain) {
             proj_plain_edges(faces);
         } else {
-            sol_message(MSG(4655), 1);
             done = proj_hidden_edges(faces);
         }
         proj_free_faces(faces);
@@ -165,7 +172,6 @@ void proj_to_2d_cmd(int plain)
             v3d_redraw(1, 0);
             continue;
         }
-        sol_message(MSG(4883), 1);
         int again = proj_place_view(old_head);
         if (!again) break;
         sys_go_on = 1;

@@ -508,6 +508,7 @@ void hide_edge(ProjVertex* a, ProjVertex* b, const ProjFace* own, const ProjFace
 
 int proj_hidden_edges(ProjFace* list)
 {
+    proj_prompt(MSG(4655), MSG(4656));
     int n = 0;
     for (ProjFace* f = list; f; f = f->next)
         for (int l = 0; l < f->n_loops; l++) {
@@ -542,6 +543,7 @@ int proj_hidden_edges(ProjFace* list)
         }
     if (progress) dlg_progress_update(0, 0);
     if (stopped) return 0;
+    proj_prompt(MSG(4653), MSG(4883));
     proj_write_chains(&chains);
     return 1;
 }

@@ -61,6 +61,9 @@ struct ProjChainSet {
 
 // Command 306 (plain 0) and 312 (plain 1).
 void proj_to_2d_cmd(int plain);
+// Clears the prompt area and shows the two messages of a step of the
+// projection, without waiting.
+void proj_prompt(int first, int second);
 
 // The faces of the selected solids in view coordinates (facing ones only
 // unless plain), each mesh edge drawn from the first face that draws it.

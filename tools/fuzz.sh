@@ -40,18 +40,23 @@ run_target() {
   d=$run/$t
   mkdir -p "$d/corpus" "$d/found"
   exe=$build/fuzz/fuzz_$t
+  # The target's own temporary files (inputs, sketra's work files), removed
+  # after the run.
+  mkdir -p "$d/tmp"
+  export TMPDIR="$d/tmp"
   opts="-timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1"
   rc=0
   for seeds in "$top/fuzz/corpus/$t" "$top/fuzz/regressions/$t"; do
     [ -d "$seeds" ] || continue
     [ -n "$(ls "$seeds")" ] || continue
     (cd "$d" && LLVM_PROFILE_FILE="$d/seeds.profraw" "$exe" $opts -runs=0 "$seeds" >"$d/seeds.log" 2>&1) || rc=1
-    [ $rc = 0 ] || { cp "$d/seeds.log" "$d/fuzz.log"; echo $rc >"$d/rc"; return 0; }
+    [ $rc = 0 ] || { cp "$d/seeds.log" "$d/fuzz.log"; echo $rc >"$d/rc"; rm -rf "$d/tmp"; return 0; }
   done
   cp -r "$top/fuzz/corpus/$t/." "$d/corpus/" 2>/dev/null || true
   (cd "$d" && LLVM_PROFILE_FILE="$d/fuzz.profraw" "$exe" $opts -max_total_time="$seconds" \
       -artifact_prefix="$d/found/" "$d/corpus" >"$d/fuzz.log" 2>&1) || rc=1
   echo $rc >"$d/rc"
+  rm -rf "$d/tmp"
 }
 
 pending=""

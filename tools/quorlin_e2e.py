@@ -72,8 +72,32 @@ def register_install(image):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
-def start(exe, cwd, *args):
-    """quorlin.exe started in its own process group, output collected."""
+def grid_off(d):
+    """The new drawing of quorlin.exe started in d without its grid: the
+    shipped default drawing ("defdr.con") with header word 17, the third
+    number of its fourth line, 0, unless d/cfg holds a default drawing of
+    the test's own.  The screen checks compare shots before and after an
+    erase, and an erase takes the grid dots under the erased lines along."""
+    own = os.path.join(d, "cfg", "defdr.con")
+    shipped = os.path.join(IMAGE, "lib", "cfg", "defdr.con")
+    if os.path.exists(own) or not os.path.exists(shipped):
+        return
+    with open(shipped, "rb") as f:
+        lines = f.read().decode("latin-1").split("\r\n")
+    words = lines[3].split()
+    words[2] = "0"
+    lines[3] = " ".join(words)
+    os.makedirs(os.path.dirname(own), exist_ok=True)
+    with open(own, "wb") as f:
+        f.write("\r\n".join(lines).encode("latin-1"))
+
+
+def start(exe, cwd, *args, grid=False):
+    """quorlin.exe started in its own process group, output collected; its
+    new drawing without the grid unless grid is set (which also leaves the
+    making of the configuration directory to the program)."""
+    if not grid and os.path.basename(exe).lower() == "quorlin.exe":
+        grid_off(cwd)
     return subprocess.Popen([WINE_ENV, "run", WINE_DIR, exe, *args], cwd=cwd, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -132,11 +156,10 @@ def running(name, title="Quorlin", exe=None, args=(), escape=True, prepared=Fals
 
 
 def opened_at_start(shot_path):
-    """After a start with a drawing on the command line (escape False):
-    Esc answers the start's question about missing directories, a shot kept
-    at shot_path shows what reading the drawing left on the screen (its
-    notices too), then the notices are escaped."""
-    keys("Escape")
+    """After a start with a drawing on the command line (escape False): a
+    shot kept at shot_path shows what reading the drawing left on the screen
+    (its notices too), then the notices are escaped.  A first start asks
+    nothing before the drawing is read."""
     time.sleep(3)
     park_pointer()
     Shot(shot_path)

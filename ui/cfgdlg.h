@@ -26,6 +26,7 @@ struct CfgDlgHost {
     void (*set_dim_end_shape)(int shape);
     void (*dim_settings_units)(int mode);
     void (*backup_dir_check)();         // may set file_backup_interval to 0
+    int (*choose_colour)();             // 1..9; sys_go_on 0 when left with Back or Cancel
 };
 extern CfgDlgHost cfgdlg_host;
 

@@ -285,6 +285,7 @@ void pal_show_table(const PaletteEntry* table)
 void pal_commit_table(const PaletteEntry* table)
 {
     memcpy(pal_colours, table, sizeof pal_colours);
+    win_make_cursor_bitmaps(0, cursor_size_active);
     if (!pal_write_rgb_con(pal_colours)) pal_keep_memory_table = true;
     win_ui_rebuild(3);
     sys_go_on = 0;

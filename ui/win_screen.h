@@ -81,6 +81,10 @@ void win_draw_emblem(int target, int x, int y, int scale, int colour);
 XDrawableRec* win_emblem_picture();
 void win_init_cursors();
 void win_set_pointer_shape(int shape);
+// The program's pointer pictures after a change of the colours (kind 0) or
+// of the crosshair size (kind 1, half the size in size): the drawing area's
+// pointer of the current shape is given again, so that it shows at once.
+void win_make_cursor_bitmaps(int kind, int size);
 int win_set_main_cursor(int n);
 int win_clear_drawing();
 int pal_set_cell(int n, int red, int green, int blue);
@@ -160,6 +164,10 @@ void win_close_window(XDrawableRec* window);
 extern volatile long win_closes_done;
 void win_mark_covered_dialogs();
 void win_create_main_window();
+// Moves a parentless window of kind 0 (the main window) or 1 (a framed tool
+// window) of that client size so that it lies wholly on the screen, frame and
+// title bar included: (x, y) is where its frame's top left corner goes.
+void win_keep_on_screen(int kind, int width, int height, int* x, int* y);
 void win_apply_hints(const char* title, int fixed, int width, int height, int x, int y,
                      XDrawableRec* window);
 void win_create_menu_bar(int mode);

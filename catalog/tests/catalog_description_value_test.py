@@ -23,7 +23,9 @@ VALUE = "typedvalue"
 
 def main():
     e2e.register_install(IMAGE)
-    with e2e.running("description") as run:
+    # A short folder name: the played macro's path is typed on the command
+    # line, which holds 77 characters.
+    with e2e.running("desc") as run:
         if not run:
             return e2e.report("")
         d = run.dir

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "command/tests/cmd_fixture.h"
@@ -52,10 +54,24 @@ protected:
         sys_go_on = 1;
         inp_point_state = 0;
     }
+    // The pixel nearest a world point, from the left and from the bottom:
+    // the view maps a pixel to its drawing point exactly, while the view's
+    // own truncating conversion can land a whole unit one pixel short
+    // (232 / 882 * 882 is just below 232).
+    static int px_x(double x)
+    {
+        const ViewWindow& z = view_zoom_rect;
+        return (int)std::lround((x - z.x0) / (z.x1 - z.x0) * view_px_w);
+    }
+    static int px_y(double y)
+    {
+        const ViewWindow& z = view_zoom_rect;
+        return (int)std::lround((y - z.y0) / (z.y1 - z.y0) * view_px_h);
+    }
     // Pixel (from the top) of a world point.
     static LPARAM at(double x, double y)
     {
-        int px = view_world_to_px_x(x), py = view_px_h - view_world_to_px_y(y);
+        int px = px_x(x), py = view_px_h - px_y(y);
         return (LPARAM)(py << 16 | (px & 0xffff));
     }
     static void click(double x, double y)
@@ -68,7 +84,7 @@ protected:
     // Puts the real pointer on a world point of the drawing window.
     static void point_at(double x, double y)
     {
-        POINT p = {view_world_to_px_x(x), view_px_h - view_world_to_px_y(y)};
+        POINT p = {px_x(x), view_px_h - px_y(y)};
         ClientToScreen(drawing_window->hwnd, &p);
         SetCursorPos(p.x, p.y);
         Sleep(30);

@@ -127,7 +127,11 @@ protected:
     }
     static LPARAM at(double x, double y)
     {
-        int px = view_world_to_px_x(x), py = view_px_h - view_world_to_px_y(y);
+        // The nearest pixel: the view's truncating conversion can land a
+        // whole unit one pixel short.
+        const ViewWindow& z = view_zoom_rect;
+        int px = (int)std::lround((x - z.x0) / (z.x1 - z.x0) * view_px_w);
+        int py = view_px_h - (int)std::lround((y - z.y0) / (z.y1 - z.y0) * view_px_h);
         return (LPARAM)(py << 16 | (px & 0xffff));
     }
     static void click(double x, double y)

@@ -657,11 +657,13 @@ TEST_F(Offsets, ArcsInwardPastTheCentreGiveNoCopyAndThroughPointSetsTheDistance)
         ed_offset_contour();
     }
     ASSERT_EQ(count_of(ENT_ARC), 4);
-    EXPECT_DOUBLE_EQ(ed_offset_settings.distance, 12);
+    // The through point comes from a pixel: its distance is 12 to rounding.
+    EXPECT_NEAR(ed_offset_settings.distance, 12, 1e-9);
     EXPECT_EQ(ed_offset_settings.through, 1);
     std::vector<double> radii;
     for (EntityNode* n : all_entities()) radii.push_back(ent_real(n, 2));
-    EXPECT_EQ(radii, (std::vector<double>{20, 32, 44, 56}));
+    ASSERT_EQ(radii.size(), 4u);
+    for (size_t i = 0; i < radii.size(); ++i) EXPECT_NEAR(radii[i], 20 + 12.0 * i, 1e-9) << i;
 }
 
 TEST_F(Offsets, ExistingContourRefusesPlainGroupsAndFailsWholeWithItsMessage)

@@ -217,6 +217,8 @@ int bench_solids(const std::vector<long>& sizes)
         }
         std::printf("%10ld %8.1f %10.1f %10.1f   (%.3f s, %.3f s; the check alone %.3f s)\n", n, mb, mb / t_write,
                     mb / t_load, t_write, t_load, t_check);
+        std::printf("%10s write and load at least 150 MB/s: %s\n", "",
+                    mb / t_write >= 150 && mb / t_load >= 150 ? "met" : "NOT MET");
         if (k == 0) {
             first_write = t_write;
             first_load = t_load;
@@ -298,6 +300,8 @@ int main(int argc, char** argv)
                     mb / t_drawn, mb_dwa / t_dwa_write, mb_dwa / t_dwa_read, peak_bytes() / 1e6);
         std::printf("%10s %8.1f %10.3f %10.3f %10.3f %10.3f %10.3f   (.dwa MB, seconds; the check alone %.3f s)\n",
                     "", mb_dwa, t_write, t_quiet, t_drawn, t_dwa_write, t_dwa_read, t_check);
+        std::printf("%10s quiet read %.1f MB/s (target at least 150 MB/s: %s)\n", "", mb / t_quiet,
+                    mb / t_quiet >= 150 ? "met" : "NOT MET");
         if (s == 0) {
             first_write = t_write;
             first_read = t_quiet;

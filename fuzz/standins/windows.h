@@ -24,12 +24,14 @@ enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard };
 inline BOOL DeleteFileA(const char* name) { return unlink(name) == 0; }
 inline BOOL MoveFileA(const char* from, const char* to) { return std::rename(from, to) == 0; }
 inline BOOL MoveFileExA(const char* from, const char* to, DWORD) { return std::rename(from, to) == 0; }
+// TMPDIR when set (tools/fuzz.sh gives each target a folder of its own).
 inline DWORD GetTempPathA(DWORD size, char* out)
 {
-    const char* dir = "/tmp/";
-    if (std::strlen(dir) + 1 > size) return 0;
-    std::strcpy(out, dir);
-    return (DWORD)std::strlen(dir);
+    const char* dir = std::getenv("TMPDIR");
+    if (!dir || !*dir) dir = "/tmp";
+    if (std::strlen(dir) + 2 > size) return 0;
+    std::snprintf(out, size, "%s/", dir);
+    return (DWORD)std::strlen(out);
 }
 inline BOOL GetFileAttributesExA(const char* name, GET_FILEEX_INFO_LEVELS, void* out)
 {
@@ -78,3 +80,13 @@ inline BOOL MoveToEx(HDC, int, int, POINT*) { return 1; }
 inline BOOL LineTo(HDC, int, int) { return 1; }
 inline BOOL Ellipse(HDC, int, int, int, int) { return 1; }
 inline int SetROP2(HDC, int) { return 1; }
+inline DWORD GetTickCount() { return 0; }
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_READONLY 0x1
+inline DWORD GetFileAttributesA(const char* name)
+{
+    struct stat st;
+    if (stat(name, &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+}

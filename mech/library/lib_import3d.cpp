@@ -180,35 +180,105 @@ void add_temporary(EntityRecord* e, int marked)
     if (ent_add(0, 1, e) == 0 && ent_list_head) ent_list_head->sel_tag = (int16_t)marked;
 }
 
-// The contour entities of number; the number added.  A point repeating
-// the one before it is left out (the profile takes no segment of no
-// length), and a polyline longer than one entity holds goes in pieces
-// that share their end points.
+// One element of a part program's contour: an arc, or a polyline's points.
+struct ContourPiece {
+    bool arc;
+    ArcGeom a;
+    std::vector<double> xy;
+};
+
+// Two arcs of a contour that cross each other inside both, as two raceway
+// grooves drawn closer than their width: each keeps its part outside the
+// other's circle, up to the crossing point, and a polyline that ran
+// between the two ends cut away goes with them.
+void trim_crossing_arcs(std::vector<ContourPiece>* pieces)
+{
+    std::vector<Pt2> cut;
+    auto inside = [](const ArcGeom& a, double x, double y) {
+        double ex, ey;
+        for (int which = 0; which < 2; which++) {
+            geo_arc_end_pt(&a, &ex, &ey, which);
+            if (std::hypot(x - ex, y - ey) < geo_tol_coarse) return false;
+        }
+        const double t = hatch_arc_angle(&a, x, y);
+        return t > a.a0 && t < a.a1;
+    };
+    for (size_t i = 0; i < pieces->size(); i++)
+        for (size_t j = i + 1; j < pieces->size(); j++) {
+            if (!(*pieces)[i].arc || !(*pieces)[j].arc) continue;
+            ArcGeom &a = (*pieces)[i].a, &b = (*pieces)[j].a;
+            if (a.r <= 0 || b.r <= 0) continue;
+            double x[2], y[2];
+            if (geo_isect_circ_circ2(&a, &b, &x[0], &y[0], &x[1], &y[1]) != 0) continue;
+            for (int k = 0; k < 2; k++) {
+                if (!inside(a, x[k], y[k]) || !inside(b, x[k], y[k])) continue;
+                for (ArcGeom* arc : {&a, &b}) {
+                    const ArcGeom& other = arc == &a ? b : a;
+                    double ex, ey;
+                    geo_arc_end_pt(arc, &ex, &ey, 0);
+                    const int which = std::hypot(ex - other.cx, ey - other.cy) < other.r ? 0 : 1;
+                    geo_arc_end_pt(arc, &ex, &ey, which);
+                    cut.push_back({ex, ey});
+                    geo_arc_set_end(arc, x[k], y[k], which);
+                }
+                break;
+            }
+        }
+    auto was_cut = [&](double x, double y) {
+        for (const Pt2& p : cut)
+            if (std::hypot(x - p.x, y - p.y) < geo_tol_coarse) return true;
+        return false;
+    };
+    for (size_t i = pieces->size(); i-- > 0;) {
+        const std::vector<double>& xy = (*pieces)[i].xy;
+        const size_t k = xy.size();
+        if (k >= 4 && was_cut(xy[0], xy[1]) && was_cut(xy[k - 2], xy[k - 1])) pieces->erase(pieces->begin() + i);
+    }
+}
+
+// The contour entities of number; the number added.  A point that the
+// profile's chaining could not tell from the one before it is left out
+// (a step shorter than that would join either way and tangle the
+// contour); the polyline's last point stays, in place of the one before
+// it, so that it still meets the next element.  A polyline longer than
+// one entity holds goes in pieces that share their end points.
 int add_contour(const PartNode3D* nodes, int32_t number)
 {
-    int added = 0;
-    EntityRecord e;
-    std::vector<double> xy;
+    std::vector<ContourPiece> pieces;
     for (const PartNode3D* n = nodes; n; n = n->next) {
         if ((n->kind != LIB3D_POLYLINE && n->kind != LIB3D_ARC) || n->ints[0] != number) continue;
-        if (n->kind == LIB3D_ARC) {
+        ContourPiece p = {n->kind == LIB3D_ARC, {}, {}};
+        if (p.arc) {
+            p.a = {n->reals[0], n->reals[1], n->reals[2], n->reals[3], n->reals[4]};
+            pieces.push_back(p);
+            continue;
+        }
+        for (int32_t i = 0; i < n->ints[1]; i++) {
+            const double x = n->reals[2 * i], y = n->reals[2 * i + 1];
+            const size_t k = p.xy.size();
+            if (k && std::hypot(x - p.xy[k - 2], y - p.xy[k - 1]) < geo_tol_coarse) {
+                if (i + 1 < n->ints[1] || k < 4) continue;
+                p.xy.resize(k - 2);
+            }
+            p.xy.push_back(x);
+            p.xy.push_back(y);
+        }
+        pieces.push_back(p);
+    }
+    trim_crossing_arcs(&pieces);
+    int added = 0;
+    EntityRecord e;
+    for (const ContourPiece& p : pieces) {
+        if (p.arc) {
             memset(&e, 0, sizeof e);
             e.type = ENT_ARC;
             e.n_reals = 5;
-            memcpy(e.reals, n->reals, 5 * sizeof(double));
+            memcpy(e.reals, &p.a.cx, 5 * sizeof(double));
             add_temporary(&e, 1);
             added++;
             continue;
         }
-        xy.clear();
-        for (int32_t i = 0; i < n->ints[1]; i++) {
-            const double x = n->reals[2 * i], y = n->reals[2 * i + 1];
-            const size_t k = xy.size();
-            if (k && std::fabs(x - xy[k - 2]) <= geo_tol_point && std::fabs(y - xy[k - 1]) <= geo_tol_point) continue;
-            xy.push_back(x);
-            xy.push_back(y);
-        }
-        const int32_t points = (int32_t)xy.size() / 2, per = ENT_MAX_REALS / 2 - 1;
+        const int32_t points = (int32_t)p.xy.size() / 2, per = ENT_MAX_REALS / 2 - 1;
         for (int32_t from = 0; from + 1 < points; from += per - 1) {
             const int32_t count = points - from < per ? points - from : per;
             memset(&e, 0, sizeof e);
@@ -216,7 +286,7 @@ int add_contour(const PartNode3D* nodes, int32_t number)
             e.n_ints = 2;
             e.ints[0] = (int16_t)count;
             e.n_reals = (int16_t)(2 * count);
-            memcpy(e.reals, xy.data() + 2 * from, 2 * count * sizeof(double));
+            memcpy(e.reals, p.xy.data() + 2 * from, 2 * count * sizeof(double));
             add_temporary(&e, 1);
             added++;
         }

@@ -376,6 +376,20 @@ TEST_F(Import3D, ContoursAsPartProgramsWriteThem)
         {"with repeated points", {{0, 0, 4, 0, 4, 0, 4, 4}, {4, 4, 0, 4, 0, 4.0005, 0, 0, 0, 0}}, {}},
         {"of 601 points", {round}, {}},
         {"of lines and arcs", {{0, 0, 4, 0}, {4, 2, 0, 2}}, {{4, 1, 1, -90, 90}, {0, 1, 1, 90, 270}}},
+        // A step of 0.01, as a bearing's shield recess of the smallest
+        // size draws it: too short for the chaining to tell its ends apart.
+        {"with steps the chaining cannot see",
+         {{0, 0, 0, 2.01, 0.5, 2.01, 0.5, 2, 1, 2},
+          {4, 0, 4, 2.01, 3.5, 2.01, 3.5, 2, 3, 2},
+          {1, 2, 3, 2},
+          {0, 0, 4, 0}},
+         {}},
+        // Two grooves closer than their width: their arcs cross below the
+        // land, and the land's piece between them runs backwards.
+        {"with grooves that cross",
+         {{4 - std::sqrt(3.0), 4, 0, 4, 0, 0, 10, 0, 10, 4, 6 + std::sqrt(3.0), 4},
+          {4 + std::sqrt(3.0), 4, 6 - std::sqrt(3.0), 4}},
+         {{4, 5, 2, 210, 330}, {6, 5, 2, 210, 330}}},
     };
     for (const Case& c : cases) {
         Part3D p(1);

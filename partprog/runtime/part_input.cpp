@@ -180,7 +180,8 @@ static bool read_current_layout(InputCursor* c)
         for (int i = 0; i < ns; i++) {
             int32_t code = 0;
             read_i32(c, &code);
-            part_sel[i][0] = (char)(48 + code);
+            // The code's low byte after '0', whatever the code (no overflow).
+            part_sel[i][0] = (char)(uint8_t)(48u + (uint32_t)code);
         }
     }
 

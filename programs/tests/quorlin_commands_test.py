@@ -81,14 +81,26 @@ def typed_commands():
         # A word that is no command: message 3526 waits for a key.
         e2e.type_text("nosuchword")
         e2e.keys("Return", "Escape")
-        # "palette" is not built yet: its message waits for a key; Enter on
-        # the command line repeats it; so does "  PALETTE".  The step-back
-        # key only shows the prompt again.  Ctrl+L runs "line", which Escape
-        # ends.
-        e2e.type_text("palette")
-        e2e.keys("Return", "Escape", "Return", "Escape", "F12")
-        e2e.type_text("  PALETTE")
-        e2e.keys("Return", "Escape", "ctrl+l", "Escape")
+        # "palette" without stored palettes says so in a message that waits
+        # for a key; Enter on the command line repeats it; so does
+        # "  PALETTE".  The step-back key only shows the prompt again.
+        # Ctrl+L runs "line", which Escape ends.
+        runs = 0
+        for typed in ["palette", "", None, "  PALETTE"]:
+            if typed is None:
+                e2e.keys("F12")
+                continue
+            if typed:
+                e2e.type_text(typed)
+            e2e.keys("Return")
+            shown = e2e.wait_windows("Quorlin", 2, 20)
+            time.sleep(0.5)
+            waits = e2e.windows_titled("Quorlin") == 2
+            runs += shown and waits
+            e2e.keys("Escape")
+            e2e.wait_windows("Quorlin", 1, 20)
+        check(runs == 3, "typed: palette's message shown and waiting for a key %d times of 3" % runs)
+        e2e.keys("ctrl+l", "Escape")
         # Shift+F1 runs "redraw" as a hot key in the middle of the command
         # line; it repaints from the pixel caches and asks nothing.
         e2e.keys("shift+F1", "Escape")
@@ -108,7 +120,7 @@ def typed_commands():
         rc = ended(prog)
         check(rc == 0, "typed: exit code %r after quit" % rc)
         text = log(d)
-        check(text.count("palette: not built yet\n") == 3, "typed: three runs of palette logged: %r" % text)
+        check("not built yet" not in text, "typed: every command ran: %r" % text)
         check("line: not built yet" not in text, "typed: line ran: %r" % text)
         check("redraw: not built yet" not in text, "typed: redraw ran: %r" % text)
         check("nosuchword" not in text, "typed: an unknown word is not logged as a command")

@@ -83,7 +83,7 @@ def quorlin(cwd, *args):
     notices and waits for a key each, then for a command: the test answers
     on the display as a user would, Esc for the directory check (nothing is
     created), and types "quit"."""
-    prog = e2e.start(EXE, cwd, *args)
+    prog = e2e.start(EXE, cwd, *args, grid=True)
     try:
         if e2e.wait_window(prog, "Quorlin", 60):
             time.sleep(2)
@@ -133,7 +133,7 @@ def first_start_of_a_new_installation():
     subprocess.run([sys.argv[1], "--install", BUILD, "--prefix", image], check=True, stdout=subprocess.DEVNULL)
     register(path="Z:" + image)
     d = fresh("new_start")
-    prog = e2e.start(os.path.join(image, "bin", "quorlin.exe"), d)
+    prog = e2e.start(os.path.join(image, "bin", "quorlin.exe"), d, grid=True)
     try:
         up = e2e.wait_window(prog, "Quorlin", 60)
         check(up is not None, "new installation: main window up")
@@ -151,6 +151,7 @@ def first_start_of_a_new_installation():
     check(os.path.isdir(os.path.join(d, "backup")), "new installation: backup directory made")
     for sub in ["blocks", "symbols", "help", "icons", "macros", "panels", "data"]:
         check(os.path.isdir(os.path.join(image, "lib", sub)), "new installation: lib/%s in the image" % sub)
+    shutil.rmtree(image, ignore_errors=True)   # a whole image: not kept
 
 
 def main():

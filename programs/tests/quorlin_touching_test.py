@@ -55,7 +55,7 @@ def touching():
         e2e.command("view3d", wait=1.5)
         empty3d = shot("empty3d")
         e2e.command("box", wait=0.8)
-        check(place.fill_dialog(place.BOX), "box: its dialog takes the values")
+        check(e2e.fill_dialog(place.BOX), "box: its dialog takes the values")
         placing = shot_until("box_placing", lambda s: e2e.differs(empty3d, s, area) > 10)
         e2e.keys("Return")
         before = shot_until("box", lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
@@ -70,7 +70,7 @@ def touching():
         parts = 1
         for name, values in (("blockon", BLOCK), ("slot", SLOT)):
             e2e.command(name, wait=0.8)
-            check(place.fill_dialog(values), "%s: its dialog takes the values" % name)
+            check(e2e.fill_dialog(values), "%s: its dialog takes the values" % name)
             e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
             time.sleep(0.5)
             e2e.keys("space")

@@ -8,10 +8,18 @@
 #include <string>
 #include <thread>
 
+#include "annotate/symbol/sym_lib.h"
+#include "catalog/cat_manager.h"
+#include "command/inp_grid.h"
+#include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "command/tests/cmd_fixture.h"
 #include "core/con_reader.h"
+#include "core/dwformat.h"
+#include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/view_map.h"
 #include "programs/view_settings.h"
 #include "ui/inp_state.h"
 #include "ui/tests/ui_fixture.h"
@@ -171,3 +179,52 @@ TEST_F(ViewSettings, TheDynamicChoiceGivesRotateOrNothingOnEsc)
 }
 
 }  // namespace
+
+// The information lines name the open symbol library without its extension,
+// the catalogue, the three grids' steps and the paper format of the sheet.
+TEST_F(ViewSettings, TheSystemInformationNamesLibraryCatalogueGridsAndPaperFormat)
+{
+    const double kept[6] = {drw_values[1], drw_values[2], drw_values[3], drw_values[6], drw_values[8], drw_values[10]};
+    const int32_t kept_units = drw_header[DRW_HDR_UNITS];
+    drw_header[DRW_HDR_UNITS] = 1;
+    drw_values[1] = 1, drw_values[2] = 420, drw_values[3] = 297;
+    inp_snap_grid[0] = 10, inp_snap_grid[1] = 20;
+    view_grid_fine[0] = view_grid_fine[1] = 5;
+    view_grid_coarse[0] = view_grid_coarse[1] = 50;
+    uint8_t kept_open = sym_lib_open;
+    sym_lib_open = 1;
+    snprintf(sym_lib_short_name, sizeof sym_lib_short_name, "%s", "norm.sym");
+    snprintf(cat_mgr_last_file, sizeof cat_mgr_last_file, "%s", "parts.cat");
+    const SheetFormatList kept_formats = sheet_formats_metric;
+    sheet_formats_metric = SheetFormatList{};
+    sheet_formats_metric.count = 2;
+    sheet_formats_metric.formats[0] = SheetFormat{"A4", 210, 297};
+    sheet_formats_metric.formats[1] = SheetFormat{"A3", 420, 297};
+    std::vector<std::string> lines = sys_info_lines();
+    sheet_formats_metric = kept_formats;
+    auto has = [&](const std::string& text) {
+        for (const std::string& l : lines)
+            if (l == text) return true;
+        return false;
+    };
+    char want[200];
+    snprintf(want, sizeof want, msg_text(MSG(1026)), "norm");
+    EXPECT_TRUE(has(want)) << want;
+    snprintf(want, sizeof want, msg_text(MSG(1024)), "parts.cat");
+    EXPECT_TRUE(has(want)) << want;
+    snprintf(want, sizeof want, msg_text(MSG(1027)), 10.0, 20.0, 5.0, 5.0, 50.0, 50.0);
+    EXPECT_TRUE(has(want)) << want;
+    snprintf(want, sizeof want, msg_text(MSG(1028)), "A3");
+    EXPECT_TRUE(has(want)) << want;
+    sym_lib_open = 0;
+    lines = sys_info_lines();
+    snprintf(want, sizeof want, msg_text(MSG(1026)), "");
+    EXPECT_TRUE(has(want)) << "no library open: an empty name";
+    sym_lib_open = kept_open;
+    cat_mgr_last_file[0] = 0;
+    drw_header[DRW_HDR_UNITS] = kept_units;
+    drw_values[1] = kept[0], drw_values[2] = kept[1], drw_values[3] = kept[2];
+    inp_snap_grid[0] = inp_snap_grid[1] = kept[3];
+    view_grid_fine[0] = view_grid_fine[1] = kept[4];
+    view_grid_coarse[0] = view_grid_coarse[1] = kept[5];
+}

@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <string>
 
+#include "sketra/store/cadfile.h"
+
 constexpr int kPathVertices = 254;
-constexpr int32_t kImportLimit = 1200000000;
+constexpr int32_t kImportLimit = kCoordinateLimit;
 
 // False, after the box "**** Cannot read File ****", when the file cannot
 // be opened.

@@ -56,6 +56,10 @@ struct LineTypeEntry {
 // kMinLinePeriod units and the length holds at most kMaxLinePeriods periods;
 // otherwise the line or arc is drawn solid, so that no drawing of one element
 // runs for long whatever the drawing file holds.
+// The farthest a stored point lies from the origin on either axis: within
+// it, the geometry drawn around a point (dimension lines, extension lines,
+// arrows) stays inside the range of a coordinate.
+constexpr int32_t kCoordinateLimit = 1200000000;
 // The least drawing scale: at it the largest sheet (46.811 inches) still
 // measures well inside the range of a coordinate.
 constexpr double kMinScale = 0.0005;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sketra/display/TextData.h"
@@ -102,6 +103,11 @@ static bool CheckRecord(const CadRecord& r, std::string* reason, int32_t at) {
   const uint8_t kind = r.bytes[4];
   bool ok = true;
   switch (t) {
+    case REC_VERTEX: {
+      int64_t x = RecInt(r, 3), y = RecInt(r, 7);
+      ok = std::llabs(x) <= kCoordinateLimit && std::llabs(y) <= kCoordinateLimit;
+      break;
+    }
     case REC_TEXT: ok = r.bytes[2] <= 8; break;
     case REC_ANGLE: {
       // Stored angles lie in 0..360; far outside, the dash layout of an arc

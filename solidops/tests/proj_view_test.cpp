@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/util_entity.h"
 #include "model2d/ent_store.h"
@@ -15,6 +16,7 @@
 #include "solidops/proj_view.h"
 #include "solidops/tests/bool_shapes.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 
 using namespace solid_test;
 
@@ -100,6 +102,21 @@ TEST_F(Projection, CubeAlongASpaceDiagonalShowsNineEdgesAndAllTwelvePlain)
     std::vector<Written> plain = project(1);
     EXPECT_EQ(count_of(plain, ENT_LINE), 12);
     EXPECT_EQ((int)plain.size(), 12);
+}
+
+// The hidden pass ends by showing that the view is being written; the plain
+// pass shows nothing of its own.
+TEST_F(Projection, TheHiddenPassShowsTheWritingOfTheViewInThePromptArea)
+{
+    chosen(bool_test::box(0, 0, 0, 10, 10, 10));
+    scr_prompt_clear();
+    project(0);
+    EXPECT_STREQ(prompt_lines[0], msg_text(MSG(4653)));
+    EXPECT_STREQ(prompt_lines[1], msg_text(MSG(4883)));
+    ent_store_start();
+    scr_prompt_clear();
+    project(1);
+    EXPECT_STREQ(prompt_lines[0], "");
 }
 
 TEST_F(Projection, RearBoxIsCutAtTheFrontBoxOutline)

@@ -9,8 +9,8 @@ SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 
 
 def drawing(path, lines, inch=False, group=None):
-    """A binary drawing of the shipped default drawing's settings and the
-    given lines (x0, y0, x1, y1), written from the file layout: no 3D
+    """A binary drawing of the shipped default drawing's settings (its grid
+    off) and the given lines (x0, y0, x1, y1), written from the file layout: no 3D
     section.  inch: the unit flag says inches.  group: an id; every line is
     a member of that parameter group, whose row the file carries."""
     with open(os.path.join(SOURCE, "data", "lib", "cfg", "defdr.con"), "rb") as f:
@@ -18,6 +18,7 @@ def drawing(path, lines, inch=False, group=None):
     rows = [r for r in text.split("\r\n")]
     tokens = " ".join(rows[:14]).split()
     header = [int(v) for v in tokens[:35]]
+    header[17] = 0   # no grid: the screen checks compare shots across erases
     values = [float(v) for v in tokens[35:70]]
     at = 14
     levels = []

@@ -68,7 +68,6 @@ def started_with_damaged():
     with e2e.running("damaged", args=(e2e.win_path(d, "rnd1.dwb"),), escape=False, prepared=True) as run:
         if not run:
             return
-        e2e.keys("Escape")                 # the start's question about missing directories
         check(e2e.wait_for(lambda: box_widths(), 15), "the start tells of the damaged file")
         e2e.park_pointer()
         e2e.Shot(os.path.join(WORK, "damaged_start_box.png"))

@@ -75,13 +75,6 @@ const std::map<std::string, double> kExtentFactor = {};
 const std::set<std::pair<std::string, std::string>> kBooleanRefused = {
     {"din630h", "1204K"}, {"din6885e", "8x7"}, {"eyeplate", "M12"}, {"eyeplate", "M24"}, {"eyeplate", "M6"},
 };
-// The part programs' contours of these rows are refused by the profile:
-// a shield drawn as two contours of one solid of revolution, or contours
-// that touch:
-const std::set<std::pair<std::string, std::string>> kContourRefused = {
-    {"din630", "1320"}, {"din630b", "1320"}, {"iso15-2zf", "6200-2ZF"}, {"iso15-f", "6200-F"},
-    {"iso15-nrf", "6200-NRF"}, {"iso15-zf", "6200-ZF"}, {"iso15-zn", "6200-ZN"}, {"iso15-znr", "6200-ZNR"},
-};
 
 std::string env_dir(const char* name)
 {
@@ -309,7 +302,7 @@ protected:
         const std::pair<std::string, std::string> key = {e.name, lib->rows[(size_t)row].s};
         lib_free_library(lib, tmp0, form);
         EXPECT_FALSE(exists("tmp1.fbw")) << where;
-        if (kBooleanRefused.count(key) || kContourRefused.count(key)) {
+        if (kBooleanRefused.count(key)) {
             const bool refused = !shown.empty() && shown.back() == msg_text(MSG(5947));
             EXPECT_TRUE(refused) << where << ": inserts now, take it off the list of refused rows";
             EXPECT_EQ(sol_list_head, nullptr) << where;

@@ -56,6 +56,14 @@ TEST(PartInput, CurrentLayoutPublishesValuesCodesModeAndUnits)
     for (int i = 0; i < 8; i++) EXPECT_EQ(seen.c1[i], counts[i]) << "count " << i;
 }
 
+TEST(PartInput, ACodeAtTheEndOfTheIntegerRangeIsTakenByItsLowByte)
+{
+    PphInput in = input_2d({20}, {2147483647, -2147483647 - 1});
+    run_seen(pph_tmp0_bytes(in));
+    ASSERT_TRUE(seen.ran);
+    EXPECT_EQ(seen.sels, (std::vector<std::string>{std::string(1, (char)(48 + 255)), "0"}));
+}
+
 TEST(PartInput, ModeAndUnitsFields)
 {
     struct Case {

@@ -238,6 +238,7 @@ TEST_F(CadFileTest, OpenRefusesBadFilesAndKeepsDrawing) {
       {"scale 0", 1532 + 7, 0},  {"line type count", 320 + 36 * 20 + 8, 7},
       {"record line type 0", 2002 + 4, 0}, {"record line type 40", 2002 + 4, 40},
       {"scale so small no sheet fits the coordinates", 1532, -2},
+      {"a point beyond the coordinate limit", 1980 + 6, 0x7F},
   };
   std::string bad = TestPath("bad.cad");
   for (const Case& c : cases) {

@@ -25,6 +25,7 @@
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/tests/screen/screen_user.h"
+#include "solid3d/tests/screen/solid_commands.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
@@ -33,36 +34,14 @@ namespace {
 
 using namespace screen_user;
 
-
-// Answers the message box that opens over the dialog; its text.
-std::string answer_message()
-{
-    Shown box = dialogs_open(2);
-    std::string text = form_text(box.form);
-    post_char(box.window, 13);
-    eventually([] { return dlg_count() == 1; });
-    return text;
-}
-
 bool disabled(DialogForm* f, int index) { return (dlg_item_at(f, index)->flags & DLG_F_DISABLED) != 0; }
 
-class PrimitiveCommands : public DraftCommands {
+class PrimitiveCommands : public SolidCommands {
 protected:
     void SetUp() override
     {
-        DraftCommands::SetUp();
-        drw_header[DRW_HDR_UNITS] = 1;
-        sol_model_clear();
-        sol_undo_record(3, 0, nullptr);
-        sol_host = {};
+        SolidCommands::SetUp();
         prim_defaults_start();
-    }
-    void TearDown() override
-    {
-        v3d_switch_view(2, 1, 0);
-        sol_model_clear();
-        sol_host = {};
-        DraftCommands::TearDown();
     }
 };
 

@@ -28,6 +28,7 @@
 #include "solid3d/profile/prof_solid.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/screen/screen_user.h"
+#include "solid3d/tests/screen/solid_commands.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
@@ -56,19 +57,15 @@ bool was_shown(int n)
 }
 
 
-class ProfileCommands : public DraftCommands {
+class ProfileCommands : public SolidCommands {
 protected:
     void SetUp() override
     {
-        DraftCommands::SetUp();
-        drw_header[DRW_HDR_UNITS] = 1;
-        sol_model_clear();
-        sol_undo_record(3, 0, nullptr);
+        SolidCommands::SetUp();
         {
             std::lock_guard<std::mutex> g(shown_lock);
             shown.clear();
         }
-        sol_host = {};
         sol_host.point_input = prof_point_input;
         sol_host.message = [](const char* text, int) {
             std::lock_guard<std::mutex> g(shown_lock);
@@ -86,10 +83,8 @@ protected:
     void TearDown() override
     {
         back_to_2d();
-        sol_model_clear();
-        sol_host = {};
         prof_pick_ref_point = 1;
-        DraftCommands::TearDown();
+        SolidCommands::TearDown();
     }
     // The four lines of a rectangle, and clicks on each of them.
     static void rectangle(double x0, double y0, double x1, double y1)
