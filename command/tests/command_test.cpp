@@ -157,10 +157,10 @@ TEST_F(CommandLoop, RecordPoliciesHoldForTheCommandAndAreRestored)
     EXPECT_EQ(seen_switch, -1);
     EXPECT_EQ(ent_undo_step, steps + 1);
     EXPECT_EQ(cmd_current, 77);
-    // "drawings" refuses drawing switches while it runs (switch 0).
-    int drawings = cmd_number("drawings");
-    ASSERT_EQ(cmd_table[drawings].switch_policy, 0);
-    cmd_execute("drawings", -1, 0);
+    // "open" refuses drawing switches while it runs (switch 0).
+    int open = cmd_number("open");
+    ASSERT_EQ(cmd_table[open].switch_policy, 0);
+    cmd_execute("open", -1, 0);
     EXPECT_EQ(seen_switch, -8);
     EXPECT_EQ(cmd_switch_mode, 0);
     EXPECT_EQ(cmd_current, 77);
