@@ -74,15 +74,17 @@ def register_install(image):
 
 def grid_off(d):
     """The new drawing of quorlin.exe started in d without its grid: the
-    shipped default drawing ("defdr.con") with header word 17, the third
-    number of its fourth line, 0, unless d/cfg holds a default drawing of
-    the test's own.  The screen checks compare shots before and after an
-    erase, and an erase takes the grid dots under the erased lines along."""
+    default drawing ("defdr.con") of d/cfg, or the shipped one where d/cfg
+    has none (a start copies it there), with header word 17, the third
+    number of its fourth line, 0.  The screen checks compare shots before
+    and after an erase, and an erase takes the grid dots under the erased
+    lines along."""
     own = os.path.join(d, "cfg", "defdr.con")
     shipped = os.path.join(IMAGE, "lib", "cfg", "defdr.con")
-    if os.path.exists(own) or not os.path.exists(shipped):
+    source = own if os.path.exists(own) else shipped
+    if not os.path.exists(source):
         return
-    with open(shipped, "rb") as f:
+    with open(source, "rb") as f:
         lines = f.read().decode("latin-1").split("\r\n")
     words = lines[3].split()
     words[2] = "0"
@@ -136,14 +138,14 @@ class Run:
 
 
 @contextlib.contextmanager
-def running(name, title="Quorlin", exe=None, args=(), escape=True, prepared=False):
+def running(name, title="Quorlin", exe=None, args=(), escape=True, prepared=False, grid=False):
     """quorlin.exe (or exe) started in the fresh directory WORK/name (with
     prepared, the directory the caller has filled), its main window up and
     (with escape) the start-up notices escaped.  The Run is false, with the
     failure noted, when the window did not come; whatever is left of the
     run is stopped at the end."""
     d = os.path.join(WORK, name) if prepared else fresh(WORK, name)
-    prog = start(exe or program(), d, *args)
+    prog = start(exe or program(), d, *args, grid=grid)
     try:
         geometry = wait_window(prog, title)
         if not geometry:

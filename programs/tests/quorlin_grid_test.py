@@ -79,7 +79,7 @@ def main():
     d = e2e.fresh(WORK, "grid")
     os.makedirs(os.path.join(d, "cfg"))
     shutil.copy(os.path.join(e2e.IMAGE, "lib", "cfg", "defdr.con"), os.path.join(d, "cfg", "defdr.con"))
-    with e2e.running("grid", TITLE, prepared=True) as run:
+    with e2e.running("grid", TITLE, prepared=True, grid=True) as run:
         if not run:
             return e2e.report("")
         ww, wh, wx, wy = run.geometry
