@@ -2,8 +2,8 @@
 // wireframe in the drawing area (pixels read back, a screenshot kept), the
 // 3D menus and back, 3D undo, redo and the previous view through the
 // dispatch table, each answered in its message box, and the drawing area's
-// view commands acting on the 3D view: redraw, extents, sheet and the view
-// memories.
+// view commands acting on the 3D view: redraw, extents, sheet, the view
+// memories and the interference check on the cursor-mode keys.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "command/cmd_loop.h"
+#include "command/inp_track.h"
 #include "command/tests/cmd_fixture.h"
 #include "core/con_reader.h"
 #include "core/con_menus.h"
@@ -316,4 +317,20 @@ TEST_F(Screen3d, AViewMemoryBringsBackItsPictureAndAnEmptyOneSaysSo)
     // Memory 8 stored and recalled: the last row is a memory of its own.
     run(337);
     EXPECT_EQ(memcmp(&v3d_stored_views[7], &v3d_stored_views[0], sizeof v3d_stored_views[0]), 0);
+}
+
+// In the 3D view the two cursor-mode keys run the interference check again
+// (here without sets, so it says there is none to repeat) and leave the
+// cursor mode alone.
+TEST_F(Screen3d, TheCursorModeKeysRunTheInterferenceCheckIn3D)
+{
+    v3d_switch_view(3, 1, 0);
+    inp_cursor_mode = 2;
+    for (int number : {228, 237}) {
+        EXPECT_TRUE(box_of(number, msg_text(MSG(4660)))) << number;
+        EXPECT_EQ(inp_cursor_mode, 2) << number;
+    }
+    v3d_switch_view(2, 1, 0);
+    run(237);
+    EXPECT_EQ(inp_cursor_mode, 0);
 }
