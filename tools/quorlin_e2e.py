@@ -582,6 +582,17 @@ def solids_dumped(d, name, dump_exe):
     return dump
 
 
+def open_drawing(name):
+    """A drawing of the working directory opened with "open"."""
+    command("open", wait=0.3)
+    check(wait_windows("Files", 1), "open: the file dialog opens")
+    time.sleep(0.5)
+    type_text(name)
+    keys("Return")
+    check(wait_windows("Files", 0), "open: the file dialog takes the name")
+    time.sleep(2.0)
+
+
 def place_box(values, empty, area, placing_path):
     """The box command with its values typed into its dialog, the move
     tool's picture of the new box waited for (against the shot empty),
