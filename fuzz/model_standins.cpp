@@ -42,7 +42,6 @@ void fuzz_model_reset()
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/con_menus.h"
 #include "core/layout_files.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
@@ -55,14 +54,11 @@ int sys_patch_flags = 0;
 int scr_native_dash = 0;
 FILE* sys_error_log = nullptr;
 int name_case_mode = 0;
-char* menu_area = nullptr;
-char* menu_area_2d = nullptr;
-char* menu_area_3d = nullptr;
-int32_t menu_area_size = 0;
 char* msg_text_buf = nullptr;
 int32_t* msg_offsets = nullptr;
 int32_t msg_count = 0;
 char con_path_buf[SYS_DIR_SIZE];
+char sys_icon_dir[SYS_DIR_SIZE];
 
 void sys_log(const char*, ...) {}
 void msg_lang_file(char* out, const char* pattern, int) { std::snprintf(out, SYS_DIR_SIZE, "%s", pattern); }
