@@ -59,6 +59,7 @@ int32_t* msg_offsets = nullptr;
 int32_t msg_count = 0;
 char con_path_buf[SYS_DIR_SIZE];
 char sys_icon_dir[SYS_DIR_SIZE];
+char sys_catalogue_dir[SYS_DIR_SIZE];
 
 void sys_log(const char*, ...) {}
 void msg_lang_file(char* out, const char* pattern, int) { std::snprintf(out, SYS_DIR_SIZE, "%s", pattern); }
@@ -94,6 +95,17 @@ XDrawableRec* status_window;
 XDisplayRec* x_display;
 uint8_t sym_lib_open = 0, sym_lib_changed = 0;
 
+uint8_t inp_break = 0, inp_back = 0;
+
+// A dialog is closed at once, as by its frame.
+int dlg_add_button(DialogForm**, int, const char*, const char*, int, int, int, int, int, int) { return 0; }
+int dlg_default_flag(DialogForm*) { return 0; }
+int dlg_run(int*, DialogForm*, int*, int*, char*)
+{
+    inp_back = 2;
+    return 0;
+}
+int dlg_message_list(const char*, const char* const*, int, int, int) { return 0; }
 int dlg_message_lines(int, const char* const*) { return 0; }
 int dlg_progress_update(int, int) { return 0; }
 int evt_elapsed_ms(uint32_t*, uint32_t*, int) { return 0; }
@@ -133,6 +145,8 @@ void NTSetPolyGC(XDrawableRec*, XGcRec*) {}
 void NTPolyPolyline(const int32_t*, const uint32_t*, int) {}
 
 // Commands the readers never reach.
+#include "catalog/attributes/cat_columns.h"
+int cat_columns_read(ColumnSet*, int) { return 0; }
 EntityRecord* ed_ent_translate(EntityRecord*, double, double) { std::abort(); }
 void prim_attach_point(const SolidRecord*, int* code, double*) { *code = 0; }
 void sol_edit_shift(SolidRecord*, int, double) {}
