@@ -507,6 +507,32 @@ def win_path(d, name):
     return "Z:" + os.path.join(d, name).replace("/", "\\")
 
 
+# A typed command line holds 77 characters, and the path of a clone can be
+# long: the test folders of the build (WORK's parent) get a drive letter of
+# their own in the Wine environment, so a path typed there stays short.
+TYPED_DRIVE = "t:"
+
+
+def typed_path(path):
+    """The program's name of a file as the test types it: the short form
+    through the test folders' own drive where the file lies under them,
+    else the file's full name."""
+    root = os.path.dirname(os.path.abspath(WORK)) if WORK else ""
+    full = os.path.abspath(path)
+    if not root or not WINE_DIR or os.path.commonpath([root, full]) != root:
+        return "Z:" + full.replace("/", "\\")
+    devices = os.path.join(WINE_DIR, "prefix", "dosdevices")
+    link = os.path.join(devices, TYPED_DRIVE)
+    if os.path.isdir(devices) and os.path.realpath(link) != os.path.realpath(root):
+        # Replaced in one step: another run of this environment may resolve it.
+        tmp = "%s.%d" % (link, os.getpid())
+        os.symlink(root, tmp)
+        os.replace(tmp, link)
+    if os.path.realpath(link) != os.path.realpath(root):
+        return "Z:" + full.replace("/", "\\")
+    return TYPED_DRIVE.upper() + "\\" + os.path.relpath(full, root).replace("/", "\\")
+
+
 def write_crlf(path, lines):
     """The lines into path, each ended by CR LF."""
     with open(path, "wb") as f:
@@ -516,7 +542,7 @@ def write_crlf(path, lines):
 def play(d, name, records):
     """Writes a macro of the records into d and types "!path" to play it."""
     write_crlf(os.path.join(d, name), records + ["", ""])
-    type_text("!" + win_path(d, name))
+    type_text("!" + typed_path(os.path.join(d, name)))
     keys("Return")
 
 
@@ -554,6 +580,17 @@ def solids_dumped(d, name, dump_exe):
         check(False, "%s: the drawing is read back" % name)
         return None
     return dump
+
+
+def open_drawing(name):
+    """A drawing of the working directory opened with "open"."""
+    command("open", wait=0.3)
+    check(wait_windows("Files", 1), "open: the file dialog opens")
+    time.sleep(0.5)
+    type_text(name)
+    keys("Return")
+    check(wait_windows("Files", 0), "open: the file dialog takes the name")
+    time.sleep(2.0)
 
 
 def place_box(values, empty, area, placing_path):

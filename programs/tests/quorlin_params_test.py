@@ -106,7 +106,7 @@ def saved(run):
     macro = os.path.join(run.dir, "save.mcr")
     with open(macro, "wb") as f:
         f.write(("CmdN;+;118\r\nFile;+;%s\r\n\r\n" % win(path)).encode())
-    e2e.type_text("!" + win(macro))
+    e2e.type_text("!" + e2e.typed_path(macro))
     e2e.keys("Return")
     check(wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 60),
           "the macro saved bound.dwa: %s" % e2e.error_log(run.dir))
