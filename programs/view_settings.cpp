@@ -39,6 +39,7 @@
 #include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "solidops/bool_interf.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/evt_input.h"
@@ -169,7 +170,11 @@ void view_step_dialog(int on)
 
 void view_cursor_mode(int cycle)
 {
-    if (v3d_active) return;   // the 3D view's interference check is not here
+    if (v3d_active) {
+        // In the 3D view both keys run the interference check again.
+        bool_interf_cmd(1);
+        return;
+    }
     if (!cycle) {
         inp_cursor_mode = 0;
     } else {

@@ -52,6 +52,26 @@ TEST_F(View, PixelsFarOutsideAreClamped)
     EXPECT_EQ(view_cv_to_px_y(view_cv_org[1]), AREA_H);
 }
 
+TEST_F(View, CanvasPointsPastTheCanvasAreHeld)
+{
+    // An arc's centre far outside the canvas (a large radius, a far
+    // corner) is held to the canvas range, never wrapped.
+    struct Case {
+        double world;
+        int16_t x, y;
+    } cases[] = {
+        {1e12, 32767, 32767}, {-1e12, -32768, -32768}, {1e300, 32767, 32767},
+        {view_canvas.x0 + 10 * (view_canvas.x1 - view_canvas.x0), 32767, 32767},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view_world_to_cv_x(c.world), c.x) << c.world;
+        EXPECT_EQ(view_world_to_cv_y(c.world), c.y) << c.world;
+    }
+    EXPECT_EQ(view_world_to_cv_x(std::nan("")), 0);
+    EXPECT_EQ(view_world_to_cv_x(view_canvas.x0), 0);
+    EXPECT_EQ(view_world_to_cv_x(view_canvas.x1), (int16_t)view_canvas_w);
+}
+
 TEST_F(View, CanvasIsKeptOrReplaced)
 {
     // The reset view (0,0)-(600,400) lies outside the 420 x 297 sheet: the
