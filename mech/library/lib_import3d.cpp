@@ -31,8 +31,10 @@
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_copy.h"
-#include "solidops/bool_neighbours.h"
 #include "solidops/bool_tree.h"
+#include "solidops/fillet/fillet.h"
+#include "solidops/groups/grp_groups.h"
+#include "solidops/groups/grp_merged.h"
 #include "ui/pal_colours.h"
 
 int lib_repr_level = 1;
