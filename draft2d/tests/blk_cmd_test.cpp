@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command/cmd_loop.h"
+#include "command/mac.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/util_entity.h"
@@ -26,6 +27,7 @@
 #include "model2d/scr_mark.h"
 #include "model2d/view_map.h"
 #include "model2d/tests/screen_fixture.h"
+#include "ui/dlg_macro.h"
 #include "ui/tests/ui_fixture.h"
 
 namespace {
@@ -169,6 +171,15 @@ protected:
     // The user is done with the table of definitions (its OK): names are
     // typed on the prompt line from here on.
     static void table_done() { press_and_wait_closed(msg_text(MSG(2853))); }
+    // A row of the table of definitions as it shows a value, a shown one
+    // marked.
+    static std::string table_row(const std::string& name, const std::string& value, bool shown)
+    {
+        char r[81];
+        std::snprintf(r, sizeof r, "%-25.25s: %s", name.c_str(), value.c_str());
+        if (shown) r[24] = 'V';
+        return r;
+    }
     // The rows of the newest dialog's choice list.
     static std::vector<std::string> rows_of(const Shown& d)
     {
@@ -392,12 +403,7 @@ TEST_F(Blocks, AttributeEditTableShowsTheEditorList)
     user.join();
     next_command();
     input_timing_choice1 = kept_timing;
-    auto row = [](const std::string& name, const std::string& value, bool shown) {
-        char r[81];
-        std::snprintf(r, sizeof r, "%-25.25s: %s", name.c_str(), value.c_str());
-        if (shown) r[24] = 'V';
-        return std::string(r);
-    };
+    auto row = table_row;
     const std::string name_attr = msg_text(MSG(3));
     EXPECT_EQ(every, (std::vector<std::string>{row(name_attr, "B1", false), row("POS", "12", true),
                                                 row("H1", "a", false), row("H2", "b", false),
@@ -420,6 +426,34 @@ TEST_F(Blocks, AttributeEditTableShowsTheEditorList)
     EXPECT_EQ(first_text(attr_named("POS")), "13");
     ent_undo_redo(0);
     EXPECT_EQ(first_text(attr_named("POS")), "12");
+}
+
+// Command 141 played from a macro: the row of the table chosen by the text
+// it shows, its value given, the table left by its OK and the names ended
+// with "."; the next pass's menu ended by Esc.
+TEST_F(Blocks, AttributeEditPlayedFromAMacro)
+{
+    make_block_with_attributes();
+    mac_connect();
+    mac_recording = 0;
+    std::string path = ui_config_dir() + std::string("blkattr.mcr");
+    // The row is chosen by its text; 99 is no row.
+    std::string text = "CmdN;+;141\r\nMenu;+;1\r\nSeg1R;+;_;150;100\r\nPanel;+;0;1;99;" + table_row("POS", "12", true) +
+                       "\r\nStr;+;13\r\nPanel;+;0;2;0;\r\nStr;+;.\r\nESC;Menu\r\n";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    ASSERT_EQ(mac_play_ctl(1, path.c_str()), 1);
+    // The command record itself is the command loop's.
+    ASSERT_EQ(mac_seek_kind(MAC_CMD), 1);
+    mac_take_record();
+    blk_edit_attr_cmd();
+    EXPECT_EQ(first_text(attr_named("POS")), "13");
+    EXPECT_EQ(mac_seek_kind(MAC_CMD), 0) << "every record taken";
+    mac_play_ctl(0, nullptr);
+    dlg_macro_source_install();
+    std::remove(path.c_str());
 }
 
 // Command 141's switch menu: a pick of a block or group refuses a bound
