@@ -83,17 +83,6 @@ def make_box(run, name, hide=False, save=True):
     return empty, placed, path
 
 
-def open_drawing(name):
-    """A drawing of the working directory opened with "open"."""
-    e2e.command("open", wait=0.3)
-    check(e2e.wait_windows("Files", 1), "open: the file dialog opens")
-    time.sleep(0.5)
-    e2e.type_text(name)
-    e2e.keys("Return")
-    check(e2e.wait_windows("Files", 0), "open: the file dialog takes the name")
-    time.sleep(2.0)
-
-
 def reopen_in_3d():
     with e2e.running("reopen_save") as run:
         if not run:
@@ -109,7 +98,7 @@ def reopen_in_3d():
             return
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        open_drawing("solid")
+        e2e.open_drawing("solid")
         opened = shot("opened")
         e2e.command("view2d", wait=1.5)
         in_2d = shot("opened_2d")
