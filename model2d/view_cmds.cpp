@@ -9,6 +9,8 @@
 #include "core/expr_eval.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -17,7 +19,6 @@
 #include "model2d/scr_batch.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 
 ViewHost view_host;

@@ -46,6 +46,9 @@ extern double scr_ref_pt[2];
 // width and height, [4] the text height on paper.
 enum { DRW_VALUE_COUNT = 35, DRW_VAL_SCALE = 1, DRW_VAL_SHEET_W = 2, DRW_VAL_SHEET_H = 3, DRW_VAL_TEXT_HEIGHT = 4 };
 extern double drw_values[DRW_VALUE_COUNT];
+// The sizes of the end marks of lines at their first and second end,
+// divided by the drawing's scale.
+extern double drw_line_end_size1, drw_line_end_size2;
 
 constexpr int32_t VIEW_PX_LIMIT = 524288;
 

@@ -9,6 +9,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
+#include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
 #include "solid3d/input/sol_hover.h"
@@ -22,9 +23,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
-#include "model2d/ent_store.h"
 
 int v3d_move_zset;
 StoredPosition* sol_stored_positions;
@@ -354,7 +353,6 @@ static void undo_last(MoveEntry* list, int count)
         sol_project(s);
     }
 }
-
 
 int sol_move_apply(int kind, MoveEntry* list, int count, SolidRecord* reference, const Point3D* target, double angle,
                    const Point3D* axis, const Point3D* face_normal, SolidRecord* axis_solid, int axis_letter, int quiet)
