@@ -95,6 +95,51 @@ TEST_F(ViewCmds, CanvasKeptReplaysCachesAndReplacedCanvasRecordsThemAgain)
     EXPECT_TRUE(b->state & ENT_ON_SCREEN);
 }
 
+// The world point of a mark's origin on the current canvas.
+static void mark_origin_world(const MarkFigure* m, double* x, double* y)
+{
+    *x = view_canvas.x0 + (m->origin_x + m->offset_x) / (double)view_canvas_w * (view_canvas.x1 - view_canvas.x0);
+    *y = view_canvas.y0 + (m->origin_y + m->offset_y) / (double)view_canvas_h * (view_canvas.y1 - view_canvas.y0);
+}
+
+// A zoom that replaces the canvas during an input keeps the temporary marks
+// on their drawing points: a plus at (150, 100) and a box moved to (450, 300)
+// are moved onto the new canvas and the plus, in view, is drawn again; a
+// second full redraw moves nothing.
+TEST_F(ViewCmds, MarksFollowTheCanvasAZoomReplaces)
+{
+    store(line(100, 50, 200, 50));
+    scr_mark_plus(40, 150, 100);
+    scr_mark_box(41, 0, 0);
+    scr_mark_move_to(41, 450, 300);
+    struct Case {
+        int id;
+        double x, y;
+    } cases[] = {{40, 150, 100}, {41, 450, 300}};
+    double unit = (view_canvas.x1 - view_canvas.x0) / view_canvas_w;   // one canvas unit before
+    ViewWindow before = view_canvas;
+    ViewWindow close = {140, 90, 160, 90 + 20.0 * AREA_H / AREA_W};  // 30 pixels a unit
+    view_set_and_redraw(&close);
+    ASSERT_NE(memcmp(&view_canvas, &before, sizeof before), 0) << "the canvas is not replaced";
+    for (int round = 0; round < 2; round++) {
+        for (const Case& c : cases) {
+            const MarkFigure* m = scr_mark_find(c.id);
+            ASSERT_NE(m, nullptr);
+            double x, y;
+            mark_origin_world(m, &x, &y);
+            EXPECT_NEAR(x, c.x, 2 * unit) << c.id << " round " << round;
+            EXPECT_NEAR(y, c.y, 2 * unit) << c.id << " round " << round;
+            EXPECT_EQ(m->offset_x, 0);
+        }
+        view_rescale_redraw(0);
+    }
+    // The plus, its arms thirty times as long, crosses at pixel (300, 100).
+    for (int d : {-60, -30, 30, 60}) {
+        EXPECT_TRUE(inked_near(300 + d, 100)) << d;
+        EXPECT_TRUE(inked_near(300, 100 + d)) << d;
+    }
+}
+
 // An expose replays only the entities whose box meets the exposed rectangle.
 TEST_F(ViewCmds, ExposeRepaintsEntitiesInTheRectangleOnly)
 {
