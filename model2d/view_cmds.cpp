@@ -11,6 +11,7 @@
 #include "core/sys_settings.h"
 #include "model2d/asoc_params.h"
 #include "model2d/blk_store.h"
+#include "model2d/asoc_links.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -127,6 +128,7 @@ int view_redraw()
         if (view_host.redraw_3d) view_host.redraw_3d(0);
         return 1;
     }
+    if (asoc_view_active) asoc_mark(0);
     scr_set_draw_mode(1);
     if (view_host.clear_area) view_host.clear_area();
     if (view_host.draw_grid) view_host.draw_grid();
@@ -134,6 +136,7 @@ int view_redraw()
     scr_batch_end(1);
     replay_valid(view_cv_corners, nullptr);
     redraw_tail();
+    if (asoc_view_active) asoc_mark(1);
     return 1;
 }
 
@@ -143,12 +146,14 @@ int view_redraw_region()
         if (view_host.redraw_3d) view_host.redraw_3d(-1);
         return 1;
     }
+    if (asoc_view_active) asoc_mark(0);
     scr_set_draw_mode(1);
     if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
     scr_conslines_redraw();
     scr_batch_end(1);
     replay_valid(nullptr, view_expose_rect);
     redraw_tail();
+    if (asoc_view_active) asoc_mark(1);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_links.h"
 #include "model2d/scr_arc.h"
 #include "model2d/view_cmds.h"
 #include "store_fixture.h"
@@ -138,6 +139,30 @@ TEST_F(ViewCmds, MarksFollowTheCanvasAZoomReplaces)
         EXPECT_TRUE(inked_near(300 + d, 100)) << d;
         EXPECT_TRUE(inked_near(300, 100 + d)) << d;
     }
+}
+
+// While a command restricts picking to linked entities, the others stay on
+// the screen through a redraw and an expose, and stay out of picking.
+TEST_F(ViewCmds, EntitiesHiddenFromPickingAreRedrawnAndStayHidden)
+{
+    EntityNode* a = store(line(100, 100, 200, 100));
+    a->state |= ENT_ASOC_MARK_A;
+    asoc_view_active = 1;
+    asoc_mark(1);
+    for (int expose = 0; expose < 2; expose++) {
+        XFillRectangle(area().display, area().pixmap, area().clear_gc, 0, 0, AREA_W, AREA_H);
+        if (expose) {
+            view_expose_rect[0] = 50, view_expose_rect[1] = 50, view_expose_rect[2] = 250, view_expose_rect[3] = 150;
+            view_redraw_region();
+        } else {
+            view_redraw();
+        }
+        EXPECT_TRUE(inked_near(150, row_of(100))) << expose;
+        EXPECT_FALSE(a->state & ENT_ON_SCREEN) << expose;
+        EXPECT_TRUE(a->state & ENT_ASOC_MARK_B) << expose;
+    }
+    asoc_mark(2);
+    EXPECT_TRUE(a->state & ENT_ON_SCREEN);
 }
 
 // An expose replays only the entities whose box meets the exposed rectangle.
