@@ -152,6 +152,9 @@ static void sort_pinched_corners(MeshFace* face, const Point3D* vx)
             for (int i : same) {
                 const Point3D& q = vx[face->vertex_index[i]];
                 if (q.x != p.x || q.y != p.y || q.z != p.z) continue;
+                // a corner on an edge of no length has no wedge of its own
+                const Point3D &qn = vx[face->vertex_index[next[(size_t)i]]], &qp = vx[face->vertex_index[prev[(size_t)i]]];
+                if ((qn.x == q.x && qn.y == q.y && qn.z == q.z) || (qp.x == q.x && qp.y == q.y && qp.z == q.z)) continue;
                 // the corner's material turns from its next edge to its previous one
                 double from = angle(q, vx[face->vertex_index[next[(size_t)i]]]);
                 double to = std::fmod(angle(q, vx[face->vertex_index[prev[(size_t)i]]]) - from + 8 * 3.14159265358979323846,
