@@ -62,9 +62,20 @@ static const KindLetter* kind_letter(int up)
 
 static int32_t kinds_allowed() { return ent_sel_kinds ? ent_sel_kinds : 0x7FFF; }
 
+// A block or group head has no picture of its own: it is on the screen
+// when an entity of its run is.
+static bool run_on_screen(const EntityNode* head)
+{
+    const EntityNode* m = head->older;
+    for (int left = ent_int(head, 1); left > 0 && m; left--, m = m->older)
+        if (m->state & ENT_ON_SCREEN) return true;
+    return false;
+}
+
 int inp_kind_filter_ok(const EntityNode* n, int32_t filter)
 {
-    if (!n || !(n->state & ENT_ON_SCREEN)) return 0;
+    if (!n) return 0;
+    if (!(n->state & ENT_ON_SCREEN) && !(ent_is_head(n) && run_on_screen(n))) return 0;
     int32_t kind = n->kind_mask;
     if ((kind & ENT_MEMBER) && !(filter & ENT_MEMBER)) return 0;
     if ((filter & 0x3FF) && (kind & filter & 0x3FF)) return 1;
