@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/msg_catalog.h"
+#include "core/sys_start.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ void put(char* out, size_t size, size_t* at, const char* s, size_t len)
     out[*at] = 0;
 }
 
+// The one place where a text of the catalogue becomes a printf format: spec
+// is a single conversion rebuilt above, and its value is read as the type
+// of its kind.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void put_value(char* out, size_t size, size_t* at, const char* spec, char kind, va_list* args)
 {
     char buf[512];
@@ -94,6 +100,7 @@ void put_value(char* out, size_t size, size_t* at, const char* spec, char kind, 
     }
     put(out, size, at, buf, std::strlen(buf));
 }
+#pragma GCC diagnostic pop
 
 // 1 when the conversions of text are exactly the letters of sig.
 bool matches(const char* text, const char* sig)
@@ -108,6 +115,19 @@ bool matches(const char* text, const char* sig)
         p = c.end;
     }
     return sig[k] == 0;
+}
+
+// A text whose conversions are not the values passed goes to the error log
+// (once per call; a refusal of the log line's own text is not logged again).
+void refused(const char* text)
+{
+    static bool logging = false;
+    if (logging) return;
+    logging = true;
+    char line[400];
+    msg_format(line, sizeof line, MSG(7300), "s", text);
+    sys_log("%s", line);
+    logging = false;
 }
 
 }  // namespace
@@ -141,6 +161,7 @@ int msg_vformat_text(char* out, size_t size, const char* text, const char* sig, 
         p = c.end;
     }
     if (!ok) {
+        refused(text);
         // The values plainly, after the text.
         for (const char* k = sig; *k; ++k) {
             put(out, size, &at, " ", 1);
@@ -168,4 +189,14 @@ int msg_format(char* out, size_t size, int n, const char* sig, ...)
     int r = msg_vformat_text(out, size, msg_text(n), sig, args);
     va_end(args);
     return r;
+}
+
+void msg_log(int n, const char* sig, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, sig);
+    msg_vformat_text(line, sizeof line, msg_text(n), sig, args);
+    va_end(args);
+    sys_log("%s", line);
 }
