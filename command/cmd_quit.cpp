@@ -29,7 +29,7 @@ static void save_as(int mode)
 static bool ask(int number, const char* name, int default_answer)
 {
     char question[QUESTION_SIZE];
-    msg_format(question, sizeof question, number, "s", name);
+    msg_format(question, sizeof question, number, "s*", name);
     uint8_t yes = (uint8_t)default_answer;
     dlg_ask_yes_no(default_answer, &yes, question);
     return sys_go_on && yes;

@@ -111,7 +111,7 @@ std::string help_path(const char* pattern)
 void say(int message, const char* arg)
 {
     char text[600];
-    msg_format(text, sizeof text, message, "s", arg);
+    msg_format(text, sizeof text, message, "s*", arg);
     dlg_message(text, 0);
 }
 

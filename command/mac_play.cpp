@@ -52,7 +52,7 @@ void pass_record()
 void message_with_name(int number, int mode)
 {
     char text[MAC_NAME_SIZE + 100];
-    msg_format(text, sizeof text, number, "s", mac_file_name);
+    msg_format(text, sizeof text, number, "s*", mac_file_name);
     dlg_message(text, mode);
 }
 

@@ -105,7 +105,7 @@ bool file_readable(const char* name)
 void message_with_name(int number, const char* name, int mode)
 {
     char text[FIO_NAME_SIZE + 100];
-    msg_format(text, sizeof text, number, "s", name);
+    msg_format(text, sizeof text, number, "s*", name);
     dlg_message(text, mode);
 }
 
@@ -113,7 +113,7 @@ void message_with_name(int number, const char* name, int mode)
 bool ask(int number, const char* name, int preset)
 {
     char text[FIO_NAME_SIZE + 100];
-    msg_format(text, sizeof text, number, "s", name);
+    msg_format(text, sizeof text, number, "s*", name);
     int kept = mac_recording;
     mac_recording = 0;
     uint8_t yes = (uint8_t)preset;

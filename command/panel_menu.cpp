@@ -61,7 +61,7 @@ void restore_dirs(const LibraryDirs* d)
 void say(int message, const char* path, int line = 0)
 {
     char text[600];
-    msg_format(text, sizeof text, message, "sd", path, line);
+    msg_format(text, sizeof text, message, "sd*", path, line);
     if (panel_host.message) panel_host.message(text);
     else dlg_message(text, 0);
 }

@@ -277,6 +277,6 @@ void con_load_commands()
     for (const KeyFile& f : files) {
         con_locate_lang_file(f.pattern, 3, path);
         if (con_read_key_file(path, f.fkeys, f.table, f.count) == 1)
-            msg_format(sys_start_notices[f.notice_slot], CON_NOTICE_SIZE, f.notice_msg, "s", path);
+            msg_format(sys_start_notices[f.notice_slot], CON_NOTICE_SIZE, f.notice_msg, "s*", path);
     }
 }

@@ -102,8 +102,9 @@ void put_value(char* out, size_t size, size_t* at, const char* spec, char kind, 
 }
 #pragma GCC diagnostic pop
 
-// 1 when the conversions of text are exactly the letters of sig.
-bool matches(const char* text, const char* sig)
+// 1 when the conversions of text are exactly the letters of sig (with some,
+// the first letters of sig).
+bool matches(const char* text, const char* sig, bool some)
 {
     size_t k = 0;
     for (const char* p = text; *p;) {
@@ -114,7 +115,7 @@ bool matches(const char* text, const char* sig)
         ++k;
         p = c.end;
     }
-    return sig[k] == 0;
+    return some || sig[k] == 0;
 }
 
 // A text whose conversions are not the values passed goes to the error log
@@ -138,10 +139,17 @@ int msg_vformat_text(char* out, size_t size, const char* text, const char* sig, 
     out[0] = 0;
     if (!text) text = "";
     if (!sig || std::strcmp(sig, "-") == 0) sig = "";
+    char letters[16];
+    size_t len = std::strlen(sig);
+    bool some = len > 0 && sig[len - 1] == '*';
+    if (some) {
+        std::snprintf(letters, sizeof letters, "%.*s", (int)(len - 1), sig);
+        sig = letters;
+    }
     va_list ap;
     va_copy(ap, args);
     size_t at = 0;
-    bool ok = matches(text, sig);
+    bool ok = matches(text, sig, some);
     // The text itself; a conversion takes its value only when it matched,
     // otherwise it is left out.
     for (const char* p = text; *p;) {

@@ -15,6 +15,8 @@
 #include <cstdarg>
 #include <cstddef>
 
+// A sig ending in '*' lets the text take only the first of its values (a
+// helper that shows several messages passes what the longest one takes).
 // Message n of the catalogue formatted with the values of sig.  1 when the
 // text's own conversions matched sig, 0 when it was rendered plainly (and
 // the refusal written to the error log).

@@ -278,7 +278,7 @@ std::vector<std::string> sys_info_lines()
     char line[400];
     auto add = [&](const char* text) { lines.push_back(text); };
     auto fmt1 = [&](int n, const char* a) {
-        msg_format(line, sizeof line, n, "s", a);
+        msg_format(line, sizeof line, n, "s*", a);
         add(line);
     };
     snprintf(line, sizeof line, "%s %s", msg(MSG(1779)), sys_version_text);

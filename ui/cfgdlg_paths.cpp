@@ -121,7 +121,7 @@ void write_paths(const Copies& c)
 std::string with_text(int n, const char* text)
 {
     char line[2 * SYS_DIR_SIZE];
-    msg_format(line, sizeof line, n, "s", text);
+    msg_format(line, sizeof line, n, "s*", text);
     return line;
 }
 

@@ -30,7 +30,7 @@ namespace {
 std::string format(int n, const char* a)
 {
     char line[600];
-    msg_format(line, sizeof line, n, "s", a);
+    msg_format(line, sizeof line, n, "s*", a);
     return line;
 }
 

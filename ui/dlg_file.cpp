@@ -71,8 +71,8 @@ std::string cwd()
 std::string message(int n, const char* a, const char* b = nullptr)
 {
     char line[600];
-    if (b) msg_format(line, sizeof line, n, "ss", a, b);
-    else msg_format(line, sizeof line, n, "s", a);
+    if (b) msg_format(line, sizeof line, n, "ss*", a, b);
+    else msg_format(line, sizeof line, n, "s*", a);
     return line;
 }
 

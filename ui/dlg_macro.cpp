@@ -346,7 +346,7 @@ static void playback_error(int message)
 {
     dlg_mac_stop_playing();
     char line[200];
-    msg_format(line, sizeof line, message, "s", dlg_mac_file_name());
+    msg_format(line, sizeof line, message, "s*", dlg_mac_file_name());
     dlg_message(line, 0);
 }
 
@@ -485,8 +485,8 @@ static void note_item(int n, const char* a, const char* b = nullptr)
 {
     auto usable = [](const char* t) { return t && strlen(t) <= 59 ? t : ""; };
     char line[200];
-    if (b) msg_format(line, sizeof line, n, "ss", usable(a), usable(b));
-    else msg_format(line, sizeof line, n, "s", usable(a));
+    if (b) msg_format(line, sizeof line, n, "ss*", usable(a), usable(b));
+    else msg_format(line, sizeof line, n, "s*", usable(a));
     dlg_mac_record_note(line, "", "");
 }
 

@@ -59,7 +59,7 @@ bool ended(const Std& b, int item, bool fired, int* mode)
 std::string format(int n, const char* a)
 {
     char line[600];
-    msg_format(line, sizeof line, n, "s", a);
+    msg_format(line, sizeof line, n, "s*", a);
     return line;
 }
 

@@ -23,8 +23,8 @@ const int32_t kReadLimit = 32768;
 void show(int msg, const char* path, int line = -1)
 {
     char text[400];
-    if (line < 0) msg_format(text, sizeof text, msg, "s", path);
-    else msg_format(text, sizeof text, msg, "sd", path, line);
+    if (line < 0) msg_format(text, sizeof text, msg, "s*", path);
+    else msg_format(text, sizeof text, msg, "sd*", path, line);
     dlg_message(text, 0);
 }
 

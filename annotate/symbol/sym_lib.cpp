@@ -78,7 +78,7 @@ void put32(std::vector<uint8_t>& out, uint32_t v)
 void say(int msg, const char* path = nullptr)
 {
     char line[400];
-    if (path) msg_format(line, sizeof line, msg, "s", path);
+    if (path) msg_format(line, sizeof line, msg, "s*", path);
     else std::snprintf(line, sizeof line, "%s", msg_text(msg));
     scr_prompt_clear();
     prompt_print(line);

@@ -59,7 +59,7 @@ void copy_name(char* to, const char* from) { std::snprintf(to, BACKUP_NAME, "%s"
 void say_with(int n, const char* text)
 {
     char line[600];
-    msg_format(line, sizeof line, n, "s", text);
+    msg_format(line, sizeof line, n, "s*", text);
     dlg_message(line, 0);
 }
 

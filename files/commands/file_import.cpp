@@ -33,7 +33,7 @@ enum { WORDS_MAX = 16, BLANK_MARK = 2, END_MARK = 1 };
 std::string text_of(int n, const char* arg)
 {
     char buf[600];
-    msg_format(buf, sizeof buf, n, "s", arg);
+    msg_format(buf, sizeof buf, n, "s*", arg);
     return buf;
 }
 

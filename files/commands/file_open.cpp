@@ -53,7 +53,7 @@ void say(int n) { dlg_message(msg_text(n), 0); }
 void say_name(int n, const char* name)
 {
     char text[600];
-    msg_format(text, sizeof text, n, "s", name);
+    msg_format(text, sizeof text, n, "s*", name);
     dlg_message(text, 0);
 }
 

@@ -39,7 +39,7 @@ void say(int n) { dlg_message(msg_text(n), 0); }
 int ask(int n, const char* name, int default_answer)
 {
     char text[600];
-    msg_format(text, sizeof text, n, "s", name ? name : "");
+    msg_format(text, sizeof text, n, "s*", name ? name : "");
     uint8_t answer = 0;
     dlg_ask_yes_no(default_answer, &answer, text);
     return answer && sys_go_on;

@@ -44,6 +44,6 @@ int iges_copy_to_fd(int fd, const char* section)
 void iges_name_message(int n, const char* name)
 {
     char text[400];
-    msg_format(text, sizeof text, n, "s", name);
+    msg_format(text, sizeof text, n, "s*", name);
     iges_msg_box(text);
 }

@@ -48,7 +48,7 @@ void file_msg_text(const char* text)
 void file_msg(int n, const char* name)
 {
     char text[FIO_MSG_SIZE + 600];
-    msg_format(text, sizeof text, n, "s", name ? name : "");
+    msg_format(text, sizeof text, n, "s*", name ? name : "");
     file_msg_text(text);
 }
 

@@ -133,7 +133,7 @@ void calc_after_dialog(bool not_cancel)
 
 void calc_format(char* out, int size, int message, double value)
 {
-    msg_format(out, (size_t)size, message, "f", value);
+    msg_format(out, (size_t)size, message, "f*", value);
 }
 
 void calc_label_mpa(char* out, int size, int message, double value)

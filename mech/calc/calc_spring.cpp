@@ -107,7 +107,7 @@ int calc_spring_result_lines(const SpringResult* r, char (*lines)[SPRING_LINE_SI
 {
     int n = 0;
     auto add = [&](int message, double value) {
-        msg_format(lines[n++], SPRING_LINE_SIZE, message, "f", value);
+        msg_format(lines[n++], SPRING_LINE_SIZE, message, "f*", value);
     };
     if (!r->valid) {
         std::snprintf(lines[n++], SPRING_LINE_SIZE, "%s", msg_text(MSG(4252)));

@@ -33,7 +33,7 @@ void say(int msg) { dlg_message(M(msg), 0); }
 void say_text(int msg, const char* arg)
 {
     char text[LIB_MSG_SIZE];
-    msg_format(text, sizeof text, msg, "s", arg);
+    msg_format(text, sizeof text, msg, "s*", arg);
     dlg_message(text, 0);
 }
 

@@ -38,14 +38,14 @@ void show(const char* text) { dlg_message(text, 0); }
 void show_number(int msg, int value)
 {
     char text[LIB_MSG_SIZE];
-    msg_format(text, sizeof text, msg, "d", value);
+    msg_format(text, sizeof text, msg, "d*", value);
     show(text);
 }
 
 void show_text(int msg, const char* value)
 {
     char text[LIB_MSG_SIZE];
-    msg_format(text, sizeof text, msg, "s", value);
+    msg_format(text, sizeof text, msg, "s*", value);
     show(text);
 }
 

@@ -181,7 +181,7 @@ bool file_exists(const char* path) { return _access(path, 0) == 0; }
 void show_name(int message, const char* name)
 {
     char text[LIB_MSG_SIZE];
-    msg_format(text, sizeof text, message, "s", name);
+    msg_format(text, sizeof text, message, "s*", name);
     dlg_message(text, 0);
 }
 

@@ -30,7 +30,7 @@ int keep_area, keep_scale, keep_rotate, keep_to_file;
 void name_message(int n, const char* name)
 {
     char text[600];
-    msg_format(text, sizeof text, n, "s", name);
+    msg_format(text, sizeof text, n, "s*", name);
     dlg_message(text, 0);
 }
 

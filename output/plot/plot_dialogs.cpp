@@ -22,14 +22,14 @@ namespace {
 std::string format1(int n, const char* s)
 {
     char text[400];
-    msg_format(text, sizeof text, n, "s", s);
+    msg_format(text, sizeof text, n, "s*", s);
     return text;
 }
 
 std::string format_int(int n, int v)
 {
     char text[200];
-    msg_format(text, sizeof text, n, "d", v);
+    msg_format(text, sizeof text, n, "d*", v);
     return text;
 }
 

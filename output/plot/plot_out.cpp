@@ -179,7 +179,7 @@ PlotHost plot_host;
 void plot_say(int message, const char* name)
 {
     char text[700];
-    if (name) msg_format(text, sizeof text, message, "s", name);
+    if (name) msg_format(text, sizeof text, message, "s*", name);
     else snprintf(text, sizeof text, "%s", msg_text(message));
     if (plot_host.message) plot_host.message(text);
     else dlg_message(text, 1);

@@ -35,7 +35,7 @@ namespace {
 std::string format_s(int n, const char* s)
 {
     char text[600];
-    msg_format(text, sizeof text, n, "s", s);
+    msg_format(text, sizeof text, n, "s*", s);
     return text;
 }
 

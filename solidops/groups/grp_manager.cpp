@@ -83,7 +83,7 @@ int grp_list_of_kind(uint8_t kind, bool live_only, SolidGroup** out, int room)
 void grp_say(int number, const char* name)
 {
     char text[400];
-    if (name) msg_format(text, sizeof text, number, "s", name);
+    if (name) msg_format(text, sizeof text, number, "s*", name);
     else snprintf(text, sizeof text, "%s", msg_text(number));
     if (sol_host.message) sol_host.message(text, 0);
     else dlg_message(text, 0);
@@ -92,7 +92,7 @@ void grp_say(int number, const char* name)
 bool grp_ask(int number, const char* name)
 {
     char text[400];
-    msg_format(text, sizeof text, number, "s", name);
+    msg_format(text, sizeof text, number, "s*", name);
     uint8_t yes = 0;
     dlg_ask_yes_no(1, &yes, text);
     return yes == 1 && sys_go_on;

@@ -127,7 +127,7 @@ bool has_live_member(const SolidGroup* g)
 bool ask(int n, int default_answer, const char* arg = nullptr)
 {
     char text[600];
-    if (arg) msg_format(text, sizeof text, n, "s", arg);
+    if (arg) msg_format(text, sizeof text, n, "s*", arg);
     else snprintf(text, sizeof text, "%s", msg_text(n));
     uint8_t answer = default_answer ? 1 : 0;
     dlg_ask_yes_no(default_answer, &answer, text);

@@ -62,7 +62,7 @@ double volume(SolidRecord* s)
 std::string text_of(int number, const char* name = nullptr)
 {
     char t[400];
-    if (name) msg_format(t, sizeof t, number, "s", name);
+    if (name) msg_format(t, sizeof t, number, "s*", name);
     else snprintf(t, sizeof t, "%s", msg_text(number));
     return t;
 }
