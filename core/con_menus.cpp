@@ -507,7 +507,7 @@ static void write_imenu_file()
     for (int32_t p = 0; p < icon_panel_count; p++) {
         const IconPanelDef& pd = icon_panels[p];
         char comment[CON_LINE_SIZE];
-        msg_format(comment, sizeof comment, MSG(2877), "#d", p);
+        msg_format(comment, sizeof comment, MSG(2877), "d", p);
         con_write_line(comment);
         if (pd.name[0])
             con_write_fmt("%d;%d;%d;%s", p, pd.columns, pd.group_count, pd.name);

@@ -170,8 +170,9 @@ int msg_vformat_text(char* out, size_t size, const char* text, const char* sig, 
     }
     if (!ok) {
         refused(text);
-        // The values plainly, after the text.
-        for (const char* k = sig; *k; ++k) {
+        // The values plainly, after the text (up to a letter that names no
+        // kind: nothing is read past it).
+        for (const char* k = sig; *k && std::strchr("dfcs", *k); ++k) {
             put(out, size, &at, " ", 1);
             const char* spec = *k == 'd' ? "%d" : *k == 'f' ? "%g" : *k == 'c' ? "%c" : "%s";
             put_value(out, size, &at, spec, *k == 'd' || *k == 'c' || *k == 'f' ? *k : 's', &ap);
