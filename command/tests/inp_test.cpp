@@ -332,6 +332,35 @@ TEST_F(ScreenInput, WindowsByLetterAndRectangleCorners)
     EXPECT_NEAR(w[3], 180, 1);
 }
 
+// A menu item of a double quote, a letter and "+" keeps its letter for the
+// next click: "I+" and three clicks make the window of the last two, around
+// the left line, where "I" at once would take the first two (nothing).
+TEST_F(ScreenInput, AMenuLetterWithAPlusWaitsForTheNextClick)
+{
+    EntityNode* a = line(50, 50, 100, 50);
+    EntityNode* b = line(300, 50, 350, 50);
+    struct Case {
+        const char* item;
+        bool left_taken;
+    } cases[] = {{"\"I+", true}, {"\"I", false}};
+    for (const Case& c : cases) {
+        strcpy(cmd_pending_text, c.item);
+        key(27);            // the menu choice ends the tracking
+        click(200, 100);
+        click(120, 80);
+        click(40, 20);      // at once: a click on nothing, its message waits for a key
+        key(13);
+        key(13);
+        inp_select_entities("Select:");
+        evt_poll_keys();
+        EXPECT_EQ((a->state & ENT_SELECTED) != 0, c.left_taken) << c.item;
+        EXPECT_FALSE(b->state & ENT_SELECTED) << c.item;
+        EXPECT_EQ(cmd_pending_text[0], 0) << c.item;
+        ent_unselect_all();
+        sys_go_on = 1, inp_break = 0;
+    }
+}
+
 TEST_F(ScreenInput, DistanceAngleAndSegmentSide)
 {
     double d = 0;
