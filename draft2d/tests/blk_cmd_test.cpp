@@ -486,6 +486,41 @@ TEST_F(Blocks, AttributeEditTableShowsTheEditorList)
     EXPECT_EQ(first_text(attr_named("POS")), "12");
 }
 
+// A name chosen in the table while a block is made: no row of a new
+// block is marked as shown, so the attribute is a hidden one, stacked at
+// the base point; its value is asked on the prompt line.
+TEST_F(Blocks, NameChosenInTheTableMakesAHiddenAttribute)
+{
+    line(100, 100, 200, 100);
+    const int kept_timing = input_timing_choice1;
+    input_timing_choice1 = 2;   // a click on a row picks it
+    static std::vector<std::string> rows;
+    std::thread user([] {
+        click(50, 40);
+        enter();
+        click(150, 100);
+        enter();
+        rows = rows_of(dialogs_open(1));
+        act_and_wait_closed([](const Shown& d) { pick_entry(d, 1); });   // POS
+        ui_type("7\r");
+        table_done();
+        ui_type(".\r");
+        esc();
+    });
+    blk_make_cmd(0);
+    user.join();
+    next_command();
+    input_timing_choice1 = kept_timing;
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1], table_row("POS", "--", false));
+    EntityNode* pos = attr_named("POS");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(first_text(pos), "7");
+    EXPECT_EQ(ent_int(pos, 4), 0);
+    EXPECT_NEAR(ent_real(pos, 1), 40, 1e-9);
+    EXPECT_EQ(ent_int(first_of(ENT_BLOCK), 2), 1);
+}
+
 // Command 141 played from a macro: the row of the table chosen by the text
 // it shows, its value given, the table left by its OK and the names ended
 // with "."; the next pass's menu ended by Esc.
