@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "mech/library/lib_place3d.h"
-#include "model2d/ent_model.h"
+#include "model2d/view_map.h"
 #include "solid3d/input/sol_move_tool.h"
 #include "solid3d/input/sol_select.h"
 #include "solid3d/profile/prof_solid.h"
