@@ -173,11 +173,14 @@ protected:
     // typed on the prompt line from here on.
     static void table_done() { press_and_wait_closed(msg_text(MSG(2853))); }
     // Command 131 run once: the user gives the points and the selection,
-    // leaves the table of definitions and names no attribute.
-    static void make_plain_block(const std::function<void()>& points_and_selection)
+    // does what in_table says with the table of definitions, leaves it and
+    // types no name.
+    static void make_plain_block(const std::function<void()>& points_and_selection,
+                                 const std::function<void()>& in_table = {})
     {
         std::thread user([&] {
             points_and_selection();
+            if (in_table) in_table();
             table_done();
             ui_type(".\r");
             esc();
@@ -495,21 +498,18 @@ TEST_F(Blocks, NameChosenInTheTableMakesAHiddenAttribute)
     const int kept_timing = input_timing_choice1;
     input_timing_choice1 = 2;   // a click on a row picks it
     static std::vector<std::string> rows;
-    std::thread user([] {
-        click(50, 40);
-        enter();
-        click(150, 100);
-        enter();
-        rows = rows_of(dialogs_open(1));
-        act_and_wait_closed([](const Shown& d) { pick_entry(d, 1); });   // POS
-        ui_type("7\r");
-        table_done();
-        ui_type(".\r");
-        esc();
-    });
-    blk_make_cmd(0);
-    user.join();
-    next_command();
+    make_plain_block(
+        [] {
+            click(50, 40);
+            enter();
+            click(150, 100);
+            enter();
+        },
+        [] {
+            rows = rows_of(dialogs_open(1));
+            act_and_wait_closed([](const Shown& d) { pick_entry(d, 1); });   // POS
+            ui_type("7\r");
+        });
     input_timing_choice1 = kept_timing;
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[1], table_row("POS", "--", false));
