@@ -5,16 +5,22 @@
 #include <cstring>
 
 #include "command/cmd_loop.h"
-#include "command/cmd_neighbours.h"
 #include "command/inp_point.h"
+#include "command/mac.h"
+#include "command/panel_menu.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
 #include "core/util_hidden.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
+#include "model2d/v3d_values.h"
+#include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 char cmd_last_text[CMD_TEXT_SIZE];

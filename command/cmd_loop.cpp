@@ -3,16 +3,21 @@
 #include <cstring>
 
 #include "command/cmd_loop.h"
-#include "command/cmd_neighbours.h"
+#include "command/help_viewer.h"
+#include "command/mac.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
+#include "model2d/v3d_values.h"
+#include "model2d/view_cmds.h"
+#include "ui/cfgdlg.h"
+#include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "command/cmd_loop.h"
-#include "command/cmd_neighbours.h"
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/dwformat.h"
 #include "core/msg_catalog.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 enum { SAVE_ASKING = 0, SAVE_AT_ONCE = 2, QUESTION_SIZE = 400 };

@@ -12,6 +12,8 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -23,7 +25,6 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 double inp_last_distance;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "command/cmd_loop.h"
-#include "command/cmd_neighbours.h"
 #include "command/inp_track.h"
 #include "command/mac.h"
+#include "command/panel_menu.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"

@@ -18,12 +18,12 @@
 #include "core/sys_settings.h"
 #include "core/util_fname.h"
 #include "core/util_text.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 int mac_end_mark = -1;
 

@@ -22,6 +22,8 @@ PanelRegion* cmd_panel_regions;
 int cmd_panel_region_count;
 int cmd_panel_cols, cmd_panel_rows;
 char cmd_panel_picture[260];
+uint8_t cmd_panel_active;
+double cmd_panel_factor[2] = {1, 1};
 
 uint8_t file_preset_active;
 int file_preset_kind;
@@ -255,13 +257,19 @@ void cmd_panel_text(int)
     if (panel_host.area_size) panel_host.area_size(&area_w, &area_h);
     box_w = area_w * 8 / 10;
     box_h = area_h * 8 / 10;
+    // The picture answers clicks.
+    const int picture_flags = 8;
+    // A linked panel comes into the dialog already shown: its picture is
+    // replaced and the change drawn (showing the form again would open a
+    // second window).
+    int mode = panel_form ? 6 : 2;
     if (panel_form) {
-        dlg_add_picture(&panel_form, cmd_panel_picture, box_w, box_h, 1, 0, 0, panel_picture_item);
+        dlg_add_picture(&panel_form, cmd_panel_picture, box_w, box_h, 1, 0, picture_flags, panel_picture_item);
     } else {
         panel_form = dlg_new(msg_text(MSG(3396)));
         dlg_add_label(&panel_form, msg_text(MSG(1498)), 40, -1);
         dlg_add_row_break(&panel_form);
-        panel_picture_item = dlg_add_picture(&panel_form, cmd_panel_picture, box_w, box_h, 1, 0, 0, -1);
+        panel_picture_item = dlg_add_picture(&panel_form, cmd_panel_picture, box_w, box_h, 1, 0, picture_flags, -1);
         dlg_add_row_break(&panel_form);
         panel_back = dlg_add_button(&panel_form, 3, msg_text(MSG(2839)), "", 0, 0, 2, 1, DLG_F_FOCUS, -1);
         panel_cancel = dlg_add_button(&panel_form, 3, msg_text(MSG(2837)), "", 0, 0, 2, 2, 0, -1);
@@ -269,9 +277,14 @@ void cmd_panel_text(int)
     }
     uint8_t kept_open = inp_dialog_open;
     inp_dialog_open = 1;
-    int mode = 2, item, value;
+    cmd_panel_active = 1;
+    int item, value;
     char text[DLG_TEXT_SIZE];
     bool closed = false;
+    if (mode == 6) {
+        dlg_run(&mode, panel_form, &item, &value, text);
+        mode = 1;
+    }
     while (dlg_run(&mode, panel_form, &item, &value, text)) {
         if (mode != 1 || value == -1) {
             if (inp_back) {
@@ -291,7 +304,7 @@ void cmd_panel_text(int)
         }
         if (item == panel_picture_item) {
             int x = value & 0xffff, y = (value >> 16) & 0xffff;
-            if (cmd_panel_cell(x, y, box_w, box_h, 1.0, 1.0) != 0) {
+            if (cmd_panel_cell(x, y, box_w, box_h, cmd_panel_factor[0], cmd_panel_factor[1]) != 0) {
                 scr_beep();
                 continue;
             }
@@ -300,6 +313,7 @@ void cmd_panel_text(int)
         }
     }
     inp_dialog_open = kept_open;
+    cmd_panel_active = 0;
     if (closed || !sys_go_on) close_form();
 }
 

@@ -25,6 +25,12 @@ extern PanelRegion* cmd_panel_regions;
 extern int cmd_panel_region_count;
 extern int cmd_panel_cols, cmd_panel_rows;
 extern char cmd_panel_picture[260];
+// Set while the panel dialog shows its picture: the drawing preview then
+// measures the picture's lines and leaves in cmd_panel_factor how much more
+// than them the picture box shows across and up (1, 1 until a picture was
+// drawn), which the click on a cell is scaled by.
+extern uint8_t cmd_panel_active;
+extern double cmd_panel_factor[2];
 
 extern uint8_t file_preset_active;
 extern int file_preset_kind;

@@ -270,7 +270,7 @@ void web_browser_dialog()
     read_settings();
     int use_default = web_use_default ? 1 : 0;
     DialogForm* f = dlg_new(msg_text(MSG(6728)));
-    dlg_add_label(&f, msg_text(MSG(6735)), 45, -1);
+    dlg_add_label(&f, msg_text(MSG(6735)), -1, -1);
     dlg_add_row_break(&f);
     int off = use_default ? DLG_F_DISABLED : 0;
     int program = dlg_add_field(&f, msg_text(MSG(6729)), web_program, 33, 0, 2, 1, (use_default ? 0 : DLG_F_FOCUS) | off, -1);

@@ -6,7 +6,7 @@
 #include "core/msg_catalog.h"
 #include "model2d/geo_kernel.h"
 #include "ui/dlg.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 int file_require_metric()
 {

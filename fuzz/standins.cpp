@@ -3,6 +3,9 @@
 // (a finding).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "catalog/attributes/cat_files.h"
 #include "core/msg_catalog.h"
@@ -32,11 +35,20 @@ void cat_show_path(int, const char*) {}
 #include "core/sys_paths.h"
 #include "files/dwb/dwb_convert.h"
 
-uint8_t sys_go_on = 1;
+// Weak, like con_error below: the targets that read configuration files
+// have the reader's own.
+__attribute__((weak)) uint8_t sys_go_on = 1;
 
-// Names as given: the fuzz targets read the files they wrote.
+// Names as given: the fuzz targets read the files they wrote; the library
+// files the program ships (the fonts) are found in the build's folder.
 void con_locate_file(const char* name, char* out, int)
 {
+#ifdef FUZZ_LIB_DIR
+    if (!std::strchr(name, '/') && access(name, R_OK) != 0) {
+        std::snprintf(out, SYS_DIR_SIZE, "%s/%s", FUZZ_LIB_DIR, name);
+        return;
+    }
+#endif
     std::snprintf(out, SYS_DIR_SIZE, "%s", name);
 }
 
@@ -48,7 +60,7 @@ int file_convert_old(int, int, const char*) { return -1; }
 #include "ui/dlg_std.h"
 #include "ui/prompt.h"
 
-uint8_t con_error = 0;
+__attribute__((weak)) uint8_t con_error = 0;
 int sys_file_mode = 0644;
 uint8_t file_preset_active = 0;
 char file_preset_name[180];

@@ -10,15 +10,17 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
+#include "core/sys_settings.h"
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_links.h"
 #include "model2d/asoc_params.h"
 #include "model2d/asoc_solve.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
 
 AsocUiHost asoc_ui_host;
 

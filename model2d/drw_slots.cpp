@@ -6,11 +6,12 @@
 
 #include "core/msg_catalog.h"
 #include "model2d/asoc_groups.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
 #include "model2d/scr_arrow.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 

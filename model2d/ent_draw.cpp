@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/util_entity.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_elements.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -12,7 +14,6 @@
 #include "model2d/scr_batch.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_font.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 

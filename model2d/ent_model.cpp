@@ -9,6 +9,8 @@
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "model2d/asoc_groups.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -17,7 +19,6 @@
 #include "model2d/scr_cache.h"
 #include "model2d/scr_font.h"
 #include "model2d/scr_mark.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 
 EntityNode* ent_pending_head;

@@ -8,13 +8,14 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_cache.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 
 EntityNode* ent_list_head;

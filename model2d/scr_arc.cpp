@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"

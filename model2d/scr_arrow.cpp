@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model2d/dim_style.h"
 #include "model2d/scr_arc.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 

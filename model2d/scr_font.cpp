@@ -10,7 +10,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
 #include "core/util_entity.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/dim_style.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "core/layout_files.h"
 #include "core/sys_start.h"
-#include "model2d/scr_batch.h"
+#include "model2d/asoc_params.h"
 #include "model2d/pal_cells.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/scr_batch.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
 
@@ -14,6 +15,7 @@ int32_t scr_linetype = -1000;
 uint8_t scr_copy_mode = 255;
 int32_t scr_gc_colour = -1;
 
+uint8_t scr_clear_suppressed;
 uint8_t scr_to_screen = 1;
 uint8_t scr_draw_real = 1;
 uint8_t scr_probe_hit;

@@ -24,6 +24,10 @@
 
 #include "model2d/geo_kernel.h"
 
+// Byte 18 of sys_settings: the arc display bits; bit 0x8 of sys_patch_flags:
+// solid lines drawn one by one.
+enum { SYS_SET_ARC_DISPLAY = 18, ARC_NEVER_NATIVE = 0x1, ARC_NATIVE_15DEG = 0x2, PATCH_DIRECT_LINES = 0x8 };
+
 // PenState.
 extern int32_t scr_colour;     // current colour index; -1 forces a reselect
 extern int32_t scr_linetype;   // 1..7
@@ -31,6 +35,7 @@ extern uint8_t scr_copy_mode;  // 1 copy, 0 XOR, 255 not yet set
 extern int32_t scr_gc_colour;  // colour last set as foreground of the screen contexts
 
 // Output switches.
+extern uint8_t scr_clear_suppressed;   // while set, clearing the drawing area does nothing
 extern uint8_t scr_to_screen;
 extern uint8_t scr_draw_real;
 extern uint8_t scr_probe_hit;

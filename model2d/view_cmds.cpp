@@ -9,6 +9,8 @@
 #include "core/expr_eval.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -17,7 +19,6 @@
 #include "model2d/scr_batch.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 
 ViewHost view_host;
@@ -98,7 +99,10 @@ void frame_end()
 
 int view_redraw()
 {
-    if (in_3d()) return 1;
+    if (in_3d()) {
+        if (view_host.redraw_3d) view_host.redraw_3d(0);
+        return 1;
+    }
     scr_set_draw_mode(1);
     if (view_host.clear_area) view_host.clear_area();
     if (view_host.draw_grid) view_host.draw_grid();
@@ -111,7 +115,10 @@ int view_redraw()
 
 int view_redraw_region()
 {
-    if (in_3d()) return 1;
+    if (in_3d()) {
+        if (view_host.redraw_3d) view_host.redraw_3d(-1);
+        return 1;
+    }
     scr_set_draw_mode(1);
     if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
     scr_conslines_redraw();
@@ -251,9 +258,10 @@ void view_zoom_window()
 {
     if (!frame_begin()) return;
     double r[4];
-    if (view_host.get_rectangle && view_host.get_rectangle(r) && sys_go_on && !in_3d()) {
+    if (view_host.get_rectangle && view_host.get_rectangle(r) && sys_go_on) {
         ViewWindow w = {r[0], r[1], r[2], r[3]};
-        view_set_and_redraw(&w);
+        if (!in_3d()) view_set_and_redraw(&w);
+        else if (view_host.window_3d) view_host.window_3d(r);
     }
     frame_end();
 }
@@ -368,7 +376,15 @@ void view_zoom_extents(int mode)
     }
     prompt_save(0);
     double b[4];
-    if (!in_3d() && view_entity_extents(b)) {
+    if (in_3d()) {
+        // The projected solids' extents widened about their centre to 110 %.
+        if (view_host.extents_3d && view_host.extents_3d(b) && view_host.window_3d) {
+            double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
+            double hw = (b[2] - b[0]) * 0.55, hh = (b[3] - b[1]) * 0.55;
+            double w[4] = {cx - hw, cy - hh, cx + hw, cy + hh};
+            view_host.window_3d(w);
+        }
+    } else if (view_entity_extents(b)) {
         ViewWindow w = {b[0], b[1], b[2], b[3]};
         if (mode == -1) {
             double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
@@ -386,7 +402,13 @@ void view_zoom_sheet()
         beep();
         return;
     }
-    if (in_3d()) return;
+    if (in_3d()) {
+        // The sheet's size about the view centre, without the scale.
+        double sw = drw_values[DRW_VAL_SHEET_W], sh = drw_values[DRW_VAL_SHEET_H];
+        double w[4] = {-sw / 2, -sh / 2, sw / 2, sh / 2};
+        if (view_host.window_3d) view_host.window_3d(w);
+        return;
+    }
     ViewWindow w = {0, 0, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE], drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE]};
     view_set_and_redraw(&w);
 }
@@ -445,13 +467,21 @@ void view_recall_named() { named(0); }
 
 void view_store_slot(int n)
 {
-    if (n < 1 || n > 8 || in_3d()) return;
+    if (n < 1 || n > 8) return;
+    if (in_3d()) {
+        if (view_host.memory_3d) view_host.memory_3d(n, 1);
+        return;
+    }
     view_memories[n] = view_zoom_req;
 }
 
 void view_recall_slot(int n)
 {
-    if (n < 1 || n > 8 || in_3d()) return;
+    if (n < 1 || n > 8) return;
+    if (in_3d()) {
+        if (view_host.memory_3d) view_host.memory_3d(n, 0);
+        return;
+    }
     ViewWindow w = view_memories[n];
     if (!(w.x1 > w.x0 && w.y1 > w.y0)) return;   // never stored
     view_set_and_redraw(&w);

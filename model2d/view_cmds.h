@@ -27,6 +27,14 @@ struct ViewHost {
     int (*take_back)();                         // 1 when a step back ended the input (cleared)
     int (*view_3d)();                           // 1 while the 3D view is shown
     void (*history_3d)(int direction);          // the 3D view history: 0 older, 1 newer
+    // The 3D view's side: redraw (0 the command, -1 an expose), the window
+    // set to x0, y0, x1, y1 of the view plane, drawn and kept in the
+    // history, the extents of the projected solids (0 without any), and a
+    // view memory stored (1) or recalled (0).
+    void (*redraw_3d)(int mode);
+    void (*window_3d)(const double* rect);
+    int (*extents_3d)(double* rect);
+    void (*memory_3d)(int n, int store);
     void (*draw_grid)();
     void (*draw_grid_area)(const double* world);
     void (*clear_area)();

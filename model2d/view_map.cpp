@@ -24,6 +24,8 @@ uint8_t view_canvas_kept;
 uint8_t view_dynamic_on;
 double scr_ref_pt[2];
 // Values 6 to 11: the snap, fine grid and coarse grid steps.
+double drw_line_end_size1;
+double drw_line_end_size2;
 double drw_values[DRW_VALUE_COUNT] = {0, 1.0, 420, 297, 3.0, 0, 5, 5, 5, 5, 50, 50};
 
 void (*view_canvas_notice_hook)();

@@ -46,6 +46,9 @@ extern double scr_ref_pt[2];
 // width and height, [4] the text height on paper.
 enum { DRW_VALUE_COUNT = 35, DRW_VAL_SCALE = 1, DRW_VAL_SHEET_W = 2, DRW_VAL_SHEET_H = 3, DRW_VAL_TEXT_HEIGHT = 4 };
 extern double drw_values[DRW_VALUE_COUNT];
+// The sizes of the end marks of lines at their first and second end,
+// divided by the drawing's scale.
+extern double drw_line_end_size1, drw_line_end_size2;
 
 constexpr int32_t VIEW_PX_LIMIT = 524288;
 
@@ -81,14 +84,22 @@ void view_set_area(int32_t px_w, int32_t px_h);
 void drw_register_paper_length(double* setting);
 void drw_scale_units(int mode);
 
-// World to canvas, truncated towards zero (callers keep points in the canvas).
+// World to canvas, truncated towards zero.  Callers keep the points they
+// draw in the canvas; a point past it (an arc's far centre) is held to the
+// canvas range, which lies outside the visible view.
+static inline int16_t view_cv_held(double c)
+{
+    if (!(c > -32768.0)) return c < 0 ? -32768 : 0;   // below the range, or not a number
+    if (c > 32767.0) return 32767;
+    return (int16_t)(int32_t)c;
+}
 static inline int16_t view_world_to_cv_x(double x)
 {
-    return (int16_t)(int32_t)((x - view_canvas.x0) / (view_canvas.x1 - view_canvas.x0) * view_canvas_w);
+    return view_cv_held((x - view_canvas.x0) / (view_canvas.x1 - view_canvas.x0) * view_canvas_w);
 }
 static inline int16_t view_world_to_cv_y(double y)
 {
-    return (int16_t)(int32_t)((y - view_canvas.y0) / (view_canvas.y1 - view_canvas.y0) * view_canvas_h);
+    return view_cv_held((y - view_canvas.y0) / (view_canvas.y1 - view_canvas.y0) * view_canvas_h);
 }
 // Canvas to pixel column and row (row counted down from the top).  64-bit
 // intermediate: cached canvas values may lie outside the current view.

@@ -11,8 +11,10 @@
 #include "draft2d/edit/ed_dimstretch.h"
 #include "draft2d/edit/ed_offset.h"
 #include "draft2d/edit/ed_text_edit.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 // The template's sizes are those a new text would get.
 static void text_defaults(EntityRecord* e)

@@ -3,18 +3,20 @@
 #include "command/panel_menu.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "files/commands/file_cmds.h"
+#include "files/dwb/dwb_preview.h"
+#include "files/formats/file_settings.h"
+#include "mech/library/lib_run.h"
 #include "model2d/drw_slots.h"
+#include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 #include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
-#include "files/commands/file_cmds.h"
-#include "files/formats/file_settings.h"
-#include "model2d/view_cmds.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {
@@ -78,4 +80,12 @@ void connect_drawing_slots()
     drw_slot_host.end_input = end_input;
     drw_slot_host.settings_for_units = settings_for_units;
     panel_host.area_size = area_size;
+    panel_host.run_part = [] { lib_run_part(nullptr); };
+    panel_host.insert_block = [](int mode) {
+        char none[1] = "";
+        file_insert_block(mode, 0, 0, 0, 0, none);
+    };
+    preview_display.panel_active = &cmd_panel_active;
+    preview_display.panel_factor = cmd_panel_factor;
+    preview_display.tol_point = &geo_tol_point;
 }

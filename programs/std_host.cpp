@@ -6,18 +6,20 @@
 
 #include "catalog/cat_manager.h"
 #include "command/cmd_loop.h"
-#include "command/cmd_neighbours.h"
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
+#include "command/mac.h"
 #include "core/sys_start.h"
-#include "model2d/view_map.h"
 #include "files/commands/file_cmds.h"
+#include "model2d/drw_slots.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
 #include "solid3d/profile/prim_take.h"
+#include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/menus.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "programs/store_host.h"
 
 #include "command/inp_grid.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_map.h"
 #include "solid3d/input/sol_select.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 static void show_message(const char* text, int mode) { dlg_message(text, mode); }

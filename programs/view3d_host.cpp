@@ -45,6 +45,13 @@ void connect_3d_view()
     ent_host.undo_3d = sol_undo_redo;
     ent_host.clear_3d = sol_model_clear;
     view_host.history_3d = v3d_cmd_history;
+    view_host.redraw_3d = v3d_cmd_redraw;
+    view_host.window_3d = v3d_cmd_window;
+    view_host.extents_3d = v3d_projected_extents;
+    view_host.memory_3d = [](int n, int store) {
+        if (store) v3d_store_slot(n);
+        else v3d_recall_slot(n);
+    };
     v3d_hooks.show_buffer = v3d_show_buffer;
     v3d_hooks.set_colours = v3d_set_colours;
     v3d_hooks.drop_image_cache = [](int redraw) { v3d_drop_image_cache(redraw); };

@@ -12,19 +12,23 @@
 #include "annotate/sheet/sheet_size.h"
 #include "annotate/symbol/sym_lib.h"
 #include "catalog/cat_manager.h"
-#include "command/cmd_neighbours.h"
+#include "command/help_viewer.h"
 #include "command/inp_grid.h"
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
 #include "command/inp_track.h"
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
+#include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_arc.h"
@@ -32,14 +36,15 @@
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
+#include "solidops/bool_interf.h"
 #include "ui/dlg.h"
-#include "model2d/view_cmds.h"
 #include "ui/dlg_std.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 int view_next_cursor_mode(int mode)
@@ -165,7 +170,11 @@ void view_step_dialog(int on)
 
 void view_cursor_mode(int cycle)
 {
-    if (v3d_active) return;   // the 3D view's interference check is not here
+    if (v3d_active) {
+        // In the 3D view both keys run the interference check again.
+        bool_interf_cmd(1);
+        return;
+    }
     if (!cycle) {
         inp_cursor_mode = 0;
     } else {

@@ -10,11 +10,15 @@
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/sol_create.h"
+#include "solid3d/model/sol_groups.h"
+#include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
-#include "solidops/bool_neighbours.h"
 #include "solidops/bool_tree.h"
+#include "solidops/fillet/fillet.h"
+#include "solidops/groups/grp_groups.h"
+#include "solidops/groups/grp_merged.h"
 
 namespace {
 

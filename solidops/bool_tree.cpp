@@ -11,7 +11,9 @@
 #include "model2d/ent_store.h"
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/mesh/sol_math.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
+#include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
@@ -19,8 +21,10 @@
 #include "solidops/bool_copy.h"
 #include "solidops/bool_driver.h"
 #include "solidops/bool_interf.h"
-#include "solidops/bool_neighbours.h"
 #include "solidops/bool_run.h"
+#include "solidops/fillet/fillet.h"
+#include "solidops/groups/grp_groups.h"
+#include "solidops/groups/grp_merged.h"
 #include "ui/dlg.h"
 
 int bool_progress_preset;
@@ -585,7 +589,6 @@ static void host_rebuild_solid(SolidRecord* root)
 {
     if (root) bool_rebuild_solid(root, root->combo, 1, 0, 1, nullptr);
 }
-
 
 // The branch of a part as the 3D input marks it (pick_flags 0x10): the part
 // with its operand subtrees, or the part alone when exclusive.

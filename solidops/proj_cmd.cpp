@@ -8,6 +8,8 @@
 #include "core/msg_catalog.h"
 #include "draft2d/edit/ed_transform.h"
 #include "files/commands/file_cmds.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
@@ -24,7 +26,6 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 int proj_running = 0;
 

@@ -14,6 +14,10 @@
 #include "core/msg_format.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_store.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_font.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
@@ -28,7 +32,6 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "model2d/drw_slots.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
@@ -18,7 +19,6 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {

@@ -16,13 +16,16 @@
 #include "core/sys_paths.h"
 #include "core/util_text.h"
 #include "draft2d/draw/ed_input.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
 #include "model2d/scr_font.h"
+#include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "symbols/weld_geometry.h"
 #include "symbols/weld_service.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {

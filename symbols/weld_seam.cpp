@@ -13,7 +13,6 @@
 #include "symbols/weld_service.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

@@ -12,9 +12,13 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
+#include "model2d/ent_store.h"
+#include "model2d/lev_table.h"
+#include "model2d/scr_output.h"
 #include "ui/dlg.h"
-#include "ui/ui_neighbours.h"
 #include "ui/inp_state.h"
 
 int32_t weld_add_mode = 0;

@@ -7,7 +7,9 @@ Every C++ source and header below a library's folder (its tests included)
 may include headers of its own library and of the libraries below it, never
 of one above it; a folder marked "apart" includes only its own headers, and
 no other folder includes its headers.  Each CMakeLists.txt of a library
-links only library targets below it.  Every breach is printed as
+links only library targets below it.  No source is a file of stand-ins or
+of names borrowed from a neighbour (named "*_neighbours.*" or "*standins*"):
+a name is defined by the module that owns it.  Every breach is printed as
 "file:line: ..." and the exit code is 1; 0 when the tree keeps the rule.
 """
 import os
@@ -17,6 +19,7 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 LINK = re.compile(r'target_link_libraries\s*\(([^)]*)\)', re.S)
 SOURCE_ENDINGS = ('.cpp', '.h', '.hpp', '.c', '.inc')
+BORROWED = re.compile(r'(_neighbours\.|standins)', re.I)
 
 
 def read_layers(top):
@@ -119,6 +122,9 @@ def main(argv):
     breaches = []
     for rel in sorted(source_files(top, layers)):
         if rel.endswith(SOURCE_ENDINGS):
+            if BORROWED.search(os.path.basename(rel)):
+                breaches.append(f'{rel}:1: a file of stand-ins or borrowed names: '
+                                'its names belong in the modules that own them')
             check_includes(top, layers, rel, breaches)
         elif os.path.basename(rel) == 'CMakeLists.txt':
             check_links(top, layers, rel, breaches)

@@ -83,10 +83,15 @@ for t in $targets; do
   cover=-
   if command -v llvm-profdata-14 >/dev/null 2>&1 && ls "$d"/*.profraw >/dev/null 2>&1; then
     llvm-profdata-14 merge -sparse "$d"/*.profraw -o "$d/all.profdata" 2>/dev/null &&
-    # shellcheck disable=SC2046
-    cover=$(llvm-cov-14 report "$build/fuzz/fuzz_$t" -instr-profile="$d/all.profdata" \
-              $(cat "$build/fuzz/fuzz_$t.reader") 2>/dev/null |
-            awk '/^TOTAL/ {print $(NF-3)} NR == 3 && !/^-/ {one = $(NF-3)} END {if (NR == 3) print one}') ||
+    # The rows of the reader's own files (named from the source folder),
+    # their lines added up.
+    cover=$(llvm-cov-14 report "$build/fuzz/fuzz_$t" -instr-profile="$d/all.profdata" 2>/dev/null |
+            awk -v files="$(cat "$build/fuzz/fuzz_$t.reader")" '
+              BEGIN { n = split(files, f, " ") }
+              { for (i = 1; i <= n; i++)
+                  if ($1 == f[i] || substr($1, length($1) - length(f[i])) == "/" f[i]) {
+                    lines += $(NF - 5); missed += $(NF - 4) } }
+              END { if (lines) printf "%.1f%%", 100 * (lines - missed) / lines; else print "-" }') ||
       cover=-
   fi
   what=none

@@ -8,6 +8,8 @@ character cells its dialog gives it), then its elements, one a line, in
 drawing units:
 
     pen COLOUR LINETYPE          colour and line type of the elements after it
+    level NAME                   the elements after it on the level of that name
+                                 (a new one after the level "0" all start on)
     arrow_size S                 length of the arrowheads after it
     line X1 Y1 X2 Y2 [X Y ...]   a polyline through the points
     circle CX CY R               a full circle
@@ -18,7 +20,7 @@ drawing units:
     text X Y HEIGHT TEXT...      a one-line text, its baseline starting at X Y
 
 '#' lines and blank lines are remarks.  Each picture becomes NAME.dwb in
-OUTDIR: a drawing file (little-endian) in millimetres with one level, no
+OUTDIR: a drawing file (little-endian) in millimetres with its levels, no
 construction lines, its saved zoom and view window around the figure, and
 the elements as entity chunks.  With --list only the file names are printed, one a line.
 The build stops on any fault in the source, naming the line.
@@ -46,12 +48,13 @@ class Picture:
     def __init__(self, name, width, height, where):
         self.name, self.width, self.height, self.where = name, width, height, where
         self.colour, self.line_type, self.arrow = 7, 1, 2.0
-        self.entities = []     # (type, colour, line type, ints, text bytes, reals, doubles)
+        self.levels, self.level = ['0'], 0
+        self.entities = []     # (type, colour, line type, level, ints, text bytes, reals, doubles)
         self.points = []       # for the extents
 
     def polyline(self, pts):
         ints = [len(pts) // 2, 0]
-        self.entities.append((2, self.colour, self.line_type, ints, b'', pts, True))
+        self.entities.append((2, self.colour, self.line_type, self.level, ints, b'', pts, True))
         self.points.extend(zip(pts[0::2], pts[1::2]))
 
     def arc(self, cx, cy, r, a0, a1):
@@ -59,7 +62,7 @@ class Picture:
             raise Fault('a radius must be above 0')
         while a1 <= a0:
             a1 += 360
-        self.entities.append((3, self.colour, self.line_type, [], b'', [cx, cy, r, a0, a1], True))
+        self.entities.append((3, self.colour, self.line_type, self.level, [], b'', [cx, cy, r, a0, a1], True))
         # The extents of the arc: its ends and the quadrant points it passes.
         for a in [a0, a1] + [q for q in range(0, 721, 90) if a0 < q < a1]:
             t = math.radians(a)
@@ -83,7 +86,7 @@ class Picture:
         data = s.encode('ascii') + b'\0'
         ints = [3, 1, len(data), 1, -1]
         reals = [x, y, h, 0, 0, 1.0, 0, x, y]
-        self.entities.append((7, self.colour, 1, ints, data, reals, False))
+        self.entities.append((7, self.colour, 1, self.level, ints, data, reals, False))
         # A text's width is not known here; count it as 0.7 of its height a
         # character for the extents.
         self.points.extend([(x, y), (x + 0.7 * h * len(s), y + h)])
@@ -120,6 +123,13 @@ def parse(path):
                         raise Fault('expected: text X Y HEIGHT TEXT')
                     x, y, h = (float(w) for w in words[1:4])
                     current.text(x, y, h, line.split(None, 4)[4])
+                    continue
+                if key == 'level':
+                    if len(words) != 2 or len(words[1]) > 19:
+                        raise Fault('expected: level NAME (at most 19 characters)')
+                    if words[1] not in current.levels:
+                        current.levels.append(words[1])
+                    current.level = current.levels.index(words[1])
                     continue
                 if key not in ARITY:
                     raise Fault(f'unknown element "{key}"')
@@ -183,20 +193,21 @@ def dwb_bytes(p, zoom=None):
     out = bytearray()
     out += struct.pack('<i', MAGIC)
     header = [0] * HEADER_WORDS
-    header[0], header[1], header[2], header[3], header[4], header[15] = 1, 0, 7, 1, 1, 1
+    header[0], header[1], header[2], header[3], header[4], header[15] = 1, 0, 7, len(p.levels), 1, 1
     out += struct.pack(f'<{HEADER_WORDS}h', *header)
     values = [0.0] * VALUE_COUNT
     values[1] = 1.0                                   # scale 1:1
     values[2], values[3] = zoom[2] - zoom[0], zoom[3] - zoom[1]
     out += struct.pack(f'<{VALUE_COUNT}f', *values)
-    out += b'0'.ljust(20, b'\0') + struct.pack('<3h', 7, 1, 0)       # level "0"
+    for number, name in enumerate(p.levels):
+        out += name.encode('ascii').ljust(20, b'\0') + struct.pack('<3h', 7, 1, number)
     out += struct.pack('<4f', *zoom)                  # the saved zoom
     out += bytes(128 + 32)                            # view memories, spare values
     # The state block begins with the saved view window: the zoom itself, so
     # that a preview shows the figure filling its box.
     out += struct.pack('<4f', *zoom) + bytes(128 - 16)
-    for etype, colour, ltype, ints, text, reals, doubles in p.entities:
-        out += struct.pack('<9h', etype, colour, ltype, 0, 0, len(ints), len(text), len(reals), 0)
+    for etype, colour, ltype, level, ints, text, reals, doubles in p.entities:
+        out += struct.pack('<9h', etype, colour, ltype, level, 0, len(ints), len(text), len(reals), 0)
         out += struct.pack(f'<{len(ints)}h', *ints)
         out += text
         out += struct.pack(f'<{len(reals)}{"d" if doubles else "f"}', *reals)

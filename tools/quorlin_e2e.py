@@ -534,6 +534,32 @@ def win_path(d, name):
     return "Z:" + os.path.join(d, name).replace("/", "\\")
 
 
+# A typed command line holds 77 characters, and the path of a clone can be
+# long: the test folders of the build (WORK's parent) get a drive letter of
+# their own in the Wine environment, so a path typed there stays short.
+TYPED_DRIVE = "t:"
+
+
+def typed_path(path):
+    """The program's name of a file as the test types it: the short form
+    through the test folders' own drive where the file lies under them,
+    else the file's full name."""
+    root = os.path.dirname(os.path.abspath(WORK)) if WORK else ""
+    full = os.path.abspath(path)
+    if not root or not WINE_DIR or os.path.commonpath([root, full]) != root:
+        return "Z:" + full.replace("/", "\\")
+    devices = os.path.join(WINE_DIR, "prefix", "dosdevices")
+    link = os.path.join(devices, TYPED_DRIVE)
+    if os.path.isdir(devices) and os.path.realpath(link) != os.path.realpath(root):
+        # Replaced in one step: another run of this environment may resolve it.
+        tmp = "%s.%d" % (link, os.getpid())
+        os.symlink(root, tmp)
+        os.replace(tmp, link)
+    if os.path.realpath(link) != os.path.realpath(root):
+        return "Z:" + full.replace("/", "\\")
+    return TYPED_DRIVE.upper() + "\\" + os.path.relpath(full, root).replace("/", "\\")
+
+
 def write_crlf(path, lines):
     """The lines into path, each ended by CR LF."""
     with open(path, "wb") as f:
@@ -543,7 +569,7 @@ def write_crlf(path, lines):
 def play(d, name, records):
     """Writes a macro of the records into d and types "!path" to play it."""
     write_crlf(os.path.join(d, name), records + ["", ""])
-    type_text("!" + win_path(d, name))
+    type_text("!" + typed_path(os.path.join(d, name)))
     keys("Return")
 
 
@@ -581,6 +607,97 @@ def solids_dumped(d, name, dump_exe):
         check(False, "%s: the drawing is read back" % name)
         return None
     return dump
+
+
+def window_box(title):
+    """(width, height, x, y) of the window titled exactly so, or None."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    for line in out.splitlines():
+        if '"%s":' % title in line:
+            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
+            if m:
+                return tuple(int(v) for v in m.groups())
+    return None
+
+
+def waited(value, seconds=20):
+    """value() once it is true (asked every 0.2 s), or None after the time."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        v = value()
+        if v:
+            return v
+        time.sleep(0.2)
+    return None
+
+
+def dim_icon(n):
+    """A click on icon n of the dimensioning panel (4 icons a row).  Bare
+    Xvfb has no window manager that keeps the panel above the main window
+    once that is clicked; the panel is raised first, as one would keep it."""
+    panel = waited(lambda: window_box("Icons"))
+    check(panel is not None, "the dimensioning icon panel is open (icon %d)" % n)
+    if not panel:
+        return
+    subprocess.run(["xdotool", "search", "--name", "^Icons$", "windowraise"], env=x_env(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    time.sleep(0.3)
+    click_at(panel[2] + 27 + 44 * (n % 4), panel[3] + 46 + 44 * (n // 4))
+    park_pointer()
+
+
+def go_on_dimensioning():
+    """Esc ends the dimension; the end box asks, and "Go on dimensioning"
+    (its first button) goes back to the icons."""
+    keys("Escape")
+    d = waited(lambda: window_box("Quorlin"))
+    check(d is not None, "Esc in the stage asks whether to end")
+    if d:
+        click_at(d[2] + 110, d[3] + 70)
+        waited(lambda: window_box("Quorlin") is None, 10)
+    park_pointer()
+
+
+def bind_dimension(kind, p1, p2, place):
+    """A dimension of the binding stage: icon kind, its two ends and its
+    place typed, Enter; then back to the icons."""
+    dim_icon(kind)
+    typed_point(*p1, wait=0.5)
+    typed_point(*p2, wait=0.5)
+    typed_point(*place, wait=0.5)
+    keys("Return")
+    time.sleep(0.5)
+    go_on_dimensioning()
+
+
+def bind_rectangle(view, member, corner0, corner1, below, right):
+    """"bind" on the figure of the drawn member (a drawing point of the
+    view) with a width dimension of the rectangle's bottom from corner0 to
+    corner1 at the height below and a height dimension of its right side at
+    the x right; the stage is finished and the command left with Escape."""
+    (x0, y0), (x1, y1) = corner0, corner1
+    command("bind")
+    click(view, *member)
+    keys("Return")
+    bind_dimension(0, (x0, y0), (x1, y0), ((x0 + x1) / 2, below))
+    bind_dimension(3, (x1, y0), (x1, y1), (right, (y0 + y1) / 2))
+    dim_icon(9)
+    check(waited(lambda: window_box("Icons") is None, 10), "bind: finishing closes the icon panel")
+    time.sleep(0.5)
+    keys("Escape")
+    time.sleep(0.5)
+
+
+def open_drawing(name):
+    """A drawing of the working directory opened with "open"."""
+    command("open", wait=0.3)
+    check(wait_windows("Files", 1), "open: the file dialog opens")
+    time.sleep(0.5)
+    type_text(name)
+    keys("Return")
+    check(wait_windows("Files", 0), "open: the file dialog takes the name")
+    time.sleep(2.0)
 
 
 def place_box(values, empty, area, placing_path):

@@ -58,6 +58,8 @@ BREACHES = [
      ['core/CMakeLists.txt:2:', 'links ui']),
     ({'ui/CMakeLists.txt': 'cmake_language(DEFER CALL target_link_libraries model2d INTERFACE ui)\n'},
      ['ui/CMakeLists.txt:1:', 'deferred']),
+    ({'ui/ui_neighbours.h': '#pragma once\n'}, ['ui/ui_neighbours.h:1:', 'stand-ins']),
+    ({'programs/cmd_standins.cpp': '\n'}, ['programs/cmd_standins.cpp:1:', 'stand-ins']),
 ]
 
 

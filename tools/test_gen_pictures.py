@@ -64,6 +64,30 @@ with tempfile.TemporaryDirectory() as tmp:
         if any(c != 3 for _, c, _ in kinds):
             failures.append('pen colour not taken')
 
+    # Levels: each name once, numbered after "0", the elements after a
+    # "level" line on it.
+    r = run('picture lv 10 5\nline 0 0 1 0\nlevel walls\nline 0 1 1 1\nlevel axes\narc 0 0 1 0 90\n'
+            'level walls\nline 0 2 1 2\n', tmp)
+    if r.returncode != 0:
+        failures.append(f'levels refused: {r.stderr}')
+    else:
+        b = open(os.path.join(tmp, 'dwb', 'lv.dwb'), 'rb').read()
+        header = struct.unpack_from('<35h', b, 4)
+        levels = [(b[at:at + 20].rstrip(b'\0').decode(), struct.unpack_from('<3h', b, at + 20)[2])
+                  for at in range(4 + 70 + 140, 4 + 70 + 140 + 26 * header[3], 26)]
+        if levels != [('0', 0), ('walls', 1), ('axes', 2)]:
+            failures.append(f'levels {levels}')
+        at = 4 + 70 + 140 + 26 * header[3] + 304
+        on = []
+        while True:
+            head = struct.unpack_from('<9h', b, at)
+            if head[0] == 0:
+                break
+            on.append(head[3])
+            at += 18 + 2 * head[5] + head[6] + 8 * head[7]
+        if on != [0, 1, 2, 1]:
+            failures.append(f'entity levels {on}')
+
     faults = {
         'element before a picture': 'line 0 0 1 1\n',
         'unknown element': 'picture a 1 1\nsquare 0 0 1\n',
@@ -75,6 +99,7 @@ with tempfile.TemporaryDirectory() as tmp:
         'zero radius': 'picture a 1 1\ncircle 0 0 0\n',
         'text without text': 'picture a 1 1\ntext 0 0 1\n',
         'arrow of one point': 'picture a 1 1\narrow 1 1 1 1\n',
+        'level without a name': 'picture a 1 1\nlevel\nline 0 0 1 1\n',
     }
     for what, source in faults.items():
         r = run(source, tmp)

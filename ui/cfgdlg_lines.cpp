@@ -13,7 +13,6 @@
 #include "ui/cfgdlg.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 // The drawing's scale; one that is no scale counts as 1.
 static double drawing_scale()

@@ -6,15 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "model2d/drw_slots.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/dlg_internal.h"
 #include "ui/evt_input.h"
+#include "ui/inp_state.h"
 #include "ui/pal_colours.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

@@ -14,7 +14,7 @@
 #include "model2d/scr_output.h"
 #include "ui/dlg_internal.h"
 #include "ui/dlg_macro.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 #include "ui/prompt.h"
 
 namespace {

@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/util_text.h"
 #include "files/dwb/dwb_preview.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/dlg_internal.h"
 #include "ui/pal_colours.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

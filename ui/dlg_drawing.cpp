@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/expr_eval.h"
 #include "core/msg_catalog.h"
@@ -19,8 +20,8 @@
 #include "model2d/scr_output.h"
 #include "ui/dlg_macro.h"
 #include "ui/dlg_std.h"
+#include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {

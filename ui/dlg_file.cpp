@@ -19,7 +19,7 @@
 #include "core/util_text.h"
 #include "ui/dlg_macro.h"
 #include "ui/dlg_std.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 DlgStdHost dlg_std_host;
 char dlg_file_last_dirs[2][260];

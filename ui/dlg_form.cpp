@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_tables.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "ui/dlg_internal.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 #include "ui/win_screen.h"
 
 static_assert(offsetof(DlgCanvas, canvas_flags) == offsetof(DlgPicture, picture_flags) &&

@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/sys_settings.h"
 #include "core/util_text.h"
 #include "model2d/scr_output.h"
 #include "ui/dlg_internal.h"
 #include "ui/evt_input.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

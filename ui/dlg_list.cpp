@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/util_text.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_store.h"
+#include "model2d/lev_table.h"
+#include "model2d/scr_output.h"
 #include "ui/dlg_internal.h"
 #include "ui/dlg_macro.h"
 #include "ui/dlg_std.h"
 #include "ui/pal_colours.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

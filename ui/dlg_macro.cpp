@@ -12,8 +12,9 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
+#include "model2d/drw_slots.h"
 #include "ui/dlg_internal.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 // ------------------------------------------------------------ the host
 

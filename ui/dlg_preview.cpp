@@ -4,18 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/util_entity.h"
 #include "core/util_pack.h"
 #include "files/dwb/dwb_convert.h"
 #include "files/dwb/dwb_layout.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
+#include "model2d/ent_store.h"
 #include "model2d/pal_cells.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/menus.h"
 #include "ui/pal_colours.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

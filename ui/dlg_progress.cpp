@@ -2,12 +2,13 @@
 // once, closing every dialog between commands, and the progress window.
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
 #include "ui/dlg_internal.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 #include "ui/win_screen.h"
 
 int32_t progress_open;

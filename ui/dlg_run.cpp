@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/sys_start.h"
 #include "ui/dlg_internal.h"
 #include "ui/dlg_macro.h"
 #include "ui/evt_input.h"
+#include "ui/inp_state.h"
 #include "ui/pal_colours.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

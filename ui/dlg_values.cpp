@@ -15,7 +15,7 @@
 #include "core/util_fname.h"
 #include "ui/dlg_macro.h"
 #include "ui/dlg_std.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 namespace {
 

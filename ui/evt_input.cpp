@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/sys_defaults.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "model2d/v3d_values.h"
@@ -14,9 +16,9 @@
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
+#include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

@@ -8,6 +8,12 @@
 #include "ui/xlayer/xlayer.h"
 
 uint8_t inp_break;
+uint8_t inp_enter_ends;
+uint8_t inp_measuring;
+int inp_track_flags;
+double ed_last_x;
+double ed_last_y;
+double ed_last_radius;
 uint8_t inp_back;
 uint8_t inp_pending_key;
 uint8_t inp_key_ready;

@@ -68,6 +68,16 @@ struct InpCommandLoop {
 };
 extern InpCommandLoop inp_command_loop;
 
+// Set by the commands around their inputs.
+extern uint8_t inp_enter_ends;   // 1: Enter without a point ends the sequence (then 2, sys_go_on cleared)
+extern uint8_t inp_measuring;    // a drawing measurement runs for a typed value
+extern int inp_track_flags;      // 1 while the pointer tracker runs; 2: a dynamic view change happened
+
+// The last point and radius the drafting commands recorded: the reference of
+// the relative and polar coordinate readout, and "Lx", "Ly", "Lr" of the
+// expression evaluator.
+extern double ed_last_x, ed_last_y, ed_last_radius;
+
 // Runs the command bound to a key of 128 and above (or the pending "_" text
 // for 186) in the middle of an input; returns 0.
 int inp_run_hot_key(int code);

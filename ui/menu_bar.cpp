@@ -10,9 +10,9 @@
 #include "core/sys_settings.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
+#include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/pal_colours.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

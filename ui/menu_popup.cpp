@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/msg_catalog.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
+#include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "model2d/scr_font.h"
@@ -16,10 +17,10 @@
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
 #include "ui/evt_input.h"
+#include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

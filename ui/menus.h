@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/ui_neighbours.h"   // DrwScreenSlot
+#include "core/con_menus.h"
 #include "ui/win_screen.h"
 
 struct XDrawableRec;

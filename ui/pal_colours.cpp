@@ -8,13 +8,16 @@
 #include <cstring>
 
 #include "core/con_reader.h"
+#include "core/con_tables.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
+#include "core/sys_defaults.h"
 #include "core/sys_paths.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
 #include "model2d/scr_output.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

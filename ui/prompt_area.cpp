@@ -4,6 +4,7 @@
 #include "core/expr_eval.h"
 #include "core/util_text.h"
 #include "model2d/scr_output.h"
+#include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -213,7 +214,6 @@ static void line_back()
     if (prompt_line_index > 0) prompt_line_index--, prompt_y -= prompt_line_height;
 }
 
-extern double ed_last_x, ed_last_y, ed_last_radius;
 
 void prompt_install_expr_host()
 {

@@ -1,18 +1,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_text.h"
+#include "model2d/asoc_params.h"
 #include "model2d/scr_output.h"
+#include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 
 uint8_t prompt_overwrite;
 int prompt_cursor_column = -1, prompt_cursor_baseline = -1;
-
 
 enum { EDIT_TEXT_MAX = 79, EDIT_OFFER_MAX = 78, LABEL_LEN = 5 };
 
@@ -90,7 +91,7 @@ void prompt_line_edit(char* buf, char* text, int)
     memset(buf, 0, PROMPT_EDIT_SIZE);
     snprintf(buf, EDIT_OFFER_MAX + 1, "%s", text);
     int len = (int)strlen(buf), w = len;
-    bool replace_first = asoc_state_flags != 0, first_key = true;
+    bool replace_first = asoc_param_mode != 0, first_key = true;
     int previous = 0;
     draw_all(buf, w);
     snprintf(prompt_lines[2], PROMPT_LINE_SIZE, "%s", buf);

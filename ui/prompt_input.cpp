@@ -7,8 +7,8 @@
 #include "core/util_text.h"
 #include "model2d/scr_output.h"
 #include "ui/dlg_macro.h"
+#include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 uint8_t prompt_text_measure;
 

@@ -2,12 +2,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_menus.h"
+#include "core/layout_files.h"
 #include "core/sys_start.h"
 #include "model2d/scr_output.h"
 #include "ui/evt_input.h"
+#include "ui/inp_state.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

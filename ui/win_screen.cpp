@@ -11,22 +11,25 @@
 
 #include "core/con_menus.h"
 #include "core/con_reader.h"
+#include "core/con_tables.h"
+#include "core/layout_files.h"
 #include "core/msg_catalog.h"
+#include "core/sys_defaults.h"
 #include "core/sys_paths.h"
-#include "model2d/v3d_values.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
+#include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/xlayer/xlayer.h"
 
 int screen_width, screen_height;
@@ -609,4 +612,23 @@ int win_run_command_line(const char* line)
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return (int)code;
+}
+
+// ------------------------------------------------------------ the drawing area around previews
+
+template <class T> static void copy_value(T& saved, T& global, int direction)
+{
+    if (direction == 0) saved = global;
+    else global = saved;
+}
+
+void drw_slot_screen(DrwScreenSlot* r, int direction)
+{
+    copy_value(r->px_w, view_px_w, direction);
+    copy_value(r->px_h, view_px_h, direction);
+    copy_value(r->aspect, view_aspect, direction);
+    copy_value(r->aspect_inv, view_aspect_inv, direction);
+    copy_value(r->drawing_window, drawing_window, direction);
+    if (direction == 0) r->cur_drawable = cur_drawable;
+    else win_set_drawable(r->cur_drawable);
 }

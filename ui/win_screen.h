@@ -92,6 +92,17 @@ int pal_alloc_cell(int n, int red, int green, int blue);
 // Makes d the current drawable and tells the 2D output about it.
 void win_set_drawable(XDrawableRec* d);
 
+// The drawing-area size and the drawable kept around previews and canvases
+// (with the drawing context of drw_slot_save_restore, scope 0 or 2):
+// direction 0 copies the globals into the record, 1 the record back.
+struct DrwScreenSlot {
+    int32_t px_w, px_h;
+    double aspect, aspect_inv;
+    XDrawableRec* drawing_window;
+    XDrawableRec* cur_drawable;
+};
+void drw_slot_screen(DrwScreenSlot* record, int direction);
+
 // ------------------------------------------------------------ registry (win_registry.cpp)
 
 enum { WIN_REGISTRY_MAX = 64, WIN_EXPOSE_MAX = 18 };

@@ -2,18 +2,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/util_text.h"
-#include "core/sys_start.h"
-#include "model2d/geo_kernel.h"
-#include "model2d/scr_output.h"
 #include "core/con_menus.h"
+#include "core/sys_start.h"
+#include "core/util_text.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
+#include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
+#include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
-
 
 int win_coord_mode = 1;
 

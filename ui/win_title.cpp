@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/con_menus.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
-#include "ui/ui_neighbours.h"
+#include "model2d/ent_store.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

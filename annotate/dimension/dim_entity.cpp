@@ -5,8 +5,14 @@
 #include <cstring>
 
 #include "annotate/text/text_place.h"
+#include "command/inp_point.h"
+#include "core/con_reader.h"
 #include "draft2d/edit/ed_transform.h"
+#include "model2d/asoc_params.h"
 #include "model2d/asoc_text.h"
+#include "model2d/blk_store.h"
+#include "model2d/dim_style.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
@@ -14,14 +20,9 @@
 #include "model2d/lev_table.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_font.h"
-#include "model2d/scr_neighbours.h"
-#include "model2d/scr_output.h"
-#include "command/inp_point.h"
-#include "core/con_reader.h"
-#include "model2d/dim_style.h"
 #include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 // The settings of the millimetre default drawing.
 double dim_step = 7.0, dim_text_gap = 1.0, dim_ext_over = 1.5, dim_ext_gap = 0.0;

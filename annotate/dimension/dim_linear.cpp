@@ -6,24 +6,26 @@
 #include <memory>
 
 #include "annotate/text/text_place.h"
+#include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/dim_style.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_mark.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
-#include "command/inp_measure.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 uint8_t dim_edit_back;
 

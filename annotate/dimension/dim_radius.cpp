@@ -13,16 +13,17 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/dim_style.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_output.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

@@ -13,19 +13,21 @@
 #include "core/msg_catalog.h"
 #include "draft2d/draw/ed_input.h"
 #include "draft2d/edit/ed_transform.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/dim_style.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_mark.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 char sym_rough_value[32];
 uint8_t sym_rough_not_basic = 1, sym_rough_no_circle = 1;

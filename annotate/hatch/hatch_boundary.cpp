@@ -18,10 +18,13 @@
 #include "draft2d/draw/ed_circle.h"
 #include "draft2d/draw/ed_polyline.h"
 #include "draft2d/edit/ed_corner.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
@@ -29,7 +32,6 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 uint8_t hatch_pick_segment;
 

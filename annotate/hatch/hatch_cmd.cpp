@@ -15,15 +15,17 @@
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_input.h"
+#include "model2d/asoc_params.h"
 #include "model2d/blk_store.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 double hatch_angle = 45;
 double hatch_spacing = 2;

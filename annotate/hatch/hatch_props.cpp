@@ -10,13 +10,13 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "draft2d/draw/ed_input.h"
+#include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_output.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

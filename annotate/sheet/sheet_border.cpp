@@ -9,6 +9,7 @@
 #include "core/dwformat.h"
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
+#include "model2d/asoc_params.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
@@ -18,7 +19,6 @@
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

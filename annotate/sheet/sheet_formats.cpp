@@ -10,13 +10,13 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
+#include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

@@ -14,9 +14,12 @@
 #include "core/con_reader.h"
 #include "core/dwformat.h"
 #include "core/msg_catalog.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_font.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
@@ -24,7 +27,6 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 char sheet_label_text[81] = "1";
 

@@ -17,10 +17,13 @@
 #include "draft2d/draw/ed_input.h"
 #include "draft2d/edit/ed_select.h"
 #include "draft2d/edit/ed_transform.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 #include "ui/dlg.h"
@@ -28,7 +31,6 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 using namespace ed_input;
 

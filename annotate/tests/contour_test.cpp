@@ -29,16 +29,19 @@
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_offset_path.h"
 #include "draft2d/tests/dialog_user.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {
@@ -302,7 +305,6 @@ TEST_F(ContourGeometry, SegmentRoutines)
     EXPECT_NEAR(r.x2, 12, 1e-12);
     EXPECT_NEAR(s.y1, 1, 1e-12);
 }
-
 
 // ------------------------------------------------------------ the walk, typed and clicked
 

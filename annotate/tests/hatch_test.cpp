@@ -28,15 +28,18 @@
 #include "core/sys_paths.h"
 #include "core/util_entity.h"
 #include "draft2d/tests/dialog_user.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_arrow.h"
+#include "model2d/scr_output.h"
 #include "model2d/view_map.h"
-#include "ui/tests/dlg_support.h"
 #include "ui/inp_state.h"
+#include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 
@@ -672,7 +675,6 @@ TEST_F(Hatch, CleanupLeavesNoMarksAndNoPieces)
     EXPECT_EQ(ent_list_head, kept);
 }
 
-
 // ------------------------------------------------------------ the command, typed and clicked
 
 // The switch key of these tests: F10.
@@ -891,7 +893,6 @@ TEST_F(Hatch, CentroidLinesAreAddedOnce)
     cons_vert_count = kept_v, cons_horz_count = kept_h;
     sys_go_on = 1;
 }
-
 
 struct Region {
     double area, xc, yc, ix, iy, wx, wy;

@@ -10,11 +10,11 @@
 
 #include "catalog/attributes/cat_files.h"
 #include "catalog/attributes/cat_template.h"
-#include "command/cmd_neighbours.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
 #include "core/util_fname.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"

@@ -14,13 +14,14 @@
 #include "catalog/attributes/cat_inf.h"
 #include "catalog/attributes/cat_template.h"
 #include "catalog/tests/cat_fixture.h"
-#include "ui/win_screen.h"
-#include "ui/tests/dlg_user.h"
-#include "command/cmd_neighbours.h"
 #include "core/sys_settings.h"
 #include "files/formats/file_safe.h"
+#include "model2d/drw_slots.h"
 #include "model2d/geo_kernel.h"
+#include "ui/dlg.h"
 #include "ui/tests/dlg_support.h"
+#include "ui/tests/dlg_user.h"
+#include "ui/win_screen.h"
 
 namespace {
 

@@ -129,7 +129,7 @@ class Session:
         macro waits for the pick, then answers the dialogs."""
         self.n += 1
         e2e.write_crlf(os.path.join(self.d, "m%02d.mcr" % self.n), records + ["", ""])
-        e2e.type_text("!" + e2e.win_path(self.d, "m%02d.mcr" % self.n))
+        e2e.type_text("!" + e2e.typed_path(os.path.join(self.d, "m%02d.mcr" % self.n)))
         e2e.keys("Return")
         time.sleep(1.2)
         e2e.click_at(*point, wait=wait)

@@ -22,6 +22,7 @@
 #include "command/tests/cmd_fixture.h"
 #include "command/tests/inp_fixture.h"
 #include "core/con_reader.h"
+#include "core/con_tables.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "model2d/ent_iter.h"

@@ -10,6 +10,8 @@
 #include "core/msg_catalog.h"
 #include "draft2d/draw/ed_input.h"
 #include "draft2d/edit/ed_transform.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -20,7 +22,6 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 using namespace ed_input;
 

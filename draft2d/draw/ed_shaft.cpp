@@ -16,7 +16,6 @@
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 EdShaftSettings ed_shaft_settings;

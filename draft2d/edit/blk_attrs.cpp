@@ -28,6 +28,7 @@
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 #include "ui/dlg.h"
+#include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
@@ -78,16 +79,22 @@ int choose_kind()
 
 }  // namespace
 
-bool blk_read_toggled(int msg_on, int msg_off, char* text, int* on)
+bool blk_read_toggled(int msg_on, int msg_off, char* text, int* on, int* switched2)
 {
+    if (switched2) *switched2 = 0;
     for (;;) {
         scr_prompt_clear();
         prompt_append(msg_text(*on ? msg_on : msg_off));
         text[0] = 0;
         inp_switch_allowed = 1;
+        inp_switch2_allowed = switched2 ? 1 : 0;
         sys_go_on = 1;
         prompt_read_text(0, text);
-        inp_switch_allowed = 0;
+        inp_switch_allowed = inp_switch2_allowed = 0;
+        if (switched2 && took_switch2()) {
+            *switched2 = 1;
+            return true;
+        }
         if (took_switch()) {
             *on = !*on;
             continue;
@@ -252,8 +259,81 @@ int blk_place_attr(int, EntityRecord* e)
     return 1;
 }
 
+namespace {
+
+int32_t word_at(const std::vector<uint8_t>& b, size_t at)
+{
+    int32_t v = 0;
+    if (at + 4 <= b.size()) std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+// The record's value in the editor list: the list's record of that name
+// replaced (or the value appended when it has none).
+void list_put(std::vector<uint8_t>* list, const EntityRecord& e)
+{
+    EntityRecord shown = e;
+    if (shown.colour & ENT_COLOUR_OPEN) shown.ints[4] = 0;
+    std::vector<uint8_t> one;
+    blk_attr_value_record(&one, shown);
+    const std::string name = (const char*)one.data() + ATTR_HEAD;
+    for (size_t at = 0; at + ATTR_HEAD < list->size();) {
+        const int32_t size = word_at(*list, at);
+        if (size <= ATTR_HEAD || at + (size_t)size > list->size()) break;
+        const char* p = (const char*)list->data() + at + ATTR_HEAD;
+        if (strnlen(p, (size_t)size - ATTR_HEAD) < (size_t)size - ATTR_HEAD && name == p) {
+            list->erase(list->begin() + (long)at, list->begin() + (long)at + size);
+            list->insert(list->begin() + (long)at, one.begin(), one.end());
+            return;
+        }
+        at += (size_t)size;
+    }
+    list->insert(list->end(), one.begin(), one.end());
+}
+
+enum { TABLE_ENDED = -1, TABLE_DONE = 0, TABLE_CHOSEN = 1 };
+
+// A name chosen in the table of the definitions with the values of the
+// list: its rows are the definitions and the values no definition names,
+// a shown attribute marked; with existing only the values of the list.
+// TABLE_CHOSEN with the name (and *shown from the row's mark); TABLE_DONE
+// when the user is done with the table (or it has no rows it can show);
+// TABLE_ENDED after Esc.
+int table_name(const BlkAttrDef* defs, int n_defs, const std::vector<uint8_t>& list, bool existing, char* name,
+               int* shown)
+{
+    std::vector<AttrDefinition> table((size_t)n_defs);
+    for (int i = 0; i < n_defs; i++) {
+        table[(size_t)i] = {};
+        std::memcpy(table[(size_t)i].name, defs[i].name, sizeof table[(size_t)i].name);
+        table[(size_t)i].name[sizeof table[(size_t)i].name - 1] = 0;
+        table[(size_t)i].type = defs[i].flags;
+    }
+    // The table walks its own copy: a name mode choice takes the chosen
+    // value out of it, while the list keeps every value until it is asked.
+    const int32_t capacity = (int32_t)list.size() + 4 > ATTR_LIST_MAX ? (int32_t)list.size() + 4 : ATTR_LIST_MAX;
+    std::vector<char> values((size_t)capacity, 0);
+    if (!list.empty()) std::memcpy(values.data(), list.data(), list.size());
+    int32_t length = (int32_t)list.size();
+    char work[256] = "";
+    sys_go_on = 1;
+    const int r = dlg_edit_table(table.data(), n_defs, values.data(), work, &length, existing ? 1 : 0x08, capacity);
+    if (!sys_go_on) {
+        if (inp_break || !inp_back) return TABLE_ENDED;
+        sys_go_on = 1;
+        inp_back = 0;
+        return TABLE_DONE;
+    }
+    if (r <= 0 || !work[0]) return TABLE_DONE;
+    std::snprintf(name, 80, "%s", work);
+    if (!existing) *shown = (r & 0x400) ? 1 : 0;
+    return TABLE_CHOSEN;
+}
+
+}  // namespace
+
 int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, const BlkAttrDef* defs, int n_defs,
-                        int flags, double x, double y)
+                        std::vector<uint8_t>* values, int flags, double x, double y)
 {
     scr_prompt_clear();
     if (title && title[0]) {
@@ -262,9 +342,25 @@ int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, c
         prompt_print(title);
     }
     int hidden_placed = 0, shown = 1;
+    bool table = n_defs > 0;
     for (;;) {
         char name[PROMPT_EDIT_SIZE + 2];
-        if (!blk_read_toggled(MSG(1276), MSG(1277), name, &shown)) return 0;
+        if (table) {
+            const int t = table_name(defs, n_defs, *values, (flags & BLK_ASK_EXISTING) != 0, name, &shown);
+            if (t == TABLE_ENDED) return 0;
+            if (t == TABLE_DONE) {
+                table = false;
+                continue;
+            }
+        } else {
+            int back_to_table = 0;
+            if (!blk_read_toggled(MSG(1276), MSG(1277), name, &shown, n_defs > 0 ? &back_to_table : nullptr))
+                return 0;
+            if (back_to_table) {
+                table = true;
+                continue;
+            }
+        }
         if (name[0] == '.') return 2;
         if (!name[0]) continue;
         name[79] = 0;
@@ -357,6 +453,7 @@ int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, c
         } else {
             (*records)[index] = e;
         }
+        list_put(values, e);
         blk_show_attr_mark(e, index);
     }
 }
@@ -556,11 +653,13 @@ void blk_edit_attr_cmd()
             return;
         }
         std::vector<EntityRecord> records;
+        std::vector<uint8_t> list;   // the editor list: the value of each record
         std::set<EntityNode*> old;
         std::vector<EntityNode*> selected;
         auto take = [&](EntityNode* a) {
             EntityRecord r;
             ent_get(&r, a);
+            blk_attr_value_record(&list, r);
             if (!r.ints[4]) r.colour = (int16_t)(r.colour | ENT_COLOUR_OPEN);
             else scr_cache_drop(a);
             old.insert(a);
@@ -582,6 +681,7 @@ void blk_edit_attr_cmd()
                 blk_attr_record(&p, name_attr.c_str(), KIND_TEXT, 0x100, 0, 0.0, nm);
                 p.ints[4] = 0;
                 p.colour = (int16_t)(p.colour | ENT_COLOUR_OPEN);
+                blk_attr_value_record(&list, p);
                 records.push_back(p);
             }
             ed_highlight(head, 1);
@@ -596,8 +696,8 @@ void blk_edit_attr_cmd()
         }
         double x = head ? ent_real(head, 0) : (records.empty() ? 0.0 : records[0].reals[0]);
         double y = head ? ent_real(head, 1) : (records.empty() ? 0.0 : records[0].reals[1]);
-        int rc = blk_ask_attr_values("", &records, defs, n_defs, BLK_ASK_KEEP_JUST | (existing ? BLK_ASK_EXISTING : 0),
-                                     x, y);
+        int rc = blk_ask_attr_values("", &records, defs, n_defs, &list,
+                                     BLK_ASK_KEEP_JUST | (existing ? BLK_ASK_EXISTING : 0), x, y);
         for (size_t i = 0; i < records.size() + 1; i++) scr_mark_delete(BLK_ATTR_MARK + (int)i);
         if (head) ed_highlight(head, 0);
         for (EntityNode* n : selected) ent_redraw(n);

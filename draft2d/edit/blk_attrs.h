@@ -3,6 +3,7 @@
 // attribute text, and command 141, which edits the attributes of a block or
 // of a set of entities bound by a link id.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "core/util_entity.h"
@@ -26,15 +27,23 @@ const char* blk_name_attr(const BlkAttrDef* defs, int n);
 
 // A text read on the prompt line under one of two messages, the switch
 // key toggling *on (1 msg_on, 0 msg_off); false when the input ended.
-bool blk_read_toggled(int msg_on, int msg_off, char* text, int* on);
+// With switched2, the second switch action ends the reading too: true with
+// *switched2 set.
+bool blk_read_toggled(int msg_on, int msg_off, char* text, int* on, int* switched2 = nullptr);
 
 // Asks attributes one by one until Esc (0) or a name beginning with "." (2):
 // each is appended to records, or replaces the record of the same name;
 // shown ones are placed by the user, hidden ones (colour bit 0x40) stacked
 // from (x, y) downwards 1.7 heights apart.  Each record is shown as marker
 // BLK_ATTR_MARK + its index until the caller stores it.
+// Names are chosen first in the table of the definitions with the values of
+// the editor list (values: value records, blk_attr_value_record), marked
+// rows are shown attributes; with BLK_ASK_EXISTING the table offers only the
+// names the list holds.  When the user is done with the table, names are
+// typed on the prompt line; the second switch action returns to the table.
+// The list keeps the value of every record asked.
 int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, const BlkAttrDef* defs, int n_defs,
-                        int flags, double x, double y);
+                        std::vector<uint8_t>* values, int flags, double x, double y);
 // The attribute record with its texts, kind word and value (kind: 0
 // integer, 1 real, 2 text; high: bits 8..15 of its definition's flags);
 // false when its texts would be too long.

@@ -137,7 +137,9 @@ Next store_block(const std::vector<double>& typed, const BlkAttrDef* defs, int n
         if (ent_add(0, 1, &r) == 0) members++;
     }
     std::vector<EntityRecord> records;
-    int rc = blk_ask_attr_values(msg_text(MSG(4)), &records, defs, n_defs, BLK_ASK_NAME_HEAD, typed[0], typed[1]);
+    std::vector<uint8_t> values;
+    int rc = blk_ask_attr_values(msg_text(MSG(4)), &records, defs, n_defs, &values, BLK_ASK_NAME_HEAD, typed[0],
+                                 typed[1]);
     for (size_t i = 0; i < records.size(); i++) scr_mark_delete(BLK_ATTR_MARK + (int)i);
     if (rc != 2) {
         drop_newer(stop);

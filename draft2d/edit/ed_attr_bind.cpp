@@ -58,7 +58,8 @@ int ed_attr_values_prompt(const char* prompt, std::vector<EntityRecord>* records
 {
     static BlkAttrDef defs[127];
     int n = blk_load_attr_defs(defs);
-    return blk_ask_attr_values(prompt, records, defs, n, mode, x, y);
+    std::vector<uint8_t> values;
+    return blk_ask_attr_values(prompt, records, defs, n, &values, mode, x, y);
 }
 
 void ed_attach_attributes()

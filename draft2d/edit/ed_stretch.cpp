@@ -26,6 +26,7 @@
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
+#include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"

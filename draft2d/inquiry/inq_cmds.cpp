@@ -16,6 +16,8 @@
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
 #include "draft2d/draw/ed_input.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -27,7 +29,6 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 using namespace ed_input;
 

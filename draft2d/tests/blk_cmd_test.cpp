@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "command/cmd_loop.h"
+#include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "core/util_entity.h"
 #include "draft2d/edit/blk_attrs.h"
 #include "draft2d/edit/blk_make_cmd.h"
@@ -144,34 +146,56 @@ protected:
     static void make_block_with_attributes()
     {
         line(100, 100, 200, 100);
-        click(50, 50);
-        click(60, 50);
-        click(70, 50);
-        enter();                    // no more reference points
-        click(150, 100);
-        enter();                    // the selection
-        ui_type("NAME\rB1\r");
-        ui_type("POS\r12\r");
-        enter();                    // kept where it is
-        switch_key();               // hidden from here on
-        ui_type("H1\ra\rH2\rb\rH3\rc\r");
-        ui_type(".\r");
-        esc();
+        std::thread user([] {
+            click(50, 50);
+            click(60, 50);
+            click(70, 50);
+            enter();                // no more reference points
+            click(150, 100);
+            enter();                // the selection
+            table_done();
+            ui_type("NAME\rB1\r");
+            ui_type("POS\r12\r");
+            enter();                // kept where it is
+            switch_key();           // hidden from here on
+            ui_type("H1\ra\rH2\rb\rH3\rc\r");
+            ui_type(".\r");
+            esc();
+        });
         blk_make_cmd(0);
+        user.join();
         next_command();
+    }
+    // The user is done with the table of definitions (its OK): names are
+    // typed on the prompt line from here on.
+    static void table_done() { press_and_wait_closed(msg_text(MSG(2853))); }
+    // The rows of the newest dialog's choice list.
+    static std::vector<std::string> rows_of(const Shown& d)
+    {
+        std::vector<std::string> rows;
+        int i = d.form ? item_of(d.form, DLG_CHOICE_LIST, "") : -1;
+        if (i < 0) return rows;
+        const DlgList* l = reinterpret_cast<const DlgList*>(dlg_item_at(d.form, i));
+        const char* p = l->entries;
+        for (int k = 0; p && k < l->entry_count; k++, p += std::strlen(p) + 1) rows.push_back(p);
+        return rows;
     }
 };
 
 TEST_F(Blocks, BlockOfOneLine)
 {
     line(100, 100, 200, 100);
-    click(50, 40);
-    enter();
-    click(150, 100);
-    enter();
-    ui_type(".\r");
-    esc();
+    std::thread user([] {
+        click(50, 40);
+        enter();
+        click(150, 100);
+        enter();
+        table_done();
+        ui_type(".\r");
+        esc();
+    });
     blk_make_cmd(0);
+    user.join();
     auto v = all();
     ASSERT_EQ(v.size(), 2u);
     EntityNode* head = v[0];
@@ -308,6 +332,7 @@ TEST_F(Blocks, AttributeEditRenamesTheBlock)
     std::thread user([] {
         answer_popup('1');
         click(150, 100);
+        table_done();
         ui_type("NAME\rB2\r");
         ui_type("POS\r13\r");
         ui_type(".\r");
@@ -330,6 +355,71 @@ TEST_F(Blocks, AttributeEditRenamesTheBlock)
     head = first_of(ENT_BLOCK);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(first_text(head), "B1");
+}
+
+// Command 141's table of definitions shows the values of its editor list:
+// every choice offers each definition with the block's value (the shown
+// one marked, the name attribute with the block's name, "--" where the
+// block has none); a chosen row's value is asked on the prompt line and
+// the table shows it anew.  The second choice offers only the values the
+// block has, without the name attribute.
+TEST_F(Blocks, AttributeEditTableShowsTheEditorList)
+{
+    make_block_with_attributes();
+    static std::vector<std::string> every, asked, existing;
+    const int kept_timing = input_timing_choice1;
+    input_timing_choice1 = 2;   // a click on a row picks it
+    auto pick_and_wait = [](int row) { act_and_wait_closed([&](const Shown& d) { pick_entry(d, row); }); };
+    std::thread user([&] {
+        answer_popup('1');
+        click(150, 100);
+        every = rows_of(dialogs_open(1));
+        pick_and_wait(1);           // POS
+        ui_type("13\r");
+        asked = rows_of(dialogs_open(1));
+        table_done();
+        ui_type(".\r");
+        answer_popup('2');          // the values it has
+        click(150, 100);
+        existing = rows_of(dialogs_open(1));
+        pick_and_wait(2);           // H2
+        ui_type("z\r");
+        table_done();
+        ui_type(".\r");
+        answer_popup(27);
+    });
+    blk_edit_attr_cmd();
+    user.join();
+    next_command();
+    input_timing_choice1 = kept_timing;
+    auto row = [](const std::string& name, const std::string& value, bool shown) {
+        char r[81];
+        std::snprintf(r, sizeof r, "%-25.25s: %s", name.c_str(), value.c_str());
+        if (shown) r[24] = 'V';
+        return std::string(r);
+    };
+    const std::string name_attr = msg_text(MSG(3));
+    EXPECT_EQ(every, (std::vector<std::string>{row(name_attr, "B1", false), row("POS", "12", true),
+                                                row("H1", "a", false), row("H2", "b", false),
+                                                row("H3", "c", false), row("QTY", "--", false)}));
+    ASSERT_EQ(asked.size(), every.size());
+    EXPECT_EQ(asked[1], row("POS", "13", true));
+    EXPECT_EQ(existing, (std::vector<std::string>{row("POS", "13", false), row("H1", "a", false),
+                                                   row("H2", "b", false), row("H3", "c", false)}));
+    EntityNode* pos = attr_named("POS");
+    EntityNode* h2 = attr_named("H2");
+    ASSERT_TRUE(pos && h2);
+    EXPECT_EQ(first_text(pos), "13");
+    EXPECT_EQ(ent_int(pos, 4), 1);
+    EXPECT_EQ(first_text(h2), "z");
+    EXPECT_EQ(ent_int(h2, 4), 0);
+    EXPECT_EQ(first_text(first_of(ENT_BLOCK)), "B1");
+    // Each edit is one undo step.
+    ent_undo_redo(0);
+    EXPECT_EQ(first_text(attr_named("H2")), "b");
+    EXPECT_EQ(first_text(attr_named("POS")), "13");
+    ent_undo_redo(0);
+    EXPECT_EQ(first_text(attr_named("POS")), "12");
 }
 
 // Command 141's switch menu: a pick of a block or group refuses a bound
@@ -356,12 +446,14 @@ TEST_F(Blocks, AttributeEditChoosesItsObjectInThreeWays)
         click(150, 200);        // the bound line is none
         ui_type(" ");           // message 1286's key
         click(150, 100);
+        table_done();
         ui_type("POS\r14\r.\r");
         answer_popup('1');
         switch_key();
         answer_popup('3');      // a set of bound entities
         click(150, 200);
         enter();
+        table_done();
         ui_type("MAT\rcopper\r.\r");
         answer_popup('1');
         switch_key();           // the selection of the set
@@ -452,13 +544,17 @@ TEST_F(Blocks, AttributeGhostFollowsThePointer)
 TEST_F(Blocks, ThirtyThirdReferencePointIsNotTaken)
 {
     line(100, 100, 200, 100);
-    click(50, 40);
-    for (int i = 0; i < 32; i++) click(60 + 2 * i, 40);
-    click(150, 100);                // the selection, not a 33rd point
-    enter();
-    ui_type(".\r");
-    esc();
+    std::thread user([] {
+        click(50, 40);
+        for (int i = 0; i < 32; i++) click(60 + 2 * i, 40);
+        click(150, 100);            // the selection, not a 33rd point
+        enter();
+        table_done();
+        ui_type(".\r");
+        esc();
+    });
     blk_make_cmd(0);
+    user.join();
     next_command();
     EntityNode* head = first_of(ENT_BLOCK);
     ASSERT_NE(head, nullptr);

@@ -109,6 +109,19 @@ void press(const Shown& d, const std::string& caption)
     click_item(d, i);
 }
 
+void act_and_wait_closed(const std::function<void(const Shown&)>& act)
+{
+    Shown d = dialogs_open(1);
+    long closed = win_closes_done;
+    act(d);
+    eventually([&] { return dlg_count() == 0 && win_closes_done > closed; });
+}
+
+void press_and_wait_closed(const std::string& caption)
+{
+    act_and_wait_closed([&](const Shown& d) { press(d, caption); });
+}
+
 void pick_entry(const Shown& d, int n)
 {
     int i = d.form ? item_of(d.form, DLG_CHOICE_LIST, "") : -1;

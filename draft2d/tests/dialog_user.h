@@ -36,6 +36,11 @@ std::string form_text(DialogForm* form);
 // Clicks the item (push, check or radio button, field).
 void click_item(const Shown& d, int index);
 void press(const Shown& d, const std::string& caption);
+// Does act on the newest dialog once it is open and waits until the
+// dialog has closed; press_and_wait_closed presses its button of that
+// caption.
+void act_and_wait_closed(const std::function<void(const Shown&)>& act);
+void press_and_wait_closed(const std::string& caption);
 // Clicks entry n of the form's choice list (shown without scrolling); a
 // click picks when input_timing_choice1 is 2.
 void pick_entry(const Shown& d, int n);

@@ -145,10 +145,7 @@ protected:
     // once the dialog's closing is over.
     static void choose_then(const std::string& caption, const std::function<void()>& then)
     {
-        Shown d = dialogs_open(1);
-        long closed = win_closes_done;
-        press(d, caption);
-        eventually([&] { return dlg_count() == 0 && win_closes_done > closed; });
+        press_and_wait_closed(caption);
         then();
     }
 };
@@ -299,22 +296,29 @@ TEST_F(AttrEdits, AttachmentsTakeTheNextLinkIdsAndUndoTakesThemBack)
 {
     EntityNode* a = add_line(100, 100, 200, 100);
     EntityNode* b = add_line(100, 140, 200, 140);
-    click(150, 100);
-    click(150, 140);
-    enter();
-    ui_type("PART\rA1\r\r.\r");   // Enter keeps the shown attribute where it is
-    click(150, 140);
-    enter();
-    ui_type("NOTE\rB\r\r.\r");
-    esc();
-    // The catalogue defines both names as text attributes, so no type is asked.
+    // The catalogue defines both names as text attributes, so no type is
+    // asked; the names are typed once the table of definitions is left.
     auto kept_defs = blk_attr_defs_load;
     blk_attr_defs_load = [](BlkAttrDef* d) {
         d[0] = BlkAttrDef{"PART", 1, 0, 0, 0, 0, 0};
         d[1] = BlkAttrDef{"NOTE", 1, 0, 0, 0, 0, 0};
         return 2;
     };
-    ed_attach_attributes();
+    {
+        User user([] {
+            click(150, 100);
+            click(150, 140);
+            enter();
+            press_and_wait_closed(msg_text(MSG(2853)));
+            ui_type("PART\rA1\r\r.\r");   // Enter keeps the shown attribute where it is
+            click(150, 140);
+            enter();
+            press_and_wait_closed(msg_text(MSG(2853)));
+            ui_type("NOTE\rB\r\r.\r");
+            esc();
+        });
+        ed_attach_attributes();
+    }
     blk_attr_defs_load = kept_defs;
     EXPECT_EQ(drw_header[DRW_HDR_LAST_ID], 42);
     EXPECT_EQ(links_of(a), (std::vector<int>{0, 41, 2, 0}));

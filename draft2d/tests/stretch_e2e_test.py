@@ -56,7 +56,7 @@ def polyline(*points):
 def write_macro(d, name, records):
     with open(os.path.join(d, name + ".mcr"), "wb") as f:
         f.write(("\r\n".join(records) + "\r\n\r\n\r\n").encode("ascii"))
-    return win(os.path.join(d, name))
+    return e2e.typed_path(os.path.join(d, name))
 
 
 def play(d, name, records, wait=3.0):
@@ -120,7 +120,7 @@ def saved(d, name):
     macro = os.path.join(d, "save_%s.mcr" % name)
     with open(macro, "wb") as f:
         f.write(("CmdN;+;118\r\nFile;+;%s\r\n\r\n" % win(path)).encode())
-    e2e.type_text("!" + win(macro))
+    e2e.type_text("!" + e2e.typed_path(macro))
     e2e.keys("Return")
     deadline = time.time() + 60
     while time.time() < deadline and not (os.path.exists(path) and os.path.getsize(path) > 0):

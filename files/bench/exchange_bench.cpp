@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "command/cmd_neighbours.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "files/exchange/dxf_export.h"
 #include "files/exchange/iges_export.h"
 #include "files/formats/dwb_file.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"

@@ -28,6 +28,8 @@
 #include "files/formats/dwb_file.h"
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_links.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -42,7 +44,6 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

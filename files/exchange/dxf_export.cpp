@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command/cmd_neighbours.h"
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
@@ -17,9 +17,12 @@
 #include "files/exchange/dxf_writer.h"
 #include "files/formats/dwb_file.h"
 #include "files/formats/file_safe.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 
 DxfRun* dxf_run = nullptr;

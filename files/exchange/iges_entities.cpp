@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "core/util_entity.h"
 #include "core/util_text.h"
 #include "files/exchange/exchange_elements.h"
 #include "files/exchange/iges_export.h"
 #include "files/exchange/iges_writer.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
+#include "model2d/dim_style.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_font.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
 #include "ui/dlg.h"
 
 namespace {

@@ -16,16 +16,21 @@
 #include "files/formats/dwb_internal.h"
 #include "files/formats/file_safe.h"
 #include "model2d/asoc_groups.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
+#include "model2d/dim_style.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_batch.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

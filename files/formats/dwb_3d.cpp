@@ -1065,6 +1065,26 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
         scr_prompt_clear();
 }
 
+// A merged group's result solid that no group names any more (or never
+// did) goes: nothing could show, select or free it.
+static void drop_unbound_results()
+{
+    std::vector<SolidRecord*> unused;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (!(s->solid_flags & SOL_AUXILIARY))
+            continue;
+        bool used = false;
+        for (SolidGroup* g = grp_head; g && !used; g = g->next)
+            used = g->merge && g->merge->result == s;
+        if (!used)
+            unused.push_back(s);
+    }
+    for (SolidRecord* s : unused) {
+        s->solid_flags &= ~SOL_AUXILIARY;
+        sol_remove(s, 1);
+    }
+}
+
 void dwb_merged_bind(int mode, SolidGroup* group_stop)
 {
     std::vector<SolidGroup*> doomed;
@@ -1094,20 +1114,7 @@ void dwb_merged_bind(int mode, SolidGroup* group_stop)
         }
         for (SolidGroup* g : doomed)
             grp_delete(g);
-        std::vector<SolidRecord*> unused;
-        for (SolidRecord* s = sol_list_head; s; s = s->next) {
-            if (!(s->solid_flags & SOL_AUXILIARY))
-                continue;
-            bool used = false;
-            for (SolidGroup* g = grp_head; g && !used; g = g->next)
-                used = g->merge && g->merge->result == s;
-            if (!used)
-                unused.push_back(s);
-        }
-        for (SolidRecord* s : unused) {
-            s->solid_flags &= ~SOL_AUXILIARY;
-            sol_remove(s, 1);
-        }
+        drop_unbound_results();
         return;
     }
     for (SolidGroup* g = grp_head; g && g != group_stop; g = g->next) {
@@ -1125,6 +1132,7 @@ void dwb_merged_bind(int mode, SolidGroup* group_stop)
     }
     for (SolidGroup* g : doomed)
         grp_delete(g);
+    drop_unbound_results();
 }
 
 int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)

@@ -17,15 +17,19 @@
 #include "files/formats/dwb_internal.h"
 #include "files/formats/file_safe.h"
 #include "model2d/asoc_groups.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 #include "model2d/scr_arrow.h"
+#include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
 #include "solid3d/model/sol_record.h"
 #include "ui/dlg.h"
-#include "ui/ui_neighbours.h"
 
 double drw_spare_values[8];
 double view_state_block[32];

@@ -11,6 +11,7 @@
 #define _O_CREAT O_CREAT
 #define _O_TRUNC O_TRUNC
 #define _O_APPEND O_APPEND
+#define _O_EXCL O_EXCL
 #define _O_BINARY 0
 #define _O_TEXT 0
 #define _S_IREAD S_IRUSR
@@ -24,3 +25,9 @@ inline long long _lseeki64(int fd, long long at, int whence) { return lseek(fd, 
 inline long _lseek(int fd, long at, int whence) { return (long)lseek(fd, at, whence); }
 inline int _unlink(const char* name) { return unlink(name); }
 inline int _access(const char* name, int mode) { return access(name, mode); }
+inline long _filelength(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 ? (long)st.st_size : -1L;
+}
+inline int _commit(int fd) { return fsync(fd); }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,10 @@ inline BOOL LineTo(HDC, int, int) { return 1; }
 inline BOOL Ellipse(HDC, int, int, int, int) { return 1; }
 inline int SetROP2(HDC, int) { return 1; }
 inline DWORD GetTickCount() { return 0; }
+typedef unsigned long long ULONGLONG;
+inline ULONGLONG GetTickCount64() { return 0; }
+inline void Sleep(DWORD) {}
+inline DWORD GetCurrentProcessId() { return (DWORD)getpid(); }
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
 #define FILE_ATTRIBUTE_READONLY 0x1

@@ -10,7 +10,7 @@
 #include "mech/calc/calc_bearing.h"
 #include "mech/calc/calc_commands.h"
 #include "mech/calc/calc_dlg.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 namespace {
 

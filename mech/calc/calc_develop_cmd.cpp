@@ -13,7 +13,6 @@
 #include "mech/calc/calc_draw.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

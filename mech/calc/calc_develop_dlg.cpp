@@ -13,8 +13,8 @@
 #include "mech/calc/calc_develop.h"
 #include "mech/calc/calc_develop_cmd.h"
 #include "mech/calc/calc_dlg.h"
+#include "model2d/drw_slots.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "files/file_units.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 int calc_add_label(DialogForm** form, const char* text, int room, int index)
 {

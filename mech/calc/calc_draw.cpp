@@ -10,13 +10,17 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
+#include "model2d/asoc_params.h"
+#include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
+#include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
 #include "model2d/scr_font.h"
+#include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "mech/calc/calc_dlg.h"
 #include "mech/calc/calc_joint.h"
 #include "mech/calc/calc_table.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "mech/calc/calc_dlg.h"
 #include "mech/calc/calc_spring.h"
 #include "mech/calc/calc_table.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mech/calc/calc_commands.h"
 #include "mech/calc/calc_dlg.h"
 #include "mech/calc/calc_torsion.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 namespace {
 

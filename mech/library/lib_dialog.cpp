@@ -17,7 +17,6 @@
 #include "model2d/scr_output.h"
 #include "model2d/v3d_values.h"
 #include "ui/dlg.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

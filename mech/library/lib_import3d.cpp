@@ -31,8 +31,10 @@
 #include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_copy.h"
-#include "solidops/bool_neighbours.h"
 #include "solidops/bool_tree.h"
+#include "solidops/fillet/fillet.h"
+#include "solidops/groups/grp_groups.h"
+#include "solidops/groups/grp_merged.h"
 #include "ui/pal_colours.h"
 
 int lib_repr_level = 1;
@@ -649,7 +651,7 @@ SolidRecord* lib_build_3d_part(PartNode3D* nodes, int32_t level_flags, Attribute
     }
     link_levels(result, roots, count);
     each_part(result, [](SolidRecord* p) { p->selected = 1; });
-    for (int i = 0; i < count; i++) roots[i]->tree_flags |= SOL_TREE_STATE_TAKEN;
+    for (int i = 0; i < count; i++) roots[i]->param_flags |= LIB_ROOT_CHANGED;
     const int inch = drw_is_inch();
     if ((units == 1) != (inch == 1)) {
         const double factor = units == 1 ? 25.4 : 1 / 25.4;

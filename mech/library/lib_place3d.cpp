@@ -56,7 +56,7 @@ void lib_place_part(SolidRecord* root, const Transform3D* given, const double* s
         }
     }
     each_variant(root, [&](SolidRecord* v) {
-        v->tree_flags |= SOL_TREE_STATE_TAKEN;
+        v->param_flags |= LIB_ROOT_CHANGED;
         for (SolidRecord* p = v; p; p = p->next_part) {
             if (!p->frame_points || p->frame_point_count < 4) continue;
             sol_xf_apply(p->frame_points, &t, p->frame_point_count);

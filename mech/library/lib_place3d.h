@@ -11,6 +11,10 @@
 struct SolidRecord;
 struct Transform3D;
 
+// param_flags of a part-library root whose placement or representation the
+// library changed: the move tool takes it first as its reference.
+enum { LIB_ROOT_CHANGED = 0x2 };
+
 // Copies 12 doubles: a Transform3D, or frame points 0..3 of a solid.
 void lib_copy_transform(double* destination, const double* source);
 

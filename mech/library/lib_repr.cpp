@@ -10,6 +10,7 @@
 #include "core/sys_settings.h"
 #include "mech/calc/calc_dlg.h"
 #include "mech/library/lib_import3d.h"
+#include "mech/library/lib_place3d.h"
 #include "solid3d/input/sol_select.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-// param_flags of a part-library root whose placement or representation the
-// library changed: the move tool takes it first as its reference.
-const int32_t kLibraryRoot = 0x2;
 // display_flags of the parts offered while the user picks the parts to
 // switch.
 const int32_t kSwitchOffer = 0x4000;
@@ -175,7 +173,7 @@ void lib_swap_variant(SolidRecord* nw, SolidRecord* old)
     // A colour the user gave the part carries over.
     bool recolour = one_colour(nw) && one_colour(old);
     int32_t colour = old->colour;
-    nw->param_flags |= kLibraryRoot;
+    nw->param_flags |= LIB_ROOT_CHANGED;
     for (SolidRecord* p = nw; p; p = p->next_part) {
         p->edit_flags &= ~SOL_ED_REDUCED;
         sol_regen(p);

@@ -16,8 +16,6 @@
 #include "mech/tests/calc_dialog_fixture.h"
 #include "ui/inp_state.h"
 #include "ui/tests/dlg_user.h"
-#include "ui/ui_neighbours.h"
-
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "model2d/geo_kernel.h"
 #include "ui/inp_state.h"
 #include "ui/tests/dlg_user.h"
-#include "ui/ui_neighbours.h"
 
 class CalcDialogs : public ::testing::Test {
 protected:

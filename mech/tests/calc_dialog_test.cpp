@@ -11,17 +11,17 @@
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
-#include "core/sys_settings.h"
 #include "core/sys_paths.h"
+#include "core/sys_settings.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "mech/calc/calc_commands.h"
-#include "ui/tests/dlg_user.h"
 #include "mech/tests/calc_dialog_fixture.h"
 #include "mech/tests/calc_fixture.h"
 #include "model2d/geo_kernel.h"
 #include "ui/dlg.h"
+#include "ui/inp_state.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
-#include "ui/ui_neighbours.h"
 
 namespace fs = std::filesystem;
 

@@ -323,9 +323,12 @@ TEST_F(Import3D, BuildsEveryLevelAndPlacesThePreferredOne)
                 EXPECT_EQ(s->frame_point_count, 8);
                 EXPECT_EQ(s->next, nullptr);
                 EXPECT_EQ(s->prev, nullptr);
-                EXPECT_TRUE(s->tree_flags & SOL_TREE_STATE_TAKEN);
+                EXPECT_TRUE(s->param_flags & LIB_ROOT_CHANGED);
+                EXPECT_FALSE(s->tree_flags & SOL_TREE_STATE_TAKEN);
             }
-        EXPECT_TRUE(r->tree_flags & SOL_TREE_STATE_TAKEN);
+        EXPECT_TRUE(r->param_flags & LIB_ROOT_CHANGED);
+        // No construction state is held: the model can be regenerated.
+        EXPECT_FALSE(r->tree_flags & SOL_TREE_STATE_TAKEN);
         EXPECT_EQ(r->selected, 0);
         free_all();
     }
@@ -642,7 +645,7 @@ TEST_F(Import3D, PlacingAPartMovesItsStoredLevelsByTheirFrames)
         EXPECT_NEAR(s->placement.t.z, 30, 1e-9);
         EXPECT_NEAR(s->placement.m[3], 1, 1e-9);
     }
-    EXPECT_TRUE(up->tree_flags & SOL_TREE_STATE_TAKEN);
+    EXPECT_TRUE(up->param_flags & LIB_ROOT_CHANGED);
 }
 
 TEST_F(Import3D, TheAxisMappingCodes)

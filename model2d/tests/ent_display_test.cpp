@@ -6,7 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "model2d/scr_neighbours.h"
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
+#include "model2d/scr_output.h"
 #include "store_fixture.h"
 
 using namespace store_test;

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/sys_settings.h"
+#include "model2d/dim_style.h"
 #include "model2d/scr_arrow.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
 #include "screen_fixture.h"
 
 using namespace screen_test;
@@ -48,6 +50,26 @@ TEST_F(View, PixelsFarOutsideAreClamped)
     // The canvas origin is pixel column 0 and row px_h.
     EXPECT_EQ(view_cv_to_px_x(view_cv_org[0]), 0);
     EXPECT_EQ(view_cv_to_px_y(view_cv_org[1]), AREA_H);
+}
+
+TEST_F(View, CanvasPointsPastTheCanvasAreHeld)
+{
+    // An arc's centre far outside the canvas (a large radius, a far
+    // corner) is held to the canvas range, never wrapped.
+    struct Case {
+        double world;
+        int16_t x, y;
+    } cases[] = {
+        {1e12, 32767, 32767}, {-1e12, -32768, -32768}, {1e300, 32767, 32767},
+        {view_canvas.x0 + 10 * (view_canvas.x1 - view_canvas.x0), 32767, 32767},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view_world_to_cv_x(c.world), c.x) << c.world;
+        EXPECT_EQ(view_world_to_cv_y(c.world), c.y) << c.world;
+    }
+    EXPECT_EQ(view_world_to_cv_x(std::nan("")), 0);
+    EXPECT_EQ(view_world_to_cv_x(view_canvas.x0), 0);
+    EXPECT_EQ(view_world_to_cv_x(view_canvas.x1), (int16_t)view_canvas_w);
 }
 
 TEST_F(View, CanvasIsKeptOrReplaced)

@@ -5,8 +5,9 @@
 
 #include <cmath>
 
+#include "model2d/dim_style.h"
 #include "model2d/scr_arrow.h"
-#include "model2d/scr_neighbours.h"
+#include "model2d/scr_output.h"
 #include "screen_fixture.h"
 
 using namespace screen_test;

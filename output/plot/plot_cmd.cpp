@@ -5,12 +5,14 @@
 #include <cstring>
 #include <io.h>
 
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "core/util_fname.h"
-#include "command/cmd_neighbours.h"   // drw_file_name
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "output/plot/plot.h"

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
+#include "model2d/dim_style.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_font.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "output/plot/plot.h"
 #include "output/plot/plot_elements.h"

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "command/cmd_neighbours.h"
+#include "output/plot/prn_print.h"
+#include "command/mac.h"
+#include "command/panel_menu.h"
 #include "core/con_reader.h"
 #include "core/dwformat.h"
 #include "core/msg_catalog.h"
@@ -15,11 +17,13 @@
 #include "core/sys_settings.h"
 #include "draft2d/edit/ed_transform.h"
 #include "files/dwb/dwb_preview.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
+#include "model2d/view_cmds.h"
 #include "output/plot/plot.h"
-#include "output/plot/prn_print.h"
 #include "output/print/prn.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg.h"

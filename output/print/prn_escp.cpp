@@ -15,7 +15,6 @@
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "model2d/ent_store.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "output/plot/plot.h"

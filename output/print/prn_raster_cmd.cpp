@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "command/cmd_neighbours.h"   // drw_file_name
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_defaults.h"
@@ -17,7 +17,6 @@
 #include "core/sys_settings.h"
 #include "core/util_fname.h"
 #include "model2d/drw_slots.h"
-#include "model2d/scr_neighbours.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "output/plot/plot.h"

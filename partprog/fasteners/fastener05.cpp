@@ -8,10 +8,13 @@
 
 int fastener05_body()
 {
-    double dh = part_dim(0), D = part_dim(1), b = part_dim(2), a = part_dim(3), h = part_dim(4);
+    double dh = part_dim(0), D = part_dim(1), a = part_dim(3), h = part_dim(4);
     double t = part_dim(5), dd = part_dim(6), td = part_dim(7), c = part_dim(8);
     if (part_mode == 1) {
-        fst_eye_plate_solids(FST_EYE_PLATE_DRILLED, {dh, D, b, t, a - t, td, c, 0, a});
+        // The plate leaves the eye only as the leg, as wide as the view onto
+        // the plate draws it (0.8 dd): the eye's own chord is narrower than
+        // the plate width b (dimension 2).
+        fst_eye_plate_solids(FST_EYE_PLATE_DRILLED, {dh, D, 0.8 * dd, t, a - t, td, c, 0, a});
         // The drilled hole, its conical end dd/4 long.
         set_solid_class(8);
         int k = fst_contour_poly({0, 0, 0, dd / 2, td, dd / 2, sin(FST_RAD30) * dd / 2 + td, 0});

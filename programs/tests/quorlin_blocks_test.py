@@ -34,6 +34,16 @@ def near_any(a, b, view, points, r=3):
     return any(e2e.changed_near(a, b, *view.at(x, y), r) for x, y in points)
 
 
+def table_done(what):
+    """The table of attribute definitions opens; Enter presses its OK (the
+    user is done with it) and names are typed on the prompt line."""
+    check(e2e.wait_windows(TITLE, 2), what + ": the table of definitions opens")
+    time.sleep(0.5)
+    e2e.keys("Return")
+    check(e2e.wait_windows(TITLE, 1), what + ": the table of definitions closes")
+    time.sleep(0.8)
+
+
 def blocks():
     with e2e.running("blocks", TITLE, EXE) as run:
         if not run:
@@ -58,6 +68,7 @@ def blocks():
         e2e.click(view, 200, 100)
         e2e.keys("Return")
         time.sleep(0.3)
+        table_done("block")
         # The catalogue's definitions: "Name" names the block, "Material"
         # is a text.
         for text in ("Name", "B1", "Material", "12345"):
@@ -116,6 +127,7 @@ def blocks():
         time.sleep(0.5)
         e2e.click(view, 200, 100)
         time.sleep(0.5)
+        table_done("blkattr")
         for text in ("Material", "777", "."):
             e2e.type_text(text)
             e2e.keys("Return")

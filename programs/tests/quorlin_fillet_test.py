@@ -147,7 +147,11 @@ def fillet():
             e2e.xdotool("mousemove", str(third[0]), str(third[1]))
             time.sleep(0.5)
             e2e.keys("space")
-            check(close_dialog(["40"]), "soledit: the box's dialog takes the new length")
+            # The field shows the old length with the cursor after it.
+            check(e2e.wait_windows("Quorlin", 2), "soledit: the box's dialog opens")
+            time.sleep(0.5)
+            e2e.keys("End", *["BackSpace"] * 6)
+            check(close_dialog(["50"]), "soledit: the box's dialog takes the new length")
             time.sleep(1.0)
             e2e.keys("Escape")
             time.sleep(1.0)

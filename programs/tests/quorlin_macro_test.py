@@ -238,10 +238,6 @@ def draw(d, g):
     wait_for_file(os.path.join(d, SAVED), 30)
 
 
-def windows_path(d, name):
-    return "Z:" + os.path.join(d, name).replace("/", "\\")
-
-
 def full_screenshot(name):
     subprocess.run(["import", "-window", "root", os.path.join(WORK, name)], env=e2e.x_env(), timeout=60,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -253,7 +249,7 @@ def record(d):
         return None, None
     try:
         command("macro")
-        typed(windows_path(d, MACRO))
+        typed(e2e.typed_path(os.path.join(d, MACRO)))
         # The notice that the recording runs waits for a key.
         e2e.keys("space")
         time.sleep(0.5)
@@ -304,7 +300,7 @@ def replay(d, geometry):
         return None
     try:
         check(g[:2] == geometry[:2], "the same window size in both runs: %s %s" % (g, geometry))
-        command("!" + windows_path(d, MACRO[:-4]))
+        command("!" + e2e.typed_path(os.path.join(d, MACRO[:-4])))
         # The macro plays without anybody at the keyboard.
         time.sleep(12)
         full_screenshot("macro_playing_run.png")

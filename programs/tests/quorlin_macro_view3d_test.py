@@ -31,7 +31,7 @@ def macro_view3d():
         prog, d = run.prog, run.dir
         path = os.path.join(d, "rec.mcr")
         e2e.command("macro")
-        e2e.type_text(e2e.win_path(d, "rec.mcr"))
+        e2e.type_text(e2e.typed_path(os.path.join(d, "rec.mcr")))
         e2e.keys("Return")
         time.sleep(0.8)
         e2e.keys("space")   # the notice that the recording runs

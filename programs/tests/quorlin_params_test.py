@@ -20,7 +20,6 @@ window manager would keep it.
     quorlin_params_test.py
 """
 import os
-import re
 import subprocess
 import sys
 import time
@@ -38,66 +37,9 @@ def win(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def wait_for(cond, seconds=20):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = cond()
-        if value:
-            return value
-        time.sleep(0.2)
-    return None
-
-
-def box(title):
-    """(width, height, x, y) of the window titled exactly so, or None."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    for line in out.splitlines():
-        if '"%s":' % title in line:
-            m = re.search(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", line)
-            if m:
-                return tuple(int(v) for v in m.groups())
-    return None
-
-
 def shot(name):
     e2e.park_pointer()
     return e2e.Shot(os.path.join(WORK, "params_%s.png" % name))
-
-
-def icon(n):
-    """A click on icon n of the dimensioning panel (4 icons a row)."""
-    panel = wait_for(lambda: box("Icons"))
-    check(panel is not None, "the dimensioning icon panel is open (icon %d)" % n)
-    if not panel:
-        return
-    subprocess.run(["xdotool", "search", "--name", "^Icons$", "windowraise"], env=e2e.x_env(),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-    time.sleep(0.3)
-    e2e.click_at(panel[2] + 27 + 44 * (n % 4), panel[3] + 46 + 44 * (n // 4))
-    e2e.park_pointer()
-
-
-def go_on_dimensioning():
-    """Esc ends the dimension; the end box asks, and "Go on dimensioning"
-    (its first button) goes back to the icons."""
-    e2e.keys("Escape")
-    d = wait_for(lambda: box("Quorlin"))
-    check(d is not None, "Esc in the stage asks whether to end")
-    if d:
-        e2e.click_at(d[2] + 110, d[3] + 70)
-        wait_for(lambda: box("Quorlin") is None, 10)
-    e2e.park_pointer()
-
-
-def dimension(kind, p1, p2, place):
-    icon(kind)
-    e2e.typed_point(*p1, wait=0.5)
-    e2e.typed_point(*p2, wait=0.5)
-    e2e.typed_point(*place, wait=0.5)
-    e2e.keys("Return")
-    time.sleep(0.5)
-    go_on_dimensioning()
 
 
 def saved(run):
@@ -106,9 +48,9 @@ def saved(run):
     macro = os.path.join(run.dir, "save.mcr")
     with open(macro, "wb") as f:
         f.write(("CmdN;+;118\r\nFile;+;%s\r\n\r\n" % win(path)).encode())
-    e2e.type_text("!" + win(macro))
+    e2e.type_text("!" + e2e.typed_path(macro))
     e2e.keys("Return")
-    check(wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 60),
+    check(e2e.waited(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 60),
           "the macro saved bound.dwa: %s" % e2e.error_log(run.dir))
     time.sleep(1)
     out = {}
@@ -141,16 +83,7 @@ def params():
 
         # bind: a width below, a height to the right, finish; the stage
         # closes its panel.
-        e2e.command("bind")
-        e2e.click(view, 200, 100)
-        e2e.keys("Return")
-        dimension(0, (100, 100), (300, 100), (200, 60))
-        dimension(3, (300, 100), (300, 200), (340, 150))
-        icon(9)
-        check(wait_for(lambda: box("Icons") is None, 10), "bind: finishing closes the icon panel")
-        time.sleep(0.5)
-        e2e.keys("Escape")
-        time.sleep(0.5)
+        e2e.bind_rectangle(view, (200, 100), (100, 100), (300, 200), 60, 340)
         bound = shot("bound")
         check(e2e.changed_near(drawn, bound, *view.at(150, 59)), "bind: the width's dimension line is drawn")
         check(e2e.changed_near(drawn, bound, *view.at(341, 130)), "bind: the height's dimension line is drawn")
@@ -163,23 +96,23 @@ def params():
         e2e.keys("Return")
         time.sleep(0.5)
         e2e.click(view, 110, 100)
-        d = wait_for(lambda: box("Quorlin"))
+        d = e2e.waited(lambda: e2e.window_box("Quorlin"))
         check(d is not None, "editgroup: the parameter dialog opens")
         if d:
             e2e.click_at(d[2] + 291, d[3] + 229)
             time.sleep(0.5)
             e2e.click(view, 340, 130)
-            t = wait_for(lambda: box("Quorlin") if box("Quorlin") != d else None)
+            t = e2e.waited(lambda: e2e.window_box("Quorlin") if e2e.window_box("Quorlin") != d else None)
             check(t is not None, "editgroup: the formula box opens")
             if t:
                 e2e.click_at(t[2] + 120, t[3] + 58)
                 e2e.keys("End", *(["BackSpace"] * 8))
                 e2e.type_text("150")
                 e2e.keys("Return")
-                d = wait_for(lambda: box("Quorlin") if box("Quorlin") != t else None)
+                d = e2e.waited(lambda: e2e.window_box("Quorlin") if e2e.window_box("Quorlin") != t else None)
                 if d:
                     e2e.click_at(d[2] + 613, d[3] + 229)
-                    wait_for(lambda: box("Quorlin") is None, 10)
+                    e2e.waited(lambda: e2e.window_box("Quorlin") is None, 10)
         time.sleep(0.5)
         e2e.keys("Escape")
         time.sleep(0.5)
@@ -213,11 +146,11 @@ def params():
         e2e.command("bind")
         e2e.click(view, 380, 20)
         e2e.keys("Return")
-        check(wait_for(lambda: box("Icons")) is not None, "bind: the stage opens its icon panel")
+        check(e2e.waited(lambda: e2e.window_box("Icons")) is not None, "bind: the stage opens its icon panel")
         for _ in range(3):
             e2e.keys("Escape")
             time.sleep(0.5)
-        check(wait_for(lambda: box("Icons") is None, 10), "bind: the cancelled stage closes its icon panel")
+        check(e2e.waited(lambda: e2e.window_box("Icons") is None, 10), "bind: the cancelled stage closes its icon panel")
         after = shot("cancelled")
         for x, y in ((380, 20), (400, 40), (380, 60), (360, 40)):
             check(e2e.changed_near(before, after, *view.at(x, y)), "bind: the side at (%d, %d) is still drawn" % (x, y))

@@ -90,17 +90,6 @@ def make_box(run, name, hide=False, save=True):
     return empty, placed, save_as(run, name)
 
 
-def open_drawing(name):
-    """A drawing of the working directory opened with "open"."""
-    e2e.command("open", wait=0.3)
-    check(e2e.wait_windows("Files", 1), "open: the file dialog opens")
-    time.sleep(0.5)
-    e2e.type_text(name)
-    e2e.keys("Return")
-    check(e2e.wait_windows("Files", 0), "open: the file dialog takes the name")
-    time.sleep(2.0)
-
-
 def open_with_notice(name, what, shot_name):
     """A drawing opened with "open" whose reading ends in a notice: the
     notice is kept as a shot and left with Enter."""
@@ -130,7 +119,7 @@ def reopen_in_3d():
             return
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        open_drawing("solid")
+        e2e.open_drawing("solid")
         opened = shot("opened")
         e2e.command("view2d", wait=1.5)
         in_2d = shot("opened_2d")
@@ -179,7 +168,7 @@ def hidden_entities_notice():
     with e2e.running("reopen_lines_open", prepared=True) as run:
         if not run:
             return
-        open_drawing("shown")
+        e2e.open_drawing("shown")
         check(e2e.windows_titled("Quorlin") == 1,
               "shown.dwb, without hidden entities, opens without a notice: %r" % e2e.titles())
         open_with_notice("hidden", "hidden.dwb tells that it holds hidden entities", "lines_notice")

@@ -11,6 +11,7 @@
 
 #include "command/inp_point.h"
 #include "command/inp_track.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "model2d/geo_kernel.h"
@@ -27,7 +28,6 @@
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

@@ -9,11 +9,13 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
+#include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/sol_math.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_regen.h"
@@ -21,9 +23,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
-#include "model2d/ent_store.h"
 
 int v3d_move_zset;
 StoredPosition* sol_stored_positions;
@@ -118,6 +118,8 @@ static bool wholly_selected(SolidRecord* root)
     return true;
 }
 
+static bool merged_with_solid(const SolidGroup* g) { return (g->kind & GRP_MERGED) && g->merge && g->merge->result; }
+
 // The parts of a part-library solid's alternative chains (its other
 // levels), which move with it; written to out when given; their number.
 static int variant_parts(SolidRecord* root, SolidRecord** out)
@@ -178,6 +180,7 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
     int room = selected;
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         if (s->selected && s->root == s && s->variants && wholly_selected(s)) room += variant_parts(s, nullptr);
+    for (SolidGroup* g = grp_head; g; g = g->next) room += merged_with_solid(g);
     MoveEntry* entries = (MoveEntry*)calloc((size_t)(room > 0 ? room : 1), sizeof(MoveEntry));
     if (!entries) return -1;
     int n = 0, left_out = 0, copies = 0;
@@ -219,6 +222,18 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
             for (SolidRecord* part : alts)
                 if (n < room) entry_init(&entries[n++], part, nullptr);
         }
+    }
+    // A merged group's merged solid goes with its members, so that it cuts
+    // them where it did.
+    for (SolidGroup* g = grp_head; g; g = g->next) {
+        if (!merged_with_solid(g)) continue;
+        SolidRecord* merged = g->merge->result;
+        bool member_moves = false;
+        for (GroupMember* m = g->members; m && !member_moves; m = m->next)
+            member_moves = m->solid && (m->solid->tree_flags & TREE_MOVING);
+        if (!member_moves || (merged->tree_flags & TREE_MOVING) || n >= room) continue;
+        entry_init(&entries[n++], merged, nullptr);
+        merged->tree_flags |= TREE_MOVING;
     }
     for (SolidRecord* s = sol_list_head; s; s = s->next) s->tree_flags &= ~TREE_MOVING;
     if (left_out) sol_beep();
@@ -338,7 +353,6 @@ static void undo_last(MoveEntry* list, int count)
         sol_project(s);
     }
 }
-
 
 int sol_move_apply(int kind, MoveEntry* list, int count, SolidRecord* reference, const Point3D* target, double angle,
                    const Point3D* axis, const Point3D* face_normal, SolidRecord* axis_solid, int axis_letter, int quiet)
@@ -599,7 +613,10 @@ int sol_move_commit(int copy_mode, MoveEntry* list, int count, int combine, Soli
         SolidRecord* s = e->solid;
         if (!s || e->source) continue;
         bool held = (s->edit_flags & SOL_ED_HELD) != 0;
-        if (copy_mode && held && !(s->edit_flags & SOL_ED_REDUCED) && (s->root == s || !s->root)) {
+        // A merged solid goes with its members but is not copied: a copy
+        // of it would belong to no group.
+        if (copy_mode && held && !(s->edit_flags & SOL_ED_REDUCED) && (s->root == s || !s->root) &&
+            !(s->solid_flags & SOL_AUXILIARY)) {
             SolidRecord* c = copy_at_start(e, copy_mode);
             if (c) {
                 c->edit_flags |= SOL_ED_MOVE_A;

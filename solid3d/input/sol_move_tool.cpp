@@ -10,8 +10,11 @@
 #include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
+#include "model2d/view_map.h"
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move.h"
 #include "solid3d/input/sol_move_xf.h"
@@ -23,10 +26,9 @@
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/dlg.h"
-#include "ui/menus.h"
 #include "ui/inp_state.h"
+#include "ui/menus.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 Point3D sol_move_rot_axis[2], sol_move_shift_axis[2], sol_move_align_axis[2];

@@ -8,6 +8,7 @@
 #include "command/inp_point.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
@@ -19,7 +20,6 @@
 #include "solid3d/view/v3d_view.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

@@ -10,6 +10,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
+#include "model2d/drw_slots.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "solid3d/input/sol_hover.h"
@@ -19,7 +20,6 @@
 #include "solid3d/view/v3d_view.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 int32_t sol_select_mode;

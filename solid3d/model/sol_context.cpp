@@ -213,6 +213,7 @@ void sol_model_clear()
         sol_list_head = s->next;
         if (sol_list_head) sol_list_head->prev = nullptr;
         s->next = s->prev = nullptr;
+        s->solid_flags &= ~SOL_AUXILIARY;   // a merged group's result goes with the rest
         sol_remove(s, 3);
     }
     sol_list_tail = nullptr;

@@ -13,7 +13,6 @@
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/dlg.h"
-#include "ui/ui_neighbours.h"
 
 UndoStep3D* sol_undo_list;
 int32_t sol_undo_step;

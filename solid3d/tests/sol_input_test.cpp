@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/con_reader.h"
+#include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"
+#include "profile_build.h"
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move.h"
 #include "solid3d/input/sol_move_tool.h"
@@ -19,8 +21,7 @@
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/edge_list.h"
 #include "ui/inp_state.h"
-#include "ui/ui_neighbours.h"
-#include "profile_build.h"
+#include "ui/win_screen.h"
 #include "v3d_fixture.h"
 #include "v3d_script.h"
 

@@ -12,6 +12,7 @@
 #include "model2d/v3d_values.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_cmds.h"
+#include "solid3d/model/sol_context.h"
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/sol_xform.h"
 #include "solid3d/view/v3d_view.h"
@@ -423,4 +424,68 @@ void v3d_cmd_view_preset()
     if (choice < 1 || choice > 9 || !sys_go_on) return;
     if (choice == 1) v3d_cmd_dynamic(1);
     else v3d_standard_view(choice - 2);
+}
+
+// ------------------------------------------------------------ the drawing area's view commands
+
+void v3d_cmd_redraw(int mode)
+{
+    if (mode == -1) {
+        v3d_redraw(-1, 0);
+        return;
+    }
+    if (v3d_gl_flags & 1) v3d_drop_image_cache(0);
+    v3d_redraw(0, 0);
+}
+
+void v3d_cmd_window(const double* rect)
+{
+    v3d_drop_image_cache(0);
+    v3d_set_window(rect[0], rect[1], rect[2], rect[3]);
+    v3d_redraw(1, 1);
+    v3d_history_push(1);
+}
+
+// The memories count as valid only once the drawing's stored-views bit is
+// set; the first use in a drawing without it clears all eight.
+static_assert(sizeof(V3dStoredView) == 16 * sizeof(double), "a memory is sixteen doubles");
+
+static V3dStoredView* memory(int n)
+{
+    if (!(dwb_3d_head[6] & 1)) {
+        memset(v3d_stored_views, 0, sizeof v3d_stored_views);
+        dwb_3d_head[6] |= 1;
+    }
+    return &v3d_stored_views[n - 1];
+}
+
+void v3d_store_slot(int n)
+{
+    if (n < 1 || n > 8) return;
+    V3dStoredView* v = memory(n);
+    v->xf = v3d_view_xf;
+    memcpy(v->window, v3d_window, sizeof v->window);
+}
+
+int v3d_recall_slot(int n)
+{
+    if (n < 1 || n > 8) return 0;
+    V3dStoredView* v = memory(n);
+    const double* d = &v->xf.m[0];
+    double sum = 0;
+    for (int i = 0; i < 16; i++) sum += std::fabs(d[i]);
+    if (sum < 0.01) {
+        char text[256];
+        snprintf(text, sizeof text, msg(MSG(4932)), n);
+        dlg_message(text, 0);
+        return 0;
+    }
+    v3d_view_xf = v->xf;
+    v3d_drop_image_cache(0);
+    v3d_set_window(v->window[0], v->window[1], v->window[2], v->window[3]);
+    v3d_project_all();
+    v3d_redraw(1, 1);
+    v3d_show_buffer(1);
+    v3d_history_push(1);
+    return 1;
 }

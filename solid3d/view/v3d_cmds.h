@@ -31,3 +31,12 @@ void v3d_turn_view(const Transform3D* m);
 // (x, y), pixels with y down; 1 when the view turned.
 int v3d_drag_turn(int px, int py, int x, int y, double k);
 int v3d_drag_turn2(int px, int py, int x, int y);
+
+// The 3D side of the drawing area's view commands: the redraw command (0)
+// or the refresh of an exposed area (-1); the requested window set to
+// x0, y0, x1, y1 (view plane), drawn and kept in the history; the eight
+// view memories (1 to 8), a recall of an empty one telling so (0).
+void v3d_cmd_redraw(int mode);
+void v3d_cmd_window(const double* rect);
+void v3d_store_slot(int n);
+int v3d_recall_slot(int n);

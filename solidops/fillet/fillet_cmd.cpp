@@ -241,8 +241,10 @@ void fillet_size_dialog(int variant, double* size, int show_colour, int* colour)
     snprintf(t, sizeof t, "%g", *size);
     int field = dlg_add_field(&f, msg_text(variant ? MSG(6136) : MSG(6135)), t, 22, 0, 1, 1, DLG_F_FOCUS, -1);
     dlg_add_row_break(&f);
-    int measure = dlg_add_button(&f, 3, msg_text(MSG(4921)), "", 0, 0, 3, 1, 0, -1);
-    int take = dlg_add_button(&f, 3, msg_text(MSG(4927)), "", 0, 0, 3, 2, 0, -1);
+    // The row holds the colour button only where the colour is asked.
+    const int row = show_colour ? 3 : 2;
+    int measure = dlg_add_button(&f, 3, msg_text(MSG(4921)), "", 0, 0, row, 1, 0, -1);
+    int take = dlg_add_button(&f, 3, msg_text(MSG(4927)), "", 0, 0, row, 2, 0, -1);
     int chosen = *colour >= 1 && *colour <= 9 ? *colour : 1;
     int colour_button = -1, sample = -1;
     if (show_colour) {

@@ -23,6 +23,8 @@ using fillet_test::make_box;
 using fillet_test::make_cylinder;
 
 const double kPi = 3.14159265358979323846;
+// The same figures are written in programs/tests/quorlin_fillet_boss_test.py.
+const double kBossRounded10 = 1101552.238574433, kBossRounded6 = 1098938.013775507;
 
 // The figures a reviewer checks on a 90 degree box edge rounded with r 5.
 TEST_F(Fillets, ABoxEdgeRoundedWithFiveHasFourArcSegmentsAndTwelveVertices)
@@ -192,6 +194,35 @@ TEST_F(Fillets, TheFootCircleOfABossIsRoundedByAddingTheTool)
     bool_test::Figures fg = bool_test::figures(sol_root_of(plate));
     EXPECT_TRUE(fg.closed);
     EXPECT_NEAR(fg.volume, before + tool, 1e-6);
+}
+
+// A boss of radius 25 sunk from z 10 into a 200 mm plate 25 thick, its foot
+// rounded: the volumes the end-to-end run of quorlin.exe expects of the
+// same solids made, united and rounded by a user (and the radius edited).
+TEST_F(Fillets, TheRoundedFootOfALargerBossHoldsItsVolume)
+{
+    struct Case {
+        double radius, volume;
+    } cases[] = {{10, kBossRounded10}, {6, kBossRounded6}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.radius);
+        fillet_test::free_all();
+        SolidRecord* plate = make_box(-100, -100, 0, 100, 100, 25);
+        SolidRecord* boss = make_cylinder(0, 0, 25, 10, 75);
+        ASSERT_EQ(bool_combine_pair({plate, boss, BOOL_UNION}), 0);
+        SolidRecord* root = sol_root_of(plate);
+        int a, b;
+        ASSERT_TRUE(ring_edge(root, 0, 0, 25, 25, &a, &b));
+        FilletWork& w = *work(0, k.radius);
+        ASSERT_EQ(pick(&w, plate, a, b), 0);
+        EXPECT_EQ(w.convexity, 1);
+        ASSERT_EQ(fillet_build_tool(&w), 0);
+        ASSERT_EQ(apply(&w), 0);
+        fillet_work_free(&w);
+        bool_test::Figures fg = bool_test::figures(sol_root_of(plate));
+        EXPECT_TRUE(fg.closed);
+        EXPECT_NEAR(fg.volume, k.volume, 1e-6);
+    }
 }
 
 // A straight top edge of a quarter-round block and its arc meet at a right

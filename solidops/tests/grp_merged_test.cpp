@@ -4,11 +4,15 @@
 // suppressing and showing the solids of named groups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "solid3d/input/sol_move.h"
 #include "solid3d/model/sol_groups.h"
+#include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/solid_fixture.h"
@@ -336,6 +340,94 @@ TEST_F(UserGroups, LeavingTheMergedGroupsDropsTheCutsOfTheSolid)
 }
 
 // ------------------------------------------------------------ named groups
+
+// The selected solids moved by dx (copy mode as given) and committed under
+// one step; the number of entries of the working list.
+int move_selected(double dx, int copy_mode = 0)
+{
+    MoveEntry* list = nullptr;
+    int count = 0;
+    SolidRecord* ref = nullptr;
+    EXPECT_EQ(sol_move_collect(&list, &count, &ref, 1, 1), 0);
+    if (!ref) return 0;
+    Point3D o = sol_move_origin(ref);
+    Point3D to = {o.x + dx, o.y, o.z};
+    sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+    sol_undo_open = ++sol_undo_step;
+    sol_move_commit(copy_mode, list, count, 0, nullptr, 0);
+    sol_undo_open = 0;
+    sol_move_finish(list, count, 0, 0);
+    free(list);
+    return count;
+}
+
+double low_x(const SolidRecord* s)
+{
+    double lo = 1e9;
+    for (int k = 0; k < s->vertex_count; k++) lo = std::fmin(lo, s->vertices[k].x);
+    return lo;
+}
+
+// Auxiliary solids that neither a merged group nor one of its cuts holds.
+int stray_auxiliary()
+{
+    int n = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        bool held = false;
+        for (SolidGroup* g = grp_head; g && !held; g = g->next) {
+            if (!g->merge) continue;
+            held = g->merge->result == s;
+            for (MergeCounterpart* c = g->merge->counterparts; c && !held; c = c->next) held = c->counterpart == s;
+        }
+        n += has_bit(s, SOL_AUXILIARY) && !held;
+    }
+    return n;
+}
+
+TEST_F(UserGroups, AMovedMemberTakesTheMergedSolidAlongAndUndoBringsBothBack)
+{
+    SolidRecord* box = block(0, 0, 10, 10, 10);
+    SolidRecord* apart = block(40, 0, 50, 10, 10);
+    SolidGroup* g = merged_group("half", 5, -2, 15, 12);
+    SolidRecord* merged = g->merge->result;
+    for (SolidRecord* s : {box, apart, merged}) {   // placed, as the move tool leaves them
+        s->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+        sol_regen(s);
+    }
+    grp_add_solid(box, g, 0, 1, 1);
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    ASSERT_NEAR(volume(box), 500, 1e-6);
+
+    // A solid of no merged group moves alone.
+    apart->selected = 1, sol_selected_count = 1;
+    EXPECT_EQ(move_selected(5), 1);
+    EXPECT_NEAR(low_x(merged), 5, 1e-9);
+
+    box->selected = 1, sol_selected_count = 1;
+    EXPECT_EQ(move_selected(20), 2);
+    EXPECT_NEAR(low_x(box), 20, 1e-9);
+    EXPECT_NEAR(low_x(merged), 25, 1e-9);
+    EXPECT_TRUE(has_bit(merged, SOL_AUXILIARY) && (merged->state_flags & SOL_ST_HIDDEN)) << "still hidden";
+    EXPECT_NEAR(volume(box), 500, 1e-6);
+    // Cut afresh from the merged solid where it is now: the same half.
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    EXPECT_NEAR(volume(box), 500, 1e-6);
+
+    // Copied, the member leaves its copy behind; the merged solid goes on
+    // with the member and is not copied.
+    box->selected = 1, sol_selected_count = 1;
+    EXPECT_EQ(move_selected(30, 1), 2);
+    EXPECT_NEAR(low_x(merged), 55, 1e-9);
+    EXPECT_EQ(stray_auxiliary(), 0);
+    sol_undo_redo(0);
+    EXPECT_NEAR(low_x(merged), 25, 1e-9);
+
+    sol_undo_redo(0);
+    EXPECT_NEAR(low_x(box), 0, 1e-9);
+    EXPECT_NEAR(low_x(merged), 5, 1e-9);
+    EXPECT_TRUE(messages().empty());
+}
 
 TEST_F(UserGroups, NamesAreCheckedAgainstTheGroupsOfTheirOwnKind)
 {

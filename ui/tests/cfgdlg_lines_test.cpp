@@ -20,7 +20,6 @@
 #include "ui/tests/cfgdlg_support.h"
 #include "ui/tests/cfgdlg_test_fixture.h"
 #include "ui/tests/ui_fixture.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

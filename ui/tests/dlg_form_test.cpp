@@ -9,7 +9,7 @@
 #include "core/con_reader.h"
 #include "ui/dlg.h"
 #include "ui/dlg_internal.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/win_screen.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -20,7 +21,7 @@
 #include "ui/dlg_internal.h"
 #include "ui/dlg_macro.h"
 #include "ui/evt_input.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"

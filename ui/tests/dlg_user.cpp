@@ -6,11 +6,11 @@
 #include <mutex>
 #include <thread>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <thread>
 
+#include "core/con_menus.h"
+#include "core/con_tables.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
 #include "ui/dlg.h"
 #include "ui/prompt.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 

@@ -6,17 +6,21 @@
 #include <cstring>
 #include <string>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
+#include "core/con_tables.h"
+#include "core/layout_files.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
+#include "model2d/ent_store.h"
+#include "model2d/view_map.h"
 #include "ui/evt_input.h"
+#include "ui/inp_state.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/tests/ui_fixture.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
-#include "model2d/view_map.h"
 
 static RECT client_rect_in_main(XDrawableRec* w)
 {

@@ -17,13 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "command/cmd_neighbours.h"
+#include "command/mac.h"
 #include "core/fio_writer.h"
 #include "core/sys_paths.h"
 #include "files/exchange/dxf_export.h"
 #include "files/exchange/dxf_writer.h"
 #include "files/formats/dwb_file.h"
 #include "files/formats/file_safe.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
 #include "model2d/tests/store_fixture.h"
 

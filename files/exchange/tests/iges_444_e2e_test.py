@@ -68,7 +68,7 @@ def main():
         if not run:
             return e2e.report("")
         d, prog = run.dir, run.prog
-        e2e.type_text("!" + win(os.path.join(d, "m444.mcr")))
+        e2e.type_text("!" + e2e.typed_path(os.path.join(d, "m444.mcr")))
         e2e.keys("Return")
         deadline = time.time() + 60
         while time.time() < deadline and not os.path.exists(copy):

@@ -682,6 +682,20 @@ TEST_F(Solids, MergedGroupsBindToTheirResultsOrGo)
     for (SolidRecord* s = sol_list_head; s; s = s->next) colours.push_back(s->colour);
     std::sort(colours.begin(), colours.end());
     EXPECT_EQ(colours, (std::vector<int>{1, 2}));
+
+    // Merged into a model, the file's merged groups go with their results,
+    // and the stray result goes too: no hidden solid is left behind.
+    reset_drawing();
+    add_extrusion(60, 4, 1);
+    ASSERT_EQ(dwb_merge_file(path("decode\\merged.dwb").c_str(), 0), 0);
+    EXPECT_EQ(grp_head, nullptr);
+    colours.clear();
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        EXPECT_FALSE(s->solid_flags & SOL_AUXILIARY) << s->colour;
+        colours.push_back(s->colour);
+    }
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(colours, (std::vector<int>{1, 4}));
 }
 
 TEST_F(Solids, EmptyGroupsAndDeadAssembliesAreNotSaved)

@@ -12,7 +12,7 @@
 #include "mech/calc/calc_commands.h"
 #include "mech/calc/calc_dlg.h"
 #include "mech/calc/calc_result_header.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 namespace {
 

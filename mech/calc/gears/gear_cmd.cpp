@@ -17,7 +17,7 @@
 #include "mech/calc/gears/gear_dlg.h"
 #include "mech/calc/gears/gear_lines.h"
 #include "mech/calc/gears/gear_pair.h"
-#include "ui/ui_neighbours.h"
+#include "ui/inp_state.h"
 
 namespace {
 

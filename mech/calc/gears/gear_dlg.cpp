@@ -11,7 +11,6 @@
 #include "mech/calc/calc_table.h"
 #include "mech/calc/gears/gear_pair.h"
 #include "mech/calc/gears/gear_tables.h"
-#include "ui/ui_neighbours.h"
 
 namespace {
 

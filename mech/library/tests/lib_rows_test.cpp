@@ -71,9 +71,10 @@ const std::map<std::string, double> kExtentFactor = {};
 // then refuse them whole (message 5947, nothing left in the model); a row
 // that starts to insert fails the test until it is taken off the list.
 // The Boolean operations refuse a cut of one of the part's levels: a key's
-// end, the eyes, and the smallest bearing on its adapter sleeve:
+// end and the smallest bearing on its adapter sleeve:
 const std::set<std::pair<std::string, std::string>> kBooleanRefused = {
-    {"din630h", "1204K"}, {"din6885e", "8x7"}, {"eyeplate", "M12"}, {"eyeplate", "M24"}, {"eyeplate", "M6"},
+    {"din630h", "1204K"},
+    {"din6885e", "8x7"},
 };
 
 std::string env_dir(const char* name)

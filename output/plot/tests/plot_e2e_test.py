@@ -86,7 +86,7 @@ def main():
         d, prog = run.dir, run.prog
         # Two lines typed as a user draws them: 100 and 50 mm long.
         type_lines(((20, 20), (120, 20), (120, 70)))
-        e2e.type_text("!" + win(os.path.join(d, "mplot.mcr")))
+        e2e.type_text("!" + e2e.typed_path(os.path.join(d, "mplot.mcr")))
         e2e.keys("Return")
         deadline = time.time() + 60
         while time.time() < deadline and not os.path.exists(spooled):

@@ -156,7 +156,7 @@ def run_prints(prog, d, cfg, jobs):
         time.sleep(0.3)
     # A rectangle of 100 x 50 mm typed as a user draws it.
     type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
-    e2e.type_text("!" + win(os.path.join(d, "mprint.mcr")))
+    e2e.type_text("!" + e2e.typed_path(os.path.join(d, "mprint.mcr")))
     e2e.keys("Return")
     check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 1, 60), "370 printed a job: %s" % e2e.error_log(d))
     check(print_dialog_confirmed(), "368 showed the system print dialog")

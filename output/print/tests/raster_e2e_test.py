@@ -212,7 +212,7 @@ def main():
         if not run:
             return e2e.report("")
         type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
-        e2e.type_text("!" + win(os.path.join(d, "mraster.mcr")))
+        e2e.type_text("!" + e2e.typed_path(os.path.join(d, "mraster.mcr")))
         e2e.keys("Return")
         spooled, temp = os.path.join(d, "spooled.prn"), os.path.join(d, "prn1.tmp")
         # The copy is whole once it holds what the print wrote.
@@ -221,7 +221,7 @@ def main():
         if not done:
             subprocess.run(["import", "-window", "root", os.path.join(d, "stopped.png")], env=e2e.x_env())
         time.sleep(1)
-        e2e.type_text("!" + win(os.path.join(d, "mlaser.mcr")))
+        e2e.type_text("!" + e2e.typed_path(os.path.join(d, "mlaser.mcr")))
         e2e.keys("Return")
         spooled, temp = os.path.join(d, "spooled.las"), os.path.join(d, "las.tmp")
         check(wait_for(lambda: read(spooled) and read(spooled) == read(temp), 60),

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "command/cmd_neighbours.h"
 #include "core/sys_defaults.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
+#include "model2d/drw_slots.h"
+#include "model2d/ent_model.h"
 #include "model2d/scr_arc.h"
 #include "model2d/scr_output.h"
 #include "model2d/tests/store_fixture.h"
@@ -25,6 +26,7 @@
 #include "output/print/prn.h"
 #include "output/print/prn_raster.h"
 #include "output/print/tests/raster_decode.h"
+#include "ui/dlg.h"
 #include "ui/inp_state.h"
 
 using namespace store_test;

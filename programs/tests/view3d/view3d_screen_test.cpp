@@ -1,17 +1,22 @@
 // The 3D view on the test's real screen: a kernel-made solid shown as
 // wireframe in the drawing area (pixels read back, a screenshot kept), the
-// 3D menus and back, and 3D undo, redo and the previous view through the
-// dispatch table, each answered in its message box.
+// 3D menus and back, 3D undo, redo and the previous view through the
+// dispatch table, each answered in its message box, and the drawing area's
+// view commands acting on the 3D view: redraw, extents, sheet, the view
+// memories and the interference check on the cursor-mode keys.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "command/cmd_loop.h"
+#include "command/inp_track.h"
 #include "command/tests/cmd_fixture.h"
 #include "core/con_reader.h"
 #include "core/con_menus.h"
@@ -86,6 +91,64 @@ uint32_t area_pixel(int x, int y)
     return c & 0xFFFFFF;
 }
 
+// Every pixel of the drawing area, row by row.
+std::vector<uint32_t> area_pixels()
+{
+    win_flush();
+    HWND hwnd = drawing_area_window->hwnd;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    int w = r.right, h = r.bottom;
+    HDC dc = GetDC(hwnd);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bm = CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = SelectObject(mem, bm);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> px((size_t)w * h);
+    GetDIBits(mem, bm, 0, h, px.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(hwnd, dc);
+    for (uint32_t& p : px) p &= 0xFFFFFF;
+    return px;
+}
+
+int pixels_differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
+    return n + (int)(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+int ink(const std::vector<uint32_t>& px)
+{
+    int n = 0;
+    for (uint32_t p : px) n += p != px[0];
+    return n;
+}
+
+int history_length()
+{
+    int n = 0;
+    for (ViewHistoryEntry* h = v3d_history; h; h = h->older) n++;
+    return n;
+}
+
+void run(int number)
+{
+    char line[] = "";
+    cmd_dispatch(number, line);
+    sys_go_on = 1;
+}
+
 struct Screen3d : ::testing::Test {
     void SetUp() override
     {
@@ -112,19 +175,26 @@ struct Screen3d : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Screen3d, WireframeSolidAndThe3DMenus)
+// A block of the model, the view turned so that it shows its depth.
+static SolidRecord* turned_block()
 {
     solid_test::Elems e;
     solid_test::add_polygon(&e, solid_test::rect(0, 0, 80, 60));
     SolidRecord* s = solid_test::build_solid(SOL_KIND_EXTRUDE, e, 40);
-    ASSERT_NE(s, nullptr);
+    if (!s) return nullptr;
     s->colour = 1;
     sol_insert(s, 1);
-    // Turned so that the block shows its depth.
     ViewAngles turn = {0.5, 0.4, 0.3, {-40, -30, -20}};
     sol_xf_from_angles(&turn, &v3d_view_xf);
     v3d_view_xf.t = {-40, -30, -20};
     v3d_set_window(-100, -80, 100, 80);
+    return s;
+}
+
+TEST_F(Screen3d, WireframeSolidAndThe3DMenus)
+{
+    SolidRecord* s = turned_block();
+    ASSERT_NE(s, nullptr);
 
     // (The test's screen has no menu files: the menu bar stays as it is.)
     EXPECT_EQ(v3d_switch_view(3, 1, 0), 1);
@@ -166,4 +236,101 @@ TEST_F(Screen3d, UndoRedoAndPreviousViewAnswerInThe3DView)
     EXPECT_TRUE(box_of(245, msg_text(MSG(4902))));   // one view in the history
     EXPECT_TRUE(box_of(327, msg_text(MSG(4903))));
     EXPECT_TRUE(box_of(329, msg_text(MSG(6696))));   // the timing dialog
+}
+
+TEST_F(Screen3d, RedrawExtentsAndSheetActOnThe3DView)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    std::vector<uint32_t> shown = area_pixels();
+    ASSERT_GT(ink(shown), 100);
+
+    // The redraw paints the solid again over a cleared area.
+    win_clear_drawing();
+    ASSERT_EQ(ink(area_pixels()), 0);
+    run(224);
+    EXPECT_EQ(pixels_differing(area_pixels(), shown), 0);
+
+    // The extents: the projected solids widened about their centre to 110 %.
+    double e[4];
+    ASSERT_TRUE(v3d_projected_extents(e));
+    int kept = history_length();
+    run(242);
+    const double cx = (e[0] + e[2]) / 2, cy = (e[1] + e[3]) / 2, hw = (e[2] - e[0]) * 0.55, hh = (e[3] - e[1]) * 0.55;
+    const double want[4] = {cx - hw, cy - hh, cx + hw, cy + hh};
+    for (int i = 0; i < 4; i++) EXPECT_NEAR(v3d_window[i], want[i], 1e-9) << i;
+    EXPECT_EQ(history_length(), kept + 1);
+    std::vector<uint32_t> filled = area_pixels();
+    EXPECT_GT(ink(filled), ink(shown));   // the block fills more of the area
+
+    // The sheet's size about the view centre, whatever the scale.
+    drw_values[DRW_VAL_SHEET_W] = 420, drw_values[DRW_VAL_SHEET_H] = 297, drw_values[DRW_VAL_SCALE] = 2;
+    run(244);
+    const double sheet[4] = {-210, -148.5, 210, 148.5};
+    for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(v3d_window[i], sheet[i]) << i;
+    EXPECT_EQ(history_length(), kept + 2);
+    EXPECT_LT(ink(area_pixels()), ink(filled));
+    // The previous view goes back to the extents, picture and all.
+    run(245);
+    for (int i = 0; i < 4; i++) EXPECT_NEAR(v3d_window[i], want[i], 1e-9) << i;
+    EXPECT_EQ(pixels_differing(area_pixels(), filled), 0);
+}
+
+TEST_F(Screen3d, AViewMemoryBringsBackItsPictureAndAnEmptyOneSaysSo)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    dwb_3d_head[6] &= ~1;   // a drawing whose memories were never used
+    v3d_stored_views[1].window[0] = 5;   // what such a drawing holds there is no memory
+    run(330);
+    std::vector<uint32_t> first = area_pixels();
+    Transform3D xf = v3d_view_xf;
+    double window[4];
+    memcpy(window, v3d_window, sizeof window);
+    EXPECT_EQ(dwb_3d_head[6] & 1, 1);
+    EXPECT_EQ(v3d_stored_views[1].window[0], 0);
+
+    // Turned and zoomed elsewhere, then memory 1 again.
+    ViewAngles other = {-0.7, 0.2, 1.1, {0, 0, 0}};
+    sol_xf_from_angles(&other, &v3d_view_xf);
+    v3d_set_window(-300, -200, 300, 200);
+    v3d_project_all();
+    v3d_redraw(1, 1);
+    ASSERT_GT(pixels_differing(area_pixels(), first), 100);
+    int kept = history_length();
+    run(338);
+    EXPECT_EQ(memcmp(&v3d_view_xf, &xf, sizeof xf), 0);
+    EXPECT_EQ(memcmp(v3d_window, window, sizeof window), 0);
+    EXPECT_EQ(pixels_differing(area_pixels(), first), 0);
+    EXPECT_EQ(history_length(), kept + 1);
+
+    // Memories 2 and 8 were never stored: each says so and the view stays.
+    struct Case {
+        int command;
+        const char* text;
+    } empty[] = {{339, "View memory 2 of the 3D view is empty"}, {345, "View memory 8 of the 3D view is empty"}};
+    for (const Case& c : empty) {
+        EXPECT_TRUE(box_of(c.command, c.text)) << c.command;
+        EXPECT_EQ(memcmp(&v3d_view_xf, &xf, sizeof xf), 0) << c.command;
+        EXPECT_EQ(history_length(), kept + 1) << c.command;
+    }
+    // Memory 8 stored and recalled: the last row is a memory of its own.
+    run(337);
+    EXPECT_EQ(memcmp(&v3d_stored_views[7], &v3d_stored_views[0], sizeof v3d_stored_views[0]), 0);
+}
+
+// In the 3D view the two cursor-mode keys run the interference check again
+// (here without sets, so it says there is none to repeat) and leave the
+// cursor mode alone.
+TEST_F(Screen3d, TheCursorModeKeysRunTheInterferenceCheckIn3D)
+{
+    v3d_switch_view(3, 1, 0);
+    inp_cursor_mode = 2;
+    for (int number : {228, 237}) {
+        EXPECT_TRUE(box_of(number, msg_text(MSG(4660)))) << number;
+        EXPECT_EQ(inp_cursor_mode, 2) << number;
+    }
+    v3d_switch_view(2, 1, 0);
+    run(237);
+    EXPECT_EQ(inp_cursor_mode, 0);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
@@ -21,9 +22,9 @@
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
 #include "ui/dlg_std.h"
+#include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
-#include "ui/ui_neighbours.h"
 #include "ui/win_screen.h"
 
 namespace {
@@ -704,7 +705,6 @@ TEST_F(Std, EnterValueReadsTypedNumbersAndRefusesAnEmptyField)
     EXPECT_EQ(iv, 6);
     EXPECT_EQ(sys_go_on, 1);
 }
-
 
 TEST_F(Std, TheTableCutsLongNamesShowsMissingValuesAndStopsAtABrokenRecord)
 {
