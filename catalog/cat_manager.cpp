@@ -253,16 +253,22 @@ Table table_of(const Manager& m)
 }
 
 // Edits the value list (with its zero word) in the table: true when the
-// values may be taken.  A result of 0 (too many definitions) or -1 leaves
-// them as they were and says why.
+// values may be taken.  A result of 0 (too many rows) or -1 (the values do
+// not fit the table's list, before or after the edit) leaves them as they
+// were and says why; an empty list in the edit of present values (flag 1)
+// the table has refused with its own message.
 bool edit_values(Manager& m, std::string* values, int flags)
 {
+    bool empty = values->size() < 4 || cat_word(values->data()) == 0;
     Table t = table_of(m);
     std::vector<char> list(ATTR_LIST_MAX, 0), work(ATTR_LIST_MAX, 0);
-    if (values->size() > list.size()) return false;
-    std::memcpy(list.data(), values->data(), values->size());
     int32_t length = (int32_t)values->size();
-    int r = dlg_edit_table(t.rows.data(), m.n_defs, list.data(), work.data(), &length, flags);
+    int r = -1;
+    if (values->size() <= list.size()) {
+        std::memcpy(list.data(), values->data(), values->size());
+        r = dlg_edit_table(t.rows.data(), m.n_defs, list.data(), work.data(), &length, flags);
+    }
+    if (r == 0 && (flags & 1) && empty) return false;
     if (r <= 0) {
         bool go = sys_go_on;
         sys_go_on = 1;

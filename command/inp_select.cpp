@@ -62,9 +62,20 @@ static const KindLetter* kind_letter(int up)
 
 static int32_t kinds_allowed() { return ent_sel_kinds ? ent_sel_kinds : 0x7FFF; }
 
+// A block or group head has no picture of its own: it is on the screen
+// when an entity of its run is.
+static bool run_on_screen(const EntityNode* head)
+{
+    const EntityNode* m = head->older;
+    for (int left = ent_int(head, 1); left > 0 && m; left--, m = m->older)
+        if (m->state & ENT_ON_SCREEN) return true;
+    return false;
+}
+
 int inp_kind_filter_ok(const EntityNode* n, int32_t filter)
 {
-    if (!n || !(n->state & ENT_ON_SCREEN)) return 0;
+    if (!n) return 0;
+    if (!(n->state & ENT_ON_SCREEN) && !(ent_is_head(n) && run_on_screen(n))) return 0;
     int32_t kind = n->kind_mask;
     if ((kind & ENT_MEMBER) && !(filter & ENT_MEMBER)) return 0;
     if ((filter & 0x3FF) && (kind & filter & 0x3FF)) return 1;
@@ -270,27 +281,38 @@ static int take_window(int mode, int step, bool from_click, int cx, int cy)
 
 // Tracks without the cursor constraint and step until a key or click (a
 // click is a blank); the entity the pick preview highlighted; a menu item
-// of a double quote and a letter gives the letter.
+// of a double quote and a letter gives the letter, at once or, with a
+// third character "+", in place of the next printable key (the next click).
 static int wait_key(int* px, int* py, EntityNode** highlighted)
 {
-    int kept_mode = inp_cursor_mode;
-    uint8_t kept_step = inp_step_on;
-    inp_cursor_mode = 0, inp_step_on = 0;
-    int key = 0;
-    inp_update_option_items(inp_context == 4 ? 4 : 3);
-    inp_track_pointer(1, px, py, &key, 1);
-    inp_update_option_items(0);
-    inp_cursor_mode = kept_mode, inp_step_on = kept_step;
-    *highlighted = inp_pick_preview ? inp_hilite_node : nullptr;
-    inp_hilite_entity(0, nullptr, 0);
-    inp_pick_preview = 0;
-    if (cmd_pending_text[0] == '"') {
-        key = cmd_pending_text[1];
-        cmd_pending_text[0] = 0;
-        inp_break = inp_key_ready = 0;
-        sys_go_on = 1;
+    int kept_letter = 0;   // an item with a third character "+": the letter of the next printable key
+    for (;;) {
+        int kept_mode = inp_cursor_mode;
+        uint8_t kept_step = inp_step_on;
+        inp_cursor_mode = 0, inp_step_on = 0;
+        int key = 0;
+        inp_update_option_items(inp_context == 4 ? 4 : 3);
+        inp_track_pointer(1, px, py, &key, 1);
+        inp_update_option_items(0);
+        inp_cursor_mode = kept_mode, inp_step_on = kept_step;
+        *highlighted = inp_pick_preview ? inp_hilite_node : nullptr;
+        inp_hilite_entity(0, nullptr, 0);
+        inp_pick_preview = 0;
+        if (cmd_pending_text[0] == '"') {
+            key = cmd_pending_text[1];
+            bool later = key && cmd_pending_text[2] == '+';
+            cmd_pending_text[0] = 0;
+            inp_break = inp_key_ready = 0;
+            sys_go_on = 1;
+            if (later) {
+                kept_letter = key;
+                continue;
+            }
+        } else if (kept_letter && key >= 32 && key <= 126) {
+            key = kept_letter;
+        }
+        return key == 145 ? '0' : key;
     }
-    return key == 145 ? '0' : key;
 }
 
 static void end_pending(int code) { sys_go_on = 0, inp_break = 1, inp_pending_key = (uint8_t)code; }

@@ -5,20 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "fuzz/fuzz_file.h"
 #include "core/con_menus.h"
 #include "core/con_tables.h"
 #include "core/sys_settings.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    static std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-config-" + std::to_string((long)getpid());
-    mkdir(dir.c_str(), 0700);
-    return chdir(dir.c_str());
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz_enter_folder("fuzz-config-"); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 inline const char* fuzz_input_file(const uint8_t* data, size_t size, const char* suffix = ".bin")
@@ -19,4 +20,15 @@ inline const char* fuzz_input_file(const uint8_t* data, size_t size, const char*
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
     return name.c_str();
+}
+
+// A working folder of the process's own (in TMPDIR when set), made and
+// entered: for the readers that take a fixed name in the working folder.
+inline int fuzz_enter_folder(const char* prefix)
+{
+    const char* dir = std::getenv("TMPDIR");
+    static std::string name;
+    name = std::string(dir && *dir ? dir : "/tmp") + "/" + prefix + std::to_string((long)getpid());
+    mkdir(name.c_str(), 0700);
+    return chdir(name.c_str());
 }

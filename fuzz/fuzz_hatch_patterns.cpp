@@ -7,18 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "fuzz/fuzz_file.h"
 #include "annotate/hatch/hatch_con.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    static std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-hatch-" + std::to_string((long)getpid());
-    mkdir(dir.c_str(), 0700);
-    return chdir(dir.c_str());
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz_enter_folder("fuzz-hatch-"); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

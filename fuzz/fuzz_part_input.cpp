@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "fuzz/fuzz_file.h"
 #include "partprog/runtime/part_internal.h"
 
 // The run's allocator, as the part programs have it: zeroed blocks, and
@@ -19,13 +17,7 @@ void* part_alloc(size_t n)
     return p;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    static std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-part-" + std::to_string((long)getpid());
-    mkdir(dir.c_str(), 0700);
-    return chdir(dir.c_str());
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz_enter_folder("fuzz-part-"); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

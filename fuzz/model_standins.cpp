@@ -54,25 +54,28 @@ int sys_patch_flags = 0;
 int scr_native_dash = 0;
 FILE* sys_error_log = nullptr;
 int name_case_mode = 0;
+uint8_t fio_drawing_kind = 0;
 char* msg_text_buf = nullptr;
 int32_t* msg_offsets = nullptr;
 int32_t msg_count = 0;
 char con_path_buf[SYS_DIR_SIZE];
 char sys_icon_dir[SYS_DIR_SIZE];
+char sys_catalogue_dir[SYS_DIR_SIZE];
 
 void sys_log(const char*, ...) {}
 void msg_lang_file(char* out, const char* pattern, int) { std::snprintf(out, SYS_DIR_SIZE, "%s", pattern); }
 const char* con_user_path(const char* name) { return name; }
 void util_lower_name(int, char*) {}
+int fio_check_drawing_name(char*, int) { return 1; }
 
 // ---- The user interface: nobody at the keyboard, nothing on a screen.
 #include "annotate/symbol/sym_lib.h"
-#include "draft2d/edit/ed_transform.h"
 #include "solid3d/model/sol_edit.h"
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/view/v3d_gl.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/dlg.h"
+#include "ui/dlg_std.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/pal_colours.h"
@@ -94,7 +97,20 @@ XDrawableRec* status_window;
 XDisplayRec* x_display;
 uint8_t sym_lib_open = 0, sym_lib_changed = 0;
 
+uint8_t inp_break = 0, inp_back = 0;
+uint8_t inp_switch_allowed = 0, inp_switch_hit = 0;
+
+// A dialog is closed at once, as by its frame.
+int dlg_add_button(DialogForm**, int, const char*, const char*, int, int, int, int, int, int) { return 0; }
+int dlg_default_flag(DialogForm*) { return 0; }
+int dlg_run(int*, DialogForm*, int*, int*, char*)
+{
+    inp_back = 2;
+    return 0;
+}
+int dlg_message_list(const char*, const char* const*, int, int, int) { return 0; }
 int dlg_message_lines(int, const char* const*) { return 0; }
+void dlg_show_text_list(const char* const*, int, const char*, int, int) {}
 int dlg_progress_update(int, int) { return 0; }
 int evt_elapsed_ms(uint32_t*, uint32_t*, int) { return 0; }
 void scr_prompt_cursor_off() {}
@@ -133,6 +149,9 @@ void NTSetPolyGC(XDrawableRec*, XGcRec*) {}
 void NTPolyPolyline(const int32_t*, const uint32_t*, int) {}
 
 // Commands the readers never reach.
-EntityRecord* ed_ent_translate(EntityRecord*, double, double) { std::abort(); }
+#include "catalog/attributes/cat_columns.h"
+int cat_columns_read(ColumnSet*, int) { return 0; }
+#include "catalog/attributes/cat_template.h"
+double cat_sheet_scale() { return 1; }
 void prim_attach_point(const SolidRecord*, int* code, double*) { *code = 0; }
 void sol_edit_shift(SolidRecord*, int, double) {}

@@ -27,9 +27,10 @@ void sys_fatal_exit(const char* text, int)
 
 int dlg_message(const char*, int) { return 0; }
 
-// Writing catalogue files is no part of reading them.
-int cat_binary_replace(const char*, const void*, int32_t, const void*, int32_t) { return -1; }
-void cat_show_path(int, const char*) {}
+// Writing catalogue files is no part of reading them (weak: the target of
+// the text import has the catalogue's own file services).
+__attribute__((weak)) int cat_binary_replace(const char*, const void*, int32_t, const void*, int32_t) { return -1; }
+__attribute__((weak)) void cat_show_path(int, const char*) {}
 
 #include "core/con_reader.h"
 #include "core/sys_paths.h"

@@ -438,6 +438,44 @@ void scr_mark_forget_all()
     }
 }
 
+// A canvas point moved onto the new canvas, kept well inside the int32 range.
+static int32_t rescaled(int32_t c, int32_t offset, int32_t o, double s)
+{
+    double v = std::trunc(s * ((double)c + offset - o) + 0.5);
+    const double limit = 1073741824.0;
+    return (int32_t)(v < -limit ? -limit : v > limit ? limit : v);
+}
+
+void scr_mark_rescale_all(int32_t ox, int32_t oy, double s)
+{
+    for (MarkFigure* m = scr_mark_list; m; m = m->next) {
+        int32_t* w = m->words;
+        int32_t count = w ? m->word_count + 1 : 0;
+        for (int32_t pos = 0; pos < count;) {
+            int32_t v = w[pos] & 0xFFFF;
+            int32_t points = (v & SCR_PEN_WORD) ? 0 : v == 0 ? 1 : v;
+            if (v & SCR_PEN_WORD) {
+                pos++;
+                continue;
+            }
+            if (pos + 1 + 2 * points > count) break;
+            for (int32_t i = 0; i < points; i++) {
+                int32_t* p = w + pos + 1 + 2 * i;
+                p[0] = rescaled(p[0], m->offset_x, ox, s);
+                p[1] = rescaled(p[1], m->offset_y, oy, s);
+            }
+            pos += 1 + 2 * points;
+        }
+        m->origin_x = rescaled(m->origin_x, m->offset_x, ox, s);
+        m->origin_y = rescaled(m->origin_y, m->offset_y, oy, s);
+        m->offset_x = m->offset_y = 0;
+        // Drawn from now on through the clipped path: its points may lie far
+        // off the new canvas.
+        m->flags |= MARK_TRANSFORMED;
+        if (m->flags & MARK_SHOWN) scr_mark_draw(1, m);
+    }
+}
+
 void scr_mark_free_outside(int first, int last)
 {
     MarkFigure** p = &scr_mark_list;

@@ -65,6 +65,10 @@ void scr_mark_record_dot(int16_t x, int16_t y);
 void scr_mark_record_word(uint16_t word);
 // Frees every mark without erasing it (a new canvas, the view reset).
 void scr_mark_forget_all();
+// Every mark moved onto a new canvas: each canvas point c of its figure
+// and its origin become trunc(s (c + offset - o) + 0.5), with ox for x and
+// oy for y, the offset 0; a shown mark is drawn again.
+void scr_mark_rescale_all(int32_t ox, int32_t oy, double s);
 // Erases and frees every mark whose id lies outside first..last; the others
 // stay in their order.
 void scr_mark_free_outside(int first, int last);

@@ -11,6 +11,7 @@
 #include "core/sys_settings.h"
 #include "model2d/asoc_params.h"
 #include "model2d/blk_store.h"
+#include "model2d/asoc_links.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -20,6 +21,7 @@
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
+#include "core/msg_format.h"
 
 ViewHost view_host;
 uint8_t view_busy;
@@ -68,11 +70,16 @@ void replay_valid(const int32_t* cv, const double* world)
     }
 }
 
+void draw_marks()
+{
+    for (MarkFigure* m = scr_mark_list; m; m = m->next)
+        if (m->flags & MARK_SHOWN) scr_mark_draw(1, m);
+}
+
 void redraw_tail()
 {
     scr_batch_end(1);
-    for (MarkFigure* m = scr_mark_list; m; m = m->next)
-        if (m->flags & MARK_SHOWN) scr_mark_draw(1, m);
+    draw_marks();
     scr_restore_colour();
     if (view_host.flush) view_host.flush();
 }
@@ -95,6 +102,25 @@ void frame_end()
     if (!sys_go_on && took_back()) sys_go_on = 1;
 }
 
+// The temporary marks of a running input follow a new canvas: moved from
+// the canvas they were recorded in to the one that replaced it, and drawn
+// again.  The old canvas is then the new one, so a second full redraw only
+// draws them.
+void rescale_marks()
+{
+    const ViewWindow& o = view_canvas_old;
+    const ViewWindow& c = view_canvas;
+    bool same = o.x0 == c.x0 && o.y0 == c.y0 && o.x1 == c.x1 && o.y1 == c.y1;
+    if (same || !(o.x1 > o.x0 && o.y1 > o.y0 && c.x1 > c.x0)) {
+        draw_marks();
+    } else {
+        int32_t ox = (int32_t)std::trunc((c.x0 - o.x0) / (o.x1 - o.x0) * view_canvas_w);
+        int32_t oy = (int32_t)std::trunc((c.y0 - o.y0) / (o.y1 - o.y0) * view_canvas_h);
+        scr_mark_rescale_all(ox, oy, (o.x1 - o.x0) / (c.x1 - c.x0));
+    }
+    view_canvas_old = view_canvas;
+}
+
 }  // namespace
 
 int view_redraw()
@@ -103,6 +129,7 @@ int view_redraw()
         if (view_host.redraw_3d) view_host.redraw_3d(0);
         return 1;
     }
+    if (asoc_view_active) asoc_mark(0);
     scr_set_draw_mode(1);
     if (view_host.clear_area) view_host.clear_area();
     if (view_host.draw_grid) view_host.draw_grid();
@@ -110,6 +137,7 @@ int view_redraw()
     scr_batch_end(1);
     replay_valid(view_cv_corners, nullptr);
     redraw_tail();
+    if (asoc_view_active) asoc_mark(1);
     return 1;
 }
 
@@ -119,12 +147,14 @@ int view_redraw_region()
         if (view_host.redraw_3d) view_host.redraw_3d(-1);
         return 1;
     }
+    if (asoc_view_active) asoc_mark(0);
     scr_set_draw_mode(1);
     if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
     scr_conslines_redraw();
     scr_batch_end(1);
     replay_valid(nullptr, view_expose_rect);
     redraw_tail();
+    if (asoc_view_active) asoc_mark(1);
     return 1;
 }
 
@@ -137,6 +167,7 @@ int view_rescale_redraw(int flag)
         if (view_host.clear_area) view_host.clear_area();
         if (view_host.draw_grid) view_host.draw_grid();
     }
+    rescale_marks();
     scr_batch_end(1);
     int n = 0;
     for (EntityNode* e = ent_list_tail; e; e = e->newer)
@@ -566,7 +597,7 @@ int drw_inch_fraction(int mode, char* text, double* value, int denominator)
             if (!view_host.read_text || !view_host.read_text(msg_text(MSG(185)), typed)) break;
             double mm;
             if (drw_parse_inch_fraction(typed, &mm)) {
-                snprintf(line, sizeof line, msg_text(MSG(186)), mm);
+                msg_format(line, sizeof line, MSG(186), "f", mm);
                 message(line, 1);
             } else {
                 message(msg_text(MSG(187)), 0);
@@ -577,10 +608,10 @@ int drw_inch_fraction(int mode, char* text, double* value, int denominator)
         if (!view_host.read_reals || !view_host.read_reals(msg_text(MSG(188)), 1, &v)) break;
         int s, w, n, d;
         to_fraction(v, denominator, &s, &w, &n, &d);
-        if (d > 1 && w != 0 && n) snprintf(line, sizeof line, msg_text(MSG(192)), s * w, n, d);
-        else if (d > 1 && w == 0) snprintf(line, sizeof line, msg_text(MSG(190)), s * n, d);
-        else if (w == 0) snprintf(line, sizeof line, msg_text(MSG(189)), 0);
-        else snprintf(line, sizeof line, msg_text(MSG(191)), s * w);
+        if (d > 1 && w != 0 && n) msg_format(line, sizeof line, MSG(192), "ddd", s * w, n, d);
+        else if (d > 1 && w == 0) msg_format(line, sizeof line, MSG(190), "dd", s * n, d);
+        else if (w == 0) msg_format(line, sizeof line, MSG(189), "d", 0);
+        else msg_format(line, sizeof line, MSG(191), "d", s * w);
         message(line, 1);
     }
     prompt_save(1);

@@ -11,6 +11,7 @@
 #include "command/inp_track.h"
 #include "core/con_menus.h"
 #include "core/con_reader.h"
+#include "core/msg_catalog.h"
 #include "files/dwb/dwb_preview.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
@@ -286,4 +287,10 @@ void connect_view_commands()
     view_host.backbuffer_begin = backbuffer_begin;
     view_host.backbuffer_end = backbuffer_end;
     evt_kind_painter[WIN_KIND_DRAWING] = paint_drawing;
+    // A view change that replaces the canvas redraws everything: the prompt
+    // says so meanwhile.
+    view_canvas_notice_hook = [] {
+        print(msg_text(MSG(21)));
+        scr_prompt_cursor_off();
+    };
 }

@@ -112,15 +112,18 @@ double bool_loop_along_normal(const MeshFace* f, int at, int k, const Point3D* v
 // once each way, each loop turned to run about its face's outward normal
 // (reversed when flip: the tool's faces of a difference); 0 when not or when
 // no face is kept.
-static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx)
+// Calls face_fn (face) for every face kept of the chains and edge_fn (face,
+// i, j) for each of its edges, from corner i to corner j (positions in its
+// vertex list) as the edge runs about the face's outward normal.
+template <typename FaceFn, typename EdgeFn>
+static void kept_edges(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx, FaceFn face_fn,
+                       EdgeFn edge_fn)
 {
-    std::map<std::pair<int32_t, int32_t>, int> directed;
-    int faces = 0;
     for (int c = 0; c < n; c++)
         for (SolidRecord* p = chains[c]; p; p = p->next_part)
             for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
                 if ((f->bool_state & 7) == BF_REPLACED) continue;
-                faces++;
+                face_fn(f);
                 int at = 0;
                 for (int l = 0; l < f->n_loops; l++) {
                     int k = f->loop_sizes[l];
@@ -128,13 +131,21 @@ static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, c
                     if (flip[c]) along = -along;
                     bool reverse = l == 0 ? along < 0 : along > 0;
                     for (int i = 0; i < k; i++) {
-                        int32_t a = f->vertex_index[at + i], b = f->vertex_index[at + (i + 1) % k];
+                        int a = at + i, b = at + (i + 1) % k;
                         if (reverse) std::swap(a, b);
-                        directed[{a, b}]++;
+                        edge_fn(f, a, b);
                     }
                     at += k;
                 }
             }
+}
+
+static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx)
+{
+    std::map<std::pair<int32_t, int32_t>, int> directed;
+    int faces = 0;
+    kept_edges(chains, flip, n, vx, [&](MeshFace*) { faces++; },
+               [&](MeshFace* f, int a, int b) { directed[{f->vertex_index[a], f->vertex_index[b]}]++; });
     if (!faces) return 0;
     for (auto& [e, count] : directed) {
         auto back = directed.find({e.second, e.first});
@@ -143,9 +154,145 @@ static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, c
     return 1;
 }
 
+static int find_set(std::vector<int>& up, int x)
+{
+    while (up[x] != x) x = up[x] = up[up[x]];
+    return x;
+}
+
+// Corners of kept faces that move onto copies of their vertex: where solids
+// touch along an edge, four faces meet there, and each pair of them that
+// closes round the edge's ends takes a vertex of its own.
+struct VertexCopies {
+    std::vector<int32_t> of;   // the vertex each copy repeats
+    struct Corner {
+        MeshFace* face;
+        int at;
+        int copy;
+    };
+    std::vector<Corner> corners;
+};
+
+// Most edges of four faces a result may have (each doubles the pairings tried).
+static const int kMostPinchedEdges = 8;
+
+// 1 when the faces kept are closed by index once the corners at the ends of
+// every edge of four faces are shared out among copies of their vertex (the
+// copies in out); 0 when no sharing closes them.
+static int share_pinched_corners(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx,
+                                 int32_t n_vertices, VertexCopies* out)
+{
+    std::vector<std::pair<MeshFace*, int>> faces;   // face and its first corner's number
+    std::vector<int32_t> vertex;                    // of each corner
+    struct Use {
+        int from, to;   // corners at the edge's start and end, as it runs about the normal
+    };
+    std::map<std::pair<int32_t, int32_t>, std::vector<Use>> directed;
+    kept_edges(
+        chains, flip, n, vx,
+        [&](MeshFace* f) {
+            faces.push_back({f, (int)vertex.size()});
+            for (int i = 0; i < f->n_vertices; i++) vertex.push_back(f->vertex_index[i]);
+        },
+        [&](MeshFace* f, int a, int b) {
+            const int base = faces.back().second;
+            directed[{f->vertex_index[a], f->vertex_index[b]}].push_back({base + a, base + b});
+        });
+    std::vector<std::pair<int32_t, int32_t>> pinched;
+    for (auto& [e, uses] : directed) {
+        auto back = directed.find({e.second, e.first});
+        size_t m = back == directed.end() ? 0 : back->second.size();
+        if (uses.size() == 1 && m == 1) continue;
+        if (uses.size() != 2 || m != 2) return 0;
+        if (e.first < e.second) pinched.push_back(e);
+    }
+    if (pinched.empty() || pinched.size() > (size_t)kMostPinchedEdges) return 0;
+    std::vector<int> up(vertex.size());
+    for (unsigned choice = 0; choice < (1u << pinched.size()); choice++) {
+        for (size_t i = 0; i < up.size(); i++) up[i] = (int)i;
+        auto join = [&up](int a, int b) { up[(size_t)find_set(up, a)] = find_set(up, b); };
+        for (auto& [e, uses] : directed) {
+            const std::vector<Use>& back = directed.at({e.second, e.first});
+            int swap = 0;
+            if (uses.size() == 2) {
+                std::pair<int32_t, int32_t> key = {std::min(e.first, e.second), std::max(e.first, e.second)};
+                size_t bit = (size_t)(std::lower_bound(pinched.begin(), pinched.end(), key) - pinched.begin());
+                swap = (int)((choice >> bit) & 1u);
+            }
+            for (size_t u = 0; u < uses.size(); u++) {
+                const Use& w = back[swap ? uses.size() - 1 - u : u];
+                join(uses[u].from, w.to);
+                join(uses[u].to, w.from);
+            }
+        }
+        // The first fan of corners round a vertex keeps it, each other fan
+        // gets a copy.
+        std::map<int, int32_t> fan_vertex;
+        std::map<int32_t, int> first_fan;
+        std::vector<int32_t> now(vertex.size());
+        VertexCopies copies;
+        for (size_t c = 0; c < vertex.size(); c++) {
+            int fan = find_set(up, (int)c);
+            auto seen = fan_vertex.find(fan);
+            if (seen == fan_vertex.end()) {
+                int32_t v = vertex[c];
+                if (first_fan.emplace(v, fan).second) seen = fan_vertex.emplace(fan, v).first;
+                else {
+                    seen = fan_vertex.emplace(fan, n_vertices + (int32_t)copies.of.size()).first;
+                    copies.of.push_back(v);
+                }
+            }
+            now[c] = seen->second;
+        }
+        std::map<std::pair<int32_t, int32_t>, int> count;
+        for (auto& [e, uses] : directed)
+            for (const Use& u : uses) count[{now[(size_t)u.from], now[(size_t)u.to]}]++;
+        bool closed = true;
+        for (auto& [e, k] : count) {
+            auto back = count.find({e.second, e.first});
+            if (k != 1 || back == count.end() || back->second != 1) closed = false;
+        }
+        if (!closed) continue;
+        for (auto& [f, base] : faces)
+            for (int i = 0; i < f->n_vertices; i++)
+                if (now[(size_t)(base + i)] >= n_vertices)
+                    copies.corners.push_back({f, i, (int)(now[(size_t)(base + i)] - n_vertices)});
+        *out = std::move(copies);
+        return 1;
+    }
+    return 0;
+}
+
+// The target's vertices the tool's were merged into: they lie on both
+// surfaces, so that what lies outside is never removed across them.
+static std::vector<int32_t> merged_vertices(SolidRecord* tr)
+{
+    std::vector<int32_t> out;
+    for (int m = 0; m < bool_map_count(tr); m++) out.push_back(tr->bool_pairs[2 * m + 1]);
+    return out;
+}
+
+static void retessellate(MeshFace* f);
+
+// Puts the copies into the pool and their corners onto them.
+static void give_corners_their_copies(SolidRecord* tr, const VertexCopies& copies)
+{
+    std::vector<int32_t> made;
+    for (int32_t v : copies.of) {
+        Point3D p = tr->vertices[v];
+        made.push_back(bool_vertex_add(&p, tr));
+    }
+    for (const VertexCopies::Corner& c : copies.corners) {
+        if (made[(size_t)c.copy] < 0) continue;
+        c.face->vertex_index[c.at] = made[(size_t)c.copy];
+        retessellate(c.face);
+    }
+}
+
 // What the result would be, without keeping it: the tool's faces on merged
-// vertices, what lies outside removed; 1 when that is closed by index.
-static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind)
+// vertices, what lies outside removed; 1 when that is closed by index, also
+// when it closes with the corners of copies.
+static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopies* copies)
 {
     std::vector<std::pair<MeshFace*, uint8_t>> states;
     std::vector<std::pair<int32_t*, int32_t>> indices;
@@ -167,9 +314,12 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind)
     std::vector<uint8_t> marks(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
     bool_index_faces(tr, nullptr);
     bool_index_faces(sr, tr);
+    std::vector<int32_t> shared = merged_vertices(tr);
+    for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
     bool_remove_outside(0, tr);
     const int flip[2] = {0, (kind & 1) ? 0 : 1};
     int ok = closed_by_index(chains, flip, 2, tr->vertices);
+    if (!ok) ok = share_pinched_corners(chains, flip, 2, tr->vertices, tr->vertex_count, copies);
     bool_free_work_lists(tr);
     std::copy(marks.begin(), marks.end(), tr->vertex_marks);
     for (auto& [f, st] : states) f->bool_state = st;
@@ -182,12 +332,6 @@ struct Shell {
     std::vector<MeshFace*> faces;
     bool touched = false;
 };
-
-static int find_set(std::vector<int>& up, int x)
-{
-    while (up[x] != x) x = up[x] = up[up[x]];
-    return x;
-}
 
 static std::vector<Shell> shells_of(SolidRecord* chain, int32_t n_vertices)
 {
@@ -612,19 +756,23 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     bool_face_set_release(&pass.target_set, tr, 1);
     // A result without faces, or open where both operands were closed, is
     // not kept; nor one with a shell that cannot be placed.
-    if (place_untouched_shells(tr, sr, kind) != 0 || (!result_closed(tr, sr, kind) && operands_closed)) {
+    VertexCopies copies;
+    if (place_untouched_shells(tr, sr, kind) != 0 || (!result_closed(tr, sr, kind, &copies) && operands_closed)) {
         bool_pass_roll_back(&pass);
         return 0;
     }
     free(pass.surface_counts);
     pass.surface_counts = nullptr;
+    std::vector<int32_t> shared = merged_vertices(tr);
     bool_merge_pool(1, tr, sr);
     if (!(kind & 1)) bool_flip_normals(sr);
     append_chain(tr, sr);
     bool_index_faces(tr, nullptr);
+    for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
     bool_remove_outside(0, tr);
     bool_sweep_faces(tr, 1, 2);
     bool_free_work_lists(tr);
+    give_corners_their_copies(tr, copies);
     if (detach_tool) {
         SolidRecord* p = tr;
         while (p->next_part && p->next_part != sr) p = p->next_part;

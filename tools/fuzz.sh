@@ -74,11 +74,13 @@ wait
 
 # The table: executions, line coverage of the reader's own files, findings.
 failed=0
-printf '%-16s %12s %9s  %s\n' target executions coverage findings
+printf '%-22s %12s %9s  %s\n' target executions coverage findings
 for t in $targets; do
   d=$run/$t
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$d/fuzz.log" | tail -1)
-  found=$(ls "$d/found" 2>/dev/null | wc -l)
+  # Slow units (past 10 s, yet within the time-out) are kept but are no
+  # finding.
+  found=$(ls "$d/found" 2>/dev/null | grep -vc '^slow-unit-' || true)
   rc=$(cat "$d/rc" 2>/dev/null || echo 1)
   cover=-
   if command -v llvm-profdata-14 >/dev/null 2>&1 && ls "$d"/*.profraw >/dev/null 2>&1; then
@@ -100,6 +102,6 @@ for t in $targets; do
     what=$(grep -m1 -E 'ERROR: |runtime error|SUMMARY|ALARM' "$d/fuzz.log" | cut -c1-100)
     [ -n "$what" ] || what="see $d/fuzz.log"
   fi
-  printf '%-16s %12s %9s  %s\n' "$t" "${execs:-0}" "$cover" "$what"
+  printf '%-22s %12s %9s  %s\n' "$t" "${execs:-0}" "$cover" "$what"
 done
 exit $failed

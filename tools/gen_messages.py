@@ -106,6 +106,40 @@ COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 SOURCE_ENDINGS = ('.cpp', '.h', '.hpp', '.c', '.inc')
 
 
+# A catalogue text formatted by the checked formatter: its number and the
+# signature the caller passes.
+FORMATTED = re.compile(r'\bmsg_(?:format\([^;]*?,|log\()\s*MSG\((\d+)\),\s*"([^"]*)"')
+
+
+def signature_faults(top, dirs, messages):
+    """'file:line: ...' for every call of the checked formatter whose
+    signature is not the one of its message in the catalogue source (with a
+    closing '*', the message's must begin the caller's)."""
+    faults = []
+    for d in dirs:
+        for root, subdirs, files in os.walk(os.path.join(top, d)):
+            subdirs.sort()
+            for name in sorted(files):
+                if not name.endswith(SOURCE_ENDINGS):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    code = COMMENT.sub(lambda m: '\n' * m.group(0).count('\n'), f.read())
+                for m in FORMATTED.finditer(code):
+                    n, passed = int(m.group(1)), m.group(2)
+                    if n not in messages:
+                        continue
+                    own = messages[n][0].lstrip('#')
+                    own = '' if own == '-' else own
+                    some = passed.endswith('*')
+                    letters = passed.rstrip('*')
+                    if (some and not letters.startswith(own)) or (not some and letters != own):
+                        line = code.count('\n', 0, m.start()) + 1
+                        faults.append(f'{os.path.relpath(path, top)}:{line}: message {n} takes "{own}", '
+                                      f'the call passes "{passed}"')
+    return faults
+
+
 def used_numbers(top, dirs):
     """(number, 'file:line') for every message number the sources name."""
     uses = []
@@ -151,6 +185,7 @@ def main(argv):
         for n, where in used_numbers(used_in[0], used_in[1:]):
             if n not in messages:
                 faults.append(f'{where}: message {n} has no text in {args[0]}')
+        faults.extend(signature_faults(used_in[0], used_in[1:], messages))
     if faults:
         sys.stderr.write('\n'.join(faults) + '\n')
         return 1

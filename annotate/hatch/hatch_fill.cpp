@@ -95,7 +95,7 @@ std::vector<Element> turned(const std::vector<Element>& src, double angle, Entit
             std::memcpy(tmp->reals, e.a, sizeof e.a);
             ed_ent_rotate(tmp, 0, 0, -angle);
             std::memcpy(e.a, tmp->reals, sizeof e.a);
-        } else {
+        } else if (!e.pts.empty()) {   // a polyline of no points stays as it is
             int n = (int)e.pts.size() / 2;
             tmp->type = ENT_LINE, tmp->n_ints = 2, tmp->ints[0] = (int16_t)n, tmp->n_reals = (int16_t)(2 * n);
             std::memcpy(tmp->reals, e.pts.data(), e.pts.size() * sizeof(double));
@@ -249,25 +249,28 @@ struct Fill {
 
     // Pairs on one line form a stretch; an odd point is dropped (and its
     // line noted to be moved).  true when the pass found an odd line.
+    // The points (line, x) in pairs on their lines: a point without a
+    // partner on its line is dropped, or, when the pair before it lies on
+    // its line, takes the place of that pair's second point.  One pass (a
+    // boundary that is not closed leaves most points without a partner).
     bool parity()
     {
         bool faulty = false;
-        size_t j = 0;
-        while (2 * j < pts.size()) {
-            size_t n = pts.size() / 2;
-            if (j + 1 >= n) {
-                pts.erase(pts.begin() + 2 * j, pts.begin() + 2 * j + 2);
-                break;
-            }
-            if (pts[2 * j] == pts[2 * j + 2]) {
-                j += 2;
+        const size_t n = pts.size() / 2;
+        size_t out = 0;   // points kept, all in pairs
+        for (size_t r = 0; r < n;) {
+            if (r + 1 < n && pts[2 * r] == pts[2 * r + 2]) {
+                for (size_t k = 0; k < 4; ++k) pts[2 * out + k] = pts[2 * r + k];
+                out += 2, r += 2;
                 continue;
             }
-            add_coincide(pts[2 * j]);
+            if (r + 1 >= n) break;   // the last point alone
+            add_coincide(pts[2 * r]);
             faulty = true;
-            size_t drop = j > 0 && pts[2 * j - 2] == pts[2 * j] ? j - 1 : j;
-            pts.erase(pts.begin() + 2 * drop, pts.begin() + 2 * drop + 2);
+            if (out > 0 && pts[2 * out - 2] == pts[2 * r]) pts[2 * out - 1] = pts[2 * r + 1];
+            ++r;
         }
+        pts.resize(2 * out);
         return faulty;
     }
 };
@@ -458,7 +461,9 @@ void hatch_fill_lines(int mode, int store, int draw, int bbox, EntityRecord* wor
         families.push_back(Family{boundary->reals[0], {}});
         K = boundary->reals[1];
     }
-    if (!(K > 0) || !std::isfinite(K)) return;
+    // A spacing past the scaled range leaves no two lines in the drawing
+    // (and no snapping tolerance 100 K in an integer): nothing is hatched.
+    if (!(K > 0) || !(K < kScaledLimit / 100)) return;
     Fill f;
     f.S = 500;
     if (!pattern_flag && hatch_section_mode == 1 && K < 0.006) f.S = 3 / K;
@@ -484,13 +489,20 @@ void hatch_fill_lines(int mode, int store, int draw, int bbox, EntityRecord* wor
     bool failed = false;
     for (const Family& fam : families) {
         std::vector<Element> els = turned(source, fam.angle, tmp);
-        // Scaled coordinates must stay integers.
-        double far = 0;
+        // Scaled coordinates must stay integers; and every line across the
+        // boundary takes two points at least, so more lines than the buffer
+        // holds pairs of cannot be hatched (found at once, not after them).
+        double far = 0, low = HUGE_VAL, high = -HUGE_VAL;
         for (const Element& e : els) {
-            if (e.arc) far = std::max({far, std::fabs(e.a[0]) + std::fabs(e.a[2]), std::fabs(e.a[1]) + std::fabs(e.a[2])});
+            if (e.arc) {
+                far = std::max({far, std::fabs(e.a[0]) + std::fabs(e.a[2]), std::fabs(e.a[1]) + std::fabs(e.a[2])});
+                low = std::min(low, e.a[1] - std::fabs(e.a[2])), high = std::max(high, e.a[1] + std::fabs(e.a[2]));
+            }
             for (double v : e.pts) far = std::max(far, std::fabs(v));
+            for (size_t k = 1; k < e.pts.size(); k += 2) low = std::min(low, e.pts[k]), high = std::max(high, e.pts[k]);
         }
-        if (!std::isfinite(far) || far * f.S > kScaledLimit || far / K > kScaledLimit) {
+        if (!std::isfinite(far) || far * f.S > kScaledLimit || far / K > kScaledLimit ||
+            (high > low && (high - low) / K > HATCH_BUFFER_MAX / 4)) {   // 2 int32 a point
             overflow_message();
             failed = true;
             break;

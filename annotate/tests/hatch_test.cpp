@@ -452,6 +452,53 @@ TEST_F(Hatch, TurnedHatchingStaysInsideAndHasTheSpacing)
     for (size_t k = 1; k < d.size(); ++k) EXPECT_NEAR(d[k] - d[k - 1], 0.5, 0.005);
 }
 
+TEST_F(Hatch, APolylineOfNoPointsInTheBoundaryChangesNothing)
+{
+    // A part program's boundary may hold an element of no points: turned
+    // or not, the hatch is that of the rest.
+    for (double angle : {0.0, 45.0}) {
+        EntityRecord plain = BoundaryBuilder(angle, 0.5).poly(rect(0, 0, 10, 10)).done();
+        fill(&plain, 0);
+        auto expected = segments(stored().hatches);
+        drw_clear_model(8);
+        EntityRecord with_empty = BoundaryBuilder(angle, 0.5).poly({}).poly(rect(0, 0, 10, 10)).poly({}).done();
+        fill(&with_empty, 0);
+        EXPECT_EQ(segments(stored().hatches), expected) << angle;
+        ASSERT_GT(expected.size(), 10u);
+        drw_clear_model(8);
+    }
+}
+
+TEST_F(Hatch, PointsWithoutAPartnerOnTheirLineAreDropped)
+{
+    // A boundary that is not closed: two upright edges, the second half as
+    // tall.  Lines meeting both give a stretch between them; lines meeting
+    // only the first have no partner and give nothing.
+    EntityRecord b = BoundaryBuilder(0, 0.7).poly({0, 0, 0, 10}).poly({5, 0, 5, 5}).done();
+    fill(&b, 0);
+    auto segs = segments(stored().hatches);
+    ASSERT_FALSE(segs.empty());
+    for (const auto& s : segs) {
+        EXPECT_LT(s[1], 5) << s[1];
+        EXPECT_DOUBLE_EQ(s[1], s[3]);
+        EXPECT_NEAR(std::fabs(s[2] - s[0]), 5, 1e-6);
+    }
+    EXPECT_EQ(segs.size(), 8u);   // 0, 0.7 ... 4.9
+}
+
+TEST_F(Hatch, ASpacingPastTheCoordinateRangeHatchesNothing)
+{
+    for (double spacing : {2.0e7, 1.7e100, HUGE_VAL}) {
+        EntityRecord b = BoundaryBuilder(30, spacing).poly(rect(0, 0, 10, 10)).done();
+        fill(&b, 0);
+        EXPECT_TRUE(stored().hatches.empty()) << spacing;
+        drw_clear_model(8);
+    }
+    EntityRecord b = BoundaryBuilder(30, 1.0e7).poly(rect(0, 0, 10, 10)).done();
+    fill(&b, 0);   // the largest spacing taken: one line at most
+    EXPECT_LE(segments(stored().hatches).size(), 1u);
+}
+
 TEST_F(Hatch, LinesThroughCornersAndAlongEdges)
 {
     const double t = 1.0 / 499;
@@ -595,8 +642,10 @@ TEST_F(Hatch, TooManyPointsOrTooLargeCoordinatesGiveMessage1051)
 {
     EntityRecord dense = BoundaryBuilder(0, 0.01).poly(rect(0, 0, 10, 700)).done();
     EntityRecord wide = BoundaryBuilder(0, 1).poly(rect(0, 0, 1e8, 10)).done();
-    for (EntityRecord* b : {&dense, &wide}) {
-        SCOPED_TRACE(b == &dense ? "dense" : "wide");
+    // Millions of lines, found before any is made (this took minutes).
+    EntityRecord denser = BoundaryBuilder(45, 3e-6).poly(rect(0, 0, 10, 10)).done();
+    for (EntityRecord* b : {&dense, &wide, &denser}) {
+        SCOPED_TRACE(b == &dense ? "dense" : b == &wide ? "wide" : "denser");
         drw_clear_model(0);
         std::string box = box_of([&] {
             fill(b, 1);

@@ -287,6 +287,37 @@ void attr_edit_each_cmd()
     }
 }
 
+void attr_list_solid(SolidRecord* root, const std::string& flag_name)
+{
+    Listing l = listing_of(root, flag_name);
+    std::vector<std::string> rows = summary_of(l);
+    std::vector<char> list = attr_strlist(rows);
+    std::vector<std::string> part_lines;
+    if (!l.part.empty()) part_lines.push_back(l.part);
+    DialogForm* f = dlg_new(msg_text(MSG(2852)));
+    int i_list = dlg_add_choice_list(&f, list.data(), "", 35, 7, 0, (int)rows.size(), 0, 1, 1, -1);
+    dlg_add_row_break(&f);
+    int i_part = dlg_add_button(&f, 3, msg_text(MSG(6609)), "", 0, 0, 4, 1, l.part.empty() ? DLG_F_DISABLED : 0, -1);
+    int i_attr =
+        dlg_add_button(&f, 3, msg_text(MSG(6602)), "", 0, 0, 4, 2, l.attributes.empty() ? DLG_F_DISABLED : 0, -1);
+    int i_named = dlg_add_button(&f, 3, msg_text(MSG(6603)), "", 0, 0, 4, 3, l.named.empty() ? DLG_F_DISABLED : 0, -1);
+    int i_merged =
+        dlg_add_button(&f, 3, msg_text(MSG(6604)), "", 0, 0, 4, 4, l.merged.empty() ? DLG_F_DISABLED : 0, -1);
+    dlg_add_row_break(&f);
+    CatDialogEnd end = cat_dialog_end(&f, MSG(2853), DLG_F_FOCUS);
+    cat_dialog_loop(f, end, [&](int item, int value, const char*, int* mode) {
+        int row = item == i_list ? value : -1;
+        if ((row == 0 || item == i_named) && !l.named.empty()) attr_show_list(l.named, msg_text(MSG(6606)), 35, 6);
+        else if ((row == 1 || item == i_attr) && !l.attributes.empty())
+            attr_show_list(l.attributes, msg_text(MSG(6605)), 60, 8);
+        else if ((row == 2 || item == i_part) && !l.part.empty()) attr_show_list(part_lines, msg_text(MSG(6610)), 65, 2);
+        else if ((row == 6 || item == i_merged) && !l.merged.empty())
+            attr_show_list(l.merged, msg_text(MSG(6607)), 35, 6);
+        else if (item == end.ok) *mode = 0;
+        else if (item == i_list) scr_beep();
+    });
+}
+
 void attr_list_cmd()
 {
     AttrDef defs[ATTR_DEFS_MAX];
@@ -301,33 +332,7 @@ void attr_list_cmd()
         root->group_flags |= SOL_GRP_FRAME_SHOWN;
         mark_chain(root, SOL_ST_SELECTED, true);
         v3d_redraw(1, 0);
-        Listing l = listing_of(root, flag_name);
-        std::vector<std::string> rows = summary_of(l);
-        std::vector<char> list = attr_strlist(rows);
-        std::vector<std::string> part_lines;
-        if (!l.part.empty()) part_lines.push_back(l.part);
-        DialogForm* f = dlg_new(msg_text(MSG(2852)));
-        int i_list = dlg_add_choice_list(&f, list.data(), "", 35, 7, 0, (int)rows.size(), 0, 1, 1, -1);
-        dlg_add_row_break(&f);
-        int i_part = dlg_add_button(&f, 3, msg_text(MSG(6609)), "", 0, 0, 4, 1, l.part.empty() ? DLG_F_DISABLED : 0, -1);
-        int i_attr =
-            dlg_add_button(&f, 3, msg_text(MSG(6602)), "", 0, 0, 4, 2, l.attributes.empty() ? DLG_F_DISABLED : 0, -1);
-        int i_named = dlg_add_button(&f, 3, msg_text(MSG(6603)), "", 0, 0, 4, 3, l.named.empty() ? DLG_F_DISABLED : 0, -1);
-        int i_merged =
-            dlg_add_button(&f, 3, msg_text(MSG(6604)), "", 0, 0, 4, 4, l.merged.empty() ? DLG_F_DISABLED : 0, -1);
-        dlg_add_row_break(&f);
-        CatDialogEnd end = cat_dialog_end(&f, MSG(2853), DLG_F_FOCUS);
-        cat_dialog_loop(f, end, [&](int item, int value, const char*, int* mode) {
-            int row = item == i_list ? value : -1;
-            if ((row == 0 || item == i_named) && !l.named.empty()) attr_show_list(l.named, msg_text(MSG(6606)), 35, 6);
-            else if ((row == 1 || item == i_attr) && !l.attributes.empty())
-                attr_show_list(l.attributes, msg_text(MSG(6605)), 60, 8);
-            else if ((row == 2 || item == i_part) && !l.part.empty()) attr_show_list(part_lines, msg_text(MSG(6610)), 65, 2);
-            else if ((row == 6 || item == i_merged) && !l.merged.empty())
-                attr_show_list(l.merged, msg_text(MSG(6607)), 35, 6);
-            else if (item == end.ok) *mode = 0;
-            else if (item == i_list) scr_beep();
-        });
+        attr_list_solid(root, flag_name);
         root->group_flags = (root->group_flags & ~SOL_GRP_FRAME_SHOWN) | (kept_flags & SOL_GRP_FRAME_SHOWN);
         mark_chain(root, SOL_ST_SELECTED, false);
         v3d_redraw(1, 0);

@@ -31,6 +31,11 @@ int attr_ask_edit(SolidRecord* solid, int ask_mode);
 void attr_show_list(const std::vector<std::string>& lines, const char* title, int width, int rows);
 // The seven summary rows of a solid's listing.
 std::vector<std::string> attr_summary_rows(const SolidRecord* root);
+// The listing dialog of a solid (its root): the summary rows, and a button
+// for each list the solid has (attributes, named groups, part drawing,
+// merged groups), disabled where it has none.  flag_name names the flag
+// attribute.
+void attr_list_solid(SolidRecord* root, const std::string& flag_name);
 
 // Command 428.
 void attr_edit_each_cmd();

@@ -120,7 +120,7 @@ bool record_ok(const char* r, int32_t left)
     if (left < CAT_INF_HEAD + 2) return false;
     int32_t len = rec_len(r), nl = cat_inf_word(r + 12);
     if (len < CAT_INF_HEAD + 2 || len > left) return false;
-    if (nl < 1 || CAT_INF_HEAD + nl >= len) return false;
+    if (nl < 1 || nl >= len - CAT_INF_HEAD) return false;   // len - CAT_INF_HEAD cannot overflow
     if (memchr(r + CAT_INF_HEAD, 0, nl) != r + CAT_INF_HEAD + nl - 1) return false;
     return r[len - 1] == 0;
 }

@@ -328,6 +328,14 @@ TEST_F(Descriptions, FilesOfEitherByteOrderAreReadAndWrittenInTheLocalOne)
     write_bytes(path, "abc");
     EXPECT_EQ(cat_inf_read_file(path.c_str(), &b, &large), -2);
     EXPECT_EQ(cat_inf_read_file(config_file("none.inf").c_str(), &b, &large), 1);
+    // A name length past the record (up to the largest number) is damage.
+    for (int32_t name_length : {0, -1, (int32_t)recs.size(), INT32_MAX - 27, INT32_MAX}) {
+        std::vector<char> bad = recs;
+        memcpy(bad.data() + 12, &name_length, 4);
+        write_bytes(path, file_of(bad, false));
+        EXPECT_EQ(cat_inf_read_file(path.c_str(), &b, &large), -2) << name_length;
+        EXPECT_FALSE(cat_inf_check(bad.data(), (int32_t)bad.size())) << name_length;
+    }
     // No records: the file goes.
     InfBlock empty;
     ASSERT_EQ(cat_inf_write_file(path.c_str(), empty), 0);

@@ -11,7 +11,10 @@
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
 #include "model2d/drw_slots.h"
+#include "core/sys_settings.h"
 #include "model2d/view_map.h"
+#include "ui/tests/dlg_support.h"
+#include "ui/tests/dlg_user.h"
 
 namespace {
 
@@ -287,4 +290,58 @@ TEST_F(Manager, TooManyDefinitionsForTheTableAddTheDrawingWithoutValues)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NE(got[0].name.find("plate"), std::string::npos) << got[0].name;
     EXPECT_TRUE(got[0].values.empty()) << "no values";
+}
+
+TEST_F(Manager, EditingValuesTheTableCannotTakeSaysWhyOnceAndKeepsThem)
+{
+    // Fifty values are more rows than the table has (7470); thirty notes of
+    // 900 characters more than its list holds (7471); an item without
+    // values has nothing to edit (2435, said by the table alone).  Each
+    // edit shows its one message and the catalogue stays as it was.
+    struct Case {
+        int definitions, notes, length, message;
+    } cases[] = {{50, 50, 10, MSG(7470)}, {1, 30, 900, MSG(7471)}, {1, 0, 0, MSG(2435)}};
+    for (const Case& c : cases) {
+        std::vector<AttrDef> defs;
+        for (int i = 0; i < c.definitions; i++) {
+            AttrDef d = attr_def_new();
+            snprintf(d.name, sizeof d.name, "Note %d", i);
+            defs.push_back(d);
+        }
+        ASSERT_EQ(attr_defs_write(defs.data(), (int)defs.size()), 0);
+        std::vector<BV> notes;
+        for (int k = 0; k < c.notes; k++)
+            notes.push_back(text_value("Note " + std::to_string(k), std::string(c.length, (char)('a' + k % 26))));
+        std::string bytes = encode_file({item(0, "plate", notes)});
+        write_bytes(cat_path, bytes);
+        cat_mgr_last_valid = 1;
+        snprintf(cat_mgr_last_file, sizeof cat_mgr_last_file, "%s", cat_path.c_str());
+        bool said = false;
+        std::string after;
+        input_timing_choice1 = 2;   // a click on a list row picks it
+        run_with_user([] { cat_manager_cmd(0); },
+                      [&] {
+                          DialogSeen d = await_item(msg_text(MSG(3002)));
+                          ::press(d, msg_text(MSG(3002)));
+                          ::pick(d, 0);
+                          DialogSeen box = await_box(msg_text(c.message));
+                          said = (bool)box;
+                          if (box) ::press(box, msg_text(MSG(2853)));
+                          // No second message follows.
+                          _sleep(500);
+                          if (dlg_count() > 1) {
+                              DialogSeen more = await_dialogs(2);
+                              after = box_text(more);
+                              ::press(more, msg_text(MSG(2853)));
+                          }
+                          eventually([] { return dlg_count() == 1; });
+                          ::press(d, msg_text(MSG(2837)));
+                      });
+        EXPECT_TRUE(said) << msg_text(c.message);
+        EXPECT_EQ(after, "") << msg_text(c.message);
+        EXPECT_EQ(read_bytes(cat_path), bytes) << msg_text(c.message);
+        EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+        sys_go_on = 1;
+        inp_back = inp_break = 0;
+    }
 }

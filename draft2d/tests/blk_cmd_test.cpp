@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "command/cmd_loop.h"
+#include "command/mac.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/util_entity.h"
@@ -26,6 +28,7 @@
 #include "model2d/scr_mark.h"
 #include "model2d/view_map.h"
 #include "model2d/tests/screen_fixture.h"
+#include "ui/dlg_macro.h"
 #include "ui/tests/ui_fixture.h"
 
 namespace {
@@ -169,6 +172,32 @@ protected:
     // The user is done with the table of definitions (its OK): names are
     // typed on the prompt line from here on.
     static void table_done() { press_and_wait_closed(msg_text(MSG(2853))); }
+    // Command 131 run once: the user gives the points and the selection,
+    // does what in_table says with the table of definitions, leaves it and
+    // types no name.
+    static void make_plain_block(const std::function<void()>& points_and_selection,
+                                 const std::function<void()>& in_table = {})
+    {
+        std::thread user([&] {
+            points_and_selection();
+            if (in_table) in_table();
+            table_done();
+            ui_type(".\r");
+            esc();
+        });
+        blk_make_cmd(0);
+        user.join();
+        next_command();
+    }
+    // A row of the table of definitions as it shows a value, a shown one
+    // marked.
+    static std::string table_row(const std::string& name, const std::string& value, bool shown)
+    {
+        char r[81];
+        std::snprintf(r, sizeof r, "%-25.25s: %s", name.c_str(), value.c_str());
+        if (shown) r[24] = 'V';
+        return r;
+    }
     // The rows of the newest dialog's choice list.
     static std::vector<std::string> rows_of(const Shown& d)
     {
@@ -185,17 +214,12 @@ protected:
 TEST_F(Blocks, BlockOfOneLine)
 {
     line(100, 100, 200, 100);
-    std::thread user([] {
+    make_plain_block([] {
         click(50, 40);
         enter();
         click(150, 100);
         enter();
-        table_done();
-        ui_type(".\r");
-        esc();
     });
-    blk_make_cmd(0);
-    user.join();
     auto v = all();
     ASSERT_EQ(v.size(), 2u);
     EntityNode* head = v[0];
@@ -209,11 +233,59 @@ TEST_F(Blocks, BlockOfOneLine)
     for (EntityNode* n = ent_undo_head; n; n = n->older)
         if ((n->type & 0x7f) == ENT_LINE && ent_real(n, 2) == 200) in_undo = true;
     EXPECT_TRUE(in_undo);
-    next_command();
     ent_undo_redo(0);
     v = all();
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0]->type, ENT_LINE);
+}
+
+// An existing block chosen for a new block, by a click on its line and by
+// a window round it: the new block holds it nested (its head with the
+// nested bit, then its line), and the old block goes to the undo list.
+TEST_F(Blocks, ExistingBlockTakenIntoANewBlock)
+{
+    struct Case {
+        const char* how;
+        void (*choose)();
+    };
+    const Case cases[] = {
+        {"click", [] { click(150, 100); }},
+        {"window", [] {
+             ui_type("i");
+             click(90, 90);
+             click(210, 110);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ent_store_start();
+        drw_clear_model(0);
+        ent_undo_step = 0;
+        line(100, 100, 200, 100);
+        for (int pass = 0; pass < 2; pass++)
+            make_plain_block([&c, pass] {
+                click(50 - 10 * pass, 40);
+                enter();
+                if (pass == 0) click(150, 100);
+                else c.choose();
+                enter();
+            });
+        auto v = all();
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_EQ(v[0]->type, ENT_BLOCK);
+        EXPECT_EQ(ints(v[0])[1], 2);
+        expect_reals(reals(v[0]), {40, 40, 0.0, 1.0});
+        EXPECT_EQ(v[1]->type & 0xff, ENT_BLOCK | 0x80) << "the inner head, nested";
+        EXPECT_EQ(v[1]->type & 0x4800, 0x4800);
+        EXPECT_EQ(ints(v[1])[1], 1);
+        EXPECT_EQ(v[2]->type, ENT_LINE | 0x4800);
+        // Undone, the inner block is a block of its own again.
+        ent_undo_redo(0);
+        v = all();
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0]->type, ENT_BLOCK);
+        EXPECT_EQ(v[1]->type, ENT_LINE | 0x4800);
+    }
 }
 
 TEST_F(Blocks, ReferencePointsNameAndHiddenAttributes)
@@ -392,12 +464,7 @@ TEST_F(Blocks, AttributeEditTableShowsTheEditorList)
     user.join();
     next_command();
     input_timing_choice1 = kept_timing;
-    auto row = [](const std::string& name, const std::string& value, bool shown) {
-        char r[81];
-        std::snprintf(r, sizeof r, "%-25.25s: %s", name.c_str(), value.c_str());
-        if (shown) r[24] = 'V';
-        return std::string(r);
-    };
+    auto row = table_row;
     const std::string name_attr = msg_text(MSG(3));
     EXPECT_EQ(every, (std::vector<std::string>{row(name_attr, "B1", false), row("POS", "12", true),
                                                 row("H1", "a", false), row("H2", "b", false),
@@ -420,6 +487,66 @@ TEST_F(Blocks, AttributeEditTableShowsTheEditorList)
     EXPECT_EQ(first_text(attr_named("POS")), "13");
     ent_undo_redo(0);
     EXPECT_EQ(first_text(attr_named("POS")), "12");
+}
+
+// A name chosen in the table while a block is made: no row of a new
+// block is marked as shown, so the attribute is a hidden one, stacked at
+// the base point; its value is asked on the prompt line.
+TEST_F(Blocks, NameChosenInTheTableMakesAHiddenAttribute)
+{
+    line(100, 100, 200, 100);
+    const int kept_timing = input_timing_choice1;
+    input_timing_choice1 = 2;   // a click on a row picks it
+    static std::vector<std::string> rows;
+    make_plain_block(
+        [] {
+            click(50, 40);
+            enter();
+            click(150, 100);
+            enter();
+        },
+        [] {
+            rows = rows_of(dialogs_open(1));
+            act_and_wait_closed([](const Shown& d) { pick_entry(d, 1); });   // POS
+            ui_type("7\r");
+        });
+    input_timing_choice1 = kept_timing;
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1], table_row("POS", "--", false));
+    EntityNode* pos = attr_named("POS");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(first_text(pos), "7");
+    EXPECT_EQ(ent_int(pos, 4), 0);
+    EXPECT_NEAR(ent_real(pos, 1), 40, 1e-9);
+    EXPECT_EQ(ent_int(first_of(ENT_BLOCK), 2), 1);
+}
+
+// Command 141 played from a macro: the row of the table chosen by the text
+// it shows, its value given, the table left by its OK and the names ended
+// with "."; the next pass's menu ended by Esc.
+TEST_F(Blocks, AttributeEditPlayedFromAMacro)
+{
+    make_block_with_attributes();
+    mac_connect();
+    mac_recording = 0;
+    std::string path = ui_config_dir() + std::string("blkattr.mcr");
+    // The row is chosen by its text; 99 is no row.
+    std::string text = "CmdN;+;141\r\nMenu;+;1\r\nSeg1R;+;_;150;100\r\nPanel;+;0;1;99;" + table_row("POS", "12", true) +
+                       "\r\nStr;+;13\r\nPanel;+;0;2;0;\r\nStr;+;.\r\nESC;Menu\r\n";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    ASSERT_EQ(mac_play_ctl(1, path.c_str()), 1);
+    // The command record itself is the command loop's.
+    ASSERT_EQ(mac_seek_kind(MAC_CMD), 1);
+    mac_take_record();
+    blk_edit_attr_cmd();
+    EXPECT_EQ(first_text(attr_named("POS")), "13");
+    EXPECT_EQ(mac_seek_kind(MAC_CMD), 0) << "every record taken";
+    mac_play_ctl(0, nullptr);
+    dlg_macro_source_install();
+    std::remove(path.c_str());
 }
 
 // Command 141's switch menu: a pick of a block or group refuses a bound
@@ -544,18 +671,12 @@ TEST_F(Blocks, AttributeGhostFollowsThePointer)
 TEST_F(Blocks, ThirtyThirdReferencePointIsNotTaken)
 {
     line(100, 100, 200, 100);
-    std::thread user([] {
+    make_plain_block([] {
         click(50, 40);
         for (int i = 0; i < 32; i++) click(60 + 2 * i, 40);
         click(150, 100);            // the selection, not a 33rd point
         enter();
-        table_done();
-        ui_type(".\r");
-        esc();
     });
-    blk_make_cmd(0);
-    user.join();
-    next_command();
     EntityNode* head = first_of(ENT_BLOCK);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(ent_int(head, 0), 33);

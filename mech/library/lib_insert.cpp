@@ -19,6 +19,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "draft2d/edit/ed_transform.h"
+#include "files/dwb/dwb_layout.h"
 #include "mech/library/lib_import3d.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
@@ -154,7 +155,8 @@ int lib_read_tmp1_2d(const char* path, std::vector<EntityRecord>* out)
         for (int i = 0; i < ni && ok; i++) ok = in.i16(&e.ints[i]);
         ok = ok && in.take(e.text, (size_t)nt);
         for (int i = 0; i < nr && ok; i++) ok = in.f64(&e.reals[i]);
-        if (!ok) {
+        e.n_reals = (int16_t)nr;
+        if (!ok || !dwb_reals_finite(&e)) {   // a value that is not a number is damage
             out->clear();
             return MSG(1253);
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mech/calc/calc_commands.h"
+#include "mech/calc/gears/gear_dlg.h"
 #include "mech/tests/calc_dialog_fixture.h"
 #include "ui/tests/dlg_user.h"
 
@@ -132,6 +133,57 @@ TEST_F(CalcDialogs, GearPairRefusals)
     EXPECT_EQ(seen["ratio shown"], "-2.500");
     EXPECT_EQ(seen["internal shown"], "yes");
     EXPECT_EQ(seen["internal off"], "yes");
+}
+
+// The ratio chooser's tooth pairs: up to z1 99 with the first option, up
+// to 999 with the second, each list made when a ratio is picked (a switch
+// alone leaves the list as it is); a picked pair returns its ratio.
+TEST_F(CalcDialogs, GearRatioChooserPairLimits)
+{
+    double ratio = -1;
+    int z1 = 0, z2 = 0;
+    // Ratio 2 is row 6 of the table, 1.25 row 2.
+    struct Step {
+        int option;   // message of the option pressed first, or 0
+        int row;              // ratio row picked then, or -1
+        const char* name;
+    } steps[] = {{0, 6, "2 to 100"}, {5962, -1, "switched"}, {0, 6, "2 to 1000"}, {5961, 2, "1.25 to 100"}};
+    run_with_user([&] { calc_gear_ratio_choose(&ratio, &z1, &z2); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(5958));
+                      int small = button_of(d, msg(5961)), large = button_of(d, msg(5962));
+                      note("ticks at start", std::string(checked(d, small) ? "1" : "0") + (checked(d, large) ? "1" : "0"));
+                      size_t shown = 0;
+                      for (const Step& st : steps) {
+                          if (st.option) click(d, button_of(d, msg(st.option)));
+                          if (st.row >= 0) {
+                              pick(d, st.row);
+                              eventually([&] { return rows(d, 1).size() != shown; });
+                          }
+                          settle(d);
+                          std::vector<std::string> pairs = rows(d, 1);
+                          shown = pairs.size();
+                          note(std::string(st.name) + " ticks",
+                               std::string(checked(d, small) ? "1" : "0") + (checked(d, large) ? "1" : "0"));
+                          note(std::string(st.name) + " count", std::to_string(pairs.size()));
+                          note(std::string(st.name) + " ends",
+                               pairs.empty() ? "" : pairs.front() + "|" + pairs.back());
+                      }
+                      pick(d, 0, 1);
+                  });
+    EXPECT_EQ(seen["ticks at start"], "10");
+    EXPECT_EQ(seen["2 to 100 count"], "93");
+    EXPECT_EQ(seen["2 to 100 ends"], "  z1 =  7    z2 =   14|  z1 = 99    z2 =  198");
+    EXPECT_EQ(seen["switched ticks"], "01");
+    EXPECT_EQ(seen["switched count"], "93");
+    EXPECT_EQ(seen["2 to 1000 count"], "993");
+    EXPECT_EQ(seen["2 to 1000 ends"], " z1 =   7   z2 =    14| z1 = 999   z2 =  1998");
+    EXPECT_EQ(seen["1.25 to 100 ticks"], "10");
+    EXPECT_EQ(seen["1.25 to 100 count"], "23");
+    EXPECT_EQ(seen["1.25 to 100 ends"], "  z1 =  8    z2 =   10|  z1 = 96    z2 =  120");
+    EXPECT_DOUBLE_EQ(ratio, 1.25);
+    EXPECT_EQ(z1, 8);
+    EXPECT_EQ(z2, 10);
 }
 
 // Bevel pair m 3, z1 20, z2 40: delta1 26.565, re 67.082, da1 65.367,

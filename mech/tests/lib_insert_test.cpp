@@ -135,6 +135,13 @@ TEST_F(LibInsert, RefusesFilesThatAreNotACompleteOutput)
     negative.record(2, 1, 1, {}, "", {});
     negative.bytes[16 + 14] = 0xFF, negative.bytes[16 + 15] = 0xFF;  // real count -1
     negative.end();
+    // A hatch whose corner is not a number (its fill would never end).
+    Tmp1Writer nan_corner;
+    nan_corner.record(10, 7, 1, {0, 0, 2, 5, 0}, "", {45, 1, 20, 0, std::nan(""), 0, 30, 10, 20, 10, 20, 0});
+    nan_corner.end();
+    Tmp1Writer infinite;
+    infinite.record(2, 1, 1, {2, 0}, "", {0, 0, HUGE_VAL, 1});
+    infinite.end();
     struct Case {
         const char* what;
         std::string bytes;
@@ -147,6 +154,8 @@ TEST_F(LibInsert, RefusesFilesThatAreNotACompleteOutput)
         {"600 reals", big.str()},
         {"256 integers", many.str()},
         {"a negative count", negative.str()},
+        {"a value that is not a number", nan_corner.str()},
+        {"an infinite value", infinite.str()},
     };
     for (const Case& c : cases) {
         write("tmp1.fbw", c.bytes);

@@ -8,8 +8,9 @@ section modulus of a circle from the shape dialog, the shear stress), the
 screw joint (308: a thread from the metric table), the spline joint (305:
 a size table, the length), the bearing load spectrum (311: two steps, the
 equivalent load, the rating), both spring commands (299, 300: the result
-lists) and the development of a cut pipe (273), whose station listing is
-read back.  Each macro ends on the
+lists) and the five developments (270-274: cut pipe, cut cone frustum,
+branch on a pipe, branch on a cone, rectangle-to-circle transition),
+whose station listings are read back.  Each macro ends on the
 results: the program then waits in the dialog (no refusal box over it), a
 picture of it is kept, and Esc leaves.  The values themselves are read
 back from the same dialogs in the dialog tests of mech_tests.
@@ -73,6 +74,22 @@ RUNS = [
 ]
 
 
+# The developments: name, command, field values (the listing file last),
+# the base point, position numbers, station lines listed and one of them
+# (the same figures as the typed run of calc_develop_commands_test.py).
+LISTING_HEADER = "pozice      x         y      pozice      x         y"
+DEVELOPMENTS = [
+    ("devrro", 273, ["45", "0", "0", "100", "200", "12", "rro.txt"], (20, 20), 26, 13,
+     "   4       78.54     50.00     17       78.54    200.00"),
+    ("devrkk", 270, ["0", "0", "0", "60", "50", "100", "12", "12", "rkk.txt"], (400, 20), 26, 13,
+     "   1      115.47      0.00     14      173.21      0.00"),
+    ("devrrr", 274, ["90", "60", "100", "12", "rrr.txt"], (20, 400), 25, 13,
+     "   3       31.42      7.70     16       15.23     25.98"),
+    ("devrkr", 271, ["60", "120", "30", "100", "40", "12", "rkr.txt"], (400, 400), 25, 13, None),
+    ("devrrh", 272, ["100", "100", "50", "50", "100", "60", "8", "rrh.txt"], (800, 20), 9, 5, None),
+]
+
+
 def window_lines():
     out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
@@ -105,28 +122,35 @@ def main():
                 time.sleep(0.8)
             check(not shown(title), "%s: Esc leaves" % name)
             check(prog.poll() is None, "%s: the program runs on" % name)
-        # A development of a cut pipe (command 273): the dialog's fields,
-        # OK, the base point, every position number kept where it is shown;
-        # the station listing read back.  Pipe d 100, 12 stations: station 4
-        # lies a quarter of the circumference pi d along, 78.54; the cut at
-        # 45 degrees through the middle of the pipe's 100 of height puts it
-        # at 50, its partner 17 on the top edge at 200.
-        fields = [(k + 1, v) for k, v in enumerate(["45", "0", "0", "100", "200", "12", "rro.txt"])]
-        e2e.play(d, "devrro.mcr", ["CmdN;+;273"] + panel(10, fields=fields) + ["CoordR;+;20;20"] + ["RET"] * 26)
-        listing = os.path.join(d, "rro.txt")
-        check(e2e.wait_for(lambda: os.path.exists(listing), 30), "devrro: the station listing is written")
-        time.sleep(1)
-        if os.path.exists(listing):
-            with open(listing, "rb") as f:
-                lines = f.read().decode("ascii", "replace").splitlines()
-            want = "   4       78.54     50.00     17       78.54    200.00"
-            check(want in lines, "devrro: listing line %r in %r" % (want, lines[:6]))
-        e2e.park_pointer()
-        subprocess.run(["import", "-window", "root", os.path.join(WORK, "calc_macro_devrro.png")],
-                       env=e2e.x_env(), timeout=60)
-        e2e.keys("Escape")
-        time.sleep(0.5)
-        check(prog.poll() is None, "devrro: the program runs on")
+        # The developments: each dialog's fields and OK (the item after the
+        # fields and the two choices of position numbers), the base point,
+        # every position number kept where it is shown; the station listing
+        # read back.  Cut pipe d 100, 12 stations: station 4 lies a quarter
+        # of the circumference pi d along, 78.54; the cut at 45 degrees
+        # through the middle of the pipe's 100 of height puts it at 50, its
+        # partner 17 on the top edge at 200.
+        for name, number, values, base, numbers, count, sample in DEVELOPMENTS:
+            fields = [(k + 1, v) for k, v in enumerate(values)]
+            e2e.play(d, name + ".mcr", ["CmdN;+;%d" % number] + panel(len(values) + 3, fields=fields)
+                     + ["CoordR;+;%d;%d" % base] + ["RET"] * numbers)
+            listing = os.path.join(d, values[-1])
+            check(e2e.wait_for(lambda: os.path.exists(listing), 30), "%s: the station listing is written" % name)
+            time.sleep(1)
+            if os.path.exists(listing):
+                with open(listing, "rb") as f:
+                    lines = f.read().decode("ascii", "replace").split("\r\n")
+                check(lines[0] == LISTING_HEADER and lines[-1] == "" and len(lines) == count + 2,
+                      "%s: header and %d station lines: %r" % (name, count, lines[:3]))
+                if sample:
+                    check(sample in lines, "%s: listing line %r in %r" % (name, sample, lines[:6]))
+            time.sleep(1)
+            check(not shown(BOX_TITLE), "%s: no refusal or failure box" % name)
+            e2e.park_pointer()
+            subprocess.run(["import", "-window", "root", os.path.join(WORK, "calc_macro_%s.png" % name)],
+                           env=e2e.x_env(), timeout=60)
+            e2e.keys("Escape")
+            time.sleep(0.5)
+            check(prog.poll() is None, "%s: the program runs on" % name)
 
         text = e2e.error_log(d)
         check("not built yet" not in text and "playback" not in text.lower(), "the log: %r" % text)

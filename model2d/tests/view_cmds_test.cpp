@@ -12,6 +12,7 @@
 
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_links.h"
 #include "model2d/scr_arc.h"
 #include "model2d/view_cmds.h"
 #include "store_fixture.h"
@@ -93,6 +94,75 @@ TEST_F(ViewCmds, CanvasKeptReplaysCachesAndReplacedCanvasRecordsThemAgain)
     EXPECT_NE(memcmp(box_a, a->px_box, sizeof box_a), 0);
     EXPECT_TRUE(a->state & ENT_ON_SCREEN);
     EXPECT_TRUE(b->state & ENT_ON_SCREEN);
+}
+
+// The world point of a mark's origin on the current canvas.
+static void mark_origin_world(const MarkFigure* m, double* x, double* y)
+{
+    *x = view_canvas.x0 + (m->origin_x + m->offset_x) / (double)view_canvas_w * (view_canvas.x1 - view_canvas.x0);
+    *y = view_canvas.y0 + (m->origin_y + m->offset_y) / (double)view_canvas_h * (view_canvas.y1 - view_canvas.y0);
+}
+
+// A zoom that replaces the canvas during an input keeps the temporary marks
+// on their drawing points: a plus at (150, 100) and a box moved to (450, 300)
+// are moved onto the new canvas and the plus, in view, is drawn again; a
+// second full redraw moves nothing.
+TEST_F(ViewCmds, MarksFollowTheCanvasAZoomReplaces)
+{
+    store(line(100, 50, 200, 50));
+    scr_mark_plus(40, 150, 100);
+    scr_mark_box(41, 0, 0);
+    scr_mark_move_to(41, 450, 300);
+    struct Case {
+        int id;
+        double x, y;
+    } cases[] = {{40, 150, 100}, {41, 450, 300}};
+    double unit = (view_canvas.x1 - view_canvas.x0) / view_canvas_w;   // one canvas unit before
+    ViewWindow before = view_canvas;
+    ViewWindow close = {140, 90, 160, 90 + 20.0 * AREA_H / AREA_W};  // 30 pixels a unit
+    view_set_and_redraw(&close);
+    ASSERT_NE(memcmp(&view_canvas, &before, sizeof before), 0) << "the canvas is not replaced";
+    for (int round = 0; round < 2; round++) {
+        for (const Case& c : cases) {
+            const MarkFigure* m = scr_mark_find(c.id);
+            ASSERT_NE(m, nullptr);
+            double x, y;
+            mark_origin_world(m, &x, &y);
+            EXPECT_NEAR(x, c.x, 2 * unit) << c.id << " round " << round;
+            EXPECT_NEAR(y, c.y, 2 * unit) << c.id << " round " << round;
+            EXPECT_EQ(m->offset_x, 0);
+        }
+        view_rescale_redraw(0);
+    }
+    // The plus, its arms thirty times as long, crosses at pixel (300, 100).
+    for (int d : {-60, -30, 30, 60}) {
+        EXPECT_TRUE(inked_near(300 + d, 100)) << d;
+        EXPECT_TRUE(inked_near(300, 100 + d)) << d;
+    }
+}
+
+// While a command restricts picking to linked entities, the others stay on
+// the screen through a redraw and an expose, and stay out of picking.
+TEST_F(ViewCmds, EntitiesHiddenFromPickingAreRedrawnAndStayHidden)
+{
+    EntityNode* a = store(line(100, 100, 200, 100));
+    a->state |= ENT_ASOC_MARK_A;
+    asoc_view_active = 1;
+    asoc_mark(1);
+    for (int expose = 0; expose < 2; expose++) {
+        XFillRectangle(area().display, area().pixmap, area().clear_gc, 0, 0, AREA_W, AREA_H);
+        if (expose) {
+            view_expose_rect[0] = 50, view_expose_rect[1] = 50, view_expose_rect[2] = 250, view_expose_rect[3] = 150;
+            view_redraw_region();
+        } else {
+            view_redraw();
+        }
+        EXPECT_TRUE(inked_near(150, row_of(100))) << expose;
+        EXPECT_FALSE(a->state & ENT_ON_SCREEN) << expose;
+        EXPECT_TRUE(a->state & ENT_ASOC_MARK_B) << expose;
+    }
+    asoc_mark(2);
+    EXPECT_TRUE(a->state & ENT_ON_SCREEN);
 }
 
 // An expose replays only the entities whose box meets the exposed rectangle.

@@ -57,6 +57,43 @@ def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
     return shot_until(name, lambda s: differs(wait_change_from, s, area) > 20)
 
 
+def two_boxes(area):
+    """Two boxes extruded across each other from outlines apart in the 2D
+    drawing, in wire frames; the screenshots with none, one and both boxes,
+    and a screen point on an edge of each (the second's first), apart from
+    the other's edges; None when no such points were found."""
+    empty = shot("empty")
+    # The first box's lower side is its longest line: it gives the view.
+    e2e.typed_line([(100, 100), (200, 100), (190, 150), (110, 150), (100, 100)])
+    first = shot("first_rectangle")
+    hrun = e2e.longest_run(empty, first)
+    check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
+    view = e2e.View(hrun, 100)
+    e2e.command("view3d", wait=1.5)
+    # Wire frames: the pick points are found on the boxes' edges.
+    e2e.command("shademode", wait=1.0)
+    empty3d = shot("empty3d")
+
+    one = extrude(view, (80, 40), (220, 170), (100, 100), empty3d, area, "one_box")
+    check(differs(empty3d, one, area) > 20, "extrude: the first box shows")
+    e2e.command("view2d", wait=1.5)
+    # The second outline lies apart in the drawing; its reference point
+    # places its box across the first one.
+    e2e.typed_line([(260, 125), (360, 125), (360, 175), (260, 175), (260, 125)])
+    two = extrude(view, (245, 110), (375, 200), (210, 100), one, area, "two_boxes")
+    check(differs(one, two, area) > 20, "extrude: the second box shows")
+
+    # Screen points on each box's edges, apart from the other's.
+    a_pixels = changed(empty3d, one, area)
+    b_pixels = [p for p in changed(one, two, area) if one.px(*p) == empty3d.px(*p)]
+    b_pick = [p for p in b_pixels if far_from(p, a_pixels, 12)]
+    a_pick = [p for p in a_pixels if two.px(*p) == one.px(*p) and far_from(p, b_pixels, 12)]
+    check(b_pick and a_pick, "pick points on both boxes: %d and %d" % (len(b_pick), len(a_pick)))
+    if not (b_pick and a_pick):
+        return None
+    return empty3d, one, two, b_pick, b_pick[len(b_pick) // 2], a_pick[len(a_pick) // 2]
+
+
 def combine():
     with e2e.running("combine") as run:
         if not run:
@@ -64,36 +101,10 @@ def combine():
         prog = run.prog
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        empty = shot("empty")
-        # The first box's lower side is its longest line: it gives the view.
-        e2e.typed_line([(100, 100), (200, 100), (190, 150), (110, 150), (100, 100)])
-        first = shot("first_rectangle")
-        hrun = e2e.longest_run(empty, first)
-        check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 100)
-        e2e.command("view3d", wait=1.5)
-        # Wire frames: the pick points are found on the boxes' edges.
-        e2e.command("shademode", wait=1.0)
-        empty3d = shot("empty3d")
-
-        one = extrude(view, (80, 40), (220, 170), (100, 100), empty3d, area, "one_box")
-        check(differs(empty3d, one, area) > 20, "extrude: the first box shows")
-        e2e.command("view2d", wait=1.5)
-        # The second outline lies apart in the drawing; its reference point
-        # places its box across the first one.
-        e2e.typed_line([(260, 125), (360, 125), (360, 175), (260, 175), (260, 125)])
-        two = extrude(view, (245, 110), (375, 200), (210, 100), one, area, "two_boxes")
-        check(differs(one, two, area) > 20, "extrude: the second box shows")
-
-        # Screen points on each box's edges, apart from the other's.
-        a_pixels = changed(empty3d, one, area)
-        b_pixels = [p for p in changed(one, two, area) if one.px(*p) == empty3d.px(*p)]
-        b_pick = [p for p in b_pixels if far_from(p, a_pixels, 12)]
-        a_pick = [p for p in a_pixels if two.px(*p) == one.px(*p) and far_from(p, b_pixels, 12)]
-        check(b_pick and a_pick, "pick points on both boxes: %d and %d" % (len(b_pick), len(a_pick)))
-        if not (b_pick and a_pick):
+        boxes = two_boxes(area)
+        if not boxes:
             return
-        tool, target = b_pick[len(b_pick) // 2], a_pick[len(a_pick) // 2]
+        empty3d, one, two, b_pick, tool, target = boxes
 
         e2e.command("subtract", wait=0.8)
         e2e.click_at(*tool, wait=0.6)

@@ -5,7 +5,8 @@ on it by the move tool (turned about its own y axis, its origin moved to
 z 10) and united with the plate by pointer ("union"); "fillet" with the
 pointer over the foot circle, Space, Enter and radius 10 in the size
 dialog.  Then "soledit" with the pointer over the rounding's middle line:
-the rounding's own dialog takes radius 6 and the solid is made anew.
+the rounding's own dialog takes radius 6 and the solid is made anew;
+"solmove" moves the whole solid 50 along x, its rounding with it.
 After each step the drawing is saved by a played macro and read back
 (solidops_dwbsolids), its mesh checked by manifold-3d: one closed solid
 whose volume is the one the in-process test of the same solids finds.
@@ -89,22 +90,25 @@ def runs_along(points, start, towards, length=400):
     return runs
 
 
-def mesh_volume(dump):
-    """The volume of the first solid of the dump, in double precision."""
+def first_solid(dump):
+    """The volume of the first solid of the dump, in double precision, and
+    the least and greatest corners of its box."""
     lines = open(dump).read().splitlines()
     _, _, _, nv, nt = lines[0].split()
     v = [[float(x) for x in line.split()] for line in lines[1:1 + int(nv)]]
+    corners = ([min(p[k] for p in v) for k in range(3)], [max(p[k] for p in v) for k in range(3)])
     total = 0.0
     for line in lines[1 + int(nv):1 + int(nv) + int(nt)]:
         a, b, c = (v[int(i)] for i in line.split())
         total += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0])
                   + a[2] * (b[0] * c[1] - b[1] * c[0]))
-    return total / 6
+    return total / 6, corners
 
 
 def holds(d, name, parts, expected, what):
     """The drawing saved as name and read back: one closed solid of the
-    parts for manifold-3d, whose volume (in double precision) is expected."""
+    parts for manifold-3d, whose volume (in double precision) is expected;
+    the corners of its box, or None."""
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return
@@ -117,10 +121,11 @@ def holds(d, name, parts, expected, what):
     check(s.get("status") == "NoError" and s.get("genus") == 0,
           "%s: the solid is closed for manifold-3d: %r" % (name, s))
     check(s["parts"] == parts, "%s: %d parts in the combination: %r" % (name, parts, s))
-    volume = mesh_volume(dump)
+    volume, corners = first_solid(dump)
     check(abs(s.get("volume", 0) - volume) < 1e-6 * volume,
           "%s: manifold-3d finds the volume of the mesh: %r, %r" % (name, s, volume))
     check(abs(volume - expected) < 1e-6, "%s: %s holds %r, not %r" % (name, what, volume, expected))
+    return corners
 
 
 def radius_dialog(radius):
@@ -234,20 +239,42 @@ def boss():
         edited = shot_until("edited", lambda s: e2e.differs(rounded, s, area) > 10)
         e2e.keys("Escape")
         time.sleep(0.6)
-        holds(d, "edited", 3, ROUNDED[6], "the rounding made anew with 6")
+        before = holds(d, "edited", 3, ROUNDED[6], "the rounding made anew with 6")
+
+        # The whole solid moved 50 along its x axis: the rounding's kept
+        # mesh goes with it.
+        e2e.command("solmove", wait=0.8)
+        e2e.click_at(*target[len(target) // 2], wait=0.6)
+        e2e.keys("Return")
+        time.sleep(0.8)
+        e2e.type_text("x")
+        time.sleep(0.5)
+        e2e.type_text("50")
+        e2e.keys("Return")
+        time.sleep(0.8)
+        e2e.keys("Return")
+        time.sleep(1.0)
+        e2e.keys("Escape")
+        moved = shot_until("moved", lambda s: e2e.differs(edited, s, area) > 10)
+        after = holds(d, "moved", 3, ROUNDED[6], "the moved solid")
+        if before and after:
+            shift = [after[0][k] - before[0][k] for k in range(3)]
+            check(abs(shift[0] - 50) < 1e-9 and abs(shift[1]) < 1e-9 and abs(shift[2]) < 1e-9 and
+                  all(abs(after[1][k] - before[1][k] - shift[k]) < 1e-9 for k in range(3)),
+                  "solmove: the rounded solid moved 50 along x: %r" % shift)
 
         # A copy opened shows the same and, saved again, holds the same.
-        shutil.copyfile(os.path.join(d, "edited.dwb"), os.path.join(d, "copy.dwb"))
+        shutil.copyfile(os.path.join(d, "moved.dwb"), os.path.join(d, "copy.dwb"))
         e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "copy.dwb")])
         check(e2e.wait_for(lambda: e2e.window_geometry("COPY") is not None or e2e.window_geometry("copy") is not None,
                            60), "open: the copy opens: %r %s" % (e2e.titles(), e2e.error_log(d)))
         time.sleep(1.0)
         e2e.command("view3d", wait=1.5)
-        reopened = shot_until("reopened", lambda s: e2e.differs(edited, s, area) == 0, 10)
-        if e2e.differs(edited, reopened, area):
+        reopened = shot_until("reopened", lambda s: e2e.differs(moved, s, area) == 0, 10)
+        if e2e.differs(moved, reopened, area):
             e2e.command("shademode", wait=1.0)
-            reopened = shot_until("reopened", lambda s: e2e.differs(edited, s, area) == 0, 30)
-        check(e2e.differs(edited, reopened, area) == 0, "open: the rounded boss shows as it was saved")
+            reopened = shot_until("reopened", lambda s: e2e.differs(moved, s, area) == 0, 30)
+        check(e2e.differs(moved, reopened, area) == 0, "open: the rounded boss shows as it was saved")
         holds(d, "reopened", 3, ROUNDED[6], "the reopened drawing saved again")
 
         log = e2e.error_log(d)

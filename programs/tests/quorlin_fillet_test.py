@@ -157,6 +157,13 @@ def fillet():
             time.sleep(1.0)
             longer = shot_until("longer", lambda s: differs(chamfered, s, area) > 10)
             check(differs(chamfered, longer, area) > 10, "soledit: the box and its features change")
+            # The longer box stays in the view: nothing drawn at its edges.
+            x0, y0, x1, y1 = area
+            edge = [(x, y) for x in range(x0, x1) for y in (y0, y0 + 1, y1 - 2, y1 - 1)
+                    if empty3d.px(x, y) != longer.px(x, y)]
+            edge += [(x, y) for y in range(y0, y1) for x in (x0, x0 + 1, x1 - 2, x1 - 1)
+                     if empty3d.px(x, y) != longer.px(x, y)]
+            check(not edge, "soledit: the longer box shows whole in the view: %r" % edge[:4])
         else:
             longer = chamfered
 

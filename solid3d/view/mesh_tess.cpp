@@ -82,6 +82,101 @@ static void CALLBACK mesh_tess_error(GLenum code)
 
 typedef void(CALLBACK* TessCallback)();
 
+static void collect_triangle(void* ctx, int a, int b, int c)
+{
+    std::vector<int32_t>* t = (std::vector<int32_t>*)ctx;
+    t->insert(t->end(), {a, b, c});
+}
+
+// A boundary may pass one point twice on two copies of a vertex (where a
+// Boolean's result is pinched); the tessellator merges the two, so each
+// triangle at that point is given the copy of the corner it lies in.
+static void sort_pinched_corners(MeshFace* face, const Point3D* vx)
+{
+    const int n = face->n_vertices;
+    std::vector<int> order((size_t)n), same;   // same: corners whose point another index shares
+    for (int i = 0; i < n; i++) order[(size_t)i] = i;
+    auto point = [&](int i) {
+        const Point3D& p = vx[face->vertex_index[i]];
+        return std::make_pair(std::make_pair(p.x, p.y), p.z);
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return point(a) < point(b); });
+    for (int i = 0; i < n;) {
+        int j = i;
+        bool two = false;
+        while (j < n && point(order[(size_t)j]) == point(order[(size_t)i])) {
+            two = two || face->vertex_index[order[(size_t)j]] != face->vertex_index[order[(size_t)i]];
+            j++;
+        }
+        if (two)
+            for (int k = i; k < j; k++) same.push_back(order[(size_t)k]);
+        i = j;
+    }
+    if (same.empty()) return;
+    // Each corner's neighbours, the face to the left as its loop runs.
+    std::vector<int> prev((size_t)n), next((size_t)n);
+    int at = 0;
+    for (int l = 0; l < face->n_loops; l++) {
+        int k = face->loop_sizes[l];
+        double area = 0;
+        for (int i = 0; i < k; i++) {
+            const Point3D &p = vx[face->vertex_index[at + i]], &q = vx[face->vertex_index[at + (i + 1) % k]];
+            area += face->normal.x * (p.y * q.z - p.z * q.y) + face->normal.y * (p.z * q.x - p.x * q.z) +
+                    face->normal.z * (p.x * q.y - p.y * q.x);
+        }
+        bool turned = l == 0 ? area < 0 : area > 0;
+        for (int i = 0; i < k; i++) {
+            int a = at + (i + k - 1) % k, b = at + (i + 1) % k;
+            prev[(size_t)(at + i)] = turned ? b : a;
+            next[(size_t)(at + i)] = turned ? a : b;
+        }
+        at += k;
+    }
+    const Point3D& nn = face->normal;
+    Point3D u = std::fabs(nn.x) < 0.9 ? Point3D{0, -nn.z, nn.y} : Point3D{nn.z, 0, -nn.x};
+    double lu = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    u = {u.x / lu, u.y / lu, u.z / lu};
+    Point3D w = {nn.y * u.z - nn.z * u.y, nn.z * u.x - nn.x * u.z, nn.x * u.y - nn.y * u.x};
+    auto angle = [&](const Point3D& from, const Point3D& to) {
+        Point3D d = {to.x - from.x, to.y - from.y, to.z - from.z};
+        double a = std::atan2(d.x * w.x + d.y * w.y + d.z * w.z, d.x * u.x + d.y * u.y + d.z * u.z);
+        return a < 0 ? a + 2 * 3.14159265358979323846 : a;
+    };
+    std::vector<int32_t> tris;
+    mesh_face_triangles(face, collect_triangle, &tris);
+    for (size_t t = 0; t < tris.size(); t += 3)
+        for (int k = 0; k < 3; k++) {
+            const Point3D& p = vx[tris[t + k]];
+            const Point3D &b = vx[tris[t + (k + 1) % 3]], &c = vx[tris[t + (k + 2) % 3]];
+            Point3D mid = {(b.x + c.x) / 2, (b.y + c.y) / 2, (b.z + c.z) / 2};
+            for (int i : same) {
+                const Point3D& q = vx[face->vertex_index[i]];
+                if (q.x != p.x || q.y != p.y || q.z != p.z) continue;
+                // a corner on an edge of no length has no wedge of its own
+                const Point3D &qn = vx[face->vertex_index[next[(size_t)i]]], &qp = vx[face->vertex_index[prev[(size_t)i]]];
+                if ((qn.x == q.x && qn.y == q.y && qn.z == q.z) || (qp.x == q.x && qp.y == q.y && qp.z == q.z)) continue;
+                // the corner's material turns from its next edge to its previous one
+                double from = angle(q, vx[face->vertex_index[next[(size_t)i]]]);
+                double to = std::fmod(angle(q, vx[face->vertex_index[prev[(size_t)i]]]) - from + 8 * 3.14159265358979323846,
+                                      2 * 3.14159265358979323846);
+                double d = std::fmod(angle(q, mid) - from + 8 * 3.14159265358979323846, 2 * 3.14159265358979323846);
+                if (d > 0 && d < to) {
+                    tris[t + k] = face->vertex_index[i];
+                    break;
+                }
+            }
+        }
+    int32_t* out = (int32_t*)malloc(sizeof(int32_t) * (tris.size() + 4));
+    if (!out) return;
+    out[0] = (int32_t)tris.size() + 4;
+    out[1] = TRI_TRIANGLES;
+    std::copy(tris.begin(), tris.end(), out + 2);
+    out[tris.size() + 2] = -1;
+    out[tris.size() + 3] = 0;
+    free(face->triangles);
+    face->triangles = out;
+}
+
 void mesh_tessellate_glu(MeshFace* face, const Point3D* vertices)
 {
     tess_array = (int32_t*)calloc(TESS_STEP, sizeof(int32_t));
@@ -131,6 +226,7 @@ void mesh_tessellate_glu(MeshFace* face, const Point3D* vertices)
     face->flags = (uint8_t)((face->flags & ~FACE_TESS_TODO) | FACE_TESS_DONE);
     tess_array = nullptr;
     tess_pos = tess_cap = 0;
+    sort_pinched_corners(face, vertices);
 }
 
 // Classifies a face and tessellates it when it needs the tessellator.

@@ -66,6 +66,9 @@ int cut_one(SolidRecord* p, bool* made)
         const bool kept = grp_merge_entry_of(m, p) != nullptr;
         SolidRecord* c = grp_merge_counterpart(p, m->result, m, 1);
         if (!c) continue;
+        // A kept one stands where the merged solid stood when it was made:
+        // the merged solid moves with the members that move.
+        if (kept) c->placement = m->result->placement;
         if (kept || !c->vertices) sol_regen(c);
         bool_drop_display(c, -1);
         bool_drop_display(p, -1);

@@ -423,6 +423,89 @@ void move_after(OutLoop* head, OutLoop* p, OutLoop* q)
     q->next = p;
 }
 
+// Twice the area a ring encloses in the face's plane coordinates.
+static double ring_area(const LoopVertex* r, const Point3D* c)
+{
+    double a = 0;
+    const LoopVertex* v = r;
+    do {
+        const Point3D &p = c[v->work_index], &q = c[v->next->work_index];
+        a += p.x * q.y - q.x * p.y;
+        v = v->next;
+    } while (v != r);
+    return a;
+}
+
+// Turns a ring round; each edge keeps its data on its new first vertex.
+static void ring_reverse(LoopVertex* r)
+{
+    std::vector<LoopVertex*> ring;
+    LoopVertex* v = r;
+    do {
+        ring.push_back(v);
+        v = v->next;
+    } while (v != r);
+    const size_t n = ring.size();
+    std::vector<LoopVertex> data;
+    for (LoopVertex* x : ring) data.push_back(*x);
+    for (size_t i = 0; i < n; i++) {
+        const LoopVertex& before = data[(i + n - 1) % n];
+        ring[i]->edge_tag = before.edge_tag;
+        ring[i]->vertex_byte = before.vertex_byte;
+        ring[i]->flags = (uint8_t)((ring[i]->flags & ~LV_FROM_NOTE) | (before.flags & LV_FROM_NOTE));
+        std::swap(ring[i]->next, ring[i]->prev);
+    }
+}
+
+// Loops of one face that meet at a vertex (holes touching each other or the
+// boundary at a corner) become one loop passing that vertex twice, so that
+// the face is one piece of surface on either side of the corner; a hole is
+// turned to run against the boundary first.
+static void join_touching_loops(OutLoop* l, const Point3D* c)
+{
+    std::vector<OutLoop*> group;
+    OutLoop* x = l;
+    for (int i = 0; x && i < l->count; x = x->next) {
+        if (x != l && x->dropped) continue;
+        group.push_back(x);
+        i++;
+    }
+    const double outer = ring_area(l->ring, c);
+    for (size_t i = 0; i < group.size(); i++)
+        for (size_t j = i + 1; j < group.size(); j++) {
+            OutLoop *a = group[i], *b = group[j];
+            if (!a->ring || !b->ring || b->dropped) continue;
+            LoopVertex *p = a->ring, *q = nullptr;
+            do {
+                LoopVertex* r = b->ring;
+                do {
+                    if (r->vertex == p->vertex) q = r;
+                    r = r->next;
+                } while (!q && r != b->ring);
+                if (!q) p = p->next;
+            } while (!q && p != a->ring);
+            if (!q) continue;
+            // holes run against the boundary
+            if (a != l && (ring_area(a->ring, c) > 0) == (outer > 0)) ring_reverse(a->ring);
+            if ((ring_area(b->ring, c) > 0) == (outer > 0)) ring_reverse(b->ring);
+            // p's edge now runs on along b, q's along a: each takes the other's data
+            std::swap(p->edge_tag, q->edge_tag);
+            std::swap(p->vertex_byte, q->vertex_byte);
+            uint8_t note = (uint8_t)(p->flags & LV_FROM_NOTE);
+            p->flags = (uint8_t)((p->flags & ~LV_FROM_NOTE) | (q->flags & LV_FROM_NOTE));
+            q->flags = (uint8_t)((q->flags & ~LV_FROM_NOTE) | note);
+            LoopVertex *pn = p->next, *qn = q->next;
+            p->next = qn;
+            qn->prev = p;
+            q->next = pn;
+            pn->prev = q;
+            b->ring = nullptr;
+            b->dropped = 1;
+            b->attached = 1;
+            l->count--;
+        }
+}
+
 int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, const Point3D* c,
                OutLoop* head, uint8_t* marks)
 {
@@ -523,6 +606,8 @@ int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, c
                     }
             }
         }
+    for (OutLoop* l = head->next; l; l = l->next)
+        if (l->code != 0 && !l->dropped) join_touching_loops(l, c);
     w->mesh->bool_state = BF_REPLACED;
     int rc = 0;
     for (OutLoop* l = head->next; l; l = l->next)
@@ -666,6 +751,19 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
         w->mesh->bool_state = BF_REPLACED;
         return 0;
     }
+    // A curve that leaves the face's boundary at a vertex and comes back to
+    // it without crossing it (a hole touching another at a corner) is a loop
+    // of its own beside that boundary, which keeps all its vertices.
+    for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
+        if (ch->flags == 0 && ch->first != ch->last && ch->first->vertex == ch->last->vertex && ch->first->lv &&
+            ch->last->lv) {
+            ch->flags |= CC_CLOSED;
+            for (CutVertex* e : {ch->first, ch->last}) {
+                e->lv->flags &= (uint8_t)~LV_CHAIN_END;
+                e->lv->cut = nullptr;
+                e->lv = nullptr;
+            }
+        }
     // Stretches along the face's own edges are not cut: every chain that
     // runs along an edge is cut into the pieces that leave it, and the chain
     // ends of the face are then exactly the ends of the chains to trace.

@@ -2,6 +2,8 @@
 // face's own edges splits the face along its other stretches only.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/msg_catalog.h"
 #include "solid3d/model/sol_record.h"
 #include "solidops/bool_cmd.h"
@@ -45,6 +47,49 @@ TEST_F(Touch, ABoxStandingOnABox)
         EXPECT_NEAR(g.volume, c.volume, 1e-6) << c.name;
         EXPECT_TRUE(g.closed) << c.name;
         EXPECT_EQ(g.v - g.e + g.f, 2) << c.name;
+    }
+}
+
+// A second bore whose wall touches the first's along a line: each keeps its
+// own wall, the faces they both open keep one boundary passing the touching
+// corner twice, and the result is closed on copies of the corners on that line.
+TEST_F(Touch, BoresTouchingAlongALine)
+{
+    // a 32-sided bore of radius r
+    auto area = [](double r) { return 16 * r * r * std::sin(3.14159265358979323846 / 16); };
+    struct {
+        const char* name;
+        double lo, hi;
+        bool counterbore;
+        double volume;
+    } cases[] = {
+        {"through", -0.1, 7.1, false, 1232 - 2 * 7 * area(3)},
+        {"flush with both faces", 0, 7, false, 1232 - 2 * 7 * area(3)},
+        // the walls touch above the floors, which meet at one point
+        {"counterbores", -0.1, 7.1, true, 1232 - 2 * (3.1 * area(1.7) + 3.9 * area(3))},
+    };
+    for (auto& c : cases) {
+        SolidRecord* target = bool_test::solid_of(bool_test::box(0, -4, 0, 22, 4, 7));
+        SolidRecord* tool = nullptr;
+        for (double x : {8.0, 14.0}) {
+            tool = bool_test::solid_of(bool_test::cylinder(x, 0, c.counterbore ? 1.7 : 3, c.lo, c.hi, 32));
+            if (c.counterbore) {
+                SolidRecord* wide = bool_test::solid_of(bool_test::cylinder(x, 0, 3, 3.1, c.hi, 32));
+                ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_UNION, wide, tool), 1) << c.name;
+            }
+            if (x == 8.0) ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, tool, target), 1) << c.name;
+        }
+        EXPECT_EQ(bool_run(0, 0, nullptr, BOOL_DIFFERENCE, tool, target), 1) << c.name;
+        Figures g = figures(target);
+        EXPECT_NEAR(g.volume, c.volume, 1e-6) << c.name;
+        EXPECT_TRUE(g.closed) << c.name;
+        // the top face: its outline and one boundary round both bores
+        int top_loops = 0;
+        for (SolidRecord* p = target; p; p = p->next_part)
+            for (MeshFace* f = p->faces->next; f; f = f->next)
+                if (f->normal.z > 0.5 && std::fabs(target->vertices[f->vertex_index[0]].z - 7) < 1e-9)
+                    top_loops += f->n_loops;
+        EXPECT_EQ(top_loops, 2) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_format.h"
 #include "solid3d/input/sol_move.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_regen.h"
@@ -61,7 +62,7 @@ double volume(SolidRecord* s)
 std::string text_of(int number, const char* name = nullptr)
 {
     char t[400];
-    if (name) snprintf(t, sizeof t, msg_text(number), name);
+    if (name) msg_format(t, sizeof t, number, "s*", name);
     else snprintf(t, sizeof t, "%s", msg_text(number));
     return t;
 }
@@ -409,6 +410,11 @@ TEST_F(UserGroups, AMovedMemberTakesTheMergedSolidAlongAndUndoBringsBothBack)
     EXPECT_NEAR(low_x(merged), 25, 1e-9);
     EXPECT_TRUE(has_bit(merged, SOL_AUXILIARY) && (merged->state_flags & SOL_ST_HIDDEN)) << "still hidden";
     EXPECT_NEAR(volume(box), 500, 1e-6);
+    // Made again with the cut it keeps: that is made where the merged
+    // solid is now.
+    sol_regen(box);
+    grp_merge_rebuild(0, box);
+    EXPECT_NEAR(volume(box), 500, 1e-6);
     // Cut afresh from the merged solid where it is now: the same half.
     ASSERT_EQ(grp_merge_switch(g), 1);
     ASSERT_EQ(grp_merge_switch(g), 1);
@@ -426,6 +432,9 @@ TEST_F(UserGroups, AMovedMemberTakesTheMergedSolidAlongAndUndoBringsBothBack)
     sol_undo_redo(0);
     EXPECT_NEAR(low_x(box), 0, 1e-9);
     EXPECT_NEAR(low_x(merged), 5, 1e-9);
+    sol_regen(box);
+    grp_merge_rebuild(0, box);
+    EXPECT_NEAR(volume(box), 500, 1e-6);
     EXPECT_TRUE(messages().empty());
 }
 

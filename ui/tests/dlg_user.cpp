@@ -59,10 +59,12 @@ int find(const DialogSeen& d, const std::function<bool(DialogItem*)>& match)
     return -1;
 }
 
-DlgList* first_list(const DialogSeen& d, bool text_lists_too)
+// The dialog's choice list number which, 0 the first (with text_lists_too
+// its text lists count as well).
+DlgList* first_list(const DialogSeen& d, bool text_lists_too, int which = 0)
 {
     int i = find(d, [&](DialogItem* it) {
-        return it->kind == DLG_CHOICE_LIST || (text_lists_too && it->kind == DLG_TEXT_LIST);
+        return (it->kind == DLG_CHOICE_LIST || (text_lists_too && it->kind == DLG_TEXT_LIST)) && which-- == 0;
     });
     return i < 0 ? nullptr : reinterpret_cast<DlgList*>(dlg_item_at(d.form, i));
 }
@@ -273,10 +275,10 @@ std::vector<std::string> list_entries(const DialogSeen& d)
     return out;
 }
 
-std::vector<std::string> rows(const DialogSeen& d)
+std::vector<std::string> rows(const DialogSeen& d, int which)
 {
     std::vector<std::string> out;
-    DlgList* l = first_list(d, false);
+    DlgList* l = first_list(d, false, which);
     const char* p = l ? l->entries : nullptr;
     for (int k = 0; l && k < l->entry_count; ++k, p += std::strlen(p) + 1)
         out.push_back(l->mode == 3 && std::strlen(p) >= 2 ? p + 2 : p);
@@ -345,9 +347,9 @@ void type(const DialogSeen& d, int field, const std::string& text, bool enter)
     settle(d);
 }
 
-void pick(const DialogSeen& d, int entry)
+void pick(const DialogSeen& d, int entry, int which)
 {
-    DlgList* l = first_list(d, false);
+    DlgList* l = first_list(d, false, which);
     if (!l) {
         user_fault("no choice list");
         return;

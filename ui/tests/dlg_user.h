@@ -55,8 +55,9 @@ bool item_disabled(const DialogSeen& d, int index);
 bool item_focused(const DialogSeen& d, int index);
 // The entries of the first text or choice list of the dialog, as stored.
 std::vector<std::string> list_entries(const DialogSeen& d);
-// The rows of the dialog's choice list, without their mark bytes.
-std::vector<std::string> rows(const DialogSeen& d);
+// The rows of the dialog's choice list (which: its number, 0 the first),
+// without their mark bytes.
+std::vector<std::string> rows(const DialogSeen& d, int which = 0);
 // The texts of the labels and two-line texts, joined by blanks (a message
 // box's text).
 std::string box_text(const DialogSeen& d);
@@ -66,8 +67,9 @@ void press(const DialogSeen& d, const std::string& caption);
 // Replaces a field's text; with enter the field fires.
 void type(const DialogSeen& d, int field, const std::string& text, bool enter = true);
 void key_char(const DialogSeen& d, int c);
-// Picks entry e of the dialog's choice list (scrolling to it first).
-void pick(const DialogSeen& d, int entry);
+// Picks entry e of the dialog's choice list number which (scrolling to it
+// first).
+void pick(const DialogSeen& d, int entry, int which = 0);
 
 // Runs command on this thread while user acts on another; afterwards every
 // dialog the user left open is closed with Esc.

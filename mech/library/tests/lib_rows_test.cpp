@@ -67,16 +67,6 @@ namespace {
 // inches is measured in the drawing's millimetres.
 const std::map<std::string, double> kExtentFactor = {};
 
-// Rows whose 3D insertion is refused today, and why.  The insertion must
-// then refuse them whole (message 5947, nothing left in the model); a row
-// that starts to insert fails the test until it is taken off the list.
-// The Boolean operations refuse a cut of one of the part's levels: a key's
-// end and the smallest bearing on its adapter sleeve:
-const std::set<std::pair<std::string, std::string>> kBooleanRefused = {
-    {"din630h", "1204K"},
-    {"din6885e", "8x7"},
-};
-
 std::string env_dir(const char* name)
 {
     const char* v = getenv(name);
@@ -300,16 +290,8 @@ protected:
         v3d_input_source = nullptr;
         sol_host.message = nullptr;
         v3d_active = 0;
-        const std::pair<std::string, std::string> key = {e.name, lib->rows[(size_t)row].s};
         lib_free_library(lib, tmp0, form);
         EXPECT_FALSE(exists("tmp1.fbw")) << where;
-        if (kBooleanRefused.count(key)) {
-            const bool refused = !shown.empty() && shown.back() == msg_text(MSG(5947));
-            EXPECT_TRUE(refused) << where << ": inserts now, take it off the list of refused rows";
-            EXPECT_EQ(sol_list_head, nullptr) << where;
-            clear_model();
-            return true;
-        }
         for (const std::string& m : shown) ADD_FAILURE() << where << ": " << m;
         std::vector<SolidRecord*> roots;
         bool finite = true;

@@ -46,18 +46,21 @@ std::string state_of(SolidRecord* s)
 {
     std::string r((const char*)s->vertices, sizeof(Point3D) * (size_t)s->vertex_count);
     r.append((const char*)s->vertex_marks, (size_t)s->vertex_count);
-    for (MeshFace* f = s->faces->next; f; f = f->next) {
-        r.append((const char*)f->vertex_index, sizeof(int32_t) * (size_t)f->n_vertices);
-        r.append((const char*)&f->normal, sizeof(Point3D));
-        r.push_back((char)f->bool_state);
-    }
+    for (SolidRecord* p = s; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next) {
+            r.append((const char*)f->vertex_index, sizeof(int32_t) * (size_t)f->n_vertices);
+            r.append((const char*)&f->normal, sizeof(Point3D));
+            r.push_back((char)f->bool_state);
+        }
     return r;
 }
 
 struct Case {
     std::string name;
     Shape tool, target;
-    std::string group;   // generic, touching, contact, apart
+    std::string group;          // generic, touching, contact, apart
+    std::vector<Shape> holes = {};   // taken from the target first
+    std::vector<Shape> joined = {};  // joined to the tool first
 };
 
 // Operands that touch along faces, edges or at a point, each as made and
@@ -92,7 +95,35 @@ void contact_cases(std::vector<Case>* t)
                     turn(r.target, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                 }
                 std::string name = std::string(r.name) + (turned ? ", turned" : "") + ", " + std::to_string(segs);
-                t->push_back({name, r.tool, r.target, "contact"});
+                t->push_back({name, r.tool, r.target, "contact", {}, {}});
+            }
+            // A second bore or counterbore whose wall touches the first's
+            // along a line, through the block or flush with its faces.
+            struct {
+                const char* name;
+                double lo, hi;
+                bool counterbore;
+            } bores[] = {
+                {"bores touching along a line", -0.1, 7.1, false},
+                {"flush bores touching along a line", 0, 7, false},
+                {"counterbores touching along a line", -0.1, 7.1, true},
+            };
+            for (auto& b : bores) {
+                auto bore = [&](double x) {
+                    std::vector<Shape> s = {cylinder(x, 0, b.counterbore ? 1.7 : 3, b.lo, b.hi, segs)};
+                    if (b.counterbore) s.push_back(cylinder(x, 0, 3, 3.1, b.hi, segs));
+                    return s;
+                };
+                Case c = {b.name + std::string(turned ? ", turned" : "") + ", " + std::to_string(segs),
+                          {}, box(0, -4, 0, 22, 4, 7), "contact", bore(8), bore(14)};
+                c.tool = c.joined.back();
+                c.joined.pop_back();
+                if (turned) {
+                    for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                    for (std::vector<Shape>* list : {&c.holes, &c.joined})
+                        for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                t->push_back(c);
             }
         }
 }
@@ -267,12 +298,15 @@ int main(int argc, char** argv)
         for (int kind : {BOOL_DIFFERENCE, BOOL_UNION}) {
             SolidRecord* tool = solid_of(c.tool);
             SolidRecord* target = solid_of(c.target);
+            for (const Shape& h : c.holes) bool_run(0, 0, nullptr, BOOL_DIFFERENCE, solid_of(h), target);
+            for (const Shape& j : c.joined) bool_run(0, 0, nullptr, BOOL_UNION, solid_of(j), tool);
             std::fprintf(out, "case %s|%s|%d\n", c.name.c_str(), c.group.c_str(), kind);
             write_mesh(out, "tool", tool);
             write_mesh(out, "target", target);
             std::string t0 = state_of(target), s0 = state_of(tool);
+            SolidRecord* parts = target->next_part;
             int r = bool_run(0, 0, nullptr, kind, tool, target);
-            int unchanged = r ? 1 : (state_of(target) == t0 && state_of(tool) == s0 && !target->next_part);
+            int unchanged = r ? 1 : (state_of(target) == t0 && state_of(tool) == s0 && target->next_part == parts);
             std::fprintf(out, "result %d %d\n", r, unchanged);
             if (r) write_mesh(out, "result", target);
             std::fprintf(out, "end\n");

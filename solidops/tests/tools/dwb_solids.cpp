@@ -16,6 +16,7 @@
 #include "files/formats/dwb_file.h"
 #include "files/formats/file_settings.h"
 #include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_regen.h"
 #include "solidops/bool_tree.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     msg_load_file((dir + "/../lang/estr.en").c_str());
     dwb_init_3d_sizes();
     bool_host_install();
+    // No window here: what the reading or the evaluation says is printed.
+    sol_host.message = [](const char* text, int) { fprintf(stderr, "message: %s\n", text); };
     if (dwb_read(argv[1], 0, -1, 0) < 0) return 1;
     file_set_tolerances();
     sol_regen_all(0);

@@ -1,0 +1,95 @@
+// The manual as the help key inside a command shows it: the viewer opens
+// at the running command's section, and that section holds the command's
+// prompts in the words the program shows them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "command/cmd_loop.h"
+#include "command/help_viewer.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "ui/dlg.h"
+#include "ui/dlg_internal.h"
+#include "ui/tests/dlg_user.h"
+#include "ui/tests/ui_fixture.h"
+
+namespace {
+
+// Blanks of every kind as one blank, none at the ends.
+std::string squeezed(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        bool blank = c == ' ' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The lines the viewer's text list shows: from its top, as many as it has rows.
+std::vector<std::string> shown_lines(const DialogSeen& d)
+{
+    std::vector<std::string> out;
+    for (DialogItem* it = dlg_first_item(d.form); it; it = dlg_next_item(d.form, it)) {
+        if (it->kind != DLG_TEXT_LIST) continue;
+        const DlgList* l = dlg_as<DlgList>(it);
+        const char* p = l->entries;
+        for (int k = 0; k < l->entry_count && k < l->top + l->rows; k++) {
+            if (k >= l->top) out.push_back(p);
+            p += std::string(p).size() + 1;
+        }
+        break;
+    }
+    return out;
+}
+
+TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
+{
+    const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+    snprintf(sys_help_dir, sizeof sys_help_dir, "%s/help/", bin ? bin : ".");
+    struct Case {
+        int command;
+        const char* name;
+        std::vector<int> prompts;
+    } cases[] = {
+        {11, "circle", {MSG(672), MSG(673), MSG(674), MSG(679)}},
+        {55, "move", {MSG(859), MSG(860), MSG(861), MSG(862)}},
+        {131, "block", {MSG(1266), MSG(1268), MSG(1269)}},
+        {290, "union", {MSG(3838), MSG(3839), MSG(3994), MSG(3953)}},
+        {258, "extrude", {MSG(3655), MSG(3606), MSG(4695), MSG(4696)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        int kept = cmd_current;
+        cmd_current = c.command;
+        run_with_user([] { help_context(0); },
+                      [&] {
+                          DialogSeen d = wait_dialog(msg(MSG(2990)));
+                          lines = shown_lines(d);
+                          press(d, msg(MSG(2991)));
+                      });
+        cmd_current = kept;
+        std::string page;
+        for (const std::string& l : lines) page += l + " ";
+        page = squeezed(page);
+        // The view opens with the line above the section's marker in sight.
+        std::string marker = "##O " + std::to_string(c.command);
+        ASSERT_GE(lines.size(), 3u) << c.name;
+        size_t at = lines[0] == marker ? 0 : 1;
+        EXPECT_EQ(lines[at], marker) << page;
+        EXPECT_EQ(lines[at + 1].rfind(std::string(c.name) + ":", 0), 0u) << lines[at + 1];
+        for (int m : c.prompts) {
+            std::string want = squeezed(msg_text(m));
+            EXPECT_NE(page.find("\"" + want), std::string::npos) << c.name << " quotes " << want << "\n" << page;
+        }
+    }
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+}
+
+}   // namespace

@@ -1,0 +1,42 @@
+// Drawing description files (".inf"): the file read and checked, its
+// listing, the values of each template's section, and the description
+// written back and read again as it was.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "catalog/attributes/cat_inf.h"
+#include "fuzz/fuzz_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* name = fuzz_input_file(data, size, ".inf");
+    if (!name) return 0;
+    InfBlock b;
+    bool large = false;
+    if (cat_inf_read_file(name, &b, &large) != 0) return 0;
+    bool damaged = false;
+    std::vector<std::string> lines = cat_inf_listing(b.data.data(), b.used(), &damaged);
+    if (damaged) std::abort();   // the reader checked every record
+    // Each template record names a section (kind 0 records are templates).
+    for (int32_t at = 0; at + CAT_INF_HEAD <= b.used();) {
+        const char* rec = b.data.data() + at;
+        int32_t length = cat_inf_word(rec + 4);
+        if (cat_inf_word(rec) == 0) {
+            int32_t offset = 0;
+            const char* section = rec + CAT_INF_HEAD;
+            cat_inf_find_section(section, b, &offset);
+            (void)cat_inf_section_values(b, section);
+        }
+        if (length <= 0) break;
+        at += length;
+    }
+    // (A description without records is written as no file.)
+    std::string again = std::string(name) + ".again";
+    if (b.used() > 0 && cat_inf_write_file(again.c_str(), b) == 0) {
+        InfBlock c;
+        if (cat_inf_read_file(again.c_str(), &c, &large) != 0 || c.data != b.data) std::abort();
+    }
+    std::remove(again.c_str());
+    return 0;
+}
