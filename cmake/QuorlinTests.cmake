@@ -70,6 +70,9 @@ function(q_add_gtest name)
   cmake_parse_arguments(T "OWN_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/core/tests/test_watchdog.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  # A test builds the texts it expects from the catalogue the way the
+  # program shows them; its formats need not be literals.
+  target_compile_options(${name} PRIVATE -Wno-format-nonliteral)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

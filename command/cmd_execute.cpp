@@ -22,6 +22,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 char cmd_last_text[CMD_TEXT_SIZE];
 char cmd_menu_text[CMD_TEXT_SIZE];
@@ -205,7 +206,7 @@ void cmd_not_built_show(const char* what, const char* call)
     snprintf(cmd_not_built_call, sizeof cmd_not_built_call, "%s", call ? call : what);
     if (dispatch_depth > 0) not_built_shown = true;
     char text[CMD_TEXT_SIZE + 80];
-    snprintf(text, sizeof text, msg_text(MSG(7001)), what);
+    msg_format(text, sizeof text, MSG(7001), "s", what);
     sys_log("%s\n", text);
     dlg_message(text, 1);
 }
@@ -220,7 +221,7 @@ void cmd_not_built(const char* function, const char* format, ...)
     snprintf(cmd_not_built_call, sizeof cmd_not_built_call, "%s%s", function, args);
     if (dispatch_depth == 0) {
         char text[CMD_TEXT_SIZE + 80];
-        snprintf(text, sizeof text, msg_text(MSG(7001)), function);
+        msg_format(text, sizeof text, MSG(7001), "s", function);
         sys_log("%s\n", text);
         return;
     }

@@ -15,6 +15,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 enum { SAVE_ASKING = 0, SAVE_AT_ONCE = 2, QUESTION_SIZE = 400 };
 
@@ -28,7 +29,7 @@ static void save_as(int mode)
 static bool ask(int number, const char* name, int default_answer)
 {
     char question[QUESTION_SIZE];
-    snprintf(question, sizeof question, msg_text(number), name);
+    msg_format(question, sizeof question, number, "s*", name);
     uint8_t yes = (uint8_t)default_answer;
     dlg_ask_yes_no(default_answer, &yes, question);
     return sys_go_on && yes;

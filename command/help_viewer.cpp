@@ -23,6 +23,7 @@
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 HelpMatchMark help_match_mark;
 int help_last_line;
@@ -110,7 +111,7 @@ std::string help_path(const char* pattern)
 void say(int message, const char* arg)
 {
     char text[600];
-    snprintf(text, sizeof text, msg_text(message), arg);
+    msg_format(text, sizeof text, message, "s*", arg);
     dlg_message(text, 0);
 }
 
@@ -131,7 +132,7 @@ void save_copy(const std::string& source)
                 continue;
             }
             char q[600];
-            snprintf(q, sizeof q, msg_text(MSG(6915)), name);
+            msg_format(q, sizeof q, MSG(6915), "s", name);
             uint8_t yes = 0;
             dlg_ask_yes_no(1, &yes, q);
             if (!sys_go_on) {
@@ -162,7 +163,7 @@ void help_version_line(char* out, int size, int version)
     // The last three digits, each on its own (leading zeros for a short number).
     int tn = (int)strlen(tail);
     for (int k = 0; k < 3; k++) d[k][0] = k < 3 - tn ? '0' : tail[k - (3 - tn)];
-    snprintf(out, (size_t)size, msg_text(MSG(5954)), lead.c_str(), d[0], d[1], d[2]);
+    msg_format(out, (size_t)size, MSG(5954), "ssss", lead.c_str(), d[0], d[1], d[2]);
 }
 
 int help_find_text(const char* text, HelpSearch* s, int bytes)

@@ -12,6 +12,7 @@
 #include "ui/dlg_macro.h"
 #include "ui/prompt.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 // The Back and Cancel answers of every level dialog.
 static bool back_or_cancel(int item, int back, int cancel, int* mode)
@@ -94,7 +95,7 @@ int lev_edit_dialog(int index)
         return 0;
     }
     char heading[128];
-    snprintf(heading, sizeof heading, msg_text(MSG(2898)), is_new ? "" : lev_table[index].name);
+    msg_format(heading, sizeof heading, MSG(2898), "s", is_new ? "" : lev_table[index].name);
     DialogForm* f = dlg_new(msg_text(MSG(2887)));
     dlg_add_label(&f, heading, 0, -1);
     dlg_add_row_break(&f);
@@ -207,7 +208,7 @@ int played_level(int* index)
     *index = lev_find_name(name);
     if (*index >= 0) return 1;
     char line[512];
-    snprintf(line, sizeof line, msg_text(MSG(3584)), dlg_mac_file_name());
+    msg_format(line, sizeof line, MSG(3584), "s", dlg_mac_file_name());
     dlg_mac_stop_playing();
     dlg_message(line, 0);
     return -1;

@@ -22,6 +22,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 char mac_file_name[MAC_NAME_SIZE];
 int mac_pause_secs;
@@ -51,7 +52,7 @@ void pass_record()
 void message_with_name(int number, int mode)
 {
     char text[MAC_NAME_SIZE + 100];
-    snprintf(text, sizeof text, msg_text(number), mac_file_name);
+    msg_format(text, sizeof text, number, "s*", mac_file_name);
     dlg_message(text, mode);
 }
 
@@ -90,7 +91,7 @@ int mac_read_file(const char* name)
     int bad_line = 0;
     if (!mac_parse_text(text.data(), (int)text.size(), &start, &bad_line)) {
         char line[200];
-        snprintf(line, sizeof line, msg_text(MSG(3554)), bad_line);
+        msg_format(line, sizeof line, MSG(3554), "d", bad_line);
         dlg_message(line, 0);
         return 0;
     }
@@ -372,7 +373,7 @@ int mac_confirm_stop(int result)
     inp_break = inp_back = inp_pending_key = 0;
     sys_go_on = 1;
     char question[MAC_NAME_SIZE + 100];
-    snprintf(question, sizeof question, msg_text(MSG(3550)), mac_file_name);
+    msg_format(question, sizeof question, MSG(3550), "s", mac_file_name);
     uint8_t yes = 1;
     dlg_ask_yes_no(1, &yes, question);
     if (yes || !sys_go_on) {

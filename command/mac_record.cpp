@@ -24,6 +24,7 @@
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 int mac_end_mark = -1;
 
@@ -104,7 +105,7 @@ bool file_readable(const char* name)
 void message_with_name(int number, const char* name, int mode)
 {
     char text[FIO_NAME_SIZE + 100];
-    snprintf(text, sizeof text, msg_text(number), name);
+    msg_format(text, sizeof text, number, "s*", name);
     dlg_message(text, mode);
 }
 
@@ -112,7 +113,7 @@ void message_with_name(int number, const char* name, int mode)
 bool ask(int number, const char* name, int preset)
 {
     char text[FIO_NAME_SIZE + 100];
-    snprintf(text, sizeof text, msg_text(number), name);
+    msg_format(text, sizeof text, number, "s*", name);
     int kept = mac_recording;
     mac_recording = 0;
     uint8_t yes = (uint8_t)preset;
@@ -405,16 +406,12 @@ void mac_record_note(const char* message, const char* text1, const char* text2)
 {
     if (!mac_recording || !sys_go_on) return;
     char note[200] = "";
+    // The parts as they are: a prompt may hold a '%' of its own.
     auto usable = [](const char* t) { return t && t[0] && strlen(t) <= 59; };
-    if (message && strchr(message, '%')) {
-        // A message with places for the two texts.
-        snprintf(note, sizeof note, message, usable(text1) ? text1 : "", usable(text2) ? text2 : "");
-    } else {
-        for (const char* t : {message, text1, text2}) {
-            if (!usable(t)) continue;
-            if (note[0]) strcat(note, " ; ");
-            strncat(note, t, sizeof note - strlen(note) - 1);
-        }
+    for (const char* t : {message, text1, text2}) {
+        if (!usable(t)) continue;
+        if (note[0]) strcat(note, " ; ");
+        strncat(note, t, sizeof note - strlen(note) - 1);
     }
     note[74] = 0;
     util_to_display_cp(note);

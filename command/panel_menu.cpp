@@ -17,6 +17,7 @@
 #include "model2d/scr_output.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 PanelRegion* cmd_panel_regions;
 int cmd_panel_region_count;
@@ -60,7 +61,7 @@ void restore_dirs(const LibraryDirs* d)
 void say(int message, const char* path, int line = 0)
 {
     char text[600];
-    snprintf(text, sizeof text, msg_text(message), path, line);
+    msg_format(text, sizeof text, message, "sd*", path, line);
     if (panel_host.message) panel_host.message(text);
     else dlg_message(text, 0);
 }

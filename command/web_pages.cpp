@@ -19,6 +19,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 char (*web_pages)[WEB_TEXT_SIZE];
 int web_page_count;
@@ -162,7 +163,7 @@ int web_write_browser()
     if (ok) return 1;
     diagnose("Canot write browser.con\n");
     char text[SYS_DIR_SIZE + 100];
-    snprintf(text, sizeof text, msg_text(MSG(6925)), path);
+    msg_format(text, sizeof text, MSG(6925), "s", path);
     dlg_message(text, 0);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "core/sys_start.h"
 #include "core/util_text.h"
 #include "core/win_boxes.h"
+#include "core/msg_format.h"
 
 char* menu_area;
 int32_t menu_area_size;
@@ -197,14 +198,14 @@ void con_load_menus()
         int32_t size = 0, line = 0;
         int result = con_read_menu_file(path, &area, &size, &line, target);
         if (result == CON_MENU_NO_FILE) {
-            snprintf(text, sizeof text, msg_text(MSG(3562)), path);
+            msg_format(text, sizeof text, MSG(3562), "s", path);
             win_fatal_box(text);
         }
         if (result != CON_MENU_OK) {
             if (result == CON_MENU_BAD)
-                sys_log(msg_text(MSG(3575)), path, line);
+                msg_log(MSG(3575), "sd", path, line);
             else
-                sys_log(msg_text(MSG(3574)), path, target);
+                msg_log(MSG(3574), "ss", path, target);
             sys_log("\n");
             area = (char*)calloc(MENU_EMPTY_AREA, 1);
             if (set == 0) {
@@ -216,8 +217,8 @@ void con_load_menus()
                 menu_area_3d = area;
                 menu_area_3d_size = 0;
             }
-            snprintf(sys_start_notices[set == 0 ? CON_NOTICE_MENU_2D : CON_NOTICE_MENU_3D], CON_NOTICE_SIZE,
-                     msg_text(MSG(3576)), path);
+            int slot = set == 0 ? CON_NOTICE_MENU_2D : CON_NOTICE_MENU_3D;
+            msg_format(sys_start_notices[slot], CON_NOTICE_SIZE, MSG(3576), "s", path);
             return;   // a set in error leaves the later sets absent
         }
         if (set == 0) {
@@ -411,10 +412,10 @@ int con_read_imenu_file(const char* path)
     r.fd = fd;
     bool good = read_imenu_body(&r);
     if (!good) {
-        sys_log(msg_text(MSG(3564)), path, con_line_no);
+        msg_log(MSG(3564), "sd", path, con_line_no);
         sys_log("\n");
         if (r.fault_msg == MSG(9)) {
-            sys_log(msg_text(MSG(9)), r.fault_path);
+            msg_log(MSG(9), "s", r.fault_path);
             sys_log("\n");
         } else if (r.fault_msg) {
             sys_log("%s\n", msg_text(r.fault_msg));
@@ -444,10 +445,10 @@ void con_read_imenu()
     if (result < 0) {
         win_status_icons = 0;
         sys_log("%s\n%s\n", msg_text(MSG(3573)), msg_text(MSG(4335)));
-        snprintf(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, msg_text(MSG(4665)), path);
+        msg_format(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, MSG(4665), "s", path);
     } else if (result > 0) {
         sys_log("%s\n%s\n", msg_text(MSG(3573)), msg_text(MSG(4335)));
-        snprintf(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, msg_text(MSG(3572)), path);
+        msg_format(sys_start_notices[CON_NOTICE_IMENU], CON_NOTICE_SIZE, MSG(3572), "s", path);
         snprintf(imenu_bad_path, sizeof imenu_bad_path, "%s", path);
     }
     con_line_no = 0;
@@ -507,7 +508,7 @@ static void write_imenu_file()
     for (int32_t p = 0; p < icon_panel_count; p++) {
         const IconPanelDef& pd = icon_panels[p];
         char comment[CON_LINE_SIZE];
-        snprintf(comment, sizeof comment, msg_text(MSG(2877)), p);
+        msg_format(comment, sizeof comment, MSG(2877), "d", p);
         con_write_line(comment);
         if (pd.name[0])
             con_write_fmt("%d;%d;%d;%s", p, pd.columns, pd.group_count, pd.name);

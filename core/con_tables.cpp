@@ -14,6 +14,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
 #include "core/win_boxes.h"
+#include "core/msg_format.h"
 
 CommandRecord* cmd_table;
 int32_t cmd_count;
@@ -211,7 +212,7 @@ int con_read_key_file(const char* path, int fkeys, KeyBinding** table, int32_t* 
         if (con_next_field(line, field, &pos, ';') == 0)
             code = key_code(field, fkeys);
         if (code < 0 || con_next_field(line, field, &pos, ';') != 0 || !key_command(field, kb.command)) {
-            sys_log(msg_text(MSG(3578)), path, con_line_no);
+            msg_log(MSG(3578), "sd", path, con_line_no);
             sys_log("\n");
             faulty = true;
             continue;
@@ -220,7 +221,7 @@ int con_read_key_file(const char* path, int fkeys, KeyBinding** table, int32_t* 
         for (int32_t i = 0; i < n; i++)
             bound = bound || keys[i].code == code;
         if (bound) {
-            sys_log(msg_text(fkeys ? MSG(3580) : MSG(3577)), path, con_line_no);
+            msg_log(fkeys ? MSG(3580) : MSG(3577), "sd", path, con_line_no);
             sys_log("\n");
             faulty = true;
             continue;
@@ -250,13 +251,13 @@ void con_load_commands()
     int32_t bad_line = 0;
     switch (con_read_command_file(path, &cmd_table, &cmd_count, &bad_line)) {
     case CON_CMD_NO_FILE:
-        snprintf(text, sizeof text, msg_text(MSG(3562)), path);
+        msg_format(text, sizeof text, MSG(3562), "s", path);
         win_fatal_box(text);
     case CON_CMD_BAD_LINE:
-        snprintf(text, sizeof text, msg_text(MSG(4104)), path, bad_line);
+        msg_format(text, sizeof text, MSG(4104), "sd", path, bad_line);
         sys_fatal_exit(text, 3);
     case CON_CMD_EMPTY:
-        snprintf(text, sizeof text, msg_text(MSG(4103)), path);
+        msg_format(text, sizeof text, MSG(4103), "s", path);
         sys_fatal_exit(text, 3);
     default:
         break;
@@ -276,6 +277,6 @@ void con_load_commands()
     for (const KeyFile& f : files) {
         con_locate_lang_file(f.pattern, 3, path);
         if (con_read_key_file(path, f.fkeys, f.table, f.count) == 1)
-            snprintf(sys_start_notices[f.notice_slot], CON_NOTICE_SIZE, msg_text(f.notice_msg), path);
+            msg_format(sys_start_notices[f.notice_slot], CON_NOTICE_SIZE, f.notice_msg, "s*", path);
     }
 }

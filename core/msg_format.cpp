@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/msg_catalog.h"
+#include "core/sys_start.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ void put(char* out, size_t size, size_t* at, const char* s, size_t len)
     out[*at] = 0;
 }
 
+// The one place where a text of the catalogue becomes a printf format: spec
+// is a single conversion rebuilt above, and its value is read as the type
+// of its kind.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void put_value(char* out, size_t size, size_t* at, const char* spec, char kind, va_list* args)
 {
     char buf[512];
@@ -94,9 +100,11 @@ void put_value(char* out, size_t size, size_t* at, const char* spec, char kind, 
     }
     put(out, size, at, buf, std::strlen(buf));
 }
+#pragma GCC diagnostic pop
 
-// 1 when the conversions of text are exactly the letters of sig.
-bool matches(const char* text, const char* sig)
+// 1 when the conversions of text are exactly the letters of sig (with some,
+// the first letters of sig).
+bool matches(const char* text, const char* sig, bool some)
 {
     size_t k = 0;
     for (const char* p = text; *p;) {
@@ -107,7 +115,20 @@ bool matches(const char* text, const char* sig)
         ++k;
         p = c.end;
     }
-    return sig[k] == 0;
+    return some || sig[k] == 0;
+}
+
+// A text whose conversions are not the values passed goes to the error log
+// (once per call; a refusal of the log line's own text is not logged again).
+void refused(const char* text)
+{
+    static bool logging = false;
+    if (logging) return;
+    logging = true;
+    char line[400];
+    msg_format(line, sizeof line, MSG(7300), "s", text);
+    sys_log("%s", line);
+    logging = false;
 }
 
 }  // namespace
@@ -118,10 +139,17 @@ int msg_vformat_text(char* out, size_t size, const char* text, const char* sig, 
     out[0] = 0;
     if (!text) text = "";
     if (!sig || std::strcmp(sig, "-") == 0) sig = "";
+    char letters[16];
+    size_t len = std::strlen(sig);
+    bool some = len > 0 && sig[len - 1] == '*';
+    if (some) {
+        std::snprintf(letters, sizeof letters, "%.*s", (int)(len - 1), sig);
+        sig = letters;
+    }
     va_list ap;
     va_copy(ap, args);
     size_t at = 0;
-    bool ok = matches(text, sig);
+    bool ok = matches(text, sig, some);
     // The text itself; a conversion takes its value only when it matched,
     // otherwise it is left out.
     for (const char* p = text; *p;) {
@@ -141,8 +169,10 @@ int msg_vformat_text(char* out, size_t size, const char* text, const char* sig, 
         p = c.end;
     }
     if (!ok) {
-        // The values plainly, after the text.
-        for (const char* k = sig; *k; ++k) {
+        refused(text);
+        // The values plainly, after the text (up to a letter that names no
+        // kind: nothing is read past it).
+        for (const char* k = sig; *k && std::strchr("dfcs", *k); ++k) {
             put(out, size, &at, " ", 1);
             const char* spec = *k == 'd' ? "%d" : *k == 'f' ? "%g" : *k == 'c' ? "%c" : "%s";
             put_value(out, size, &at, spec, *k == 'd' || *k == 'c' || *k == 'f' ? *k : 's', &ap);
@@ -168,4 +198,14 @@ int msg_format(char* out, size_t size, int n, const char* sig, ...)
     int r = msg_vformat_text(out, size, msg_text(n), sig, args);
     va_end(args);
     return r;
+}
+
+void msg_log(int n, const char* sig, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, sig);
+    msg_vformat_text(line, sizeof line, msg_text(n), sig, args);
+    va_end(args);
+    sys_log("%s", line);
 }

@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 char sys_version_text[8] = "6.2-0.3";
 int sys_version_number = 6203;
@@ -149,9 +150,10 @@ int win_version_is_nt()
     return 1;
 }
 
-[[noreturn]] static void usage_exit(const char* first_line, const char* text)
+// The first line (none with null), then the usage text.
+[[noreturn]] static void usage_exit(const std::string& first_line)
 {
-    if (first_line) printf(first_line, text);
+    fputs(first_line.c_str(), stdout);
     for (const char* line : usage_text) fputs(line, stdout);
     fflush(stdout);
     exit(0);
@@ -159,14 +161,14 @@ int win_version_is_nt()
 
 void sys_usage(int flag, const char* text)
 {
-    usage_exit(flag == 1 ? "unknown argument %s\n" : nullptr, text);
+    usage_exit(flag == 1 ? "unknown argument " + std::string(text ? text : "") + "\n" : std::string());
 }
 
 // An argument that does not fit where it goes is refused whole: a cut
 // drawing name or directory would name another file.
 static void check_length(const char* arg, size_t max)
 {
-    if (strlen(arg) > max) usage_exit("argument too long: %.40s...\n", arg);
+    if (strlen(arg) > max) usage_exit("argument too long: " + std::string(arg, 40) + "...\n");
 }
 
 void sys_take_options(int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "core/util_text.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 // Until "textcode.con" is read every table passes bytes through unchanged.
@@ -265,4 +267,14 @@ int util_wild_match(const char* name, const char* pattern)
 int util_wild_match2(const char* name, const char* pattern)
 {
     return wild_match(name, 0, pattern, 0, false);
+}
+
+std::string util_format(const char* format, ...)
+{
+    char line[1024];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(line, sizeof line, format, ap);
+    va_end(ap);
+    return line;
 }

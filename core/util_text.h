@@ -11,6 +11,7 @@
 // or cut as each routine says.
 #pragma once
 #include <cstdint>
+#include <string>
 
 enum {
     UTIL_TEXT_SIZE = 256,     // the translated copy and the escape result
@@ -47,6 +48,10 @@ int util_draw_fitted_text(int x, int y, const char* text);
 // In place: flag 1 lower case, any other value upper case, national letters
 // included.
 void util_change_case(char* text, int flag);
+
+// A printf line of the program's own format (a literal: the compiler checks
+// the values against it), at most 1023 characters.
+std::string util_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Lower-cases the path in place, then writes its first "noname" as "NONAME";
 // returns a pointer to that word inside the path, or nullptr when there is none.

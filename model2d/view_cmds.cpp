@@ -21,6 +21,7 @@
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
+#include "core/msg_format.h"
 
 ViewHost view_host;
 uint8_t view_busy;
@@ -596,7 +597,7 @@ int drw_inch_fraction(int mode, char* text, double* value, int denominator)
             if (!view_host.read_text || !view_host.read_text(msg_text(MSG(185)), typed)) break;
             double mm;
             if (drw_parse_inch_fraction(typed, &mm)) {
-                snprintf(line, sizeof line, msg_text(MSG(186)), mm);
+                msg_format(line, sizeof line, MSG(186), "f", mm);
                 message(line, 1);
             } else {
                 message(msg_text(MSG(187)), 0);
@@ -607,10 +608,10 @@ int drw_inch_fraction(int mode, char* text, double* value, int denominator)
         if (!view_host.read_reals || !view_host.read_reals(msg_text(MSG(188)), 1, &v)) break;
         int s, w, n, d;
         to_fraction(v, denominator, &s, &w, &n, &d);
-        if (d > 1 && w != 0 && n) snprintf(line, sizeof line, msg_text(MSG(192)), s * w, n, d);
-        else if (d > 1 && w == 0) snprintf(line, sizeof line, msg_text(MSG(190)), s * n, d);
-        else if (w == 0) snprintf(line, sizeof line, msg_text(MSG(189)), 0);
-        else snprintf(line, sizeof line, msg_text(MSG(191)), s * w);
+        if (d > 1 && w != 0 && n) msg_format(line, sizeof line, MSG(192), "ddd", s * w, n, d);
+        else if (d > 1 && w == 0) msg_format(line, sizeof line, MSG(190), "dd", s * n, d);
+        else if (w == 0) msg_format(line, sizeof line, MSG(189), "d", 0);
+        else msg_format(line, sizeof line, MSG(191), "d", s * w);
         message(line, 1);
     }
     prompt_save(1);

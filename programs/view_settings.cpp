@@ -278,7 +278,7 @@ std::vector<std::string> sys_info_lines()
     char line[400];
     auto add = [&](const char* text) { lines.push_back(text); };
     auto fmt1 = [&](int n, const char* a) {
-        snprintf(line, sizeof line, msg(n), a);
+        msg_format(line, sizeof line, n, "s*", a);
         add(line);
     };
     snprintf(line, sizeof line, "%s %s", msg(MSG(1779)), sys_version_text);
@@ -296,7 +296,7 @@ std::vector<std::string> sys_info_lines()
     }
     fmt1(MSG(1026), library);
     fmt1(MSG(1024), cat_mgr_last_file);
-    snprintf(line, sizeof line, msg(MSG(1027)), inp_snap_grid[0], inp_snap_grid[1], view_grid_fine[0], view_grid_fine[1],
+    msg_format(line, sizeof line, MSG(1027), "ffffff", inp_snap_grid[0], inp_snap_grid[1], view_grid_fine[0], view_grid_fine[1],
              view_grid_coarse[0], view_grid_coarse[1]);
     add(line);
     double sheet_w, sheet_h, scale;
@@ -304,9 +304,9 @@ std::vector<std::string> sys_info_lines()
     char format[80] = "";
     file_format_name(sheet_w, sheet_h, format, drw_is_inch());
     fmt1(MSG(1028), format);
-    snprintf(line, sizeof line, msg(MSG(1032)), sheet_w, sheet_h);
+    msg_format(line, sizeof line, MSG(1032), "ff", sheet_w, sheet_h);
     add(line);
-    snprintf(line, sizeof line, msg(MSG(1033)), scale);
+    msg_format(line, sizeof line, MSG(1033), "f", scale);
     add(line);
     char cwd[SYS_DIR_SIZE] = "";
     GetCurrentDirectoryA(sizeof cwd, cwd);
@@ -365,7 +365,7 @@ void view_display_dialog()
     char count[80] = "";
     auto count_text = [&] {
         if (chosen == 0) snprintf(count, sizeof count, "%s", "");
-        else snprintf(count, sizeof count, msg(MSG(3057)), now.steps);
+        else msg_format(count, sizeof count, MSG(3057), "d", now.steps);
     };
     count_text();
     int label = dlg_add_label(&f, count, 30, -1);

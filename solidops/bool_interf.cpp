@@ -27,6 +27,7 @@
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 InterferenceState bool_interf;
 
@@ -92,7 +93,7 @@ struct Progress {
     {
         if (n <= threshold) return;
         char text[128];
-        snprintf(text, sizeof text, msg_text(MSG(6690)), n);
+        msg_format(text, sizeof text, MSG(6690), "d", n);
         progress_total = n;
         progress_step = n < 20 ? 25 : n < 50 ? 10 : n < 100 ? 5 : 1;
         dlg_progress_open(1, text);

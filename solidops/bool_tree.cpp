@@ -26,6 +26,7 @@
 #include "solidops/groups/grp_groups.h"
 #include "solidops/groups/grp_merged.h"
 #include "ui/dlg.h"
+#include "core/msg_format.h"
 
 int bool_progress_preset;
 
@@ -54,7 +55,7 @@ std::vector<SolidRecord*> tree_parts(int32_t tree_id)
 void eval_progress_open(int n)
 {
     char text[128];
-    snprintf(text, sizeof text, msg_text(MSG(5843)), n);
+    msg_format(text, sizeof text, MSG(5843), "d", n);
     progress_total = n;
     progress_step = n <= 23 ? 20 : n < 32 ? 10 : 5;
     dlg_progress_open(1, text);

@@ -23,6 +23,8 @@
 #include "solidops/mass_props.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
+#include "core/util_text.h"
 
 int mass_accuracy = 200;
 int mass_accuracy_inertia = 200;
@@ -79,13 +81,6 @@ void redraw(DialogForm* f)
     int m = 4, i, v;
     char t[DLG_TEXT_SIZE];
     dlg_run(&m, f, &i, &v, t);
-}
-
-std::string fmt(const char* format, double v)
-{
-    char t[128];
-    snprintf(t, sizeof t, format, v);
-    return t;
 }
 
 void drain_selection()
@@ -172,7 +167,7 @@ int mass_read_materials(double* density)
     snprintf(path, sizeof path, "%sro.dat", sys_data_dir);
     char text[SYS_DIR_SIZE + 200];
     if (_access(path, 4) != 0) {
-        snprintf(text, sizeof text, msg_text(MSG(4681)), path);
+        msg_format(text, sizeof text, MSG(4681), "s", path);
         dlg_message(text, 0);
     }
     std::vector<std::string> names;
@@ -181,7 +176,7 @@ int mass_read_materials(double* density)
     int got = mass_load_materials(path, &names, &rho, &bad);
     if (got < 0) return -1;
     if (got > 0) {
-        snprintf(text, sizeof text, msg_text(MSG(4683)), path, bad);
+        msg_format(text, sizeof text, MSG(4683), "sd", path, bad);
         dlg_message(text, 0);
     }
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
@@ -280,17 +275,19 @@ void mass_show_volume(double volume, Point3D centre, int* state, char* unit_text
     double ft3 = inch ? volume * 0.0005787037037037037 : volume * 3.53146667214886e-08;
     std::vector<std::string> lines;
     if (inch)
-        lines = {fmt("inch^3  : %g", in3), fmt("ft^3    : %g", ft3), fmt("mm^3    : %g", mm3), fmt("dm^3    : %g", dm3)};
+        lines = {util_format("inch^3  : %g", in3), util_format("ft^3    : %g", ft3),
+                 util_format("mm^3    : %g", mm3), util_format("dm^3    : %g", dm3)};
     else
-        lines = {fmt("mm^3    : %g", mm3), fmt("dm^3    : %g", dm3), fmt("inch^3  : %g", in3), fmt("ft^3    : %g", ft3)};
+        lines = {util_format("mm^3    : %g", mm3), util_format("dm^3    : %g", dm3),
+                 util_format("inch^3  : %g", in3), util_format("ft^3    : %g", ft3)};
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(4673)), 50, -1);
     for (const std::string& l : lines) dlg_add_text(&f, l.c_str(), 50, -1);
     dlg_add_row_break(&f);
     dlg_add_text(&f, msg_text(MSG(4674)), 50, -1);
-    dlg_add_text(&f, fmt("x= %g", centre.x).c_str(), 50, -1);
-    dlg_add_text(&f, fmt("y= %g", centre.y).c_str(), 50, -1);
-    dlg_add_text(&f, fmt("z= %g", centre.z).c_str(), 50, -1);
+    dlg_add_text(&f, util_format("x= %g", centre.x).c_str(), 50, -1);
+    dlg_add_text(&f, util_format("y= %g", centre.y).c_str(), 50, -1);
+    dlg_add_text(&f, util_format("z= %g", centre.z).c_str(), 50, -1);
     dlg_add_text(&f, msg_text(MSG(4675)), 50, -1);
     dlg_add_row_break(&f);
     dlg_add_text(&f, msg_text(MSG(4677)), 50, -1);
@@ -311,9 +308,9 @@ void mass_show_volume(double volume, Point3D centre, int* state, char* unit_text
             if (mass_read_materials(&rho) == 0) {
                 double kg = inch ? volume * rho * 0.016387064 : volume * rho * 1e-6;
                 char line[128];
-                snprintf(line, sizeof line, msg_text(MSG(4678)), kg);
+                msg_format(line, sizeof line, MSG(4678), "f", kg);
                 dlg_add_text(&f, line, 50, kg_line);
-                snprintf(line, sizeof line, msg_text(MSG(6463)), kg * kLb);
+                msg_format(line, sizeof line, MSG(6463), "f", kg * kLb);
                 dlg_add_text(&f, line, 50, lb_line);
                 dlg_set_button(f, DLG_F_FOCUS, b.ok);
                 redraw(f);
@@ -352,9 +349,9 @@ void mass_show_area(double area)
     double ft2 = inch ? area * 0.006944444444444444 : area * 1.0763910416709723e-05;
     std::vector<std::string> lines;
     if (inch)
-        lines = {fmt("inch^2 : %g", in2), fmt("ft^2   : %g", ft2), fmt("mm^2   : %g", mm2), fmt("dm^2   : %g", dm2)};
+        lines = {util_format("inch^2 : %g", in2), util_format("ft^2   : %g", ft2), util_format("mm^2   : %g", mm2), util_format("dm^2   : %g", dm2)};
     else
-        lines = {fmt("mm^2   : %g", mm2), fmt("dm^2   : %g", dm2), fmt("inch^2 : %g", in2), fmt("ft^2   : %g", ft2)};
+        lines = {util_format("mm^2   : %g", mm2), util_format("dm^2   : %g", dm2), util_format("inch^2 : %g", in2), util_format("ft^2   : %g", ft2)};
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(6134)), 50, -1);
     dlg_add_row_break(&f);
@@ -385,11 +382,11 @@ void mass_show_inertia(double j)
     dlg_add_text(&f, msg_text(MSG(5810)), 50, -1);
     dlg_add_row_break(&f);
     char line[128];
-    snprintf(line, sizeof line, msg_text(MSG(5811)), l1);
+    msg_format(line, sizeof line, MSG(5811), "f", l1);
     int t1 = dlg_add_text(&f, line, 50, -1);
-    snprintf(line, sizeof line, msg_text(MSG(6465)), l2);
+    msg_format(line, sizeof line, MSG(6465), "f", l2);
     int t2 = dlg_add_text(&f, line, 50, -1);
-    snprintf(line, sizeof line, msg_text(MSG(6466)), l3);
+    msg_format(line, sizeof line, MSG(6466), "f", l3);
     int t3 = dlg_add_text(&f, line, 50, -1);
     dlg_add_row_break(&f);
     int material = dlg_add_button(&f, 3, msg_text(MSG(4676)), "", 0, 0, 0, 0, DLG_F_FOCUS, -1);
@@ -407,9 +404,9 @@ void mass_show_inertia(double j)
                 double u = inch ? j * rho * 0.016387064 : j * rho;
                 double v1 = inch ? u * 0.00064516 : u, v2 = inch ? u * 0.001422334236640649 : u * kLb;
                 double v3 = inch ? u * kLb : u * 3417.17167220218;
-                dlg_add_text(&f, fmt("kg*m^2    : %g", v1).c_str(), 50, t1);
-                dlg_add_text(&f, fmt("lb*m^2    : %g", v2).c_str(), 50, t2);
-                dlg_add_text(&f, fmt("lb*inch^2 : %g", v3).c_str(), 50, t3);
+                dlg_add_text(&f, util_format("kg*m^2    : %g", v1).c_str(), 50, t1);
+                dlg_add_text(&f, util_format("lb*m^2    : %g", v2).c_str(), 50, t2);
+                dlg_add_text(&f, util_format("lb*inch^2 : %g", v3).c_str(), 50, t3);
                 dlg_set_button(f, DLG_F_FOCUS, b.ok);
                 redraw(f);
             } else if (inp_back) {

@@ -13,6 +13,7 @@
 #include "solid3d/view/mesh_tess.h"
 #include "solidops/kernel/bool_kernel.h"
 #include "ui/dlg.h"
+#include "core/msg_format.h"
 
 // ----------------------------------------------------------- crossings
 
@@ -181,7 +182,7 @@ int mass_integrate(int accuracy, SolidRecord* solid, double* integral, Point3D* 
 
     char text[160];
     if (count <= 1) snprintf(text, sizeof text, "%s", msg_text(moment ? MSG(5845) : MSG(5844)));
-    else snprintf(text, sizeof text, msg_text(moment ? MSG(6133) : MSG(6132)), index, count);
+    else msg_format(text, sizeof text, moment ? MSG(6133) : MSG(6132), "dd", index, count);
     progress_total = n;
     progress_step = n < 120 ? 10 : n < 300 ? 5 : 1;
     dlg_progress_open(1, text);

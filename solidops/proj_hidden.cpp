@@ -16,6 +16,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "solidops/proj_view.h"
 #include "ui/dlg.h"
+#include "core/msg_format.h"
 
 int64_t proj_face_edge_tests = 0;
 
@@ -519,7 +520,7 @@ int proj_hidden_edges(ProjFace* list)
     bool progress = n > 256;
     if (progress) {
         char text[128];
-        snprintf(text, sizeof text, msg_text(MSG(5842)), n);
+        msg_format(text, sizeof text, MSG(5842), "d", n);
         progress_total = n;
         progress_step = n < 1000 ? 25 : n < 3000 ? 10 : n <= 9999 ? 5 : 1;
         dlg_progress_open(1, text);

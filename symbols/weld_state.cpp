@@ -132,10 +132,8 @@ const char* default_path(const char* path)
 
 double weld_round_decimals(double value, int decimals)
 {
-    char format[16], out[400];
-    snprintf(format, sizeof format, "-.%df", decimals);
-    format[0] = '%';
-    snprintf(out, sizeof out, format, value);
+    char out[400];
+    snprintf(out, sizeof out, "%.*f", decimals, value);
     return strtod(out, nullptr);
 }
 

@@ -106,9 +106,34 @@ COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 SOURCE_ENDINGS = ('.cpp', '.h', '.hpp', '.c', '.inc')
 
 
-def used_numbers(top, dirs):
-    """(number, 'file:line') for every message number the sources name."""
-    uses = []
+# A catalogue text formatted by the checked formatter: its number and the
+# signature the caller passes.
+FORMATTED = re.compile(r'\bmsg_(?:format\([^;]*?,|log\()\s*MSG\((\d+)\),\s*"([^"]*)"')
+
+
+def signature_faults(top, dirs, messages):
+    """'file:line: ...' for every call of the checked formatter whose
+    signature is not the one of its message in the catalogue source (with a
+    closing '*', the message's must begin the caller's)."""
+    faults = []
+    for rel, code in source_codes(top, dirs):
+        for m in FORMATTED.finditer(code):
+            n, passed = int(m.group(1)), m.group(2)
+            if n not in messages:
+                continue
+            own = messages[n][0].lstrip('#')
+            own = '' if own == '-' else own
+            some = passed.endswith('*')
+            letters = passed.rstrip('*')
+            if (some and not letters.startswith(own)) or (not some and letters != own):
+                line = code.count('\n', 0, m.start()) + 1
+                faults.append(f'{rel}:{line}: message {n} takes "{own}", the call passes "{passed}"')
+    return faults
+
+
+def source_codes(top, dirs):
+    """(path relative to top, text without comments) of every source below
+    the folders; comments keep their line breaks so that lines still count."""
     for d in dirs:
         for root, subdirs, files in os.walk(os.path.join(top, d)):
             subdirs.sort()
@@ -118,17 +143,21 @@ def used_numbers(top, dirs):
                 path = os.path.join(root, name)
                 with open(path, encoding='utf-8', errors='replace') as f:
                     text = f.read()
-                # Comments keep their line breaks so that lines still count.
-                code = COMMENT.sub(lambda m: '\n' * m.group(0).count('\n'), text)
-                rel = os.path.relpath(path, top)
-                for m in USE.finditer(code):
-                    line = code.count('\n', 0, m.start()) + 1
-                    if m.group(1) is not None:
-                        numbers = [int(m.group(1))]
-                    else:
-                        first, count = int(m.group(2)), int(m.group(3))
-                        numbers = list(range(first, first + max(count, 1)))
-                    uses.extend((n, f'{rel}:{line}') for n in numbers)
+                yield os.path.relpath(path, top), COMMENT.sub(lambda m: '\n' * m.group(0).count('\n'), text)
+
+
+def used_numbers(top, dirs):
+    """(number, 'file:line') for every message number the sources name."""
+    uses = []
+    for rel, code in source_codes(top, dirs):
+        for m in USE.finditer(code):
+            line = code.count('\n', 0, m.start()) + 1
+            if m.group(1) is not None:
+                numbers = [int(m.group(1))]
+            else:
+                first, count = int(m.group(2)), int(m.group(3))
+                numbers = list(range(first, first + max(count, 1)))
+            uses.extend((n, f'{rel}:{line}') for n in numbers)
     return uses
 
 
@@ -151,6 +180,7 @@ def main(argv):
         for n, where in used_numbers(used_in[0], used_in[1:]):
             if n not in messages:
                 faults.append(f'{where}: message {n} has no text in {args[0]}')
+        faults.extend(signature_faults(used_in[0], used_in[1:], messages))
     if faults:
         sys.stderr.write('\n'.join(faults) + '\n')
         return 1

@@ -6,6 +6,7 @@ The environment is the one QUORLIN_WINE_DIR names; QUORLIN_WINE_ENV runs
 Windows programs inside it.
 """
 import contextlib
+import hashlib
 import os
 import re
 import shutil
@@ -508,29 +509,25 @@ def win_path(d, name):
 
 
 # A typed command line holds 77 characters, and the path of a clone can be
-# long: the test folders of the build (WORK's parent) get a drive letter of
-# their own in the Wine environment, so a path typed there stays short.
-TYPED_DRIVE = "t:"
+# long: a file the test types is named through a short link to its folder.
+TYPED_LINKS = "/tmp/quorlin-typed"
 
 
 def typed_path(path):
-    """The program's name of a file as the test types it: the short form
-    through the test folders' own drive where the file lies under them,
-    else the file's full name."""
-    root = os.path.dirname(os.path.abspath(WORK)) if WORK else ""
+    """The program's name of a file as the test types it: through a link
+    /tmp/quorlin-typed/KEY to the file's folder (the program reads and writes
+    the file itself), so the name stays short wherever the clone lies."""
     full = os.path.abspath(path)
-    if not root or not WINE_DIR or os.path.commonpath([root, full]) != root:
-        return "Z:" + full.replace("/", "\\")
-    devices = os.path.join(WINE_DIR, "prefix", "dosdevices")
-    link = os.path.join(devices, TYPED_DRIVE)
-    if os.path.isdir(devices) and os.path.realpath(link) != os.path.realpath(root):
-        # Replaced in one step: another run of this environment may resolve it.
+    folder, name = os.path.split(full)
+    key = hashlib.sha1(folder.encode()).hexdigest()[:8]
+    link = os.path.join(TYPED_LINKS, key)
+    os.makedirs(TYPED_LINKS, exist_ok=True)
+    if os.path.realpath(link) != os.path.realpath(folder):
+        # Replaced in one step: another run may resolve it meanwhile.
         tmp = "%s.%d" % (link, os.getpid())
-        os.symlink(root, tmp)
+        os.symlink(folder, tmp)
         os.replace(tmp, link)
-    if os.path.realpath(link) != os.path.realpath(root):
-        return "Z:" + full.replace("/", "\\")
-    return TYPED_DRIVE.upper() + "\\" + os.path.relpath(full, root).replace("/", "\\")
+    return "Z:" + os.path.join(link, name).replace("/", "\\")
 
 
 def write_crlf(path, lines):

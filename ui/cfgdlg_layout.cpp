@@ -17,6 +17,7 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 const char* const cfgdlg_key_names[CFG_KEY_SLOTS] = {
     "1.Shift (left)", "2.Shift (right)", "1.Ctrl (left)", "2.Ctrl (right)", "1.Alt (left)", "2.Alt (right)",
@@ -122,7 +123,7 @@ int cfgdlg_learn_keys()
             continue;
         }
         char line[160];
-        snprintf(line, sizeof line, cfg_msg(MSG(1926)), cfgdlg_key_names[i], i + 1, 57);
+        msg_format(line, sizeof line, MSG(1926), "sdd", cfgdlg_key_names[i], i + 1, 57);
         int key = ask_key(line, cfg_msg(MSG(2291)));
         if (key == skip_key) {
             slots[i++] = -1;

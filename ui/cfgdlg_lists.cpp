@@ -19,6 +19,7 @@
 #include "ui/cfgdlg.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 void cfgdlg_catalogue_view()
 {
@@ -235,9 +236,9 @@ void cfgdlg_restore_menus(int32_t)
         if (!write_backup(backup.c_str(), content)) continue;
         char line[2 * SYS_DIR_SIZE];
         report.push_back(cfg_msg(m.label));
-        snprintf(line, sizeof line, cfg_msg(MSG(6906)), path);
+        msg_format(line, sizeof line, MSG(6906), "s", path);
         report.push_back(line);
-        snprintf(line, sizeof line, cfg_msg(MSG(6907)), backup.c_str());
+        msg_format(line, sizeof line, MSG(6907), "s", backup.c_str());
         report.push_back(line);
         for (size_t k = report.size() - 3; k < report.size(); k++)
             if (report[k].size() > longest) longest = report[k].size();

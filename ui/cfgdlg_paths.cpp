@@ -16,6 +16,7 @@
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void write_paths(const Copies& c)
 std::string with_text(int n, const char* text)
 {
     char line[2 * SYS_DIR_SIZE];
-    snprintf(line, sizeof line, cfg_msg(n), text);
+    msg_format(line, sizeof line, n, "s*", text);
     return line;
 }
 

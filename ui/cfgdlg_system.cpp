@@ -14,6 +14,7 @@
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 CfgDlgHost cfgdlg_host;
 
@@ -39,7 +40,7 @@ void cfgdlg_mouse_buttons()
     }
     if (sys_go_on) {
         char line[128];
-        snprintf(line, sizeof line, cfg_msg(MSG(3192)), n);
+        msg_format(line, sizeof line, MSG(3192), "d", n);
         dlg_message(line, 1);
     }
     uint8_t codes[4] = {};
@@ -171,7 +172,7 @@ int cfgdlg_show_key_codes()
     for (int shown = 0;; shown++) {
         if (shown >= 2 && key == first) break;
         char line[128];
-        snprintf(line, sizeof line, cfg_msg(MSG(5281)), key);
+        msg_format(line, sizeof line, MSG(5281), "d", key);
         prompt_fresh(line);
         key = evt_wait_keysym();
     }

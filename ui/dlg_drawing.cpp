@@ -23,13 +23,14 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 namespace {
 
 std::string format(int n, const char* a)
 {
     char line[600];
-    snprintf(line, sizeof line, msg_text(n), a);
+    msg_format(line, sizeof line, n, "s*", a);
     return line;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/dlg_macro.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 DlgStdHost dlg_std_host;
 char dlg_file_last_dirs[2][260];
@@ -66,10 +67,12 @@ std::string cwd()
     return buf;
 }
 
-std::string message(int n, const char* a = "", const char* b = "")
+// Message n with its one name, or with two.
+std::string message(int n, const char* a, const char* b = nullptr)
 {
     char line[600];
-    snprintf(line, sizeof line, msg_text(n), a, b);
+    if (b) msg_format(line, sizeof line, n, "ss*", a, b);
+    else msg_format(line, sizeof line, n, "s*", a);
     return line;
 }
 

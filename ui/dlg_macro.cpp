@@ -15,6 +15,7 @@
 #include "model2d/drw_slots.h"
 #include "ui/dlg_internal.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 // ------------------------------------------------------------ the host
 
@@ -134,7 +135,7 @@ int source_seek(int wanted)
         if (c != wanted) {
             mac_playing = 0;
             char line[160];
-            snprintf(line, sizeof line, msg_text(MSG(3555)), source_name);
+            msg_format(line, sizeof line, MSG(3555), "s", source_name);
             dlg_message(line, 0);
             return 0;
         }
@@ -223,11 +224,12 @@ void source_record_event(int kind, int, const void* data, const int16_t*, const 
 void source_record_note(const char* message, const char* t1, const char* t2)
 {
     if (!mac_recording) return;
-    char line[400];
-    snprintf(line, sizeof line, message, t1, t2);
+    std::string line = message ? message : "";
+    for (const char* t : {t1, t2})
+        if (t && t[0]) line += std::string(line.empty() ? "" : " ; ") + t;
     notes += line;
     notes += '\n';
-    add_recorded(128, line, (int)strlen(line) + 1);
+    add_recorded(128, line.c_str(), (int)line.size() + 1);
 }
 
 const char* source_file_name() { return source_name; }
@@ -344,7 +346,7 @@ static void playback_error(int message)
 {
     dlg_mac_stop_playing();
     char line[200];
-    snprintf(line, sizeof line, msg_text(message), dlg_mac_file_name());
+    msg_format(line, sizeof line, message, "s*", dlg_mac_file_name());
     dlg_message(line, 0);
 }
 
@@ -477,6 +479,17 @@ int dlg_play_answer(DialogForm* form, int* item, int* value, char* text)
 
 static void put_word(std::string& s, int32_t v) { s.append((const char*)&v, 4); }
 
+// The note of an answered item: message n with the item's texts (one longer
+// than 59 characters left out).
+static void note_item(int n, const char* a, const char* b = nullptr)
+{
+    auto usable = [](const char* t) { return t && strlen(t) <= 59 ? t : ""; };
+    char line[200];
+    if (b) msg_format(line, sizeof line, n, "ss*", usable(a), usable(b));
+    else msg_format(line, sizeof line, n, "s*", usable(a));
+    dlg_mac_record_note(line, "", "");
+}
+
 int dlg_record_answer(DialogForm* form, int item, int value, const char* text)
 {
     if (mac_recording != 1) return 1;
@@ -487,13 +500,11 @@ int dlg_record_answer(DialogForm* form, int item, int value, const char* text)
     DialogItem* it = dlg_item_at(form, item);
     if (!it || !dlg_is_answerable(it->kind)) return 1;
     switch (it->kind) {
-    case DLG_CHECK: case DLG_RADIO:
-        dlg_mac_record_note(msg_text(MSG(3585)), dlg_as<DlgButton>(it)->caption, dlg_as<DlgButton>(it)->text);
-        break;
-    case DLG_PUSH: dlg_mac_record_note(msg_text(MSG(3586)), dlg_as<DlgButton>(it)->caption, ""); break;
-    case DLG_CHOICE_LIST: dlg_mac_record_note(msg_text(MSG(3587)), dlg_as<DlgChoiceList>(it)->title, ""); break;
-    case DLG_SLIDER: dlg_mac_record_note(msg_text(MSG(3588)), dlg_as<DlgSlider>(it)->label, ""); break;
-    case DLG_FIELD: dlg_mac_record_note(msg_text(MSG(3589)), dlg_as<DlgField>(it)->label, ""); break;
+    case DLG_CHECK: case DLG_RADIO: note_item(MSG(3585), dlg_as<DlgButton>(it)->caption, dlg_as<DlgButton>(it)->text); break;
+    case DLG_PUSH: note_item(MSG(3586), dlg_as<DlgButton>(it)->caption); break;
+    case DLG_CHOICE_LIST: note_item(MSG(3587), dlg_as<DlgChoiceList>(it)->title); break;
+    case DLG_SLIDER: note_item(MSG(3588), dlg_as<DlgSlider>(it)->label); break;
+    case DLG_FIELD: note_item(MSG(3589), dlg_as<DlgField>(it)->label); break;
     }
     const char* answer = text ? text : "";
     if (it->kind == DLG_CHOICE_LIST && (dlg_as<DlgList>(it)->mode & 2)) answer += strnlen(answer, 2);

@@ -23,6 +23,7 @@
 #include "ui/pal_colours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
+#include "core/msg_format.h"
 
 TextPicture* dlg_text_pictures;
 int32_t dlg_text_picture_count;
@@ -167,13 +168,13 @@ void dlg_view_text_file(const char* name, int kind)
     char* lines = dlg_load_text_lines(name, &count, &width, &flags, 524288, 2, 0, &length);
     char line[400];
     if (!lines) {
-        snprintf(line, sizeof line, msg_text(MSG(2882)), name);
+        msg_format(line, sizeof line, MSG(2882), "s", name);
         dlg_message(line, 0);
         return;
     }
     for (int i = 0; i < length; i++) lines[i] = (char)cp_input_table[(uint8_t)lines[i]];
     if (flags & 3) {
-        snprintf(line, sizeof line, msg_text((flags & 1) ? MSG(2883) : MSG(2884)), name);
+        msg_format(line, sizeof line, (flags & 1) ? MSG(2883) : MSG(2884), "s", name);
         dlg_message(line, 0);
         free(lines);
         return;

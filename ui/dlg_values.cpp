@@ -16,6 +16,7 @@
 #include "ui/dlg_macro.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool ended(const Std& b, int item, bool fired, int* mode)
 std::string format(int n, const char* a)
 {
     char line[600];
-    snprintf(line, sizeof line, msg_text(n), a);
+    msg_format(line, sizeof line, n, "s*", a);
     return line;
 }
 

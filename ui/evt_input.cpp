@@ -21,6 +21,7 @@
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
+#include "core/msg_format.h"
 
 int evt_button_held[3];
 int evt_button1_down;
@@ -320,7 +321,7 @@ int evt_dispatch(XDrawableRec* window, int x, int y, int is_key, int code)
 
 // ------------------------------------------------------------ the input routine
 
-enum { RESULT_NONE = 0, RESULT_KEY = 1, RESULT_RELEASE = 2, RESULT_MOTION = 3 };
+enum { RESULT_NONE = 0, RESULT_KEY = 1, RESULT_RELEASE = 2, RESULT_MOTION = EVT_RESULT_MOTION };
 
 static int logical_button(int physical)
 {
@@ -375,7 +376,7 @@ static void macro_esc_step(bool esc)
         return;
     }
     char text[400];
-    snprintf(text, sizeof text, msg_text(MSG(3553)), dlg_mac_file_name());
+    msg_format(text, sizeof text, MSG(3553), "s", dlg_mac_file_name());
     uint8_t kept_go_on = sys_go_on, kept_break = inp_break, kept_back = inp_back, kept_key = inp_pending_key;
     int kept = mac_recording;
     mac_recording = 0;

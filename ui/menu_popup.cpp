@@ -23,6 +23,7 @@
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ int menu_popup_choice(int n, int has_title, const char* const* texts)
                 answered = true;
             } else {
                 char text[400];
-                snprintf(text, sizeof text, msg_text(MSG(3557)), dlg_mac_file_name());
+                msg_format(text, sizeof text, MSG(3557), "s", dlg_mac_file_name());
                 dlg_mac_stop_playing();
                 dlg_message(text, 0);
                 sys_go_on = 1;

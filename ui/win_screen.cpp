@@ -31,6 +31,7 @@
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/xlayer/xlayer.h"
+#include "core/msg_format.h"
 
 int screen_width, screen_height;
 int main_width, main_height;
@@ -450,7 +451,7 @@ static void offer_shipped_imenu()
     snprintf(shipped, sizeof shipped, "%scfg\\%s", sys_lib_dir, name);
     if (_access(shipped, 4) != 0) return;
     char question[400];
-    snprintf(question, sizeof question, msg_text(MSG(4666)), imenu_bad_path);
+    msg_format(question, sizeof question, MSG(4666), "s", imenu_bad_path);
     uint8_t yes = 0;
     dlg_ask_yes_no(1, &yes, question);
     if (!yes || !sys_go_on) return;

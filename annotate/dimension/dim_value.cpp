@@ -163,9 +163,11 @@ void dim_format_value(int kind, EntityRecord* rec, double value)
             append(t, sizeof t, part);
         }
     } else {
-        static const char* const formats[6] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%g"};
+        // Decimals 0 to 4, or 5 for as many as the value needs.
         int dec = drw_header[DIM_HDR_DECIMALS];
-        std::snprintf(t, sizeof t, formats[dec >= 0 && dec <= 5 ? dec : 1], value);
+        if (dec < 0 || dec > 5) dec = 1;
+        if (dec == 5) std::snprintf(t, sizeof t, "%g", value);
+        else std::snprintf(t, sizeof t, "%.*f", dec, value);
         int bits = drw_header[DIM_HDR_INCH];
         if (drw_header[DRW_HDR_UNITS] == 0 && bits != 0 && kind != 1) {
             fraction = true;

@@ -14,6 +14,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "ui/dlg.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ const int32_t kReadLimit = 32768;
 void show(int msg, const char* path, int line = -1)
 {
     char text[400];
-    if (line < 0) std::snprintf(text, sizeof text, msg_text(msg), path);
-    else std::snprintf(text, sizeof text, msg_text(msg), path, line);
+    if (line < 0) msg_format(text, sizeof text, msg, "s*", path);
+    else msg_format(text, sizeof text, msg, "sd*", path, line);
     dlg_message(text, 0);
 }
 

@@ -36,6 +36,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 uint8_t hatch_contour_scan_all;
 HatchContourStats hatch_contour_stats;
@@ -779,7 +780,7 @@ struct Search {
                 scr_prompt_clear();
                 prompt_print(msg_text(MSG(2131)));
                 char t[200];
-                std::snprintf(t, sizeof t, msg_text(level < 2 ? MSG(2279) : MSG(2282)), level + 1);
+                msg_format(t, sizeof t, level < 2 ? MSG(2279) : MSG(2282), "d", level + 1);
                 prompt_append(t);
                 inp_switch_allowed = level < 2;
                 inp_switch2_allowed = 1;

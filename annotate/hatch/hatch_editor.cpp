@@ -14,6 +14,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -53,22 +54,22 @@ bool ask_pattern(std::vector<HatchFamily>* fams)
     fams->resize(count);
     for (int i = 0; i < count; ++i) {
         HatchFamily& f = (*fams)[i];
-        std::snprintf(t, sizeof t, msg_text(MSG(2320)), i + 1);
+        msg_format(t, sizeof t, MSG(2320), "d", i + 1);
         if (!ask_real(t, -180.1, 180.1, &f.angle)) return false;
-        std::snprintf(t, sizeof t, msg_text(MSG(2322)), f.angle);
+        msg_format(t, sizeof t, MSG(2322), "f", f.angle);
         if (!ask_int(t, 1, HATCH_MAX_LINES, &f.count)) return false;
         for (int k = 0; k < f.count; ++k) {
             HatchLineDef& d = f.lines[k];
-            std::snprintf(t, sizeof t, msg_text(MSG(2323)), f.angle, k + 1);
+            msg_format(t, sizeof t, MSG(2323), "fd", f.angle, k + 1);
             if (!ask_int(t, 0, 1, &d.drawn)) return false;
             if (!d.drawn) continue;
-            std::snprintf(t, sizeof t, msg_text(MSG(2324)), f.angle, k + 1);
+            msg_format(t, sizeof t, MSG(2324), "fd", f.angle, k + 1);
             if (!ask_int(t, 1, HATCH_MAX_VALUES, &d.n)) return false;
             if (d.n == 1) continue;
-            std::snprintf(t, sizeof t, msg_text(MSG(2325)), f.angle, k + 1);
+            msg_format(t, sizeof t, MSG(2325), "fd", f.angle, k + 1);
             if (!ask_int(t, 0, 1, &d.m)) return false;
             for (int v = 0; v < d.n; ++v) {
-                std::snprintf(t, sizeof t, msg_text(MSG(2326)), f.angle, k + 1, v + 1);
+                msg_format(t, sizeof t, MSG(2326), "fdd", f.angle, k + 1, v + 1);
                 if (!ask_real(t, 0.005, 500, &d.values[v])) return false;
             }
         }

@@ -22,6 +22,9 @@ namespace {
 
 enum { STRIPS_START = 4096, CONS_LIST_FULL = 98 };
 
+// The formats passed in here are literals of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void add_lines(DialogForm** f, const char* const* formats, const double* values, int n)
 {
     for (int k = 0; k < n; ++k) {
@@ -30,6 +33,7 @@ void add_lines(DialogForm** f, const char* const* formats, const double* values,
         dlg_add_text(f, t, 40, -1);
     }
 }
+#pragma GCC diagnostic pop
 
 // A construction line through the centroid unless one is there.
 void centroid_lines()

@@ -31,6 +31,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 using namespace ed_input;
 
@@ -627,8 +628,8 @@ int sym_choose_symbol(int* row)
         const SymbolEntry* e = *it;
         std::string name = name_of(e);
         char cell[128];
-        if (name.empty()) std::snprintf(cell, sizeof cell, msg_text(MSG(1218)), (int)e->number);
-        else std::snprintf(cell, sizeof cell, msg_text(MSG(1217)), (int)e->number, name.c_str());
+        if (name.empty()) msg_format(cell, sizeof cell, MSG(1218), "d", (int)e->number);
+        else msg_format(cell, sizeof cell, MSG(1217), "ds", (int)e->number, name.c_str());
         std::string line(cell);
         for (char& c : line)
             if ((unsigned char)c < 32) c = ' ';

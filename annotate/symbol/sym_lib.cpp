@@ -18,6 +18,7 @@
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 char sym_lib_file[SYM_PATH_SIZE];
 char sym_lib_short_name[SYM_PATH_SIZE];
@@ -77,7 +78,7 @@ void put32(std::vector<uint8_t>& out, uint32_t v)
 void say(int msg, const char* path = nullptr)
 {
     char line[400];
-    if (path) std::snprintf(line, sizeof line, msg_text(msg), path);
+    if (path) msg_format(line, sizeof line, msg, "s*", path);
     else std::snprintf(line, sizeof line, "%s", msg_text(msg));
     scr_prompt_clear();
     prompt_print(line);
@@ -440,7 +441,7 @@ void sym_choose_library()
             file_preset_active = 0;
             if (!file_exists(path)) {
                 char question[400];
-                std::snprintf(question, sizeof question, msg_text(MSG(1189)), path);
+                msg_format(question, sizeof question, MSG(1189), "s", path);
                 uint8_t yes = 1;
                 dlg_ask_yes_no(1, &yes, question);
                 if (!sys_go_on) return;

@@ -361,6 +361,65 @@ TEST_F(ScreenInput, AMenuLetterWithAPlusWaitsForTheNextClick)
     }
 }
 
+// While the left button drags a target, a point taken from an entity (O)
+// holds it: drag motions within twice the pick aperture of where it was
+// taken are not answered; a cursor point (J) holds nothing, and a key is
+// never held back.
+TEST_F(ScreenInput, ADragHoldsASnappedTargetUntilThePointerLeavesTwiceTheAperture)
+{
+    line(100, 100, 300, 100);
+    const int reach = 2 * inp_pick_aperture();
+    inp_drag_input = 1;
+    // The left button is down and the drag is where the pointer stands.
+    auto hold_button = [] {
+        evt_button_held[0] = evt_button1_down = 1;
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(drawing_window->hwnd, &p);
+        evt_drag_pos[0] = p.x, evt_drag_pos[1] = p.y;
+    };
+    struct Case {
+        char first;          // the option that took the first point
+        double near_dx;      // the next drag motion, in pixels from there
+        bool held;           // that motion is passed over
+    } cases[] = {{'O', reach, true}, {'O', reach + 1, false}, {'J', 2, false}};
+    for (const Case& c : cases) {
+        point_at(150, 103);
+        key(c.first);
+        double x, y;
+        get_point(&x, &y);
+        ASSERT_EQ(sys_go_on, 1) << c.first;
+        EXPECT_EQ(y, c.first == 'O' ? 100 : 103) << c.first;
+        hold_button();
+        point_at(150 + c.near_dx, 103);
+        // Later the pointer drags far away: only a held motion waits for it.
+        std::thread away([] {
+            Sleep(400);
+            point_at(150 + 40, 103);
+        });
+        get_point(&x, &y);
+        away.join();
+        EXPECT_NEAR(x, c.held ? 190 : 150 + c.near_dx, 0.5) << c.first << " " << c.near_dx;
+        EXPECT_NEAR(y, 103, 0.5) << c.first;
+        evt_button_held[0] = evt_button1_down = 0;
+        evt_poll_keys();
+    }
+    // A key inside the hold still ends the placing.
+    point_at(150, 103);
+    key('O');
+    double x, y;
+    get_point(&x, &y);
+    hold_button();
+    point_at(150 + 1, 103);
+    key(13);
+    inp_drag_state = 1;
+    get_point(&x, &y);
+    evt_button_held[0] = evt_button1_down = 0;
+    EXPECT_EQ(inp_drag_state, 2);
+    EXPECT_EQ(sys_go_on, 0);
+    inp_drag_state = 0, inp_drag_input = 0;
+}
+
 TEST_F(ScreenInput, DistanceAngleAndSegmentSide)
 {
     double d = 0;

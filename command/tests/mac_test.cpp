@@ -23,6 +23,7 @@
 #include "command/tests/inp_fixture.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
+#include "core/msg_format.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "model2d/ent_iter.h"
@@ -768,6 +769,47 @@ TEST_F(MacroPlay, TheBangCommandsPlayWithTheirPacing)
         mac_run_command("!no_such_macro");
     }
     EXPECT_EQ(mac_playing, 0);
+}
+
+// A translated catalogue whose text asks for other values than the program
+// passes: the macro's error is still shown, without the text's conversions
+// (nothing is read or written through them), and the refusal is logged.
+TEST_F(MacroPlay, AMessageTextAskingForOtherValuesIsShownWithoutThem)
+{
+    const char* bin = getenv("QUORLIN_BINARY_DIR");
+    std::string shipped = std::string(bin ? bin : ".") + "/lang/estr.en";
+    std::string text = file_text(shipped);
+    // Message n is the file's line n, counted from 0.
+    size_t at = 0;
+    for (int n = 0; n < 3554 && at != std::string::npos; n++) at = text.find('\n', at) + 1;
+    ASSERT_NE(at, std::string::npos);
+    size_t end = text.find('\r', at);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_EQ(text.substr(at, 10), "Macro file") << text.substr(at, 40);
+    text.replace(at, end - at, "%s%s%s%n");
+    std::string broken = test_dir() + "estr_bad.en";
+    FILE* f = fopen(broken.c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    ASSERT_EQ(msg_load_file(broken.c_str()), 0);
+    EXPECT_STREQ(msg_text(3554), "%s%s%s%n");
+
+    size_t before = ui_log_text().size();
+    {
+        DialogAnswers user(1);   // the macro's error
+        std::string path = test_dir() + "broken.mcr";
+        f = fopen(path.c_str(), "wb");
+        fputs("Char;+;x\r\n", f);
+        fclose(f);
+        EXPECT_EQ(mac_play_ctl(1, path.c_str()), 0);
+    }
+    std::string log = ui_log_text().substr(before);
+    ASSERT_EQ(msg_load_file(shipped.c_str()), 0);
+    EXPECT_EQ(mac_playing, 0);
+    EXPECT_NE(log.find("%s%s%s%n"), std::string::npos) << log;
+    char shown[200];
+    EXPECT_EQ(msg_format_text(shown, sizeof shown, "%s%s%s%n", "d", 1), 0);
+    EXPECT_STREQ(shown, " 1");
 }
 
 }   // namespace

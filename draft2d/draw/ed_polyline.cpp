@@ -31,6 +31,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 int16_t arrow_line_code = 3;
 double arrow_line_sizes[2] = {3.0, 3.0};
@@ -238,7 +239,7 @@ void lines_from_files()
         flush();
         if (error_line) {
             char msg[PROMPT_LINE_SIZE];
-            std::snprintf(msg, sizeof msg, msg_text(MSG(963)), error_line);
+            msg_format(msg, sizeof msg, MSG(963), "d", error_line);
             dlg_message(msg, 0);
             if (inp_break) return;
             sys_go_on = 1;

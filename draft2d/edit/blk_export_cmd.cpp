@@ -16,6 +16,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 BlkCatalogueHost blk_catalogue_host;
 
@@ -54,7 +55,7 @@ bool blk_export_ask_name(char* name, bool archive)
         if (_access(name, 0) == 0) {
             if (_access(name, 6) != 0) {
                 char text[FIO_NAME_SIZE + 100];
-                std::snprintf(text, sizeof text, msg_text(MSG(2408)), name);
+                msg_format(text, sizeof text, MSG(2408), "s", name);
                 dlg_message(text, 0);
                 continue;
             }
@@ -94,7 +95,7 @@ void blk_export_attr_cmd()
         if (blk_write_archive(name, items, count) == 0) return;
         // Not created: said so, and another name is asked.
         char text[FIO_NAME_SIZE + 100];
-        std::snprintf(text, sizeof text, msg_text(MSG(2408)), name);
+        msg_format(text, sizeof text, MSG(2408), "s", name);
         dlg_message(text, 0);
     }
 }

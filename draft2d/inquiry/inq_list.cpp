@@ -26,6 +26,7 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/util_text.h"
 
 void (*inq_symbol_texts)(const EntityRecord* e, char* name, char* second);
 
@@ -34,13 +35,6 @@ namespace {
 const double kPi = 3.14159265358979323846;
 enum { OWNER_ATTRS = 9701, OWNER_LINKED = 9702, OWNER_LINKED_PAINT = 9703 };
 enum { MARK_FIRST = 32005, MARK_ARROW = 128, MARK_POINTS = 129 };
-
-std::string printf_line(const char* fmt, double a, double b)
-{
-    char t[200];
-    std::snprintf(t, sizeof t, fmt, a, b);
-    return t;
-}
 
 std::string joined(int msg, const char* text)
 {
@@ -130,7 +124,7 @@ std::vector<std::string> inq_list_lines(const EntityRecord& e, EntityNode* node,
     char t[200];
     switch (type) {
     case ENT_POINT:
-        out.push_back(printf_line("X=%g ; Y=%g ", r[0], r[1]));
+        out.push_back(util_format("X=%g ; Y=%g ", r[0], r[1]));
         break;
     case ENT_LINE: {
         int n = e.n_ints > 0 ? e.ints[0] : 0;
@@ -139,7 +133,7 @@ std::vector<std::string> inq_list_lines(const EntityRecord& e, EntityNode* node,
             if (j > 0) {
                 double dx = r[2 * j] - r[2 * j - 2], dy = r[2 * j + 1] - r[2 * j - 1];
                 bool picked = j == piece;
-                out.push_back(printf_line(picked ? "*  dx=%g ; dy=%g " : "   dx=%g ; dy=%g ", dx, dy));
+                out.push_back(util_format(picked ? "*  dx=%g ; dy=%g " : "   dx=%g ; dy=%g ", dx, dy));
                 std::string l = formatted(MSG(4443), "ff", std::hypot(dx, dy), inq_segment_direction(dx, dy));
                 if (picked && !l.empty()) l[0] = '*';
                 out.push_back(l);

@@ -25,6 +25,7 @@
 #include "model2d/scr_output.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void copy_name(char* to, const char* from) { std::snprintf(to, BACKUP_NAME, "%s"
 void say_with(int n, const char* text)
 {
     char line[600];
-    std::snprintf(line, sizeof line, msg_text(n), text);
+    msg_format(line, sizeof line, n, "s*", text);
     dlg_message(line, 0);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ enum { WORDS_MAX = 16, BLANK_MARK = 2, END_MARK = 1 };
 std::string text_of(int n, const char* arg)
 {
     char buf[600];
-    std::snprintf(buf, sizeof buf, msg_text(n), arg);
+    msg_format(buf, sizeof buf, n, "s*", arg);
     return buf;
 }
 
@@ -414,7 +415,7 @@ int imp_convert_run(ImportRun* run)
         std::string out_path = out_dir + base + out_ext, in_path = in_dir + base + in_ext;
         size_t slash = base.rfind('\\');
         char line[300];
-        std::snprintf(line, sizeof line, msg_text(MSG(3499)), i + 1, count,
+        msg_format(line, sizeof line, MSG(3499), "dds", i + 1, count,
                       slash == std::string::npos ? base.c_str() : base.c_str() + slash + 1);
         status(line);
 
@@ -493,7 +494,7 @@ int imp_convert_run(ImportRun* run)
     if (!state || !go_ahead)
         stopped = 1;
     char end[200];
-    std::snprintf(end, sizeof end, msg_text(MSG(7591)), run->converted, run->failed);
+    msg_format(end, sizeof end, MSG(7591), "dd", run->converted, run->failed);
     status(end);
     return stopped ? 0 : 1;
 }

@@ -39,6 +39,7 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ void file_save_defaults()
         ok = file_safe_finish(&out, ok);
     }
     if (!ok) {
-        std::snprintf(fio_msg_buf, sizeof fio_msg_buf, msg_text(MSG(1450)), path);
+        msg_format(fio_msg_buf, sizeof fio_msg_buf, MSG(1450), "s", path);
         dlg_message(fio_msg_buf, 0);
     }
 }

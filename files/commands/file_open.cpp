@@ -34,6 +34,7 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 char file_name_buf[256];
 char file_open_rename[256];
@@ -52,7 +53,7 @@ void say(int n) { dlg_message(msg_text(n), 0); }
 void say_name(int n, const char* name)
 {
     char text[600];
-    std::snprintf(text, sizeof text, msg_text(n), name);
+    msg_format(text, sizeof text, n, "s*", name);
     dlg_message(text, 0);
 }
 

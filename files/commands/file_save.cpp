@@ -23,6 +23,7 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void say(int n) { dlg_message(msg_text(n), 0); }
 int ask(int n, const char* name, int default_answer)
 {
     char text[600];
-    std::snprintf(text, sizeof text, msg_text(n), name ? name : "");
+    msg_format(text, sizeof text, n, "s*", name ? name : "");
     uint8_t answer = 0;
     dlg_ask_yes_no(default_answer, &answer, text);
     return answer && sys_go_on;
@@ -230,7 +231,7 @@ int file_ask_save_name()
 void file_delete_current()
 {
     char text[600];
-    std::snprintf(text, sizeof text, msg_text(MSG(4935)), file_name_buf);
+    msg_format(text, sizeof text, MSG(4935), "s", file_name_buf);
     if (std::strstr(file_name_buf, "NONAME") || std::strstr(file_name_buf, "noname")) {
         say(MSG(4934));
         return;

@@ -26,6 +26,7 @@
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int ask_name(int drawing, char* name, int* kind)
                 continue;
             }
             char text[600];
-            std::snprintf(text, sizeof text, msg_text(MSG(1146)), name);
+            msg_format(text, sizeof text, MSG(1146), "s", name);
             uint8_t yes = 0;
             dlg_ask_yes_no(1, &yes, text);
             if (!sys_go_on)

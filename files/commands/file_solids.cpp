@@ -30,6 +30,7 @@
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ int ask_part_name(char* name)
         return 0;
     }
     char text[600];
-    std::snprintf(text, sizeof text, msg_text(MSG(1146)), name);
+    msg_format(text, sizeof text, MSG(1146), "s", name);
     uint8_t yes = 0;
     dlg_ask_yes_no(1, &yes, text);
     return sys_go_on && yes;

@@ -314,6 +314,9 @@ struct BlockWalk {
         }
         return n;
     }
+// The formats passed in here are literals of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     void nested_insert(EntityNode* n, const char* format, int named)
     {
         set(n, REFERENCED);
@@ -325,6 +328,7 @@ struct BlockWalk {
         nested_refs = 1;
         dxf_write_insert(&e, n, name);
     }
+#pragma GCC diagnostic pop
     void head_fixed(const char* name, const char* flags)
     {
         out().line(name);

@@ -93,6 +93,9 @@ void dxf_work_record(EntityRecord* w, const EntityRecord* from, int type)
     w->n_ints = w->n_text = w->n_reals = w->n_links = 0;
 }
 
+// The formats passed in here are literals of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void dxf_block_name(const EntityRecord* e, const char* format, int n, char* out)
 {
     char base[ENT_MAX_TEXT + 1];
@@ -106,6 +109,7 @@ void dxf_block_name(const EntityRecord* e, const char* format, int n, char* out)
     util_to_display_cp(out);
     dxf_block_name_clean(out);
 }
+#pragma GCC diagnostic pop
 
 // ------------------------------------------------------------ writers
 

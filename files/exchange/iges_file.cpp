@@ -8,6 +8,7 @@
 
 #include "core/msg_catalog.h"
 #include "files/exchange/iges_export.h"
+#include "core/msg_format.h"
 
 int iges_unique_beside(const char* target, const char* tag, char* out)
 {
@@ -43,6 +44,6 @@ int iges_copy_to_fd(int fd, const char* section)
 void iges_name_message(int n, const char* name)
 {
     char text[400];
-    snprintf(text, sizeof text, msg_text(n), name);
+    msg_format(text, sizeof text, n, "s*", name);
     iges_msg_box(text);
 }

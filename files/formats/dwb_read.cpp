@@ -35,6 +35,7 @@
 #include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 void dwb_take_cons(double* const lists[4])
 {
@@ -198,7 +199,7 @@ int dwb_read_outcome(const char* name, int interrupted, int bad, int or_result, 
     if (or_result && !quiet) {
         view_redraw();
         char text[FIO_MSG_SIZE];
-        std::snprintf(text, sizeof text, msg_text(MSG(3833)), or_result);
+        msg_format(text, sizeof text, MSG(3833), "d", or_result);
         file_msg_text(text);
     }
     return result;

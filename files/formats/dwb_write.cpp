@@ -30,6 +30,7 @@
 #include "model2d/view_map.h"
 #include "solid3d/model/sol_record.h"
 #include "ui/dlg.h"
+#include "core/msg_format.h"
 
 double drw_spare_values[8];
 double view_state_block[32];
@@ -47,7 +48,7 @@ void file_msg_text(const char* text)
 void file_msg(int n, const char* name)
 {
     char text[FIO_MSG_SIZE + 600];
-    std::snprintf(text, sizeof text, msg_text(n), name ? name : "");
+    msg_format(text, sizeof text, n, "s*", name ? name : "");
     file_msg_text(text);
 }
 

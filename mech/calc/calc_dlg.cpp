@@ -8,6 +8,7 @@
 #include "core/msg_catalog.h"
 #include "files/file_units.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 int calc_add_label(DialogForm** form, const char* text, int room, int index)
 {
@@ -132,7 +133,7 @@ void calc_after_dialog(bool not_cancel)
 
 void calc_format(char* out, int size, int message, double value)
 {
-    std::snprintf(out, size, msg_text(message), value);
+    msg_format(out, (size_t)size, message, "f*", value);
 }
 
 void calc_label_mpa(char* out, int size, int message, double value)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 
 const SpringInputs calc_spring_start = {3000, 2000, 800, 1.1, 7.92, 35, 20, 80500, 2, 1};
 
@@ -106,7 +107,7 @@ int calc_spring_result_lines(const SpringResult* r, char (*lines)[SPRING_LINE_SI
 {
     int n = 0;
     auto add = [&](int message, double value) {
-        std::snprintf(lines[n++], SPRING_LINE_SIZE, msg_text(message), value);
+        msg_format(lines[n++], SPRING_LINE_SIZE, message, "f*", value);
     };
     if (!r->valid) {
         std::snprintf(lines[n++], SPRING_LINE_SIZE, "%s", msg_text(MSG(4252)));

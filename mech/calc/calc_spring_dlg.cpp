@@ -14,6 +14,7 @@
 #include "mech/calc/calc_spring.h"
 #include "mech/calc/calc_table.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int calc_spring_read_diameters(double** rows, int* count, const char* name)
     if (status == CALC_TABLE_NO_MEMORY)
         std::snprintf(text, sizeof text, "%s", msg_text(MSG(4274)));
     else
-        std::snprintf(text, sizeof text, msg_text(status == CALC_TABLE_NO_FILE ? MSG(4273) : MSG(4275)), name);
+        msg_format(text, sizeof text, status == CALC_TABLE_NO_FILE ? MSG(4273) : MSG(4275), "s", name);
     calc_spring_message(msg_text(MSG(4272)), text);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void say(int msg) { dlg_message(M(msg), 0); }
 void say_text(int msg, const char* arg)
 {
     char text[LIB_MSG_SIZE];
-    snprintf(text, sizeof text, M(msg), arg);
+    msg_format(text, sizeof text, msg, "s*", arg);
     dlg_message(text, 0);
 }
 
@@ -1299,7 +1300,7 @@ void lib_edit_cmd()
             break;
         }
         char question[LIB_MSG_SIZE];
-        snprintf(question, sizeof question, M(MSG(5514)), path);
+        msg_format(question, sizeof question, MSG(5514), "s", path);
         uint8_t answer = 0;
         dlg_ask_yes_no(1, &answer, question);
         if (answer == 1 && sys_go_on) {

@@ -12,6 +12,7 @@
 #include "core/msg_catalog.h"
 #include "core/util_text.h"
 #include "ui/dlg.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -129,25 +130,25 @@ void format_error(const ErrorState& e, char* msg)
     const int n = LIB_MSG_SIZE;
     switch (e.error) {
     case -3: snprintf(msg, n, "%s", msg_text(MSG(5410))); break;
-    case -2: snprintf(msg, n, msg_text(MSG(5413)), e.line); break;
-    case -1: snprintf(msg, n, msg_text(MSG(5412)), e.line); break;
-    case 1: snprintf(msg, n, msg_text(MSG(5409)), e.line); break;
-    case 2: snprintf(msg, n, msg_text(MSG(5411)), e.line); break;
-    case 3: snprintf(msg, n, msg_text(MSG(5414)), e.line); break;
-    case 4: snprintf(msg, n, msg_text(MSG(5415)), e.line); break;
-    case 5: snprintf(msg, n, msg_text(MSG(5416)), e.line); break;
-    case 6: snprintf(msg, n, msg_text(MSG(5417)), e.name1); break;
-    case 7: snprintf(msg, n, msg_text(MSG(5418)), e.name1, e.line); break;
-    case 8: snprintf(msg, n, msg_text(MSG(5419)), e.line); break;
+    case -2: msg_format(msg, n, MSG(5413), "d", e.line); break;
+    case -1: msg_format(msg, n, MSG(5412), "d", e.line); break;
+    case 1: msg_format(msg, n, MSG(5409), "d", e.line); break;
+    case 2: msg_format(msg, n, MSG(5411), "d", e.line); break;
+    case 3: msg_format(msg, n, MSG(5414), "d", e.line); break;
+    case 4: msg_format(msg, n, MSG(5415), "d", e.line); break;
+    case 5: msg_format(msg, n, MSG(5416), "d", e.line); break;
+    case 6: msg_format(msg, n, MSG(5417), "s", e.name1); break;
+    case 7: msg_format(msg, n, MSG(5418), "sd", e.name1, e.line); break;
+    case 8: msg_format(msg, n, MSG(5419), "d", e.line); break;
     case 9: snprintf(msg, n, "%s", msg_text(MSG(5420))); break;
     case 10: snprintf(msg, n, "%s", msg_text(MSG(5421))); break;
     case 11: snprintf(msg, n, "%s", msg_text(MSG(5422))); break;
-    case 12: snprintf(msg, n, msg_text(MSG(5423)), " -- "); break;
-    case 13: snprintf(msg, n, msg_text(MSG(5424)), e.line); break;
-    case 14: snprintf(msg, n, msg_text(MSG(5430)), e.line); break;
-    case 15: snprintf(msg, n, msg_text(MSG(5516)), e.line); break;
-    case 18: snprintf(msg, n, msg_text(MSG(5529)), e.name1, e.name2); break;
-    case 19: snprintf(msg, n, msg_text(MSG(5734)), e.line); break;
+    case 12: msg_format(msg, n, MSG(5423), "s", " -- "); break;
+    case 13: msg_format(msg, n, MSG(5424), "d", e.line); break;
+    case 14: msg_format(msg, n, MSG(5430), "d", e.line); break;
+    case 15: msg_format(msg, n, MSG(5516), "d", e.line); break;
+    case 18: msg_format(msg, n, MSG(5529), "ss", e.name1, e.name2); break;
+    case 19: msg_format(msg, n, MSG(5734), "d", e.line); break;
     default: msg[0] = 0; break;
     }
 }
@@ -570,17 +571,17 @@ int lib_check_links(PartLibrary* lib, char* msg)
                     break;
                 }
             if (c < 0) {
-                snprintf(msg, n, msg_text(MSG(5517)), v.name, v.name2);
+                msg_format(msg, n, MSG(5517), "ss", v.name, v.name2);
                 return 16;
             }
             for (int r = 0; r < rows; r++)
                 if (lib->cell(r, (int)k).count != lib->cell(r, c).count) {
-                    snprintf(msg, n, msg_text(MSG(5518)), lib->rows[(size_t)r].s);
+                    msg_format(msg, n, MSG(5518), "s", lib->rows[(size_t)r].s);
                     return 17;
                 }
         } else if (v.type == PARTVAR_OPTION) {
             if (lib->groups.empty()) {
-                snprintf(msg, n, msg_text(MSG(5735)), v.name);
+                msg_format(msg, n, MSG(5735), "s", v.name);
                 return 20;
             }
             int g = -1;
@@ -590,12 +591,12 @@ int lib_check_links(PartLibrary* lib, char* msg)
                     break;
                 }
             if (g < 0) {
-                snprintf(msg, n, msg_text(MSG(5736)), v.name, v.name2);
+                msg_format(msg, n, MSG(5736), "ss", v.name, v.name2);
                 return 20;
             }
             int items = (int)lib->groups[(size_t)g].items.size();
             if (items < 2) {
-                snprintf(msg, n, msg_text(MSG(5738)), v.name, v.name2);
+                msg_format(msg, n, MSG(5738), "ss", v.name, v.name2);
                 return 20;
             }
             v.group = g;
@@ -603,12 +604,12 @@ int lib_check_links(PartLibrary* lib, char* msg)
             for (int r = 0; r < rows; r++) {
                 const PartCell& cell = lib->cell(r, (int)k);
                 if (cell.count > items) {
-                    snprintf(msg, n, msg_text(MSG(5737)), lib->rows[(size_t)r].s, v.name);
+                    msg_format(msg, n, MSG(5737), "ss", lib->rows[(size_t)r].s, v.name);
                     return 20;
                 }
                 for (double x : cell.values)
                     if (!(x >= 0.999 && x <= items + 0.001)) {
-                        snprintf(msg, n, msg_text(MSG(5739)), lib->rows[(size_t)r].s, v.name);
+                        msg_format(msg, n, MSG(5739), "ss", lib->rows[(size_t)r].s, v.name);
                         return 20;
                     }
             }

@@ -23,6 +23,7 @@
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 unsigned lib_part_timeout_ms = 10000;
 
@@ -37,14 +38,14 @@ void show(const char* text) { dlg_message(text, 0); }
 void show_number(int msg, int value)
 {
     char text[LIB_MSG_SIZE];
-    snprintf(text, sizeof text, msg_text(msg), value);
+    msg_format(text, sizeof text, msg, "d*", value);
     show(text);
 }
 
 void show_text(int msg, const char* value)
 {
     char text[LIB_MSG_SIZE];
-    snprintf(text, sizeof text, msg_text(msg), value);
+    msg_format(text, sizeof text, msg, "s*", value);
     show(text);
 }
 

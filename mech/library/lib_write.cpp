@@ -18,6 +18,7 @@
 #include "core/util_text.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ bool file_exists(const char* path) { return _access(path, 0) == 0; }
 void show_name(int message, const char* name)
 {
     char text[LIB_MSG_SIZE];
-    snprintf(text, sizeof text, msg_text(message), name);
+    msg_format(text, sizeof text, message, "s*", name);
     dlg_message(text, 0);
 }
 
@@ -228,7 +229,7 @@ void lib_write_library(char* path, const PartLibrary* lib)
         }
         if (file_exists(path)) {
             char question[LIB_MSG_SIZE];
-            snprintf(question, sizeof question, msg_text(MSG(5515)), path);
+            msg_format(question, sizeof question, MSG(5515), "s", path);
             uint8_t answer = 0;
             dlg_ask_yes_no(0, &answer, question);
             if (!sys_go_on) return;

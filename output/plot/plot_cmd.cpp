@@ -20,6 +20,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int keep_area, keep_scale, keep_rotate, keep_to_file;
 void name_message(int n, const char* name)
 {
     char text[600];
-    snprintf(text, sizeof text, msg_text(n), name);
+    msg_format(text, sizeof text, n, "s*", name);
     dlg_message(text, 0);
 }
 
@@ -72,7 +73,7 @@ int check_file(char* name)
             return 0;
         }
         char text[600];
-        snprintf(text, sizeof text, msg_text(MSG(369)), name);
+        msg_format(text, sizeof text, MSG(369), "s", name);
         uint8_t yes = 0;
         dlg_ask_yes_no(0, &yes, text);
         if (!yes) {

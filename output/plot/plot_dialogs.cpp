@@ -15,20 +15,21 @@
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 namespace {
 
 std::string format1(int n, const char* s)
 {
     char text[400];
-    snprintf(text, sizeof text, msg_text(n), s);
+    msg_format(text, sizeof text, n, "s*", s);
     return text;
 }
 
 std::string format_int(int n, int v)
 {
     char text[200];
-    snprintf(text, sizeof text, msg_text(n), v);
+    msg_format(text, sizeof text, n, "d*", v);
     return text;
 }
 
@@ -47,7 +48,7 @@ int plot_setup_dialog()
     int bad = 0, n = plot_read_plotters(path, &list, &bad);
     if (bad) {
         char text[600];
-        snprintf(text, sizeof text, msg_text(MSG(3299)), path, bad);
+        msg_format(text, sizeof text, MSG(3299), "sd", path, bad);
         dlg_message(text, 0);
         if (!sys_go_on && inp_break) return 0;
         sys_go_on = 1, inp_back = inp_break = 0;

@@ -15,6 +15,7 @@
 #include "ui/pal_colours.h"
 #include "ui/dlg.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 int32_t plot_to_paper;
 double plot_paper_size[2];
@@ -178,7 +179,7 @@ PlotHost plot_host;
 void plot_say(int message, const char* name)
 {
     char text[700];
-    if (name) snprintf(text, sizeof text, msg_text(message), name);
+    if (name) msg_format(text, sizeof text, message, "s*", name);
     else snprintf(text, sizeof text, "%s", msg_text(message));
     if (plot_host.message) plot_host.message(text);
     else dlg_message(text, 1);

@@ -15,6 +15,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 int32_t prn_pen_device[10];
 
@@ -52,7 +53,7 @@ int prn_pen_width_entry(double* width, int pen)
 {
     char shown[64], title[200];
     snprintf(shown, sizeof shown, "%g", *width);
-    snprintf(title, sizeof title, msg_text(drw_is_inch() ? MSG(6424) : MSG(5368)), pen);
+    msg_format(title, sizeof title, drw_is_inch() ? MSG(6424) : MSG(5368), "d", pen);
     DialogForm* f = dlg_new(msg_text(MSG(2841)));
     dlg_add_sample(&f, 1, pen, -1);
     dlg_add_text(&f, title, 50, -1);

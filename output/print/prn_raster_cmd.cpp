@@ -26,6 +26,7 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 RasterJob prn_raster_jobs[2];
 
@@ -34,7 +35,7 @@ namespace {
 std::string format_s(int n, const char* s)
 {
     char text[600];
-    snprintf(text, sizeof text, msg_text(n), s);
+    msg_format(text, sizeof text, n, "s*", s);
     return text;
 }
 
@@ -418,7 +419,7 @@ int setup(int laser, int from_job)
     else mm = prn_read_matrix_models(path, &bad);
     if (bad) {
         char text[600];
-        snprintf(text, sizeof text, msg_text(MSG(3299)), path, bad);
+        msg_format(text, sizeof text, MSG(3299), "sd", path, bad);
         dlg_message(text, 0);
         if (!sys_go_on && inp_break) {
             if (!from_job) drw_switch_pending();
@@ -608,7 +609,7 @@ int prn_laser_settings_dialog()
 int prn_pen_entry_dialog(int* dots, double* value, int pen)
 {
     char title[80], dv[32], vv[32];
-    snprintf(title, sizeof title, msg_text(MSG(3290)), pen);
+    msg_format(title, sizeof title, MSG(3290), "d", pen);
     snprintf(dv, sizeof dv, "%d", *dots);
     snprintf(vv, sizeof vv, "%g", *value);
     DialogForm* f = dlg_new(msg_text(MSG(2852)));

@@ -23,6 +23,7 @@
 #include "ui/evt_input.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 int sol_regen_override;
 
@@ -264,17 +265,17 @@ void sol_cmd_regen_timed()
     }
     int d = evt_elapsed_ms(&start, &now, 1);
     char la[96], lb[96], lc[96], ld[96];
-    snprintf(la, sizeof la, msg_text(MSG(6697)), a);
-    snprintf(lb, sizeof lb, msg_text(MSG(6698)), b);
+    msg_format(la, sizeof la, MSG(6697), "d", a);
+    msg_format(lb, sizeof lb, MSG(6698), "d", b);
     const char* lines[7] = {msg_text(MSG(6696)), "", la, lb};
     int n = 4;
     if (v3d_gl_flags & 1) {
-        snprintf(lc, sizeof lc, msg_text(MSG(6699)), c);
-        snprintf(ld, sizeof ld, msg_text(MSG(6700)), d);
+        msg_format(lc, sizeof lc, MSG(6699), "d", c);
+        msg_format(ld, sizeof ld, MSG(6700), "d", d);
         lines[n++] = lc;
         lines[n++] = ld;
     } else {
-        snprintf(lc, sizeof lc, msg_text(MSG(6701)), c);
+        msg_format(lc, sizeof lc, MSG(6701), "d", c);
         lines[n++] = lc;
     }
     lines[n++] = "";

@@ -7,6 +7,7 @@
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "ui/dlg.h"
+#include "core/msg_format.h"
 
 void sol_model_counts(SolidModelCounts* c)
 {
@@ -30,12 +31,12 @@ void sol_cmd_statistics()
     char t[160];
     const int32_t first[3] = {c.solids, c.records, c.part_links};
     for (int k = 0; k < 3; k++) {
-        snprintf(t, sizeof t, msg_text(MSG_SPAN(6638, 3) + k), (int)first[k]);
+        msg_format(t, sizeof t, MSG_SPAN(6638, 3) + k, "d*", (int)first[k]);
         dlg_add_label(&f, t, -1, -1);
     }
     dlg_add_row_break(&f);
     for (int k = 0; k < 5; k++) {
-        snprintf(t, sizeof t, msg_text(MSG_SPAN(6641, 5) + k), (int)c.groups[k]);
+        msg_format(t, sizeof t, MSG_SPAN(6641, 5) + k, "d*", (int)c.groups[k]);
         dlg_add_label(&f, t, -1, -1);
     }
     dlg_add_row_break(&f);

@@ -27,6 +27,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "core/msg_format.h"
 
 double v3d_spin_step[2] = {1.0, 0.2};
 
@@ -88,7 +89,7 @@ void sol_cmd_distance()
             int second = v3d_marker(0, 1, 1, &b);
             double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
             char text[200];
-            snprintf(text, sizeof text, msg_text(MSG(4228)), sol_vec_length(dx, dy, dz), dx, dy, dz);
+            msg_format(text, sizeof text, MSG(4228), "ffff", sol_vec_length(dx, dy, dz), dx, dy, dz);
             show_result(text);
             v3d_marker(second, 0, 0, nullptr);
         }
@@ -106,7 +107,7 @@ void sol_cmd_point_coords()
             if (std::fabs(*c) < geo_tol_zero) *c = 0;
         int marker = v3d_marker(0, 1, 1, &p);
         char text[200];
-        snprintf(text, sizeof text, msg_text(MSG(4152)), p.x, p.y, p.z);
+        msg_format(text, sizeof text, MSG(4152), "fff", p.x, p.y, p.z);
         show_result(text);
         v3d_marker(marker, 0, 0, nullptr);
     }
@@ -153,7 +154,7 @@ bool spin_dialog()
         char text[DLG_TEXT_SIZE];
         if (fired == field[k]) snprintf(text, sizeof text, "%s", fired_text);
         char range[200];
-        snprintf(range, sizeof range, msg_text(MSG(6088)), msg_text(MSG_SPAN(6086, 2) + k));
+        msg_format(range, sizeof range, MSG(6088), "s", msg_text(MSG_SPAN(6086, 2) + k));
         return dlg_check_real_field(f, fired, field[k], msg_text(MSG_SPAN(6086, 2) + k), &steps[k], range, text,
                                     -40, 40, 3, advance, 0) != 0;
     };
@@ -226,7 +227,7 @@ void sol_cmd_colour()
         scr_prompt_cursor_off();
         if (!sys_go_on) return;
         char prompt[200];
-        snprintf(prompt, sizeof prompt, msg_text(MSG(3647)), colour);
+        msg_format(prompt, sizeof prompt, MSG(3647), "d", colour);
         int mode = 0;
         for (;;) {
             // The merged results can be picked for the colour of their groups.

@@ -17,6 +17,7 @@
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 PrimitiveParam* prim_defaults;
 
@@ -214,7 +215,7 @@ void add_picture(DialogForm** f, const PrimitiveParams* params)
         dlg_add_picture(f, path, 300, 220, 0, 0, 0, -1);
     } else {
         char text[600];
-        snprintf(text, sizeof text, msg_text(MSG(4920)), path);
+        msg_format(text, sizeof text, MSG(4920), "s", path);
         dlg_add_text(f, text, 50, -1);
     }
 }
@@ -550,7 +551,7 @@ int prim_dialog(PrimitiveParams* params, int edit, int report, double* out_chang
                 const PrimitiveCheck& c = params->checks[k];
                 if (values[c.smaller] + 0.01 > values[c.larger]) {
                     char text[200];
-                    snprintf(text, sizeof text, msg_text(MSG(4924)), params->params[c.smaller].label,
+                    msg_format(text, sizeof text, MSG(4924), "ss", params->params[c.smaller].label,
                              params->params[c.larger].label);
                     dlg_message(text, 0);
                     return false;

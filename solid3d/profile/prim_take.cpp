@@ -15,6 +15,7 @@
 #include "ui/dlg.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int prim_take_value(char* text, PrimitiveParams* params, int index)
     OnlyOfType only(params->type);
     if (!only.any) return -1;
     char prompt[200];
-    snprintf(prompt, sizeof prompt, msg_text(MSG(4930)), params->params[index].label);
+    msg_format(prompt, sizeof prompt, MSG(4930), "s", params->params[index].label);
     SolidRecord* s = pick_of_type(params, prompt);
     if (!s || index >= s->param_count) return 0;
     double v = s->params[index];

@@ -25,6 +25,7 @@
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
+#include "core/msg_format.h"
 
 int v3d_rot_axis[3] = {1, 1, 0};
 int v3d_rot_variant;
@@ -476,7 +477,7 @@ int v3d_recall_slot(int n)
     for (int i = 0; i < 16; i++) sum += std::fabs(d[i]);
     if (sum < 0.01) {
         char text[256];
-        snprintf(text, sizeof text, msg(MSG(4932)), n);
+        msg_format(text, sizeof text, MSG(4932), "d", n);
         dlg_message(text, 0);
         return 0;
     }

@@ -18,6 +18,7 @@
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int grp_list_of_kind(uint8_t kind, bool live_only, SolidGroup** out, int room)
 void grp_say(int number, const char* name)
 {
     char text[400];
-    if (name) snprintf(text, sizeof text, msg_text(number), name);
+    if (name) msg_format(text, sizeof text, number, "s*", name);
     else snprintf(text, sizeof text, "%s", msg_text(number));
     if (sol_host.message) sol_host.message(text, 0);
     else dlg_message(text, 0);
@@ -91,7 +92,7 @@ void grp_say(int number, const char* name)
 bool grp_ask(int number, const char* name)
 {
     char text[400];
-    snprintf(text, sizeof text, msg_text(number), name);
+    msg_format(text, sizeof text, number, "s*", name);
     uint8_t yes = 0;
     dlg_ask_yes_no(1, &yes, text);
     return yes == 1 && sys_go_on;
@@ -547,7 +548,7 @@ bool named_perform(int k, SolidGroup* g)
             grp_select_members(g, 1);
             scr_prompt_clear();
             char text[400];
-            snprintf(text, sizeof text, msg_text(MSG(5893)), g->name);
+            msg_format(text, sizeof text, MSG(5893), "s", g->name);
             dlg_message(text, 1);
             scr_prompt_clear();
             scr_prompt_cursor_off();

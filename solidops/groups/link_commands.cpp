@@ -26,6 +26,7 @@
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "core/msg_format.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ bool has_live_member(const SolidGroup* g)
 bool ask(int n, int default_answer, const char* arg = nullptr)
 {
     char text[600];
-    if (arg) snprintf(text, sizeof text, msg_text(n), arg);
+    if (arg) msg_format(text, sizeof text, n, "s*", arg);
     else snprintf(text, sizeof text, "%s", msg_text(n));
     uint8_t answer = default_answer ? 1 : 0;
     dlg_ask_yes_no(default_answer, &answer, text);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_format.h"
 #include "solid3d/input/sol_move.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_regen.h"
@@ -61,7 +62,7 @@ double volume(SolidRecord* s)
 std::string text_of(int number, const char* name = nullptr)
 {
     char t[400];
-    if (name) snprintf(t, sizeof t, msg_text(number), name);
+    if (name) msg_format(t, sizeof t, number, "s*", name);
     else snprintf(t, sizeof t, "%s", msg_text(number));
     return t;
 }

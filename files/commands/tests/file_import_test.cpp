@@ -161,6 +161,10 @@ std::vector<std::string> ImportRuns::shown;
 
 TEST_F(ImportRuns, EachFileIsReadUnderItsBaseNameAndFailuresAreNamedAndCounted)
 {
+    // The build's catalogue, so that the texts compared below are the real ones.
+    const char* bin = getenv("QUORLIN_BINARY_DIR");
+    ASSERT_EQ(msg_load_file((std::string(bin ? bin : ".") + "/lang/estr.en").c_str()), 0);
+    ASSERT_NE(msg_text(MSG(7591))[0], 0);
     put(source + "\\a.b.dxf", "WRITEdrawing a.b");
     put(source + "\\fails.dxf", "anything");
     put(source + "\\silent.dxf", "EMPTY");

@@ -230,12 +230,16 @@ struct BeltDrive {
         b_cancel = dlg_add_button(f, 3, msg_text(MSG(2837)), "", 0, 0, 4, 4, 0, -1);
     }
 
+// The formats passed in here are literals of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     void show(CalcForm& c, int field, const char* format, double v, bool on)
     {
         char text[64];
         std::snprintf(text, sizeof text, format, v);
         dlg_add_field(&c.form, nullptr, text, 0, 0, 0, 0, on ? 0 : DLG_F_DISABLED, field);
     }
+#pragma GCC diagnostic pop
     void empty(CalcForm& c, int field, bool on) { dlg_add_field(&c.form, nullptr, "", 0, 0, 0, 0, on ? 0 : DLG_F_DISABLED, field); }
 
     // A field read against its range; on a failure the focus goes to

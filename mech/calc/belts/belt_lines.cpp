@@ -15,6 +15,9 @@ int ask_or_no(BeltAsk ask, void* context, int msg) { return ask ? ask(context, m
 
 // The lines of the list and of the file: base 5578 for the list, 5612 for
 // the file (the file has no blank line 29).
+// The formats passed in here are literals of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 int build_lines(const BeltTables* t, const BeltDriveResult& r, int base, char lines[][160])
 {
     const char* name = r.type >= 0 && r.type < t->type_count ? t->types[r.type].name : "";
@@ -60,6 +63,7 @@ int build_lines(const BeltTables* t, const BeltDriveResult& r, int base, char li
     blank();
     return n;
 }
+#pragma GCC diagnostic pop
 
 } // namespace
 

@@ -42,12 +42,16 @@ struct PairDialog {
     int internal = 0;
     bool inputs_ok = true;
 
+// The formats passed in here are literals of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     void show_real(CalcForm& c, int field, const char* format, double v)
     {
         char text[64];
         std::snprintf(text, sizeof text, format, v);
         c.set_field(field, text);
     }
+#pragma GCC diagnostic pop
     void show_int(CalcForm& c, int field, int v)
     {
         char text[32];

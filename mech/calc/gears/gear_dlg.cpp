@@ -34,6 +34,9 @@ bool read_table(int kind, GearTableRow** rows, int* count)
 
 // The list lines of a table's rows: format takes the value, or the value,
 // the word of message 5131 and the series.
+// The formats passed in here are literals of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 char* row_lines(const GearTableRow* rows, int count, const char* format)
 {
     char* list = nullptr;
@@ -44,6 +47,7 @@ char* row_lines(const GearTableRow* rows, int count, const char* format)
     }
     return list;
 }
+#pragma GCC diagnostic pop
 
 // A table of values in a list: the picked row's value, -1 after Back;
 // unchanged after Cancel.
