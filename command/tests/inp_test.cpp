@@ -27,6 +27,7 @@
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
@@ -605,6 +606,35 @@ TEST_F(ScreenInput, MarksAroundTypedPointsAreErasedToTheLastPixel)
     scr_mark_delete(32006);
     scr_mark_delete(32005);
     EXPECT_EQ(copy.marked(), 0);
+}
+
+// A redraw paints over the snap label the tracking shows: the label is
+// put back and taken down with the highlight, so that moving the pointer
+// away afterwards draws no label of its own onto the new picture.
+TEST_F(ScreenInput, ARedrawOverASnapLabelLeavesNoLabelBehind)
+{
+    line(100, 100, 400, 100);
+    auto kept_clear = view_host.clear_area;
+    auto kept_label = view_host.tracking_label;
+    view_host.clear_area = [] { PatBlt(cur_drawable->dc, 0, 0, view_px_w, view_px_h, WHITENESS); };
+    view_host.tracking_label = inp_label_after_redraw;
+    {
+        DrawingCopy copy;
+        view_redraw();
+        const int plain = copy.marked();
+        inp_snap_preview_at(view_world_to_px_x(103), view_world_to_px_y(101));
+        ASSERT_EQ(inp_snap_label.letter, 'L');
+        EXPECT_GT(copy.marked(), plain);   // label and highlight
+        view_redraw();
+        EXPECT_EQ(inp_snap_label.letter, 0);
+        EXPECT_EQ(copy.marked(), plain);
+        inp_snap_preview_at(view_world_to_px_x(250), view_world_to_px_y(300));
+        EXPECT_EQ(copy.marked(), plain);
+    }
+    inp_hilite_entity(0, nullptr, 0);
+    inp_hilite_entity(0, nullptr, 0);
+    view_host.clear_area = kept_clear;
+    view_host.tracking_label = kept_label;
 }
 
 TEST(InputRules, TheCornerSectorIsTheOneHoldingThePointer)
