@@ -306,6 +306,48 @@ TEST_F(ScreenInput, SelectionPassesStepBackRemoveAndEsc)
     inp_break = 0;
 }
 
+// With the drawing switch of a selection on, the switch key offers lines
+// and two kinds of arc: the chosen one is drawn with the kind filter and
+// scope cleared, and afterwards the selection goes on adding.  Esc at the
+// offer, or the switch off, draws nothing.
+TEST_F(ScreenInput, TheSwitchKeyOfASelectionDrawsAndSelectingGoesOn)
+{
+    EntityNode* a = line(50, 50, 150, 50);
+    static int chosen;
+    static int32_t kinds_seen;
+    auto kept_hook = inp_sel_draw_hook;
+    inp_sel_draw_hook = [](int choice) { chosen = choice, kinds_seen = ent_sel_kinds; };
+    struct Case {
+        uint8_t on;
+        int answer;   // the key at the offer, 0 none
+        int drawn;    // the figure drawn, 0 none
+    } cases[] = {{1, '1', 1}, {1, '2', 2}, {1, '3', 3}, {1, 27, 0}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        chosen = 0, kinds_seen = -1;
+        inp_sel_contour_draw = c.on;
+        ent_sel_kinds = 0x4002;
+        ui_key(VK_F4);
+        if (c.answer) ui_post(drawing_window, WM_CHAR, (WPARAM)c.answer, 1);
+        // The pick comes once the offer is closed.
+        std::thread later([] {
+            Sleep(300);
+            click(100, 50);
+            key(13);
+        });
+        inp_select_entities("Select:");
+        later.join();
+        EXPECT_EQ(chosen, c.drawn) << c.answer;
+        if (c.drawn) EXPECT_EQ(kinds_seen, 0) << c.answer;
+        EXPECT_EQ(sys_go_on, 1) << c.answer;
+        EXPECT_TRUE(a->state & ENT_SELECTED) << c.answer;
+        ent_unselect_all();
+        evt_poll_keys();
+        sys_go_on = 1, inp_break = inp_back = 0;
+    }
+    inp_sel_contour_draw = 0;
+    inp_sel_draw_hook = kept_hook;
+}
+
 TEST_F(ScreenInput, WindowsByLetterAndRectangleCorners)
 {
     EntityNode* a = line(50, 50, 100, 50);
