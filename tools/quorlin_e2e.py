@@ -552,6 +552,8 @@ def typed_path(path):
     if os.path.realpath(link) != os.path.realpath(folder):
         # Replaced in one step: another run may resolve it meanwhile.
         tmp = "%s.%d" % (link, os.getpid())
+        if os.path.lexists(tmp):
+            os.remove(tmp)
         os.symlink(folder, tmp)
         os.replace(tmp, link)
     return "Z:" + os.path.join(link, name).replace("/", "\\")
