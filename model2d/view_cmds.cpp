@@ -80,6 +80,7 @@ void redraw_tail()
 {
     scr_batch_end(1);
     draw_marks();
+    if (view_host.tracking_label) view_host.tracking_label();
     scr_restore_colour();
     if (view_host.flush) view_host.flush();
 }

@@ -42,6 +42,9 @@ struct ViewHost {
     void (*prompt_cursor_off)();                // hides the prompt line's text cursor
     void (*end_input)();                        // sys_go_on 0, inp_break 1
     void (*status_level)();                     // redraw the level line of the status panel
+    // After a redraw: the snap label the pointer tracking shows is drawn
+    // again and taken down with the highlight.
+    void (*tracking_label)();
     void (*flush)();
     void* (*backbuffer_begin)();                // drawing goes into the back buffer
     void (*backbuffer_end)();                   // and is copied to the drawing area

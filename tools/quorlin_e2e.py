@@ -362,6 +362,33 @@ def longest_run(a, b):
     return best
 
 
+def background_near(img, x, y, r=3):
+    """The colour most pixels around (x, y) show: the background of a
+    drawing area, though a grid dot or a line may lie at the point itself."""
+    counts = {}
+    for dy in range(-r, r + 1):
+        for dx in range(-r, r + 1):
+            p = img.px(x + dx, y + dy)
+            counts[p] = counts.get(p, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def background_rows(img, x, y, bg):
+    """(top, bottom) rows of the background region through (x, y) along its
+    column: it ends where three pixels in a row are not the background (a
+    menu bar, a panel or the prompt area), while single pixels (grid dots,
+    drawn lines) lie inside it.  Both rows are inside the region."""
+    def end(step):
+        yy, run = y, 0
+        while 0 <= yy + step < img.h:
+            yy += step
+            run = run + 1 if img.px(x, yy) != bg else 0
+            if run == 3:
+                return yy - 3 * step
+        return yy
+    return end(-1), end(1)
+
+
 class View:
     """World to screen, from the pixels of a first horizontal line drawn
     from (100, 100) to (100 + length, 100)."""
@@ -562,6 +589,8 @@ def typed_path(path):
     if os.path.realpath(link) != os.path.realpath(folder):
         # Replaced in one step: another run may resolve it meanwhile.
         tmp = "%s.%d" % (link, os.getpid())
+        if os.path.lexists(tmp):
+            os.remove(tmp)
         os.symlink(folder, tmp)
         os.replace(tmp, link)
     return "Z:" + os.path.join(link, name).replace("/", "\\")
