@@ -276,7 +276,7 @@ class Shot:
 
     def __init__(self, path):
         self.path = path
-        subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
+        root_shot(path)
         self.w, self.h, self.data = image_bytes(path, "ppm")
 
     def px(self, x, y):
@@ -528,6 +528,43 @@ def titles():
     out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
     return [line.strip() for line in out.splitlines() if "Quorlin" in line]
+
+
+def window_titles():
+    """The title of every window of the window tree, in its order."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    return re.findall(r'^\s*0x[0-9a-f]+ "([^"]*)"', out, re.M)
+
+
+def shown(title):
+    """Whether a window of exactly this title is in the window tree."""
+    return title in window_titles()
+
+
+def wait_shown(title, seconds=10, answer=None):
+    """Whether a window of the title comes within the time; with answer, a
+    window so titled on the way (a notice) is answered with Enter."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        now = window_titles()
+        if title in now:
+            return True
+        if answer and answer in now:
+            keys("Return")
+        time.sleep(0.3)
+    return False
+
+
+def gone(title, seconds=10):
+    """Whether no window of the title is left within the time."""
+    return wait_for(lambda: not shown(title), seconds)
+
+
+def root_shot(path):
+    """A picture of the whole display kept at path."""
+    subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
+    return path
 
 
 def win_path(d, name):
