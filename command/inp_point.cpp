@@ -3,6 +3,7 @@
 #include <cctype>
 #define _USE_MATH_DEFINES
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "command/inp_grid.h"
@@ -566,6 +567,32 @@ static void apply_constraint(double* x, double* y)
     }
 }
 
+// The drag hold: a dragged target that took a snap point (I with a label,
+// or O) stays there while the pointer drags on within twice the pick
+// aperture of where the point was taken, so that the snap is not lost to
+// the next small movement.
+static struct {
+    bool on;
+    int x, y;   // pixels, y from the bottom
+} drag_hold;
+
+static void drag_hold_start(int x, int y)
+{
+    if (inp_drag_input) drag_hold = {true, x, y};
+}
+
+// Whether the hold swallows this tracking result; any other result ends it.
+static bool drag_hold_keeps(int result, int key, int x, int y)
+{
+    if (!drag_hold.on) return false;
+    int reach = 2 * inp_pick_aperture();
+    if (inp_drag_input && result == EVT_RESULT_MOTION && key == 'i' && std::abs(x - drag_hold.x) <= reach &&
+        std::abs(y - drag_hold.y) <= reach)
+        return true;
+    drag_hold.on = false;
+    return false;
+}
+
 void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x, double* y)
 {
     int kept_context = inp_context;
@@ -601,9 +628,11 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
                 button = 1;
                 inp_snap_preview = 0;
             } else {
-                inp_update_option_items(1);
-                button = inp_track_pointer(kind, &ix, &iy, &key, 1);
-                inp_update_option_items(0);
+                do {
+                    inp_update_option_items(1);
+                    button = inp_track_pointer(kind, &ix, &iy, &key, 1);
+                    inp_update_option_items(0);
+                } while (drag_hold_keeps(button, key, ix, iy));
             }
             inp_point_active = 0;
             bool from_macro = played == 1 || played == 2;
@@ -692,6 +721,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
                 if (label) {
                     px = lx, py = ly;
                     out = GOT_POINT;
+                    drag_hold_start(ix, iy);
                     break;
                 }
                 [[fallthrough]];
@@ -757,6 +787,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
                     }
                 } else if (strchr("LMA12345@PZSOXC", up)) {
                     out = entity_option(up, cx, cy, from_preview, &px, &py);
+                    if (up == 'O' && out == GOT_POINT) drag_hold_start(ix, iy);
                 } else if (strchr("#6TBFG", up)) {
                     out = asking_option(up, cx, cy, &px, &py);
                     if (prompt_flag) *prompt_flag = 1;

@@ -32,6 +32,7 @@ int inp_sel_click_window;
 int inp_sel_closing_open;
 uint8_t inp_sel_contour_draw;
 void (*inp_sel_contour_hook)(int tag, int variant);
+void (*inp_sel_draw_hook)(int choice);
 uint8_t inp_sel_adding = 1;
 int inp_sel_step;
 double inp_sel_last_window[4];
@@ -263,6 +264,25 @@ static int take_by_attribute(int key, int step)
     }
 }
 
+// Lines or an arc drawn in the middle of selecting: the kind filter and
+// the scope are cleared while the drawing runs, the adding state is kept,
+// and the selection goes on however the drawing ended.
+static void draw_among_selecting()
+{
+    static const int menu[] = {MSG(2788), MSG(2785), MSG(2786), MSG(2787)};
+    int choice = ngmenu1(3, 1, menu);
+    if (sys_go_on && choice >= '1' && choice <= '3') {
+        int32_t kinds = ent_sel_kinds, scope = ent_sel_scope;
+        uint8_t adding = inp_sel_adding;
+        ent_sel_kinds = 0, ent_sel_scope = 0;
+        inp_sel_draw_hook(choice - '0');
+        ent_sel_kinds = kinds, ent_sel_scope = scope;
+        inp_sel_adding = adding;
+    }
+    sys_go_on = 1;
+    inp_break = inp_back = inp_pending_key = 0;
+}
+
 // A window from the pointer position (or from a given first corner).
 static int take_window(int mode, int step, bool from_click, int cx, int cy)
 {
@@ -436,6 +456,9 @@ int inp_select_entities(const char* prompt)
         } else if (up < 32) {
             end_pending(up);
             done = true;
+        } else if (up == 190 && inp_sel_contour_draw && inp_sel_draw_hook) {
+            draw_among_selecting();
+            show = true;
         } else if (up >= 128) {
             if (up == 190 && (ent_sel_kinds & 0x10000)) switch_end = true;
             inp_run_hot_key(up);

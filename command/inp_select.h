@@ -35,6 +35,10 @@ extern EntityNode* inp_sector_node;
 // contour: variant 0), offered while ent_sel_kinds carries 0x8000; it
 // selects the contour's pieces with the tag.  Null: the letters beep.
 extern void (*inp_sel_contour_hook)(int tag, int variant);
+// The drawing among the selecting (the first switch key while
+// inp_sel_contour_draw is set): 1 lines, 2 an arc by centre, 3 an arc by
+// three points.  Null: the switch key runs as any hot key.
+extern void (*inp_sel_draw_hook)(int choice);
 
 // 1 when the node is drawn with a valid cache and passes the kind filter.
 int inp_kind_filter_ok(const EntityNode* node, int32_t filter);

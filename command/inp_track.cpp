@@ -415,6 +415,15 @@ void inp_hilite_entity(int mode, EntityNode* node, int segment)
     else snap_count = 0;
 }
 
+void inp_label_after_redraw()
+{
+    if (!label_drawn) return;
+    scr_set_draw_mode(0);
+    scr_draw_point_label(inp_snap_label.px, inp_snap_label.py, inp_snap_label.letter);
+    scr_set_draw_mode(1);
+    inp_hilite_entity(0, nullptr, 0);
+}
+
 int inp_snap_candidate(const int32_t b[4], double* x, double* y, int* letter)
 {
     for (int i = 0; i < snap_count; i++) {

@@ -78,6 +78,10 @@ void inp_toggle_rubber();
 // Snap preview: mode not 0 highlights the node (its segment for a line) and
 // builds its snap candidates; 0 removes the label, or else the highlight.
 void inp_hilite_entity(int mode, EntityNode* node, int segment);
+// After a redraw painted over the drawing area: the snap label shown is
+// drawn again, so that the picture and its record agree, then taken down
+// with the highlight.
+void inp_label_after_redraw();
 // Of the candidates of the highlighted entity the first inside the canvas
 // box; 1 when one was found (its point and letter).
 int inp_snap_candidate(const int32_t box[4], double* x, double* y, int* letter);

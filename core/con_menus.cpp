@@ -217,7 +217,8 @@ void con_load_menus()
                 menu_area_3d = area;
                 menu_area_3d_size = 0;
             }
-            msg_format(sys_start_notices[set == 0 ? CON_NOTICE_MENU_2D : CON_NOTICE_MENU_3D], CON_NOTICE_SIZE, MSG(3576), "s", path);
+            int slot = set == 0 ? CON_NOTICE_MENU_2D : CON_NOTICE_MENU_3D;
+            msg_format(sys_start_notices[slot], CON_NOTICE_SIZE, MSG(3576), "s", path);
             return;   // a set in error leaves the later sets absent
         }
         if (set == 0) {

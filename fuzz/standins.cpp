@@ -19,6 +19,9 @@ const char* msg_text(int n)
     return text;
 }
 
+// The error log is not kept (weak: the model's stand-ins drop it too).
+__attribute__((weak)) void sys_log(const char*, ...) {}
+
 void sys_fatal_exit(const char* text, int)
 {
     std::fprintf(stderr, "fatal exit: %s\n", text);

@@ -35,6 +35,10 @@ struct ViewHost {
     void (*window_3d)(const double* rect);
     int (*extents_3d)(double* rect);
     void (*memory_3d)(int n, int store);
+    // The 3D view drawn whole: by OpenGL when it draws the view (1; 0 when
+    // it does not), and as wireframes of all solids.
+    int (*gl_3d)();
+    void (*wire_3d)();
     void (*draw_grid)();
     void (*draw_grid_area)(const double* world);
     void (*clear_area)();
@@ -42,6 +46,9 @@ struct ViewHost {
     void (*prompt_cursor_off)();                // hides the prompt line's text cursor
     void (*end_input)();                        // sys_go_on 0, inp_break 1
     void (*status_level)();                     // redraw the level line of the status panel
+    // After a redraw: the snap label the pointer tracking shows is drawn
+    // again and taken down with the highlight.
+    void (*tracking_label)();
     void (*flush)();
     void* (*backbuffer_begin)();                // drawing goes into the back buffer
     void (*backbuffer_end)();                   // and is copied to the drawing area

@@ -13,6 +13,9 @@
 #include "command/inp_select.h"
 #include "command/lev_dialogs.h"
 #include "core/sys_start.h"
+#include "draft2d/draw/ed_arc3p.h"
+#include "draft2d/draw/ed_circle.h"
+#include "draft2d/draw/ed_polyline.h"
 #include "draft2d/edit/ed_merge.h"
 #include "draft2d/inquiry/inq_list.h"
 #include "files/commands/file_cmds.h"
@@ -85,6 +88,15 @@ static void connect_command_loop()
     cmd_connect_input();
     lev_show_hook = win_show_layer;
     inp_sel_contour_hook = hatch_select_contour;
+    // One figure drawn among the selecting, without an undo step of its own.
+    inp_sel_draw_hook = [](int choice) {
+        uint8_t standalone = ed_cmd_standalone;
+        ed_cmd_standalone = 0;
+        if (choice == 1) ed_lines_input(0);
+        else if (choice == 2) ed_arc_center(0);
+        else ed_arc_3points(0);
+        ed_cmd_standalone = standalone;
+    };
     prompt_measure_hook = inp_measure_value;
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;

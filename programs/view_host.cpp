@@ -264,6 +264,7 @@ void connect_view_commands()
     view_host.take_back = take_back;
     view_host.view_3d = in_3d;
     view_host.clear_area = clear_area;
+    view_host.tracking_label = inp_label_after_redraw;
     view_host.draw_grid = inp_draw_grid;
     view_host.draw_grid_area = inp_draw_grid_area;
     view_host.clear_prompt_area = scr_prompt_clear;

@@ -275,9 +275,11 @@ void mass_show_volume(double volume, Point3D centre, int* state, char* unit_text
     double ft3 = inch ? volume * 0.0005787037037037037 : volume * 3.53146667214886e-08;
     std::vector<std::string> lines;
     if (inch)
-        lines = {util_format("inch^3  : %g", in3), util_format("ft^3    : %g", ft3), util_format("mm^3    : %g", mm3), util_format("dm^3    : %g", dm3)};
+        lines = {util_format("inch^3  : %g", in3), util_format("ft^3    : %g", ft3),
+                 util_format("mm^3    : %g", mm3), util_format("dm^3    : %g", dm3)};
     else
-        lines = {util_format("mm^3    : %g", mm3), util_format("dm^3    : %g", dm3), util_format("inch^3  : %g", in3), util_format("ft^3    : %g", ft3)};
+        lines = {util_format("mm^3    : %g", mm3), util_format("dm^3    : %g", dm3),
+                 util_format("inch^3  : %g", in3), util_format("ft^3    : %g", ft3)};
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(4673)), 50, -1);
     for (const std::string& l : lines) dlg_add_text(&f, l.c_str(), 50, -1);

@@ -116,33 +116,24 @@ def signature_faults(top, dirs, messages):
     signature is not the one of its message in the catalogue source (with a
     closing '*', the message's must begin the caller's)."""
     faults = []
-    for d in dirs:
-        for root, subdirs, files in os.walk(os.path.join(top, d)):
-            subdirs.sort()
-            for name in sorted(files):
-                if not name.endswith(SOURCE_ENDINGS):
-                    continue
-                path = os.path.join(root, name)
-                with open(path, encoding='utf-8', errors='replace') as f:
-                    code = COMMENT.sub(lambda m: '\n' * m.group(0).count('\n'), f.read())
-                for m in FORMATTED.finditer(code):
-                    n, passed = int(m.group(1)), m.group(2)
-                    if n not in messages:
-                        continue
-                    own = messages[n][0].lstrip('#')
-                    own = '' if own == '-' else own
-                    some = passed.endswith('*')
-                    letters = passed.rstrip('*')
-                    if (some and not letters.startswith(own)) or (not some and letters != own):
-                        line = code.count('\n', 0, m.start()) + 1
-                        faults.append(f'{os.path.relpath(path, top)}:{line}: message {n} takes "{own}", '
-                                      f'the call passes "{passed}"')
+    for rel, code in source_codes(top, dirs):
+        for m in FORMATTED.finditer(code):
+            n, passed = int(m.group(1)), m.group(2)
+            if n not in messages:
+                continue
+            own = messages[n][0].lstrip('#')
+            own = '' if own == '-' else own
+            some = passed.endswith('*')
+            letters = passed.rstrip('*')
+            if (some and not letters.startswith(own)) or (not some and letters != own):
+                line = code.count('\n', 0, m.start()) + 1
+                faults.append(f'{rel}:{line}: message {n} takes "{own}", the call passes "{passed}"')
     return faults
 
 
-def used_numbers(top, dirs):
-    """(number, 'file:line') for every message number the sources name."""
-    uses = []
+def source_codes(top, dirs):
+    """(path relative to top, text without comments) of every source below
+    the folders; comments keep their line breaks so that lines still count."""
     for d in dirs:
         for root, subdirs, files in os.walk(os.path.join(top, d)):
             subdirs.sort()
@@ -152,17 +143,21 @@ def used_numbers(top, dirs):
                 path = os.path.join(root, name)
                 with open(path, encoding='utf-8', errors='replace') as f:
                     text = f.read()
-                # Comments keep their line breaks so that lines still count.
-                code = COMMENT.sub(lambda m: '\n' * m.group(0).count('\n'), text)
-                rel = os.path.relpath(path, top)
-                for m in USE.finditer(code):
-                    line = code.count('\n', 0, m.start()) + 1
-                    if m.group(1) is not None:
-                        numbers = [int(m.group(1))]
-                    else:
-                        first, count = int(m.group(2)), int(m.group(3))
-                        numbers = list(range(first, first + max(count, 1)))
-                    uses.extend((n, f'{rel}:{line}') for n in numbers)
+                yield os.path.relpath(path, top), COMMENT.sub(lambda m: '\n' * m.group(0).count('\n'), text)
+
+
+def used_numbers(top, dirs):
+    """(number, 'file:line') for every message number the sources name."""
+    uses = []
+    for rel, code in source_codes(top, dirs):
+        for m in USE.finditer(code):
+            line = code.count('\n', 0, m.start()) + 1
+            if m.group(1) is not None:
+                numbers = [int(m.group(1))]
+            else:
+                first, count = int(m.group(2)), int(m.group(3))
+                numbers = list(range(first, first + max(count, 1)))
+            uses.extend((n, f'{rel}:{line}') for n in numbers)
     return uses
 
 

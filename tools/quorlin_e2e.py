@@ -276,7 +276,7 @@ class Shot:
 
     def __init__(self, path):
         self.path = path
-        subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
+        root_shot(path)
         self.w, self.h, self.data = image_bytes(path, "ppm")
 
     def px(self, x, y):
@@ -360,6 +360,33 @@ def longest_run(a, b):
             else:
                 run = 0
     return best
+
+
+def background_near(img, x, y, r=3):
+    """The colour most pixels around (x, y) show: the background of a
+    drawing area, though a grid dot or a line may lie at the point itself."""
+    counts = {}
+    for dy in range(-r, r + 1):
+        for dx in range(-r, r + 1):
+            p = img.px(x + dx, y + dy)
+            counts[p] = counts.get(p, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def background_rows(img, x, y, bg):
+    """(top, bottom) rows of the background region through (x, y) along its
+    column: it ends where three pixels in a row are not the background (a
+    menu bar, a panel or the prompt area), while single pixels (grid dots,
+    drawn lines) lie inside it.  Both rows are inside the region."""
+    def end(step):
+        yy, run = y, 0
+        while 0 <= yy + step < img.h:
+            yy += step
+            run = run + 1 if img.px(x, yy) != bg else 0
+            if run == 3:
+                return yy - 3 * step
+        return yy
+    return end(-1), end(1)
 
 
 class View:
@@ -503,6 +530,43 @@ def titles():
     return [line.strip() for line in out.splitlines() if "Quorlin" in line]
 
 
+def window_titles():
+    """The title of every window of the window tree, in its order."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    return re.findall(r'^\s*0x[0-9a-f]+ "([^"]*)"', out, re.M)
+
+
+def shown(title):
+    """Whether a window of exactly this title is in the window tree."""
+    return title in window_titles()
+
+
+def wait_shown(title, seconds=10, answer=None):
+    """Whether a window of the title comes within the time; with answer, a
+    window so titled on the way (a notice) is answered with Enter."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        now = window_titles()
+        if title in now:
+            return True
+        if answer and answer in now:
+            keys("Return")
+        time.sleep(0.3)
+    return False
+
+
+def gone(title, seconds=10):
+    """Whether no window of the title is left within the time."""
+    return wait_for(lambda: not shown(title), seconds)
+
+
+def root_shot(path):
+    """A picture of the whole display kept at path."""
+    subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
+    return path
+
+
 def win_path(d, name):
     """The program's name of the file name in the directory d."""
     return "Z:" + os.path.join(d, name).replace("/", "\\")
@@ -525,6 +589,8 @@ def typed_path(path):
     if os.path.realpath(link) != os.path.realpath(folder):
         # Replaced in one step: another run may resolve it meanwhile.
         tmp = "%s.%d" % (link, os.getpid())
+        if os.path.lexists(tmp):
+            os.remove(tmp)
         os.symlink(folder, tmp)
         os.replace(tmp, link)
     return "Z:" + os.path.join(link, name).replace("/", "\\")

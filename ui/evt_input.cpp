@@ -321,7 +321,7 @@ int evt_dispatch(XDrawableRec* window, int x, int y, int is_key, int code)
 
 // ------------------------------------------------------------ the input routine
 
-enum { RESULT_NONE = 0, RESULT_KEY = 1, RESULT_RELEASE = 2, RESULT_MOTION = 3 };
+enum { RESULT_NONE = 0, RESULT_KEY = 1, RESULT_RELEASE = 2, RESULT_MOTION = EVT_RESULT_MOTION };
 
 static int logical_button(int physical)
 {

@@ -36,6 +36,8 @@ extern int (*evt_kind_click[EVT_KINDS])(int slot, int x, int y, int code);
 // null handler ignores the key).
 extern int (*evt_kind_key[EVT_KINDS])(int slot, int code);
 
+// evt_get_input's answer to a pointer motion while the left button drags.
+enum { EVT_RESULT_MOTION = 3 };
 int evt_get_input(int mode, int* x, int* y, int* key, int* window);
 int evt_wait_button();
 int evt_wait_keysym();

@@ -56,11 +56,24 @@ void win_apply_hints(const char* title, int fixed, int width, int height, int x,
     XSetStandardProperties(x_display, window, title, title, win_emblem_picture(), sys_argv, sys_argc, &h);
 }
 
+void win_keep_on_screen(int kind, int width, int height, int* x, int* y)
+{
+    int left, top, right, bottom;
+    NTFrameExtent(kind, &left, &top, &right, &bottom);
+    int outer_w = width + left + right, outer_h = height + top + bottom;
+    if (*x + outer_w > screen_width) *x = screen_width - outer_w;
+    if (*y + outer_h > screen_height) *y = screen_height - outer_h;
+    if (*x < 0) *x = 0;
+    if (*y < 0) *y = 0;
+}
+
 void win_create_main_window()
 {
     init_positions();
     XWindowAttrRec attr = {pixel_of(0)};
-    XDrawableRec* w = XCreateWindow(x_display, nullptr, win_pos_x, win_pos_y, main_width, main_height,
+    int x = win_pos_x, y = win_pos_y;
+    win_keep_on_screen(0, main_width, main_height, &x, &y);
+    XDrawableRec* w = XCreateWindow(x_display, nullptr, x, y, main_width, main_height,
                                     0, 0, X_INPUT_OUTPUT, nullptr, 0, &attr);
     if (pal_colour_mode == 2) XSetWindowColormap(x_display, w, pal_colormap);
     main_window = w;
@@ -68,7 +81,7 @@ void win_create_main_window()
     win_draw_emblem(0, 0, 0, 1, 1);
     char title[64];
     snprintf(title, sizeof title, "Quorlin %s NONAME", sys_version_text);
-    win_apply_hints(title, 0, main_width, main_height, win_pos_x, win_pos_y, w);
+    win_apply_hints(title, 0, main_width, main_height, x, y, w);
     if (win_close_protocol) {
         win_delete_atom = XInternAtom(x_display, "WM_DELETE_WINDOW", 0);
         XSetWMProtocols(x_display, w, &win_delete_atom, 1);
@@ -218,6 +231,7 @@ int win_register_window(WindowPlacement d)
         parent_window = win_registry[p].window;
     }
     int cx = (d.flags & 0x20) ? d.x : x, cy = (d.flags & 0x20) ? d.y : y;
+    if (d.framed) win_keep_on_screen(1, d.width, d.height, &cx, &cy);
     XWindowAttrRec attr = {pixel_of(d.colour)};
     XDrawableRec* w = XCreateWindow(x_display, parent_window, cx, cy, d.width, d.height, 0, 0,
                                     X_INPUT_OUTPUT, nullptr, (d.flags & 0x40) ? 1 : 0, &attr);

@@ -114,6 +114,12 @@ void win_open_display()
     screen_width = s->width;
     screen_height = s->height;
     if (win_main_size(screen_width, screen_height, &main_width, &main_height)) fatal_message(MSG(2832), 1);
+    // The margins need not hold the frame and title bar: the whole main
+    // window lies on the screen.
+    int left, top, right, bottom;
+    NTFrameExtent(0, &left, &top, &right, &bottom);
+    if (main_width > screen_width - left - right) main_width = std::max(760, screen_width - left - right);
+    if (main_height > screen_height - top - bottom) main_height = std::max(540, screen_height - top - bottom);
     snprintf(win_vendor, sizeof win_vendor, "%s", x_display->vendor ? x_display->vendor : "");
     evt_event_mask = 0x2800F;
 }

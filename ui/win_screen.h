@@ -175,6 +175,10 @@ void win_close_window(XDrawableRec* window);
 extern volatile long win_closes_done;
 void win_mark_covered_dialogs();
 void win_create_main_window();
+// Moves a parentless window of kind 0 (the main window) or 1 (a framed tool
+// window) of that client size so that it lies wholly on the screen, frame and
+// title bar included: (x, y) is where its frame's top left corner goes.
+void win_keep_on_screen(int kind, int width, int height, int* x, int* y);
 void win_apply_hints(const char* title, int fixed, int width, int height, int x, int y,
                      XDrawableRec* window);
 void win_create_menu_bar(int mode);

@@ -932,13 +932,11 @@ void hatch_contour_options(uint8_t* retry, uint8_t* level, int mode)
                                     k == 0 ? DLG_F_CHECKED : 0, -1);
     int retry_on = retry_b[1], level_on = level_b[0];
     ed_input::DialogButtons b = ed_input::add_ok_back_cancel(&f, DLG_F_FOCUS);
-    int run = 2, item, value;
+    int run = 2, item;
+    bool fired;
     char text[DLG_TEXT_SIZE];
     sys_go_on = 1;
-    while (dlg_run(&run, f, &item, &value, text)) {
-        if (run != 1) continue;
-        bool fired = value != -1;
-        if (ed_input::left_dialog(b, item, fired, &run)) continue;
+    while (ed_input::next_item(f, b, &run, &item, &fired, text)) {
         if (fired) {
             for (int k = 0; k < 2; ++k)
                 if (item == retry_b[k]) dlg_switch_radio(f, item, &retry_on), *retry = (uint8_t)(k == 0);

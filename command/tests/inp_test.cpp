@@ -27,6 +27,7 @@
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
@@ -305,6 +306,48 @@ TEST_F(ScreenInput, SelectionPassesStepBackRemoveAndEsc)
     inp_break = 0;
 }
 
+// With the drawing switch of a selection on, the switch key offers lines
+// and two kinds of arc: the chosen one is drawn with the kind filter and
+// scope cleared, and afterwards the selection goes on adding.  Esc at the
+// offer, or the switch off, draws nothing.
+TEST_F(ScreenInput, TheSwitchKeyOfASelectionDrawsAndSelectingGoesOn)
+{
+    EntityNode* a = line(50, 50, 150, 50);
+    static int chosen;
+    static int32_t kinds_seen;
+    auto kept_hook = inp_sel_draw_hook;
+    inp_sel_draw_hook = [](int choice) { chosen = choice, kinds_seen = ent_sel_kinds; };
+    struct Case {
+        uint8_t on;
+        int answer;   // the key at the offer, 0 none
+        int drawn;    // the figure drawn, 0 none
+    } cases[] = {{1, '1', 1}, {1, '2', 2}, {1, '3', 3}, {1, 27, 0}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        chosen = 0, kinds_seen = -1;
+        inp_sel_contour_draw = c.on;
+        ent_sel_kinds = 0x4002;
+        ui_key(VK_F4);
+        if (c.answer) ui_post(drawing_window, WM_CHAR, (WPARAM)c.answer, 1);
+        // The pick comes once the offer is closed.
+        std::thread later([] {
+            Sleep(300);
+            click(100, 50);
+            key(13);
+        });
+        inp_select_entities("Select:");
+        later.join();
+        EXPECT_EQ(chosen, c.drawn) << c.answer;
+        if (c.drawn) EXPECT_EQ(kinds_seen, 0) << c.answer;
+        EXPECT_EQ(sys_go_on, 1) << c.answer;
+        EXPECT_TRUE(a->state & ENT_SELECTED) << c.answer;
+        ent_unselect_all();
+        evt_poll_keys();
+        sys_go_on = 1, inp_break = inp_back = 0;
+    }
+    inp_sel_contour_draw = 0;
+    inp_sel_draw_hook = kept_hook;
+}
+
 TEST_F(ScreenInput, WindowsByLetterAndRectangleCorners)
 {
     EntityNode* a = line(50, 50, 100, 50);
@@ -359,6 +402,65 @@ TEST_F(ScreenInput, AMenuLetterWithAPlusWaitsForTheNextClick)
         ent_unselect_all();
         sys_go_on = 1, inp_break = 0;
     }
+}
+
+// While the left button drags a target, a point taken from an entity (O)
+// holds it: drag motions within twice the pick aperture of where it was
+// taken are not answered; a cursor point (J) holds nothing, and a key is
+// never held back.
+TEST_F(ScreenInput, ADragHoldsASnappedTargetUntilThePointerLeavesTwiceTheAperture)
+{
+    line(100, 100, 300, 100);
+    const int reach = 2 * inp_pick_aperture();
+    inp_drag_input = 1;
+    // The left button is down and the drag is where the pointer stands.
+    auto hold_button = [] {
+        evt_button_held[0] = evt_button1_down = 1;
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(drawing_window->hwnd, &p);
+        evt_drag_pos[0] = p.x, evt_drag_pos[1] = p.y;
+    };
+    struct Case {
+        char first;          // the option that took the first point
+        double near_dx;      // the next drag motion, in pixels from there
+        bool held;           // that motion is passed over
+    } cases[] = {{'O', reach, true}, {'O', reach + 1, false}, {'J', 2, false}};
+    for (const Case& c : cases) {
+        point_at(150, 103);
+        key(c.first);
+        double x, y;
+        get_point(&x, &y);
+        ASSERT_EQ(sys_go_on, 1) << c.first;
+        EXPECT_EQ(y, c.first == 'O' ? 100 : 103) << c.first;
+        hold_button();
+        point_at(150 + c.near_dx, 103);
+        // Later the pointer drags far away: only a held motion waits for it.
+        std::thread away([] {
+            Sleep(400);
+            point_at(150 + 40, 103);
+        });
+        get_point(&x, &y);
+        away.join();
+        EXPECT_NEAR(x, c.held ? 190 : 150 + c.near_dx, 0.5) << c.first << " " << c.near_dx;
+        EXPECT_NEAR(y, 103, 0.5) << c.first;
+        evt_button_held[0] = evt_button1_down = 0;
+        evt_poll_keys();
+    }
+    // A key inside the hold still ends the placing.
+    point_at(150, 103);
+    key('O');
+    double x, y;
+    get_point(&x, &y);
+    hold_button();
+    point_at(150 + 1, 103);
+    key(13);
+    inp_drag_state = 1;
+    get_point(&x, &y);
+    evt_button_held[0] = evt_button1_down = 0;
+    EXPECT_EQ(inp_drag_state, 2);
+    EXPECT_EQ(sys_go_on, 0);
+    inp_drag_state = 0, inp_drag_input = 0;
 }
 
 TEST_F(ScreenInput, DistanceAngleAndSegmentSide)
@@ -546,6 +648,35 @@ TEST_F(ScreenInput, MarksAroundTypedPointsAreErasedToTheLastPixel)
     scr_mark_delete(32006);
     scr_mark_delete(32005);
     EXPECT_EQ(copy.marked(), 0);
+}
+
+// A redraw paints over the snap label the tracking shows: the label is
+// put back and taken down with the highlight, so that moving the pointer
+// away afterwards draws no label of its own onto the new picture.
+TEST_F(ScreenInput, ARedrawOverASnapLabelLeavesNoLabelBehind)
+{
+    line(100, 100, 400, 100);
+    auto kept_clear = view_host.clear_area;
+    auto kept_label = view_host.tracking_label;
+    view_host.clear_area = [] { PatBlt(cur_drawable->dc, 0, 0, view_px_w, view_px_h, WHITENESS); };
+    view_host.tracking_label = inp_label_after_redraw;
+    {
+        DrawingCopy copy;
+        view_redraw();
+        const int plain = copy.marked();
+        inp_snap_preview_at(view_world_to_px_x(103), view_world_to_px_y(101));
+        ASSERT_EQ(inp_snap_label.letter, 'L');
+        EXPECT_GT(copy.marked(), plain);   // label and highlight
+        view_redraw();
+        EXPECT_EQ(inp_snap_label.letter, 0);
+        EXPECT_EQ(copy.marked(), plain);
+        inp_snap_preview_at(view_world_to_px_x(250), view_world_to_px_y(300));
+        EXPECT_EQ(copy.marked(), plain);
+    }
+    inp_hilite_entity(0, nullptr, 0);
+    inp_hilite_entity(0, nullptr, 0);
+    view_host.clear_area = kept_clear;
+    view_host.tracking_label = kept_label;
 }
 
 TEST(InputRules, TheCornerSectorIsTheOneHoldingThePointer)

@@ -162,4 +162,15 @@ bool left_dialog(const DialogButtons& b, int item, bool fired, int* run)
     return false;
 }
 
+bool next_item(DialogForm* f, const DialogButtons& b, int* run, int* item, bool* fired, char* text)
+{
+    int value;
+    while (dlg_run(run, f, item, &value, text)) {
+        if (*run != 1) continue;
+        *fired = value != -1;
+        if (!left_dialog(b, *item, *fired, run)) return true;
+    }
+    return false;
+}
+
 }  // namespace ed_input

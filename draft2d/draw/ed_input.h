@@ -40,6 +40,11 @@ DialogButtons add_ok_back_cancel(DialogForm** form, int ok_flags);
 // settings dialog takes them: sys_go_on cleared with inp_back or
 // inp_break, the dialog closed (*run 0); true when it closed.
 bool left_dialog(const DialogButtons& b, int item, bool fired, int* run);
+// The next item the user acted on in a settings dialog run from *run 2:
+// true with the item, whether it fired and the fired text (DLG_TEXT_SIZE);
+// Back and Cancel are taken as left_dialog takes them; false when the
+// dialog has closed.
+bool next_item(DialogForm* f, const DialogButtons& b, int* run, int* item, bool* fired, char* text);
 // A field's text: the fired text when the field fired, else its contents;
 // false (message 2961 shown) when it is empty.
 bool field_text(DialogForm* f, int field, int fired, const char* fired_text, char* text);

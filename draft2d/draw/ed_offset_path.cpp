@@ -117,7 +117,7 @@ void ed_offset_path_dialog(int first, int32_t* count, int32_t* colour, int32_t* 
     int fields[3];
     for (int k = 0; k < 3; ++k) {
         std::snprintf(t, sizeof t, "%g", values[k]);
-        fields[k] = dlg_add_field(&f, msg_text(labels[k]), t, 10, 0, 1, 1, k == 0 ? DLG_F_FOCUS : 0, -1);
+        fields[k] = dlg_add_field(&f, msg_text(labels[k]), t, 10, 0, 1, 1, 0, -1);
     }
     dlg_add_row_break(&f);
     int off = first == 1 ? 0 : DLG_F_DISABLED;
@@ -142,7 +142,7 @@ void ed_offset_path_dialog(int first, int32_t* count, int32_t* colour, int32_t* 
                                       on[1] && on[3] ? 0 : DLG_F_DISABLED, -1);
     int colour_sample = dlg_add_sample(&f, 1, col, -1);
     int type_sample = dlg_add_sample(&f, 2, lt, -1);
-    DialogButtons b = add_ok_back_cancel(&f, 0);
+    DialogButtons b = add_ok_back_cancel(&f, DLG_F_FOCUS);   // OK is the default
 
     char fired_text[DLG_TEXT_SIZE];
     auto take = [&](int k, int fired) {

@@ -77,7 +77,7 @@ void ed_polygon_dialog(int32_t* sides, double* size, int32_t* size_mode, int32_t
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(3206)), 50, -1);
     std::snprintf(t, sizeof t, "%d", (int)n);
-    int f_sides = dlg_add_field(&f, msg_text(MSG(3207)), t, 10, 0, 1, 1, DLG_F_FOCUS, -1);
+    int f_sides = dlg_add_field(&f, msg_text(MSG(3207)), t, 10, 0, 1, 1, 0, -1);
     std::snprintf(t, sizeof t, "%g", s);
     int f_size = dlg_add_field(&f, msg_text(MSG(3208)), t, 10, 0, 1, 1, 0, -1);
     dlg_add_row_break(&f);
@@ -93,7 +93,7 @@ void ed_polygon_dialog(int32_t* sides, double* size, int32_t* size_mode, int32_t
                                          k == *orientation ? DLG_F_CHECKED : 0, -1);
     int size_on = size_radio[*size_mode], orient_on = orient_radio[*orientation];
     int mode_chosen = *size_mode, orient_chosen = *orientation;
-    DialogButtons b = add_ok_back_cancel(&f, 0);
+    DialogButtons b = add_ok_back_cancel(&f, DLG_F_FOCUS);   // OK is the default
 
     char fired_text[DLG_TEXT_SIZE];
     // Reads a field; 1 when its value was taken.

@@ -204,7 +204,7 @@ void ed_shaft_dialog(double* fillet, double* chamfer, int32_t* reference, int32_
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(3195)), 50, -1);
     std::snprintf(t, sizeof t, "%g", vf);
-    int f_fillet = dlg_add_field(&f, msg_text(MSG(3193)), t, 10, 0, 1, 1, DLG_F_FOCUS, -1);
+    int f_fillet = dlg_add_field(&f, msg_text(MSG(3193)), t, 10, 0, 1, 1, 0, -1);
     std::snprintf(t, sizeof t, "%g", vc);
     int f_chamfer = dlg_add_field(&f, msg_text(MSG(3194)), t, 10, 0, 1, 1, 0, -1);
     dlg_add_row_break(&f);
@@ -224,7 +224,7 @@ void ed_shaft_dialog(double* fillet, double* chamfer, int32_t* reference, int32_
     int b_keep = dlg_add_button(&f, 1, "", msg_text(MSG(3203)), 0, 0, 1, 1, off | (*keep_radius ? DLG_F_CHECKED : 0),
                                 -1);
     int b_taper = dlg_add_button(&f, 1, "", msg_text(MSG(3204)), 0, 0, 1, 1, off | (*taper ? DLG_F_CHECKED : 0), -1);
-    DialogButtons b = add_ok_back_cancel(&f, 0);
+    DialogButtons b = add_ok_back_cancel(&f, DLG_F_FOCUS);   // OK is the default
     int ref_on = ref_radio[*reference - 1], corner_on = corner_radio[*corner_kind];
     int ref_chosen = *reference, corner_chosen = *corner_kind, fillets_on = *fillets ? 1 : 0;
     int keep_on = *keep_radius ? 1 : 0, taper_on = *taper ? 1 : 0;

@@ -43,13 +43,11 @@ void ed_move_units_dialog(int target_inch, int has_texts)
     dlg_add_label(&f, msg_text(target_inch ? MSG(6444) : MSG(6445)), -1, -1);
     if (has_texts) dlg_add_label(&f, msg_text(MSG(6443)), -1, -1);
     DialogButtons b = add_ok_back_cancel(&f, dlg_default_flag(f));
-    int run = 2, item, value;
+    int run = 2, item;
+    bool fired;
     char text[DLG_TEXT_SIZE];
     sys_go_on = 1;
-    while (dlg_run(&run, f, &item, &value, text)) {
-        if (run != 1) continue;
-        bool fired = value != -1;
-        if (left_dialog(b, item, fired, &run)) continue;
+    while (next_item(f, b, &run, &item, &fired, text)) {
         if (fired && item == b.ok) {
             sys_go_on = 1;
             run = 0;

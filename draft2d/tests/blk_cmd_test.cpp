@@ -173,11 +173,14 @@ protected:
     // typed on the prompt line from here on.
     static void table_done() { press_and_wait_closed(msg_text(MSG(2853))); }
     // Command 131 run once: the user gives the points and the selection,
-    // leaves the table of definitions and names no attribute.
-    static void make_plain_block(const std::function<void()>& points_and_selection)
+    // does what in_table says with the table of definitions, leaves it and
+    // types no name.
+    static void make_plain_block(const std::function<void()>& points_and_selection,
+                                 const std::function<void()>& in_table = {})
     {
         std::thread user([&] {
             points_and_selection();
+            if (in_table) in_table();
             table_done();
             ui_type(".\r");
             esc();
@@ -484,6 +487,38 @@ TEST_F(Blocks, AttributeEditTableShowsTheEditorList)
     EXPECT_EQ(first_text(attr_named("POS")), "13");
     ent_undo_redo(0);
     EXPECT_EQ(first_text(attr_named("POS")), "12");
+}
+
+// A name chosen in the table while a block is made: no row of a new
+// block is marked as shown, so the attribute is a hidden one, stacked at
+// the base point; its value is asked on the prompt line.
+TEST_F(Blocks, NameChosenInTheTableMakesAHiddenAttribute)
+{
+    line(100, 100, 200, 100);
+    const int kept_timing = input_timing_choice1;
+    input_timing_choice1 = 2;   // a click on a row picks it
+    static std::vector<std::string> rows;
+    make_plain_block(
+        [] {
+            click(50, 40);
+            enter();
+            click(150, 100);
+            enter();
+        },
+        [] {
+            rows = rows_of(dialogs_open(1));
+            act_and_wait_closed([](const Shown& d) { pick_entry(d, 1); });   // POS
+            ui_type("7\r");
+        });
+    input_timing_choice1 = kept_timing;
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1], table_row("POS", "--", false));
+    EntityNode* pos = attr_named("POS");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(first_text(pos), "7");
+    EXPECT_EQ(ent_int(pos, 4), 0);
+    EXPECT_NEAR(ent_real(pos, 1), 40, 1e-9);
+    EXPECT_EQ(ent_int(first_of(ENT_BLOCK), 2), 1);
 }
 
 // Command 141 played from a macro: the row of the table chosen by the text

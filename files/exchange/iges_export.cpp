@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +23,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/view_cmds.h"
 #include "ui/dlg.h"
+#include "core/util_text.h"
 
 IgesHost iges_host;
 IgesWriter* iges_current = nullptr;
@@ -195,16 +195,6 @@ static std::string date_text(const struct tm* t)
     return buf;
 }
 
-static std::string fmt(const char* format, ...)
-{
-    char buf[512];
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(buf, sizeof buf, format, ap);
-    va_end(ap);
-    return buf;
-}
-
 int iges_write_global(IgesGlobalParams* g, const char* section_file, const char* output_name)
 {
     auto by_system = [](const char* v) { return strcmp(v, iges_by_system) == 0; };
@@ -227,20 +217,20 @@ int iges_write_global(IgesGlobalParams* g, const char* section_file, const char*
     else t += std::string(g->native_system) + ",";
     if (by_system(g->preproc_version)) t += hollerith("5.3") + ",";
     else t += std::string(g->preproc_version) + ",";
-    t += fmt("%d,%d,%d,%d,%d,", g->int_bits, g->single_power, g->single_digits, g->double_power,
+    t += util_format("%d,%d,%d,%d,%d,", g->int_bits, g->single_power, g->single_digits, g->double_power,
              g->double_digits);
     t += std::string(g->receiver_id) + ",";
-    t += fmt("%f,", g->model_scale);
-    t += fmt("%d,", g->units_flag);
+    t += util_format("%f,", g->model_scale);
+    t += util_format("%d,", g->units_flag);
     t += std::string(g->units_name) + ",";
-    t += fmt("%d,", g->weight_grads);
-    t += fmt("%f,", g->max_weight);
+    t += util_format("%d,", g->weight_grads);
+    t += util_format("%f,", g->max_weight);
     if (by_system(g->gen_date)) t += hollerith(date_text(&local)) + ",";
     else t += std::string(g->gen_date) + ",";
-    t += fmt("%f,%f,", g->min_resolution, g->max_coord);
+    t += util_format("%f,%f,", g->min_resolution, g->max_coord);
     t += std::string(g->author) + ",";
     t += std::string(g->organization) + ",";
-    t += fmt("%d,%d,", g->version_flag, g->drafting_std);
+    t += util_format("%d,%d,", g->version_flag, g->drafting_std);
     if (by_system(g->model_date)) t += hollerith(date_text(&local)) + ";";
     else t += std::string(g->model_date) + ";";
 

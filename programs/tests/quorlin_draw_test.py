@@ -63,11 +63,12 @@ def main():
         e2e.keys("Return")
         time.sleep(0.5)
         e2e.keys("Escape")
-        # The polygon dialog taken as it stands (a hexagon), then the centre.
+        # The polygon dialog taken as it stands (a hexagon): Enter presses
+        # OK, its default; then the centre.
         e2e.type_text("polygon")
         e2e.keys("Return")
         time.sleep(1.5)
-        e2e.keys("Return", "Return", "Return")
+        e2e.keys("Return")
         time.sleep(1)
         e2e.click_at(*polygon_at)
         time.sleep(0.5)

@@ -46,7 +46,7 @@ def rectangle(img, box):
     """The rectangle's edges: the two longest horizontal runs of one colour
     that is not the background, (left, right, top row, bottom row)."""
     x0, y0, x1, y1 = box
-    bg = img.px(x0 + (x1 - x0) // 3 + 1, y0 + 3)
+    bg = e2e.background_near(img, x0 + (x1 - x0) // 3 + 1, y0 + 4)
     rows = []
     for y in range(y0, y1):
         run, start = 0, x0
@@ -83,13 +83,16 @@ def main():
         if not run:
             return e2e.report("")
         ww, wh, wx, wy = run.geometry
-        # Below the menu bar, left of the panel: the rectangle's edges at
-        # zoom extents lie close to the drawing area's own.
-        box = (wx + 1, wy + 75, wx + ww - 2, wy + wh - 60)
         e2e.typed_line([(0, 0), (200, 0), (200, 100), (0, 100), (0, 0)])
         e2e.command("zoomall", wait=1.5)
         set_grid([10, 10, 10, 10, 10000, 10000])
         img = shot("step10")
+        # The drawing area's rows, between the menu bar and the prompt area,
+        # as the screen shows them: the rectangle's edges at zoom extents lie
+        # close to the drawing area's own, whatever the window's size.
+        mid_x, mid_y = wx + ww // 3, wy + wh // 2
+        top_row, bottom_row = e2e.background_rows(img, mid_x, mid_y, e2e.background_near(img, mid_x, mid_y))
+        box = (wx + 1, top_row, wx + ww - 2, bottom_row + 1)
         rect, bg = rectangle(img, box)
         check(rect is not None, "the rectangle found on the screen")
         if rect is None:

@@ -8,7 +8,10 @@ user on the test's own display:
   once, where the 2D view of the drawing is empty;
 - the box hidden before the save: opening the drawing in a fresh run
   shows the notice that solids of the drawing are hidden (the setting of
-  "system.con" line 32 is on as shipped).
+  "system.con" line 32 is on as shipped);
+- lines hidden with "hide" before the save: opening that drawing in the 2D
+  view tells that it holds hidden entities, where the same lines saved
+  before the hiding open without a notice.
 
     quorlin_reopen_test.py
 """
@@ -38,6 +41,18 @@ def header_word(path, n):
     if len(data) < 4 + 70:
         return None
     return struct.unpack_from("<h", data, 4 + 2 * n)[0]
+
+
+def save_as(run, name):
+    path = os.path.join(run.dir, name + ".dwb")
+    e2e.command("saveas", wait=0.3)
+    check(e2e.wait_windows("Files", 1), "%s: the file dialog opens" % name)
+    time.sleep(0.5)
+    e2e.type_text(name)
+    e2e.keys("Return")
+    check(e2e.wait_for(lambda: os.path.exists(path), 15), "%s: the drawing is saved" % name)
+    time.sleep(0.5)
+    return path
 
 
 def make_box(run, name, hide=False, save=True):
@@ -70,17 +85,23 @@ def make_box(run, name, hide=False, save=True):
         time.sleep(0.8)
         e2e.keys("Escape")
         time.sleep(0.5)
-    path = os.path.join(run.dir, name + ".dwb")
     if not save:
-        return empty, placed, path
-    e2e.command("saveas", wait=0.3)
-    check(e2e.wait_windows("Files", 1), "%s: the file dialog opens" % name)
+        return empty, placed, os.path.join(run.dir, name + ".dwb")
+    return empty, placed, save_as(run, name)
+
+
+def open_with_notice(name, what, shot_name):
+    """A drawing opened with "open" whose reading ends in a notice: the
+    notice is kept as a shot and left with Enter."""
+    e2e.command("open", wait=0.3)
+    check(e2e.wait_windows("Files", 1), "open: the file dialog opens")
     time.sleep(0.5)
     e2e.type_text(name)
     e2e.keys("Return")
-    check(e2e.wait_for(lambda: os.path.exists(path), 15), "%s: the drawing is saved" % name)
-    time.sleep(0.5)
-    return empty, placed, path
+    check(e2e.wait_windows("Quorlin", 2, seconds=20), "%s: %r" % (what, e2e.titles()))
+    shot(shot_name)
+    e2e.keys("Return")
+    check(e2e.wait_windows("Quorlin", 1), "the notice is left with Enter")
 
 
 def reopen_in_3d():
@@ -117,22 +138,46 @@ def load_notice():
     with e2e.running("reopen_hidden_open", prepared=True) as run:
         if not run:
             return
-        e2e.command("open", wait=0.3)
-        check(e2e.wait_windows("Files", 1), "open: the file dialog opens")
+        open_with_notice("hidden", "hidden.dwb opened in the 3D view tells that solids are hidden", "hidden_notice")
+
+
+def hidden_entities_notice():
+    with e2e.running("reopen_lines_save") as run:
+        if not run:
+            return
+        _, view = e2e.first_line_view("reopen_lines")
+        drawn = shot("lines_drawn")
+        shown = save_as(run, "shown")
+        # The line hidden: taken by a window around it, Enter.
+        e2e.command("hide", wait=0.5)
+        e2e.type_text("i")
+        time.sleep(0.3)
+        e2e.click(view, 50, 50, wait=0.4)
+        e2e.click(view, 400, 150, wait=0.4)
+        e2e.keys("Return")
         time.sleep(0.5)
-        e2e.type_text("hidden")
-        e2e.keys("Return")
-        check(e2e.wait_windows("Quorlin", 2, seconds=20),
-              "hidden.dwb opened in the 3D view tells that solids are hidden: %r" % e2e.titles())
-        shot("hidden_notice")
-        e2e.keys("Return")
-        check(e2e.wait_windows("Quorlin", 1), "the notice is left with Enter")
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        gone = shot("lines_hidden")
+        check(e2e.changed_near(drawn, gone, *view.at(200, 100), r=0), "hide takes the line off the screen")
+        hidden = save_as(run, "hidden")
+        e2e.quit_by_typing(run.prog)
+    d = e2e.fresh(WORK, "reopen_lines_open")
+    for path in (shown, hidden):
+        shutil.copy(path, os.path.join(d, os.path.basename(path)))
+    with e2e.running("reopen_lines_open", prepared=True) as run:
+        if not run:
+            return
+        e2e.open_drawing("shown")
+        check(e2e.windows_titled("Quorlin") == 1,
+              "shown.dwb, without hidden entities, opens without a notice: %r" % e2e.titles())
+        open_with_notice("hidden", "hidden.dwb tells that it holds hidden entities", "lines_notice")
 
 
 def main():
     e2e.register_install(IMAGE)
     only = os.environ.get("QUORLIN_REOPEN_ONLY")
-    for part in (reopen_in_3d, load_notice):
+    for part in (reopen_in_3d, load_notice, hidden_entities_notice):
         if not only or only in part.__name__:
             part()
     return e2e.report("drawings open in the view they were saved in")

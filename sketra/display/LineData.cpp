@@ -89,11 +89,15 @@ void DrawBox(TCanvas* canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2, ui
 }
 
 void DrawVertexMarker(TCanvas* canvas, int32_t x, int32_t y) {
+  // The view's width comes from the drawing file: the corners are held to
+  // the range of a coordinate.
   int32_t h = RoundEvenI32(ViewZoom() / 200);
-  DrawSolidSegment(canvas, x - h, y - h, x + h, y - h, 0);
-  DrawSolidSegment(canvas, x + h, y - h, x + h, y + h, 0);
-  DrawSolidSegment(canvas, x + h, y + h, x - h, y + h, 0);
-  DrawSolidSegment(canvas, x - h, y + h, x - h, y - h, 0);
+  if (h < 0) h = h == INT32_MIN ? INT32_MAX : -h;
+  int32_t x0 = AddHeld(x, -h), x1 = AddHeld(x, h), y0 = AddHeld(y, -h), y1 = AddHeld(y, h);
+  DrawSolidSegment(canvas, x0, y0, x1, y0, 0);
+  DrawSolidSegment(canvas, x1, y0, x1, y1, 0);
+  DrawSolidSegment(canvas, x1, y1, x0, y1, 0);
+  DrawSolidSegment(canvas, x0, y1, x0, y0, 0);
 }
 
 void DrawArrowHead(TCanvas* canvas, int32_t tail_x, int32_t tail_y, int32_t tip_x, int32_t tip_y,

@@ -82,6 +82,14 @@ XDisplayRec* XOpenDisplay(const char*)
     int h = major >= 4 ? GetSystemMetrics(SM_CYMAXIMIZED) : GetSystemMetrics(SM_CYSCREEN);
     s->width = w - 2 * GetSystemMetrics(SM_CXFRAME);
     s->height = h - 2 * GetSystemMetrics(SM_CYFRAME);
+    // The screen is never larger than the work area: some window systems
+    // count the title bar into the maximized size, and windows placed by
+    // that size would reach below the screen's bottom edge.
+    RECT work;
+    if (major >= 4 && SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        if (s->width > work.right - work.left) s->width = work.right - work.left;
+        if (s->height > work.bottom - work.top) s->height = work.bottom - work.top;
+    }
     s->root = nullptr;
     s->default_colormap = nullptr;
     s->screen_count = 1;

@@ -38,6 +38,31 @@ static void activate_owner(const XDrawableRec* w)
 
 // ------------------------------------------------------------ windows
 
+// The styles of a parentless window: 0 the application window, 1 a framed
+// tool window (dialogs, icon panels).
+static void frame_styles(int kind, DWORD* style, DWORD* ex_style)
+{
+    if (kind == 0) {
+        *style = WS_OVERLAPPEDWINDOW;
+        *ex_style = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
+    } else {
+        *style = WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX;
+        *ex_style = WS_EX_TOOLWINDOW;
+    }
+}
+
+void NTFrameExtent(int kind, int* left, int* top, int* right, int* bottom)
+{
+    DWORD style, ex_style;
+    frame_styles(kind, &style, &ex_style);
+    RECT r = {0, 0, 0, 0};
+    if (!AdjustWindowRectEx(&r, style, FALSE, ex_style)) r = {};
+    *left = -r.left;
+    *top = -r.top;
+    *right = r.right;
+    *bottom = r.bottom;
+}
+
 XDrawableRec* XCreateWindow(XDisplayRec*, XDrawableRec* parent, int x, int y, int width,
                             int height, int, int, int window_class, void*, int flags,
                             const XWindowAttrRec* attributes)
@@ -60,13 +85,9 @@ XDrawableRec* XCreateWindow(XDisplayRec*, XDrawableRec* parent, int x, int y, in
     } else if (parent) {
         style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         owner = parent->hwnd;
-    } else if (!app_window_made) {
-        style = WS_OVERLAPPEDWINDOW;
-        ex_style = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
-        app_window_made = true;
     } else {
-        style = WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX;
-        ex_style = WS_EX_TOOLWINDOW;
+        frame_styles(app_window_made ? 1 : 0, &style, &ex_style);
+        app_window_made = true;
     }
 
     // The record's address makes the class name unique among live windows.

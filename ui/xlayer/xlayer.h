@@ -356,6 +356,10 @@ void XSetStandardProperties(XDisplayRec* display, XDrawableRec* window, const ch
                             const char* icon_name, XDrawableRec* icon_pixmap, char** argv,
                             int argc, const XSizeHintsRec* hints);
 void NTSetWname(XDrawableRec* window, const char* text);
+// What the window system adds around the client area of a parentless window
+// (kind 0 the application window, 1 a framed tool window): the widths of its
+// frame on each side, the title bar included at the top.
+void NTFrameExtent(int kind, int* left, int* top, int* right, int* bottom);
 void XSetTransientForHint(XDisplayRec* display, XDrawableRec* window, XDrawableRec* owner);
 int XSetWMProtocols(XDisplayRec* display, XDrawableRec* window, int* atoms, int count);
 void XSelectInput(XDisplayRec* display, XDrawableRec* window, int mask);

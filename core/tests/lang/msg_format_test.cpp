@@ -48,6 +48,24 @@ TEST(MsgFormat, DisagreeingTextsShowTheirValuesPlainly)
     EXPECT_STREQ(out, " at  4 1.5");
 }
 
+// A signature ending in '*': the text may take the first of the values, no
+// other ones.
+TEST(MsgFormat, ATextMayTakeTheFirstValuesOfAStarredSignature)
+{
+    char out[128];
+    struct Case { const char* text; int ok; const char* want; } cases[] = {
+        {"Drawing %s, line %d", 1, "Drawing a.dwb, line 7"},
+        {"Drawing %s", 1, "Drawing a.dwb"},
+        {"No drawing", 1, "No drawing"},
+        {"Line %d", 0, "Line  a.dwb 7"},                 // the first value is a text
+        {"%s %d %s", 0, "   a.dwb 7"},                    // one more than passed
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(msg_format_text(out, sizeof out, c.text, "sd*", "a.dwb", 7), c.ok) << c.text;
+        EXPECT_STREQ(out, c.want) << c.text;
+    }
+}
+
 TEST(MsgFormat, NeverOverrunsTheBuffer)
 {
     char out[8];

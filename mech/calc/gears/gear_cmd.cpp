@@ -222,15 +222,31 @@ void show_notice(void*, const GearNotice& n)
     dlg_message(text, 0);
 }
 
-// The exchange file of the last calculation, in the current directory; one
-// that cannot be written is left out without a word.
+// How a pair's calculation is shown: its listing, the message whose length
+// gives the view its width, and its exchange file with the writer of it.
 template <class Result>
-void write_exchange(const char* name, const Result& r, void (*write)(FILE*, const Result&))
+struct ResultOutput {
+    int (*lines_of)(const Result&, char**);
+    int width_msg;
+    const char* exchange;
+    void (*write)(FILE*, const Result&);
+};
+
+// The listing of a calculation in the results view (focus on Back) and its
+// exchange file in the current directory; an exchange file that cannot be
+// written is left out without a word.
+template <class Result>
+void show_results(CalcForm& c, int b_back, const Result& r, const ResultOutput<Result>& out)
 {
-    FILE* f = std::fopen(name, "wt");
+    c.focus(b_back);
+    char* lines = nullptr;
+    int n = out.lines_of(r, &lines);
+    calc_gear_results_view(lines, n, (int)std::strlen(msg_text(out.width_msg)));
+    std::free(lines);
+    FILE* f = std::fopen(out.exchange, "wt");
     if (!f)
         return;
-    write(f, r);
+    out.write(f, r);
     std::fclose(f);
 }
 
@@ -325,12 +341,8 @@ struct GearPair : PairDialog {
         in.x2 = x2;
         in.a_req = a_req;
         last = calc_gear_pair_geometry(in, show_notice, nullptr);
-        c.focus(b_back);
-        char* lines = nullptr;
-        int n = calc_gear_pair_lines(last, &lines);
-        calc_gear_results_view(lines, n, (int)std::strlen(msg_text(MSG(5049))));
-        std::free(lines);
-        write_exchange("gear1.tmp", last, calc_gear1_write);
+        show_results(c, b_back, last, ResultOutput<GearPairResult>{calc_gear_pair_lines, MSG(5049), "gear1.tmp",
+                                                                   calc_gear1_write});
         results_valid = true;
     }
 
@@ -510,12 +522,8 @@ struct BevelPair : PairDialog {
             in.shift_mode = shift_mode;
             in.limit_kind = limit_kind;
             last = calc_bevel_pair_geometry(in, show_notice, nullptr);
-            c.focus(b_back);
-            char* lines = nullptr;
-            int n = calc_bevel_pair_lines(last, &lines);
-            calc_gear_results_view(lines, n, (int)std::strlen(msg_text(MSG(5208))));
-            std::free(lines);
-            write_exchange("gear2.tmp", last, calc_gear2_write);
+            show_results(c, b_back, last, ResultOutput<BevelPairResult>{calc_bevel_pair_lines, MSG(5208),
+                                                                        "gear2.tmp", calc_gear2_write});
             results_valid = true;
             if (!sys_go_on)
                 return false;

@@ -6,6 +6,10 @@
 // the entry field that takes the typing, the push button that Enter presses,
 // or nothing.
 //
+// A second table holds the dialogs a command reaches only after some input
+// (a pick, a file that exists, a button of its first dialog): each is called
+// as its command calls it.
+//
 // With QUORLIN_DIALOG_SWEEP set the test runs every command of the table
 // of commands but the few that leave the program or start other programs,
 // and prints what each one showed (the list the table is checked against).
@@ -24,7 +28,9 @@
 #include <thread>
 #include <vector>
 
+#include "annotate/hatch/hatch_contour.h"
 #include "catalog/attributes/attr_defs.h"
+#include "catalog/attributes/attr_review.h"
 #include "catalog/cat_names.h"
 #include "catalog/cat_summary.h"
 #include "command/cmd_loop.h"
@@ -32,11 +38,26 @@
 #include "command/tests/cmd_fixture.h"
 #include "core/msg_catalog.h"
 #include "files/commands/file_cmds.h"
+#include "files/commands/file_import.h"
+#include "mech/calc/calc_commands.h"
+#include "mech/calc/calc_dlg.h"
+#include "mech/calc/calc_result_header.h"
+#include "mech/calc/gears/gear_dlg.h"
+#include "mech/library/lib_edit.h"
+#include "mech/library/lib_file.h"
+#include "mech/library/lib_repr.h"
+#include "model2d/asoc_cmds.h"
 #include "model2d/ent_store.h"
+#include "programs/asoc_host.h"
 #include "programs/main_host.h"
+#include "solidops/fillet/fillet.h"
+#include "solidops/groups/link_groups.h"
 #include "solidops/mass_cmds.h"
+#include "symbols/tol_dialogs.h"
+#include "symbols/weld_dialogs.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
+#include "core/sys_paths.h"
 #include "model2d/ent_model.h"
 #include "model2d/v3d_values.h"
 #include "solid3d/view/v3d_view.h"
@@ -44,6 +65,7 @@
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "ui/pal_dialogs.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
@@ -169,6 +191,7 @@ struct Expect {
 std::string expected(const Expect& e)
 {
     if (!strcmp(e.kind, "none")) return "none";
+    if (!e.message) return std::string(e.kind) + " ";   // a field without a label
     return std::string(e.kind) + " " + trimmed(msg_text(e.message), !strcmp(e.kind, "field") ? 38 : 39);
 }
 
@@ -223,6 +246,8 @@ const Expect table[] = {
     {"devrro", "field", 3682},
     {"cfgdlg_windows_layout", "field", 3898, [] { cfgdlg_windows_layout(); }},
     {"springext", "button", 4246},   // Calculate holds the focus
+    {"gear", "field", 4971},         // the gear pairs: the module
+    {"gear2", "field", 5156},
     {"groups", "button", 5882},      // no named group yet: New group
     {"merged", "button", 6060},      // no merged group yet: New group
     // The browser settings: with the default browser OK, with a program of
@@ -303,6 +328,124 @@ const Expect table[] = {
      }},
 };
 
+// Dialogs reached inside a command, each called as the command calls it,
+// and the item its description names: the focus, or the default button.
+WeldSymbolState weld_state;
+PartLibrary part_library;
+
+const Expect deep[] = {
+    // Settings dialogs that open a command: OK is their default.
+    {"polygon", "button", 2853},
+    {"offpath", "button", 2853},
+    {"shaft", "button", 2853},
+    // The weld seam marks: the size field.
+    {"seam", "field", 6158},
+    // An existing output file of an import: convert (the default).
+    {"imp_ask_overwrite one", "button", 3487, [] { imp_ask_overwrite("c:\\out.dwb", 1); }},
+    {"imp_ask_overwrite more", "button", 3487, [] { imp_ask_overwrite("c:\\out.dwb", 3); }},
+    {"imp_ask_read_only", "button", 3493, [] { imp_ask_read_only("c:\\out.dwb"); }},
+    // The options of a contour search: OK.
+    {"hatch_contour_options", "button", 2853,
+     [] {
+         uint8_t retry = 0, level = 0;
+         hatch_contour_options(&retry, &level, 0);
+     }},
+    // The end of a parameter group's stage: finish and store.
+    {"asoc end_dialog", "button", 3175,
+     [] {
+         asoc_host_install();
+         asoc_ui_host.end_dialog();
+     }},
+    // Linked parts: an existing part drawing, the notice after a reload and a
+    // link whose drawing cannot be read: OK.
+    {"link_exists_dlg", "button", 2853, [] { link_exists_dlg("part.dwb"); }},
+    {"link_options_prompt", "button", 2853, [] { link_options_prompt(); }},
+    {"link_fix_dlg", "button", 2853,
+     [] {
+         char name[260] = "";
+         link_fix_dlg("part.dwb", name, 0);
+     }},
+    // The rounding and chamfering size: its field.
+    {"fillet_size_dialog rounding", "field", 6135,
+     [] {
+         double size = 5;
+         int colour = 1;
+         fillet_size_dialog(0, &size, 1, &colour);
+     }},
+    {"fillet_size_dialog chamfer", "field", 6136,
+     [] {
+         double size = 5;
+         int colour = 1;
+         fillet_size_dialog(1, &size, 0, &colour);
+     }},
+    // A listing of attributes: OK.
+    {"attr_show_list", "button", 2853, [] { attr_show_list({"one", "two"}, "title", 20, 5); }},
+    // The colour cells: OK.
+    {"pal_show_cells", "button", 2853, [] { pal_show_cells(); }},
+    // The part library editor: units OK; the program and a new name in
+    // their fields.
+    {"lib_repr_dialog from the part dialog", "button", 2853, [] { lib_repr_dialog(1); }},
+    {"lib_units_dialog", "button", 2853,
+     [] {
+         int32_t units = 0;
+         lib_units_dialog(&units);
+     }},
+    {"lib_program_dialog", "field", 5498,
+     [] {
+         snprintf(part_library.program, sizeof part_library.program, "part.exe");
+         lib_program_dialog(&part_library);
+     }},
+    {"lib_rename_dialog", "field", 5501,
+     [] {
+         char text[LIB_TEXT_SIZE] = "name";
+         lib_rename_dialog(text);
+     }},
+    // The calculations: the bearing's revolutions, the results file's
+    // header, the standard modules and a table of pins (Back).
+    {"calc_bearing_revolutions_dialog", "field", 4646, [] { calc_bearing_revolutions_dialog(); }},
+    {"calc_result_header_dialog", "field", 4878,
+     [] {
+         char a[256] = "", b[256] = "", c[256] = "";
+         calc_result_header_dialog(a, b, c);
+     }},
+    {"calc_gear_module_choose", "button", 2839,
+     [] {
+         // A table of two modules in the data directory.
+         char saved[SYS_DIR_SIZE];
+         snprintf(saved, sizeof saved, "%s", sys_data_dir);
+         snprintf(sys_data_dir, sizeof sys_data_dir, "%s", ui_config_dir());
+         FILE* t = fopen((std::string(sys_data_dir) + "014608.dat").c_str(), "wb");
+         fprintf(t, "# modules\n2\n1;1\n1.25;1\n");
+         fclose(t);
+         double module = 0;
+         calc_gear_module_choose(&module);
+         snprintf(sys_data_dir, sizeof sys_data_dir, "%s", saved);
+     }},
+    {"calc_choose_table", "button", 2839,
+     [] {
+         int index = 0;
+         char name[DLG_TEXT_SIZE] = "";
+         calc_choose_table(MSG(4471), MSG_SPAN(4472, 6), 6, 35, 6, &index, name);
+     }},
+    // The welding symbol's and tolerance frame's sub-dialogs: the field the
+    // user types into first (the tail lines' first field has no label).
+    {"weld_text_style_dialog", "field", 6203,
+     [] {
+         WeldStyleRecord r = {0, 3.5, 0, 1, 0, 0, 0, 1};
+         weld_text_style_dialog(&r);
+     }},
+    {"weld_process_dialog", "field", 6375, [] { weld_process_dialog(&weld_state); }},
+    {"weld_tail_lines_dialog", "field", 0, [] { weld_tail_lines_dialog(&weld_state); }},
+    {"weld_tail_ref_dialog", "field", 6199, [] { weld_tail_ref_dialog(&weld_state); }},
+    {"weld_arrow_dialog", "field", 6248, [] { weld_arrow_dialog(&weld_state); }},
+    {"tol_arrow_dialog", "field", 6248,
+     [] {
+         TolArrowStyle a = {};
+         a.size = 3;
+         tol_arrow_dialog(&a);
+     }},
+};
+
 struct DialogFocus : ::testing::Test {
     void SetUp() override
     {
@@ -322,14 +465,20 @@ struct DialogFocus : ::testing::Test {
 
 }  // namespace
 
-TEST_F(DialogFocus, EachDialogHoldsTheFocusWhereItsDescriptionPutsIt)
+// Opens each dialog of the table and compares its first drawing's focus.
+template <size_t N>
+void expect_focus(const Expect (&cases)[N])
 {
-    for (const Expect& e : table) {
+    for (const Expect& e : cases) {
         std::vector<Shown> s = e.open ? run_opening(e.open) : run_command(e.what);
         EXPECT_FALSE(s.empty()) << e.what << " showed no dialog";
         if (!s.empty()) EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
     }
 }
+
+TEST_F(DialogFocus, EachDialogHoldsTheFocusWhereItsDescriptionPutsIt) { expect_focus(table); }
+
+TEST_F(DialogFocus, DialogsInsideACommandHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus(deep); }
 
 TEST_F(DialogFocus, Sweep)
 {

@@ -379,6 +379,20 @@ TEST_F(DisplayTest, ASheetReachingPastTheCoordinateRangeEndsAtItsEdge) {
   EXPECT_EQ(AddHeld(INT32_MIN + 5, -10), INT32_MIN);
 }
 
+TEST_F(DisplayTest, AVertexMarkerOfAHugeViewEndsAtTheCoordinateRange) {
+  // The view's width is the drawing file's: a marker of a huge view near
+  // the edge of the range is held to it.
+  double zoom = ViewZoom();
+  ViewZoom() = 1e12;
+  DrawVertexMarker(nullptr, 16843009, INT32_MIN + 10);
+  ViewZoom() = zoom;
+  ASSERT_EQ(Segments.size(), 4u);   // half a side held to INT32_MAX
+  EXPECT_EQ(Segments[0].x1, 16843009.0 - INT32_MAX);
+  EXPECT_EQ(Segments[0].x2, INT32_MAX);
+  EXPECT_EQ(Segments[0].y1, INT32_MIN);
+  EXPECT_EQ(Segments[1].y2, (double)INT32_MIN + 10 + INT32_MAX);
+}
+
 TEST_F(DisplayTest, DimensionDrawAndPick) {
   ASSERT_TRUE(AppendDimension(0, 0, 50000, 0, 25000, 5000, DIM_HORIZONTAL));
   RedrawAll(nullptr, false, false, PEN_COPY);
