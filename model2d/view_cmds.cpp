@@ -207,10 +207,17 @@ int view_rescale_redraw(int flag)
 
 void view_redraw_any(int kind)
 {
-    if (kind != 2) return;   // the 3D view redraws itself
+    if (kind == 1 && view_host.gl_3d && view_host.gl_3d()) return;
     void* target = view_backbuffer && view_host.backbuffer_begin ? view_host.backbuffer_begin() : nullptr;
-    if (view_canvas_kept) view_redraw();
-    else view_rescale_redraw(0);
+    if (kind == 1) {
+        // The back buffer starts filled with the background.
+        if (!target && view_host.clear_area) view_host.clear_area();
+        if (view_host.wire_3d) view_host.wire_3d();
+    } else if (view_canvas_kept) {
+        view_redraw();
+    } else {
+        view_rescale_redraw(0);
+    }
     if (target && view_host.backbuffer_end) view_host.backbuffer_end();
 }
 

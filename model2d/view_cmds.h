@@ -35,6 +35,10 @@ struct ViewHost {
     void (*window_3d)(const double* rect);
     int (*extents_3d)(double* rect);
     void (*memory_3d)(int n, int store);
+    // The 3D view drawn whole: by OpenGL when it draws the view (1; 0 when
+    // it does not), and as wireframes of all solids.
+    int (*gl_3d)();
+    void (*wire_3d)();
     void (*draw_grid)();
     void (*draw_grid_area)(const double* world);
     void (*clear_area)();

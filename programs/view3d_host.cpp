@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "command/cmd_loop.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
@@ -11,6 +12,7 @@
 #include "solid3d/model/sol_context.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_cmds.h"
+#include "solid3d/view/v3d_gl.h"
 #include "solid3d/view/v3d_view.h"
 #include "solid3d/view/v3d_zbuf.h"
 
@@ -48,6 +50,15 @@ void connect_3d_view()
     view_host.redraw_3d = v3d_cmd_redraw;
     view_host.window_3d = v3d_cmd_window;
     view_host.extents_3d = v3d_projected_extents;
+    view_host.gl_3d = [] {
+        // OpenGL draws the shaded modes, and the wireframe too when it is
+        // set to or the view turns shaded.
+        if (!(v3d_gl_flags & 1) || !((v3d_gl_flags & 2) || (v3d_rot_shaded & 1))) return 0;
+        if (v3d_display_mode >= 1 && v3d_display_mode <= 4) return v3d_gl_draw_all(0, 1);
+        v3d_gl_draw_wire();
+        return 1;
+    };
+    view_host.wire_3d = v3d_draw_all_wire;
     view_host.memory_3d = [](int n, int store) {
         if (store) v3d_store_slot(n);
         else v3d_recall_slot(n);

@@ -645,6 +645,40 @@ def solids_dumped(d, name, dump_exe):
     return dump
 
 
+def solid_vertices(d, name, dump_exe):
+    """The drawing saved by a played macro as name.dwb in d and read back:
+    the vertices of its solids in the order of the file, or None."""
+    dump = solids_dumped(d, name, dump_exe)
+    if not dump:
+        return None
+    lines = open(dump).read().splitlines()
+    pts, at = [], 0
+    while at < len(lines) and not lines[at].startswith("end"):
+        _, _, _, nv, nt = lines[at].split()
+        pts += [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
+        at += 1 + int(nv) + int(nt)
+    return pts
+
+
+def steel_taken(cmd, before, shot, lines):
+    """In the open result dialog of a mass command: Enter presses its
+    material button, Enter takes the density dialog's steel, the lines
+    change from the shot before, and Enter presses OK, now the default.
+    shot(name) takes a kept screenshot."""
+    w, h = before.w, before.h
+    keys("Return")
+    check(wait_windows("Quorlin", 3), "%s: Enter presses the material button: the density dialog opens" % cmd)
+    time.sleep(0.5)
+    shot("density")
+    keys("Return")
+    check(wait_windows("Quorlin", 2), "%s: Enter takes the steel density and its dialog closes" % cmd)
+    time.sleep(0.8)
+    weighed = shot("weighed")
+    check(differs(before, weighed, (0, 0, w, h)) > 20, "%s: %s" % (cmd, lines))
+    keys("Return")
+    check(wait_windows("Quorlin", 1), "%s: OK, now the default, closes the result dialog" % cmd)
+
+
 def window_box(title):
     """(width, height, x, y) of the window titled exactly so, or None."""
     out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,

@@ -180,6 +180,39 @@ TEST_F(ViewCmds, ExposeRepaintsEntitiesInTheRectangleOnly)
     EXPECT_TRUE(inked_near(450, row_of(300)));
 }
 
+// The 3D view drawn whole: OpenGL, when it draws the view, does it alone;
+// otherwise the wireframes are drawn over a cleared area, or into the back
+// buffer, which starts filled and is then copied out.
+TEST_F(ViewCmds, TheThreeDViewIsDrawnByOpenGLOrAsWireframes)
+{
+    static std::string calls;
+    static int gl_draws;
+    view_host.clear_area = [] { calls += "clear "; };
+    view_host.gl_3d = [] { return calls += "gl ", gl_draws; };
+    view_host.wire_3d = [] { calls += "wire "; };
+    view_host.backbuffer_begin = []() -> void* { return calls += "fill ", &calls; };
+    view_host.backbuffer_end = [] { calls += "copy "; };
+    void* kept_buffer = view_backbuffer;
+    struct Case {
+        int gl;
+        bool buffer;
+        const char* drawn;
+    } cases[] = {
+        {1, false, "gl "},
+        {1, true, "gl "},
+        {0, false, "gl clear wire "},
+        {0, true, "gl fill wire copy "},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        gl_draws = c.gl;
+        view_backbuffer = c.buffer ? &calls : nullptr;
+        view_redraw_any(1);
+        EXPECT_EQ(calls, c.drawn) << c.gl << " " << c.buffer;
+    }
+    view_backbuffer = kept_buffer;
+}
+
 TEST_F(ViewCmds, ZoomAboutCentreRefusesSmallFactorsAndAsksAgain)
 {
     ViewWindow w = {0, 0, 100, 60};
