@@ -54,19 +54,6 @@ Buttons add_buttons(DialogForm** f, int ok_default)
     return b;
 }
 
-// Back and Cancel as every dialog here takes them; true when it closed.
-bool left(const Buttons& b, int item, int* run)
-{
-    if (item != b.back && item != b.cancel) return false;
-    sys_go_on = 0;
-    (item == b.cancel ? inp_break : inp_back) = 1;
-    *run = 0;
-    int m = 0, i, v;
-    char t[DLG_TEXT_SIZE];
-    dlg_run(&m, nullptr, &i, &v, t);
-    return true;
-}
-
 void close_form(DialogForm* f, int* run)
 {
     if (!*run) return;
@@ -74,6 +61,16 @@ void close_form(DialogForm* f, int* run)
     int i, v;
     char t[DLG_TEXT_SIZE];
     dlg_run(run, f, &i, &v, t);
+}
+
+// Back and Cancel as every dialog here takes them; true when it closed.
+bool left(DialogForm* f, const Buttons& b, int item, int* run)
+{
+    if (item != b.back && item != b.cancel) return false;
+    sys_go_on = 0;
+    (item == b.cancel ? inp_break : inp_back) = 1;
+    close_form(f, run);
+    return true;
 }
 
 void redraw(DialogForm* f)
@@ -195,7 +192,7 @@ int mass_read_materials(double* density)
     while (dlg_run(&run, f, &item, &value, fired)) {
         if (run != 1) continue;
         bool is_fired = value != -1;
-        if (is_fired && left(b, item, &run)) break;
+        if (is_fired && left(f, b, item, &run)) break;
         if (is_fired && item == list && value >= 0 && value < (int)rho.size()) {
             snprintf(density_text, sizeof density_text, "%g", rho[(size_t)value]);
             dlg_add_field(&f, msg_text(MSG(4684)), density_text, 20, 0, 0, 0, 0, field);
@@ -250,7 +247,7 @@ int mass_accuracy_dlg(int current, int inertia)
     while (dlg_run(&run, f, &item, &value, t)) {
         if (run != 1) continue;
         bool is_fired = value != -1;
-        if (is_fired && left(b, item, &run)) break;
+        if (is_fired && left(f, b, item, &run)) break;
         for (int k = 0; k < 4; k++)
             if (is_fired && item == radio[k]) {
                 dlg_switch_radio(f, radio[k], &on);
@@ -301,7 +298,7 @@ void mass_show_volume(double volume, Point3D centre, int* state, char* unit_text
     while (dlg_run(&run, f, &item, &value, t)) {
         if (run != 1) continue;
         bool is_fired = value != -1;
-        if (is_fired && left(b, item, &run)) break;
+        if (is_fired && left(f, b, item, &run)) break;
         if (is_fired && item == material) {
             double rho = 0;
             int kept_go_on = sys_go_on;
@@ -362,7 +359,7 @@ void mass_show_area(double area)
     while (dlg_run(&run, f, &item, &value, t)) {
         if (run != 1) continue;
         bool is_fired = value != -1;
-        if (is_fired && left(b, item, &run)) break;
+        if (is_fired && left(f, b, item, &run)) break;
         if (is_fired && item == b.ok) {
             close_form(f, &run);
             break;
@@ -396,7 +393,7 @@ void mass_show_inertia(double j)
     while (dlg_run(&run, f, &item, &value, t)) {
         if (run != 1) continue;
         bool is_fired = value != -1;
-        if (is_fired && left(b, item, &run)) break;
+        if (is_fired && left(f, b, item, &run)) break;
         if (is_fired && item == material) {
             double rho = 0;
             int kept_go_on = sys_go_on;

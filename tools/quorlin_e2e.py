@@ -276,7 +276,7 @@ class Shot:
 
     def __init__(self, path):
         self.path = path
-        subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
+        root_shot(path)
         self.w, self.h, self.data = image_bytes(path, "ppm")
 
     def px(self, x, y):
@@ -530,6 +530,43 @@ def titles():
     return [line.strip() for line in out.splitlines() if "Quorlin" in line]
 
 
+def window_titles():
+    """The title of every window of the window tree, in its order."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    return re.findall(r'^\s*0x[0-9a-f]+ "([^"]*)"', out, re.M)
+
+
+def shown(title):
+    """Whether a window of exactly this title is in the window tree."""
+    return title in window_titles()
+
+
+def wait_shown(title, seconds=10, answer=None):
+    """Whether a window of the title comes within the time; with answer, a
+    window so titled on the way (a notice) is answered with Enter."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        now = window_titles()
+        if title in now:
+            return True
+        if answer and answer in now:
+            keys("Return")
+        time.sleep(0.3)
+    return False
+
+
+def gone(title, seconds=10):
+    """Whether no window of the title is left within the time."""
+    return wait_for(lambda: not shown(title), seconds)
+
+
+def root_shot(path):
+    """A picture of the whole display kept at path."""
+    subprocess.run(["import", "-window", "root", path], env=x_env(), timeout=60)
+    return path
+
+
 def win_path(d, name):
     """The program's name of the file name in the directory d."""
     return "Z:" + os.path.join(d, name).replace("/", "\\")
@@ -606,6 +643,40 @@ def solids_dumped(d, name, dump_exe):
         check(False, "%s: the drawing is read back" % name)
         return None
     return dump
+
+
+def solid_vertices(d, name, dump_exe):
+    """The drawing saved by a played macro as name.dwb in d and read back:
+    the vertices of its solids in the order of the file, or None."""
+    dump = solids_dumped(d, name, dump_exe)
+    if not dump:
+        return None
+    lines = open(dump).read().splitlines()
+    pts, at = [], 0
+    while at < len(lines) and not lines[at].startswith("end"):
+        _, _, _, nv, nt = lines[at].split()
+        pts += [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
+        at += 1 + int(nv) + int(nt)
+    return pts
+
+
+def steel_taken(cmd, before, shot, lines):
+    """In the open result dialog of a mass command: Enter presses its
+    material button, Enter takes the density dialog's steel, the lines
+    change from the shot before, and Enter presses OK, now the default.
+    shot(name) takes a kept screenshot."""
+    w, h = before.w, before.h
+    keys("Return")
+    check(wait_windows("Quorlin", 3), "%s: Enter presses the material button: the density dialog opens" % cmd)
+    time.sleep(0.5)
+    shot("density")
+    keys("Return")
+    check(wait_windows("Quorlin", 2), "%s: Enter takes the steel density and its dialog closes" % cmd)
+    time.sleep(0.8)
+    weighed = shot("weighed")
+    check(differs(before, weighed, (0, 0, w, h)) > 20, "%s: %s" % (cmd, lines))
+    keys("Return")
+    check(wait_windows("Quorlin", 1), "%s: OK, now the default, closes the result dialog" % cmd)
 
 
 def window_box(title):

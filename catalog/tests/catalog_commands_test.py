@@ -28,15 +28,9 @@ MAGIC = 100146
 check = e2e.check
 
 
-def titles():
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    return re.findall(r'^\s*0x[0-9a-f]+ "([^"]*)"', out, re.M)
-
-
 def dialogs():
     """The number of dialog windows (all titled by the program's name)."""
-    return sum(1 for t in titles() if t in ("Quorlin", "Question", "List"))
+    return sum(1 for t in e2e.window_titles() if t in ("Quorlin", "Question", "List"))
 
 
 def wait(cond, seconds=10):
@@ -60,8 +54,7 @@ def focus_dialog():
 
 
 def shot(name):
-    subprocess.run(["import", "-window", "root", os.path.join(WORK, name + ".png")], env=e2e.x_env(),
-                   timeout=60)
+    e2e.root_shot(os.path.join(WORK, name + ".png"))
 
 
 def point(x, y, first=False):
@@ -153,7 +146,7 @@ def main():
         focus_dialog()
         e2e.type_text("part1.dwb")
         e2e.keys("Return")
-        check(wait(lambda: "List" in titles()), "catinffile lists the description")
+        check(wait(lambda: "List" in e2e.window_titles()), "catinffile lists the description")
         time.sleep(0.5)
         shot("catalog_listing")
         for _ in range(3):

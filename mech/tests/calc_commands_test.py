@@ -10,8 +10,6 @@ dialog tests of mech_tests.
     calc_commands_test.py
 """
 import os
-import re
-import subprocess
 import sys
 import time
 
@@ -38,35 +36,6 @@ COMMANDS = [
 check = e2e.check
 
 
-def titles():
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    return re.findall(r'^\s*0x[0-9a-f]+ "([^"]*)"', out, re.M)
-
-
-def wait_title(title, seconds=10, answer_notice=True):
-    """True once a window has the title; a notice box on the way is answered
-    with Enter."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        shown = titles()
-        if title in shown:
-            return True
-        if answer_notice and NOTICE_TITLE in shown:
-            e2e.keys("Return")
-        time.sleep(0.3)
-    return False
-
-
-def gone(title, seconds=10):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if title not in titles():
-            return True
-        time.sleep(0.3)
-    return False
-
-
 def main():
     e2e.register_install(IMAGE)
     with e2e.running("calc", MAIN_TITLE) as run:
@@ -76,7 +45,7 @@ def main():
         for name, title in COMMANDS:
             e2e.type_text(name)
             e2e.keys("Return")
-            shown = wait_title(title)
+            shown = e2e.wait_shown(title, answer=NOTICE_TITLE)
             check(shown, "%s: its dialog \"%s\" is shown" % (name, title))
             if not shown:
                 e2e.keys("Escape", "Escape")
@@ -89,12 +58,11 @@ def main():
                     e2e.keys("Return")
                 e2e.keys("Return")
                 time.sleep(1)
-                check(title in titles(), "section: the dialog stays open with its results")
+                check(e2e.shown(title), "section: the dialog stays open with its results")
             time.sleep(0.5)
-            subprocess.run(["import", "-window", "root", os.path.join(WORK, "calc_%s.png" % name)],
-                           env=e2e.x_env(), timeout=60)
+            e2e.root_shot(os.path.join(WORK, "calc_%s.png" % name))
             e2e.keys("Escape")
-            check(gone(title), "%s: Esc closes the dialog" % name)
+            check(e2e.gone(title), "%s: Esc closes the dialog" % name)
             check(prog.poll() is None, "%s: the program runs on" % name)
         text = e2e.error_log(d)
         for name, _ in COMMANDS:

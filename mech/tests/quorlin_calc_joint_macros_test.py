@@ -18,7 +18,6 @@ back from the same dialogs in the dialog tests of mech_tests.
     quorlin_calc_joint_macros_test.py
 """
 import os
-import subprocess
 import sys
 import time
 
@@ -90,16 +89,6 @@ DEVELOPMENTS = [
 ]
 
 
-def window_lines():
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    return out.splitlines()
-
-
-def shown(title):
-    return any('"%s"' % title in line for line in window_lines())
-
-
 def main():
     e2e.register_install(IMAGE)
     with e2e.running("cj", MAIN_TITLE) as run:
@@ -108,19 +97,18 @@ def main():
         d, prog = run.dir, run.prog
         for name, records, title in RUNS:
             e2e.play(d, name + ".mcr", records)
-            up = e2e.wait_for(lambda: shown(title), 30)
+            up = e2e.wait_for(lambda: e2e.shown(title), 30)
             check(up, "%s: its dialog \"%s\" is shown" % (name, title))
             time.sleep(2)
-            check(not shown(BOX_TITLE), "%s: no refusal or failure box over the results" % name)
+            check(not e2e.shown(BOX_TITLE), "%s: no refusal or failure box over the results" % name)
             e2e.park_pointer()
-            subprocess.run(["import", "-window", "root", os.path.join(WORK, "calc_macro_%s.png" % name)],
-                           env=e2e.x_env(), timeout=60)
+            e2e.root_shot(os.path.join(WORK, "calc_macro_%s.png" % name))
             for _ in range(4):
-                if not shown(title):
+                if not e2e.shown(title):
                     break
                 e2e.keys("Escape")
                 time.sleep(0.8)
-            check(not shown(title), "%s: Esc leaves" % name)
+            check(not e2e.shown(title), "%s: Esc leaves" % name)
             check(prog.poll() is None, "%s: the program runs on" % name)
         # The developments: each dialog's fields and OK (the item after the
         # fields and the two choices of position numbers), the base point,
@@ -144,10 +132,9 @@ def main():
                 if sample:
                     check(sample in lines, "%s: listing line %r in %r" % (name, sample, lines[:6]))
             time.sleep(1)
-            check(not shown(BOX_TITLE), "%s: no refusal or failure box" % name)
+            check(not e2e.shown(BOX_TITLE), "%s: no refusal or failure box" % name)
             e2e.park_pointer()
-            subprocess.run(["import", "-window", "root", os.path.join(WORK, "calc_macro_%s.png" % name)],
-                           env=e2e.x_env(), timeout=60)
+            e2e.root_shot(os.path.join(WORK, "calc_macro_%s.png" % name))
             e2e.keys("Escape")
             time.sleep(0.5)
             check(prog.poll() is None, "%s: the program runs on" % name)

@@ -15,7 +15,6 @@ ends there, the test then leaves with Esc).
 import math
 import os
 import re
-import subprocess
 import sys
 import time
 
@@ -116,26 +115,11 @@ def beam_input(measured=False):
     return r
 
 
-def wait_title(title, seconds=30):
-    return e2e.wait_for(lambda: any('"%s"' % title in line for line in all_titles()), seconds)
-
-
-def all_titles():
-    out = subprocess.run(["xwininfo", "-root", "-tree"], env=e2e.x_env(), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
-    return out.splitlines()
-
-
-def gone(title, seconds=20):
-    return e2e.wait_for(lambda: not any('"%s"' % title in line for line in all_titles()), seconds)
-
-
 def shot(name):
     e2e.park_pointer()
     time.sleep(1.0)
     path = os.path.join(WORK, name)
-    subprocess.run(["import", "-window", "root", path], env=e2e.x_env(), timeout=60)
-    return path
+    return e2e.root_shot(path)
 
 
 def wait_file(path, seconds=30):
@@ -164,14 +148,14 @@ def leave_dialogs(title, question=False):
     (the beam's) answered yes with Enter.  (An Enter on the command line
     would repeat the last command.)"""
     for _ in range(6):
-        if gone(title, 2):
+        if e2e.gone(title, 2):
             return True
         e2e.keys("Escape")
         time.sleep(0.8)
-        if question and not gone(title, 1):
+        if question and not e2e.gone(title, 1):
             e2e.keys("Return")
             time.sleep(0.8)
-    return gone(title, 5)
+    return e2e.gone(title, 5)
 
 
 def main():
@@ -183,7 +167,7 @@ def main():
 
         # Gear pair m 2, z1 20, z2 40: the listing kept as a picture.
         e2e.play(d, "gear_list.mcr", gear_records(d, False))
-        shown = wait_title("Gear pair results")
+        shown = e2e.wait_shown("Gear pair results", 30)
         check(shown, "gear pair: the results list is shown")
         if shown:
             shot("calc_gear_pair_listing.png")
@@ -208,7 +192,7 @@ def main():
             check(close(value_after(t, "Pitch diameter d (mm) ........"), [40, 80], 1e-3), "gear pair file: d 40, 80")
             check(close(value_after(t, "Gear ratio i ................."), [2], 1e-3), "gear pair file: ratio 2")
             check(close(value_after(t, "Tip diameter da (mm) ........."), [44, 84], 1e-3), "gear pair file: da 44, 84")
-        check(gone("Spur and helical gear pair"), "gear pair: the dialog closed by the macro")
+        check(e2e.gone("Spur and helical gear pair", 20), "gear pair: the dialog closed by the macro")
         e2e.play(d, "gear_tables.mcr", gear_table_records(d))
         f = os.path.join(d, "gear_tables.txt")
         check(wait_file(f), "gear pair from the tables: results file written")
@@ -217,7 +201,7 @@ def main():
             check(close(value_after(t, "Module m (mm) ................"), [2], 1e-9), "gear tables: m 2")
             check(close(value_after(t, "Number of teeth z ............"), [20, 40], 1e-9), "gear tables: z 20, 40")
             check(close(value_after(t, "Centre distance a (mm) ......."), [60], 1e-3), "gear tables: a 60")
-        check(gone("Spur and helical gear pair"), "gear pair from the tables: the dialog closed by the macro")
+        check(e2e.gone("Spur and helical gear pair", 20), "gear pair from the tables: the dialog closed by the macro")
 
         # Bevel m 3, z1 20, z2 40: delta1 = atan(20/40) = 26.565, re = d1 /
         # (2 sin delta1) = 60 / 0.8944 / 2 = 67.082, da1 = 60 + 2 x 3 cos delta1
@@ -257,17 +241,17 @@ def main():
                                                                   5 * 30000 / (math.pi * 725)], 1e-3),
                   "belt file: torques")
             check(" SPZ" in t, "belt file: type SPZ")
-        check(gone("V-belt drive"), "belt drive: the dialog closed by the macro")
+        check(e2e.gone("V-belt drive", 20), "belt drive: the dialog closed by the macro")
 
         # Beam: the scheme, then the bending-moment diagram, as pictures.
         e2e.play(d, "beam_scheme.mcr", beam_input() + panel(M_SCHEME, 1))
-        shown = wait_title("Beam calculation")
+        shown = e2e.wait_shown("Beam calculation", 30)
         check(shown, "beam: the dialog is shown")
         time.sleep(2)
         shot("calc_beam_scheme.png")
         check(leave_dialogs("Beam calculation", True), "beam: Esc leaves the dialog")
         e2e.play(d, "beam_moment.mcr", beam_input() + panel(M_CALC) + panel(M_MOMENT, 1))
-        check(wait_title("Beam calculation"), "beam: the dialog is shown again")
+        check(e2e.wait_shown("Beam calculation", 30), "beam: the dialog is shown again")
         time.sleep(4)
         shot("calc_beam_moment.png")
         check(leave_dialogs("Beam calculation", True), "beam: Esc leaves the dialog after the diagram")
@@ -291,7 +275,7 @@ def main():
             check(any(any(abs(abs(v) - 250) < 1e-3 for v in r[1:]) for r in mid), "beam file: moment 250 N m")
             ends = [r for r in rows if r and (r[0] == 0 or abs(r[0] - 1000) < 1e-9)]
             check(any(any(abs(abs(v) - 500) < 1e-3 for v in r[1:]) for r in ends), "beam file: reactions 500 N")
-        check(gone("Beam calculation"), "beam: the dialog closed by the macro")
+        check(e2e.gone("Beam calculation", 20), "beam: the dialog closed by the macro")
 
         text = e2e.error_log(d)
         check("not built yet" not in text, "no stand-in ran: %r" % text)

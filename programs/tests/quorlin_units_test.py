@@ -45,17 +45,9 @@ def unit_word(path):
 def saved(d, name):
     """The drawing saved by a played macro; its unit word and the vertices
     of its solids as read back, or (None, None)."""
-    dump = e2e.solids_dumped(d, name, DUMP)
+    pts = e2e.solid_vertices(d, name, DUMP)
     path = os.path.join(d, name + ".dwb")
     unit = unit_word(path) if os.path.exists(path) else None
-    if not dump:
-        return unit, None
-    lines = open(dump).read().splitlines()
-    pts, at = [], 0
-    while at < len(lines) and not lines[at].startswith("end"):
-        _, _, _, nv, nt = lines[at].split()
-        pts += [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
-        at += 1 + int(nv) + int(nt)
     return unit, pts
 
 

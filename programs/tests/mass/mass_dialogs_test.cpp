@@ -104,3 +104,41 @@ TEST_F(MassDialogs, AnInchDrawingShowsCubicInchesFirst)
     EXPECT_NE(mm, std::string::npos) << shown;
     EXPECT_LT(inch, mm) << "the drawing's own unit first";
 }
+
+TEST_F(MassDialogs, BackAndCancelCloseEachDialogAndSayHowItWasLeft)
+{
+    struct Case {
+        const char* name;
+        int shows;   // a message the dialog shows
+        void (*open)();
+    };
+    const Case cases[] = {
+        {"accuracy", MSG(6124), [] { (void)mass_accuracy_dlg(400, 0); }},
+        {"volume", MSG(4673), [] { mass_show_volume(1000, Point3D{5, 5, 5}, nullptr, nullptr, nullptr); }},
+        {"area", MSG(6134), [] { mass_show_area(600); }},
+        {"moment", MSG(5810), [] { mass_show_inertia(1e6); }},
+        {"density", MSG(4684), [] {
+             double rho = -1;
+             EXPECT_EQ(mass_read_materials(&rho), -1);
+             EXPECT_EQ(rho, -1) << "the density is left untouched";
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int button : {MSG(2839), MSG(2837)}) {
+            SCOPED_TRACE(std::string(c.name) + " left by " + m(button));
+            sys_go_on = 1, inp_back = 0, inp_break = 0;
+            {
+                User user([&] {
+                    Shown d = box_with(m(c.shows));
+                    press(d, m(button));
+                });
+                c.open();
+            }
+            EXPECT_EQ(dlg_count(), 0) << "the dialog is closed";
+            EXPECT_EQ(sys_go_on, 0);
+            EXPECT_EQ(inp_back, button == MSG(2839) ? 1 : 0);
+            EXPECT_EQ(inp_break, button == MSG(2837) ? 1 : 0);
+        }
+    }
+    sys_go_on = 1, inp_back = 0, inp_break = 0;
+}
