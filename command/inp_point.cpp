@@ -585,7 +585,7 @@ static void drag_hold_start(int x, int y)
 static bool drag_hold_keeps(int result, int key, int x, int y)
 {
     if (!drag_hold.on) return false;
-    int reach = 2 * inp_pick_aperture();
+    int reach = 2 * inp_pick_aperture;
     if (inp_drag_input && result == EVT_RESULT_MOTION && key == 'i' && std::abs(x - drag_hold.x) <= reach &&
         std::abs(y - drag_hold.y) <= reach)
         return true;
@@ -669,7 +669,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             bool from_preview = false;
             if ((key == 'i' || key == 'I') && !button) key = 'j';
             else if ((key == 'i' || key == 'I') && inp_snap_preview && !label && hilited) {
-                inp_pick_box_at(ix, iy, 2 * inp_pick_aperture());
+                inp_pick_box_at(ix, iy, 2 * inp_pick_aperture);
                 key = 'o', from_preview = true;
             }
             inp_hilite_entity(0, nullptr, 0), inp_hilite_entity(0, nullptr, 0);

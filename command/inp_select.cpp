@@ -571,12 +571,12 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
             // sector between the two entities crossing under the box.
             int kept = inp_pick_preview;
             inp_pick_preview = 2;
-            inp_pick_box_at(px, py, 2 * inp_pick_aperture());
+            inp_pick_box_at(px, py, 2 * inp_pick_aperture);
             inp_snap_intersection(px, py);
             inp_sector_erase();
             inp_hilite_entity(0, nullptr, 0);
             inp_pick_preview = (uint8_t)kept;
-            inp_pick_box_at(px, py, inp_pick_aperture());
+            inp_pick_box_at(px, py, inp_pick_aperture);
             // The search for a second entity has moved the picked segment
             // on: without a sector the entity is picked afresh at the click.
             highlighted = nullptr;

@@ -59,7 +59,6 @@ static SnapCandidate snaps[SNAP_MAX];
 static int snap_count;
 static bool label_drawn;
 
-int inp_pick_aperture() { return cursor_size > 0 ? cursor_size : 4; }
 
 void inp_step_world(double* x, double* y)
 {
@@ -147,7 +146,7 @@ void inp_draw_cursor(int kind, int x, int y)
     xor_begin(XOR_COLOUR);
     switch (kind) {
     case 1: {
-        int a = inp_pick_aperture();
+        int a = inp_pick_aperture;
         box(x - a, y - a, x + a, y + a);
         int style = cursor_style;
         if (style == 1 || style == 2) {
@@ -500,7 +499,7 @@ static EntityNode* pick_first(int32_t filter, EntityNode** second, int* seg1, in
 
 void inp_snap_preview_at(int px, int py)
 {
-    inp_pick_box_at(px, py, 2 * inp_pick_aperture());
+    inp_pick_box_at(px, py, 2 * inp_pick_aperture);
     EntityNode* second = nullptr;
     int s1 = 0, s2 = 0;
     EntityNode* n = pick_first(0x400F, &second, &s1, &s2);
@@ -591,7 +590,7 @@ double inp_snap_intersection(int px, int py)
     // Only a crossing inside the sector box makes a corner sector: two
     // entities under the box may meet far away (or, as neighbouring
     // segments of one line, at its corner point well off the pointer).
-    double reach = inp_pick_aperture() * view_pick_size;
+    double reach = inp_pick_aperture * view_pick_size;
     if (std::fabs(x - wx) > reach || std::fabs(y - wy) > reach) return 0;
     double m = inp_sector_middle(curve_direction(n, s1, x, y), curve_direction(second, s2, x, y),
                                  std::atan2(wy - y, wx - x));
@@ -609,7 +608,7 @@ double inp_snap_intersection(int px, int py)
 
 static void pick_preview_at(int px, int py)
 {
-    inp_pick_box_at(px, py, (inp_sector_mode ? 2 : 1) * inp_pick_aperture());
+    inp_pick_box_at(px, py, (inp_sector_mode ? 2 : 1) * inp_pick_aperture);
     inp_snap_intersection(px, py);
 }
 
@@ -679,7 +678,7 @@ int inp_track_pointer(int kind, int* x, int* y, int* key, int track)
     inp_sector_erase();
     inp_cursor_mode = kept_mode;
     *x = px, *y = py;
-    inp_pick_box_at(px, py, inp_pick_aperture());
+    inp_pick_box_at(px, py, inp_pick_aperture);
     // A pick-preview click was a blank and stays one.
     if (preview_click) code = track && !inp_pick_preview ? 'i' : ' ';
     inp_last_key_f7 = code == 193 || code == 218;

@@ -50,9 +50,6 @@ extern InpSnapLabel inp_snap_label;
 extern EntityNode* inp_hilite_node;
 extern int inp_hilite_segment;
 
-// Half size of the pick box in pixels.
-int inp_pick_aperture();
-
 // The cursor step and constraint applied to a world point.
 void inp_step_world(double* x, double* y);
 void inp_constrain_world(double* x, double* y);

@@ -10,6 +10,7 @@
 #include "command/inp_select.h"
 #include "command/inp_track.h"
 #include "command/mac.h"
+#include "core/sys_settings.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_cache.h"
@@ -87,7 +88,7 @@ bool seek_answer(int kind, int* px, int* py, int* key, int* result)
 void pointer_at(double x, double y, int* px, int* py)
 {
     world_pixel(x, y, px, py);
-    inp_pick_box_at(*px, *py, inp_pick_aperture());
+    inp_pick_box_at(*px, *py, inp_pick_aperture);
 }
 
 // The n-th entity counted from the newest (1 the newest) that the test

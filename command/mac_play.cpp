@@ -61,7 +61,7 @@ void restore_cursor()
     if (!mac_saved_cursor.saved) return;
     inp_cursor_mode = mac_saved_cursor.cursor_mode;
     inp_step_on = mac_saved_cursor.step_on;
-    cursor_size = mac_saved_cursor.aperture;
+    inp_pick_aperture = mac_saved_cursor.aperture;
     inp_step_xy[0] = mac_saved_cursor.step[0];
     inp_step_xy[1] = mac_saved_cursor.step[1];
     mac_saved_cursor.saved = 0;
@@ -99,7 +99,7 @@ int mac_read_file(const char* name)
         // Held to what the crosshair and step settings accept.
         auto within = [](double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; };
         if (start.width > 0)
-            cursor_size = (int)within(start.aperture * (double)view_px_w / start.width + 0.5, 1, 7);
+            inp_pick_aperture = (int)within(start.aperture * (double)view_px_w / start.width + 0.5, 1, 7);
         inp_step_on = (uint8_t)start.step_on;
         inp_cursor_mode = start.cursor_mode;
         inp_step_xy[0] = within(start.step[0], 0.001, 10000);
@@ -124,7 +124,7 @@ int mac_play_ctl(int mode, const char* name)
     }
     if (!name || !readable(name)) return 0;
     if (name != mac_file_name) snprintf(mac_file_name, sizeof mac_file_name, "%s", name);
-    mac_saved_cursor = {1, inp_cursor_mode, inp_step_on, cursor_size, {inp_step_xy[0], inp_step_xy[1]}};
+    mac_saved_cursor = {1, inp_cursor_mode, inp_step_on, inp_pick_aperture, {inp_step_xy[0], inp_step_xy[1]}};
     mac_buf_free();
     loaded = false;
     if (!mac_read_file(name)) {

@@ -148,7 +148,7 @@ int mac_record_ctl(int mode, const char* name)
         deferred.pending = false;
         evt_esc_seen = 0, evt_esc_mark = -1;
         int at = mac_buf_add_head(MAC_SET, nullptr);
-        for (int v : {7, inp_cursor_mode, (int)inp_step_on, inp_pick_aperture(), (int)view_px_w, (int)view_px_h})
+        for (int v : {7, inp_cursor_mode, (int)inp_step_on, inp_pick_aperture, (int)view_px_w, (int)view_px_h})
             mac_buf_put_int(v);
         mac_buf_put_real(inp_step_xy[0]);
         mac_buf_put_real(inp_step_xy[1]);

@@ -21,6 +21,9 @@
 uint8_t sys_settings[SYS_SETTINGS_SIZE];
 
 int cursor_size = 4, cursor_size_active = 4;
+int inp_pick_aperture = 4;
+
+void sys_copy_pick_aperture() { inp_pick_aperture = cursor_size > 0 ? cursor_size : 4; }
 int beep_aux_a, beep_aux_b, beep_level;
 int file_backup_interval;
 int plot_sel_index, prn_matrix_sel_index, prn_laser_sel_index;
@@ -372,6 +375,7 @@ void con_read_system()
 
     view_aspect_inv = 1.0 / view_aspect;
     cursor_size_active = cursor_size;
+    sys_copy_pick_aperture();
     display_options |= 0x38;
     sys_settings[SYS_SET_RUBBER_CIRCLE] = 1;
     sys_mouse_word = (uint32_t)sys_settings[6] | (uint32_t)sys_settings[7] << 8 |

@@ -42,6 +42,12 @@ inline uint8_t& prn_laser_option = sys_settings[SYS_SET_LASER_OPTION];   // stor
 
 // Line by line, as the file holds them.
 extern int cursor_size, cursor_size_active;
+// The half size of the pick box in pixels that tracking and picking use:
+// the crosshair setting copied at start-up, when the crosshair dialog
+// stores it and when the drawing is regenerated; a played macro's start
+// values set it for the playback.
+extern int inp_pick_aperture;
+void sys_copy_pick_aperture();
 // The aspect of the drawing area (width / height) and its inverse: read
 // here, set again whenever the drawing area is laid out, read by the view
 // mapping (model2d/view_map.h).

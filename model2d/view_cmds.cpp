@@ -241,8 +241,8 @@ void view_zoom_limits(int flag)
         uint8_t old_true = ent_true_colour;
         ent_true_colour = 1;
         ent_unselect_all();
-        // The pick aperture is read from its setting each time it is used.
         if (view_host.rubber) view_host.rubber(0);
+        sys_copy_pick_aperture();
         ViewWindow r = flag ? view_zoom_req : ViewWindow{0, 0, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE], drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE]};
         ViewWindow prev = view_zoom_prev;
         view_set_window(&r);

@@ -466,6 +466,7 @@ void view_cursor_dialog()
         if (item == ok) {
             cursor_style = (uint8_t)style_at;
             cursor_size = cursor_size_active = size_at + 1;
+            sys_copy_pick_aperture();
             cursor_kind = (uint8_t)(kind_at + 1);
             win_coord_mode = kind_at + 1;
             // The crosshair pointer is made again at its new size.

@@ -59,6 +59,9 @@ void scr_pixmap_release(PixmapDrawing* k)
     XFreeGC(x_display, scr_gc_dash);
     XFreeGC(x_display, scr_gc_dash_arc);
     scr_gc = k->gc, scr_gc_dash = k->dash, scr_gc_dash_arc = k->dash_arc;
+    // The 2D output leaves the freed contexts at once: restoring the
+    // drawing's pen in scr_pixmap_end sets the screen's, not them.
+    win_set_drawable(k->screen.cur_drawable);
 }
 
 void scr_pixmap_end(PixmapDrawing* k)

@@ -542,6 +542,9 @@ void win_ui_rebuild(int mode)
     win_screen_gcs(0);
     if (screen_font) XUnloadFont(x_display, screen_font->handle_cell), screen_font = nullptr;
     free_areas(1);
+    // The drawing area is gone with the other areas: output that comes
+    // before the new one is bound (the icons drawn into pixmaps) is dropped.
+    win_set_drawable(nullptr);
     if (mode == 0) {
         main_width = win_new_width;
         main_height = win_new_height;

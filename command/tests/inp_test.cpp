@@ -411,7 +411,7 @@ TEST_F(ScreenInput, AMenuLetterWithAPlusWaitsForTheNextClick)
 TEST_F(ScreenInput, ADragHoldsASnappedTargetUntilThePointerLeavesTwiceTheAperture)
 {
     line(100, 100, 300, 100);
-    const int reach = 2 * inp_pick_aperture();
+    const int reach = 2 * inp_pick_aperture;
     inp_drag_input = 1;
     // The left button is down and the drag is where the pointer stands.
     auto hold_button = [] {

@@ -432,15 +432,16 @@ protected:
 
 TEST_F(MacroPlay, StartValuesAreHeldToWhatTheSettingsAccept)
 {
-    int kept = cursor_size;
+    int kept = inp_pick_aperture, kept_setting = cursor_size;
     play("held.mcr", "Set;7;-2;1;2000000000;1e300;0;1;600\r\nStr;+;x\r\n");
-    EXPECT_EQ(cursor_size, 7);
+    EXPECT_EQ(inp_pick_aperture, 7);
+    EXPECT_EQ(cursor_size, kept_setting);   // the stored setting is not the macro's
     EXPECT_EQ(inp_cursor_mode, -2);
     EXPECT_EQ(inp_step_on, 1);
     EXPECT_EQ(inp_step_xy[0], 10000);
     EXPECT_EQ(inp_step_xy[1], 0.001);
     mac_play_ctl(0, nullptr);
-    EXPECT_EQ(cursor_size, kept);   // the settings before the playback come back
+    EXPECT_EQ(inp_pick_aperture, kept);   // the settings before the playback come back
 }
 
 TEST_F(MacroPlay, EachRecordAnswersTheInputItWasRecordedFrom)

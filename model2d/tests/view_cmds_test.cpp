@@ -213,6 +213,34 @@ TEST_F(ViewCmds, TheThreeDViewIsDrawnByOpenGLOrAsWireframes)
     view_backbuffer = kept_buffer;
 }
 
+// Regenerating the drawing (233) shows the sheet, takes the crosshair
+// setting as the pick aperture and turns the rubber line off; before any
+// drawing was opened it only clears.
+TEST_F(ViewCmds, RegeneratingTakesTheApertureSettingAndTheSheet)
+{
+    static int rubber_off;
+    view_host.rubber = [](int on) { rubber_off += on == 0; };
+    uint8_t kept_loaded = drw_loaded;
+    int kept_setting = cursor_size, kept_aperture = inp_pick_aperture;
+    for (uint8_t loaded : {0, 1}) {
+        drw_loaded = loaded;
+        rubber_off = clears = 0;
+        cursor_size = 6, inp_pick_aperture = 2;
+        ViewWindow before = view_zoom_req;
+        view_zoom_limits(0);
+        EXPECT_EQ(clears, 1) << (int)loaded;
+        EXPECT_EQ(inp_pick_aperture, loaded ? 6 : 2) << (int)loaded;
+        EXPECT_EQ(rubber_off, loaded) << (int)loaded;
+        if (loaded)
+            expect_req(0, 0, drw_values[DRW_VAL_SHEET_W] / drw_values[DRW_VAL_SCALE],
+                       drw_values[DRW_VAL_SHEET_H] / drw_values[DRW_VAL_SCALE]);
+        else
+            expect_req(before.x0, before.y0, before.x1, before.y1);
+    }
+    drw_loaded = kept_loaded;
+    cursor_size = kept_setting, inp_pick_aperture = kept_aperture;
+}
+
 TEST_F(ViewCmds, ZoomAboutCentreRefusesSmallFactorsAndAsksAgain)
 {
     ViewWindow w = {0, 0, 100, 60};

@@ -4,7 +4,10 @@
 - "colours": pen 1's red slider dragged to its left end and OK: the lines
   drawn in pen 1 show the new colour and "rgb.con" holds it on pen 1's line;
 - the dialog's "Store palette" keeps the colours under a typed name; after
-  default colours, "palette" applies the stored palette again.
+  default colours, "palette" applies the stored palette again;
+- each of these commits is followed by another dialog of the same run
+  (levels, colours, the question of "open"), and the program runs on;
+- the next start draws in the colours rgb.con holds.
 
     quorlin_colours_test.py
 """
@@ -81,11 +84,26 @@ def open_colours():
     return dialog_origin("Colours") if opened else None
 
 
+def opens_and_closes(run, name, title, why):
+    """The command typed opens its dialog (one window more whose title
+    begins with the text), Esc closes it and the program runs on."""
+    before = e2e.windows_titled(title)
+    e2e.command(name, wait=0.3)
+    check(e2e.wait_windows(title, before + 1, 20), "%s: %s opens its dialog: %r" % (why, name, e2e.titles()))
+    time.sleep(0.5)
+    shot(name)
+    e2e.keys("Escape")
+    check(e2e.wait_windows(title, before, 20), "%s: Esc closes the dialog of %s" % (why, name))
+    check(run.prog.poll() is None, "%s: the program runs on after %s (exit code %r)" % (why, name, run.prog.poll()))
+
+
 def main():
+    e2e.register_install(e2e.IMAGE)
     d = e2e.fresh(WORK, "colours")
     cfg = os.path.join(d, "cfg")
-    # First run: pen 1 changed in the dialog shows on the screen and in
-    # rgb.con.
+    rgb = os.path.join(cfg, "rgb.con")
+    # One run: each way of committing colours is followed by another dialog
+    # of the same run.
     with e2e.running("colours", prepared=True) as run:
         if not run:
             return e2e.report("")
@@ -96,6 +114,9 @@ def main():
         before = shot("line")
         check(count_colour(before, WHITE, area) > 50, "colours: the line is drawn in white")
         check(count_colour(before, CYAN, area) == 0, "colours: nothing cyan before")
+        shipped = read(rgb)
+
+        # Pen 1 changed in the dialog shows on the screen and in rgb.con.
         o = open_colours()
         if not o:
             return e2e.report("")
@@ -107,22 +128,15 @@ def main():
         after = settled("committed")
         check(count_colour(after, CYAN, area) > 50, "colours: the line shows pen 1's new colour")
         check(count_colour(after, WHITE, area) == 0, "colours: no white line left")
-        values = [l for l in read(os.path.join(cfg, "rgb.con")).split("\r\n") if l and not l.startswith("#")]
+        values = [l for l in read(rgb).split("\r\n") if l and not l.startswith("#")]
         pen1 = values[1].split(";") if len(values) == 38 else []
         check(len(pen1) == 3 and int(pen1[0]) < 16 and pen1[1:] == ["63", "63"],
               "colours: rgb.con holds pen 1 with little red: %r" % values[:3])
-        e2e.type_text("quit")
-        e2e.keys("Return")
-        time.sleep(1)
-    shipped = read(os.path.join(cfg, "rgb.con"))
+        cyan = read(rgb)
+        opens_and_closes(run, "level", "Levels", "after OK in colours")
 
-    # Second run: the colours stored as "cyan", then the default colours.
-    with e2e.running("colours", prepared=True) as run:
-        if not run:
-            return e2e.report("")
-        e2e.typed_line([(10, 10), (200, 10)])
-        e2e.park_pointer()
-        check(count_colour(shot("cyan_again"), CYAN, area) > 50, "palette: the next start draws pen 1 in cyan")
+        # The colours stored as "cyan", then the default colours; the
+        # dialog opened again after them.
         o = open_colours()
         if not o:
             return e2e.report("")
@@ -138,17 +152,11 @@ def main():
         white = settled("default")
         check(count_colour(white, WHITE, area) > 50 and count_colour(white, CYAN, area) == 0,
               "palette: the line is white with the default colours")
-        check(read(os.path.join(cfg, "rgb.con")) != shipped, "palette: rgb.con holds the default colours")
-        e2e.type_text("quit")
-        e2e.keys("Return")
-        time.sleep(1)
+        check(read(rgb) not in (cyan, ""), "palette: rgb.con holds the default colours")
+        check(read(rgb) == shipped, "palette: the default colours are the shipped ones")
+        opens_and_closes(run, "colours", "Colours", "after default colours")
 
-    # Third run: "palette" applies the stored palette.
-    with e2e.running("colours", prepared=True) as run:
-        if not run:
-            return e2e.report("")
-        e2e.typed_line([(10, 10), (200, 10)])
-        e2e.park_pointer()
+        # "palette" applies the stored palette; a file dialog after it.
         e2e.command("palette", wait=0.3)
         check(e2e.wait_windows("Quorlin", 2), "palette: the choice of stored palettes opens")
         time.sleep(1)
@@ -161,7 +169,20 @@ def main():
         applied = settled("applied")
         check(count_colour(applied, CYAN, area) > 50 and count_colour(applied, WHITE, area) == 0,
               "palette: the stored palette's pen 1 shows on the line")
-        check(read(os.path.join(cfg, "rgb.con")) == shipped, "palette: rgb.con holds the stored palette again")
+        check(read(rgb) == cyan, "palette: rgb.con holds the stored palette again")
+        # "open" first asks whether the changed drawing is saved.
+        opens_and_closes(run, "open", "Question", "after palette")
+        e2e.type_text("quit")
+        e2e.keys("Return")
+        time.sleep(1)
+
+    # The next start reads the colours rgb.con holds.
+    with e2e.running("colours", prepared=True) as run:
+        if not run:
+            return e2e.report("")
+        e2e.typed_line([(10, 10), (200, 10)])
+        e2e.park_pointer()
+        check(count_colour(shot("cyan_again"), CYAN, area) > 50, "palette: the next start draws pen 1 in cyan")
     return e2e.report("colour settings shown, stored and applied")
 
 

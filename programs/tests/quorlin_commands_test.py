@@ -42,6 +42,14 @@ def log(d):
         return ""
 
 
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
 def at_command_line(d):
     """Starts the program in d and answers its start-up notices; the
     program then waits on its command line.  Escape answers a notice and,
@@ -82,9 +90,12 @@ def typed_commands():
         e2e.type_text("nosuchword")
         e2e.keys("Return", "Escape")
         # "palette" without stored palettes says so in a message that waits
-        # for a key; Enter on the command line repeats it; so does
+        # for a key (a box of a line of text, not the list of stored
+        # palettes, whose eight rows alone are taller) and changes no colour; Enter on the command line repeats it; so does
         # "  PALETTE".  The step-back key only shows the prompt again.
         # Ctrl+L runs "line", which Escape ends.
+        rgb = os.path.join(d, "cfg", "rgb.con")
+        colours = read(rgb)
         runs = 0
         for typed in ["palette", "", None, "  PALETTE"]:
             if typed is None:
@@ -96,10 +107,15 @@ def typed_commands():
             shown = e2e.wait_windows("Quorlin", 2, 20)
             time.sleep(0.5)
             waits = e2e.windows_titled("Quorlin") == 2
-            runs += shown and waits
+            box = e2e.smallest_window("Quorlin")
+            one_line = bool(box) and box[1] < 130
+            check(one_line, "typed: %r shows a message box of one line: %r" % (typed, box))
+            runs += shown and waits and one_line
             e2e.keys("Escape")
             e2e.wait_windows("Quorlin", 1, 20)
         check(runs == 3, "typed: palette's message shown and waiting for a key %d times of 3" % runs)
+        check(colours and read(rgb) == colours, "typed: palette without stored palettes changes no colour")
+        check(not os.path.exists(os.path.join(d, "cfg", "palette.con")), "typed: palette stores nothing")
         e2e.keys("ctrl+l", "Escape")
         # Shift+F1 runs "redraw" as a hot key in the middle of the command
         # line; it repaints from the pixel caches and asks nothing.

@@ -13,6 +13,7 @@
 #include "command/inp_track.h"
 #include "core/con_menus.h"
 #include "core/con_reader.h"
+#include "core/sys_settings.h"
 #include "core/msg_catalog.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
@@ -37,7 +38,7 @@ static int shown_kind = -1;   // what the shown highlight is
 
 enum { EL_DRAWN = 0x01, EL_SNAP_ONLY = 0x02, EL_SNAP_OK = 0x04 };
 
-int sol_pick_size() { return 2 * inp_pick_aperture(); }
+int sol_pick_size() { return 2 * inp_pick_aperture; }
 
 XGcRec* sol_hilite_gc() { return win_gc_xor_a; }
 

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "solid3d/mesh/mesh_data.h"
@@ -152,4 +154,51 @@ TEST_F(MeshTess, EveryFaceOfAnExtrusionWithHoles)
     }
     EXPECT_EQ(stored, 2);
     free_solid(s);
+}
+
+// Two triangles touching at a point, bounded by one loop that passes the
+// point on two copies of its vertex, each time running on into the other
+// triangle (where a Boolean's result keeps a face between two solids that
+// touch along a line ending there).  The triangles must run along the loop's
+// edges by index: every loop edge once, every other edge once each way.
+TEST_F(MeshTess, ALoopThroughTwoCopiesOfAPointClosesByIndex)
+{
+    const std::vector<Point3D> v = {{-5, 2, 0}, {0, 0, 0}, {5, 2, 0}, {5, -2, 0}, {0, 0, 0}, {-5, -2, 0}};
+    struct {
+        std::vector<int> loop;
+        double nz;
+    } rows[] = {
+        {{0, 1, 2, 3, 4, 5}, -1},
+        {{5, 4, 3, 2, 1, 0}, 1},
+    };
+    for (const auto& row : rows) {
+        SolidRecord* s = one_face(v, {row.loop});
+        MeshFace* f = s->faces->next;
+        f->normal = {0, 0, row.nz};
+        EXPECT_EQ(mesh_tessellate_all(s), 0);
+        std::vector<int> t;
+        mesh_face_triangles(f, collect, &t);
+        std::map<std::pair<int, int>, int> edges;
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            const Point3D &a = v[t[i]], &b = v[t[i + 1]], &c = v[t[i + 2]];
+            const double turn = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * row.nz;
+            for (int k = 0; k < 3; k++) {
+                int p = t[i + k], q = t[i + (k + 1) % 3];
+                if (turn < 0) std::swap(p, q);
+                edges[{p, q}]++;
+            }
+        }
+        for (size_t i = 0; i < row.loop.size(); i++) {
+            const std::pair<int, int> e = {row.loop[i], row.loop[(i + 1) % row.loop.size()]};
+            EXPECT_EQ(edges[e], 1) << e.first << "-" << e.second;
+            EXPECT_EQ(edges.count({e.second, e.first}), 0u) << e.first << "-" << e.second;
+            edges.erase(e);
+        }
+        for (auto& [e, k] : edges) {
+            auto back = edges.find({e.second, e.first});
+            EXPECT_EQ(k, back == edges.end() ? 0 : back->second) << e.first << "-" << e.second;
+        }
+        EXPECT_NEAR(area_2d(v, t), 20, 1e-12);
+        sol_remove(s, 3);
+    }
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "core/sys_start.h"
@@ -86,6 +87,80 @@ static void collect_triangle(void* ctx, int a, int b, int c)
 {
     std::vector<int32_t>* t = (std::vector<int32_t>*)ctx;
     t->insert(t->end(), {a, b, c});
+}
+
+// A boundary that passes one point on two copies of a vertex and runs on
+// each time into the other piece of the face there (where two solids that
+// touch along a line are capped at its end) leaves, once the tessellator has
+// merged the copies, each piece's corner on one copy while its two edges are
+// on different ones.  Each such corner gets a triangle of no area between
+// the two copies, so that the triangles run along the boundary's edges by
+// index.
+static void bridge_copies(const MeshFace* face, const Point3D* vx, std::vector<int32_t>* tris)
+{
+    const Point3D& nn = face->normal;
+    auto turn = [&](int a, int b, int c) {
+        const Point3D &p = vx[a], &q = vx[b], &r = vx[c];
+        Point3D u = {q.x - p.x, q.y - p.y, q.z - p.z}, w = {r.x - p.x, r.y - p.y, r.z - p.z}, x;
+        sol_vec_cross(&u, &w, &x);
+        return x.x * nn.x + x.y * nn.y + x.z * nn.z;
+    };
+    // the triangles' way round against the normal, and their edges that
+    // way: each edge with the number of times it runs so, less the other way
+    double way = 0;
+    for (size_t t = 0; t < tris->size(); t += 3) way += turn((*tris)[t], (*tris)[t + 1], (*tris)[t + 2]);
+    const bool reversed = way < 0;
+    std::map<std::pair<int32_t, int32_t>, int> open;
+    auto add = [&open](int32_t a, int32_t b, int k) {
+        if (a > b) std::swap(a, b), k = -k;
+        open[{a, b}] += k;
+    };
+    for (size_t t = 0; t < tris->size(); t += 3)
+        for (int k = 0; k < 3; k++) {
+            int32_t a = (*tris)[t + k], b = (*tris)[t + (k + 1) % 3];
+            if (reversed) std::swap(a, b);
+            add(a, b, -1);
+        }
+    int at = 0;
+    for (int l = 0; l < face->n_loops; l++) {
+        const int k = face->loop_sizes[l];
+        double along = 0;
+        for (int i = 1; i + 1 < k; i++)
+            along += turn(face->vertex_index[at], face->vertex_index[at + i], face->vertex_index[at + i + 1]);
+        const bool back = l == 0 ? along < 0 : along > 0;
+        for (int i = 0; i < k; i++) {
+            int32_t a = face->vertex_index[at + i], b = face->vertex_index[at + (i + 1) % k];
+            if (back) std::swap(a, b);
+            add(a, b, 1);
+        }
+        at += k;
+    }
+    // the edges that triangles must still run along: each a to b where the
+    // boundary has a to b or the triangles b to a unmatched
+    std::vector<std::pair<int32_t, int32_t>> need;
+    for (auto& [e, k] : open)
+        for (int i = 0; i < std::abs(k); i++) need.push_back(k > 0 ? e : std::make_pair(e.second, e.first));
+    if (need.empty()) return;
+    auto same = [vx](int32_t a, int32_t b) {
+        return a != b && vx[a].x == vx[b].x && vx[a].y == vx[b].y && vx[a].z == vx[b].z;
+    };
+    // a to b and c back to a, c a copy of b: the triangle a, b, c of no area
+    std::vector<int32_t> made;
+    std::vector<bool> used(need.size(), false);
+    for (size_t i = 0; i < need.size(); i++) {
+        if (used[i]) continue;
+        const int32_t a = need[i].first, b = need[i].second;
+        size_t j = 0;
+        while (j < need.size() && (used[j] || j == i || need[j].second != a || !same(need[j].first, b))) j++;
+        if (j == need.size()) continue;
+        used[i] = used[j] = true;
+        made.insert(made.end(), {a, b, need[j].first});
+    }
+    if (std::find(used.begin(), used.end(), false) != used.end()) return;
+    for (size_t t = 0; t < made.size(); t += 3) {
+        if (reversed) std::swap(made[t + 1], made[t + 2]);
+        tris->insert(tris->end(), {made[t], made[t + 1], made[t + 2]});
+    }
 }
 
 // A boundary may pass one point twice on two copies of a vertex (where a
@@ -166,6 +241,7 @@ static void sort_pinched_corners(MeshFace* face, const Point3D* vx)
                 }
             }
         }
+    bridge_copies(face, vx, &tris);
     int32_t* out = (int32_t*)malloc(sizeof(int32_t) * (tris.size() + 4));
     if (!out) return;
     out[0] = (int32_t)tris.size() + 4;

@@ -457,6 +457,66 @@ static void ring_reverse(LoopVertex* r)
     }
 }
 
+// A boundary without holes that passes one vertex more than once, each time
+// between two pieces of the face that only touch there (a figure of eight),
+// is written as one face per piece: a single loop cannot give each piece's
+// corner there a vertex of its own.  A stretch that runs to a vertex and
+// straight back is no piece and is left out.  A boundary whose pieces turn
+// opposite ways (one enclosed by another) stays one loop.
+static int write_pieces(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, const Point3D* c)
+{
+    int n = 0;
+    if (l->count != 1 || !(l->ring = ring_clean(l->ring, &n)) || n < 6) return write_face(l, src, marks, flip);
+    std::vector<LoopVertex*> ring;
+    LoopVertex* v = l->ring;
+    do {
+        ring.push_back(v);
+        v = v->next;
+    } while (v != l->ring);
+    // Each vertex met again closes the piece since its last visit.
+    std::vector<std::vector<LoopVertex*>> pieces;
+    std::vector<LoopVertex*> open;
+    for (LoopVertex* x : ring) {
+        size_t k = 0;
+        while (k < open.size() && open[k]->vertex != x->vertex) k++;
+        if (k < open.size()) {
+            pieces.emplace_back(open.begin() + (long)k, open.end());
+            open.resize(k);
+        }
+        open.push_back(x);
+    }
+    if (pieces.empty()) return write_face(l, src, marks, flip);
+    pieces.push_back(open);
+    auto link = [](const std::vector<LoopVertex*>& r) {
+        for (size_t i = 0; i < r.size(); i++) {
+            r[i]->next = r[(i + 1) % r.size()];
+            r[(i + 1) % r.size()]->prev = r[i];
+        }
+    };
+    const double whole = ring_area(l->ring, c);
+    std::vector<size_t> kept;
+    bool apart = whole != 0;
+    for (size_t i = 0; i < pieces.size() && apart; i++) {
+        if (pieces[i].size() < 3) continue;
+        link(pieces[i]);
+        const double a = ring_area(pieces[i][0], c);
+        apart = a != 0 && (a > 0) == (whole > 0);
+        kept.push_back(i);
+    }
+    int rc = 0;
+    if (apart && kept.size() > 1)
+        for (size_t i : kept) {
+            OutLoop piece = *l;
+            piece.ring = pieces[i][0];
+            piece.next = nullptr;
+            link(pieces[i]);
+            if (write_face(&piece, src, marks, flip) != 0) rc = -1;
+        }
+    link(ring);
+    l->ring = ring[0];
+    return apart && kept.size() > 1 ? rc : write_face(l, src, marks, flip);
+}
+
 // Loops of one face that meet at a vertex (holes touching each other or the
 // boundary at a corner) become one loop passing that vertex twice, so that
 // the face is one piece of surface on either side of the corner; a hole is
@@ -612,7 +672,7 @@ int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, c
     int rc = 0;
     for (OutLoop* l = head->next; l; l = l->next)
         if (l->code != 0 && !l->dropped)
-            if (write_face(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0) != 0) rc = -1;
+            if (write_pieces(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0, c) != 0) rc = -1;
     loops_free(head);
     return rc;
 }

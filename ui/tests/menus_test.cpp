@@ -21,12 +21,14 @@
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "model2d/drw_slots.h"
+#include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
+#include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
@@ -586,6 +588,29 @@ TEST_F(Menus, RenderedSheetsHoldTheirPicturesInColourAndInOneBit)
         EXPECT_EQ(icon_commands[1].pixel_x, 40);
     }
     pal_coloured_icons = 1;
+}
+
+TEST_F(Menus, APixmapsContextsAreLeftWhenTheyAreFreed)
+{
+    // After a picture is drawn into a pixmap and its contexts freed, the 2D
+    // output holds the screen's again: restoring the drawing's pen writes
+    // into them, not into freed memory.
+    PixmapDrawing keep;
+    scr_pixmap_begin(&keep);
+    XDrawableRec* pixmap = XCreatePixmap(x_display, main_window, 40, 40, pal_display_depth);
+    ASSERT_TRUE(pixmap);
+    scr_pixmap_target(pixmap, 40, 40, 0);
+    EXPECT_EQ(scr_x_drawable, pixmap);
+    EXPECT_NE(scr_x_gcs[SCR_GC_SOLID], keep.gc);
+    scr_pixmap_release(&keep);
+    EXPECT_EQ(scr_gc, keep.gc);
+    EXPECT_EQ(scr_x_gcs[SCR_GC_SOLID], keep.gc);
+    EXPECT_EQ(scr_x_gcs[SCR_GC_DASH], keep.dash);
+    EXPECT_EQ(scr_x_gcs[SCR_GC_ARC_DASH], keep.dash_arc);
+    EXPECT_EQ(scr_x_drawable, keep.screen.cur_drawable);
+    scr_pixmap_end(&keep);
+    XFreePixmap(x_display, pixmap);
+    EXPECT_EQ(scr_x_gcs[SCR_GC_SOLID], scr_gc);
 }
 
 // ------------------------------------------------------------ previews

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model2d/geo_kernel.h"
@@ -61,7 +62,32 @@ struct Case {
     std::string group;          // generic, touching, contact, apart
     std::vector<Shape> holes = {};   // taken from the target first
     std::vector<Shape> joined = {};  // joined to the tool first
+    std::vector<Shape> added = {};   // joined to the target after the holes
 };
+
+// A prism from z0 to z1 over a polygon turning counter-clockwise.
+Shape prism(const std::vector<std::pair<double, double>>& poly, double z0, double z1)
+{
+    Shape s;
+    const int n = (int)poly.size();
+    for (int k = 0; k < 2; k++)
+        for (auto& p : poly) s.v.push_back({p.first, p.second, k ? z1 : z0});
+    std::vector<int> bottom, top;
+    for (int i = 0; i < n; i++) {
+        bottom.push_back(n - 1 - i);
+        top.push_back(n + i);
+    }
+    s.loops = {{bottom}, {top}};
+    s.n = {{0, 0, -1}, {0, 0, 1}};
+    for (int i = 0; i < n; i++) {
+        const int j = (i + 1) % n;
+        const double dx = poly[(size_t)j].first - poly[(size_t)i].first, dy = poly[(size_t)j].second - poly[(size_t)i].second;
+        const double l = std::hypot(dx, dy);
+        s.loops.push_back({{i, j, n + j, n + i}});
+        s.n.push_back({dy / l, -dx / l, 0});
+    }
+    return s;
+}
 
 // Operands that touch along faces, edges or at a point, each as made and
 // both turned by 30 degrees about an oblique axis, with the cone on the
@@ -122,6 +148,20 @@ void contact_cases(std::vector<Case>* t)
                     for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                     for (std::vector<Shape>* list : {&c.holes, &c.joined})
                         for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                t->push_back(c);
+            }
+            // Two wedges touching along a line under a box that stands on
+            // them: the box's bottom keeps two triangles between the wedges,
+            // touching where the line ends, each with one edge on either
+            // wedge.
+            {
+                Case c = {std::string("a box on two wedges touching along a line") + (turned ? ", turned" : "") + ", " +
+                              std::to_string(segs),
+                          box(-5, -5, 0, 5, 5, 10), prism({{0, 0}, {6, 2.4}, {6, 6}, {-6, 6}, {-6, 2.4}}, -3, 3),
+                          "contact", {}, {}, {prism({{0, 0}, {-6, -2.4}, {-6, -6}, {6, -6}, {6, -2.4}}, -3, 3)}};
+                if (turned) {
+                    for (Shape* s : {&c.tool, &c.target, &c.added[0]}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                 }
                 t->push_back(c);
             }
@@ -300,6 +340,7 @@ int main(int argc, char** argv)
             SolidRecord* target = solid_of(c.target);
             for (const Shape& h : c.holes) bool_run(0, 0, nullptr, BOOL_DIFFERENCE, solid_of(h), target);
             for (const Shape& j : c.joined) bool_run(0, 0, nullptr, BOOL_UNION, solid_of(j), tool);
+            for (const Shape& a : c.added) bool_run(0, 0, nullptr, BOOL_UNION, solid_of(a), target);
             std::fprintf(out, "case %s|%s|%d\n", c.name.c_str(), c.group.c_str(), kind);
             write_mesh(out, "tool", tool);
             write_mesh(out, "target", target);
