@@ -46,7 +46,12 @@ def keys(*names):
 
 
 def type_text(text):
-    xdotool("type", "--delay", "60", text)
+    if text.startswith("-"):
+        # xdotool would take a leading minus for an option of its own.
+        keys("minus")
+        text = text[1:]
+    if text:
+        xdotool("type", "--delay", "60", text)
 
 
 def window_geometry(title_part):

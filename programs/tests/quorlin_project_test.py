@@ -2,13 +2,17 @@
 """Projection and mass properties in quorlin.exe on the test's own display:
 a box with a bore extruded from a rectangle and a circle; "project" on it
 places a hidden-line view in the 2D drawing (kept at the view centre, the
-view stays in 2D; screenshot kept); "volume" on the box opens the result
+view stays in 2D; screenshot kept; the drawing read back); a second view
+moved by the question's Move and then discarded leaves the drawing as it
+was, read back again; "volume" on the box opens the result
 dialog, whose material button opens the density dialog with the list of
 the installed materials file (screenshot kept).
 
     quorlin_project_test.py
 """
+import json
 import os
+import subprocess
 import sys
 import time
 
@@ -30,6 +34,24 @@ def shot_until(name, cond, seconds=20):
 
 
 differs = e2e.differs
+READER = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "programs", "tests", "tools", "part_drawing_check.py")
+
+
+def entities_saved(d, name):
+    """The drawing saved by a played macro as name.dwb and read back: the
+    number of its 2D entities, or None."""
+    path = os.path.join(d, name + ".dwb")
+    e2e.play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, name + ".dwb")])
+    if not e2e.wait_for(lambda: os.path.exists(path), 60):
+        check(False, "%s: the drawing is written: %s" % (name, e2e.error_log(d)))
+        return None
+    time.sleep(1.0)
+    out = subprocess.run([sys.executable, READER, path, "--json"], stdout=subprocess.PIPE, text=True, timeout=60).stdout
+    try:
+        return json.JSONDecoder().raw_decode(out)[0].get("entities")
+    except ValueError:
+        check(False, "%s: the drawing reads back: %r" % (name, out[:200]))
+        return None
 
 
 def project():
@@ -68,6 +90,7 @@ def project():
         pick = edge[1:]
         e2e.command("view2d", wait=1.5)
         before = shot("before_2d")
+        before_count = entities_saved(run.dir, "before")
         e2e.command("view3d", wait=1.5)
 
         e2e.command("project", wait=0.8)
@@ -94,6 +117,41 @@ def project():
         check(differs(before, kept, area) > 20, "project: the kept view stays in the 2D drawing")
         e2e.keys("Escape")
         time.sleep(0.5)
+        kept_count = entities_saved(run.dir, "kept")
+        check(kept_count and before_count is not None and kept_count > before_count,
+              "project: the drawing read back holds the kept view's entities: %r, %r" % (before_count, kept_count))
+
+        # A second view moved, then discarded: the drawing is as it was.
+        e2e.command("view3d", wait=1.5)
+        e2e.command("project", wait=0.8)
+        e2e.click_at(*pick, wait=0.6)
+        e2e.keys("Return")
+        shot_until("second", lambda s: differs(kept, s, area) > 20)
+        e2e.typed_point(0, 0, wait=0.5)
+        check(e2e.wait_windows("Quorlin", 2), "project: the question opens for the second view")
+        time.sleep(0.5)
+        e2e.keys("Tab", "Return")    # Move, the button after the default Keep
+        check(e2e.wait_windows("Quorlin", 1), "project: move closes the question")
+        time.sleep(0.5)
+        e2e.typed_point(0, 0, wait=0.5)
+        e2e.typed_point(60, 0, wait=0.5)
+        check(e2e.wait_windows("Quorlin", 2), "project: after the move the question comes again")
+        time.sleep(0.5)
+        shot("moved")
+        e2e.keys("Tab", "Tab", "Return")    # Discard
+        check(e2e.wait_windows("Quorlin", 1), "project: discard closes the question")
+        time.sleep(0.6)
+        e2e.type_text("3")
+        time.sleep(0.8)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        discarded = shot("discarded")
+        check(differs(kept, discarded, area) < 20, "project: the discarded view is gone from the screen (%d samples differ)"
+              % differs(kept, discarded, area))
+        discarded_count = entities_saved(run.dir, "discarded")
+        check(kept_count and discarded_count == kept_count,
+              "project: the drawing read back holds the entities it had before the discarded view: %r, %r"
+              % (kept_count, discarded_count))
 
         e2e.command("view3d", wait=1.5)
         e2e.command("volume", wait=0.8)
