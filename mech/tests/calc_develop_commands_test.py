@@ -65,7 +65,7 @@ def main():
         before = e2e.Shot(os.path.join(e2e.WORK, "develop_empty.png"))
         for name, title, values, base, numbers, lines, sample in PIECES:
             e2e.command(name)
-            shown = calc.wait_title(title)
+            shown = e2e.wait_shown(title, answer=calc.NOTICE_TITLE)
             check(shown, "%s: its dialog \"%s\" is shown" % (name, title))
             if not shown:
                 e2e.keys("Escape", "Escape")
@@ -77,7 +77,7 @@ def main():
             e2e.Shot(os.path.join(e2e.WORK, "develop_%s_dialog.png" % name))
             # The focus is on OK after the file name.
             e2e.keys("Return")
-            check(calc.gone(title), "%s: OK closes the dialog" % name)
+            check(e2e.gone(title), "%s: OK closes the dialog" % name)
             time.sleep(0.5)
             w, h, x, y = run.geometry
             e2e.click_at(x + int(w * base[0]), y + int(h * base[1]), wait=0.5)
