@@ -299,11 +299,12 @@ def shot_until(path, ok, seconds=30):
         time.sleep(0.3)
 
 
-def differs(a, b, box):
+def differs(a, b, box, step=2):
     """How many pixels of every second row and column of the box (x0, y0,
-    x1, y1) differ between two shots."""
+    x1, y1) differ between two shots; with step 1 every pixel (a figure of
+    one-pixel lines can lie wholly on the rows and columns skipped)."""
     x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y))
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if a.px(x, y) != b.px(x, y))
 
 
 def edge_pixel(empty, drawn, box, on_background=False):

@@ -100,7 +100,7 @@ def soledit_fails():
         e2e.typed_line([(5000, 5000), (5100, 5000), (5100, 5050), (5000, 5050), (5000, 5000)])
         e2e.command("zoomall", wait=1.0)
         far = shot("profile_far")
-        check(differs(cleared, far, area) > 20, "zoomall: the new outline shows")
+        check(differs(cleared, far, area, step=1) > 20, "zoomall: the new outline shows")
         # The proposed command ends the editing; yes to the question; the
         # new outline taken into the profile by a window, Enter.
         e2e.keys("Return")
