@@ -49,22 +49,20 @@ std::vector<std::string> shown_lines(const DialogSeen& d)
     return out;
 }
 
-TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
+// A command's section with the help key pressed inside the command: the
+// viewer opens at its marker, the section names the command and quotes each
+// of the prompts as the catalogue words it.
+struct SectionCase {
+    int command;
+    const char* name;
+    std::vector<int> prompts;
+};
+
+void expect_sections_quote_their_prompts(const std::vector<SectionCase>& cases)
 {
     const char* bin = std::getenv("QUORLIN_BINARY_DIR");
     snprintf(sys_help_dir, sizeof sys_help_dir, "%s/help/", bin ? bin : ".");
-    struct Case {
-        int command;
-        const char* name;
-        std::vector<int> prompts;
-    } cases[] = {
-        {11, "circle", {MSG(672), MSG(673), MSG(674), MSG(679)}},
-        {55, "move", {MSG(859), MSG(860), MSG(861), MSG(862)}},
-        {131, "block", {MSG(1266), MSG(1268), MSG(1269)}},
-        {290, "union", {MSG(3838), MSG(3839), MSG(3994), MSG(3953)}},
-        {258, "extrude", {MSG(3655), MSG(3606), MSG(4695), MSG(4696)}},
-    };
-    for (const Case& c : cases) {
+    for (const SectionCase& c : cases) {
         std::vector<std::string> lines;
         int kept = cmd_current;
         cmd_current = c.command;
@@ -92,4 +90,32 @@ TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
     EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
 }
 
+TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
+{
+    expect_sections_quote_their_prompts({
+        {11, "circle", {MSG(672), MSG(673), MSG(674), MSG(679)}},
+        {55, "move", {MSG(859), MSG(860), MSG(861), MSG(862)}},
+        {131, "block", {MSG(1266), MSG(1268), MSG(1269)}},
+        {290, "union", {MSG(3838), MSG(3839), MSG(3994), MSG(3953)}},
+        {258, "extrude", {MSG(3655), MSG(3606), MSG(4695), MSG(4696)}},
+    });
+}
+
+// Drawing, editing, construction, inquiry and settings commands: prompts,
+// menu items and dialog captions alike.
+TEST(HelpSections, DrawingAndEditingCommandsQuoteTheirPromptsMenusAndDialogs)
+{
+    expect_sections_quote_their_prompts({
+        {8, "pointsarc", {MSG(652), MSG(653), MSG(655), MSG(656)}},
+        {22, "ellipse", {MSG(718), MSG(720), MSG(721), MSG(724), MSG(729), MSG(730)}},
+        {47, "trim", {MSG(326), MSG(329), MSG(331)}},
+        {68, "conhv3", {MSG(440), MSG(444)}},
+        {94, "coords", {MSG(745), MSG(746)}},
+        {178, "offpath", {MSG(3179), MSG(3185), MSG(1834)}},
+        {211, "stretchdir", {MSG(2672), MSG(2675), MSG(2679), MSG(886)}},
+        {214, "curve", {MSG(2747), MSG(2741), MSG(2743)}},
+    });
+}
+
 }   // namespace
+
