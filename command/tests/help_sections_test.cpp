@@ -49,20 +49,19 @@ std::vector<std::string> shown_lines(const DialogSeen& d)
     return out;
 }
 
-// A command's section with the help key pressed inside the command: the
-// viewer opens at its marker, the section names the command and quotes each
-// of the prompts as the catalogue words it.
-struct SectionCase {
+struct Case {
     int command;
     const char* name;
     std::vector<int> prompts;
 };
 
-void expect_sections_quote_their_prompts(const std::vector<SectionCase>& cases)
+// Each command's help key opens the viewer at its section, which names the
+// command and quotes every one of its prompts as the catalogue words them.
+void expect_sections_quote_prompts(const std::vector<Case>& cases)
 {
     const char* bin = std::getenv("QUORLIN_BINARY_DIR");
     snprintf(sys_help_dir, sizeof sys_help_dir, "%s/help/", bin ? bin : ".");
-    for (const SectionCase& c : cases) {
+    for (const Case& c : cases) {
         std::vector<std::string> lines;
         int kept = cmd_current;
         cmd_current = c.command;
@@ -92,7 +91,7 @@ void expect_sections_quote_their_prompts(const std::vector<SectionCase>& cases)
 
 TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
 {
-    expect_sections_quote_their_prompts({
+    expect_sections_quote_prompts({
         {11, "circle", {MSG(672), MSG(673), MSG(674), MSG(679)}},
         {55, "move", {MSG(859), MSG(860), MSG(861), MSG(862)}},
         {131, "block", {MSG(1266), MSG(1268), MSG(1269)}},
@@ -101,11 +100,23 @@ TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
     });
 }
 
+// The commands of the view, the settings and the 3D view the same way.
+TEST(HelpSections, ViewAndThreeDCommandsQuoteTheirPrompts)
+{
+    expect_sections_quote_prompts({
+        {231, "origin", {MSG(166), MSG(167)}},
+        {240, "zoomcen", {MSG(198), MSG(199), MSG(385)}},
+        {287, "arc2tan", {MSG(3822), MSG(3823), MSG(3826)}},
+        {298, "soldist", {MSG(4226), MSG(4227)}},
+        {306, "project", {MSG(4446), MSG(4653), MSG(4654)}},
+    });
+}
+
 // Drawing, editing, construction, inquiry and settings commands: prompts,
 // menu items and dialog captions alike.
 TEST(HelpSections, DrawingAndEditingCommandsQuoteTheirPromptsMenusAndDialogs)
 {
-    expect_sections_quote_their_prompts({
+    expect_sections_quote_prompts({
         {8, "pointsarc", {MSG(652), MSG(653), MSG(655), MSG(656)}},
         {22, "ellipse", {MSG(718), MSG(720), MSG(721), MSG(724), MSG(729), MSG(730)}},
         {47, "trim", {MSG(326), MSG(329), MSG(331)}},
@@ -118,4 +129,3 @@ TEST(HelpSections, DrawingAndEditingCommandsQuoteTheirPromptsMenusAndDialogs)
 }
 
 }   // namespace
-
