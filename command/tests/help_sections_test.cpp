@@ -112,4 +112,20 @@ TEST(HelpSections, ViewAndThreeDCommandsQuoteTheirPrompts)
     });
 }
 
+// Drawing, editing, construction, inquiry and settings commands: prompts,
+// menu items and dialog captions alike.
+TEST(HelpSections, DrawingAndEditingCommandsQuoteTheirPromptsMenusAndDialogs)
+{
+    expect_sections_quote_prompts({
+        {8, "pointsarc", {MSG(652), MSG(653), MSG(655), MSG(656)}},
+        {22, "ellipse", {MSG(718), MSG(720), MSG(721), MSG(724), MSG(729), MSG(730)}},
+        {47, "trim", {MSG(326), MSG(329), MSG(331)}},
+        {68, "conhv3", {MSG(440), MSG(444)}},
+        {94, "coords", {MSG(745), MSG(746)}},
+        {178, "offpath", {MSG(3179), MSG(3185), MSG(1834)}},
+        {211, "stretchdir", {MSG(2672), MSG(2675), MSG(2679), MSG(886)}},
+        {214, "curve", {MSG(2747), MSG(2741), MSG(2743)}},
+    });
+}
+
 }   // namespace
