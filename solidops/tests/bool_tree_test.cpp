@@ -600,6 +600,12 @@ struct MovingParts : Tree {
         ASSERT_EQ(count, (int)parts.size());
         EXPECT_EQ(list[0].source, *parts.begin());
         EXPECT_NE(list[0].solid, *parts.begin());
+        shift_and_commit(list, count, ref, dx);
+    }
+    // The working list shifted by dx and committed under one step, then
+    // ended and freed.
+    static void shift_and_commit(MoveEntry* list, int count, SolidRecord* ref, double dx)
+    {
         Point3D o = sol_move_origin(ref);
         Point3D to = {o.x + dx, o.y, o.z};
         sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
@@ -698,14 +704,7 @@ TEST_F(MovingParts, PartsMovedWithoutTheRestAreShownAsACombinationOfTheirOwn)
         EXPECT_EQ(p->backtree_state, 0);
         EXPECT_EQ(p->tree_flags & SOL_TREE_STATE_TAKEN, 0u);
     }
-    Point3D o = sol_move_origin(ref);
-    Point3D to = {o.x + 10, o.y, o.z};
-    sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
-    sol_undo_open = ++sol_undo_step;
-    sol_move_commit(0, list, count, 0, nullptr, 0);
-    sol_undo_open = 0;
-    sol_move_finish(list, count, 0, 0);
-    free(list);
+    shift_and_commit(list, count, ref, 10);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(listed_count(), listed) << "the copies are gone";
     EXPECT_NEAR(plate->placement.t.x, 10, 1e-9);
