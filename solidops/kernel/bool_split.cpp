@@ -873,7 +873,7 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
     for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
         if (ch->flags == 0) mark_chain_ends(ch);
     OutLoop head{};
-    int promoted = 0, other = 0, nesting = 0, holes = 0, holes_before_inner = 0;
+    int promoted = 0, other = 0, nesting = 0, holes = 0, holes_before_inner = 0, pieces = 0, rings = 0;
     // A trace adds each loop and cut vertex once: more means a runaway walk.
     int limit = 8;
     for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
@@ -898,6 +898,7 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
             for (CutVertex* v = ch->first; v && v != ch->last; v = v->next) add_cut(b, v, 1);
             uint8_t code = (side == 0 && even) ? (o ? 4 : 0) : (o ? 0 : 2);
             if (code == 0) holes++;
+            rings++;
             loop_append(&head, b.first, code);
             nesting = 1;
             continue;
@@ -970,7 +971,7 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
         const int inside = rim && !b.outer ? piece_inside(w, rim, rim_d, b.first, c) : -1;
         if (b.outer) other++;
         else if (side == 0 && even && !fin && inside != 0) promoted++;
-        else if (inside == 1) other++;
+        else if (inside == 1) other++, pieces++;
         else {
             code = 0;
             other++;
@@ -999,7 +1000,10 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
             if (!(v->flags2 & 0x01)) along = 0;
             v = v->next;
         } while (v != first && along);
-        if ((promoted && !other) || along) {
+        // where the only traces are pieces of their own, the boundary
+        // lies on the side of their curves that goes
+        const bool beyond = l == 0 && pieces && !holes && !rings;
+        if ((promoted && !other) || along || beyond) {
             v = first;
             do {
                 marks[v->vertex] |= BV_DISCARD;

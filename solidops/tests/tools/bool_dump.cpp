@@ -183,11 +183,12 @@ void contact_cases(std::vector<Case>* t)
             // A block on a block, the lower one's hole taking in the upper
             // one's, the two sharing a corner and part of a wall: the upper
             // block's bottom keeps two slivers over the lower one's hole,
-            // touching at the corner.
-            {
-                Case c = {std::string("holes sharing a corner and part of a wall") + (turned ? ", turned" : "") + ", " +
-                              std::to_string(segs),
-                          box(0, 0, 2, 10, 10, 4), box(0, 0, 0, 10, 10, 2), "contact",
+            // touching at the corner; its sides flush with the lower block's
+            // or within them.
+            for (int within = 0; within < 2; within++) {
+                Case c = {std::string("holes sharing a corner and part of a wall") + (within ? ", upper block within" : "") +
+                              (turned ? ", turned" : "") + ", " + std::to_string(segs),
+                          within ? box(1, 1, 2, 9, 9, 4) : box(0, 0, 2, 10, 10, 4), box(0, 0, 0, 10, 10, 2), "contact",
                           {prism({{3, 5}, {8, 2}, {8, 8}}, -1, 3)}, {}, {}, {prism({{3, 5}, {8, 3}, {8, 7}}, 1, 5)}};
                 if (turned)
                     for (Shape* s : {&c.tool, &c.target, &c.holes[0], &c.bores[0]})
