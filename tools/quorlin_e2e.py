@@ -781,6 +781,15 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
 
 
+def user_function_key(d, key, command):
+    """The user's function keys in d/cfg with key ("s9" for Shift+F9) given
+    to the command's typed name, as the key settings would write them."""
+    with open(os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "fkeys.en")) as f:
+        lines = [key + ";" + command if l.startswith(key + ";") else l.rstrip("\r\n") for l in f]
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    write_crlf(os.path.join(d, "cfg", "fkeys.en"), lines)
+
+
 def saved_drawing(run, name="bound.dwa"):
     """The drawing saved by a played macro (command 118) as run.dir/name:
     {kind: [lines]} of the independent decoder of the drawing files."""
