@@ -414,6 +414,13 @@ def park_pointer():
     time.sleep(0.5)
 
 
+def pointer_to(view, x, y, wait=0.8):
+    """The pointer moved onto the drawing point (x, y) of the view, and the
+    figures that follow it given the time to be drawn."""
+    xdotool("mousemove", *(str(v) for v in view.at(x, y)))
+    time.sleep(wait)
+
+
 def click_at(x, y, wait=0.3):
     """A click of the left button at the screen point (x, y)."""
     xdotool("mousemove", str(x), str(y))

@@ -32,11 +32,6 @@ def shot(name, park=True):
     return e2e.Shot(os.path.join(WORK, "zoom_limits_%s.png" % name))
 
 
-def pointer_at(view, x, y):
-    e2e.xdotool("mousemove", *(str(v) for v in view.at(x, y)))
-    time.sleep(0.8)
-
-
 def zoom_to_limits():
     """"Zoom to limits" by its function key, Shift+F9 (given to "zoomlim")."""
     e2e.keys("shift+F9")
@@ -69,11 +64,11 @@ def rubber_ends(view, area):
     before = shot("rubber_before")
     e2e.command("line")
     e2e.typed_point(100, 150, wait=0.6)
-    pointer_at(view, 250, 190)
+    e2e.pointer_to(view, 250, 190)
     rubber = shot("rubber", park=False)
     check(e2e.changed_near(before, rubber, *view.at(175, 170)), "line: the rubber line is drawn")
     zoom_to_limits()
-    pointer_at(view, 250, 190)
+    e2e.pointer_to(view, 250, 190)
     back = shot("rubber_zoomed", park=False)
     n = e2e.differs(before, back, area, 1)
     check(n == 0, "Zoom to limits ends the input: no rubber line, the area as before (%d pixels differ)" % n)
