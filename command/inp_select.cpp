@@ -503,6 +503,7 @@ int inp_select_entities(const char* prompt)
     inp_context = kept_context;
     ent_true_colour = 1;
     ent_sel_kinds = 0, ent_sel_scope = 0, inp_sel_options = 0, inp_sel_closing_open = 0;
+    inp_sel_contour_draw = 0;
     if (!sys_go_on && ent_selected_count > 0 && !switch_end) ent_unselect_repaint();
     if (ent_selected_count <= 0) return -1;
     return group;
