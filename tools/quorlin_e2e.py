@@ -414,6 +414,13 @@ def park_pointer():
     time.sleep(0.5)
 
 
+def pointer_to(view, x, y, wait=0.8):
+    """The pointer moved onto the drawing point (x, y) of the view, and the
+    figures that follow it given the time to be drawn."""
+    xdotool("mousemove", *(str(v) for v in view.at(x, y)))
+    time.sleep(wait)
+
+
 def click_at(x, y, wait=0.3):
     """A click of the left button at the screen point (x, y)."""
     xdotool("mousemove", str(x), str(y))
@@ -779,6 +786,15 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
     keys("Escape")
     time.sleep(0.5)
+
+
+def user_function_key(d, key, command):
+    """The user's function keys in d/cfg with key ("s9" for Shift+F9) given
+    to the command's typed name, as the key settings would write them."""
+    with open(os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "fkeys.en")) as f:
+        lines = [key + ";" + command if l.startswith(key + ";") else l.rstrip("\r\n") for l in f]
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    write_crlf(os.path.join(d, "cfg", "fkeys.en"), lines)
 
 
 def saved_drawing(run, name="bound.dwa"):

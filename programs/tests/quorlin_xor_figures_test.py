@@ -43,8 +43,7 @@ def shot(name, park=True):
 
 def pointer_at(view, x, y, name):
     """The pointer moved onto the drawing point (x, y); the shot then."""
-    e2e.xdotool("mousemove", *(str(v) for v in view.at(x, y)))
-    time.sleep(0.8)
+    e2e.pointer_to(view, x, y)
     return shot(name, park=False)
 
 
