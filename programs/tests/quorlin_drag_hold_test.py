@@ -33,9 +33,7 @@ check = e2e.check
 
 
 def shot(name, park=True):
-    if park:
-        e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "drag_hold_%s.png" % name))
+    return e2e.named_shot("drag_hold", name, park)
 
 
 def span(before, after, y, x0, x1):
