@@ -7,8 +7,10 @@ data/calc/belts.txt (see there for the fields and the rating formula).
 The source is checked before anything is written, and the build stops on a
 fault: every type with a rating, diameters and lengths; ascending lists;
 the chart values on every type but the last; datum lengths of the R20
-series of preferred numbers; positive rated powers that grow with the
-ratio; every line of the tables within the reader's 179 characters.
+series of preferred numbers that reach the type's reference length; wrap
+factors of the wrap-angle formula; rated powers that are positive at two
+speeds at least of every group, and grow with the ratio and with the
+diameter; every line of the tables within the reader's 179 characters.
 """
 import math
 import sys
@@ -87,7 +89,7 @@ def check(src):
             raise Fault('type %s: five chart values wanted' % name)
         if not last and not (chart[1] < chart[3]):
             raise Fault('type %s: the chart line needs two speeds in order' % name)
-        for kind, size in (('rating', 4), ('diameters', None), ('lengths', None)):
+        for kind, size in (('rating', 5), ('diameters', None), ('lengths', None)):
             if name not in src[kind]:
                 raise Fault('type %s: no %s line' % (name, kind))
             if size and len(src[kind][name]) != size:
@@ -97,6 +99,10 @@ def check(src):
         if not lengths:
             raise Fault('type %s: no lengths' % name)
         ascending(lengths, 'lengths of ' + name)
+        if not lengths[0] <= src['lengths'][name][0] <= lengths[-1]:
+            raise Fault('type %s: reference length %g outside its lengths' % (name, src['lengths'][name][0]))
+        if src['rating'][name][4] <= 0:
+            raise Fault('type %s: no belt speed limit' % name)
         for L in lengths:
             e = math.floor(math.log10(L))
             if round(L / 10 ** e, 2) not in R20:
@@ -112,7 +118,15 @@ def check(src):
         raise Fault('the ratio factor starts at ratio 1')
     wrap = pairs(src['wrap'], 'wrap')
     ascending([-w[0] for w in wrap], 'wrap angles (descending)')
+    for angle, c1 in wrap:
+        if abs(c1 - wrap_factor(angle)) > 0.006:
+            raise Fault('wrap factor %g at %g degrees is not the formula\'s %.3f' % (c1, angle, wrap_factor(angle)))
     ascending([b[0] for b in pairs(src['belts'], 'belts')], 'belt counts')
+
+
+def wrap_factor(angle):
+    """The wrap-angle factor of ISO 5292 at a wrap angle in degrees."""
+    return 1.25 * (1 - 5 ** (-angle / 180.0))
 
 
 def ratio_factor(steps, i):
@@ -125,11 +139,30 @@ def ratio_factor(steps, i):
 
 def rated_power(constants, d_mm, n, ki):
     """kW per belt at datum diameter d_mm, speed n (1/min), ratio factor ki."""
-    k1, k2, k3, k4 = constants
+    k1, k2, k3, k4 = constants[:4]
     d = d_mm / 25.4
     r = n / 1000.0
     hp = d * r * (k1 - k2 / d - k3 * (r * d) ** 2 - k4 * math.log10(r * d)) + k2 * r * (1 - 1 / ki)
     return hp * HP_KW
+
+
+def group_speeds(src, name, d):
+    """The speeds of the group of diameter d: those of the source up to the
+    last at which the belt runs within its limit and its rating is above 0."""
+    constants = src['rating'][name]
+    kept = []
+    for n in src['speeds']:
+        if math.pi * d * n / 60000 > constants[4] or rated_power(constants, d, n, 1.0) <= 0:
+            break
+        kept.append(n)
+    return kept
+
+
+def group_powers(src, name, d):
+    """The rated powers of the group of diameter d: one list a ratio row."""
+    steps = pairs(src['ratio'], 'ratio')
+    return [[rated_power(src['rating'][name], d, n, ratio_factor(steps, i)) for n in group_speeds(src, name, d)]
+            for i in src['rows']]
 
 
 def fmt(v):
@@ -151,18 +184,12 @@ def main_table(src):
         out.append('# %s: %d small-pulley diameters' % (name, len(diameters)))
         out.append(str(len(diameters)))
         for d in diameters:
+            speeds = group_speeds(src, name, d)
             out.append(fmt(d))
-            out.append(str(len(src['speeds'])))
-            out.append(';'.join(fmt(n) for n in src['speeds']))
+            out.append(str(len(speeds)))
+            out.append(';'.join(fmt(n) for n in speeds))
             out.append(str(len(src['rows'])))
-            for i in src['rows']:
-                ki = ratio_factor(steps, i)
-                powers = [rated_power(src['rating'][name], d, n, ki) for n in src['speeds']]
-                # Above the speed where the belt's rating turns down it is
-                # no longer run: the power is held at zero from there.
-                for k, p in enumerate(powers):
-                    if p <= 0:
-                        powers[k] = 0.0
+            for i, powers in zip(src['rows'], group_powers(src, name, d)):
                 out.append(';'.join([fmt(i)] + ['%.3f' % p for p in powers]))
     wrap = pairs(src['wrap'], 'wrap')
     out.append(str(len(wrap)))
@@ -195,18 +222,22 @@ def check_lines(lines, what):
             raise Fault('%s line %d is longer than %d characters' % (what, n, LINE_LIMIT))
 
 
-def check_powers(src, lines):
-    """The rated powers grow with the ratio and are positive at the table's
-    working speeds (up to 3600/min on the smallest pulley)."""
-    steps = pairs(src['ratio'], 'ratio')
+def check_powers(src):
+    """Every group holds two speeds at least; its rated powers grow with the
+    ratio, and at each speed two neighbouring groups hold, with the
+    diameter."""
     for name in [t[0] for t in src['type']]:
-        d = src['diameters'][name][0]
-        low = [rated_power(src['rating'][name], d, n, ratio_factor(steps, 1.0)) for n in src['speeds'] if n <= 3600]
-        high = [rated_power(src['rating'][name], d, n, ratio_factor(steps, 3.39)) for n in src['speeds'] if n <= 3600]
-        if min(low) <= 0:
-            raise Fault('type %s: a rated power at or below 0 within the working speeds' % name)
-        if any(h <= l for h, l in zip(high, low)):
-            raise Fault('type %s: the rated power does not grow with the ratio' % name)
+        before = None
+        for d in src['diameters'][name]:
+            rows = group_powers(src, name, d)
+            if len(rows[0]) < 2:
+                raise Fault('type %s: d %g has a rated power above 0 at fewer than two speeds' % (name, d))
+            for low, high in zip(rows, rows[1:]):
+                if any(h <= l for h, l in zip(high, low)):
+                    raise Fault('type %s: d %g: the rated power does not grow with the ratio' % (name, d))
+            if before and any(p <= q for p, q in zip(rows[0], before)):
+                raise Fault('type %s: the rated power does not grow from d %g to d %g' % (name, before_d, d))
+            before, before_d = rows[0], d
 
 
 def main(argv):
@@ -220,7 +251,7 @@ def main(argv):
         length_lines = lengths_table(src)
         check_lines(main_lines, argv[2])
         check_lines(length_lines, argv[3])
-        check_powers(src, main_lines)
+        check_powers(src)
     except (Fault, OSError) as e:
         print('gen_belt_tables: %s' % e, file=sys.stderr)
         return 1

@@ -49,21 +49,18 @@ std::vector<std::string> shown_lines(const DialogSeen& d)
     return out;
 }
 
-TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
+struct Case {
+    int command;
+    const char* name;
+    std::vector<int> prompts;
+};
+
+// Each command's help key opens the viewer at its section, which names the
+// command and quotes every one of its prompts as the catalogue words them.
+void expect_sections_quote_prompts(const std::vector<Case>& cases)
 {
     const char* bin = std::getenv("QUORLIN_BINARY_DIR");
     snprintf(sys_help_dir, sizeof sys_help_dir, "%s/help/", bin ? bin : ".");
-    struct Case {
-        int command;
-        const char* name;
-        std::vector<int> prompts;
-    } cases[] = {
-        {11, "circle", {MSG(672), MSG(673), MSG(674), MSG(679)}},
-        {55, "move", {MSG(859), MSG(860), MSG(861), MSG(862)}},
-        {131, "block", {MSG(1266), MSG(1268), MSG(1269)}},
-        {290, "union", {MSG(3838), MSG(3839), MSG(3994), MSG(3953)}},
-        {258, "extrude", {MSG(3655), MSG(3606), MSG(4695), MSG(4696)}},
-    };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
         int kept = cmd_current;
@@ -90,6 +87,45 @@ TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
         }
     }
     EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+}
+
+TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
+{
+    expect_sections_quote_prompts({
+        {11, "circle", {MSG(672), MSG(673), MSG(674), MSG(679)}},
+        {55, "move", {MSG(859), MSG(860), MSG(861), MSG(862)}},
+        {131, "block", {MSG(1266), MSG(1268), MSG(1269)}},
+        {290, "union", {MSG(3838), MSG(3839), MSG(3994), MSG(3953)}},
+        {258, "extrude", {MSG(3655), MSG(3606), MSG(4695), MSG(4696)}},
+    });
+}
+
+// The commands of the view, the settings and the 3D view the same way.
+TEST(HelpSections, ViewAndThreeDCommandsQuoteTheirPrompts)
+{
+    expect_sections_quote_prompts({
+        {231, "origin", {MSG(166), MSG(167)}},
+        {240, "zoomcen", {MSG(198), MSG(199), MSG(385)}},
+        {287, "arc2tan", {MSG(3822), MSG(3823), MSG(3826)}},
+        {298, "soldist", {MSG(4226), MSG(4227)}},
+        {306, "project", {MSG(4446), MSG(4653), MSG(4654)}},
+    });
+}
+
+// Drawing, editing, construction, inquiry and settings commands: prompts,
+// menu items and dialog captions alike.
+TEST(HelpSections, DrawingAndEditingCommandsQuoteTheirPromptsMenusAndDialogs)
+{
+    expect_sections_quote_prompts({
+        {8, "pointsarc", {MSG(652), MSG(653), MSG(655), MSG(656)}},
+        {22, "ellipse", {MSG(718), MSG(720), MSG(721), MSG(724), MSG(729), MSG(730)}},
+        {47, "trim", {MSG(326), MSG(329), MSG(331)}},
+        {68, "conhv3", {MSG(440), MSG(444)}},
+        {94, "coords", {MSG(745), MSG(746)}},
+        {178, "offpath", {MSG(3179), MSG(3185), MSG(1834)}},
+        {211, "stretchdir", {MSG(2672), MSG(2675), MSG(2679), MSG(886)}},
+        {214, "curve", {MSG(2747), MSG(2741), MSG(2743)}},
+    });
 }
 
 }   // namespace

@@ -15,6 +15,7 @@
 #include "command/tests/cmd_fixture.h"
 #include "command/web_pages.h"
 #include "core/con_reader.h"
+#include "core/con_tables.h"
 #include "core/sys_paths.h"
 #include "ui/tests/ui_fixture.h"
 
@@ -70,15 +71,22 @@ TEST(HelpTopic, CommandMarkerMatchesByItsFirstCharacters)
 // The manual the build installs: help on every command of the command
 // table and on every input the help key reaches opens at that section's
 // own marker, not at a longer one that begins with the same text.
-TEST(HelpTopic, EveryCommandAndInputOfTheManualOpensAtItsOwnSection)
+// The lines of a help file the build installs (empty when it is missing).
+std::vector<std::string> help_file_lines(const char* name)
 {
     const char* bin = std::getenv("QUORLIN_BINARY_DIR");
-    std::string file = read_file(std::string(bin ? bin : ".") + "/help/man.en");
-    ASSERT_FALSE(file.empty());
+    std::string file = read_file(std::string(bin ? bin : ".") + "/help/" + name);
     std::vector<std::string> lines;
     size_t at = 0;
     for (size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(file.substr(at, end - at));
+    return lines;
+}
+
+TEST(HelpTopic, EveryCommandAndInputOfTheManualOpensAtItsOwnSection)
+{
+    std::vector<std::string> lines = help_file_lines("man.en");
+    ASSERT_FALSE(lines.empty());
     std::string t = text_of(lines);
     std::vector<std::string> keys;
     for (int n = 0; n < 446; ++n) keys.push_back("##O " + std::to_string(n));
@@ -89,6 +97,33 @@ TEST(HelpTopic, EveryCommandAndInputOfTheManualOpensAtItsOwnSection)
         ASSERT_NE(help_find_topic(t.data(), 2, key.c_str(), &line, (int)t.size()), 0) << key;
         ASSERT_LT(line + 1, (int)lines.size());
         EXPECT_EQ(lines[line + 1], key);
+    }
+}
+
+// The manual of the 3D view holds every command that works in the 3D view
+// (kind 3 of the command table) and the inputs of the 3D view, each at a
+// marker of its own and a command's section opening with its name.
+TEST(HelpTopic, TheThreeDManualHasEveryCommandOfTheThreeDView)
+{
+    cmd_load_language_tables();
+    std::vector<std::string> lines = help_file_lines("man3.en");
+    ASSERT_FALSE(lines.empty());
+    std::string t = text_of(lines);
+    int commands = 0;
+    std::vector<std::pair<std::string, std::string>> keys;   // marker, first word
+    for (int n = 0; n < cmd_count; ++n) {
+        if (cmd_table[n].kind != 3) continue;
+        ++commands;
+        keys.push_back({"##O " + std::to_string(n), std::string(cmd_table[n].name) + ":"});
+    }
+    for (int n : {104, 105, 106, 107}) keys.push_back({"##C " + std::to_string(n), ""});
+    EXPECT_GT(commands, 80);
+    for (const auto& [key, name] : keys) {
+        int line = -1;
+        ASSERT_NE(help_find_topic(t.data(), 2, key.c_str(), &line, (int)t.size()), 0) << key;
+        ASSERT_LT(line + 2, (int)lines.size());
+        EXPECT_EQ(lines[line + 1], key);
+        EXPECT_EQ(lines[line + 2].rfind(name, 0), 0u) << key << ": " << lines[line + 2];
     }
 }
 

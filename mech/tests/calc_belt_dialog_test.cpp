@@ -73,7 +73,7 @@ TEST_F(CalcDialogs, BeltDriveSpzDatumLengthAndBelts)
                       press(d, msg(2837));
                   });
     EXPECT_EQ(seen["n2 above n1"], msg(5556));
-    EXPECT_EQ(seen["lower case"], msg(5560) + " SPZ SPA SPB SPC");
+    EXPECT_EQ(seen["lower case"], msg(5560) + " SPZ SPA SPB SPC Z A B C D E");
     EXPECT_EQ(seen["chart"], "SPZ");   // 5 kW at 1450/min: below 3 + 17/2500 x 950 = 9.46 kW
     EXPECT_EQ(seen["d2"], "200.0");
     EXPECT_EQ(seen["i"], "2.000");

@@ -387,18 +387,38 @@ namespace {
 
 class CalcBeltShipped : public CalcTest {};
 
-TEST_F(CalcBeltShipped, ProfileTableHoldsTheNineProfiles)
+// The shipped profiles, one for every type of the shipped tables (the
+// calculation looks a type's smallest pulley up by its name).
+TEST_F(CalcBeltShipped, ProfileTableHoldsTheTenProfilesOfTheTypes)
 {
-    char path[300];
+    calc_install_data("shipped");   // the generated tables beside the others
+    char path[300], lengths[300], main_path[300];
     ASSERT_TRUE(calc_data_path(path, "023179.dat"));
+    ASSERT_TRUE(calc_data_path(lengths, "023110.dat"));
+    ASSERT_TRUE(calc_data_path(main_path, "023111.dat"));
     BeltTables t = {};
     int status = 1;
-    ASSERT_EQ(calc_belt_read_profiles(path, &t, &status), 9);
+    ASSERT_EQ(calc_belt_read_profiles(path, &t, &status), 10);
     EXPECT_EQ(status, 1);
+    ASSERT_EQ(calc_belt_read_tables(lengths, main_path, &t, &status), 10);
+    EXPECT_EQ(status, 1);
+    for (int k = 0; k < t.type_count; k++)
+        EXPECT_NE(calc_belt_find_profile(&t, t.types[k].name), nullptr) << t.types[k].name;
+    // The chart is the narrow belts' one: past SPB's line SPC serves every
+    // drive, so it never chooses a classical type.
+    struct {
+        double P, n1;
+        const char* type;
+    } chart[] = {{1, 1450, "SPZ"}, {20, 1450, "SPA"}, {100, 1450, "SPC"}, {900, 100, "SPC"}};
+    for (auto& c : chart) {
+        int k = calc_belt_chart_type(&t, c.P, c.n1);
+        ASSERT_GE(k, 0);
+        EXPECT_STREQ(t.types[k].name, c.type) << c.P << " kW at " << c.n1;
+    }
     struct {
         const char* name;
         double d_min;
-    } want[] = {{"Z", 50}, {"A", 75}, {"B", 125}, {"C", 200}, {"D", 355},
+    } want[] = {{"Z", 50}, {"A", 75}, {"B", 125}, {"C", 200}, {"D", 355}, {"E", 500},
                 {"SPZ", 63}, {"SPA", 90}, {"SPB", 140}, {"SPC", 224}};
     for (auto& w : want) {
         const BeltProfile* p = calc_belt_find_profile(&t, w.name);

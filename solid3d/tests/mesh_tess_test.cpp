@@ -93,7 +93,7 @@ TEST_F(MeshTess, AConcaveFaceIsTessellatedAndAConvexOneSplit)
     EXPECT_EQ(f->triangles, nullptr);
     t.clear();
     mesh_face_triangles(f, collect, &t);
-    EXPECT_EQ(t, (std::vector<int>{0, 1, 2, 0, 4, 2, 3, 4, 2}));
+    EXPECT_EQ(t, (std::vector<int>{0, 1, 2, 0, 2, 4, 2, 3, 4}));
     sol_remove(s, 3);
 
     s = one_face(pent, {{0, 1, 2}});
@@ -114,7 +114,7 @@ TEST_F(MeshTess, StoredRunsOfEveryKind)
     f->flags = 0x10;
     std::vector<int> t;
     mesh_face_triangles(f, collect, &t);
-    EXPECT_EQ(t, (std::vector<int>{0, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 9, 7, 9, 10}));
+    EXPECT_EQ(t, (std::vector<int>{0, 1, 2, 3, 4, 5, 5, 4, 6, 7, 8, 9, 7, 9, 10}));
     f->triangles[1] = 0;   // nothing stored
     t.clear();
     mesh_face_triangles(f, collect, &t);
@@ -199,6 +199,66 @@ TEST_F(MeshTess, ALoopThroughTwoCopiesOfAPointClosesByIndex)
             EXPECT_EQ(k, back == edges.end() ? 0 : back->second) << e.first << "-" << e.second;
         }
         EXPECT_NEAR(area_2d(v, t), 20, 1e-12);
+        sol_remove(s, 3);
+    }
+}
+
+// A face's triangles all turn one way, whatever their area: with the loop's
+// edges taken against that way, every edge has its reverse once.  Faces
+// whose corners line up (a tab whose corners are in line with the side,
+// exactly and on a tilted facet where the line holds only to rounding),
+// and the split of convex faces that keep no triangles.
+TEST_F(MeshTess, AFaceTurnsAllItsTrianglesOneWay)
+{
+    const std::vector<Point3D> facet = {
+        {19.864701218682466, 15.306339363774931, 22.90755569713917}, {19.864701218682466, 10.543189927289724, 25.453512113138256},
+        {20.984999999999999, 10.524050651267, 25.407305813390192},   {20.984999999999999, 11.318483417586604, 24.982672653028171},
+        {21, 11.313638959740331, 24.984506425885282},                {21, 13.733308650188686, 23.691166031018032},
+        {20.984999999999999, 13.724488416010265, 23.696636188217454}, {20.985000000000003, 15.278553441677245, 22.865971126006805}};
+    const std::vector<Point3D> tab = {{7, -1, 0}, {25, -1, 0}, {25, 11, 0}, {7, 11, 0},
+                                      {7, 6, 0},  {7.1, 6, 0},  {7.1, 3, 0}, {7, 3, 0}};
+    const std::vector<Point3D> pent = {{0, 0, 0}, {10, 0, 0}, {13, 8, 0}, {5, 13, 0}, {-3, 8, 0}};
+    struct {
+        const char* name;
+        std::vector<Point3D> v;
+        std::vector<int> loop;
+        Point3D normal;
+        double area;
+    } rows[] = {
+        {"tilted facet", facet, {0, 1, 2, 3, 4, 5, 6, 7}, {0.04438410767228094, 0.4709321941634501, 0.881052166155066}, 0},
+        {"tab", tab, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 1}, 18 * 12 - 0.3},
+        {"tab, loop reversed", tab, {7, 6, 5, 4, 3, 2, 1, 0}, {0, 0, -1}, 18 * 12 - 0.3},
+        {"convex pentagon", pent, {0, 1, 2, 3, 4}, {0, 0, 1}, 0},
+        {"convex quadrilateral", pent, {0, 1, 2, 3}, {0, 0, 1}, 0},
+    };
+    for (const auto& row : rows) {
+        SolidRecord* s = one_face(row.v, {row.loop});
+        MeshFace* f = s->faces->next;
+        f->normal = row.normal;
+        EXPECT_EQ(mesh_tessellate_all(s), 0) << row.name;
+        std::vector<int> t;
+        mesh_face_triangles(f, collect, &t);
+        EXPECT_EQ(t.size(), 3 * (row.loop.size() - 2)) << row.name;
+        bool closes = false;
+        for (int way : {1, -1}) {
+            std::map<std::pair<int, int>, int> edges;
+            for (size_t i = 0; i + 2 < t.size(); i += 3)
+                for (int k = 0; k < 3; k++) edges[{t[i + k], t[i + (k + 1) % 3]}]++;
+            for (size_t i = 0; i < row.loop.size(); i++) {
+                int a = row.loop[i], b = row.loop[(i + 1) % row.loop.size()];
+                edges[way > 0 ? std::make_pair(b, a) : std::make_pair(a, b)]++;
+            }
+            bool paired = true;
+            for (auto& [e, k] : edges) {
+                auto back = edges.find({e.second, e.first});
+                paired = paired && k == 1 && back != edges.end() && back->second == 1;
+            }
+            closes = closes || paired;
+        }
+        EXPECT_TRUE(closes) << row.name;
+        if (row.area > 0) {
+            EXPECT_NEAR(area_2d(row.v, t), row.area, 1e-9) << row.name;
+        }
         sol_remove(s, 3);
     }
 }

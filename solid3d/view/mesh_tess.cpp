@@ -452,10 +452,13 @@ void mesh_face_triangles(const MeshFace* f, void (*fn)(void* ctx, int a, int b, 
             if (code == TRI_TRIANGLES) {
                 for (int k = 0; k + 2 < n; k += 3) fn(ctx, t[run + k], t[run + k + 1], t[run + k + 2]);
             } else if (n >= 3) {
+                // every second triangle of a strip runs against its
+                // vertex order
                 int a = t[run], b = t[run + 1];
                 for (int k = 2; k < n; k++) {
                     int v = t[run + k];
-                    fn(ctx, a, b, v);
+                    if (code == TRI_STRIP && k % 2) fn(ctx, b, a, v);
+                    else fn(ctx, a, b, v);
                     if (code == TRI_STRIP) a = b;
                     b = v;
                 }
@@ -473,15 +476,19 @@ void mesh_face_triangles(const MeshFace* f, void (*fn)(void* ctx, int a, int b, 
     }
     if (n == 4) {
         fn(ctx, p[0], p[1], p[2]);
-        fn(ctx, p[0], p[3], p[2]);
+        fn(ctx, p[0], p[2], p[3]);
         return;
     }
-    int slot[3] = {p[0], p[1], -1};
+    // A zigzag from both ends of the list; each triangle's corners are
+    // given in the list's order.
+    int slot[3] = {0, 1, -1};
     int front = 2, back = n - 1, which = 2;
     bool take_front = true;
     while (back >= front) {
-        slot[which] = take_front ? p[front++] : p[back--];
-        fn(ctx, slot[0], slot[1], slot[2]);
+        slot[which] = take_front ? front++ : back--;
+        int s[3] = {slot[0], slot[1], slot[2]};
+        std::sort(s, s + 3);
+        fn(ctx, p[s[0]], p[s[1]], p[s[2]]);
         which = which == 0 ? 2 : which - 1;
         take_front = !take_front;
     }

@@ -27,5 +27,7 @@ double mesh_surface_area(SolidRecord* part);
 void mesh_slice_triangles(SolidRecord* solid, const Point3D* a, const Point3D* b, const Point3D* c,
                           void* accumulator);
 // Calls fn for each triangle (three vertex indexes) of a face: its stored
-// triangles when valid, otherwise the split of its vertex list.
+// triangles when valid, otherwise the split of its vertex list.  All of a
+// face's triangles turn the same way round, so that one that has no area
+// to speak of (three corners on a line) is turned with the others.
 void mesh_face_triangles(const MeshFace* face, void (*fn)(void* ctx, int a, int b, int c), void* ctx);

@@ -14,8 +14,9 @@
 // middle and last rows in 3D: the dialog of the 3D view, the program run
 // in the 3D mode, its solid records read, then inserted and confirmed in
 // the move tool.  Each must give exactly one new root whose level bits and
-// stored levels are those the file built, with every vertex and frame
-// point finite, and leave no "tmp0.fbw" or "tmp1.fbw" behind.
+// stored levels are those the file built, closed by the triangles of its
+// faces, with every vertex and frame point finite, and leave no "tmp0.fbw"
+// or "tmp1.fbw" behind (the other levels are kept as their frame points).
 //
 // With LIB_ROWS_PICTURES naming a folder the program makes the libraries'
 // pictures instead: each library's middle row inserted the same way and the
@@ -59,6 +60,7 @@
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_undo.h"
+#include "solidops/tests/tools/mesh_triangles.h"
 
 namespace {
 
@@ -143,6 +145,21 @@ std::vector<std::string> node_strings(const EntityNode* n)
 }
 
 bool exists(const char* name) { return _access(name, 0) == 0; }
+
+// True when the triangles of every face of the solid's parts close it: each
+// edge once either way, by vertex index.
+bool closed(SolidRecord* solid)
+{
+    std::map<std::pair<int, int>, int> directed;
+    const std::vector<int> t = dump_test::triangles(solid);
+    for (size_t i = 0; i + 2 < t.size(); i += 3)
+        for (int k = 0; k < 3; k++) directed[{t[i + k], t[i + (k + 1) % 3]}]++;
+    for (auto& [e, n] : directed) {
+        auto back = directed.find({e.second, e.first});
+        if (n != 1 || back == directed.end() || back->second != 1) return false;
+    }
+    return !t.empty();
+}
 
 class LibRows : public ScreenInput {
 protected:
@@ -316,6 +333,7 @@ protected:
                 if (level > chosen) want_up.push_back(level);
                 if (level < chosen) want_down.insert(want_down.begin(), level);
             }
+            EXPECT_TRUE(closed(r)) << where << ": the solid is not closed";
             for (int way = 0; way < 2 && r->variants; way++)
                 for (SolidRecord* v = r->variants->chain[way]; v; v = v->variants ? v->variants->next : nullptr) {
                     int level = 0;

@@ -114,6 +114,11 @@ void contact_cases(std::vector<Case>* t)
                 {"a cone tip on a face", cone(5, 5, 10, 3, 16, segs), box(0, 0, 0, 10, 10, 10)},
                 {"a bore flush with both faces", cylinder(5, 5, 3, 0, 10, segs), box(0, 0, 0, 10, 10, 10)},
                 {"a bore flush with one face", cylinder(5, 5, 3, 4, 10, segs), box(0, 0, 0, 10, 10, 10)},
+                // A block standing through a box's floor, stepped back along part of
+                // its side: the floor keeps a tab whose corners line up with its side.
+                {"a floor with a tab in line with its side",
+                 prism({{7, -1}, {25, -1}, {25, 11}, {7, 11}, {7, 6}, {7.1, 6}, {7.1, 3}, {7, 3}}, -1, 2),
+                 box(0, 0, 0, 20, 10, 10)},
             };
             for (auto& r : rows) {
                 if (turned) {
