@@ -14,6 +14,7 @@
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
+#include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 
@@ -37,7 +38,7 @@ InpSnapLabel inp_snap_label;
 EntityNode* inp_hilite_node;
 int inp_hilite_segment;
 
-enum { XOR_COLOUR = 15, HILITE_COLOUR = 10, SNAP_MAX = 64, CIRCLE_POINTS = 51 };
+enum { HILITE_COLOUR = 10, SNAP_MAX = 64, CIRCLE_POINTS = 51 };
 
 // What is drawn in XOR now, so that it can be drawn again to erase it.
 static struct {
@@ -88,6 +89,8 @@ void inp_constrain_world(double* x, double* y)
 
 // ------------------------------------------------------------ XOR figures
 
+// The cursor and rubber figures are drawn in the XOR colour: over the
+// drawing background its cell shows the colour of the temporary drawing.
 static void xor_begin(int colour)
 {
     scr_line_flush(0, 0, 0);
@@ -124,14 +127,14 @@ static void box(int x0, int y0, int x1, int y1)
 
 void inp_xor_line(int x0, int y0, int x1, int y1)
 {
-    xor_begin(XOR_COLOUR);
+    xor_begin(pal_xor_colour);
     seg(x0, y0, x1, y1);
     xor_end();
 }
 
 static void xor_polyline(const int16_t (*pts)[2], int n)
 {
-    xor_begin(XOR_COLOUR);
+    xor_begin(pal_xor_colour);
     for (int i = 1; i < n; i++) seg(pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1]);
     xor_end();
 }
@@ -143,7 +146,7 @@ void inp_draw_cursor(int kind, int x, int y)
         return;
     if (kind <= 0) kind = 1;
     int ox = inp_rubber_origin[0], oy = view_px_h - inp_rubber_origin[1];
-    xor_begin(XOR_COLOUR);
+    xor_begin(pal_xor_colour);
     switch (kind) {
     case 1: {
         int a = inp_pick_aperture;

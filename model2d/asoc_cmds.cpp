@@ -135,6 +135,14 @@ int stage_choice(char* text)
     return asoc_ui_host.stage_key(msg_text(MSG(3088)), text, 32);
 }
 
+// Takes a dimension item out of the working group with its equation and
+// deletes its entity.
+void remove_dimension(int item)
+{
+    asoc_eq_remove_refs(item, 1, 1);
+    asoc_remove_dim_item(0, item);
+}
+
 // Removes one dimension the user picks from the working group.
 void remove_picked_dimension()
 {
@@ -148,9 +156,7 @@ void remove_picked_dimension()
             say(MSG(2693));
             continue;
         }
-        int item = ent_links(n)[t + 3];
-        asoc_eq_remove_refs(item, 1, 1);
-        asoc_remove_dim_item(0, item);
+        remove_dimension(ent_links(n)[t + 3]);
         return;
     }
 }
@@ -525,16 +531,18 @@ void asoc_bind_dialog_cmd()
         if (row == GROUP_ENDED) break;
         if (row < 0) continue;
         asoc_mark(2);
-        // The members selected; the user adds and removes.
+        // The members selected; the user adds lines and arcs (drawing them
+        // among the selecting if need be) and removes members, dimensions
+        // too once X has switched to removing.
         std::vector<EntityNode*> old_members;
         std::vector<int16_t> old_items;
         for (EntityNode* n = ent_list_tail; n; n = n->newer)
             if (tuple_of(n, id) >= 0) {
                 old_members.push_back(n);
                 old_items.push_back(ent_links(n)[tuple_of(n, id) + 3]);
-                if ((n->type & ENT_TYPE_MASK) != ENT_DIMENSION) ent_select_toggle(1, n, 0);
+                if (!(n->type & ENT_HIDDEN)) ent_select_toggle(1, n, 0);
             }
-        asoc_ui_host.select(msg_text(MSG(2782)), kinds_of({ENT_LINE, ENT_ARC}), 0);
+        asoc_ui_host.select(msg_text(MSG(2782)), kinds_of({ENT_LINE, ENT_ARC}), ASOC_SEL_DRAW);
         if (!sys_go_on) {
             ent_unselect_repaint();
             break;
@@ -545,17 +553,23 @@ void asoc_bind_dialog_cmd()
         AsocGroupBuild& g = asoc_group_build;
         std::vector<EntityNode*> removed;
         EntityRecord* rec = new EntityRecord;
+        std::vector<int> removed_dims;
         for (EntityNode* n : old_members) {
-            bool kept = (n->type & ENT_TYPE_MASK) == ENT_DIMENSION;
+            bool kept = (n->type & ENT_HIDDEN) != 0;   // a hidden dimension was not offered
             for (EntityNode* c : chosen) kept |= c == n;
             ent_get(rec, n);
             asoc_item_load(rec, n, tuple_of(n, id));
-            if (!kept) removed.push_back(n);
+            if (kept) continue;
+            if ((n->type & ENT_TYPE_MASK) == ENT_DIMENSION) removed_dims.push_back(ent_links(n)[tuple_of(n, id) + 3]);
+            else removed.push_back(n);
         }
         delete rec;
         for (EntityNode* c : chosen)
             if (tuple_of(c, id) < 0) asoc_item_join(c);
         asoc_items_rebuild_classes();
+        // A dimension taken out is deleted; geometry taken out leaves the
+        // group and stays in the drawing.
+        for (int item : removed_dims) remove_dimension(item);
         for (EntityNode* n : removed) {
             int t = tuple_of(n, id);
             int item = ent_links(n)[t + 3];

@@ -13,7 +13,7 @@
 struct EntityNode;
 struct EntityRecord;
 
-enum { ASOC_ICON_CHOICES = 11, ASOC_KEY_MENU = 186 };
+enum { ASOC_ICON_CHOICES = 11, ASOC_KEY_MENU = 186, ASOC_SEL_DRAW = 0x100 };
 // Buttons of the parameter dialog (results below 0).
 enum {
     ASOC_DLG_FIXED = -1, ASOC_DLG_FORMULA = -2, ASOC_DLG_APPLY = -3, ASOC_DLG_MOVE = -4, ASOC_DLG_OK = -5,
@@ -21,8 +21,10 @@ enum {
 };
 
 struct AsocUiHost {
-    // Selection with the prompt, kind mask and selection options; the id it
-    // returned (-1 none); sys_go_on 0 when the user ended it.
+    // Selection with the prompt, kind mask and selection options (with
+    // ASOC_SEL_DRAW the switch key offers lines and arcs to draw among the
+    // selecting, and X takes dimensions while removing); the id it returned
+    // (-1 none); sys_go_on 0 when the user ended it.
     int (*select)(const char* prompt, int32_t kinds, int options);
     // One entity of the kinds; null when the input ended.
     EntityNode* (*pick)(const char* prompt, int32_t kinds, double* x, double* y);

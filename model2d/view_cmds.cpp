@@ -132,12 +132,14 @@ int view_redraw()
     }
     if (asoc_view_active) asoc_mark(0);
     scr_set_draw_mode(1);
-    if (view_host.clear_area) view_host.clear_area();
+    void* frame = view_host.frame_begin ? view_host.frame_begin() : nullptr;
+    if (!frame && view_host.clear_area) view_host.clear_area();
     if (view_host.draw_grid) view_host.draw_grid();
     scr_conslines_redraw();
     scr_batch_end(1);
     replay_valid(view_cv_corners, nullptr);
     redraw_tail();
+    if (frame && view_host.frame_end) view_host.frame_end();
     if (asoc_view_active) asoc_mark(1);
     return 1;
 }
@@ -164,8 +166,10 @@ int view_rescale_redraw(int flag)
     uint8_t old_true = ent_true_colour;
     ent_true_colour = 1;
     scr_set_draw_mode(1);
+    // A whole view drawn afresh goes into a frame and shows at its end.
+    void* frame = flag == 0 && view_host.frame_begin ? view_host.frame_begin() : nullptr;
     if (flag == 0) {
-        if (view_host.clear_area) view_host.clear_area();
+        if (!frame && view_host.clear_area) view_host.clear_area();
         if (view_host.draw_grid) view_host.draw_grid();
     }
     rescale_marks();
@@ -201,6 +205,7 @@ int view_rescale_redraw(int flag)
     scr_conslines_redraw();
     ent_true_colour = old_true;
     scr_restore_colour();
+    if (frame && view_host.frame_end) view_host.frame_end();
     if (view_host.flush) view_host.flush();
     return 1;
 }

@@ -50,6 +50,11 @@ struct ViewHost {
     // again and taken down with the highlight.
     void (*tracking_label)();
     void (*flush)();
+    // A whole view's drawing goes into a frame of the rasteriser (null when
+    // it cannot: the drawing area is not the target, or nothing may be
+    // cleared), cleared to the background, and is shown by one copy.
+    void* (*frame_begin)();
+    void (*frame_end)();
     void* (*backbuffer_begin)();                // drawing goes into the back buffer
     void (*backbuffer_end)();                   // and is copied to the drawing area
     // The back buffer of the display setting: made (1) or freed (0).

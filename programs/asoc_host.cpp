@@ -40,7 +40,8 @@ int select(const char* prompt, int32_t kinds, int options)
     int kept_options = inp_sel_options;
     int32_t kept_kinds = ent_sel_kinds;
     ent_sel_kinds = kinds;
-    inp_sel_options = options;
+    inp_sel_options = options & ~ASOC_SEL_DRAW;
+    inp_sel_contour_draw = (options & ASOC_SEL_DRAW) != 0;
     sys_go_on = 1;
     int id = inp_select_entities(prompt);
     inp_sel_options = kept_options;

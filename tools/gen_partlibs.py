@@ -40,8 +40,8 @@ A cell of a list column is "a/b/c" or a range "lo..hi" of the series.
 The generator refuses a library whose values are not its program's count,
 whose option groups are not the program's selection strings, a row name
 twice, a cell of the wrong kind, a line over 179 characters and a
-description that ends with its variable's name (the part dialog's summary
-puts the name after the description).  Besides
+description that ends with its variable's name, in either case (the part
+dialog's summary puts the name after the description).  Besides
 the libraries it writes OUT_DIR/libraries.txt: one line a library, its
 file, program and the test's typed values.
 """
@@ -258,7 +258,7 @@ def parse_var(text, where):
     v = {"letter": letter, "name": f[1], "name2": f[2] if second else "", "desc": f[-1], "rule": rule,
          "test": test, "where": where}
     words = v["desc"].split()
-    if len(words) > 1 and words[-1] == v["name"]:
+    if len(words) > 1 and words[-1].lower() == v["name"].lower():
         raise SourceError(f"{where}: the description of {v['name']} ends with its name, which the dialog "
                           f"shows beside it")
     if len(v["name"]) > 39:

@@ -414,6 +414,13 @@ def park_pointer():
     time.sleep(0.5)
 
 
+def pointer_to(view, x, y, wait=0.8):
+    """The pointer moved onto the drawing point (x, y) of the view, and the
+    figures that follow it given the time to be drawn."""
+    xdotool("mousemove", *(str(v) for v in view.at(x, y)))
+    time.sleep(wait)
+
+
 def click_at(x, y, wait=0.3):
     """A click of the left button at the screen point (x, y)."""
     xdotool("mousemove", str(x), str(y))
@@ -747,6 +754,22 @@ def bind_dimension(kind, p1, p2, place):
     go_on_dimensioning()
 
 
+def rectangle_view(empty, drawn_path):
+    """The rectangle from (100, 100) to (300, 200) drawn as one line through
+    five points; the shot of it kept at drawn_path and the View.  Its top
+    and bottom are the longest runs: the first found (the top, y 200) gives
+    the view."""
+    command("line")
+    for x, y in ((100, 100), (300, 100), (300, 200), (100, 200), (100, 100)):
+        typed_point(x, y)
+    keys("Return", "Escape")
+    park_pointer()
+    drawn = Shot(drawn_path)
+    view = View(longest_run(empty, drawn), 200)
+    view.y0 += 100 * view.s
+    return drawn, view
+
+
 def bind_rectangle(view, member, corner0, corner1, below, right):
     """"bind" on the figure of the drawn member (a drawing point of the
     view) with a width dimension of the rectangle's bottom from corner0 to
@@ -763,6 +786,37 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
     keys("Escape")
     time.sleep(0.5)
+
+
+def user_function_key(d, key, command):
+    """The user's function keys in d/cfg with key ("s9" for Shift+F9) given
+    to the command's typed name, as the key settings would write them."""
+    with open(os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "fkeys.en")) as f:
+        lines = [key + ";" + command if l.startswith(key + ";") else l.rstrip("\r\n") for l in f]
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    write_crlf(os.path.join(d, "cfg", "fkeys.en"), lines)
+
+
+def saved_drawing(run, name="bound.dwa"):
+    """The drawing saved by a played macro (command 118) as run.dir/name:
+    {kind: [lines]} of the independent decoder of the drawing files."""
+    import sys
+    sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
+    import dwg_decode
+    path = os.path.join(run.dir, name)
+    macro = os.path.join(run.dir, "save.mcr")
+    with open(macro, "wb") as f:
+        f.write(("CmdN;+;118\r\nFile;+;%s\r\n\r\n" % ("Z:" + path.replace("/", "\\"))).encode())
+    type_text("!" + typed_path(macro))
+    keys("Return")
+    check(waited(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 60),
+          "the macro saved %s: %s" % (name, error_log(run.dir)))
+    time.sleep(1)
+    out = {}
+    if os.path.exists(path):
+        for line in dwg_decode.decode(path):
+            out.setdefault(line.split()[0], []).append(line)
+    return out
 
 
 def open_drawing(name):

@@ -63,7 +63,42 @@ FAULTS = [
     ("an unknown program", "program hexnut01", "program hexnut99", "unknown program"),
     ("a rule that fails", "= d - 1.0825 * P + s * 0", "= d - q", "rule"),
     ("a description that ends with its name", "var F; m; Height\n", "var F; m; Height m\n", "ends with its name"),
+    ("a description that ends with its name in the other case", "var F; m; Height\n", "var F; m; Height M\n",
+     "ends with its name"),
 ]
+
+# Rows of the shipped libraries as their standards' tables give them (each
+# checked by hand against the table as known here): a change of one of
+# them must be a correction listed where the session's work is reported.
+SHIPPED_ROWS = [
+    ('iso4032', 'M10', {'m': 8.4, 's': 16}),
+    ('din315', 'M8', {'d2': 16, 'e': 39, 'h': 20, 'h1': 10}),
+    ('din630h', '1216K', {'ds': 70, 'D': 140, 'B': 26, 'Ls': 46, 'Nf': 95, 'ND': 105, 'Nw': 15, 'WD': 112,
+                          'Wt': 1.75}),
+    ('din715', '52210', {'dc': 40, 'D': 78, 'H': 39, 'Bc': 9}),
+    ('din935', 'M20', {'m': 22, 'w': 16, 'n': 4.5, 's': 30, 'de': 28}),
+    ('din1587', 'M16', {'h': 28, 's': 24, 'm': 13, 'D': 23}),
+    ('iso2341b', '10', {'dk': 18, 'dh': 3.2, 'c': 2, 'k': 4, 'le': 4.5}),
+    ('channel10', '200', {'b': 75, 's': 8.5, 't': 11.5, 'e': 20.1}),
+    ('en10055', '100', {'s': 11, 'e': 27.4}),
+]
+
+
+def shipped_row(path, row):
+    """The fixed values of one row of a written library, by variable name:
+    those of the variables before its first one of another kind (after a
+    choice the cells no longer line up with the variables)."""
+    lines = open(path, newline='').read().split('\r\n')
+    names = []
+    for line in lines[lines.index('<var>') + 1:lines.index('<endsec>', lines.index('<var>'))]:
+        kind, name = line.split(';')[:2]
+        if kind != 'F':
+            break
+        names.append(name)
+    data = lines.index('<data>')
+    at = lines.index(row, data)
+    return {n: float(v) for n, v in zip(names, lines[at + 1].split())}
+
 
 with tempfile.TemporaryDirectory() as tmp:
     r = run(GOOD, tmp)
@@ -101,6 +136,12 @@ with tempfile.TemporaryDirectory() as tmp:
                        capture_output=True, text=True)
     if r.returncode != 0:
         failures.append(f'shipped sources refused: {r.stderr}')
+    else:
+        for lib, row, want in SHIPPED_ROWS:
+            got = shipped_row(os.path.join(tmp, 'all', lib + '.pdt'), row)
+            for name, value in want.items():
+                if got.get(name) != value:
+                    failures.append(f'{lib} {row}: {name} {got.get(name)}, the table has {value}')
     # Without one of them the programs it serves have no library: refused.
     for left_out in SOURCES:
         if os.path.basename(left_out) != 'nuts.txt':

@@ -259,6 +259,21 @@ TEST_F(CalcBeltTables, FaultyTablesAreRefusedWithTheirFile)
 
 namespace {
 
+// The inputs of a drive: n2 = n1 / i, the actual ratio i.
+BeltDriveResult drive_of(double P, double n1, double i, double d1, double d2, double a, double c2)
+{
+    BeltDriveResult r = {};
+    r.P = P;
+    r.n1 = n1;
+    r.i = r.i_a = i;
+    r.n2 = n1 / i;
+    r.d1 = d1;
+    r.d2 = d2;
+    r.a = a;
+    r.c2 = c2;
+    return r;
+}
+
 struct Asked {
     std::vector<int> msgs;
     int answer = 0;
@@ -297,14 +312,7 @@ protected:
         t.wrap = wrap;
         t.belts_count = 2;
         t.belts = belts;
-        r.P = 5.5;
-        r.n1 = 1450;
-        r.i = r.i_a = 2;
-        r.n2 = 725;
-        r.d1 = 100;
-        r.d2 = 200;
-        r.a = 500;
-        r.c2 = 1.2;
+        r = drive_of(5.5, 1450, 2, 100, 200, 500, 1.2);
     }
 };
 
@@ -385,23 +393,38 @@ TEST_F(CalcBeltDriveRun, ResultLinesAndResultsFile)
 
 namespace {
 
-class CalcBeltShipped : public CalcTest {};
+// The shipped tables (the generated ones beside the others) read as the
+// command reads them.
+class CalcBeltShipped : public CalcTest {
+protected:
+    BeltTables t = {};
+    int profiles = 0, types = 0, profile_status = 1, type_status = 1;
+    void SetUp() override
+    {
+        CalcTest::SetUp();
+        calc_install_data("shipped");
+        char path[300], lengths[300], main_path[300];
+        ASSERT_TRUE(calc_data_path(path, "023179.dat"));
+        ASSERT_TRUE(calc_data_path(lengths, "023110.dat"));
+        ASSERT_TRUE(calc_data_path(main_path, "023111.dat"));
+        profiles = calc_belt_read_profiles(path, &t, &profile_status);
+        types = calc_belt_read_tables(lengths, main_path, &t, &type_status);
+    }
+    void TearDown() override
+    {
+        calc_belt_free_tables(&t);
+        CalcTest::TearDown();
+    }
+};
 
 // The shipped profiles, one for every type of the shipped tables (the
 // calculation looks a type's smallest pulley up by its name).
 TEST_F(CalcBeltShipped, ProfileTableHoldsTheTenProfilesOfTheTypes)
 {
-    calc_install_data("shipped");   // the generated tables beside the others
-    char path[300], lengths[300], main_path[300];
-    ASSERT_TRUE(calc_data_path(path, "023179.dat"));
-    ASSERT_TRUE(calc_data_path(lengths, "023110.dat"));
-    ASSERT_TRUE(calc_data_path(main_path, "023111.dat"));
-    BeltTables t = {};
-    int status = 1;
-    ASSERT_EQ(calc_belt_read_profiles(path, &t, &status), 10);
-    EXPECT_EQ(status, 1);
-    ASSERT_EQ(calc_belt_read_tables(lengths, main_path, &t, &status), 10);
-    EXPECT_EQ(status, 1);
+    ASSERT_EQ(profiles, 10);
+    EXPECT_EQ(profile_status, 1);
+    ASSERT_EQ(types, 10);
+    EXPECT_EQ(type_status, 1);
     for (int k = 0; k < t.type_count; k++)
         EXPECT_NE(calc_belt_find_profile(&t, t.types[k].name), nullptr) << t.types[k].name;
     // The chart is the narrow belts' one: past SPB's line SPC serves every
@@ -434,7 +457,33 @@ TEST_F(CalcBeltShipped, ProfileTableHoldsTheTenProfilesOfTheTypes)
     EXPECT_EQ(calc_belt_standard_mark(t.series, 100), 2);
     EXPECT_EQ(calc_belt_standard_mark(t.series, 106), 1);
     EXPECT_EQ(calc_belt_standard_mark(t.series, 101), 0);
-    calc_belt_free_tables(&t);
+}
+
+// A classical belt on the shipped tables: D on a 355 pulley runs 37.2 m/s at
+// 2000/min, above its 30 m/s, where its table ends (at 1450/min): the speed
+// notice, and the power of the table's last speed rather than none; at
+// 950/min no notice.  L = 2a + pi (d1 + d2) / 2 + (d2 - d1)^2 / 4a = 4099.1
+// for a 1200: the datum length 4000.
+TEST_F(CalcBeltShipped, AClassicalBeltAboveItsSpeedLimitGetsTheSpeedNotice)
+{
+    ASSERT_EQ(profile_status, 1);
+    ASSERT_EQ(type_status, 1);
+    int type = calc_belt_find_type(&t, "D");
+    ASSERT_GE(type, 0);
+    const PowerTableGroup& g = t.types[type].groups[0];
+    ASSERT_EQ(g.d_g, 355);
+    EXPECT_EQ(g.speeds[g.speed_count - 1], 1450);
+    for (double n1 : {2000.0, 950.0}) {
+        BeltDriveResult r = drive_of(30, n1, 2, 355, 710, 1200, 1.2);
+        r.type = type;
+        Asked asked;
+        ASSERT_EQ(calc_belt_compute(&t, &r, Asked::ask, &asked), 0) << n1;
+        EXPECT_EQ(asked.msgs, n1 > 1450 ? std::vector<int>{5577} : std::vector<int>{}) << n1;
+        EXPECT_EQ(r.Ld, 4000) << n1;
+        EXPECT_GT(r.P_r, 0) << n1;
+        EXPECT_GE(r.z, 1) << n1;
+        EXPECT_LT(r.z, 10) << n1;
+    }
 }
 
 } // namespace

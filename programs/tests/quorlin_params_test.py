@@ -20,44 +20,19 @@ window manager would keep it.
     quorlin_params_test.py
 """
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
-sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
-import dwg_decode  # noqa: E402
 
 WORK = e2e.WORK
 check = e2e.check
 
 
-def win(path):
-    return "Z:" + path.replace("/", "\\")
-
-
 def shot(name):
     e2e.park_pointer()
     return e2e.Shot(os.path.join(WORK, "params_%s.png" % name))
-
-
-def saved(run):
-    """The drawing saved by a played macro: {kind: [lines]} of the decoder."""
-    path = os.path.join(run.dir, "bound.dwa")
-    macro = os.path.join(run.dir, "save.mcr")
-    with open(macro, "wb") as f:
-        f.write(("CmdN;+;118\r\nFile;+;%s\r\n\r\n" % win(path)).encode())
-    e2e.type_text("!" + e2e.typed_path(macro))
-    e2e.keys("Return")
-    check(e2e.waited(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 60),
-          "the macro saved bound.dwa: %s" % e2e.error_log(run.dir))
-    time.sleep(1)
-    out = {}
-    if os.path.exists(path):
-        for line in dwg_decode.decode(path):
-            out.setdefault(line.split()[0], []).append(line)
-    return out
 
 
 def reals(entity_line):
@@ -71,15 +46,7 @@ def params():
         prog = run.prog
         empty = e2e.Shot(os.path.join(WORK, "params_empty.png"))
 
-        # The rectangle: one line through five points.  Its top and bottom
-        # are the longest runs: the first found (the top, y 200) gives the view.
-        e2e.command("line")
-        for x, y in ((100, 100), (300, 100), (300, 200), (100, 200), (100, 100)):
-            e2e.typed_point(x, y)
-        e2e.keys("Return", "Escape")
-        drawn = shot("rectangle")
-        view = e2e.View(e2e.longest_run(empty, drawn), 200)
-        view.y0 += 100 * view.s
+        drawn, view = e2e.rectangle_view(empty, os.path.join(WORK, "params_rectangle.png"))
 
         # bind: a width below, a height to the right, finish; the stage
         # closes its panel.
@@ -123,7 +90,7 @@ def params():
 
         # The saved drawing: four two-point lines of the group, the top at
         # 250, and the height's dimension regenerated with the text "150".
-        got = saved(run)
+        got = e2e.saved_drawing(run)
         lines = [reals(e) for e in got.get("entity", []) if e.split()[1] == "2"]
         want = [[100, 100, 300, 100], [300, 100, 300, 250], [300, 250, 100, 250], [100, 250, 100, 100]]
         check(sorted(lines) == sorted(want), "the saved sides follow the new height: %r" % lines)

@@ -39,13 +39,17 @@
 #include "core/msg_catalog.h"
 #include "files/commands/file_cmds.h"
 #include "files/commands/file_import.h"
+#include "mech/calc/beam/calc_beam.h"
+#include "mech/calc/belts/belt_drive.h"
 #include "mech/calc/calc_commands.h"
+#include "mech/calc/calc_develop_cmd.h"
 #include "mech/calc/calc_dlg.h"
 #include "mech/calc/calc_result_header.h"
 #include "mech/calc/gears/gear_dlg.h"
 #include "mech/library/lib_edit.h"
 #include "mech/library/lib_file.h"
 #include "mech/library/lib_repr.h"
+#include "mech/tests/calc_fixture.h"
 #include "model2d/asoc_cmds.h"
 #include "model2d/ent_store.h"
 #include "programs/asoc_host.h"
@@ -60,6 +64,7 @@
 #include "core/sys_paths.h"
 #include "model2d/ent_model.h"
 #include "model2d/v3d_values.h"
+#include "solid3d/profile/prim_params.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/cfgdlg.h"
 #include "ui/dlg.h"
@@ -170,6 +175,28 @@ void pick_from_list(int list_mode)
     }
 }
 
+// A calculation typed with the shipped tables and pictures in the data
+// directory and the fonts their pictures are drawn in, as the installation
+// has them.
+void calc_command(const char* name)
+{
+    static std::string dir;
+    char data[SYS_DIR_SIZE], lib[SYS_DIR_SIZE];
+    snprintf(data, sizeof data, "%s", sys_data_dir);
+    snprintf(lib, sizeof lib, "%s", sys_lib_dir);
+    if (dir.empty()) {
+        dir = scratch_path("calcdata");
+        calc_install_data(dir);
+    }
+    snprintf(sys_data_dir, sizeof sys_data_dir, "%s\\", dir.c_str());
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\", build_path("fonts").c_str());
+    char text[64];
+    snprintf(text, sizeof text, "%s", name);
+    cmd_execute(text, -1, 0);
+    snprintf(sys_data_dir, sizeof sys_data_dir, "%s", data);
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s", lib);
+}
+
 // "browser.con" of the test's configuration, read by the browser command.
 void write_browser_con(int use_default)
 {
@@ -185,12 +212,14 @@ struct Expect {
     const char* what;                // the command typed, or the dialog's name
     const char* kind;                // "field", "button" or "none"
     int message;                     // the label or caption of the focused item
-    std::function<void()> open;      // the dialog called directly (no command)
+    std::function<void()> open = nullptr;   // the dialog called directly (no command)
+    const char* label = nullptr;     // the focused field's label where it is no message
 };
 
 std::string expected(const Expect& e)
 {
     if (!strcmp(e.kind, "none")) return "none";
+    if (e.label) return std::string(e.kind) + " " + e.label;
     if (!e.message) return std::string(e.kind) + " ";   // a field without a label
     return std::string(e.kind) + " " + trimmed(msg_text(e.message), !strcmp(e.kind, "field") ? 38 : 39);
 }
@@ -246,6 +275,17 @@ const Expect table[] = {
     {"devrro", "field", 3682},
     {"cfgdlg_windows_layout", "field", 3898, [] { cfgdlg_windows_layout(); }},
     {"springext", "button", 4246},   // Calculate holds the focus
+    {"springten", "button", 4246},
+    {"devrkk", "field", 3682, [] { calc_command("devrkk"); }},
+    {"devrrr", "field", 3682, [] { calc_command("devrrr"); }},
+    {"keyjoint", "field", 4281, [] { calc_command("keyjoint"); }},     // the joints: the force or torque
+    {"splinejnt", "field", 4399, [] { calc_command("splinejnt"); }},
+    {"pinjoint", "field", 4451, [] { calc_command("pinjoint"); }},
+    {"screwjoint", "field", 4486, [] { calc_command("screwjoint"); }},
+    {"section", "field", 4531, [] { calc_command("section"); }},      // the torsion check: the moment
+    {"bearing", "field", 4613, [] { calc_command("bearing"); }},
+    {"belt", "field", 5533, [] { calc_command("belt"); }},         // the belt drive: the power
+    {"beam", "button", 4705, [] { calc_command("beam"); }},        // the beam: its data button
     {"gear", "field", 4971},         // the gear pairs: the module
     {"gear2", "field", 5156},
     {"groups", "button", 5882},      // no named group yet: New group
@@ -332,6 +372,55 @@ const Expect table[] = {
 // and the item its description names: the focus, or the default button.
 WeldSymbolState weld_state;
 PartLibrary part_library;
+
+// A primitive's parameter dialog as its command opens it (edit 0) or as an
+// edit of an existing solid opens it.
+void primitive_dialog(int type, int edit)
+{
+    PrimitiveParams p = {};
+    prim_params_init(&p, type);
+    double change = 0;
+    int action = 0;
+    prim_dialog(&p, edit, edit ? 1 : 0, &change, &action);
+    prim_params_free(&p);
+}
+
+// The beam of a run: 1000 mm long, its tables empty.
+BeamTables beam;
+BeamParams& beam_params()
+{
+    static BeamParams p;
+    beam = BeamTables{};
+    calc_beam_init_params(&p, 16);
+    p.length = 1000;
+    return p;
+}
+
+void section_shape(void (*dialog)(double*, int*))
+{
+    double w = 0;
+    int shape = 0;
+    dialog(&w, &shape);
+}
+
+// The belt tables' one type and profile, and two diameter series.
+BeltTables& belts()
+{
+    static double s1[] = {100, 112, 125, 140}, s2[] = {106, 118, 132};
+    static BeltType type;
+    static BeltProfile profile;
+    static BeltTables t;
+    snprintf(type.name, sizeof type.name, "SPZ");
+    snprintf(profile.name, sizeof profile.name, "SPZ");
+    profile.d_min = 100;
+    t.profile_count = 1;
+    t.profiles = &profile;
+    t.series[0] = {4, s1};
+    t.series[1] = {3, s2};
+    t.type_count = 1;
+    t.types = &type;
+    return t;
+}
 
 const Expect deep[] = {
     // Settings dialogs that open a command: OK is their default.
@@ -444,6 +533,72 @@ const Expect deep[] = {
          a.size = 3;
          tol_arrow_dialog(&a);
      }},
+    // The 3D primitives' parameter dialog: the first field; when an
+    // existing solid is edited from its profile, the profile button.
+    {"prim_dialog box", "field", 0, [] { primitive_dialog(0, 0); }, "z"},
+    {"prim_dialog box edited", "field", 0, [] { primitive_dialog(0, 1); }, "z"},
+    {"prim_dialog box from its profile", "button", 4925, [] { primitive_dialog(0, 2); }},
+    {"prim_dialog shaft", "field", 0, [] { primitive_dialog(17, 0); }, "d"},
+    {"prim_dialog hole", "field", 0, [] { primitive_dialog(18, 0); }, "d"},
+    // The beam: its data, the picture, the supports' list (Add while it is
+    // empty, else Back), the three edit dialogs and the listing.
+    {"calc_beam_data_dialog", "field", 4743, [] { calc_beam_data_dialog(&beam_params()); }},
+    {"calc_beam_picture_dialog", "button", 2839, [] { calc_beam_picture_dialog(); }},
+    {"calc_beam_supports_dialog empty", "button", 4761, [] { calc_beam_supports_dialog(&beam, &beam_params()); }},
+    {"calc_beam_supports_dialog with one", "button", 2839,
+     [] {
+         BeamParams& p = beam_params();
+         beam.supports[0] = {100, 1};
+         p.support_count = 1;
+         calc_beam_supports_dialog(&beam, &p);
+     }},
+    {"calc_beam_sections_dialog", "button", 4761, [] { calc_beam_sections_dialog(&beam, &beam_params()); }},
+    {"calc_beam_loads_dialog", "button", 4761, [] { calc_beam_loads_dialog(&beam, &beam_params()); }},
+    {"calc_beam_section_edit", "field", 4777, [] { calc_beam_section_edit(&beam, &beam_params(), -1); }},
+    {"calc_beam_support_edit", "field", 4804, [] { calc_beam_support_edit(&beam, &beam_params(), -1); }},
+    {"calc_beam_load_edit", "field", 4822, [] { calc_beam_load_edit(&beam, &beam_params(), -1); }},
+    {"calc_beam_results_dialog", "button", 2839, [] { calc_beam_results_dialog(nullptr, beam_params()); }},
+    // The torsion check: the shape list (Back) and the six shape dialogs,
+    // each with its first field.
+    {"calc_section_pick_shape", "button", 2839,
+     [] {
+         int shape = -1;
+         calc_section_pick_shape(&shape);
+     }},
+    {"calc_section_circle", "field", 4554, [] { section_shape(calc_section_circle); }},
+    {"calc_section_hollow_circle", "field", 4558, [] { section_shape(calc_section_hollow_circle); }},
+    {"calc_section_ellipse", "field", 4563, [] { section_shape(calc_section_ellipse); }},
+    {"calc_section_square", "field", 4569, [] { section_shape(calc_section_square); }},
+    {"calc_section_rectangle", "field", 4572, [] { section_shape(calc_section_rectangle); }},
+    {"calc_section_hexagon", "field", 4578, [] { section_shape(calc_section_hexagon); }},
+    // A development's output file that exists: No (keep the dialog).
+    {"calc_confirm_dialog", "button", 2855, [] { calc_confirm_dialog("title", "question"); }},
+    // The belt drive's choices and results: Back.
+    {"calc_belt_pick_type_dialog", "button", 2839,
+     [] {
+         char name[256] = "SPZ";
+         calc_belt_pick_type_dialog(belts().type_count, name, belts().types);
+     }},
+    {"calc_belt_pick_diameter_dialog", "button", 2839,
+     [] {
+         double d = 0;
+         calc_belt_pick_diameter_dialog(&d, belts().series);
+     }},
+    {"calc_belt_pick_pair_dialog for the ratio", "button", 2839,
+     [] {
+         double d1 = 0, d2 = 0, ratio = 0;
+         calc_belt_propose_pairs(&belts(), &d1, &d2, &ratio, 1.25, "SPZ");
+     }},
+    {"calc_belt_pick_pair_dialog nearest", "button", 2839,
+     [] {
+         double d1 = 105, d2 = 130, ratio = 0;
+         calc_belt_propose_nearest(&belts(), &d1, &d2, &ratio);
+     }},
+    {"calc_belt_result_list", "button", 2839,
+     [] {
+         static const char lines[] = "one\0two\0";
+         calc_belt_result_list(lines, 2);
+     }},
 };
 
 struct DialogFocus : ::testing::Test {
@@ -472,7 +627,9 @@ void expect_focus(const Expect (&cases)[N])
     for (const Expect& e : cases) {
         std::vector<Shown> s = e.open ? run_opening(e.open) : run_command(e.what);
         EXPECT_FALSE(s.empty()) << e.what << " showed no dialog";
-        if (!s.empty()) EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
+        if (!s.empty()) {
+            EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
+        }
     }
 }
 
