@@ -316,6 +316,7 @@ void connect_view_commands()
     view_host.figures = inp_toggle_rubber;
     view_host.rubber = rubber;
     view_host.mac_zoom = mac_zoom;
+    view_host.dyn_choice = view_dynamic_choice;
     view_host.overview = view_overview_dialog;
     view_host.menu_bar = menu_bar;
     preview_display.zoom_extents = view_zoom_extents;

@@ -289,6 +289,14 @@ class Shot:
         return self.data[i:i + 3]
 
 
+def named_shot(prefix, name, park=True):
+    """A Shot kept as WORK/<prefix>_<name>.png; with park the pointer is
+    first moved out of the drawing area."""
+    if park:
+        park_pointer()
+    return Shot(os.path.join(WORK, "%s_%s.png" % (prefix, name)))
+
+
 def shot_until(path, ok, seconds=30):
     """Screenshots until ok(shot) holds (or the time is up); the last shot."""
     end = time.time() + seconds

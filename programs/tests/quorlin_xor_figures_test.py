@@ -36,9 +36,7 @@ check = e2e.check
 
 
 def shot(name, park=True):
-    if park:
-        e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "xor_%s.png" % name))
+    return e2e.named_shot("xor", name, park)
 
 
 def pointer_at(view, x, y, name):

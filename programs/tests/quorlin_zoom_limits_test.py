@@ -27,9 +27,7 @@ check = e2e.check
 
 
 def shot(name, park=True):
-    if park:
-        e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "zoom_limits_%s.png" % name))
+    return e2e.named_shot("zoom_limits", name, park)
 
 
 def zoom_to_limits():
