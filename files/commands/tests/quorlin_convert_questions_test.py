@@ -85,8 +85,7 @@ def played(d, name, seconds=90):
 
 
 def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "convert_questions_%s.png" % name))
+    return e2e.named_shot("convert_questions", name)
 
 
 def questions_by_macro(d, w, drawing_bytes):
