@@ -472,3 +472,46 @@ TEST_F(Screen3d, TheTwoDimensionalDynamicCommandsMoveThe3DView)
     expect_window(left, "241 broken off");
     sys_go_on = 1, inp_break = 0;
 }
+
+namespace {
+std::vector<double> zoom_record;   // x0, y0, x1, y1 and the next mode
+int zoom_plays;
+}  // namespace
+
+// A recorded 3D pan keeps one zoom record: the final window and the next
+// mode; played back, the record sets the window without any pointer input
+// and gives the recorded mode.
+TEST_F(Screen3d, AMacroKeepsTheFinalWindowAndTheNextModeOfA3DPan)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    zoom_record.clear();
+    zoom_plays = 0;
+    view_host.mac_zoom = [](int record, double* r, int* next) {
+        if (!record) return 0;
+        zoom_record.assign(r, r + 4);
+        zoom_record.push_back(*next);
+        return 1;
+    };
+    play_dyn({{3, 100, 100, 105}, {3, 130, 100, 105}, {1, 0, 0, 190}});
+    view_host.dyn_choice = [](int* mode) { *mode = 1; };
+    EXPECT_EQ(view_pan_dynamic(0), 1);
+    ASSERT_EQ(zoom_record.size(), 5u);
+    for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(zoom_record[i], v3d_window[i]) << i;
+    EXPECT_EQ(zoom_record[4], 1);
+
+    const double played[4] = {-50, -40, 150, 120};
+    view_host.mac_zoom = [](int record, double* r, int* next) {
+        if (record) return 1;
+        const double w[4] = {-50, -40, 150, 120};
+        memcpy(r, w, sizeof w);
+        *next = 3;
+        return zoom_plays++ == 0 ? 1 : 0;
+    };
+    play_dyn({});
+    int kept = history_length();
+    EXPECT_EQ(view_pan_dynamic(0), 3);
+    expect_window(played, "played");
+    EXPECT_EQ(dyn_next, 0u);
+    EXPECT_EQ(history_length(), kept + 1);
+}
