@@ -39,6 +39,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "ui/inp_state.h"
 #include "ui/dlg.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -514,4 +515,32 @@ TEST_F(Screen3d, AMacroKeepsTheFinalWindowAndTheNextModeOfA3DPan)
     expect_window(played, "played");
     EXPECT_EQ(dyn_next, 0u);
     EXPECT_EQ(history_length(), kept + 1);
+}
+
+// The rotation's settings go on with the pan: F4 in 261, "Pan" in its
+// dialog, and the drag moves the window; Enter ends the command.
+TEST_F(Screen3d, ThePanButtonOfTheRotationSettingsGoesOnWithThePan)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    double fit[4];
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    const double pw = (fit[2] - fit[0]) / view_px_w;
+    play_dyn({{3, 100, 100, 105}, {3, 125, 100, 105}, {1, 0, 0, 13}});
+    int kept = history_length();
+    run_with_user(
+        [] {
+            ui_key(VK_F4);
+            run(261);
+        },
+        [] {
+            DialogSeen d = wait_dialog(msg(2852));
+            if (d) press(d, msg(4166));
+        });
+    EXPECT_TRUE(take_user_faults().empty());
+    const double panned[4] = {fit[0] - 25 * pw, fit[1], fit[2] - 25 * pw, fit[3]};
+    expect_window(panned, "after the rotation's Pan");
+    EXPECT_EQ(dyn_next, dyn_events.size());
+    EXPECT_EQ(history_length(), kept + 1);
+    EXPECT_EQ(sys_go_on, 1);
 }
