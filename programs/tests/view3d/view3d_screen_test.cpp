@@ -544,3 +544,24 @@ TEST_F(Screen3d, ThePanButtonOfTheRotationSettingsGoesOnWithThePan)
     EXPECT_EQ(history_length(), kept + 1);
     EXPECT_EQ(sys_go_on, 1);
 }
+
+// Started by the pointer in the middle of another input, the 3D pan moves
+// the window, ends with the release of its button and gives the input's
+// busy state back.
+TEST_F(Screen3d, ATransparentPanMovesThe3DViewUntilTheRelease)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    double fit[4];
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    const double ph = (fit[3] - fit[1]) / view_px_h;
+    play_dyn({{3, 50, 50, 105}, {3, 50, 62, 105}, {0, 0, 0, 0}, {1, 0, 0, 27}});
+    view_busy = 2;
+    EXPECT_EQ(view_pan_dynamic(1), 0);
+    const double panned[4] = {fit[0], fit[1] + 12 * ph, fit[2], fit[3] + 12 * ph};
+    expect_window(panned, "transparent");
+    EXPECT_EQ(dyn_next, 3u);
+    EXPECT_EQ(view_busy, 2);
+    EXPECT_EQ(sys_go_on, 1);
+    view_busy = 0;
+}
