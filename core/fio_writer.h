@@ -83,3 +83,9 @@ void fio_end_line_direct();
 void fio_block_buffer(int mode, int direction, int fd, int32_t size);
 void fio_write_block(int fd, const void* data, int32_t n);
 void fio_read_block(int fd, void* data, int32_t n);
+// Reading: the next n unread bytes, contiguous in the buffer (refilled
+// first when they are not all in it), without taking them: the caller adds
+// what it took to fio_blk_fill.  Null while the buffer is closed or when n
+// is more than it holds.  Bytes past the end of the file are not the
+// file's: the caller knows how many are left.
+const char* fio_read_window(int fd, int32_t n);
