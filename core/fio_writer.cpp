@@ -251,7 +251,7 @@ void fio_block_buffer(int mode, int direction, int fd, int32_t size)
     fio_blk_fill = 0;
 }
 
-void fio_write_block(int fd, const void* data, int32_t n)
+void fio_write_block_through(int fd, const void* data, int32_t n)
 {
     if (fio_write_err == FIO_ERR_FAILED || n <= 0)
         return;

@@ -43,7 +43,7 @@ void dwb_close_read(DwbReader* r)
     r->fd = -1;
 }
 
-int dwb_take(DwbReader* r, void* data, int32_t n)
+int dwb_take_refill(DwbReader* r, void* data, int32_t n)
 {
     if (n <= 0)
         return 1;
@@ -51,13 +51,7 @@ int dwb_take(DwbReader* r, void* data, int32_t n)
         r->truncated = 1;
         return 0;
     }
-    if (fio_blk_active && fio_blk_fill + n <= fio_blk_size) {
-        // Most takes are a few bytes the buffer already holds.
-        std::memcpy(data, fio_blk_buf + fio_blk_fill, (size_t)n);
-        fio_blk_fill += n;
-    } else {
-        fio_read_block(r->fd, data, n);
-    }
+    fio_read_block(r->fd, data, n);
     r->remaining -= n;
     return 1;
 }
@@ -139,30 +133,23 @@ int dwb_skip_levels(DwbReader* r, const int32_t* header)
     return n <= 0 || dwb_skip(r, (int64_t)DWB_LEVEL_BYTES * n);
 }
 
-namespace {
-
-void swap_value(int16_t* v) { util_swap16((uint16_t*)v); }
-void swap_value(int32_t* v) { util_swap32((uint32_t*)v); }
-void swap_value(double* v) { util_swap64(v); }
-
-// n values of their own width, swapped when the file is big-endian.
-template <class T> int take_swapped(DwbReader* r, T* out, int n)
+void dwb_swap_i16(int16_t* v, int n)
 {
-    if (!dwb_take(r, out, (int32_t)sizeof(T) * n))
-        return 0;
-    if (r->swap)
-        for (int i = 0; i < n; ++i)
-            swap_value(&out[i]);
-    return 1;
+    for (int i = 0; i < n; ++i)
+        util_swap16((uint16_t*)&v[i]);
 }
 
-int take_shorts(DwbReader* r, int16_t* out, int n) { return take_swapped(r, out, n); }
+void dwb_swap_i32(int32_t* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        util_swap32((uint32_t*)&v[i]);
+}
 
-} // namespace
-
-int dwb_take_i16(DwbReader* r, int16_t* out, int n) { return take_swapped(r, out, n); }
-int dwb_take_i32(DwbReader* r, int32_t* out, int n) { return take_swapped(r, out, n); }
-int dwb_take_f64(DwbReader* r, double* out, int n) { return take_swapped(r, out, n); }
+void dwb_swap_f64(double* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        util_swap64(&v[i]);
+}
 
 int dwb_chunk_head(EntityRecord* rec, const int16_t* head)
 {
@@ -291,7 +278,7 @@ int dwb_read_level(DwbReader* r, char* name, int16_t* colour, int16_t* line_type
 {
     int16_t words[3];
     std::memset(name, 0, 21);
-    if (!dwb_take(r, name, 20) || !take_shorts(r, words, 3))
+    if (!dwb_take(r, name, 20) || !dwb_take_i16(r, words, 3))
         return 0;
     *colour = words[0];
     *line_type = words[1];
@@ -307,7 +294,7 @@ int dwb_read_cons_lists(DwbReader* r, const int32_t* header, double* lists[4])
             r->bad = 1;
             return 0;
         }
-        if (!take_swapped(r, lists[k], n))
+        if (!dwb_take_f64(r, lists[k], n))
             return 0;
     }
     return 1;
@@ -326,7 +313,7 @@ int dwb_read_group_head(DwbReader* r, DwbGroupHead* head)
 {
     int16_t words[5];
     *head = {};
-    if (!take_shorts(r, words, 5))
+    if (!dwb_take_i16(r, words, 5))
         return 0;
     head->id = words[0];
     head->n_items = words[1];
@@ -342,8 +329,8 @@ int dwb_read_group_head(DwbReader* r, DwbGroupHead* head)
 
 int dwb_read_group_body(DwbReader* r, const DwbGroupHead* head, int16_t* items, char* names, double* values)
 {
-    return take_shorts(r, items, head->n_items) && dwb_take(r, names, head->n_name_bytes) &&
-           take_swapped(r, values, head->n_values);
+    return dwb_take_i16(r, items, head->n_items) && dwb_take(r, names, head->n_name_bytes) &&
+           dwb_take_f64(r, values, head->n_values);
 }
 
 int dwb_reals_finite(const EntityRecord* rec)
