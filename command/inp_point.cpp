@@ -772,7 +772,9 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
                 inp_rubber_line(0);
                 break;
             default:
-                if (up < 32) {
+                if (mac_played_switch(played, key)) {
+                    out = ENDED;
+                } else if (up < 32) {
                     sys_go_on = 0, inp_break = 1, inp_pending_key = (uint8_t)up;
                     out = ENDED;
                 } else if (up >= 128) {

@@ -453,6 +453,9 @@ int inp_select_entities(const char* prompt)
             if (inp_preview_blocked || preview_setting() == on) scr_beep();
             else if (on) sys_settings[19] |= 0x10;
             else sys_settings[19] &= (uint8_t)~0x10;
+        } else if (mac_played_switch(played, key)) {
+            if (inp_switch_hit && (ent_sel_kinds & 0x10000)) switch_end = true;
+            done = true;
         } else if (up < 32) {
             end_pending(up);
             done = true;
@@ -543,6 +546,7 @@ void inp_pick_entity(const char* prompt, int preview_kind, uint8_t* prompt_flag,
             mac_record_pick(key, *x, *y);
         }
         mac_confirm_stop(played);
+        if (mac_played_switch(played, key)) break;
         int up = key < 128 ? toupper(key) : key;
         EntityNode* n = nullptr;
         int none = 0;

@@ -174,6 +174,10 @@ int mac_replay_segment(int* px, int* py, int* key);
 int mac_replay_selection(int* px, int* py, int* key, EntityNode** entity);
 int mac_replay_pick(int* px, int* py, int* key, EntityNode** entity, double* x, double* y);
 void mac_replay_zoom(double x, double y);
+// Whether a played answer (played, key as a replay hook gave them) is the
+// input switch of an interrupting command of the macro: the input then ends
+// as the switch key ends it, leaving neither a break nor a pending key.
+bool mac_played_switch(int played, int key);
 
 // Fills the user interface's macro host with the player and recorder.
 void mac_connect();

@@ -256,6 +256,11 @@ int mac_seek_kind(int wanted)
     }
 }
 
+bool mac_played_switch(int played, int key)
+{
+    return played == 1 && key == 0 && !sys_go_on && (inp_switch_hit || inp_switch2_hit);
+}
+
 const int32_t* mac_take_record()
 {
     if (!loaded || mac_buf_pos + 12 > used_bytes()) return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "core/msg_catalog.h"
@@ -30,6 +31,7 @@
 
 int bool_progress_preset;
 
+
 namespace {
 
 int progress_running, progress_count;
@@ -48,6 +50,41 @@ std::vector<SolidRecord*> tree_parts(int32_t tree_id)
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         if (s->combo == tree_id) out.push_back(s);
     return out;
+}
+
+// The parts of every tree with a queued part, by tree, in list order: one
+// walk of the list serves a whole rebuild.
+using TreeIndex = std::unordered_map<int32_t, std::vector<SolidRecord*>>;
+
+TreeIndex queued_trees(SolidRecord* stop_solid)
+{
+    TreeIndex queued;
+    for (SolidRecord* s = sol_list_head; s && s != stop_solid; s = s->next)
+        if (bool_work_flags(s) & BW_QUEUED) queued[s->combo];
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if (s->combo) {
+            auto at = queued.find(s->combo);
+            if (at != queued.end()) at->second.push_back(s);
+        }
+    return queued;
+}
+
+// Points the links of a tree's parts at their operands.  An operand is
+// looked for among the parts of its own tree (ids are unique in the list),
+// and in the whole list only when it is not one of them.
+void resolve_tree_links(const std::vector<SolidRecord*>& parts)
+{
+    std::unordered_map<int32_t, SolidRecord*> by_id;
+    for (SolidRecord* s : parts) by_id.emplace(s->id, s);
+    for (SolidRecord* s : parts) {
+        if (bool_work_flags(s) & BW_RESOLVED) continue;
+        for (int i = 0; i < s->link_count; i++) {
+            int32_t id = s->links[i].operand_id;
+            auto at = by_id.find(id);
+            s->links[i].operand = at != by_id.end() ? at->second : bool_find_solid_by_id(id);
+        }
+        bool_work_flags(s) |= BW_RESOLVED;
+    }
 }
 
 // The progress window of an evaluation over n Booleans, its step 20 per
@@ -172,6 +209,47 @@ void chain_without_vanished(const std::vector<SolidRecord*>& parts)
     if (last) last->next_part = nullptr;
 }
 
+// The evaluation of one tree whose parts are given in list order.
+int eval_tree(const BoolEvalRequest* q, const std::vector<SolidRecord*>& tree)
+{
+    SolidRecord* part = q->part;
+    if (!part) return -1;
+    if (!part->root_id || !part->combo) {
+        show_text("Internal error v3_3");
+        part->link_count = 0;
+        return -1;
+    }
+    SolidRecord* root = nullptr;
+    int parts = (int)tree.size();
+    for (SolidRecord* s : tree) {
+        s->root_id_work = s->combo_work = 0;
+        s->root = s;
+        s->next_part = nullptr;
+        s->tree_flags &= ~BT_IN_ROOT_POOL;
+        if (s->root_id == s->id) root = s;
+    }
+    if (!root) {
+        show_text("Internal error v3_4");
+        return -1;
+    }
+    if (q->progress) bool_progress_begin(bool_count_operands(root));
+    resolve_tree_links(tree);
+    if (q->drop_display)
+        for (SolidRecord* s : tree) set_display_due(s);
+    int r = 0;
+    int rc = eval_node(root, &r, parts);
+    if (q->drop_display) bool_refresh_display();
+    if (q->progress) bool_progress_end();
+    if ((q->clear_scratch & 1) && (r & 1))
+        for (SolidRecord* s = sol_list_head; s; s = s->next) s->tree_flags &= ~BT_SCRATCH;
+    if (r & 2) {
+        if (rc == -1) return -1;
+        bool_commit_tree(root);
+        return 2;
+    }
+    return rc;
+}
+
 }  // namespace
 
 void bool_part_clear_links(SolidRecord* p, int clear_next, int reset_root)
@@ -194,11 +272,7 @@ SolidRecord* bool_find_solid_by_id(int32_t id)
 void bool_resolve_links(SolidRecord* part)
 {
     if (!part || !part->combo) return;
-    for (SolidRecord* s = sol_list_head; s; s = s->next) {
-        if (s->combo != part->combo || (bool_work_flags(s) & BW_RESOLVED)) continue;
-        for (int i = 0; i < s->link_count; i++) s->links[i].operand = bool_find_solid_by_id(s->links[i].operand_id);
-        bool_work_flags(s) |= BW_RESOLVED;
-    }
+    resolve_tree_links(tree_parts(part->combo));
 }
 
 void bool_append_chain(SolidRecord* chain, SolidRecord* tail_chain)
@@ -271,44 +345,8 @@ void bool_progress_end()
 
 int bool_eval_tree(const BoolEvalRequest* q)
 {
-    SolidRecord* part = q->part;
-    if (!part) return -1;
-    if (!part->root_id || !part->combo) {
-        show_text("Internal error v3_3");
-        part->link_count = 0;
-        return -1;
-    }
-    int32_t tree_id = part->combo;
-    SolidRecord* root = nullptr;
-    int parts = 0;
-    for (SolidRecord* s = sol_list_head; s; s = s->next) {
-        if (s->combo != tree_id) continue;
-        parts++;
-        s->root_id_work = s->combo_work = 0;
-        s->root = s;
-        s->next_part = nullptr;
-        s->tree_flags &= ~BT_IN_ROOT_POOL;
-        if (s->root_id == s->id) root = s;
-    }
-    if (!root) {
-        show_text("Internal error v3_4");
-        return -1;
-    }
-    if (q->progress) bool_progress_begin(bool_count_operands(root));
-    bool_resolve_links(root);
-    if (q->drop_display) bool_drop_display(nullptr, tree_id);
-    int r = 0;
-    int rc = eval_node(root, &r, parts);
-    if (q->drop_display) bool_refresh_display();
-    if (q->progress) bool_progress_end();
-    if ((q->clear_scratch & 1) && (r & 1))
-        for (SolidRecord* s = sol_list_head; s; s = s->next) s->tree_flags &= ~BT_SCRATCH;
-    if (r & 2) {
-        if (rc == -1) return -1;
-        bool_commit_tree(root);
-        return 2;
-    }
-    return rc;
+    if (!q->part) return -1;
+    return eval_tree(q, q->part->root_id && q->part->combo ? tree_parts(q->part->combo) : std::vector<SolidRecord*>());
 }
 
 int bool_commit_tree(SolidRecord* root)
@@ -418,8 +456,17 @@ int bool_rebuild_solid(SolidRecord* part, int32_t tree_id, int dissolve_on_failu
 
 void bool_rebuild_all(SolidRecord* stop_solid, SolidGroup* stop_group, int selected_only, int progress)
 {
-    for (SolidGroup* g = grp_next_merged(nullptr, stop_group); g; g = grp_next_merged(g, stop_group))
-        grp_merge_drop_all(g->merge, nullptr);
+    // The cuts of merged groups are made again below: all of them, or only
+    // those of the selected members.
+    for (SolidGroup* g = grp_next_merged(nullptr, stop_group); g; g = grp_next_merged(g, stop_group)) {
+        if (!selected_only) {
+            grp_merge_drop_all(g->merge, nullptr);
+            continue;
+        }
+        for (GroupMember* m = g->members; m; m = m->next)
+            if (m->solid && !(m->state & GRP_MEMBER_EXCLUDED) && m->solid->selected)
+                grp_merge_drop_counterpart(m->solid, g->merge, nullptr);
+    }
     for (SolidRecord* s = sol_list_head; s && s != stop_solid; s = s->next) {
         int32_t& w = bool_work_flags(s);
         if (s->combo && (!selected_only || s->selected)) w |= BW_QUEUED;
@@ -449,18 +496,22 @@ void bool_rebuild_all(SolidRecord* stop_solid, SolidGroup* stop_group, int selec
         }
     }
     int note = 0, partial = 0, evaluated = 0;
+    // Identical copies follow their tree's evaluation with parts of their
+    // own: after them the index is taken again.
+    TreeIndex trees = queued_trees(stop_solid);
     for (SolidRecord* s = sol_list_head; s && s != stop_solid; s = s->next) {
         if (!(bool_work_flags(s) & BW_QUEUED)) continue;
-        int32_t tree_id = s->combo;
+        if (!trees.count(s->combo)) trees = queued_trees(stop_solid);
+        const std::vector<SolidRecord*> tree = trees[s->combo];
         SolidRecord* root = s;
-        for (SolidRecord* p : tree_parts(tree_id)) {
+        for (SolidRecord* p : tree) {
             bool_work_flags(p) &= ~BW_QUEUED;
             if (p->root_id == p->id) root = p;
         }
-        bool_drop_display(nullptr, tree_id);
+        for (SolidRecord* p : tree) set_display_due(p);
         if (root->solid_flags & SOL_FL_COPIES_DONE) continue;
         BoolEvalRequest q = {root, 0, 0, 0};
-        int rc = bool_eval_tree(&q);
+        int rc = root->root_id && root->combo ? eval_tree(&q, tree) : bool_eval_tree(&q);
         evaluated = 1;
         if (rc == 2) partial = 1;
         if (rc == -1) {
@@ -474,6 +525,7 @@ void bool_rebuild_all(SolidRecord* stop_solid, SolidGroup* stop_group, int selec
         } else if (root->solid_flags & SOL_FL_COPY_MEMBER) {
             grp_sync_copies(root);
         }
+        if (root->solid_flags & SOL_FL_COPY_MEMBER) trees.clear();
     }
     if (shown) bool_progress_end();
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
@@ -618,16 +670,118 @@ static SolidRecord* host_copy_solid(SolidRecord* solid, int variant, int mode)
     return bool_copy_solid(solid, variant, mode);
 }
 
-static SolidRecord* host_part_stand_in(SolidRecord* part)
+// What pruning a chain changes on its parts beside their links (which the
+// back-tree state keeps): put back when the copies are made.
+struct PartTreeState {
+    SolidRecord* part;
+    SolidRecord* root;
+    SolidRecord* next_part;
+    int32_t combo, combo_work, root_id, root_id_work, tree_flags;
+};
+
+static int index_of(SolidRecord* const* parts, int count, const SolidRecord* s)
 {
-    SolidRecord* c = bool_copy_solid(part, 2, 0);
-    if (!c) return nullptr;
-    bool_part_clear_links(c, 1, 1);
-    c->tree_flags &= ~BT_IN_ROOT_POOL;
-    sol_regen(c);
-    sol_project(c);
-    sol_update_display(c);
-    return c;
+    for (int i = 0; s && i < count; i++)
+        if (parts[i] == s) return i;
+    return -1;
+}
+
+// The copies take the pruned links of their parts; roots and operands are
+// turned from the parts to their copies.  0, -3 (a root) or -4 (an operand
+// that is not one of the parts).
+static int relink_copies(SolidRecord* const* parts, int count, SolidRecord** copies)
+{
+    for (int i = 0; i < count; i++) {
+        SolidRecord* c = copies[i];
+        if (!c) continue;
+        if (!c->link_count) {
+            make_alone(c);
+            continue;
+        }
+        int top = -1;
+        for (int j = 0; j < count && top < 0; j++)
+            if (parts[j]->id == c->root_id) top = j;
+        if (top < 0 || !copies[top]) return -3;
+        c->root_id = c->root_id_work = copies[top]->id;
+        c->root = copies[top];
+        c->combo = c->combo_work;
+        for (int k = 0; k < c->link_count; k++) {
+            OperandLink& l = c->links[k];
+            int at = index_of(parts, count, l.operand);
+            if (at < 0 || !copies[at]) return -4;
+            l.operand = copies[at];
+            l.operand_id = copies[at]->id;
+        }
+        bool_work_flags(c) |= BW_RESOLVED;
+    }
+    return 0;
+}
+
+static int host_parts_stand_in(SolidRecord* const* parts, int count, SolidRecord** copies)
+{
+    if (count <= 0) return 0;
+    SolidRecord* root = sol_root_of(parts[0]);
+    bool_resolve_links(root);
+    std::vector<PartTreeState> kept;
+    for (SolidRecord* p = root; p; p = p->next_part)
+        kept.push_back({p, p->root, p->next_part, p->combo, p->combo_work, p->root_id, p->root_id_work,
+                        (int32_t)p->tree_flags});
+    backtree(root, 1, 1, 2);
+    const int32_t combo = sol_next_combo;
+    sol_next_combo += 2;
+    for (const PartTreeState& k : kept) k.part->combo_work = combo;
+    bool_keep_marked_links(root, 0);
+    for (int i = 0; i < count; i++) {
+        copies[i] = bool_copy_solid(parts[i], 1, 32);
+        if (!copies[i]) continue;
+        copies[i]->tree_flags &= ~BT_IN_ROOT_POOL;
+    }
+    int rc = relink_copies(parts, count, copies);
+    // The parts as they were: chain and ids, then their links.
+    for (const PartTreeState& k : kept) {
+        k.part->root = k.root;
+        k.part->next_part = k.next_part;
+        k.part->combo = k.combo, k.part->combo_work = k.combo_work;
+        k.part->root_id = k.root_id, k.part->root_id_work = k.root_id_work;
+        k.part->tree_flags = (uint32_t)k.tree_flags;
+    }
+    std::vector<int32_t> selected;
+    for (const PartTreeState& k : kept) selected.push_back(k.part->selected);
+    backtree(root, 1, 3, 3);
+    for (size_t i = 0; i < kept.size(); i++) kept[i].part->selected = selected[i];
+    if (rc < 0) {
+        for (int i = 0; i < count; i++)
+            if (copies[i]) {
+                copies[i]->next_part = nullptr;
+                copies[i]->root = copies[i];
+                sol_remove(copies[i], 1);
+                copies[i] = nullptr;
+            }
+        return rc;
+    }
+    for (int i = 0; i < count; i++) {
+        SolidRecord* c = copies[i];
+        if (!c) continue;
+        c->next_part = nullptr;
+        sol_regen(c);
+    }
+    // Every trimmed tree evaluated from its top.
+    for (int i = 0; i < count; i++) {
+        SolidRecord* c = copies[i];
+        if (!c || !c->link_count || c->root != c) continue;
+        BoolEvalRequest q = {c, 1, 0, 1};
+        if (bool_eval_tree(&q) == -1) bool_dissolve(c);
+    }
+    for (int i = 0; i < count; i++) {
+        SolidRecord* c = copies[i];
+        if (!c) continue;
+        c->state_flags |= SOL_ST_SELECTED;
+        if (!c->link_count) {
+            sol_project(c);
+            sol_update_display(c);
+        }
+    }
+    return 0;
 }
 
 void bool_host_install()
@@ -650,7 +804,7 @@ void bool_host_install()
     sol_host.refuse_if_merged = [](SolidRecord* s) { return grp_refuse_if_merged(s, 0); };
     sol_host.expand_selection = grp_expand_selection;
     sol_host.delete_parts = bool_delete_parts;
-    sol_host.part_stand_in = host_part_stand_in;
+    sol_host.parts_stand_in = host_parts_stand_in;
     grp_host_install();
     grp_merged_host_install();
     fillet_install();

@@ -814,3 +814,48 @@ TEST_F(MacroPlay, AMessageTextAskingForOtherValuesIsShownWithoutThem)
 }
 
 }   // namespace
+
+// The input switch played as an interrupting command ends a point input, a
+// selection and a pick as the switch key does: the switch is taken, and
+// neither a break nor a pending key is left for the next input to meet.
+TEST_F(MacroPlay, ASwitchPlayedDuringAnInputEndsItWithoutABreak)
+{
+    line(100, 100, 300, 100);
+    cmd_host.run = [](int number) {
+        if (number == cmd_number("switch")) cmd_input_switch();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> inputs = {
+        {"point", [] {
+             double x = 0, y = 0;
+             get_point(&x, &y);
+         }},
+        {"selection", [] { inp_select_entities("Select:"); }},
+        {"pick", [] {
+             uint8_t flag = 1;
+             int result = 0;
+             double rect[4], x = 0, y = 0;
+             EntityNode* picked = nullptr;
+             inp_pick_entity("Pick:", 0, &flag, &result, rect, &x, &y, &picked);
+         }},
+    };
+    for (const auto& input : inputs) {
+        play("switch.mcr", "ICmdN;+;221\r\nInt;+;1;7\r\n");
+        inp_switch_allowed = 1;
+        inp_switch_hit = 0;
+        inp_break = inp_back = inp_pending_key = 0;
+        input.second();
+        inp_switch_allowed = 0;
+        EXPECT_EQ(sys_go_on, 0) << input.first;
+        EXPECT_EQ(inp_switch_hit, 1) << input.first;
+        EXPECT_EQ(inp_break, 0) << input.first;
+        EXPECT_EQ(inp_back, 0) << input.first;
+        EXPECT_EQ(inp_pending_key, 0) << input.first;
+        // The next input takes the next record.
+        inp_switch_hit = 0;
+        sys_go_on = 1;
+        int v = 0;
+        prompt_read_int(1, 1, &v);
+        EXPECT_EQ(v, 7) << input.first;
+        ent_unselect_repaint();
+    }
+}

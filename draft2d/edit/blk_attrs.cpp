@@ -316,9 +316,7 @@ int table_name(const BlkAttrDef* defs, int n_defs, const std::vector<uint8_t>& l
     if (!list.empty()) std::memcpy(values.data(), list.data(), list.size());
     int32_t length = (int32_t)list.size();
     char work[256] = "";
-    // How the table ended is read from the flags: none is left from before.
     sys_go_on = 1;
-    inp_back = inp_break = 0;
     const int r = dlg_edit_table(table.data(), n_defs, values.data(), work, &length, existing ? 1 : 0x08, capacity);
     if (!sys_go_on) {
         if (inp_break || !inp_back) return TABLE_ENDED;

@@ -18,7 +18,11 @@
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/v3d_fixture.h"
 #include "solid3d/tests/v3d_script.h"
+#include "solidops/bool_cmd.h"
+#include "solidops/bool_run.h"
 #include "solidops/bool_tree.h"
+#include "solidops/groups/grp_merged.h"
+#include "solidops/tests/bool_figures.h"
 #include "solidops/groups/grp_groups.h"
 #include "ui/inp_state.h"
 
@@ -115,6 +119,29 @@ Part make_part(double x, std::vector<int> codes, int in_model, int parts = 1)
     return p;
 }
 
+// A part at x in the model at level 1 (one block of side 2), whose stored
+// level 4 is a combination: the union of two such blocks 1 apart (volume
+// 24).
+Part combined_part(double x)
+{
+    Part p;
+    SolidRecord* low = block(x, 0, 2);
+    low->solid_flags |= 4;
+    low->root_id = low->id;
+    SolidRecord* high = block(x, 0, 2);
+    EXPECT_EQ(bool_combine_pair({high, block(x + 1, 0, 2), BOOL_UNION}), 0);
+    high = sol_root_of(high);
+    high->solid_flags |= 16;
+    low->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+    low->variants->chain[0] = high;
+    high->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+    std::vector<SolidRecord*> chain;
+    for (SolidRecord* q = high; q; q = q->next_part) chain.push_back(q);
+    for (SolidRecord* q : chain) take_out(q);
+    p.roots = {low, high};
+    return p;
+}
+
 int entries_of_step(int32_t step)
 {
     int n = 0;
@@ -143,6 +170,9 @@ struct Repr : view_test::View {
     {
         v3d_input_source = nullptr;
         sol_undo_record(3, 0, nullptr);
+        grp_free_all();
+        // A merged solid is auxiliary: the store keeps those; the test frees them.
+        for (SolidRecord* s = sol_list_head; s; s = s->next) s->solid_flags &= ~SOL_AUXILIARY;
         solid_test::free_all_solids();
         grp_free_all();
         View::TearDown();
@@ -340,6 +370,55 @@ TEST_F(Repr, PickingOneIdenticalCopySwitchesEveryCopyAndEscSwitchesNothing)
     EXPECT_EQ(g->member_count, 3);
     for (Part& p : copy) EXPECT_EQ(grp_copy_group_of(p.of(16)), g);
     EXPECT_TRUE(plain->display_flags & SOL_DSP_PICKABLE);
+}
+
+TEST_F(Repr, ASwitchEvaluatesTheSwitchedPartsAndLeavesEveryOtherSolidAsItWas)
+{
+    Part a = combined_part(0), b = combined_part(10);
+    // Another combination and a member of a merged group that is on.
+    SolidRecord* other = block(20, 0, 2);
+    ASSERT_EQ(bool_combine_pair({other, block(21, 0, 2), BOOL_UNION}), 0);
+    other = sol_root_of(other);
+    SolidRecord* member = block(40, 0, 4);
+    SolidGroup* g = grp_new();
+    g->kind = GRP_MERGED;
+    g->merge = (MergeRecord*)calloc(1, sizeof(MergeRecord));
+    g->number = ++grp_last_number;
+    grp_link_in(g, 0);
+    ASSERT_EQ(grp_merge_take(g, block(42, -1, 6)), 1);
+    grp_add_solid(member, g, 0, 1, 1);
+    ASSERT_EQ(grp_merge_switch(g), 1);
+    MergeCounterpart* cut = grp_merge_entry_of(g->merge, member);
+    ASSERT_NE(cut, nullptr);
+    SolidRecord* counterpart = cut->counterpart;
+    const Point3D* other_mesh = other->vertices;
+    const int other_vertices = other->vertex_count;
+    const double other_volume = bool_test::figures(other).volume;
+    EXPECT_NEAR(other_volume, 24, 1e-9);
+
+    lib_switch_variants(1, 2);
+    for (Part* p : {&a, &b}) {
+        SolidRecord* shown = p->shown();
+        ASSERT_EQ(shown, p->of(16));
+        bool_test::Figures f = bool_test::figures(shown);
+        EXPECT_TRUE(f.closed);
+        EXPECT_NEAR(f.volume, 24, 1e-9) << "the switched combination is evaluated";
+    }
+    // Neither evaluated again nor cut again: the same meshes, the same cut.
+    EXPECT_EQ(other->vertices, other_mesh);
+    EXPECT_EQ(other->vertex_count, other_vertices);
+    EXPECT_NEAR(bool_test::figures(other).volume, other_volume, 1e-9);
+    cut = grp_merge_entry_of(g->merge, member);
+    ASSERT_NE(cut, nullptr) << "a member of a merged group that was not switched keeps its cut";
+    EXPECT_EQ(cut->counterpart, counterpart);
+    EXPECT_TRUE(member->solid_flags & SOL_FL_MERGED);
+
+    // And back: the plain level again, the others still as they were.
+    lib_switch_variants(1, 0);
+    for (Part* p : {&a, &b}) EXPECT_EQ(p->shown(), p->of(4));
+    EXPECT_EQ(other->vertices, other_mesh);
+    ASSERT_NE(grp_merge_entry_of(g->merge, member), nullptr);
+    EXPECT_EQ(grp_merge_entry_of(g->merge, member)->counterpart, counterpart);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "solid3d/input/sol_move.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -184,32 +185,59 @@ int sol_move_collect(MoveEntry** list, int* count, SolidRecord** reference, int 
     MoveEntry* entries = (MoveEntry*)calloc((size_t)(room > 0 ? room : 1), sizeof(MoveEntry));
     if (!entries) return -1;
     int n = 0, left_out = 0, copies = 0;
-    // Parts of combinations that are not wholly selected move alone: each
-    // is shown by a temporary stand-alone copy that moves in its place, and
-    // the commit moves the part and evaluates its combination again.
+    // Parts of combinations that are not wholly selected move alone: the
+    // parts of each such combination are shown by copies, a combination of
+    // their own, that move in their place; the commit moves the parts and
+    // evaluates their combination again.
     std::vector<SolidRecord*> parts;
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         if (s->selected && s->combo_work != 0 && !wholly_selected(sol_root_of(s))) parts.push_back(s);
-    for (SolidRecord* part : parts) {
-        SolidRecord* c = sol_host.part_stand_in ? sol_host.part_stand_in(part) : nullptr;
-        if (!c) {
-            left_out = 1;
-            continue;
-        }
-        c->edit_flags |= SOL_ED_TEMP_A;
-        c->tree_flags |= TREE_STAND_IN;
-        c->state_flags |= SOL_ST_SELECTED;
-        c->selected = part->selected;
-        c->placement = part->placement;
-        entry_init(&entries[n++], c, part);
-        if (ref == part) {
+    std::vector<SolidRecord*> roots;
+    for (SolidRecord* part : parts)
+        if (std::find(roots.begin(), roots.end(), sol_root_of(part)) == roots.end()) roots.push_back(sol_root_of(part));
+    for (SolidRecord* root : roots) {
+        std::vector<SolidRecord*> chain;
+        for (SolidRecord* part : parts)
+            if (sol_root_of(part) == root) chain.push_back(part);
+        std::vector<SolidRecord*> made(chain.size(), nullptr);
+        int rc = sol_host.parts_stand_in
+                     ? sol_host.parts_stand_in(chain.data(), (int)chain.size(), made.data())
+                     : 0;
+        if (rc < 0) {
+            // A damaged tree: the move does not start.
+            fatal_shown(msg_text(rc == -3 ? MSG(7531) : MSG(7532)));
+            for (int i = 0; i < n; i++) {
+                SolidRecord *c = entries[i].solid, *source = entries[i].source;
+                source->selected = c->selected;
+                source->state_flags |= SOL_ST_SELECTED;
+                if (ref == c) ref = source;
+                sol_remove(c, 8);
+            }
+            free(entries);
             ref->group_flags &= ~(SOL_GRP_MOVE_REFERENCE | SOL_GRP_FRAME_SHOWN);
-            ref = c;
-            ref->group_flags |= SOL_GRP_MOVE_REFERENCE | (quiet ? 0u : (uint32_t)SOL_GRP_FRAME_SHOWN);
+            return -1;
         }
-        part->selected = 0;
-        part->state_flags &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
-        copies = 1;
+        for (size_t i = 0; i < chain.size(); i++) {
+            SolidRecord *part = chain[i], *c = made[i];
+            if (!c) {
+                left_out = 1;
+                continue;
+            }
+            c->edit_flags |= SOL_ED_TEMP_A;
+            c->tree_flags |= TREE_STAND_IN;
+            c->state_flags |= SOL_ST_SELECTED;
+            c->selected = part->selected;
+            c->placement = part->placement;
+            entry_init(&entries[n++], c, part);
+            if (ref == part) {
+                ref->group_flags &= ~(SOL_GRP_MOVE_REFERENCE | SOL_GRP_FRAME_SHOWN);
+                ref = c;
+                ref->group_flags |= SOL_GRP_MOVE_REFERENCE | (quiet ? 0u : (uint32_t)SOL_GRP_FRAME_SHOWN);
+            }
+            part->selected = 0;
+            part->state_flags &= ~(SOL_ST_SELECTED | SOL_ST_PICKED_PART);
+            copies = 1;
+        }
     }
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (!s->selected || (s->tree_flags & TREE_STAND_IN)) continue;

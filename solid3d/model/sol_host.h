@@ -134,10 +134,15 @@ struct SolHost {
     // grp_merge_mark: a picked merged result selects its group's result
     // and the members' counterparts (the colour command colours them all).
     void (*merge_mark)(SolidRecord* solid);
-    // A part of a combination moved alone is shown by a stand-alone copy
-    // of it, generated where the part stands (bool_copy_solid (part, 2)),
-    // which the move removes again; null: the part cannot move alone.
-    SolidRecord* (*part_stand_in)(SolidRecord* part);
+    // Parts of one combination that move without the rest of it are shown
+    // by copies: the count given parts (of one chain) copied into copies,
+    // in their order, as a combination of their own trimmed to the links
+    // among them and evaluated (copies that cannot be evaluated together
+    // stand alone); the move removes them again.  A copy that could not be
+    // made is null.  0; -3 when a copy's root, -4 when an operand of a copy
+    // is not among the parts (a damaged tree): no copy is left.  Null:
+    // parts cannot move alone.
+    int (*parts_stand_in)(SolidRecord* const* parts, int count, SolidRecord** copies);
 };
 extern SolHost sol_host;
 

@@ -600,6 +600,12 @@ struct MovingParts : Tree {
         ASSERT_EQ(count, (int)parts.size());
         EXPECT_EQ(list[0].source, *parts.begin());
         EXPECT_NE(list[0].solid, *parts.begin());
+        shift_and_commit(list, count, ref, dx);
+    }
+    // The working list shifted by dx and committed under one step, then
+    // ended and freed.
+    static void shift_and_commit(MoveEntry* list, int count, SolidRecord* ref, double dx)
+    {
         Point3D o = sol_move_origin(ref);
         Point3D to = {o.x + dx, o.y, o.z};
         sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
@@ -645,6 +651,127 @@ TEST_F(MovingParts, AMoveTheCombinationCannotTakeLeavesItAsItWas)
     EXPECT_NEAR(right->placement.t.x, 0, 1e-9);
     EXPECT_EQ(left->next_part, middle);
     EXPECT_NEAR(bool_test::figures(left).volume, 3000, 1e-6);
+}
+
+// The entry of the working list whose source is part.
+MoveEntry* entry_of(MoveEntry* list, int count, SolidRecord* part)
+{
+    for (int i = 0; i < count; i++)
+        if (list[i].source == part) return &list[i];
+    return nullptr;
+}
+
+// The solids of model_dump, without the counters that copies advance.
+std::string solids_of(const std::string& dump) { return dump.substr(0, dump.find("undo ")); }
+
+TEST_F(MovingParts, PartsMovedWithoutTheRestAreShownAsACombinationOfTheirOwn)
+{
+    SolidRecord* pins[2];
+    SolidRecord* plate = plate_with_two_holes(pins);
+    for (SolidRecord* p = plate; p; p = p->next_part) p->placement = Transform3D{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+    ASSERT_NE(bool_rebuild_solid(plate, plate->combo, 0, 0, 0, nullptr), -1);
+    const Snapshot whole = snapshot(plate);
+    const int listed = listed_count();
+    plate->selected = 1, pins[0]->selected = 2, sol_selected_count = 2;
+    MoveEntry* list = nullptr;
+    int count = 0;
+    SolidRecord* ref = nullptr;
+    ASSERT_EQ(sol_move_collect(&list, &count, &ref, 1, 1), 1);
+    ASSERT_EQ(count, 2);
+    MoveEntry *plate_entry = entry_of(list, count, plate), *pin_entry = entry_of(list, count, pins[0]);
+    ASSERT_TRUE(plate_entry && pin_entry);
+    SolidRecord *shown = plate_entry->solid, *pin_shown = pin_entry->solid;
+    // The plate is shown with the hole of the pin that moves with it, not
+    // with the other one; the copies are a combination of their own.
+    EXPECT_NEAR(bool_test::figures(shown).volume, 1500 - 20, 1e-6);
+    EXPECT_EQ(shown->next_part, pin_shown);
+    EXPECT_EQ(pin_shown->root, shown);
+    EXPECT_NE(shown->combo, plate->combo);
+    EXPECT_EQ(shown->link_count, 1);
+    for (SolidRecord* c : {shown, pin_shown})
+        for (int i = 0; i < c->link_count; i++) {
+            EXPECT_TRUE(c->links[i].operand == shown || c->links[i].operand == pin_shown);
+            EXPECT_EQ(c->links[i].operand_id, c->links[i].operand->id);
+        }
+    EXPECT_EQ(ref, shown) << "the copy of the reference stands for it";
+    // Meanwhile the combination itself is as it was.
+    EXPECT_TRUE(same(snapshot(plate), whole));
+    EXPECT_EQ(plate->link_count, 2);
+    for (SolidRecord* p : {plate, pins[0], pins[1]}) {
+        EXPECT_EQ(p->root, plate);
+        EXPECT_EQ(p->root_id, plate->id);
+        EXPECT_EQ(p->combo, plate->combo);
+        EXPECT_EQ(p->backtree_state, 0);
+        EXPECT_EQ(p->tree_flags & SOL_TREE_STATE_TAKEN, 0u);
+    }
+    shift_and_commit(list, count, ref, 10);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(listed_count(), listed) << "the copies are gone";
+    EXPECT_NEAR(plate->placement.t.x, 10, 1e-9);
+    EXPECT_NEAR(pins[0]->placement.t.x, 10, 1e-9);
+    EXPECT_NEAR(pins[1]->placement.t.x, 0, 1e-9);
+    EXPECT_NEAR(bool_test::figures(plate).volume, 1500 - 20 - 80, 1e-6);
+    sol_undo_redo(0);
+    EXPECT_NEAR(plate->placement.t.x, 0, 1e-9);
+    EXPECT_TRUE(same(snapshot(plate), whole));
+}
+
+TEST_F(MovingParts, ADamagedTreeStopsTheMoveWithItsMessageAndLeavesTheModelAsItWas)
+{
+    struct Case {
+        const char* text;
+        // Damages the plate of the pins (a stray solid at hand), and mends it.
+        void (*damage)(SolidRecord* plate, SolidRecord** pins, SolidRecord* stray, int32_t* kept);
+        void (*mend)(SolidRecord* plate, SolidRecord** pins, SolidRecord* stray, int32_t kept);
+    } cases[] = {
+        {"internal error l3_3",   // a part names another part as its root
+         [](SolidRecord*, SolidRecord** pins, SolidRecord*, int32_t* kept) {
+             *kept = pins[0]->root_id;
+             pins[0]->root_id = pins[1]->id;
+         },
+         [](SolidRecord*, SolidRecord** pins, SolidRecord*, int32_t kept) { pins[0]->root_id = kept; }},
+        {"internal error l3_4",   // an operand outside the combination
+         [](SolidRecord* plate, SolidRecord** pins, SolidRecord* stray, int32_t* kept) {
+             for (int i = 0; i < plate->link_count; i++)
+                 if (plate->links[i].operand_id == pins[0]->id) *kept = i, plate->links[i].operand_id = stray->id;
+             bool_work_flags(plate) &= ~BW_RESOLVED;
+         },
+         [](SolidRecord* plate, SolidRecord** pins, SolidRecord*, int32_t kept) {
+             plate->links[kept].operand_id = pins[0]->id;
+             bool_work_flags(plate) &= ~BW_RESOLVED;
+             bool_resolve_links(plate);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SolidRecord* pins[2];
+        SolidRecord* plate = plate_with_two_holes(pins);
+        SolidRecord* stray = block(50, 0, 52, 2, 5);
+        int32_t kept = 0;
+        c.damage(plate, pins, stray, &kept);
+        plate->selected = 1, pins[0]->selected = 2, stray->selected = 3, sol_selected_count = 3;
+        const Snapshot whole = snapshot(plate);
+        const std::string before = solids_of(model_dump());
+        const int listed = listed_count();
+        messages().clear();
+        MoveEntry* list = nullptr;
+        int count = 0;
+        SolidRecord* ref = nullptr;
+        EXPECT_EQ(sol_move_collect(&list, &count, &ref, 1, 1), -1);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], c.text);
+        EXPECT_EQ(listed_count(), listed) << "no copy is left";
+        EXPECT_EQ(solids_of(model_dump()), before);
+        EXPECT_TRUE(same(snapshot(plate), whole));
+        for (SolidRecord* s = sol_list_head; s; s = s->next) {
+            EXPECT_EQ(s->backtree_state, 0);
+            EXPECT_EQ(s->group_flags & (SOL_GRP_MOVE_REFERENCE | SOL_GRP_FRAME_SHOWN), 0u);
+        }
+        c.mend(plate, pins, stray, kept);
+        for (SolidRecord* s = sol_list_head; s; s = s->next) s->selected = 0;
+        sol_selected_count = 0;
+        solid_test::free_all_solids();
+    }
 }
 
 // Mirror images: the copies of the selected solids mirrored across the

@@ -12,9 +12,11 @@
 // (50 when not given), the mean time of ballbearing10 with 25 balls
 // inserted into the 3D model (its three levels built, the move tool
 // confirmed at once) and of the same part inserted in 2D; then, with
-// BEARINGS such bearings (500 when not given), the time of a switch of every
-// part (command 393, action 1) to level 4 and of the one back to level 1.
-// Printed figures, no target.
+// 20 and with BEARINGS such bearings (500 when not given), the time of a
+// switch of every part (command 393, action 1) to level 4 and of the one
+// back to level 1.  Targets: the 3D insertion at most 3 x the 2D one; the
+// switch to level 4 at most 200 ms a bearing, the same a bearing at 20 and
+// at BEARINGS.
 #include <io.h>
 #include <windows.h>
 
@@ -251,6 +253,30 @@ protected:
         v3d_active = 0;
         return roots_with_levels();
     }
+    // count bearings, one inserted and the others copies of it with its
+    // levels, switched to level 4 and back to level 1: the two times in took.
+    void switch_twice(const std::vector<uint8_t>& tmp0, int count, double* took)
+    {
+        clear_solids();
+        ASSERT_EQ(insert_3d(tmp0), 1);
+        SolidRecord* first = sol_list_head->root;
+        for (int i = 1; i < count; i++) ASSERT_NE(bool_copy_solid(first, 0, 64), nullptr);
+        ASSERT_EQ(roots_with_levels(), count);
+        for (int i = 0; i < 2; i++) {
+            sys_go_on = 1;
+            double t0 = now_ms();
+            lib_switch_variants(1, i == 0 ? 2 : 0);
+            took[i] = now_ms() - t0;
+            // Copies keep no level bits of their own root: the level 4 roots
+            // are counted.
+            int at_4 = 0;
+            for (SolidRecord* s = sol_list_head; s; s = s->next)
+                at_4 += s->root == s && (s->solid_flags & SOL_FL_VARIANT_BITS) == 16;
+            EXPECT_EQ(at_4, i == 0 ? count : 0) << "switch " << i;
+            EXPECT_EQ(roots_with_levels(), count) << "switch " << i;
+        }
+        clear_solids();
+    }
 };
 
 TEST_F(InsertBench3D, Timings)
@@ -270,32 +296,25 @@ TEST_F(InsertBench3D, Timings)
         EXPECT_EQ(root->solid_flags & SOL_FL_VARIANT_BITS, 4);
         clear_solids();
     }
+    const double per_2d = flat / g_runs_3d, per_3d = solid / g_runs_3d;
     printf("ballbearing10, 25 balls, runs %d\n", g_runs_3d);
-    printf("  2D insertion              %8.2f ms\n", flat / g_runs_3d);
-    printf("  3D insertion, 3 levels    %8.2f ms\n", solid / g_runs_3d);
+    printf("  2D insertion              %8.2f ms\n", per_2d);
+    printf("  3D insertion, 3 levels    %8.2f ms  ratio %.2f  (target: at most 3)\n", per_3d, per_3d / per_2d);
 
-    // The bearings: one inserted, the others copies of it with its levels.
-    ASSERT_EQ(insert_3d(in_3d), 1);
-    SolidRecord* first = sol_list_head->root;
-    for (int i = 1; i < g_bearings; i++) ASSERT_NE(bool_copy_solid(first, 0, 64), nullptr);
-    ASSERT_EQ(roots_with_levels(), g_bearings);
-    // To level 4 and back to level 1.
-    double took[2] = {};
-    for (int i = 0; i < 2; i++) {
-        sys_go_on = 1;
-        double t0 = now_ms();
-        lib_switch_variants(1, i == 0 ? 2 : 0);
-        took[i] = now_ms() - t0;
-        // Copies keep no level bits of their own root: the level 4 roots
-        // are counted.
-        int at_4 = 0;
-        for (SolidRecord* s = sol_list_head; s; s = s->next)
-            at_4 += s->root == s && (s->solid_flags & SOL_FL_VARIANT_BITS) == 16;
-        EXPECT_EQ(at_4, i == 0 ? g_bearings : 0) << "switch " << i;
-        EXPECT_EQ(roots_with_levels(), g_bearings) << "switch " << i;
+    // The switch at 20 bearings (fewer when fewer are asked for) and at
+    // BEARINGS: its cost a bearing must not grow with the model.
+    const int few = g_bearings < 20 ? g_bearings : 20;
+    double at_few[2], at_many[2];
+    switch_twice(in_3d, few, at_few);
+    switch_twice(in_3d, g_bearings, at_many);
+    for (int count : {few, g_bearings}) {
+        const double* t = count == few ? at_few : at_many;
+        printf("switch of all parts (393, action 1), %3d bearings: to level 4 %9.2f ms (%7.2f ms a bearing), "
+               "back to level 1 %8.2f ms (%6.2f ms a bearing)\n",
+               count, t[0], t[0] / count, t[1], t[1] / count);
     }
-    printf("switch of all parts (393, action 1), %d bearings: to level 4 %8.2f ms, back to level 1 %8.2f ms\n",
-           g_bearings, took[0], took[1]);
+    printf("  to level 4 a bearing at %d / at %d: %.2f  (target: at most 200 ms a bearing, the same at both)\n",
+           g_bearings, few, (at_many[0] / g_bearings) / (at_few[0] / few));
 }
 
 }  // namespace
