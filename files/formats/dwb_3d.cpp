@@ -1,5 +1,6 @@
 #include "files/formats/dwb_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -520,10 +521,11 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
                     mf->group = ff.group;
                     mf->owner = s;
                     if (ff.n_vertices > 0) {
-                        std::memcpy(mf->edge_flags, ff.vertex_bytes.data(), ff.vertex_bytes.size());
-                        std::memcpy(mf->loop_sizes, ff.loop_sizes.data(), 2 * ff.loop_sizes.size());
-                        std::memcpy(mf->vertex_index, ff.vertex_index.data(), 4 * ff.vertex_index.size());
-                        std::memcpy(mf->edge_surface, ff.edge_surface.data(), 2 * ff.edge_surface.size());
+                        // A damaged face can come without loops: nothing to copy then.
+                        std::copy(ff.vertex_bytes.begin(), ff.vertex_bytes.end(), mf->edge_flags);
+                        std::copy(ff.loop_sizes.begin(), ff.loop_sizes.end(), mf->loop_sizes);
+                        std::copy(ff.vertex_index.begin(), ff.vertex_index.end(), mf->vertex_index);
+                        std::copy(ff.edge_surface.begin(), ff.edge_surface.end(), mf->edge_surface);
                     }
                     if (ff.has_origin && (mf->origin = (FaceOrigin*)malloc(sizeof(FaceOrigin))) != nullptr)
                         *mf->origin = {ff.origin_a, ff.origin_va, ff.origin_b, ff.origin_vb};

@@ -39,6 +39,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "ui/inp_state.h"
 #include "ui/dlg.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -471,4 +472,96 @@ TEST_F(Screen3d, TheTwoDimensionalDynamicCommandsMoveThe3DView)
     const double left[4] = {fit[0] + 10 * pw2, fit[1], fit[2] + 10 * pw2, fit[3]};
     expect_window(left, "241 broken off");
     sys_go_on = 1, inp_break = 0;
+}
+
+namespace {
+std::vector<double> zoom_record;   // x0, y0, x1, y1 and the next mode
+int zoom_plays;
+}  // namespace
+
+// A recorded 3D pan keeps one zoom record: the final window and the next
+// mode; played back, the record sets the window without any pointer input
+// and gives the recorded mode.
+TEST_F(Screen3d, AMacroKeepsTheFinalWindowAndTheNextModeOfA3DPan)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    zoom_record.clear();
+    zoom_plays = 0;
+    view_host.mac_zoom = [](int record, double* r, int* next) {
+        if (!record) return 0;
+        zoom_record.assign(r, r + 4);
+        zoom_record.push_back(*next);
+        return 1;
+    };
+    play_dyn({{3, 100, 100, 105}, {3, 130, 100, 105}, {1, 0, 0, 190}});
+    view_host.dyn_choice = [](int* mode) { *mode = 1; };
+    EXPECT_EQ(view_pan_dynamic(0), 1);
+    ASSERT_EQ(zoom_record.size(), 5u);
+    for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(zoom_record[i], v3d_window[i]) << i;
+    EXPECT_EQ(zoom_record[4], 1);
+
+    const double played[4] = {-50, -40, 150, 120};
+    view_host.mac_zoom = [](int record, double* r, int* next) {
+        if (record) return 1;
+        const double w[4] = {-50, -40, 150, 120};
+        memcpy(r, w, sizeof w);
+        *next = 3;
+        return zoom_plays++ == 0 ? 1 : 0;
+    };
+    play_dyn({});
+    int kept = history_length();
+    EXPECT_EQ(view_pan_dynamic(0), 3);
+    expect_window(played, "played");
+    EXPECT_EQ(dyn_next, 0u);
+    EXPECT_EQ(history_length(), kept + 1);
+}
+
+// The rotation's settings go on with the pan: F4 in 261, "Pan" in its
+// dialog, and the drag moves the window; Enter ends the command.
+TEST_F(Screen3d, ThePanButtonOfTheRotationSettingsGoesOnWithThePan)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    double fit[4];
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    const double pw = (fit[2] - fit[0]) / view_px_w;
+    play_dyn({{3, 100, 100, 105}, {3, 125, 100, 105}, {1, 0, 0, 13}});
+    int kept = history_length();
+    run_with_user(
+        [] {
+            ui_key(VK_F4);
+            run(261);
+        },
+        [] {
+            DialogSeen d = wait_dialog(msg(2852));
+            if (d) press(d, msg(4166));
+        });
+    EXPECT_TRUE(take_user_faults().empty());
+    const double panned[4] = {fit[0] - 25 * pw, fit[1], fit[2] - 25 * pw, fit[3]};
+    expect_window(panned, "after the rotation's Pan");
+    EXPECT_EQ(dyn_next, dyn_events.size());
+    EXPECT_EQ(history_length(), kept + 1);
+    EXPECT_EQ(sys_go_on, 1);
+}
+
+// Started by the pointer in the middle of another input, the 3D pan moves
+// the window, ends with the release of its button and gives the input's
+// busy state back.
+TEST_F(Screen3d, ATransparentPanMovesThe3DViewUntilTheRelease)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    double fit[4];
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    const double ph = (fit[3] - fit[1]) / view_px_h;
+    play_dyn({{3, 50, 50, 105}, {3, 50, 62, 105}, {0, 0, 0, 0}, {1, 0, 0, 27}});
+    view_busy = 2;
+    EXPECT_EQ(view_pan_dynamic(1), 0);
+    const double panned[4] = {fit[0], fit[1] + 12 * ph, fit[2], fit[3] + 12 * ph};
+    expect_window(panned, "transparent");
+    EXPECT_EQ(dyn_next, 3u);
+    EXPECT_EQ(view_busy, 2);
+    EXPECT_EQ(sys_go_on, 1);
+    view_busy = 0;
 }
