@@ -5,7 +5,7 @@
 // would take.  inp_track_pointer runs this until a key or button arrives.
 //
 // Owns the rubber figures, the record of what is drawn in XOR, the cursor
-// step and constraint, the snap candidates and label and the highlighted
+// step's size, the snap candidates and label and the highlighted
 // entity.  Promises: every figure drawn in XOR is erased before
 // inp_track_pointer returns, so tracking leaves no trace; moving the
 // pointer never walks the entity list beyond the pick search.
@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "model2d/scr_output.h"
+#include "ui/inp_state.h"
 
 struct EntityNode;
 
@@ -30,12 +31,9 @@ extern uint8_t inp_snap_preview, inp_pick_preview, inp_sector_mode;
 extern uint8_t inp_preview_blocked, inp_no_defaults;
 extern int32_t inp_pick_filter;             // kind filter of the pick preview
 
-// Cursor step (counted from view_user_origin) and constraint: 0 off, 1 the
-// axis of the larger displacement from inp_last_point, 2 horizontal, 3
-// vertical; a negative mode is suspended and applies nothing.
-extern uint8_t inp_step_on;
+// The cursor step's x and y (inp_step_on and inp_cursor_mode are in
+// ui/inp_state.h).
 extern double inp_step_xy[2];
-extern int inp_cursor_mode;
 extern uint8_t inp_constraint_hold;
 extern int inp_cursor_box[2], inp_cursor_row;
 extern uint8_t inp_last_key_f7;             // the tracking ended by F7 or Shift+F7

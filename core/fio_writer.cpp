@@ -251,7 +251,7 @@ void fio_block_buffer(int mode, int direction, int fd, int32_t size)
     fio_blk_fill = 0;
 }
 
-void fio_write_block(int fd, const void* data, int32_t n)
+void fio_write_block_through(int fd, const void* data, int32_t n)
 {
     if (fio_write_err == FIO_ERR_FAILED || n <= 0)
         return;
@@ -272,6 +272,20 @@ void fio_write_block(int fd, const void* data, int32_t n)
     fio_blk_fill += n;
 }
 
+// Reading: the unread tail moved to the front and the rest of the buffer
+// filled from the file.  A short read is the end of the file; the file's
+// own structure keeps callers from reading past it.
+static void fio_refill(int fd)
+{
+    int32_t tail = fio_blk_size - fio_blk_fill;
+    if (tail < 0)
+        tail = 0;
+    memmove(fio_blk_buf, fio_blk_buf + fio_blk_fill, (size_t)tail);
+    if (_read(fd, fio_blk_buf + tail, (unsigned)(fio_blk_size - tail)) < 0)
+        fio_fatal_msg(MSG_BLOCK_FAILED);
+    fio_blk_fill = 0;
+}
+
 void fio_read_block(int fd, void* data, int32_t n)
 {
     if (n <= 0)
@@ -282,25 +296,29 @@ void fio_read_block(int fd, void* data, int32_t n)
         return;
     }
     if (fio_blk_fill + n > fio_blk_size) {
-        int32_t tail = fio_blk_size - fio_blk_fill;
-        if (tail < 0)
-            tail = 0;
         if (n > fio_blk_size) {
             // A block the buffer cannot hold: its unread tail, then the rest
             // straight from the file, leaving the buffer empty.
+            int32_t tail = fio_blk_size - fio_blk_fill;
+            if (tail < 0)
+                tail = 0;
             memcpy(data, fio_blk_buf + fio_blk_fill, (size_t)tail);
             if (_read(fd, (char*)data + tail, (unsigned)(n - tail)) < 0)
                 fio_fatal_msg(MSG_BLOCK_FAILED);
             fio_blk_fill = fio_blk_size;
             return;
         }
-        memmove(fio_blk_buf, fio_blk_buf + fio_blk_fill, (size_t)tail);
-        // A short read is the end of the file; the file's own structure
-        // keeps callers from reading past it.
-        if (_read(fd, fio_blk_buf + tail, (unsigned)(fio_blk_size - tail)) < 0)
-            fio_fatal_msg(MSG_BLOCK_FAILED);
-        fio_blk_fill = 0;
+        fio_refill(fd);
     }
     memcpy(data, fio_blk_buf + fio_blk_fill, (size_t)n);
     fio_blk_fill += n;
+}
+
+const char* fio_read_window(int fd, int32_t n)
+{
+    if (!fio_blk_active || n > fio_blk_size)
+        return nullptr;
+    if (fio_blk_fill + n > fio_blk_size)
+        fio_refill(fd);
+    return fio_blk_buf + fio_blk_fill;
 }

@@ -14,6 +14,7 @@
 //    refill (the end of the file) is accepted.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 enum {
     FIO_TEXT_SIZE = 8192,      // the text buffer
@@ -81,5 +82,24 @@ void fio_end_line_direct();
 // mode 1 open / 0 close; direction 1 reading / 0 writing.  Opening for
 // writing switches to soft mode; closing after writing writes what is left.
 void fio_block_buffer(int mode, int direction, int fd, int32_t size);
-void fio_write_block(int fd, const void* data, int32_t n);
+// Writing: n bytes into the buffer, here when they fit in it; the rest of
+// the rules (the buffer written first when full, a block larger than the
+// buffer straight to fd, nothing after a failed write) in
+// fio_write_block_through.
+void fio_write_block_through(int fd, const void* data, int32_t n);
+inline void fio_write_block(int fd, const void* data, int32_t n)
+{
+    if (n > 0 && fio_blk_active && fio_write_err != FIO_ERR_FAILED && fio_blk_fill + n <= fio_blk_size) {
+        std::memcpy(fio_blk_buf + fio_blk_fill, data, (size_t)n);
+        fio_blk_fill += n;
+        return;
+    }
+    fio_write_block_through(fd, data, n);
+}
 void fio_read_block(int fd, void* data, int32_t n);
+// Reading: the next n unread bytes, contiguous in the buffer (refilled
+// first when they are not all in it), without taking them: the caller adds
+// what it took to fio_blk_fill.  Null while the buffer is closed or when n
+// is more than it holds.  Bytes past the end of the file are not the
+// file's: the caller knows how many are left.
+const char* fio_read_window(int fd, int32_t n);

@@ -81,31 +81,38 @@ DoubleRuns runs_of(int first, int second)
     return r;
 }
 
-// The width rule of an entity's reals.  The dimension kinds -9..-11 store
-// values 0..D-2 as float32, skip value D-1 and store the rest as doubles
-// (split); every other kind is one pass over the array with filler after it.
-struct CoordsLayout {
-    DoubleRuns runs;
-    bool split;
-    int d;          // D of the dimension kinds
-    int filler;     // bytes after the values
-};
-
-CoordsLayout layout_of(const EntityRecord* rec)
+void set_runs(FioCoordsLayout* l, const DoubleRuns& r)
 {
-    CoordsLayout l = {};
+    for (int k = 0; k < 2; ++k) {
+        l->start[k] = r.start[k];
+        l->count[k] = r.count[k];
+    }
+}
+
+// Value counts of the two passes of a split record.
+void split_counts(const FioCoordsLayout& l, int* floats, int* doubles)
+{
+    *floats = l.n < l.d - 1 ? l.n : l.d - 1;
+    *doubles = l.n > l.d ? l.n - l.d : 0;
+}
+
+} // namespace
+
+FioCoordsLayout fio_coords_layout(const EntityRecord* rec)
+{
+    FioCoordsLayout l = {};
     int type = rec->type & ENT_TYPE_MASK;
     int n = rec->n_reals;
     int c = rec->ints[1];
     switch (type) {
     case ENT_LINE:
         if (c != 1)
-            l.runs.count[0] = n;
+            l.count[0] = n;
         break;
     case ENT_ARC:
     case ENT_BLOCK:
     case ENT_GROUP:
-        l.runs.count[0] = n;
+        l.count[0] = n;
         break;
     case ENT_DIMENSION: {
         int ni = rec->n_ints;
@@ -115,14 +122,14 @@ CoordsLayout layout_of(const EntityRecord* rec)
         int d = c == 3 ? 13 : 9;
         l.d = d;
         if (code >= -11 && code <= -9) {
-            l.split = true;
+            l.split = 1;
         } else if (code >= -4 && code <= -2) {
-            l.runs = runs_of(d, d + 4);
+            set_runs(&l, runs_of(d, d + 4));
         } else if ((code == -5 || code == -6) && rec->ints[4] == 10) {
-            l.runs = runs_of(-d, 3);
+            set_runs(&l, runs_of(-d, 3));
             l.filler = 12;
         } else if (code == -7 && rec->ints[4] == 11) {
-            l.runs = runs_of(-d, 4);
+            set_runs(&l, runs_of(-d, 4));
             l.filler = 48;
         }
         break;
@@ -130,22 +137,23 @@ CoordsLayout layout_of(const EntityRecord* rec)
     default:
         break;
     }
+    l.n = n < 0 ? 0 : n > ENT_MAX_REALS ? ENT_MAX_REALS : n;
+    if (l.split) {
+        split_counts(l, &l.floats, &l.doubles);
+        l.size = 4 * l.floats + 8 * l.doubles;
+    } else {
+        int doubles = 0;
+        for (int k = 0; k < 2; ++k) {
+            int from = l.start[k], to = l.start[k] + l.count[k];
+            if (to > l.n)
+                to = l.n;
+            if (to > from)
+                doubles += to - from;
+        }
+        l.size = 4 * l.n + 4 * doubles + l.filler;
+    }
     return l;
 }
-
-int clamp_count(int n)
-{
-    return n < 0 ? 0 : n > ENT_MAX_REALS ? ENT_MAX_REALS : n;
-}
-
-// Value counts of the two passes of a split record.
-void split_counts(const CoordsLayout& l, int n, int* floats, int* doubles)
-{
-    *floats = n < l.d - 1 ? n : l.d - 1;
-    *doubles = n > l.d ? n - l.d : 0;
-}
-
-} // namespace
 
 void fio_pack_doubles(uint32_t* words, double* values, int count, int first, int second,
                       int direction, int swap)
@@ -158,61 +166,97 @@ void fio_pack_doubles(uint32_t* words, double* values, int count, int first, int
 
 namespace {
 
-// Bytes of n values stored by the layout l.
-int32_t layout_size(const CoordsLayout& l, int n)
+DoubleRuns runs_in(const FioCoordsLayout& l)
 {
-    if (l.split) {
-        int floats, doubles;
-        split_counts(l, n, &floats, &doubles);
-        return 4 * floats + 8 * doubles;
+    return {{l.start[0], l.start[1]}, {l.count[0], l.count[1]}};
+}
+
+// Values from..to - 1 of the stored widths, from the bytes at p; returns
+// the bytes after them.
+const unsigned char* take_floats(const unsigned char* p, double* values, int from, int to, int swap)
+{
+    for (int i = from; i < to; ++i, p += 4) {
+        uint32_t u;
+        std::memcpy(&u, p, 4);
+        if (swap)
+            u = __builtin_bswap32(u);
+        float f;
+        std::memcpy(&f, &u, 4);
+        values[i] = f;
     }
-    int size = 0;
-    for (int i = 0; i < n; ++i)
-        size += in_runs(l.runs, i) ? 8 : 4;
-    return size + l.filler;
+    return p;
+}
+
+const unsigned char* take_doubles(const unsigned char* p, double* values, int from, int to, int swap)
+{
+    if (!swap) {
+        if (to > from)
+            std::memcpy(values + from, p, 8 * (size_t)(to - from));
+        return p + 8 * (to > from ? to - from : 0);
+    }
+    for (int i = from; i < to; ++i, p += 8) {
+        uint64_t u;
+        std::memcpy(&u, p, 8);
+        u = __builtin_bswap64(u);
+        std::memcpy(&values[i], &u, 8);
+    }
+    return p;
 }
 
 } // namespace
 
 int32_t fio_coords_size(const EntityRecord* record)
 {
-    return layout_size(layout_of(record), clamp_count(record->n_reals));
+    return fio_coords_layout(record).size;
+}
+
+void fio_unpack_coords(const FioCoordsLayout* l, const void* bytes, EntityRecord* record, int swap)
+{
+    const unsigned char* p = (const unsigned char*)bytes;
+    double* v = record->reals;
+    if (l->split) {
+        p = take_floats(p, v, 0, l->floats, swap);
+        take_doubles(p, v + l->d, 0, l->doubles, swap);
+        if (l->n >= l->d)
+            v[l->d - 1] = 0;   // the value the packing does not store
+        return;
+    }
+    // The runs of doubles lie in order and apart (the width rule's own).
+    int i = 0;
+    for (int k = 0; k < 2; ++k) {
+        int from = l->start[k], to = l->start[k] + l->count[k];
+        if (to > l->n)
+            to = l->n;
+        if (l->count[k] <= 0 || from < i || to <= from)
+            continue;
+        p = take_floats(p, v, i, from, swap);
+        p = take_doubles(p, v, from, to, swap);
+        i = to;
+    }
+    take_floats(p, v, i, l->n, swap);
 }
 
 void fio_read_coords(void* scratch, EntityRecord* record, int fd, int swap)
 {
-    CoordsLayout l = layout_of(record);
-    int n = clamp_count(record->n_reals);
-    unsigned char* bytes = (unsigned char*)scratch;
-    fio_read_block(fd, bytes, layout_size(l, n));
-    if (l.split) {
-        int floats, doubles;
-        split_counts(l, n, &floats, &doubles);
-        DoubleRuns none = {};
-        DoubleRuns all = {{0, 0}, {doubles, 0}};
-        int at = pack_runs(bytes, record->reals, floats, none, 0, swap);
-        pack_runs(bytes + at, record->reals + l.d, doubles, all, 0, swap);
-        return;
-    }
-    pack_runs(bytes, record->reals, n, l.runs, 0, swap);
+    FioCoordsLayout l = fio_coords_layout(record);
+    fio_read_block(fd, scratch, l.size);
+    fio_unpack_coords(&l, scratch, record, swap);
 }
 
 void fio_write_coords(void* scratch, const EntityRecord* record, int fd)
 {
-    CoordsLayout l = layout_of(record);
-    int n = clamp_count(record->n_reals);
+    FioCoordsLayout l = fio_coords_layout(record);
+    int n = l.n;
     unsigned char* bytes = (unsigned char*)scratch;
     double* reals = const_cast<double*>(record->reals);   // packing only reads them
     int size;
     if (l.split) {
-        int floats, doubles;
-        split_counts(l, n, &floats, &doubles);
         DoubleRuns none = {};
-        DoubleRuns all = {{0, 0}, {doubles, 0}};
-        size = pack_runs(bytes, reals, floats, none, 1, 0);
-        size += pack_runs(bytes + size, reals + l.d, doubles, all, 1, 0);
+        DoubleRuns all = {{0, 0}, {l.doubles, 0}};
+        size = pack_runs(bytes, reals, l.floats, none, 1, 0);
+        size += pack_runs(bytes + size, reals + l.d, l.doubles, all, 1, 0);
     } else {
-        size = pack_runs(bytes, reals, n, l.runs, 1, 0);
+        size = pack_runs(bytes, reals, n, runs_in(l), 1, 0);
         std::memset(bytes + size, 0, (size_t)l.filler);
         size += l.filler;
     }

@@ -22,9 +22,28 @@ enum {
 void fio_pack_doubles(uint32_t* words, double* values, int count, int first, int second,
                       int direction, int swap);
 
+// The width rule of a record's reals, worked out from its type, counts and
+// integers.  The dimension kinds -9..-11 are split: values 0..d-2 float32,
+// value d-1 not stored, values d.. doubles.  Every other kind is one pass
+// over the values, those in the runs start[k] .. start[k] + count[k] - 1
+// doubles and the rest float32, with filler bytes after them.
+struct FioCoordsLayout {
+    int start[2], count[2];
+    int split, d, filler;
+    int n;                 // the values (n_reals held to 0..ENT_MAX_REALS)
+    int floats, doubles;   // of a split record
+    int32_t size;          // bytes in the file, filler included
+};
+FioCoordsLayout fio_coords_layout(const EntityRecord* record);
+
 // Bytes the reals of record take in a file, by the width rule of its type
 // (filler included).
 int32_t fio_coords_size(const EntityRecord* record);
+
+// The reals of record from the layout's size of stored bytes, each value
+// swapped at its width when swap is set; a value the packing does not
+// store reads 0, values past the count are left as they are.
+void fio_unpack_coords(const FioCoordsLayout* layout, const void* bytes, EntityRecord* record, int swap);
 
 // Reads / writes the reals of a record whose head and integers are known,
 // through the block buffer.  scratch holds FIO_COORDS_SCRATCH bytes.

@@ -147,6 +147,11 @@ XDrawableRec* XCreatePixmap(XDisplayRec*, XDrawableRec*, int, int, int) { return
 void XFreePixmap(XDisplayRec*, XDrawableRec*) {}
 void NTSetPolyGC(XDrawableRec*, XGcRec*) {}
 void NTPolyPolyline(const int32_t*, const uint32_t*, int) {}
+int nt_raster_on = 1;
+int NTRasterSegments(XDrawableRec*, XGcRec*, const int32_t*, int) { return 0; }
+int NTRasterArc(XDrawableRec*, XGcRec*, int, int, int, int, int, int) { return 0; }
+void NTRasterBegin(XDrawableRec*) {}
+void NTRasterEnd(XDrawableRec*) {}
 
 // Commands the readers never reach.
 #include "catalog/attributes/cat_columns.h"

@@ -57,28 +57,36 @@ void ent_message(int number, int mode)
     else sys_log("%s\n", text);
 }
 
-// Nodes come from slabs; freed nodes wait on a free list for the next one.
+// Nodes are cut from slabs in address order; freed nodes wait on a free
+// list for the next one.  When the last node goes, the slabs stay for the
+// next drawing (their pages are already the process's) until
+// ent_store_trim gives back those it has not reached.
 namespace {
 enum { SLAB_NODES = 4096 };
-std::vector<EntityNode*> slabs;
+std::vector<EntityNode*> slabs;   // in the order they are cut from
+size_t slabs_cut;                 // slabs[slabs_cut - 1] is the one being cut
+int slab_used = SLAB_NODES;       // nodes cut from it
 EntityNode* free_nodes;
 int64_t live_nodes;
 }  // namespace
 
 EntityNode* ent_node_new()
 {
-    if (!free_nodes) {
-        EntityNode* slab = (EntityNode*)std::malloc(sizeof(EntityNode) * SLAB_NODES);
-        if (!slab) ent_out_of_memory();
-        slabs.push_back(slab);
-        // Handed out in address order.
-        for (int i = SLAB_NODES - 1; i >= 0; i--) {
-            slab[i].older = free_nodes;
-            free_nodes = &slab[i];
-        }
-    }
     EntityNode* n = free_nodes;
-    free_nodes = n->older;
+    if (n) {
+        free_nodes = n->older;
+    } else {
+        if (slab_used == SLAB_NODES) {
+            if (slabs_cut == slabs.size()) {
+                EntityNode* slab = (EntityNode*)std::malloc(sizeof(EntityNode) * SLAB_NODES);
+                if (!slab) ent_out_of_memory();
+                slabs.push_back(slab);
+            }
+            ++slabs_cut;
+            slab_used = 0;
+        }
+        n = &slabs[slabs_cut - 1][slab_used++];
+    }
     std::memset((void*)n, 0, sizeof *n);
     n->deleted_step = -1;
     n->pick_cell = -1;
@@ -91,10 +99,16 @@ static void node_give_back(EntityNode* n)
     n->older = free_nodes;
     free_nodes = n;
     if (--live_nodes == 0) {
-        for (EntityNode* slab : slabs) std::free(slab);
-        slabs.clear();
         free_nodes = nullptr;
+        slabs_cut = 0;
+        slab_used = SLAB_NODES;
     }
+}
+
+void ent_store_trim()
+{
+    for (size_t k = slabs_cut; k < slabs.size(); ++k) std::free(slabs[k]);
+    slabs.resize(slabs_cut);
 }
 
 uint8_t* ent_data_alloc(EntityNode* n, int32_t bytes)

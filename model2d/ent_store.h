@@ -14,7 +14,8 @@
 //    code that ever relinks nodes in the middle calls ent_order_renumber);
 //  - a node owns its data block and its pixel cache; freeing a node frees
 //    both and takes it out of the pick index; nodes come from slabs of the
-//    store, so that a walk along the list reads memory mostly in order;
+//    store, so that a walk along the list reads memory mostly in order
+//    (an emptied store keeps its slabs until ent_store_trim);
 //  - the data block holds the integers, the text padded to an even count,
 //    the reals (8 bytes each, not 8-aligned: read them with ent_get_reals or
 //    ent_real) and the link values, at the int16 offsets of the node;
@@ -184,6 +185,9 @@ void ent_list_push(int list, EntityNode* node);   // at the head of that list
 void ent_list_unlink(EntityNode* node);           // out of whichever list holds it
 void ent_order_renumber();
 EntityNode* ent_node_new();                       // zeroed; fatal when out of memory
+// Gives back the node slabs that no node has been cut from since the store
+// was last empty (an emptied store keeps its slabs for the next drawing).
+void ent_store_trim();
 uint8_t* ent_data_alloc(EntityNode* node, int32_t bytes);      // zeroed; replaces the node's block
 void ent_data_release(EntityNode* node);
 uint16_t* ent_cache_reserve(EntityNode* node, int32_t words);  // room for words, kept or moved

@@ -84,25 +84,68 @@ static void row_draw(SegBatch* row)
     row->count = 0;
 }
 
+static inline void batch_push(int32_t px, int32_t py)
+{
+    SegBatch* row = &scr_batch_rows[scr_batch_row];
+    row_alloc(row);
+    if (row->count > SCR_BATCH_FLUSH_ABOVE) {
+        if (!scr_mark_batch) scr_set_pen(scr_batch_row, 1);
+        row_draw(row);
+    }
+    int32_t* s = row->buffer + 4 * row->count++;
+    s[0] = batch_last[0];
+    s[1] = batch_last[1];
+    s[2] = px;
+    s[3] = py;
+}
+
 void scr_batch_add(int32_t cx, int32_t cy, int mode)
 {
     int32_t px = view_cv_to_px_x(cx), py = view_cv_to_px_y(cy);
-    if (mode == 1 && (px != batch_last[0] || py != batch_last[1] || batch_last_mode == 0 || scr_mark_batch)) {
-        SegBatch* row = &scr_batch_rows[scr_batch_row];
-        row_alloc(row);
-        if (row->count > SCR_BATCH_FLUSH_ABOVE) {
-            if (!scr_mark_batch) scr_set_pen(scr_batch_row, 1);
-            row_draw(row);
-        }
-        int32_t* s = row->buffer + 4 * row->count++;
-        s[0] = batch_last[0];
-        s[1] = batch_last[1];
-        s[2] = px;
-        s[3] = py;
-    }
+    if (mode == 1 && (px != batch_last[0] || py != batch_last[1] || batch_last_mode == 0 || scr_mark_batch))
+        batch_push(px, py);
     batch_last[0] = px;
     batch_last[1] = py;
     batch_last_mode = mode;
+}
+
+// The pixel of every canvas value at the current mapping, as view_map.h's
+// conversions give it, made again when the mapping changes: a run looks its
+// points up instead of dividing.
+static int32_t px_of_x[65536], px_of_y[65536];
+static int32_t table_org[2], table_step[2], table_h = -1;
+
+static void tables_for_mapping()
+{
+    if (table_org[0] == view_cv_org[0] && table_org[1] == view_cv_org[1] && table_step[0] == view_cv_step_x &&
+        table_step[1] == view_cv_step_y && table_h == view_px_h)
+        return;
+    for (int v = -32768; v < 32768; v++) {
+        px_of_x[v + 32768] = view_cv_to_px_x(v);
+        px_of_y[v + 32768] = view_cv_to_px_y(v);
+    }
+    table_org[0] = view_cv_org[0];
+    table_org[1] = view_cv_org[1];
+    table_step[0] = view_cv_step_x;
+    table_step[1] = view_cv_step_y;
+    table_h = view_px_h;
+}
+
+void scr_batch_run(const uint16_t* p, int n)
+{
+    if (view_cv_step_x <= 0 || view_cv_step_y <= 0) {
+        for (int i = 0; i < n; i++) scr_batch_add((int16_t)p[2 * i], (int16_t)p[2 * i + 1], i > 0);
+        return;
+    }
+    tables_for_mapping();
+    for (int i = 0; i < n; i++) {
+        int32_t px = px_of_x[(uint16_t)(p[2 * i] + 32768)], py = px_of_y[(uint16_t)(p[2 * i + 1] + 32768)];
+        if (i > 0 && (px != batch_last[0] || py != batch_last[1] || batch_last_mode == 0 || scr_mark_batch))
+            batch_push(px, py);
+        batch_last[0] = px;
+        batch_last[1] = py;
+        batch_last_mode = i > 0;
+    }
 }
 
 void scr_batch_step(int32_t cx, int32_t cy, int mode) { scr_batch_add(cx, cy, mode); }

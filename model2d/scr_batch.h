@@ -44,6 +44,9 @@ void scr_dash_select(int t);
 
 void scr_batch_step(int32_t cx, int32_t cy, int mode);   // mode 0 move, 1 draw (canvas)
 void scr_batch_add(int32_t cx, int32_t cy, int mode);
+// A run of n canvas points (x, y words), moved to the first and drawn on to
+// each later one: the same segments as scr_batch_add point by point.
+void scr_batch_run(const uint16_t* points, int n);
 void scr_batch_end(int flag);          // flush all rows; 0 then (re)starts batching
 void scr_batch_flush_all(int flag);
 void scr_batch_switch_row(int colour); // the pen's colour changed

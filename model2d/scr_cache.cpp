@@ -275,8 +275,7 @@ static void replay_pen(uint16_t* w, int mode, int point_entity)
 static void replay_run(const uint16_t* p, int n)
 {
     if (scr_batching && scr_batch_solid) {
-        scr_batch_step((int16_t)p[0], (int16_t)p[1], 0);
-        for (int i = 1; i < n; i++) scr_batch_step((int16_t)p[2 * i], (int16_t)p[2 * i + 1], 1);
+        scr_batch_run(p, n);
     } else {
         scr_cv_move((int16_t)p[0], (int16_t)p[1]);
         for (int i = 1; i < n; i++) scr_cv_draw((int16_t)p[2 * i], (int16_t)p[2 * i + 1]);

@@ -59,7 +59,9 @@ void scr_x_lines(int gc, const int16_t (*pts)[2], int n)
 void scr_x_arc(int gc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2)
 {
     scr_x_stats.arcs++;
-    if (XGcRec* g = gc_of(gc)) XDrawArc(scr_x_display, scr_x_drawable, g, x, y, w, h, a1, a2);
+    XGcRec* g = gc_of(gc);
+    if (g && !NTRasterArc(scr_x_drawable, g, x, y, w, h, a1, a2))
+        XDrawArc(scr_x_display, scr_x_drawable, g, x, y, w, h, a1, a2);
 }
 
 static void poly_segments(XGcRec* g, const int32_t* segs, int n)
@@ -67,6 +69,7 @@ static void poly_segments(XGcRec* g, const int32_t* segs, int n)
     scr_x_stats.poly_batches++;
     scr_x_stats.batch_segments += n;
     if (!g || !scr_x_drawable || n <= 0) return;
+    if (NTRasterSegments(scr_x_drawable, g, segs, n)) return;
     NTSetPolyGC(scr_x_drawable, g);
     for (int done = 0; done < n; done += SEG_COUNTS_MAX) {
         int k = n - done < SEG_COUNTS_MAX ? n - done : SEG_COUNTS_MAX;

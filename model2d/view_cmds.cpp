@@ -21,6 +21,7 @@
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
 #include "core/msg_format.h"
 
 ViewHost view_host;
@@ -132,12 +133,14 @@ int view_redraw()
     }
     if (asoc_view_active) asoc_mark(0);
     scr_set_draw_mode(1);
-    if (view_host.clear_area) view_host.clear_area();
+    void* frame = view_host.frame_begin ? view_host.frame_begin() : nullptr;
+    if (!frame && view_host.clear_area) view_host.clear_area();
     if (view_host.draw_grid) view_host.draw_grid();
     scr_conslines_redraw();
     scr_batch_end(1);
     replay_valid(view_cv_corners, nullptr);
     redraw_tail();
+    if (frame && view_host.frame_end) view_host.frame_end();
     if (asoc_view_active) asoc_mark(1);
     return 1;
 }
@@ -164,8 +167,10 @@ int view_rescale_redraw(int flag)
     uint8_t old_true = ent_true_colour;
     ent_true_colour = 1;
     scr_set_draw_mode(1);
+    // A whole view drawn afresh goes into a frame and shows at its end.
+    void* frame = flag == 0 && view_host.frame_begin ? view_host.frame_begin() : nullptr;
     if (flag == 0) {
-        if (view_host.clear_area) view_host.clear_area();
+        if (!frame && view_host.clear_area) view_host.clear_area();
         if (view_host.draw_grid) view_host.draw_grid();
     }
     rescale_marks();
@@ -201,6 +206,7 @@ int view_rescale_redraw(int flag)
     scr_conslines_redraw();
     ent_true_colour = old_true;
     scr_restore_colour();
+    if (frame && view_host.frame_end) view_host.frame_end();
     if (view_host.flush) view_host.flush();
     return 1;
 }
@@ -655,13 +661,49 @@ void print_more(const char* text)
     if (view_host.prompt_replace) view_host.prompt_replace(text);
 }
 
+// What a dynamic view moves: the requested rectangle in 2D, the fitted
+// window in the 3D view.
+ViewWindow dynamic_rect()
+{
+    if (in_3d()) return {v3d_fit_window[0], v3d_fit_window[1], v3d_fit_window[2], v3d_fit_window[3]};
+    return view_zoom_req;
+}
+
+void show_dynamic(ViewWindow* w, int no_grid)
+{
+    if (!in_3d()) {
+        redraw_dynamic(w, no_grid);
+        return;
+    }
+    const double rect[4] = {w->x0, w->y0, w->x1, w->y1};
+    if (view_host.window_3d_set) view_host.window_3d_set(rect, 0);
+    view_redraw_any(1);
+}
+
+// The switch key in the 3D view: the pan asks for rotation or zoom in its
+// dialog, the zoom offers rotation or pan in a menu; 0 goes on.
+int next_3d_mode(int zoom)
+{
+    if (view_host.dyn_state) view_host.dyn_state(0);
+    int next = 0;
+    if (zoom) {
+        static const int entries[2] = {MSG(4165), MSG(4166)};
+        int k = view_host.menu ? view_host.menu(2, 0, entries) : 0;
+        next = k == '1' ? 1 : k == '2' ? 2 : 0;
+    } else if (view_host.dyn_choice) {
+        view_host.dyn_choice(&next);
+    }
+    if (view_host.dyn_state) view_host.dyn_state(1);
+    return next;
+}
+
 // The pointer-driven part of the pan and the zoom: 2 when the switch key
 // asks for the other one, 1 otherwise (sys_go_on tells whether it ended by
 // a key that breaks off).
 int dynamic_interaction(int zoom, int transparent, double cx, double cy, double pw, double ph,
                         const char* prompt)
 {
-    int result = 1;
+    int result = in_3d() ? 0 : 1;
     bool going = true;
     while (going && sys_go_on) {
         bool drag = false;
@@ -684,12 +726,12 @@ int dynamic_interaction(int zoom, int transparent, double cx, double cy, double 
                         continue;
                     }
                     // Down zooms in, up zooms out, one step an event.
-                    w = view_scaled_about(view_zoom_req, cx, cy, y > py ? 1.1 : 0.9);
+                    w = view_scaled_about(dynamic_rect(), cx, cy, y > py ? 1.1 : 0.9);
                 } else {
-                    w = view_pan_step(view_zoom_req, x - px, y - py, pw, ph);
+                    w = view_pan_step(dynamic_rect(), x - px, y - py, pw, ph);
                 }
                 px = x, py = y;
-                redraw_dynamic(&w, !zoom);
+                show_dynamic(&w, !zoom);
                 continue;
             }
             // The drag ends with the first event that is no motion; a
@@ -708,6 +750,16 @@ int dynamic_interaction(int zoom, int transparent, double cx, double cy, double 
             if (key == 13 || key == 10) {
                 going = false;
                 break;
+            }
+            if (key == 190 && in_3d()) {
+                int next = next_3d_mode(zoom);
+                if (next || !sys_go_on) {
+                    result = next;
+                    going = false;
+                    break;
+                }
+                if (!transparent && prompt) print(prompt);
+                continue;
             }
             if (key == 190) {
                 result = 2;
@@ -739,14 +791,23 @@ int dynamic_interaction(int zoom, int transparent, double cx, double cy, double 
 
 struct DynamicFrame {
     uint8_t kept_busy;
-    ViewWindow before;
+    ViewWindow before;   // 2D the requested rectangle, 3D the requested window
+    int kept_mode;       // the 3D display mode
 };
+
+bool same_rect(const ViewWindow& a, const ViewWindow& b)
+{
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+ViewWindow window_3d() { return {v3d_window[0], v3d_window[1], v3d_window[2], v3d_window[3]}; }
 
 // Steps 1 and 2 of both: 0 when another view command runs.
 int dynamic_begin(int transparent, DynamicFrame* f)
 {
     f->kept_busy = view_busy;
-    f->before = view_zoom_req;
+    f->before = in_3d() ? window_3d() : view_zoom_req;
+    f->kept_mode = v3d_display_mode;
     if (transparent) view_busy = 0;
     if (view_busy) {
         beep();
@@ -759,21 +820,40 @@ int dynamic_begin(int transparent, DynamicFrame* f)
         if (view_host.rubber) view_host.rubber(0);
         prompt_save(0);
     }
+    if (in_3d()) {
+        // The picture moves as wireframes unless the shaded dynamic views are on.
+        if (v3d_hooks.drop_image_cache) v3d_hooks.drop_image_cache(1);
+        if (!(v3d_rot_shaded & 1)) v3d_display_mode = 0;
+    }
     return 1;
+}
+
+// The 3D view after the movement: the display mode back and drawn fully
+// when the movement showed wireframes, else drawn unless the next mode
+// follows; a changed window goes into the 3D view history.
+void end_3d(const DynamicFrame& f, int result)
+{
+    int wired = v3d_display_mode != f.kept_mode;
+    v3d_display_mode = f.kept_mode;
+    ViewWindow w = window_3d();
+    const double rect[4] = {w.x0, w.y0, w.x1, w.y1};
+    int draw = wired || f.kept_mode == 0 || !result ? 1 : 0, keep = same_rect(w, f.before) ? 0 : 2;
+    if (view_host.window_3d_set && (draw | keep)) view_host.window_3d_set(rect, draw | keep);
 }
 
 void dynamic_end(int transparent, const DynamicFrame& f, int result)
 {
-    double rect[4] = {view_zoom_req.x0, view_zoom_req.y0, view_zoom_req.x1, view_zoom_req.y1};
-    int switched = result == 2;
+    ViewWindow now = in_3d() ? window_3d() : view_zoom_req;
+    double rect[4] = {now.x0, now.y0, now.x1, now.y1};
+    // The 3D view records the next mode itself.
+    int switched = in_3d() ? result : result == 2;
     if (view_host.mac_zoom) view_host.mac_zoom(1, rect, &switched);
-    view_redraw();
+    if (in_3d()) end_3d(f, result);
+    else view_redraw();
     if (view_host.flush) view_host.flush();
     if (view_host.mac_pause) view_host.mac_pause();
     // The view history holds the view before the whole movement.
-    const ViewWindow& b = f.before;
-    if (b.x0 != view_zoom_req.x0 || b.y0 != view_zoom_req.y0 || b.x1 != view_zoom_req.x1 || b.y1 != view_zoom_req.y1)
-        view_zoom_prev = b;
+    if (!in_3d() && !same_rect(f.before, view_zoom_req)) view_zoom_prev = f.before;
     if (transparent) {
         if (view_host.figures) view_host.figures();
         view_busy = f.kept_busy;
@@ -791,30 +871,41 @@ int played_rect(int* switched)
     *switched = 0;
     if (!view_host.mac_zoom || !view_host.mac_zoom(0, r, switched)) return 0;
     ViewWindow w = {r[0], r[1], r[2], r[3]};
-    view_set_and_redraw(&w);
+    // The 3D view is drawn at the end.
+    if (in_3d() && view_host.window_3d_set) view_host.window_3d_set(r, 0);
+    else if (!in_3d()) view_set_and_redraw(&w);
     return 1;
+}
+
+// The pixel size across and up of what the dynamic view moves.
+void pixel_size(double* pw, double* ph)
+{
+    ViewWindow r = in_3d() ? dynamic_rect() : view_zoom_rect;
+    *pw = (r.x1 - r.x0) / (view_px_w > 0 ? view_px_w : 1);
+    *ph = (r.y1 - r.y0) / (view_px_h > 0 ? view_px_h : 1);
 }
 
 }  // namespace
 
 int view_pan_dynamic(int transparent)
 {
-    DynamicFrame f = {view_busy, view_zoom_req};
-    if (in_3d() || !dynamic_begin(transparent, &f)) {
+    DynamicFrame f = {view_busy, view_zoom_req, v3d_display_mode};
+    if (!dynamic_begin(transparent, &f)) {
         view_busy = f.kept_busy;
         return 0;
     }
-    double pw = (view_zoom_rect.x1 - view_zoom_rect.x0) / (view_px_w > 0 ? view_px_w : 1);
-    double ph = (view_zoom_rect.y1 - view_zoom_rect.y0) / (view_px_h > 0 ? view_px_h : 1);
+    double pw, ph;
+    pixel_size(&pw, &ph);
+    const int d3 = in_3d();
     char prompt[256] = "";
     if (!transparent) {
-        snprintf(prompt, sizeof prompt, "%s", msg_text(MSG(2269)));
+        snprintf(prompt, sizeof prompt, "%s", msg_text(d3 ? MSG(3635) : MSG(2269)));
         print(prompt);
-        print_more(msg_text(MSG(2270)));
+        print_more(msg_text(d3 ? MSG(3636) : MSG(2270)));
     }
     int switched = 0, result = 1;
     if (played_rect(&switched)) {
-        result = switched ? 2 : 1;
+        result = d3 ? switched : switched ? 2 : 1;
     } else {
         if (view_host.dyn_state) view_host.dyn_state(1);
         result = dynamic_interaction(0, transparent, 0, 0, pw, ph, transparent ? nullptr : prompt);
@@ -826,18 +917,22 @@ int view_pan_dynamic(int transparent)
 
 int view_zoom_dynamic(int centre, int transparent)
 {
-    DynamicFrame f = {view_busy, view_zoom_req};
-    if (in_3d() || !dynamic_begin(transparent, &f)) {
+    DynamicFrame f = {view_busy, view_zoom_req, v3d_display_mode};
+    if (!dynamic_begin(transparent, &f)) {
         view_busy = f.kept_busy;
         return 0;
     }
-    double cx = (view_zoom_req.x0 + view_zoom_req.x1) / 2, cy = (view_zoom_req.y0 + view_zoom_req.y1) / 2;
-    int switched = 0, result = 1;
+    // The 3D view zooms about the centre of its window, asking nothing.
+    const int d3 = in_3d();
+    ViewWindow about = dynamic_rect();
+    double cx = (about.x0 + about.x1) / 2, cy = (about.y0 + about.y1) / 2;
+    int switched = 0, result = d3 ? 0 : 1;
     if (played_rect(&switched)) {
-        dynamic_end(transparent, f, switched ? 2 : 1);
-        return switched ? 2 : 1;
+        result = d3 ? switched : switched ? 2 : 1;
+        dynamic_end(transparent, f, result);
+        return result;
     }
-    if (!centre && !transparent) {
+    if (!centre && !transparent && !d3) {
         for (;;) {
             if (view_host.get_point && view_host.get_point(msg_text(MSG(2259)), &cx, &cy)) break;
             if (took_back()) {
@@ -860,7 +955,7 @@ int view_zoom_dynamic(int centre, int transparent)
             snprintf(prompt, sizeof prompt, "%s", msg_text(MSG(2260)));
             print(prompt);
             char line[256];
-            snprintf(line, sizeof line, "%s%s", msg_text(MSG(2261)), msg_text(MSG(2262)));
+            snprintf(line, sizeof line, "%s%s", msg_text(MSG(2261)), msg_text(d3 ? MSG(4167) : MSG(2262)));
             print_more(line);
         }
         if (view_host.dyn_state) view_host.dyn_state(1);
@@ -873,7 +968,11 @@ int view_zoom_dynamic(int centre, int transparent)
 
 void view_dynamic_cmd(int pan_first)
 {
-    if (in_3d()) return;   // the 3D view moves in its own loop
+    if (in_3d()) {
+        // The 3D view moves in its own loop.
+        if (view_host.dynamic_3d) view_host.dynamic_3d(pan_first ? 2 : 3);
+        return;
+    }
     ViewWindow before = view_zoom_req;
     view_zoom_prev = before;
     int pan = pan_first;

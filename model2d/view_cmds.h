@@ -50,6 +50,11 @@ struct ViewHost {
     // again and taken down with the highlight.
     void (*tracking_label)();
     void (*flush)();
+    // A whole view's drawing goes into a frame of the rasteriser (null when
+    // it cannot: the drawing area is not the target, or nothing may be
+    // cleared), cleared to the background, and is shown by one copy.
+    void* (*frame_begin)();
+    void (*frame_end)();
     void* (*backbuffer_begin)();                // drawing goes into the back buffer
     void (*backbuffer_end)();                   // and is copied to the drawing area
     // The back buffer of the display setting: made (1) or freed (0).
@@ -64,6 +69,14 @@ struct ViewHost {
     void (*drop_choice)();                      // a menu or panel choice that waits is dropped
     void (*figures)();                          // the running input's figures, toggled around a view change
     void (*rubber)(int on);                     // the running input's rubber line and circle off (0), on (1)
+    // The 3D view's dynamic pan and zoom: the window set to x0, y0, x1, y1
+    // of the view plane (finish 0: only set, the caller draws; bit 1 drawn
+    // fully, bit 2 kept in the history); the
+    // next mode asked by the switch key of the pan (1 rotation, 3 zoom; 0
+    // goes on); and the 3D loop run from the 2D commands (2 pan, 3 zoom).
+    void (*window_3d_set)(const double* rect, int finish);
+    void (*dyn_choice)(int* mode);
+    void (*dynamic_3d)(int kind);
     // Macros: record 0 takes a zoom record of the playback (1 when one came),
     // 1 records one; pause lets a playing macro pause between steps.
     int (*mac_zoom)(int record, double* rect, int* switched);
@@ -114,6 +127,8 @@ void view_recall_slot(int n);
 // Dynamic views: the pan (1) or the zoom (0) first, the switch key changing
 // between them; the pan and zoom themselves, also started in the middle of
 // any input (transparent), return 2 when the switch key asks for the other.
+// In the 3D view they move the 3D window and return the next mode of the 3D
+// loop the switch key chose (the pan 1 or 3, the zoom 1 or 2), else 0.
 void view_dynamic_cmd(int pan_first);
 int view_pan_dynamic(int transparent);
 int view_zoom_dynamic(int centre, int transparent);

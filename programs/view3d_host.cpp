@@ -26,6 +26,19 @@ void leave_3d() { v3d_switch_view(2, 2, 0); }
 void follow_drawing(int) { v3d_switch_view(4, 1, 0); }
 void switch_view(int target, int mode, int menu) { v3d_switch_view(target, mode, menu); }
 
+// The window of a dynamic pan or zoom: set, drawn fully (bit 1), kept in
+// the history (bit 2).
+void dynamic_window(const double* rect, int finish)
+{
+    v3d_set_window(rect[0], rect[1], rect[2], rect[3]);
+    if (finish & 1) {
+        v3d_drop_image_cache(0);
+        v3d_redraw(1, 1);
+        v3d_show_buffer(1);
+    }
+    if (finish & 2) v3d_history_push(1);
+}
+
 }  // namespace
 
 void sol_drawing_started()
@@ -59,6 +72,8 @@ void connect_3d_view()
         return 1;
     };
     view_host.wire_3d = v3d_draw_all_wire;
+    view_host.window_3d_set = dynamic_window;
+    view_host.dynamic_3d = [](int kind) { v3d_cmd_dynamic(kind); };
     view_host.memory_3d = [](int n, int store) {
         if (store) v3d_store_slot(n);
         else v3d_recall_slot(n);

@@ -224,10 +224,42 @@ void* backbuffer_make(int on, void* buffer)
         if (buffer) XFreePixmap(x_display, (XDrawableRec*)buffer);
         return nullptr;
     }
-    return XCreatePixmap(x_display, drawing_area_window, view_px_w, view_px_h, pal_display_depth);
+    return NTCreateRasterPixmap(x_display, drawing_area_window, view_px_w, view_px_h);
 }
 
 XDrawableRec* kept_target;
+
+// The frame of a whole view: a raster pixmap of the drawing area's size,
+// kept from one view to the next.
+XDrawableRec* frame_pixmap;
+int frame_w, frame_h;
+
+void* frame_begin()
+{
+    if (!drawing_area_window || cur_drawable != drawing_area_window || scr_clear_suppressed) return nullptr;
+    if (!frame_pixmap || frame_w != view_px_w || frame_h != view_px_h) {
+        if (frame_pixmap) XFreePixmap(x_display, frame_pixmap);
+        frame_pixmap = NTCreateRasterPixmap(x_display, drawing_area_window, view_px_w, view_px_h);
+        frame_w = view_px_w;
+        frame_h = view_px_h;
+    }
+    if (!frame_pixmap->bits) return nullptr;   // an indexed display: straight to the window
+    win_set_drawable(frame_pixmap);
+    XFillRectangle(x_display, frame_pixmap, win_gc_cell[pal_cell_of_colour[0]], 0, 0, view_px_w, view_px_h);
+    drawing_backing_valid = 0;
+    NTRasterBegin(frame_pixmap);
+    return frame_pixmap;
+}
+
+void frame_end()
+{
+    NTRasterEnd(frame_pixmap);
+    // A dialog that took the drawing area back meanwhile drew there itself.
+    if (cur_drawable != frame_pixmap) return;
+    win_set_drawable(drawing_area_window);
+    XCopyArea(x_display, frame_pixmap, drawing_area_window, scr_gc, 0, 0, view_px_w, view_px_h, 0, 0);
+    win_flush();
+}
 
 void* backbuffer_begin()
 {
@@ -236,12 +268,14 @@ void* backbuffer_begin()
     kept_target = cur_drawable;
     win_set_drawable(b);
     XFillRectangle(x_display, b, win_gc_cell[pal_cell_of_colour[0]], 0, 0, view_px_w, view_px_h);
+    NTRasterBegin(b);
     return b;
 }
 
 void backbuffer_end()
 {
     XDrawableRec* b = (XDrawableRec*)view_backbuffer;
+    NTRasterEnd(b);
     win_set_drawable(kept_target ? kept_target : drawing_area_window);
     if (b) XCopyArea(x_display, b, drawing_area_window, scr_gc, 0, 0, view_px_w, view_px_h, 0, 0);
     win_flush();
@@ -264,6 +298,8 @@ void connect_view_commands()
     view_host.take_back = take_back;
     view_host.view_3d = in_3d;
     view_host.clear_area = clear_area;
+    view_host.frame_begin = frame_begin;
+    view_host.frame_end = frame_end;
     view_host.tracking_label = inp_label_after_redraw;
     view_host.draw_grid = inp_draw_grid;
     view_host.draw_grid_area = inp_draw_grid_area;
@@ -280,6 +316,7 @@ void connect_view_commands()
     view_host.figures = inp_toggle_rubber;
     view_host.rubber = rubber;
     view_host.mac_zoom = mac_zoom;
+    view_host.dyn_choice = view_dynamic_choice;
     view_host.overview = view_overview_dialog;
     view_host.menu_bar = menu_bar;
     preview_display.zoom_extents = view_zoom_extents;

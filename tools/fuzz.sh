@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the fuzz targets of the file readers natively (clang, libFuzzer,
 # address and undefined-behaviour sanitizers) and runs them.
-#   tools/fuzz.sh [MINUTES]   each target MINUTES long (default 10), in
-#                             parallel, then a table: executions, line
-#                             coverage of the reader's files, findings.
+#   tools/fuzz.sh [MINUTES [TARGET ...]]
+#                             each target (or those named) MINUTES long
+#                             (default 10), in parallel, then a table:
+#                             executions, line coverage of the reader's
+#                             files, findings.
 #   tools/fuzz.sh --check     each target over its corpus and the kept
 #                             findings, then 20 seconds of fuzzing (the
 #                             test command's run).
@@ -18,7 +20,7 @@ minutes=10
 case "${1:-}" in
   --check) mode=check ;;
   "") ;;
-  *) minutes=$1 ;;
+  *) minutes=$1; shift ;;
 esac
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DQUORLIN_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
@@ -29,6 +31,12 @@ run=${QUORLIN_FUZZ_RUN_DIR:-$build/runs}
 rm -rf "$run"
 mkdir -p "$run"
 targets=$(cd "$top/fuzz" && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
+if [ "$mode" = long ] && [ $# -gt 0 ]; then
+  for t in "$@"; do
+    [ -f "$top/fuzz/fuzz_$t.cpp" ] || { echo "no fuzz target $t" >&2; exit 2; }
+  done
+  targets=$*
+fi
 seconds=$((minutes * 60))
 [ "$mode" = check ] && seconds=20
 jobs=${QUORLIN_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 4)}

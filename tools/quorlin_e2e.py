@@ -289,6 +289,14 @@ class Shot:
         return self.data[i:i + 3]
 
 
+def named_shot(prefix, name, park=True):
+    """A Shot kept as WORK/<prefix>_<name>.png; with park the pointer is
+    first moved out of the drawing area."""
+    if park:
+        park_pointer()
+    return Shot(os.path.join(WORK, "%s_%s.png" % (prefix, name)))
+
+
 def shot_until(path, ok, seconds=30):
     """Screenshots until ok(shot) holds (or the time is up); the last shot."""
     end = time.time() + seconds
@@ -412,6 +420,13 @@ def park_pointer():
     """The pointer out of the drawing area, so that no cursor shows in a shot."""
     xdotool("mousemove", "0", "0")
     time.sleep(0.5)
+
+
+def pointer_to(view, x, y, wait=0.8):
+    """The pointer moved onto the drawing point (x, y) of the view, and the
+    figures that follow it given the time to be drawn."""
+    xdotool("mousemove", *(str(v) for v in view.at(x, y)))
+    time.sleep(wait)
 
 
 def click_at(x, y, wait=0.3):
@@ -779,6 +794,15 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
     keys("Escape")
     time.sleep(0.5)
+
+
+def user_function_key(d, key, command):
+    """The user's function keys in d/cfg with key ("s9" for Shift+F9) given
+    to the command's typed name, as the key settings would write them."""
+    with open(os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "fkeys.en")) as f:
+        lines = [key + ";" + command if l.startswith(key + ";") else l.rstrip("\r\n") for l in f]
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    write_crlf(os.path.join(d, "cfg", "fkeys.en"), lines)
 
 
 def saved_drawing(run, name="bound.dwa"):

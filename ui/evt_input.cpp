@@ -105,9 +105,17 @@ int evt_poll_keys()
 {
     int last = 0;
     XEventRec e;
-    while (XCheckTypedEvent(x_display, X_KEY_PRESS, &e)) {
-        last = inp_translate_key(&e, 0, (int)e.word[4]);
-        while (XCheckTypedEvent(x_display, X_KEY_RELEASE, &e)) inp_translate_key(&e, 1, 0);
+    // A check passes at most two window messages into the event ring, and a
+    // press may wait behind others (the release of the key that started the
+    // work): the checks go on while messages wait, within the ring's room.
+    for (int checks = 0; checks < 40; checks++) {
+        if (XCheckTypedEvent(x_display, X_KEY_PRESS, &e)) {
+            last = inp_translate_key(&e, 0, (int)e.word[4]);
+            while (XCheckTypedEvent(x_display, X_KEY_RELEASE, &e)) inp_translate_key(&e, 1, 0);
+            continue;
+        }
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
     }
     return last;
 }

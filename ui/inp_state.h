@@ -36,6 +36,12 @@ extern uint8_t inp_point_active;   // point input waits: a left click gives "i",
 extern uint8_t inp_drag_input;     // a placing command drags its targets
 extern double inp_pointer_world[2];// world position of the pointer (coordinate readout)
 extern double view_user_origin[2]; // typed absolute coordinates and the cursor step count from it
+// Cursor step (counted from view_user_origin) and constraint: 0 off, 1 the
+// axis of the larger displacement from inp_last_point, 2 horizontal, 3
+// vertical; a negative mode is suspended and applies nothing.  The status
+// panel shows them as "O", "H", "V" and "S".
+extern uint8_t inp_step_on;
+extern int inp_cursor_mode;
 
 // The command text of a menu, icon or panel choice waiting for the command
 // loop or the running input; "+" a panel command, "~" a pop-up row, "_" a

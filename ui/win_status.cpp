@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/con_menus.h"
@@ -110,6 +111,9 @@ void win_show_coords(int mode)
             panel_line(rows.y_y, "y");
         }
         char letters[8] = "      ";
+        int constraint = std::abs(inp_cursor_mode);
+        if (constraint >= 1 && constraint <= 3) letters[0] = "OHV"[constraint - 1];
+        if (inp_step_on) letters[1] = 'S';
         if (mac_recording) letters[3] = 'M', letters[4] = 'W';
         else if (mac_playing) letters[3] = 'M', letters[4] = 'R';
         if (cmd_nested) letters[5] = 'M';

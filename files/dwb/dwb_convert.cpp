@@ -112,7 +112,11 @@ int file_start_program(const char* program, const char* const* argv, int wait)
             return -1;
         image = found.c_str();
     }
-    if (!CreateProcessA(image, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    // A converter the program waits for runs without a console window of its
+    // own: such a window would take the keyboard, and Esc pressed to stop a
+    // run of conversions would never reach the program.
+    DWORD how = wait ? CREATE_NO_WINDOW : 0;
+    if (!CreateProcessA(image, line.data(), nullptr, nullptr, FALSE, how, nullptr, nullptr, &si, &pi))
         return -1;
     DWORD code = 0;
     if (wait) {

@@ -43,7 +43,7 @@ void dwb_close_read(DwbReader* r)
     r->fd = -1;
 }
 
-int dwb_take(DwbReader* r, void* data, int32_t n)
+int dwb_take_refill(DwbReader* r, void* data, int32_t n)
 {
     if (n <= 0)
         return 1;
@@ -51,13 +51,7 @@ int dwb_take(DwbReader* r, void* data, int32_t n)
         r->truncated = 1;
         return 0;
     }
-    if (fio_blk_active && fio_blk_fill + n <= fio_blk_size) {
-        // Most takes are a few bytes the buffer already holds.
-        std::memcpy(data, fio_blk_buf + fio_blk_fill, (size_t)n);
-        fio_blk_fill += n;
-    } else {
-        fio_read_block(r->fd, data, n);
-    }
+    fio_read_block(r->fd, data, n);
     r->remaining -= n;
     return 1;
 }
@@ -139,30 +133,23 @@ int dwb_skip_levels(DwbReader* r, const int32_t* header)
     return n <= 0 || dwb_skip(r, (int64_t)DWB_LEVEL_BYTES * n);
 }
 
-namespace {
-
-void swap_value(int16_t* v) { util_swap16((uint16_t*)v); }
-void swap_value(int32_t* v) { util_swap32((uint32_t*)v); }
-void swap_value(double* v) { util_swap64(v); }
-
-// n values of their own width, swapped when the file is big-endian.
-template <class T> int take_swapped(DwbReader* r, T* out, int n)
+void dwb_swap_i16(int16_t* v, int n)
 {
-    if (!dwb_take(r, out, (int32_t)sizeof(T) * n))
-        return 0;
-    if (r->swap)
-        for (int i = 0; i < n; ++i)
-            swap_value(&out[i]);
-    return 1;
+    for (int i = 0; i < n; ++i)
+        util_swap16((uint16_t*)&v[i]);
 }
 
-int take_shorts(DwbReader* r, int16_t* out, int n) { return take_swapped(r, out, n); }
+void dwb_swap_i32(int32_t* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        util_swap32((uint32_t*)&v[i]);
+}
 
-} // namespace
-
-int dwb_take_i16(DwbReader* r, int16_t* out, int n) { return take_swapped(r, out, n); }
-int dwb_take_i32(DwbReader* r, int32_t* out, int n) { return take_swapped(r, out, n); }
-int dwb_take_f64(DwbReader* r, double* out, int n) { return take_swapped(r, out, n); }
+void dwb_swap_f64(double* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        util_swap64(&v[i]);
+}
 
 int dwb_chunk_head(EntityRecord* rec, const int16_t* head)
 {
@@ -187,31 +174,103 @@ int dwb_chunk_head(EntityRecord* rec, const int16_t* head)
     return 1;
 }
 
+namespace {
+
+// n bytes taken from the file: where the block buffer holds them, or spare
+// (room for n) filled when the buffer cannot show them whole; null, nothing
+// taken and truncated set, when fewer are left.
+const uint8_t* take_view(DwbReader* r, int32_t n, void* spare)
+{
+    if (n <= 0)
+        return (const uint8_t*)spare;
+    if (r->truncated || n > r->remaining) {
+        r->truncated = 1;
+        return nullptr;
+    }
+    r->remaining -= n;
+    const char* p = fio_read_window(r->fd, n);
+    if (!p) {
+        fio_read_block(r->fd, spare, n);
+        return (const uint8_t*)spare;
+    }
+    fio_blk_fill += n;
+    return (const uint8_t*)p;
+}
+
+// n int16 from the bytes at p into out, swapped when the file is.
+void put_shorts(int16_t* out, const uint8_t* p, int n, int swap)
+{
+    for (int i = 0; i < n; ++i, p += 2) {
+        uint16_t u;
+        std::memcpy(&u, p, 2);
+        out[i] = (int16_t)(swap ? __builtin_bswap16(u) : u);
+    }
+}
+
+// The arrays of an entity chunk after its head from the bytes at p, of
+// which have are the file's: the bytes they took, or -1 when the chunk
+// needs more than have (nothing past have is read).
+int32_t chunk_arrays(const uint8_t* p, int32_t have, EntityRecord* rec, int swap)
+{
+    int32_t at = 2 * rec->n_ints;
+    if (at + rec->n_text > have)
+        return -1;
+    put_shorts(rec->ints, p, rec->n_ints, swap);
+    std::memcpy(rec->text, p + at, (size_t)rec->n_text);
+    at += rec->n_text;
+    FioCoordsLayout layout = fio_coords_layout(rec);
+    if (at + layout.size + 2 * rec->n_links > have)
+        return -1;
+    fio_unpack_coords(&layout, p + at, rec, swap);
+    at += layout.size;
+    put_shorts(rec->links, p + at, rec->n_links, swap);
+    return at + 2 * rec->n_links;
+}
+
+} // namespace
+
 int dwb_read_chunk(DwbReader* r, void* scratch, EntityRecord* rec)
 {
-    int16_t head[9];
-    if (!take_shorts(r, head, 9)) {
+    const uint8_t* p = take_view(r, DWB_CHUNK_HEAD_BYTES, scratch);
+    if (!p) {
         std::memset(rec, 0, offsetof(EntityRecord, ints) + 8 * sizeof(int16_t));
         return -1;
     }
+    int16_t head[9];
+    put_shorts(head, p, 9, r->swap);
     int kind = dwb_chunk_head(rec, head);
     if (kind <= 0) {
         if (kind < 0)
             r->bad = 1;
         return kind;
     }
-    if (!take_shorts(r, rec->ints, rec->n_ints) || !dwb_take(r, rec->text, rec->n_text))
-        return -1;
-    int32_t size = fio_coords_size(rec);
-    if (size > r->remaining) {
-        r->truncated = 1;
-        return -1;
+    // The whole chunk where the block buffer holds it: at most every real a
+    // double with the widest filler.
+    int64_t most = 2 * rec->n_ints + rec->n_text + 8 * rec->n_reals + 48 + 2 * rec->n_links;
+    int32_t have = (int32_t)(most < r->remaining ? most : r->remaining);
+    const char* window = r->truncated ? nullptr : fio_read_window(r->fd, have);
+    if (window) {
+        int32_t used = chunk_arrays((const uint8_t*)window, have, rec, r->swap);
+        if (used >= 0) {
+            fio_blk_fill += used;
+            r->remaining -= used;
+            return 1;
+        }
     }
-    std::memset(rec->reals, 0, 8 * (size_t)rec->n_reals);   // a value the packing does not store reads 0
-    fio_read_coords(scratch, rec, r->fd, r->swap);
-    r->remaining -= size;
-    if (!take_shorts(r, rec->links, rec->n_links))
+    // A chunk cut by the end of the file, part by part as far as it goes.
+    if (!(p = take_view(r, 2 * rec->n_ints, scratch)))
         return -1;
+    put_shorts(rec->ints, p, rec->n_ints, r->swap);
+    if (!(p = take_view(r, rec->n_text, scratch)))
+        return -1;
+    std::memcpy(rec->text, p, (size_t)rec->n_text);
+    FioCoordsLayout layout = fio_coords_layout(rec);
+    if (!(p = take_view(r, layout.size, scratch)))
+        return -1;
+    fio_unpack_coords(&layout, p, rec, r->swap);
+    if (!(p = take_view(r, 2 * rec->n_links, scratch)))
+        return -1;
+    put_shorts(rec->links, p, rec->n_links, r->swap);
     return 1;
 }
 
@@ -219,7 +278,7 @@ int dwb_read_level(DwbReader* r, char* name, int16_t* colour, int16_t* line_type
 {
     int16_t words[3];
     std::memset(name, 0, 21);
-    if (!dwb_take(r, name, 20) || !take_shorts(r, words, 3))
+    if (!dwb_take(r, name, 20) || !dwb_take_i16(r, words, 3))
         return 0;
     *colour = words[0];
     *line_type = words[1];
@@ -235,7 +294,7 @@ int dwb_read_cons_lists(DwbReader* r, const int32_t* header, double* lists[4])
             r->bad = 1;
             return 0;
         }
-        if (!take_swapped(r, lists[k], n))
+        if (!dwb_take_f64(r, lists[k], n))
             return 0;
     }
     return 1;
@@ -254,7 +313,7 @@ int dwb_read_group_head(DwbReader* r, DwbGroupHead* head)
 {
     int16_t words[5];
     *head = {};
-    if (!take_shorts(r, words, 5))
+    if (!dwb_take_i16(r, words, 5))
         return 0;
     head->id = words[0];
     head->n_items = words[1];
@@ -270,8 +329,8 @@ int dwb_read_group_head(DwbReader* r, DwbGroupHead* head)
 
 int dwb_read_group_body(DwbReader* r, const DwbGroupHead* head, int16_t* items, char* names, double* values)
 {
-    return take_shorts(r, items, head->n_items) && dwb_take(r, names, head->n_name_bytes) &&
-           take_swapped(r, values, head->n_values);
+    return dwb_take_i16(r, items, head->n_items) && dwb_take(r, names, head->n_name_bytes) &&
+           dwb_take_f64(r, values, head->n_values);
 }
 
 int dwb_reals_finite(const EntityRecord* rec)

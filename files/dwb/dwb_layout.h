@@ -10,7 +10,9 @@
 // it describes before anything is copied.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
+#include "core/fio_writer.h"
 #include "core/util_entity.h"
 
 enum {
@@ -54,12 +56,48 @@ int dwb_open_read(DwbReader* r, const char* name);
 void dwb_close_read(DwbReader* r);
 
 // n bytes into data; 0 (nothing taken, truncated set) when fewer are left.
-int dwb_take(DwbReader* r, void* data, int32_t n);
+// Most takes are a few bytes the block buffer already holds: those are
+// copied here, the rest go through dwb_take_refill.
+int dwb_take_refill(DwbReader* r, void* data, int32_t n);
+inline int dwb_take(DwbReader* r, void* data, int32_t n)
+{
+    if (n > 0 && n <= r->remaining && !r->truncated && fio_blk_active && fio_blk_fill + n <= fio_blk_size) {
+        std::memcpy(data, fio_blk_buf + fio_blk_fill, (size_t)n);
+        fio_blk_fill += n;
+        r->remaining -= n;
+        return 1;
+    }
+    return dwb_take_refill(r, data, n);
+}
 int dwb_skip(DwbReader* r, int64_t n);
 // n numbers, each swapped at its width when the file is byte-swapped.
-int dwb_take_i16(DwbReader* r, int16_t* out, int n);
-int dwb_take_i32(DwbReader* r, int32_t* out, int n);
-int dwb_take_f64(DwbReader* r, double* out, int n);
+void dwb_swap_i16(int16_t* v, int n);
+void dwb_swap_i32(int32_t* v, int n);
+void dwb_swap_f64(double* v, int n);
+inline int dwb_take_i16(DwbReader* r, int16_t* out, int n)
+{
+    if (!dwb_take(r, out, 2 * n))
+        return 0;
+    if (r->swap)
+        dwb_swap_i16(out, n);
+    return 1;
+}
+inline int dwb_take_i32(DwbReader* r, int32_t* out, int n)
+{
+    if (!dwb_take(r, out, 4 * n))
+        return 0;
+    if (r->swap)
+        dwb_swap_i32(out, n);
+    return 1;
+}
+inline int dwb_take_f64(DwbReader* r, double* out, int n)
+{
+    if (!dwb_take(r, out, 8 * n))
+        return 0;
+    if (r->swap)
+        dwb_swap_f64(out, n);
+    return 1;
+}
 
 // The magic as stored: 1 and swap 0 for dwb_magic, 1 and swap 1 for its
 // byte-swapped form, 0 for anything else.

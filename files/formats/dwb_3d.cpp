@@ -1,5 +1,6 @@
 #include "files/formats/dwb_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -520,10 +521,11 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
                     mf->group = ff.group;
                     mf->owner = s;
                     if (ff.n_vertices > 0) {
-                        std::memcpy(mf->edge_flags, ff.vertex_bytes.data(), ff.vertex_bytes.size());
-                        std::memcpy(mf->loop_sizes, ff.loop_sizes.data(), 2 * ff.loop_sizes.size());
-                        std::memcpy(mf->vertex_index, ff.vertex_index.data(), 4 * ff.vertex_index.size());
-                        std::memcpy(mf->edge_surface, ff.edge_surface.data(), 2 * ff.edge_surface.size());
+                        // A damaged face can come without loops: nothing to copy then.
+                        std::copy(ff.vertex_bytes.begin(), ff.vertex_bytes.end(), mf->edge_flags);
+                        std::copy(ff.loop_sizes.begin(), ff.loop_sizes.end(), mf->loop_sizes);
+                        std::copy(ff.vertex_index.begin(), ff.vertex_index.end(), mf->vertex_index);
+                        std::copy(ff.edge_surface.begin(), ff.edge_surface.end(), mf->edge_surface);
                     }
                     if (ff.has_origin && (mf->origin = (FaceOrigin*)malloc(sizeof(FaceOrigin))) != nullptr)
                         *mf->origin = {ff.origin_a, ff.origin_va, ff.origin_b, ff.origin_vb};
@@ -872,13 +874,25 @@ template <class F> void walk_solids(SolidRecord* stop, F visit)
 }
 
 // Old numbers to new: a table indexed by the old number while they are
-// small and none is negative, else pairs by hash in walk order.
+// small and none is negative, else pairs in an open-addressed table (twice
+// the numbers' room, found by a multiplicative hash), numbered in walk order.
 struct NumberMap {
     bool dense = false;
     std::vector<int32_t> table;
-    std::unordered_map<int32_t, int32_t> pairs;
+    std::vector<int32_t> keys, values;
+    std::vector<uint8_t> used;
+    int shift = 0;
     int32_t next = 0;
 
+    size_t home(int32_t v) const { return (size_t)(((uint32_t)v * 2654435761u) >> shift); }
+    // The slot of v, or the free slot where it would go.
+    size_t slot(int32_t v) const
+    {
+        size_t mask = keys.size() - 1, at = home(v);
+        while (used[at] && keys[at] != v)
+            at = (at + 1) & mask;
+        return at;
+    }
     void build(const std::vector<int32_t>& walk_order, int32_t largest, bool negative, int32_t base)
     {
         next = base + 1;
@@ -892,19 +906,30 @@ struct NumberMap {
                     table[v] = next++;
             table[0] = 0;
         } else {
-            pairs.reserve(walk_order.size() * 2);
-            pairs[0] = 0;
-            for (int32_t v : walk_order)
-                if (pairs.emplace(v, next).second)
-                    ++next;
+            int bits = 4;
+            while (((size_t)1 << bits) < 2 * walk_order.size() + 2)
+                ++bits;
+            shift = 32 - bits;
+            keys.assign((size_t)1 << bits, 0);
+            values.assign(keys.size(), 0);
+            used.assign(keys.size(), 0);
+            used[slot(0)] = 1;   // 0 stays 0
+            for (int32_t v : walk_order) {
+                size_t at = slot(v);
+                if (!used[at]) {
+                    used[at] = 1;
+                    keys[at] = v;
+                    values[at] = next++;
+                }
+            }
         }
     }
     int32_t operator()(int32_t v) const
     {
         if (dense)
             return v >= 0 && (size_t)v < table.size() ? table[(size_t)v] : v;
-        auto it = pairs.find(v);
-        return it == pairs.end() ? v : it->second;
+        size_t at = slot(v);
+        return used[at] ? values[at] : v;
     }
 };
 
@@ -1046,17 +1071,16 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
                 renumber_faces(g->faces, id_map);
             }
             renumber_faces(s->faces, id_map);
+            // The memberships take their groups' numbers in the same walk.
+            for (GroupMembership* m = s->groups; m; m = m->next)
+                if (m->group)
+                    m->group_number = m->group->number;
         });
         if (!solid_stop)
             for (SolidGroup* g = grp_head; g; g = g->next)
                 if (g->merge && !g->merge->result)
                     g->merge->result_id = id_map(g->merge->result_id);
     }
-    walk_solids(solid_stop, [&](SolidRecord* s) {
-        for (GroupMembership* m = s->groups; m; m = m->next)
-            if (m->group)
-                m->group_number = m->group->number;
-    });
     for (SolidGroup* g = grp_head; g; g = g->next)
         for (GroupMember* m = g->members; m; m = m->next)
             if (m->solid)

@@ -327,6 +327,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
         result3d = dwb_read_3d(name, &r, 0, 0);
     dwb_close_read(&r);
     drw_loading = 0;
+    ent_store_trim();   // the slabs a larger drawing before this one left
 
     int result = dwb_read_outcome(name, interrupted, bad, or_result, mode == 1);
     dwb_read_defaults(-0.166);

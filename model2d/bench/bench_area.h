@@ -1,6 +1,7 @@
 // What the display benchmarks share: a random sequence that is the same in
 // every run, the clock, the build's fonts and an off-screen drawing area
-// of 16 colours with the 2D output bound to it.
+// of 16 colours with the 2D output bound to it: a raster pixmap, as the
+// program draws a whole view.
 #pragma once
 #include <windows.h>
 
@@ -61,7 +62,7 @@ inline Area open_area(int w, int h)
     a.w = w;
     a.h = h;
     a.display = XOpenDisplay(nullptr);
-    a.pixmap = XCreatePixmap(a.display, nullptr, w, h, 24);
+    a.pixmap = NTCreateRasterPixmap(a.display, nullptr, w, h);
     XColormapRec* cmap = XCreateColormap(a.display, nullptr, nullptr, 0);
     for (int i = 0; i < 16; i++) {
         XColorRec c = {};

@@ -112,18 +112,21 @@ int cached_in_view(const EntityNode* n)
 }
 
 // The walk of the view redraw: every valid cache in the view, oldest to
-// newest, inside batching.
+// newest, inside batching, in a frame of the rasteriser as the program
+// draws a view.
 double cached_redraw(int lines_only)
 {
     clear_area();
     GdiFlush();
     double t0 = now_s();
+    NTRasterBegin(pix);
     scr_batch_end(0);
     for (EntityNode* n = ent_list_tail; n; n = n->newer) {
         if (lines_only && (n->type & ENT_TYPE_MASK) != ENT_LINE) continue;
         if (cached_in_view(n)) scr_cache_replay(SCR_REPLAY_OWN, n);
     }
     scr_batch_end(1);
+    NTRasterEnd(pix);
     GdiFlush();
     return now_s() - t0;
 }
@@ -207,6 +210,43 @@ double floor_redraw(const Floor& f)
     return now_s() - t0;
 }
 
+// The pictures of the rasteriser and of GDI (the same walk with the
+// rasteriser off): pixels that differ, and pixels of either picture with no
+// pixel of their colour within one pixel in the other.
+struct Agreement {
+    long differing, strays;
+};
+
+long strays(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    long n = 0;
+    for (int y = 0; y < AREA_H; y++)
+        for (int x = 0; x < AREA_W; x++) {
+            uint32_t c = a[(size_t)y * AREA_W + x];
+            if (c == b[(size_t)y * AREA_W + x]) continue;
+            bool found = false;
+            for (int v = y - 1; v <= y + 1 && !found; v++)
+                for (int u = x - 1; u <= x + 1 && !found; u++)
+                    found = u >= 0 && v >= 0 && u < AREA_W && v < AREA_H && b[(size_t)v * AREA_W + u] == c;
+            n += !found;
+        }
+    return n;
+}
+
+Agreement agreement(int lines_only)
+{
+    std::vector<uint32_t> ours(pix->bits, pix->bits + AREA_W * AREA_H);
+    cached_redraw(lines_only);
+    ours.assign(pix->bits, pix->bits + AREA_W * AREA_H);
+    nt_raster_on = 0;
+    cached_redraw(lines_only);
+    nt_raster_on = 1;
+    std::vector<uint32_t> gdi(pix->bits, pix->bits + AREA_W * AREA_H);
+    Agreement a = {0, strays(ours, gdi) + strays(gdi, ours)};
+    for (size_t i = 0; i < ours.size(); i++) a.differing += ours[i] != gdi[i];
+    return a;
+}
+
 struct Pick {
     double mean_ms, worst_ms;
     int hits;
@@ -246,6 +286,7 @@ struct Result {
     double undo_ms, redo_ms;
     double bytes_store, bytes_process;
     long segments_cached, segments_floor, arcs_cached, arcs_floor;
+    Agreement lines, scene;
 };
 
 Result run(long count)
@@ -276,7 +317,9 @@ Result run(long count)
     res.bytes_store = bytes / count;
 
     t0 = now_s();
+    NTRasterBegin(pix);
     ent_redraw_all();
+    NTRasterEnd(pix);
     GdiFlush();
     res.redraw_s = now_s() - t0;
 
@@ -299,6 +342,8 @@ Result run(long count)
     res.arcs_floor = (long)all_f.arcs.size();
     res.arcs_cached = scr_x_stats.arcs;
 
+    res.lines = agreement(1);
+    res.scene = agreement(0);
     res.pick = picks();
     // Undo and redo of the newest line.
     ent_undo_step++;
@@ -358,6 +403,14 @@ int main(int argc, char** argv)
                r.arcs_floor);
         printf("  the same for the lines alone       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_lines_s,
                r.floor_lines_s, r.cached_lines_s / r.floor_lines_s);
+        printf("  cached redraws a second %.1f (target at least 8: %s), %.1f x faster than the floor (target at least "
+               "6: %s)\n",
+               1 / r.cached_s, 1 / r.cached_s >= 8 ? "met" : "NOT MET", r.floor_s / r.cached_s,
+               r.floor_s / r.cached_s >= 6 ? "met" : "NOT MET");
+        printf("  against GDI: lines alone %ld pixels differ (target 0: %s); whole scene %ld pixels differ, %ld with "
+               "no pixel of their colour within one pixel (target 0: %s)\n",
+               r.lines.differing, r.lines.differing == 0 ? "met" : "NOT MET", r.scene.differing, r.scene.strays,
+               r.scene.strays == 0 ? "met" : "NOT MET");
         printf("  pick (%d positions)              mean %.4f ms  worst %.4f ms  (%d hits)\n", PICKS, r.pick.mean_ms,
                r.pick.worst_ms, r.pick.hits);
         printf("  undo of the newest line %.2f ms, redo %.2f ms\n", r.undo_ms, r.redo_ms);

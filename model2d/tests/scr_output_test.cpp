@@ -318,6 +318,45 @@ TEST_F(Batches, ColourRowFlushesAt502ndSegment)
     EXPECT_EQ(rgb_at(13, row_of(13)) == 0xFFFFFF ? PALETTE[3] : rgb_at(13, row_of(13)), PALETTE[3]);
 }
 
+// A run converts its canvas points as scr_batch_add does one by one, at
+// zooms whose steps divide nothing evenly and on either side of the origin.
+TEST_F(Batches, ARunGivesTheSegmentsOfItsPointsOneByOne)
+{
+    scr_batch_enable = 1;
+    const ViewWindow views[] = {{0, 0, AREA_W, AREA_H}, {-37.3, 11.9, 412.77, 301.3}, {1e4, -5e3, 1e4 + 3.1, -5e3 + 2.2}};
+    for (const ViewWindow& v : views) {
+        ViewWindow w = v;
+        view_dynamic_on = 1;
+        view_set_window(&w);
+        view_dynamic_on = 0;
+        std::vector<uint16_t> run;
+        uint32_t seed = 7;
+        for (int i = 0; i < 600; i++) {
+            seed = seed * 1103515245u + 12345u;
+            run.push_back((uint16_t)(int16_t)((int)(seed >> 12) % 65536 - 32768));
+        }
+        // Repeated points: no segment for a draw to the pixel drawn last.
+        run[6] = run[4];
+        run[7] = run[5];
+        std::vector<int32_t> segs[2];
+        for (int way = 0; way < 2; way++) {
+            scr_set_pen(3, 1);
+            scr_batch_end(0);
+            ASSERT_EQ(scr_batching, 1);
+            if (way) {
+                scr_batch_run(run.data(), 300);
+            } else {
+                for (int i = 0; i < 300; i++) scr_batch_add((int16_t)run[2 * i], (int16_t)run[2 * i + 1], i > 0);
+            }
+            const SegBatch& row = scr_batch_rows[3];
+            segs[way].assign(row.buffer, row.buffer + 4 * row.count);
+            scr_batch_end(1);
+        }
+        EXPECT_EQ(segs[0].size(), 4u * 298);
+        EXPECT_EQ(segs[0], segs[1]) << v.x0;
+    }
+}
+
 TEST_F(Batches, OtherColourStopsBatching)
 {
     scr_batch_enable = 1;

@@ -2,8 +2,9 @@
 """Combined solids in quorlin.exe, picked with the pointer on the test's own
 display: two overlapping boxes extruded from outlines, "subtract" with the
 second box picked as the tool and the first as the target: the part of the
-tool outside the target goes from the 3D view.  Undo brings both boxes back
-and the same difference again gives the same picture; a copy of the saved
+tool outside the target goes from the 3D view.  Undo brings both boxes back,
+redo the difference, undo the boxes again, and the same difference again
+gives the same picture; a copy of the saved
 drawing opened shows the same solid, evaluated from its construction tree;
 "unoperand" takes that combination apart again; "interf" on the two crossing
 boxes opens the result box (screenshot kept).
@@ -121,6 +122,13 @@ def combine():
         e2e.command("undo", wait=0.5)
         undone = shot_until("undone", lambda s: differs(two, s, area) == 0)
         check(differs(two, undone, area) == 0, "undo: both boxes are back")
+        # Redo makes the same difference again, and undo takes it back.
+        e2e.command("redo", wait=0.5)
+        redone = shot_until("redone", lambda s: differs(difference, s, area) == 0)
+        check(differs(difference, redone, area) == 0, "redo: the difference shows again")
+        e2e.command("undo", wait=0.5)
+        undone = shot_until("undone_again", lambda s: differs(two, s, area) == 0)
+        check(differs(two, undone, area) == 0, "undo after redo: both boxes are back")
         # The same Boolean once more gives the same solid.
         e2e.command("subtract", wait=0.8)
         e2e.click_at(*tool, wait=0.6)

@@ -102,10 +102,7 @@ def prepare():
     drawing(os.path.join(d, "a.dwb"), [(0, 0, 100, 0)])
     drawing(os.path.join(d, "b.dwb"), [(0, 0, 0, 100)])
     # Shift+F9 switches drawings (no shipped key has it).
-    with open(os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "fkeys.en")) as f:
-        keys = ["s9;drawings" if l.startswith("s9;") else l.rstrip("\r\n") for l in f]
-    os.makedirs(os.path.join(d, "cfg"))
-    e2e.write_crlf(os.path.join(d, "cfg", "fkeys.en"), keys)
+    e2e.user_function_key(d, "s9", "drawings")
     return d
 
 

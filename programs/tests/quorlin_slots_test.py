@@ -62,11 +62,7 @@ def current(name):
 def switch_key_file(d):
     """The user's function keys with Shift+F9 given to "drawings" (229, the
     drawing switch), as the key settings would write them."""
-    with open(os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "fkeys.en")) as f:
-        lines = [l.rstrip("\r\n") for l in f]
-    lines = ["s9;drawings" if l.startswith("s9;") else l for l in lines]
-    os.makedirs(os.path.join(d, "cfg"))
-    e2e.write_crlf(os.path.join(d, "cfg", "fkeys.en"), lines)
+    e2e.user_function_key(d, "s9", "drawings")
 
 
 def switched_to(name, seconds=30):

@@ -36,15 +36,12 @@ check = e2e.check
 
 
 def shot(name, park=True):
-    if park:
-        e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "xor_%s.png" % name))
+    return e2e.named_shot("xor", name, park)
 
 
 def pointer_at(view, x, y, name):
     """The pointer moved onto the drawing point (x, y); the shot then."""
-    e2e.xdotool("mousemove", *(str(v) for v in view.at(x, y)))
-    time.sleep(0.8)
+    e2e.pointer_to(view, x, y)
     return shot(name, park=False)
 
 

@@ -1,12 +1,15 @@
 // The settings commands of the drawing area as the user runs them: keys
-// typed into the cursor-step dialog, and the cursor constraint modes.
+// typed into the cursor-step dialog, and the cursor constraint modes, with
+// their letters in the status panel read off the screen.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "annotate/symbol/sym_lib.h"
 #include "catalog/cat_manager.h"
@@ -18,12 +21,15 @@
 #include "core/dwformat.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "core/util_text.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"
 #include "programs/view_settings.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
 
 namespace {
 
@@ -71,6 +77,30 @@ struct User {
     explicit User(std::function<void()> f) : t(std::move(f)) {}
     ~User() { t.join(); }
 };
+
+// The pixels of letter place n (0..5) of the status panel's mode row.
+std::vector<COLORREF> mode_cell(int n)
+{
+    win_flush();
+    const int x0 = char_width * (n + 1), y0 = 5 * char_height + 5 - char_ascent;
+    HDC dc = GetDC(status_window->hwnd);
+    std::vector<COLORREF> px;
+    for (int y = y0; y < y0 + char_height; y++)
+        for (int x = x0; x < x0 + char_width; x++) px.push_back(GetPixel(dc, x, y));
+    ReleaseDC(status_window->hwnd, dc);
+    return px;
+}
+
+// The mode row as the panel writes a line of text there.
+void write_mode_row(const char* text)
+{
+    XDrawableRec* kept = cur_drawable;
+    win_set_drawable(status_window);
+    XFillRectangle(x_display, status_window, win_gc_face, char_width, 5 * char_height + 5 - char_ascent,
+                   6 * char_width, char_height);
+    util_draw_fitted_text(char_width, 5 * char_height + 5, text);
+    win_set_drawable(kept);
+}
 
 struct ViewSettings : ::testing::Test {
     void SetUp() override
@@ -227,4 +257,63 @@ TEST_F(ViewSettings, TheSystemInformationNamesLibraryCatalogueGridsAndPaperForma
     inp_snap_grid[0] = inp_snap_grid[1] = kept[3];
     view_grid_fine[0] = view_grid_fine[1] = kept[4];
     view_grid_coarse[0] = view_grid_coarse[1] = kept[5];
+}
+
+// The first two letters of the status panel's mode row, read off the screen
+// against the panel's own drawing of each letter: every switch of the cursor
+// constraint shows "O", "H" or "V" (a suspended mode as its letter) or none,
+// the cursor step "S" or none.
+TEST_F(ViewSettings, TheStatusPanelShowsTheConstraintAndStepLetters)
+{
+    ASSERT_NE(status_window, nullptr);
+    win_status_panel(1);
+    std::map<char, std::vector<COLORREF>> glyph[2];
+    for (const char* row : {"      ", "O     ", "H     ", "V     ", " S    "}) {
+        write_mode_row(row);
+        glyph[0][row[0]] = mode_cell(0);
+        glyph[1][row[1]] = mode_cell(1);
+    }
+    ASSERT_NE(glyph[0]['O'], glyph[0][' ']);
+    ASSERT_NE(glyph[0]['H'], glyph[0]['V']);
+    auto read = [&](int n) {
+        std::vector<COLORREF> shown = mode_cell(n);
+        for (auto& g : glyph[n])
+            if (g.second == shown) return g.first;
+        return '?';
+    };
+    auto step = [](int on) {
+        if (!on) return view_step_dialog(0);
+        // Enter in each field, then on OK.
+        User user([] {
+            if (!wait_dialogs(1)) return;
+            for (int i = 0; i < 3; i++) Sleep(150), type(newest_dialog(), "\r");
+        });
+        view_step_dialog(1);
+    };
+    struct Case {
+        std::function<void()> action;
+        char constraint, step;
+    } cases[] = {
+        {[] { view_cursor_mode(1); }, 'O', ' '},
+        {[] { view_cursor_mode(1); }, 'H', ' '},
+        {[&] { step(1); }, 'H', 'S'},
+        {[] { view_cursor_mode(1); }, 'V', 'S'},
+        {[] { inp_cursor_mode = -inp_cursor_mode, win_show_coords(2); }, 'V', 'S'},
+        {[] { view_cursor_mode(1); }, 'H', 'S'},
+        {[] { view_cursor_mode(0); }, ' ', 'S'},
+        {[&] { step(0); }, ' ', ' '},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        c.action();
+        EXPECT_EQ(read(0), c.constraint) << "switch " << n;
+        EXPECT_EQ(read(1), c.step) << "switch " << n;
+        n++;
+    }
+    // The whole panel drawn again keeps them.
+    view_cursor_mode(1);
+    step(1);
+    win_status_panel(1);
+    EXPECT_EQ(read(0), 'O');
+    EXPECT_EQ(read(1), 'S');
 }

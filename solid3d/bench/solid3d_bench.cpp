@@ -3,7 +3,11 @@
 // grows with the model, the contour builder on large outlines, and the 3D
 // inputs on the model in a 1200 x 800 view: hover updates at random
 // pointer positions, a window selection over the whole area and one move
-// step of every solid.
+// step of every solid; then the display of the model in a window of that
+// size, each figure against its target: the wireframe's display update, its
+// drawing beside the bare drawing of the same lines, regenerating every
+// solid beside the meshing, the shaded view by OpenGL and by the z-buffer,
+// and a repaint from the cached copy.
 //
 //   solid3d_bench [columns rows]     (default 40 25: 1,000 solids)
 #include <windows.h>
@@ -17,14 +21,26 @@
 #include <random>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "core/sys_settings.h"
+#include "core/sys_start.h"
+#include "model2d/scr_batch.h"
+#include "model2d/scr_xdraw.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_map.h"
 #include "solid3d/input/sol_hover.h"
 #include "solid3d/input/sol_move.h"
 #include "solid3d/input/sol_select.h"
 #include "solid3d/mesh/sol_xform.h"
+#include "solid3d/model/sol_regen.h"
+#include "solid3d/view/edge_list.h"
+#include "solid3d/view/v3d_gl.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
 #include "solid3d/tests/profile_build.h"
+#include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
 
 using namespace solid_test;
 
@@ -142,23 +158,31 @@ struct Timing {
     double mean_ms() const { return n ? 1000 * sum / n : 0; }
 };
 
-// The 3D inputs on the model of cols x rows solids in a 1200 x 800 view.
-static void bench_inputs(const Template* kinds, int cols, int rows)
+enum { VIEW_W = 1200, VIEW_H = 800 };
+
+// The model seen obliquely, fitted into the view.
+static void view_whole_model()
 {
-    run_model(kinds, cols, rows, true);
-    view_set_area(1200, 800);
+    view_set_area(VIEW_W, VIEW_H);
     ViewAngles a = {0.5, -0.9, 0.3, {0, 0, 0}};
     sol_xf_from_angles(&a, &v3d_view_xf);
     v3d_project_all();
     double r[4];
     if (v3d_projected_extents(r)) v3d_set_window(r[0], r[1], r[2], r[3]);
     v3d_project_all();
+}
+
+// The 3D inputs on the model of cols x rows solids in a 1200 x 800 view.
+static void bench_inputs(const Template* kinds, int cols, int rows)
+{
+    run_model(kinds, cols, rows, true);
+    view_whole_model();
     v3d_redraw(1, 1);
     std::mt19937 rng(74);
     Timing solid, edge, face;
     int hits = 0;
     for (int i = 0; i < 1000; i++) {
-        int x = (int)(rng() % 1200), y = (int)(rng() % 800);
+        int x = (int)(rng() % VIEW_W), y = (int)(rng() % VIEW_H);
         double t0 = now();
         sol_hover_solid(x, y);
         double t1 = now();
@@ -178,7 +202,7 @@ static void bench_inputs(const Template* kinds, int cols, int rows)
                 "face %.3f/%.3f\n",
                 hits, solid.mean_ms(), 1000 * solid.worst, edge.mean_ms(), 1000 * edge.worst, face.mean_ms(),
                 1000 * face.worst);
-    int32_t whole[4] = {0, 0, 1200, 800};
+    int32_t whole[4] = {0, 0, VIEW_W, VIEW_H};
     double t0 = now();
     sol_window_mark(whole, 2);
     double t1 = now();
@@ -204,6 +228,152 @@ static void bench_inputs(const Template* kinds, int cols, int rows)
     free(list);
     std::printf("window selection over the whole area: %.1f ms (%d solids); one move step of %d solids: %.1f ms\n",
                 1000 * (t1 - t0), marked, count, 1000 * (t3 - t2));
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+}
+
+// ------------------------------------------------------------ the display
+
+// The best of n runs of fn, in seconds.
+template <class Fn> static double best_of(int n, Fn fn)
+{
+    double best = 1e30;
+    for (int i = 0; i < n; i++) {
+        double t0 = now();
+        fn();
+        best = std::min(best, now() - t0);
+    }
+    return best;
+}
+
+static const char* verdict(bool met) { return met ? "met" : "NOT met"; }
+
+// A context drawing in one grey of its own colour cell.
+static XGcRec* grey_gc(XDisplayRec* d, XDrawableRec* w, XColormapRec* map, int cell)
+{
+    XColorRec c = {};
+    c.pixel = (uint32_t)cell;
+    c.red = c.green = c.blue = (uint16_t)(257 * (40 + (cell * 7) % 200));
+    XStoreColor(d, map, &c);
+    XGcValuesRec v = {};
+    XGcRec* g = XCreateGC(d, w, 0x20, &v);
+    XSetForeground(d, g, cell);
+    return g;
+}
+
+// The drawn lines of every solid's edge list, as the display update left
+// their pixel ends, sent to the window in batches as large as the drawing's:
+// what drawing the wireframe cannot do with less.
+static void bare_lines(std::vector<int32_t>* segs)
+{
+    const uint8_t drawn = 0x01;   // the edge flag of an edge with pixel ends
+    segs->clear();
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        EdgeList* e = s->edges;
+        if (!e || !e->pixels) continue;
+        for (int i = 0; i < e->n_edges; i++)
+            if (e->flags[i] & drawn)
+                for (int k = 0; k < 4; k++) segs->push_back(e->pixels[4 * i + k]);
+    }
+}
+
+static void bench_display(const Template* kinds, int cols, int rows, double meshing)
+{
+    run_model(kinds, cols, rows, true);
+    if (!win_instance) win_instance = GetModuleHandleA(nullptr);
+    XDisplayRec* d = XOpenDisplay(nullptr);
+    XWindowAttrRec attr = {0};
+    XDrawableRec* w = d ? XCreateWindow(d, nullptr, 0, 0, VIEW_W, VIEW_H, 0, 0, X_INPUT_OUTPUT, nullptr, 0, &attr)
+                        : nullptr;
+    if (!w) {
+        std::printf("display: no window could be opened\n");
+        while (sol_list_head) sol_remove(sol_list_head, 1);
+        return;
+    }
+    XMapWindow(d, w);
+    XColormapRec* map = XCreateColormap(d, w, nullptr, 0);
+    XSetWindowColormap(d, w, map);
+    XGcRec* clear = grey_gc(d, w, map, 0);
+    XGcRec* gcs[SCR_GC_COUNT] = {clear, clear, clear, clear, clear};
+    scr_x_bind(d, w, gcs);
+    for (int i = 0; i < SCR_X_BY_COLOUR; i++) scr_x_colour_gcs[i] = grey_gc(d, w, map, 1 + i);
+    for (int i = 1; i < SCR_X_SHADES; i++) scr_x_shade_gcs[i] = grey_gc(d, w, map, i);
+    x_display = d;
+    drawing_area_window = w;
+    view_whole_model();
+    v3d_active = 1;
+    v3d_display_mode = 0;
+    v3d_gl_flags = 0;
+    auto blank = [&] { XFillRectangle(d, w, clear, 0, 0, VIEW_W, VIEW_H); };
+
+    // Wireframe: the display update of every solid (edge lists and their
+    // pixel ends), then the drawing, beside the bare drawing of its lines.
+    double update = best_of(3, [] {
+        for (SolidRecord* s = sol_list_head; s; s = s->next) sol_free_edge_list(s);
+        for (SolidRecord* s = sol_list_head; s; s = s->next) sol_update_display(s);
+    });
+    double wire = best_of(3, [&] {
+        blank();
+        v3d_draw_all_wire();
+        win_flush();
+    });
+    std::vector<int32_t> segs;
+    bare_lines(&segs);
+    int n_lines = (int)segs.size() / 4;
+    double floor = best_of(3, [&] {
+        blank();
+        for (int at = 0; at < n_lines; at += SCR_BATCH_FLUSH_ABOVE)
+            scr_x_segments_3d(SCR_X_COLOUR, 2, segs.data() + 4 * at, std::min((int)SCR_BATCH_FLUSH_ABOVE, n_lines - at));
+        win_flush();
+    });
+    std::printf("wireframe display update: %.1f ms (target under 100 ms: %s)\n", 1000 * update, verdict(update < 0.1));
+    std::printf("wireframe drawing of %d lines: %.1f ms, the bare lines %.1f ms, %.2f x (target 1.25 x at most: %s)\n",
+                n_lines, 1000 * wire, 1000 * floor, wire / std::max(floor, 1e-9), verdict(wire <= 1.25 * floor));
+
+    // Regenerating every solid from its construction, beside the meshing.
+    double regen = best_of(1, [] { sol_regen_all(0); });
+    std::printf("sol_regen_all: %.3f s, meshing %.3f s, %.2f x (target 1.2 x at most: %s)\n", regen, meshing,
+                regen / std::max(meshing, 1e-9), verdict(regen <= 1.2 * meshing));
+
+    // Shaded: the z-buffer render and show, a repaint from the cached copy,
+    // and OpenGL.
+    v3d_display_mode = 3;
+    v3d_clear_first = 1;
+    double zbuf = best_of(3, [&] {
+        blank();
+        v3d_sw_render();
+        v3d_sw_show(1);
+        win_flush();
+    });
+    v3d_image_state = 2;
+    v3d_sw_show(0);
+    bool cached = v3d_image_state == 5;
+    double repaint = best_of(5, [] {
+        v3d_sw_show(0);
+        win_flush();
+    });
+    v3d_drop_image_cache(0);
+    std::printf("z-buffer render and show: %.1f ms, %.1f frames/s (target 2 at least: %s)\n", 1000 * zbuf, 1 / zbuf,
+                verdict(1 / zbuf >= 2));
+    std::printf("repaint from the cached copy: %.1f ms%s (target under 20 ms: %s)\n", 1000 * repaint,
+                cached ? "" : " (no copy was taken)", verdict(cached && repaint < 0.02));
+    v3d_gl_flags = 1;
+    v3d_gl_ready = 0;
+    v3d_gl_no_cache = 1;
+    v3d_gl_double_buffer = 0;
+    double gl = 0;
+    if (v3d_gl_draw_all(0, 1)) {
+        gl = best_of(3, [] {
+            v3d_gl_draw_all(0, 1);
+            glFinish();
+        });
+        std::printf("OpenGL shaded drawing: %.1f ms, %.1f frames/s (target 10 at least: %s)\n", 1000 * gl, 1 / gl,
+                    verdict(1 / gl >= 10));
+    } else {
+        std::printf("OpenGL shaded drawing: no OpenGL context on this display\n");
+    }
+    v3d_gl_flags = 0;
+    v3d_display_mode = 0;
+    v3d_active = 0;
     while (sol_list_head) sol_remove(sol_list_head, 1);
 }
 
@@ -260,5 +430,6 @@ int main(int argc, char** argv)
     std::printf("contour builder: 2000-line outline %.1f ms (%d contour), plate with 200 holes %.1f ms (%d contours)\n",
                 b1 * 1000, c1, b2 * 1000, c2);
     bench_inputs(kinds, cols, rows);
+    bench_display(kinds, cols, rows, full.seconds);
     return c1 == 1 && c2 == 201 && full.triangles > 0 ? 0 : 1;
 }

@@ -41,9 +41,10 @@ int mesh_arc_segments(const ArcGeom* arc, int* out_full, int* out_arc, double re
 {
     int full = mesh_circle_segs;
     if (ref > 0) mesh_circle_segments(&full, ref, std::fabs(arc->r));
-    int n = (int)std::trunc(0.5 + sweep_of(arc) * full / 360.0);
-    if (n < 1) n = 1;
-    if (n > mesh_circle_segs) n = mesh_circle_segs;
+    // Angles of a damaged file can lie anywhere: the count is held to its
+    // range before it becomes a whole number.
+    double steps = 0.5 + sweep_of(arc) * full / 360.0;
+    int n = !(steps < mesh_circle_segs) ? mesh_circle_segs : steps < 1 ? 1 : (int)steps;
     *out_full = full;
     *out_arc = n;
     return n;

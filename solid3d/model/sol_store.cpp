@@ -156,6 +156,9 @@ void sol_free_variants(SolidRecord* s)
                 SolidRecord* part = alt;
                 while (part) {
                     SolidRecord* next_part = part->next_part;
+                    // The chain owns its parts, auxiliary ones too (a part
+                    // read with that flag would be kept and lost).
+                    part->solid_flags &= ~SOL_AUXILIARY;
                     sol_remove(part, 3);   // the parts of a chain are not in the solid list
                     part = next_part;
                 }

@@ -45,6 +45,15 @@ TEST_F(MeshArcs, CountsWithoutTheSmallArcSetting)
     EXPECT_EQ(mesh_arc_segments(&degree, &full, &n, 0), 1);
     int out = 0;
     EXPECT_EQ(*mesh_circle_segments(&out, 21, 30), 64);
+    // End angles no turn can reach (a damaged drawing): the most segments.
+    const struct {
+        double a1;
+        int n;
+    } wild[] = {{2.1e155, 64}, {-2.1e155, 1}, {std::nan(""), 64}};
+    for (const auto& w : wild) {
+        ArcGeom a = {0, 0, 100, 0, w.a1};
+        EXPECT_EQ(mesh_arc_segments(&a, &full, &n, 0), w.n) << w.a1;
+    }
 }
 
 TEST_F(MeshArcs, FullCircleMarksAndReversedPoints)

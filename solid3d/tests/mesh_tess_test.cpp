@@ -207,7 +207,8 @@ TEST_F(MeshTess, ALoopThroughTwoCopiesOfAPointClosesByIndex)
 // edges taken against that way, every edge has its reverse once.  Faces
 // whose corners line up (a tab whose corners are in line with the side,
 // exactly and on a tilted facet where the line holds only to rounding),
-// and the split of convex faces that keep no triangles.
+// two slivers touching at a point on two copies of it that rounding sets
+// apart, and the split of convex faces that keep no triangles.
 TEST_F(MeshTess, AFaceTurnsAllItsTrianglesOneWay)
 {
     const std::vector<Point3D> facet = {
@@ -218,6 +219,14 @@ TEST_F(MeshTess, AFaceTurnsAllItsTrianglesOneWay)
     const std::vector<Point3D> tab = {{7, -1, 0}, {25, -1, 0}, {25, 11, 0}, {7, 11, 0},
                                       {7, 6, 0},  {7.1, 6, 0},  {7.1, 3, 0}, {7, 3, 0}};
     const std::vector<Point3D> pent = {{0, 0, 0}, {10, 0, 0}, {13, 8, 0}, {5, 13, 0}, {-3, 8, 0}};
+    // two slivers touching at a point, on two copies of it apart by rounding
+    const double z = 0.93000000000000005, z_copy = 0.92999999999999972;
+    const std::vector<Point3D> slivers = {{9.8080170396605251, -1.9492357078442273, z},
+                                          {9.8085034578492802, -1.9476293069675001, z},
+                                          {10, 0, z},
+                                          {9.8085034578492802, 1.9476293069675001, z},
+                                          {9.8080170396605286, 1.9492357078442131, z},
+                                          {10, 0, z_copy}};
     struct {
         const char* name;
         std::vector<Point3D> v;
@@ -230,6 +239,7 @@ TEST_F(MeshTess, AFaceTurnsAllItsTrianglesOneWay)
         {"tab, loop reversed", tab, {7, 6, 5, 4, 3, 2, 1, 0}, {0, 0, -1}, 18 * 12 - 0.3},
         {"convex pentagon", pent, {0, 1, 2, 3, 4}, {0, 0, 1}, 0},
         {"convex quadrilateral", pent, {0, 1, 2, 3}, {0, 0, 1}, 0},
+        {"slivers touching on two copies", slivers, {0, 1, 2, 3, 4, 5}, {0, 0, -1}, 0},
     };
     for (const auto& row : rows) {
         SolidRecord* s = one_face(row.v, {row.loop});

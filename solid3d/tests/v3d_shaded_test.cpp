@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sys_settings.h"
+#include "model2d/view_cmds.h"
 #include "solid3d/input/sol_move_xf.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_settings.h"
@@ -235,6 +236,73 @@ TEST_F(Shaded, PartialRenderTouchesNothingOutsideItsRectangle)
     EXPECT_EQ(rgb_at(clip[2], clip[3] - 1), FIRST_PEN);
     EXPECT_EQ(rgb_at(clip[0] - 1, clip[1]), FIRST_PEN);
     EXPECT_EQ(rgb_at(350, 350), WHITE);
+}
+
+// The display setting's back buffer as the program's window layer keeps it:
+// filled with the background when drawing starts, copied whole at the end.
+namespace back_buffer {
+XDrawableRec* pixmap;
+int begun, copied;
+void* begin()
+{
+    begun++;
+    XGcRec* gcs[SCR_GC_COUNT] = {area().clear, area().clear, area().clear, area().clear, area().clear};
+    scr_x_bind(area().display, pixmap, gcs);
+    XFillRectangle(area().display, pixmap, area().clear, 0, 0, W, H);
+    return pixmap;
+}
+void end()
+{
+    copied++;
+    XCopyArea(area().display, pixmap, area().pixmap, area().clear, 0, 0, W, H, 0, 0);
+    XGcRec* gcs[SCR_GC_COUNT] = {area().clear, area().clear, area().clear, area().clear, area().clear};
+    scr_x_bind(area().display, area().pixmap, gcs);
+}
+}  // namespace back_buffer
+
+TEST_F(Shaded, ShowThroughTheBackBufferReplacesTheWholeWindowInOneCopy)
+{
+    for (int c = 0; c < 256; c++) scr_x_shade_gcs[c] = nullptr;
+    scr_x_shade_gcs[3] = area().pens[2];   // FIRST_PEN
+    XDrawableRec* stale_pixmap = XCreatePixmap(area().display, area().pixmap, W, H, 24);
+    back_buffer::pixmap = stale_pixmap;
+    void* kept_buffer = view_backbuffer;
+    ViewHost kept_host = view_host;
+    view_host.backbuffer_begin = back_buffer::begin;
+    view_host.backbuffer_end = back_buffer::end;
+    struct Case {
+        int buffer_on, partial;
+        uint32_t outside;   // a pixel of the window outside the painted rectangle
+        int copies;
+    } cases[] = {
+        {0, 0, SECOND_PEN, 0},   // straight to the window: what was there stays
+        {1, 0, WHITE, 1},        // the back buffer starts as background
+        {1, 1, SECOND_PEN, 0},   // a partial show paints its rectangle directly
+    };
+    for (const Case& c : cases) {
+        XFillRectangle(area().display, area().pixmap, area().pens[3], 0, 0, W, H);   // stale SECOND_PEN
+        back_buffer::begun = back_buffer::copied = 0;
+        view_backbuffer = c.buffer_on ? stale_pixmap : nullptr;
+        v3d_image_w = W, v3d_image_h = H;
+        v3d_partial = 0;
+        ASSERT_EQ(v3d_sw_frame(1), 1);
+        face(3, square(50, 50, 300, 300, 100));
+        v3d_sw_frame(0);
+        const int32_t painted[4] = {40, 40, 310, 310};
+        memcpy(v3d_model_rect, painted, sizeof painted);
+        memcpy(v3d_clip_rect, painted, sizeof painted);
+        v3d_partial = c.partial;
+        v3d_sw_show(1);
+        EXPECT_EQ(rgb_at(100, 100), FIRST_PEN) << c.buffer_on << c.partial;
+        EXPECT_EQ(rgb_at(450, 450), c.outside) << c.buffer_on << c.partial;
+        EXPECT_EQ(back_buffer::begun, c.copies) << c.buffer_on << c.partial;
+        EXPECT_EQ(back_buffer::copied, c.copies) << c.buffer_on << c.partial;
+        EXPECT_EQ(scr_x_drawable, area().pixmap) << "drawing goes on into the window";
+        EXPECT_EQ(v3d_partial, 0);
+    }
+    view_backbuffer = kept_buffer;
+    view_host = kept_host;
+    XFreePixmap(area().display, stale_pixmap);
 }
 
 TEST_F(Shaded, ShadesOfTheNormalsCosine)

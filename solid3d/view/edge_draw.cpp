@@ -1,4 +1,5 @@
 // Edge lists of the solids and the wireframe drawing of the 3D view.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -69,15 +70,56 @@ SolidRecord* root_of(SolidRecord* s) { return s->root ? s->root : s; }
 
 double near_tolerance() { return drw_header[DRW_HDR_UNITS] == 1 ? 0.01 : 0.01 / 25.4; }
 
-bool pixel_pair(const Point3D& a, const Point3D& b, int16_t* out)
+// The pixels of a solid's projected vertices by one of the two mappings,
+// each worked out at its first use in a pass: every vertex ends several
+// edges.
+struct VertexPixels {
+    enum { UNKNOWN, FITS, OUTSIDE };
+    const Point3D* pv = nullptr;
+    int (*pixel)(double, double, int32_t*, int32_t*) = nullptr;
+    int32_t* xy = nullptr;   // x, y per vertex
+    uint8_t* state = nullptr;
+    int n = 0, room = 0;
+    void start(const Point3D* points, int count, int (*mapping)(double, double, int32_t*, int32_t*))
+    {
+        if (count > room) {
+            free(xy);
+            free(state);
+            xy = (int32_t*)malloc((size_t)count * 2 * sizeof(int32_t));
+            state = (uint8_t*)malloc((size_t)count);
+            room = xy && state ? count : 0;
+        }
+        pv = points, pixel = mapping;
+        n = std::min(count, room);
+        if (n > 0) memset(state, UNKNOWN, (size_t)n);
+    }
+    bool at(int v, int32_t* x, int32_t* y)
+    {
+        if (v < 0 || v >= n) return false;
+        if (state[v] == UNKNOWN) state[v] = pixel(pv[v].x, pv[v].y, &xy[2 * v], &xy[2 * v + 1]) ? FITS : OUTSIDE;
+        if (state[v] != FITS) return false;
+        *x = xy[2 * v], *y = xy[2 * v + 1];
+        return true;
+    }
+    bool pair(int from, int to, int16_t* out)
+    {
+        int32_t x0, y0, x1, y1;
+        if (!at(from, &x0, &y0) || !at(to, &x1, &y1)) return false;
+        out[0] = (int16_t)x0;
+        out[1] = (int16_t)y0;
+        out[2] = (int16_t)x1;
+        out[3] = (int16_t)y1;
+        return true;
+    }
+};
+
+VertexPixels rounded, truncated;
+
+void send_line(int batched, int pen, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
-    int32_t x0, y0, x1, y1;
-    if (!v3d_pixel_round(a.x, a.y, &x0, &y0) || !v3d_pixel_round(b.x, b.y, &x1, &y1)) return false;
-    out[0] = (int16_t)x0;
-    out[1] = (int16_t)y0;
-    out[2] = (int16_t)x1;
-    out[3] = (int16_t)y1;
-    return true;
+    if (batched) scr_batch_col_add(pen, x0, y0, x1, y1);
+    else if (scr_x_colour_gcs[pen] && scr_x_drawable)
+        XDrawLine(scr_x_display, scr_x_drawable, scr_x_colour_gcs[pen], x0, y0, x1, y1);
 }
 
 }  // namespace
@@ -228,6 +270,7 @@ void sol_update_display(SolidRecord* s)
     if (!e) return;
     if (!(s->display_flags & SOL_DSP_PICKABLE) || !e->pixels) sol_alloc_edge_pixels(s);
     const Point3D* pv = root->proj_vertices;
+    if (pv) rounded.start(pv, root->vertex_count, v3d_pixel_round);
     const double tol = near_tolerance();
     for (int i = 0; i < e->n_faces; i++) {
         FaceOutline& o = e->faces[i];
@@ -253,12 +296,12 @@ void sol_update_display(SolidRecord* s)
         if (!pv) continue;
         each_face_edge(f, [&](int k, int from, int to, int, int, bool first) {
             if (k >= o.n) return;
-            if (pixel_pair(pv[from], pv[to], o.pixels + 4 * k)) o.states[k] |= 1;
+            if (rounded.pair(from, to, o.pixels + 4 * k)) o.states[k] |= 1;
             if (first) o.states[k] |= 2;
         });
     }
     for (int i = 0; i < e->n_edges; i++) {
-        bool ok = pv && e->pixels && pixel_pair(pv[e->edges[i].from_vertex], pv[e->edges[i].to_vertex], e->pixels + 4 * i);
+        bool ok = pv && e->pixels && rounded.pair(e->edges[i].from_vertex, e->edges[i].to_vertex, e->pixels + 4 * i);
         if (ok) e->flags[i] |= EL_DRAWN;
         else e->flags[i] &= ~EL_DRAWN;
     }
@@ -284,11 +327,23 @@ int sol_draw_edges(SolidRecord* s, int batched)
     bool wide = (s->kind == SOL_KIND_MESH || s->kind == SOL_KIND_WIRE) && v3d_display_mode >= 1 &&
                 v3d_display_mode <= 4;
     double shift = view_px_w > 0 ? (v3d_fit_window[2] - v3d_fit_window[0]) / view_px_w : 0;
+    if (!wide) {
+        truncated.start(pv, root->vertex_count, v3d_pixel_trunc);
+        for (int i = 0; i < e->n_edges; i++) {
+            if (!(e->flags[i] & EL_DRAWN)) continue;
+            int pen = marked ? 0 : (e->flags[i] & EL_FIRST_PEN) ? 2 * c : 2 * c + 1;
+            int32_t x0, y0, x1, y1;
+            if (!truncated.at(e->edges[i].from_vertex, &x0, &y0) || !truncated.at(e->edges[i].to_vertex, &x1, &y1))
+                continue;
+            send_line(batched, pen, x0, y0, x1, y1);
+        }
+        return 0;
+    }
     for (int i = 0; i < e->n_edges; i++) {
         if (!(e->flags[i] & EL_DRAWN)) continue;
         int pen = marked ? 0 : (e->flags[i] & EL_FIRST_PEN) ? 2 * c : 2 * c + 1;
         const Point3D &a = pv[e->edges[i].from_vertex], &b = pv[e->edges[i].to_vertex];
-        int copies = wide ? 3 : 1;
+        const int copies = 3;
         double ang = std::atan2(b.y - a.y, b.x - a.x);
         for (int k = 0; k < copies; k++) {
             double dx = 0, dy = 0;
@@ -300,11 +355,7 @@ int sol_draw_edges(SolidRecord* s, int batched)
             int32_t x0, y0, x1, y1;
             if (!v3d_pixel_trunc(a.x + dx, a.y + dy, &x0, &y0) || !v3d_pixel_trunc(b.x + dx, b.y + dy, &x1, &y1))
                 continue;
-            if (batched) {
-                scr_batch_col_add(pen, x0, y0, x1, y1);
-            } else if (scr_x_colour_gcs[pen] && scr_x_drawable) {
-                XDrawLine(scr_x_display, scr_x_drawable, scr_x_colour_gcs[pen], x0, y0, x1, y1);
-            }
+            send_line(batched, pen, x0, y0, x1, y1);
         }
     }
     return 0;

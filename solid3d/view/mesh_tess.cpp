@@ -83,6 +83,14 @@ static void CALLBACK mesh_tess_error(GLenum code)
 
 typedef void(CALLBACK* TessCallback)();
 
+// Two vertices of a face at one point: the tessellator merges vertices that
+// only rounding tells apart.
+static bool same_point(const Point3D& p, const Point3D& q)
+{
+    const double tol = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z));
+    return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol && std::fabs(p.z - q.z) <= tol;
+}
+
 static void collect_triangle(void* ctx, int a, int b, int c)
 {
     std::vector<int32_t>* t = (std::vector<int32_t>*)ctx;
@@ -141,9 +149,7 @@ static void bridge_copies(const MeshFace* face, const Point3D* vx, std::vector<i
     for (auto& [e, k] : open)
         for (int i = 0; i < std::abs(k); i++) need.push_back(k > 0 ? e : std::make_pair(e.second, e.first));
     if (need.empty()) return;
-    auto same = [vx](int32_t a, int32_t b) {
-        return a != b && vx[a].x == vx[b].x && vx[a].y == vx[b].y && vx[a].z == vx[b].z;
-    };
+    auto same = [vx](int32_t a, int32_t b) { return a != b && same_point(vx[a], vx[b]); };
     // a to b and c back to a, c a copy of b: the triangle a, b, c of no area
     std::vector<int32_t> made;
     std::vector<bool> used(need.size(), false);
@@ -179,7 +185,8 @@ static void sort_pinched_corners(MeshFace* face, const Point3D* vx)
     for (int i = 0; i < n;) {
         int j = i;
         bool two = false;
-        while (j < n && point(order[(size_t)j]) == point(order[(size_t)i])) {
+        const Point3D& first = vx[face->vertex_index[order[(size_t)i]]];
+        while (j < n && same_point(vx[face->vertex_index[order[(size_t)j]]], first)) {
             two = two || face->vertex_index[order[(size_t)j]] != face->vertex_index[order[(size_t)i]];
             j++;
         }
@@ -226,10 +233,10 @@ static void sort_pinched_corners(MeshFace* face, const Point3D* vx)
             Point3D mid = {(b.x + c.x) / 2, (b.y + c.y) / 2, (b.z + c.z) / 2};
             for (int i : same) {
                 const Point3D& q = vx[face->vertex_index[i]];
-                if (q.x != p.x || q.y != p.y || q.z != p.z) continue;
+                if (!same_point(q, p)) continue;
                 // a corner on an edge of no length has no wedge of its own
                 const Point3D &qn = vx[face->vertex_index[next[(size_t)i]]], &qp = vx[face->vertex_index[prev[(size_t)i]]];
-                if ((qn.x == q.x && qn.y == q.y && qn.z == q.z) || (qp.x == q.x && qp.y == q.y && qp.z == q.z)) continue;
+                if (same_point(qn, q) || same_point(qp, q)) continue;
                 // the corner's material turns from its next edge to its previous one
                 double from = angle(q, vx[face->vertex_index[next[(size_t)i]]]);
                 double to = std::fmod(angle(q, vx[face->vertex_index[prev[(size_t)i]]]) - from + 8 * 3.14159265358979323846,

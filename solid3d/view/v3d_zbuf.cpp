@@ -10,6 +10,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_xdraw.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/mesh/sol_math.h"
@@ -639,7 +640,12 @@ void v3d_sw_show(int force)
         if (cache_valid() && !force) {
             copy_cache_to_screen();
         } else if (v3d_sw_image && v3d_image_w == view_px_w && v3d_image_h == view_px_h) {
+            // Through the display setting's back buffer the window changes in
+            // one copy; a partial show paints its small rectangle directly.
+            void* back = nullptr;
+            if (view_backbuffer && !v3d_partial && view_host.backbuffer_begin) back = view_host.backbuffer_begin();
             paint_image();
+            if (back && view_host.backbuffer_end) view_host.backbuffer_end();
         }
         if ((v3d_image_state & 3) == 2) v3d_take_image_copy();
         v3d_sw_overlays();

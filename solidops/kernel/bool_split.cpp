@@ -161,6 +161,10 @@ int chain_side(CutVertex* v, CutChain* c, uint8_t* marks, const Point3D* vx, int
         else answer = keep != e;
     } else if ((e == 1 && f == 0) || (e == 0 && f == 1)) {
         answer = keep != e;
+    } else if ((e == -1) != (f == -1)) {
+        // one edge runs on in the cutting plane (along a face the other
+        // operand shares): the other edge's side decides
+        answer = e == -1 ? keep == f : keep != e;
     } else {
         CutVertex* k = v == c->first ? v->next : v->prev;
         double a1, a2;
@@ -788,6 +792,32 @@ void mark_chain_ends(CutChain* ch)
     }
 }
 
+// Two loop vertices at one point of the face (copies made for chain ends).
+bool same_place(const LoopVertex* a, const LoopVertex* b, const Point3D* c)
+{
+    return c[a->work_index].x == c[b->work_index].x && c[a->work_index].y == c[b->work_index].y;
+}
+
+// 1 when a traced ring that runs from rim in direction d along a hole of
+// the face encloses the face's material there (a piece of its own), 0 when
+// it goes round the hole.
+int piece_inside(const WorkFace* w, const LoopVertex* rim, int d, LoopVertex* ring, const Point3D* c)
+{
+    for (int l = 0; l < w->n_loops; l++) {
+        const LoopVertex* v = w->loops[l];
+        bool here = false;
+        do {
+            here = v == rim;
+            v = v->next;
+        } while (!here && v != w->loops[l]);
+        if (!here) continue;
+        // the material lies left of a hole's clockwise run
+        const bool material_left = (ring_area(w->loops[l], c) < 0) == (d == 1);
+        return material_left == (ring_area(ring, c) > 0);
+    }
+    return 0;
+}
+
 int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* root)
 {
     int even = (kind & 1) == 0, fin = (w->kind & WK_SEAM) != 0;
@@ -843,7 +873,7 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
     for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
         if (ch->flags == 0) mark_chain_ends(ch);
     OutLoop head{};
-    int promoted = 0, other = 0, nesting = 0, holes = 0, holes_before_inner = 0;
+    int promoted = 0, other = 0, nesting = 0, holes = 0, holes_before_inner = 0, pieces = 0, rings = 0;
     // A trace adds each loop and cut vertex once: more means a runaway walk.
     int limit = 8;
     for (CutChain* ch = w->cut_chains; ch; ch = ch->next)
@@ -868,6 +898,7 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
             for (CutVertex* v = ch->first; v && v != ch->last; v = v->next) add_cut(b, v, 1);
             uint8_t code = (side == 0 && even) ? (o ? 4 : 0) : (o ? 0 : 2);
             if (code == 0) holes++;
+            rings++;
             loop_append(&head, b.first, code);
             nesting = 1;
             continue;
@@ -878,6 +909,8 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
         CutChain* cur = ch;
         CutVertex* at = start;
         int forward = 1, err = 0;
+        LoopVertex* rim = nullptr;   // where the trace first runs along a boundary loop
+        int rim_d = 0;
         for (;;) {
             chain_side(at, cur, marks, vx, keep, forward, &err);
             if (err) break;
@@ -895,9 +928,12 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
             LoopVertex* l = v->lv;
             add_loop_vertex(b, l, d);
             LoopVertex* x = d ? l->next : l->prev;
+            if (!rim && !same_place(x, l, c)) rim = l, rim_d = d;
             while (!(x->flags & LV_CHAIN_END) && b.nodes <= limit) {
                 add_loop_vertex(b, x, d);
-                x = d ? x->next : x->prev;
+                LoopVertex* y = d ? x->next : x->prev;
+                if (!rim && !same_place(y, x, c)) rim = x, rim_d = d;
+                x = y;
             }
             if (b.nodes > limit || !x->cut) {
                 err = 1;
@@ -929,15 +965,20 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
             return -1;
         }
         uint8_t code = 1;
+        // a trace along holes only is a boundary of its own where it
+        // encloses the part kept (a sliver between a hole and the other
+        // operand's boundary), a hole where it goes round a hole
+        const int inside = rim && !b.outer ? piece_inside(w, rim, rim_d, b.first, c) : -1;
         if (b.outer) other++;
-        else if (side == 0 && even && !fin) promoted++;
+        else if (side == 0 && even && !fin && inside != 0) promoted++;
+        else if (inside == 1) other++, pieces++;
         else {
             code = 0;
             other++;
             nesting = 1;
             holes++;
         }
-        if (!b.outer && !(side == 0 && even && !fin)) code = 0;
+        if (!b.outer && !(side == 0 && even && !fin && inside != 0) && inside != 1) code = 0;
         if (!b.outer) nesting = 1;
         loop_append(&head, b.first, code);
     }
@@ -950,7 +991,19 @@ int split_face(int side, int kind, WorkFace* w, const Point3D* c, SolidRecord* r
             v = v->next;
         } while (v != first);
         if (touched) continue;
-        if (promoted && !other) {
+        // a loop that runs along the other operand's faces all the way
+        // round bounds a part of the face that lies on them, which goes as
+        // a face wholly on them goes
+        int along = 1;
+        v = first;
+        do {
+            if (!(v->flags2 & 0x01)) along = 0;
+            v = v->next;
+        } while (v != first && along);
+        // where the only traces are pieces of their own, the boundary
+        // lies on the side of their curves that goes
+        const bool beyond = l == 0 && pieces && !holes && !rings;
+        if ((promoted && !other) || along || beyond) {
             v = first;
             do {
                 marks[v->vertex] |= BV_DISCARD;

@@ -237,6 +237,7 @@ static void prepare_line(XDrawableRec* d, XGcRec* gc)
 
 static void prepare(XDrawableRec* d, XGcRec* gc, int op)
 {
+    x_raster_sync(d);
     if (can_reuse(d, gc, op)) return;
     HDC dc = d->dc;
     switch (op) {
@@ -435,6 +436,7 @@ static void drawable_size(const XDrawableRec* d, int* width, int* height)
 
 void XClearArea(XDisplayRec*, XDrawableRec* window, int x, int y, int width, int height, int)
 {
+    x_raster_sync(window);
     int cw, ch;
     drawable_size(window, &cw, &ch);
     if (width == 0) width = cw;
@@ -454,6 +456,8 @@ void XClearWindow(XDisplayRec* display, XDrawableRec* window)
 void XCopyArea(XDisplayRec*, XDrawableRec* src, XDrawableRec* dst, XGcRec*, int src_x, int src_y,
                int width, int height, int dst_x, int dst_y)
 {
+    x_raster_sync(src);
+    x_raster_sync(dst);
     SelectClipRgn(src->dc, nullptr);
     SelectClipRgn(dst->dc, nullptr);
     BitBlt(dst->dc, dst_x, dst_y, width, height, src->dc, src_x, src_y, SRCCOPY);
@@ -462,6 +466,7 @@ void XCopyArea(XDisplayRec*, XDrawableRec* src, XDrawableRec* dst, XGcRec*, int 
 void XCopyPlane(XDisplayRec*, XDrawableRec* src, XDrawableRec* dst, XGcRec* gc, int src_x,
                 int src_y, int width, int height, int dst_x, int dst_y, unsigned long)
 {
+    x_raster_sync(dst);
     SelectClipRgn(src->dc, nullptr);
     SelectClipRgn(dst->dc, nullptr);
     // A 1-bit source: its black bits (pixels drawn with a non-zero value)
@@ -487,6 +492,7 @@ static HDC poly_dc;     // kept by NTSetPolyGC for NTPolyPolyline
 
 void NTSetPolyGC(XDrawableRec* d, XGcRec* gc)
 {
+    x_raster_sync(d);
     gc->prepared_op = X_OP_NONE;
     d->cached_gc_id = 0;
     poly_dc = d->dc;
@@ -502,6 +508,7 @@ void NTPolyPolyline(const int32_t* points, const uint32_t* counts, int count)
 
 void NTFillRectRGB(XDrawableRec* d, int x, int y, int width, int height, int red, int green, int blue)
 {
+    x_raster_sync(d);
     d->cached_gc_id = 0;
     SetROP2(d->dc, R2_COPYPEN);
     uint32_t colour = 0x02000000u | (uint32_t)(blue & 0xFF) << 16 | (uint32_t)(green & 0xFF) << 8 |
@@ -574,8 +581,32 @@ void XUnloadFont(XDisplayRec*, HFONT__** font_cell)
 
 // ------------------------------------------------------------ pixmaps
 
+// A raster pixmap's bitmap: 32 bits a pixel, rows top-down, its pixels in
+// p->bits; null on an indexed display.
+static HBITMAP raster_bitmap(XDrawableRec* p, HDC ref, int width, int height)
+{
+    if (GetDeviceCaps(ref, RASTERCAPS) & RC_PALETTE) return nullptr;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!b || !bits) {
+        if (b) DeleteObject(b);
+        return nullptr;
+    }
+    p->bits = (uint32_t*)bits;
+    p->bits_width = width;
+    p->bits_height = height;
+    return b;
+}
+
 static XDrawableRec* create_pixmap(XDrawableRec* drawable, int width, int height, int depth,
-                                   const char* const faults[7])
+                                   const char* const faults[7], bool raster = false)
 {
     XDrawableRec* p = (XDrawableRec*)calloc(1, sizeof(XDrawableRec));
     if (!p) x_fatal(faults[0], 0);
@@ -587,7 +618,8 @@ static XDrawableRec* create_pixmap(XDrawableRec* drawable, int width, int height
         p->colormap = nullptr;
         HDC ref = drawable ? drawable->dc : nullptr;
         HDC screen = ref ? nullptr : GetDC(nullptr);
-        p->bitmap = CreateCompatibleBitmap(ref ? ref : screen, width, height);
+        if (raster) p->bitmap = raster_bitmap(p, ref ? ref : screen, width, height);
+        if (!p->bitmap) p->bitmap = CreateCompatibleBitmap(ref ? ref : screen, width, height);
         if (screen) ReleaseDC(nullptr, screen);
     }
     if (!p->bitmap) x_fatal(faults[1], 0);
@@ -626,6 +658,16 @@ XDrawableRec* XCreatePixmap(XDisplayRec*, XDrawableRec* drawable, int width, int
     return create_pixmap(drawable, width, height, depth, faults);
 }
 
+XDrawableRec* NTCreateRasterPixmap(XDisplayRec*, XDrawableRec* drawable, int width, int height)
+{
+    static const char* const faults[7] = {
+        "Out of memory. (NTCreateRasterPixmap[3]).\n",       "Canot create bitmap. (NTCreateRasterPixmap[5]).\n",
+        "Canot create bitmap. (NTCreateRasterPixmap[6]).\n", "Canot create bitmap. (NTCreateRasterPixmap[7]).\n",
+        "Canot create bitmap. (NTCreateRasterPixmap[8]).\n", "Canot create bitmap. (NTCreateRasterPixmap[9]).\n",
+        nullptr};
+    return create_pixmap(drawable, width, height, 32, faults, true);
+}
+
 XDrawableRec* XCreateBitmapFromData(XDisplayRec*, XDrawableRec* drawable, const char*, int width,
                                     int height)
 {
@@ -643,6 +685,7 @@ XDrawableRec* XCreateBitmapFromData(XDisplayRec*, XDrawableRec* drawable, const 
 void XFreePixmap(XDisplayRec*, XDrawableRec* pixmap)
 {
     if (!pixmap) return;
+    NTRasterEnd(pixmap);
     if (poly_dc == pixmap->dc) poly_dc = nullptr;
     // The pens and brushes the GC cache left in the DC go with it.
     HGDIOBJ pen = SelectObject(pixmap->dc, GetStockObject(BLACK_PEN));

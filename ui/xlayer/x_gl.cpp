@@ -49,6 +49,7 @@ int win_gl_double_buffered(XDrawableRec* window)
 void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, int height)
 {
     if (!pixmap || !pixmap->dc || !rgb || width <= 0 || height <= 0) return;
+    x_raster_sync(pixmap);
     int stride = (width * 3 + 3) & ~3;
     unsigned char* bgr = (unsigned char*)calloc((size_t)stride * height, 1);
     if (!bgr) return;

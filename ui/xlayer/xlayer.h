@@ -165,6 +165,8 @@ struct XDrawableRec {
     int palette_device;             // 1 when dc is an indexed (palette) device
     uint32_t end_colour;            // end-pixel colour of the prepared state
     int end_mode;                   // how end pixels are drawn: X_END_SET, X_END_XOR, X_END_NONE
+    uint32_t* bits;                 // a raster pixmap's pixels (0x00rrggbb, rows top-down), else null
+    int bits_width, bits_height;
 };
 
 enum { X_END_SET = 0, X_END_XOR = 1, X_END_NONE = 2 };
@@ -277,6 +279,8 @@ uint32_t x_pixel_colour(const XDrawableRec* drawable, int pixel);
 // The system cursor of a cursor id (built from the program's own pictures
 // for the ids that have one, else the system arrow); shared, never freed.
 struct HICON__* x_cursor_of_id(int cursor);
+// Waits until the rasteriser's queued figures on the drawable are drawn.
+void x_raster_sync(XDrawableRec* drawable);
 // Ends the program after a fatal fault: the line is written, then exit 255.
 [[noreturn]] void x_fatal(const char* line, int with_system_text);
 
@@ -336,6 +340,26 @@ void NTSetPolyGC(XDrawableRec* drawable, XGcRec* gc);
 void NTPolyPolyline(const int32_t* points, const uint32_t* counts, int count);
 // A rectangle in an explicit colour (bytes 0..255), copy mode, bypassing
 // colormap and GC (the colour swatches of the colour dialogs).
+// Raster pixmaps: a 32-bit device-independent bitmap whose solid copy-mode
+// lines and arcs the layer draws into its pixels itself, everything else
+// through GDI as on any pixmap (XOR marks, dashes, fills, fonts).  On an
+// indexed display it is an ordinary pixmap.  The segments x0 y0 x1 y1 go
+// without their end pixels, as the poly-polyline draws them; arcs take
+// XDrawArc's values.  Both return 0 where the rasteriser does not draw (not
+// a raster pixmap, a GC in XOR, dashed or wide, nt_raster_on 0): the caller
+// draws through GDI then.
+XDrawableRec* NTCreateRasterPixmap(XDisplayRec* display, XDrawableRec* drawable, int width, int height);
+int NTRasterSegments(XDrawableRec* drawable, XGcRec* gc, const int32_t* segments, int count);
+int NTRasterArc(XDrawableRec* drawable, XGcRec* gc, int x, int y, int width, int height, int angle1,
+                int angle2);
+extern int nt_raster_on;            // 1: the rasteriser draws what it takes (0 for comparisons)
+// A frame of a raster pixmap: from NTRasterBegin to NTRasterEnd its figures
+// are drawn by band workers on several cores, in the order they came, and
+// any other drawing on it (or a copy from it) waits for them; the pixels
+// are complete after NTRasterEnd.  One frame is open at a time.
+void NTRasterBegin(XDrawableRec* pixmap);
+void NTRasterEnd(XDrawableRec* pixmap);
+
 void NTFillRectRGB(XDrawableRec* drawable, int x, int y, int width, int height, int red, int green,
                    int blue);
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "dwg_fixture.h"
+#include "files/dwb/dwb_layout.h"
 
 using namespace dwg_test;
 
@@ -47,7 +48,8 @@ struct Swapper {
     int16_t peek16(size_t off) const { return (int16_t)(b[off] | b[off + 1] << 8); }
 };
 
-std::vector<uint8_t> to_big_endian(std::vector<uint8_t> bytes)
+// chunk_ends: where each entity chunk ends in the file, in file order.
+std::vector<uint8_t> to_big_endian(std::vector<uint8_t> bytes, std::vector<size_t>* chunk_ends = nullptr)
 {
     Swapper s{std::move(bytes)};
     s.sw(4);
@@ -118,6 +120,7 @@ std::vector<uint8_t> to_big_endian(std::vector<uint8_t> bytes)
         }
         s.at += filler;
         s.run(head[8], 2);
+        if (chunk_ends) chunk_ends->push_back(s.at);
     }
     // The 3D section: head, model header, view block, group list, slots, end.
     s.run(3, 2);
@@ -128,6 +131,13 @@ std::vector<uint8_t> to_big_endian(std::vector<uint8_t> bytes)
     s.run(32, 4);
     EXPECT_EQ(s.at, s.b.size());
     return s.b;
+}
+
+long stored_entities()
+{
+    long n = 0;
+    for (EntityNode* e = ent_list_head; e; e = e->older) ++n;
+    return n;
 }
 
 }  // namespace
@@ -274,6 +284,51 @@ TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
     for (size_t i = 0; i < x.size(); ++i)
         if (i < state || i >= state + 128)
             ASSERT_EQ(x[i], y[i]) << "byte " << i;
+}
+
+TEST_F(Files, DrawingsLargerThanTheReadBufferReadWhole)
+{
+    // Chunks of every width rule and of many lengths, so that chunks lie
+    // across each refill of the read buffer at ever other places.
+    build_full_drawing();
+    for (int i = 0; i < 700; ++i) {
+        add(rec(ENT_HATCH, {1, 2, 3}, "", quarter_reals(1 + i % 211, i)));
+        add(rec(ENT_LINE, {2, 1 + i % 2}, "", quarter_reals(4, i + 1)));
+        add(rec(ENT_TEXT, {1}, std::string(1 + i % 37, 'a' + i % 26), {10, 20, 3.5, 0}));
+        add(rec(ENT_DIMENSION, dim_ints(i % 2 ? 3 : 1, 11, -7), "", quarter_reals(19, 2), {0, 7, 2, 0}, 3, 2));
+    }
+    std::string little = path("large.dwb"), big = path("large_be.dwb"), cut = path("large_cut.dwb");
+    ASSERT_EQ(dwb_write(0, little.c_str(), 0, 0), 1);
+    std::string before = content();
+    std::vector<uint8_t> bytes = file_bytes(little);
+    ASSERT_GT(bytes.size(), 3u * DWB_BUFFER_MAX);
+    std::vector<size_t> ends;
+    put_bytes(big, to_big_endian(bytes, &ends));
+    for (const std::string& name : {little, big}) {
+        SCOPED_TRACE(name);
+        reset_drawing();
+        ASSERT_EQ(dwb_read(name.c_str(), 0, -1, 0), 1);
+        EXPECT_EQ(content(), before);
+    }
+    // Cut at the ends of the chunks around the first two refills, in the
+    // next chunk's head, in its arrays and at its last byte: read quietly up
+    // to the last whole chunk.
+    long dropped = (long)ends.size() - stored_entities();
+    for (size_t k = 0; k + 1 < ends.size(); ++k) {
+        size_t end = ends[k];
+        bool by_refill = false;
+        for (size_t refill : {(size_t)DWB_BUFFER_MAX, (size_t)2 * DWB_BUFFER_MAX})
+            by_refill = by_refill || (end + 1200 > refill && end < refill + 1200);
+        if (!by_refill) continue;
+        for (size_t at : {end, end + 7, end + 20, ends[k + 1] - 1}) {
+            SCOPED_TRACE(at);
+            put_bytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + (long)at));
+            reset_drawing();
+            EXPECT_EQ(dwb_read(cut.c_str(), 1, -1, 0), 0);
+            EXPECT_EQ(dwb_read_incomplete, 1);
+            EXPECT_EQ(stored_entities(), (long)k + 1 - dropped);
+        }
+    }
 }
 
 TEST_F(Files, TextFormSpecifics)

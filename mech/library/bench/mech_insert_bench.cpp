@@ -307,8 +307,9 @@ TEST_F(InsertBench3D, Timings)
     double at_few[2], at_many[2];
     switch_twice(in_3d, few, at_few);
     switch_twice(in_3d, g_bearings, at_many);
-    for (int count : {few, g_bearings}) {
-        const double* t = count == few ? at_few : at_many;
+    for (int k = 0; k < 2; k++) {
+        const int count = k == 0 ? few : g_bearings;
+        const double* t = k == 0 ? at_few : at_many;
         printf("switch of all parts (393, action 1), %3d bearings: to level 4 %9.2f ms (%7.2f ms a bearing), "
                "back to level 1 %8.2f ms (%6.2f ms a bearing)\n",
                count, t[0], t[0] / count, t[1], t[1] / count);

@@ -3,7 +3,8 @@
 // 3D menus and back, 3D undo, redo and the previous view through the
 // dispatch table, each answered in its message box, and the drawing area's
 // view commands acting on the 3D view: redraw, extents, sheet, the view
-// memories and the interference check on the cursor-mode keys.
+// memories, the interference check on the cursor-mode keys, and the
+// dynamic pan and zoom with the switches between them and the rotation.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include "core/msg_catalog.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
+#include "model2d/v3d_values.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "programs/cmd_table.h"
 #include "programs/store_host.h"
@@ -32,9 +35,11 @@
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/view/edge_list.h"
+#include "solid3d/view/v3d_cmds.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/inp_state.h"
 #include "ui/dlg.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -333,4 +338,230 @@ TEST_F(Screen3d, TheCursorModeKeysRunTheInterferenceCheckIn3D)
     v3d_switch_view(2, 1, 0);
     run(237);
     EXPECT_EQ(inp_cursor_mode, 0);
+}
+
+namespace {
+
+// The pan and zoom's events, played in order (after the last one Esc).
+struct DynEvent {
+    int result, x, y, key;
+};
+std::vector<DynEvent> dyn_events;
+size_t dyn_next;
+
+void play_dyn(std::vector<DynEvent> events)
+{
+    dyn_events = std::move(events);
+    dyn_next = 0;
+    view_host.dyn_event = [](int* x, int* y, int* key) {
+        DynEvent e = dyn_next < dyn_events.size() ? dyn_events[dyn_next++] : DynEvent{1, 0, 0, 27};
+        *x = e.x, *y = e.y, *key = e.key;
+        return e.result;
+    };
+}
+
+void expect_window(const double* want, const char* what)
+{
+    for (int i = 0; i < 4; i++) EXPECT_NEAR(v3d_window[i], want[i], 1e-9) << what << " " << i;
+}
+
+// The inked pixels of before found again shifted by (dx, dy) in after, per
+// thousand.
+int shifted_hits(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int w, int h, int dx,
+                 int dy)
+{
+    int inked = 0, hits = 0;
+    for (int y = 0; y + dy < h; y++)
+        for (int x = 0; x + dx < w; x++) {
+            if (before[(size_t)y * w + x] == before[0]) continue;
+            inked++;
+            hits += after[(size_t)(y + dy) * w + x + dx] != after[0];
+        }
+    return inked ? hits * 1000 / inked : 0;
+}
+
+std::vector<uint32_t> mid_picture;
+int menu_calls;
+
+}  // namespace
+
+// 262: the drag moves the picture with the pointer; the switch key asks
+// for the next mode, the zoom's motions zoom about the window's centre, and
+// its switch menu goes on with the rotation, which Enter ends.  Each mode
+// that changed the window leaves one view in the history.
+TEST_F(Screen3d, TheDynamicPanFollowsThePointerAndSwitchesToZoomAndRotation)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    RECT r;
+    GetClientRect(drawing_area_window->hwnd, &r);
+    const int w = r.right, h = r.bottom;
+    std::vector<uint32_t> before = area_pixels();
+    ASSERT_GT(ink(before), 100);
+    double fit[4], pw = (v3d_fit_window[2] - v3d_fit_window[0]) / view_px_w,
+                   ph = (v3d_fit_window[3] - v3d_fit_window[1]) / view_px_h;
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    int kept = history_length();
+
+    // 40 pixels right and 20 down, F4 (zoom chosen), two motions down, F4
+    // (rotation chosen from the menu), and Enter for the rotation.
+    play_dyn({{3, 200, 150, 105}, {3, 240, 150, 105}, {3, 240, 170, 105}, {1, 0, 0, 190},
+              {3, 200, 100, 105}, {3, 200, 130, 105}, {3, 200, 131, 105}, {1, 0, 0, 190}});
+    view_host.dyn_choice = [](int* mode) {
+        mid_picture = area_pixels();
+        *mode = 3;
+    };
+    menu_calls = 0;
+    view_host.menu = [](int n, int, const int* numbers) {
+        menu_calls++;
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ(numbers[0], MSG(4165));
+        EXPECT_EQ(numbers[1], MSG(4166));
+        return (int)'1';
+    };
+    ui_post(drawing_area_window, WM_CHAR, 13, 1);
+    mid_picture.clear();
+    run(262);
+
+    ASSERT_EQ(mid_picture.size(), before.size()) << "the pan's switch key asked for the next mode";
+    EXPECT_GT(shifted_hits(before, mid_picture, w, h, 40, 20), 950);
+    EXPECT_LT(shifted_hits(before, mid_picture, w, h, 0, 0), 500);
+    const double panned[4] = {fit[0] - 40 * pw, fit[1] + 20 * ph, fit[2] - 40 * pw, fit[3] + 20 * ph};
+    const double cx = (panned[0] + panned[2]) / 2, cy = (panned[1] + panned[3]) / 2;
+    const double hw = (panned[2] - panned[0]) / 1.21 / 2, hh = (panned[3] - panned[1]) / 1.21 / 2;
+    const double zoomed[4] = {cx - hw, cy - hh, cx + hw, cy + hh};
+    expect_window(zoomed, "pan, then zoom");
+    EXPECT_EQ(dyn_next, dyn_events.size());
+    EXPECT_EQ(menu_calls, 1);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, drawing_area_window->hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+        << "the rotation took the Enter";
+    EXPECT_EQ(history_length(), kept + 2);
+    EXPECT_EQ(view_busy, 0);
+    EXPECT_EQ(sys_go_on, 1);
+    std::vector<uint32_t> after = area_pixels();
+    EXPECT_GT(ink(after), ink(before));   // larger after the zoom
+    // The previous view is the panned one.
+    run(245);
+    expect_window(panned, "the previous view");
+}
+
+// The 2D view's dynamic commands run the 3D loop in the 3D view: 246 zooms
+// about the window's centre; Esc in 241's pan ends with the window as the
+// drag left it.
+TEST_F(Screen3d, TheTwoDimensionalDynamicCommandsMoveThe3DView)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    double fit[4];
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    play_dyn({{3, 100, 100, 105}, {3, 100, 90, 105}, {0, 0, 0, 0}, {1, 0, 0, 13}});
+    run(246);
+    const double cx = (fit[0] + fit[2]) / 2, cy = (fit[1] + fit[3]) / 2;
+    const double hw = (fit[2] - fit[0]) / 0.9 / 2, hh = (fit[3] - fit[1]) / 0.9 / 2;
+    const double out[4] = {cx - hw, cy - hh, cx + hw, cy + hh};
+    expect_window(out, "246");
+
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    const double pw2 = (fit[2] - fit[0]) / view_px_w;
+    play_dyn({{3, 100, 100, 105}, {3, 90, 100, 105}, {1, 0, 0, 27}});
+    char line[] = "";
+    cmd_dispatch(241, line);
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_break, 1);
+    const double left[4] = {fit[0] + 10 * pw2, fit[1], fit[2] + 10 * pw2, fit[3]};
+    expect_window(left, "241 broken off");
+    sys_go_on = 1, inp_break = 0;
+}
+
+namespace {
+std::vector<double> zoom_record;   // x0, y0, x1, y1 and the next mode
+int zoom_plays;
+}  // namespace
+
+// A recorded 3D pan keeps one zoom record: the final window and the next
+// mode; played back, the record sets the window without any pointer input
+// and gives the recorded mode.
+TEST_F(Screen3d, AMacroKeepsTheFinalWindowAndTheNextModeOfA3DPan)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    zoom_record.clear();
+    zoom_plays = 0;
+    view_host.mac_zoom = [](int record, double* r, int* next) {
+        if (!record) return 0;
+        zoom_record.assign(r, r + 4);
+        zoom_record.push_back(*next);
+        return 1;
+    };
+    play_dyn({{3, 100, 100, 105}, {3, 130, 100, 105}, {1, 0, 0, 190}});
+    view_host.dyn_choice = [](int* mode) { *mode = 1; };
+    EXPECT_EQ(view_pan_dynamic(0), 1);
+    ASSERT_EQ(zoom_record.size(), 5u);
+    for (int i = 0; i < 4; i++) EXPECT_DOUBLE_EQ(zoom_record[i], v3d_window[i]) << i;
+    EXPECT_EQ(zoom_record[4], 1);
+
+    const double played[4] = {-50, -40, 150, 120};
+    view_host.mac_zoom = [](int record, double* r, int* next) {
+        if (record) return 1;
+        const double w[4] = {-50, -40, 150, 120};
+        memcpy(r, w, sizeof w);
+        *next = 3;
+        return zoom_plays++ == 0 ? 1 : 0;
+    };
+    play_dyn({});
+    int kept = history_length();
+    EXPECT_EQ(view_pan_dynamic(0), 3);
+    expect_window(played, "played");
+    EXPECT_EQ(dyn_next, 0u);
+    EXPECT_EQ(history_length(), kept + 1);
+}
+
+// The rotation's settings go on with the pan: F4 in 261, "Pan" in its
+// dialog, and the drag moves the window; Enter ends the command.
+TEST_F(Screen3d, ThePanButtonOfTheRotationSettingsGoesOnWithThePan)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    double fit[4];
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    const double pw = (fit[2] - fit[0]) / view_px_w;
+    play_dyn({{3, 100, 100, 105}, {3, 125, 100, 105}, {1, 0, 0, 13}});
+    int kept = history_length();
+    run_with_user(
+        [] {
+            ui_key(VK_F4);
+            run(261);
+        },
+        [] {
+            DialogSeen d = wait_dialog(msg(2852));
+            if (d) press(d, msg(4166));
+        });
+    EXPECT_TRUE(take_user_faults().empty());
+    const double panned[4] = {fit[0] - 25 * pw, fit[1], fit[2] - 25 * pw, fit[3]};
+    expect_window(panned, "after the rotation's Pan");
+    EXPECT_EQ(dyn_next, dyn_events.size());
+    EXPECT_EQ(history_length(), kept + 1);
+    EXPECT_EQ(sys_go_on, 1);
+}
+
+// Started by the pointer in the middle of another input, the 3D pan moves
+// the window, ends with the release of its button and gives the input's
+// busy state back.
+TEST_F(Screen3d, ATransparentPanMovesThe3DViewUntilTheRelease)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    double fit[4];
+    memcpy(fit, v3d_fit_window, sizeof fit);
+    const double ph = (fit[3] - fit[1]) / view_px_h;
+    play_dyn({{3, 50, 50, 105}, {3, 50, 62, 105}, {0, 0, 0, 0}, {1, 0, 0, 27}});
+    view_busy = 2;
+    EXPECT_EQ(view_pan_dynamic(1), 0);
+    const double panned[4] = {fit[0], fit[1] + 12 * ph, fit[2], fit[3] + 12 * ph};
+    expect_window(panned, "transparent");
+    EXPECT_EQ(dyn_next, 3u);
+    EXPECT_EQ(view_busy, 2);
+    EXPECT_EQ(sys_go_on, 1);
+    view_busy = 0;
 }

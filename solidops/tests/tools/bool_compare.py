@@ -33,6 +33,8 @@ def read(path):
         for _ in range(2):
             what, v, t = mesh()
             c[what] = (v, t)
+        if lines[at].startswith("mesh reference "):
+            mesh()
         _, r, unchanged = lines[at].split()
         at += 1
         c["result"], c["unchanged"] = int(r), int(unchanged)

@@ -63,7 +63,31 @@ struct Case {
     std::vector<Shape> holes = {};   // taken from the target first
     std::vector<Shape> joined = {};  // joined to the tool first
     std::vector<Shape> added = {};   // joined to the target after the holes
+    std::vector<Shape> bores = {};   // taken from the tool first
+    // The tool's bores for the library's V - E + F (see the nut in a ring).
+    std::vector<Shape> reference = {};
 };
+
+// A bore about z of radius r whose corners step a little less than a
+// cylinder's of segs sides from its first, stopping short of the far side,
+// where a flat closes it.
+Shape bore_with_a_flat(double r, double z0, double z1, int segs)
+{
+    const int half = segs / 2 - 1;
+    const double step = 2 * 3.14159265358979323846 / segs * 0.9983;
+    Shape s = cylinder(0, 0, r, z0, z1, 2 * half + 1);
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i <= 2 * half; i++) {
+            const double a = step * (i <= half ? i : i - 2 * half - 1);
+            s.v[(size_t)(k * (2 * half + 1) + i)] = {r * cos(a), r * sin(a), k ? z1 : z0};
+        }
+    for (int i = 0; i <= 2 * half; i++) {
+        const Point3D &p = s.v[(size_t)i], &q = s.v[(size_t)((i + 1) % (2 * half + 1))];
+        const double l = std::hypot(p.x + q.x, p.y + q.y);
+        s.n[(size_t)(2 + i)] = {(p.x + q.x) / l, (p.y + q.y) / l, 0};
+    }
+    return s;
+}
 
 // A prism from z0 to z1 over a polygon turning counter-clockwise.
 Shape prism(const std::vector<std::pair<double, double>>& poly, double z0, double z1)
@@ -152,6 +176,44 @@ void contact_cases(std::vector<Case>* t)
                 if (turned) {
                     for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                     for (std::vector<Shape>* list : {&c.holes, &c.joined})
+                        for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                t->push_back(c);
+            }
+            // A block on a block, the lower one's hole taking in the upper
+            // one's, the two sharing a corner and part of a wall: the upper
+            // block's bottom keeps two slivers over the lower one's hole,
+            // touching at the corner; its sides flush with the lower block's
+            // or within them.
+            for (int within = 0; within < 2; within++) {
+                Case c = {std::string("holes sharing a corner and part of a wall") + (within ? ", upper block within" : "") +
+                              (turned ? ", turned" : "") + ", " + std::to_string(segs),
+                          within ? box(1, 1, 2, 9, 9, 4) : box(0, 0, 2, 10, 10, 4), box(0, 0, 0, 10, 10, 2), "contact",
+                          {prism({{3, 5}, {8, 2}, {8, 8}}, -1, 3)}, {}, {}, {prism({{3, 5}, {8, 3}, {8, 7}}, 1, 5)}};
+                if (turned)
+                    for (Shape* s : {&c.tool, &c.target, &c.holes[0], &c.bores[0]})
+                        turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                t->push_back(c);
+            }
+            // A ring whose bore has more sides than the shaft in it, each
+            // stepping a little less than the shaft's, closed by a flat, the
+            // shaft touching it along a line at the first corner; a nut bored
+            // to the shaft begins inside the ring.  The ring's top face lies
+            // within the nut but for the slivers between the bores, and the
+            // gaps between the bores are pockets under the nut.  Where the
+            // nut's bore and the shaft coincide the library keeps a gap of no
+            // width between them, through which the pockets open: its
+            // V - E + F is taken with the nut's bore a little narrower.
+            {
+                Case c = {std::string("a nut bored to a shaft, in a ring") + (turned ? ", turned" : "") + ", " +
+                              std::to_string(segs),
+                          cylinder(0, 0, 16, 0.93, 6.93, segs), cylinder(0, 0, 13, -0.01, 0.99, segs), "contact",
+                          {bore_with_a_flat(10, -1, 2, segs)}, {},
+                          {cylinder(0, 0, 10.0004, -1, 0, segs), cylinder(0, 0, 10, 0, 7, segs)},
+                          {cylinder(0, 0, 10, 0, 8, segs)}, {cylinder(0, 0, 9.999, 0, 8, segs)}};
+                if (turned) {
+                    for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                    for (std::vector<Shape>* list : {&c.holes, &c.added, &c.bores, &c.reference})
                         for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                 }
                 t->push_back(c);
@@ -346,9 +408,15 @@ int main(int argc, char** argv)
             for (const Shape& h : c.holes) bool_run(0, 0, nullptr, BOOL_DIFFERENCE, solid_of(h), target);
             for (const Shape& j : c.joined) bool_run(0, 0, nullptr, BOOL_UNION, solid_of(j), tool);
             for (const Shape& a : c.added) bool_run(0, 0, nullptr, BOOL_UNION, solid_of(a), target);
+            for (const Shape& b : c.bores) bool_run(0, 0, nullptr, BOOL_DIFFERENCE, solid_of(b), tool);
             std::fprintf(out, "case %s|%s|%d\n", c.name.c_str(), c.group.c_str(), kind);
             write_mesh(out, "tool", tool);
             write_mesh(out, "target", target);
+            if (!c.reference.empty()) {
+                SolidRecord* r = solid_of(c.tool);
+                for (const Shape& b : c.reference) bool_run(0, 0, nullptr, BOOL_DIFFERENCE, solid_of(b), r);
+                write_mesh(out, "reference", r);
+            }
             std::string t0 = state_of(target), s0 = state_of(tool);
             SolidRecord* parts = target->next_part;
             int r = bool_run(0, 0, nullptr, kind, tool, target);

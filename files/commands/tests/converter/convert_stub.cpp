@@ -4,8 +4,11 @@
 // file (for dxfin and igesin the name argument with ".dxf" or ".igs", for
 // cdr the file named) carries the result: when it begins with "WRITE" (cdr:
 // "OLD"), the bytes after that word become the drawing, written under the
-// name with ".dwb" (cdr: in place of the file); any other file gets no
-// result.
+// name with ".dwb" (cdr: in place of the file); "SLOW" does the same after
+// two seconds, long enough for a key pressed meanwhile; any other file gets
+// no result.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,12 +52,15 @@ int main(int argc, char** argv)
             return 3;
         if (data.compare(0, 5, "EMPTY") == 0)
             return 0;
-        if (data.compare(0, 5, "WRITE") != 0)
+        size_t word = data.compare(0, 5, "WRITE") == 0 ? 5 : data.compare(0, 4, "SLOW") == 0 ? 4 : 0;
+        if (!word)
             return 1;
+        if (word == 4)
+            Sleep(2000);
         FILE* f = std::fopen(argv[2], "wb");
         if (!f)
             return 1;
-        std::fwrite(data.data() + 5, 1, data.size() - 5, f);
+        std::fwrite(data.data() + word, 1, data.size() - word, f);
         std::fclose(f);
         return 0;
     }

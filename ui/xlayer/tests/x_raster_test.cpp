@@ -1,0 +1,234 @@
+// The rasteriser of raster pixmaps against GDI: the same figures drawn both
+// ways into two raster pixmaps and compared pixel by pixel.
+#include "ui/xlayer/tests/x_fixture.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+
+class RasterTest : public XLayerTest {
+protected:
+    enum { W = 120, H = 100 };
+    XDrawableRec* ours = nullptr;
+    XDrawableRec* gdi = nullptr;
+    XGcRec* gc = nullptr;
+
+    XDrawableRec* raster_pixmap()
+    {
+        XDrawableRec* p = NTCreateRasterPixmap(dpy, nullptr, W, H);
+        XSetWindowColormap(dpy, p, cmap);
+        p->background = T_BLACK;
+        XClearArea(dpy, p, 0, 0, 0, 0, 0);
+        return p;
+    }
+    void SetUp() override
+    {
+        XLayerTest::SetUp();
+        ours = raster_pixmap();
+        gdi = raster_pixmap();
+        gc = XCreateGC(dpy, ours, 0, nullptr);
+        XSetForeground(dpy, gc, T_RED);
+    }
+    void TearDown() override
+    {
+        nt_raster_on = 1;
+        XFreeGC(dpy, gc);
+        XFreePixmap(dpy, ours);
+        XFreePixmap(dpy, gdi);
+    }
+    void clear()
+    {
+        XClearArea(dpy, ours, 0, 0, 0, 0, 0);
+        XClearArea(dpy, gdi, 0, 0, 0, 0, 0);
+        GdiFlush();
+    }
+    // The segments drawn by the rasteriser into ours and by the batched
+    // poly-polyline into gdi.
+    void segments(const std::vector<int32_t>& s)
+    {
+        int n = (int)s.size() / 4;
+        ASSERT_EQ(NTRasterSegments(ours, gc, s.data(), n), 1);
+        std::vector<uint32_t> counts(n, 2);
+        nt_raster_on = 0;
+        EXPECT_EQ(NTRasterSegments(gdi, gc, s.data(), n), 0);
+        NTSetPolyGC(gdi, gc);
+        NTPolyPolyline(s.data(), counts.data(), n);
+        nt_raster_on = 1;
+        GdiFlush();
+    }
+    int differing() const
+    {
+        int n = 0;
+        for (int i = 0; i < W * H; i++) n += ours->bits[i] != gdi->bits[i];
+        return n;
+    }
+};
+
+TEST_F(RasterTest, ARasterPixmapHoldsItsPixelsAndTakesOnlySolidCopyLines)
+{
+    ASSERT_NE(ours->bits, nullptr);
+    EXPECT_EQ(ours->bits_width, W);
+    EXPECT_EQ(ours->bits_height, H);
+    int32_t s[4] = {0, 0, 10, 0};
+    XSetFunction(dpy, gc, X_GX_XOR);
+    EXPECT_EQ(NTRasterSegments(ours, gc, s, 1), 0);
+    XSetFunction(dpy, gc, X_GX_COPY);
+    const char dash[2] = {2, 2};
+    XSetDashes(dpy, gc, 0, dash, 2);
+    EXPECT_EQ(NTRasterSegments(ours, gc, s, 1), 0);
+    XDrawableRec* plain = colour_pixmap(8, 8);
+    XGcRec* g = XCreateGC(dpy, plain, 0, nullptr);
+    EXPECT_EQ(NTRasterSegments(plain, g, s, 1), 0);
+    XFreeGC(dpy, g);
+    XFreePixmap(dpy, plain);
+}
+
+TEST_F(RasterTest, LinesInEveryDirectionGiveTheSamePixelsAsGdi)
+{
+    // From two centres (one on a pixel, one where ties fall) to every point
+    // of a square around it, both ways round.
+    for (int cx : {60, 61}) {
+        for (int dir = 0; dir < 2; dir++) {
+            for (int r : {7, 40}) {
+                std::vector<int32_t> s;
+                for (int i = -r; i <= r; i++) {
+                    int ends[4][2] = {{cx + i, 50 - r}, {cx + i, 50 + r}, {cx - r, 50 + i}, {cx + r, 50 + i}};
+                    for (auto& e : ends) {
+                        clear();
+                        std::vector<int32_t> one = dir ? std::vector<int32_t>{e[0], e[1], cx, 50}
+                                                       : std::vector<int32_t>{cx, 50, e[0], e[1]};
+                        segments(one);
+                        ASSERT_EQ(differing(), 0) << one[0] << "," << one[1] << " to " << one[2] << "," << one[3];
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RasterTest, LinesCrossingTheBordersAreClippedAsGdiClipsThem)
+{
+    clear();
+    std::vector<int32_t> s = {-30, -20, 150, 130, -5, 50, 125, 51, 60, -40, 61, 140, 119, 99, 119, 99,
+                              -10, -10, -1, -30, 200, 10, 130, 90, 0, 99, 119, 0, 10, 10, 10, 10};
+    segments(s);
+    EXPECT_EQ(differing(), 0);
+    // Lines of every slope from far outside, one at a time.
+    uint32_t seed = 5;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (uint32_t)n);
+    };
+    for (int i = 0; i < 2000; i++) {
+        clear();
+        std::vector<int32_t> one = {rnd(3 * W) - W, rnd(3 * H) - H, rnd(3 * W) - W, rnd(3 * H) - H};
+        segments(one);
+        ASSERT_EQ(differing(), 0) << one[0] << "," << one[1] << " to " << one[2] << "," << one[3];
+    }
+}
+
+// Every pixel of one picture has a pixel of the other at most one pixel
+// away (in x and y), both ways.
+static int strays(const uint32_t* a, const uint32_t* b, int w, int h)
+{
+    int n = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (!a[y * w + x]) continue;
+            bool found = false;
+            for (int v = y - 1; v <= y + 1 && !found; v++)
+                for (int u = x - 1; u <= x + 1 && !found; u++)
+                    found = u >= 0 && v >= 0 && u < w && v < h && b[v * w + u] == a[y * w + x];
+            n += !found;
+        }
+    return n;
+}
+
+// Arcs of diameter 8 or more and at least 4 pixels long: GDI's smaller ones
+// follow rules of their own (nothing at all, or a whole circle where both
+// ends fall on one point), and so do its arcs cut by the pixmap's edges.
+TEST_F(RasterTest, ArcsLieWithinOnePixelOfGdisArcs)
+{
+    const struct { int x, y, d, a1, a2; } arcs[] = {
+        {40, 30, 20, 0, 360 * 64},    {10, 5, 90, 0, 360 * 64},     {30, 20, 41, 45 * 64, 90 * 64},
+        {30, 20, 41, 300 * 64, 120 * 64}, {30, 20, 40, 90 * 64, -135 * 64}, {-40, -30, 150, 10 * 64, 200 * 64},
+        {60, 50, 40, 359 * 64, 12 * 64},
+    };
+    // A point of an arc and an empty one are left to GDI.
+    EXPECT_EQ(NTRasterArc(ours, gc, 50, 40, 0, 0, 0, 360 * 64), 0);
+    EXPECT_EQ(NTRasterArc(ours, gc, 50, 40, 10, 10, 0, 0), 0);
+    for (const auto& a : arcs) {
+        clear();
+        ASSERT_EQ(NTRasterArc(ours, gc, a.x, a.y, a.d, a.d, a.a1, a.a2), 1);
+        nt_raster_on = 0;
+        EXPECT_EQ(NTRasterArc(gdi, gc, a.x, a.y, a.d, a.d, a.a1, a.a2), 0);
+        XDrawArc(dpy, gdi, gc, a.x, a.y, a.d, a.d, a.a1, a.a2);
+        nt_raster_on = 1;
+        GdiFlush();
+        EXPECT_EQ(strays(ours->bits, gdi->bits, W, H), 0) << a.x << " " << a.y << " " << a.d << " " << a.a1 << " " << a.a2;
+        EXPECT_EQ(strays(gdi->bits, ours->bits, W, H), 0) << a.x << " " << a.y << " " << a.d << " " << a.a1 << " " << a.a2;
+    }
+}
+
+
+TEST_F(RasterTest, RandomArcsLieWithinOnePixelOfGdisArcs)
+{
+    uint32_t seed = 12345;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (uint32_t)n);
+    };
+    int tried = 0;
+    for (int i = 0; i < 1500; i++) {
+        int d = 8 + rnd(60), x = 1 + rnd(W - d - 2), y = 1 + rnd(H - d - 2);
+        if (y + d >= H - 1) continue;
+        int a1 = rnd(360 * 64), a2 = i % 3 ? 640 + rnd(300 * 64) : 360 * 64;
+        if (a2 / 64.0 * 3.14159 / 180 * d / 2 < 4) continue;
+        tried++;
+        clear();
+        ASSERT_EQ(NTRasterArc(ours, gc, x, y, d, d, a1, a2), 1);
+        nt_raster_on = 0;
+        XDrawArc(dpy, gdi, gc, x, y, d, d, a1, a2);
+        nt_raster_on = 1;
+        GdiFlush();
+        ASSERT_EQ(strays(ours->bits, gdi->bits, W, H), 0) << x << " " << y << " " << d << " " << a1 << " " << a2;
+        ASSERT_EQ(strays(gdi->bits, ours->bits, W, H), 0) << x << " " << y << " " << d << " " << a1 << " " << a2;
+    }
+    EXPECT_GT(tried, 500);
+}
+
+// In a frame the band workers give the pixels of drawing each figure at
+// once, also where GDI draws between them and where figures overlap.
+TEST_F(RasterTest, AFrameGivesThePixelsOfDrawingEachFigureAtOnce)
+{
+    uint32_t seed = 99;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (uint32_t)n);
+    };
+    std::vector<int32_t> segs;
+    for (int i = 0; i < 3000; i++) {
+        bool longer = i % 10 == 0;
+        int x = rnd(W + 60) - 30, y = rnd(H + 60) - 30;
+        int r = longer ? 400 : 12;
+        segs.insert(segs.end(), {x, y, x + rnd(2 * r) - r, y + rnd(2 * r) - r});
+    }
+    XGcRec* fill = XCreateGC(dpy, ours, 0, nullptr);
+    XSetForeground(dpy, fill, T_GREEN);
+    auto draw = [&](XDrawableRec* p) {
+        for (int part = 0; part < 3; part++) {
+            XSetForeground(dpy, gc, part == 1 ? T_BLUE : T_RED);
+            ASSERT_EQ(NTRasterSegments(p, gc, segs.data() + 4000 * part, 1000), 1);
+            ASSERT_EQ(NTRasterArc(p, gc, 10 + 20 * part, 10, 50, 50, 0, 360 * 64), 1);
+            ASSERT_EQ(NTRasterArc(p, gc, 5, 20 * part, 70, 40, 30 * 64, 200 * 64), 1);
+            XFillRectangle(dpy, p, fill, 20 + 30 * part, 30, 25, 25);
+        }
+    };
+    clear();
+    draw(gdi);   // at once: no frame is open
+    NTRasterBegin(ours);
+    draw(ours);
+    NTRasterEnd(ours);
+    EXPECT_EQ(differing(), 0);
+    XFreeGC(dpy, fill);
+}

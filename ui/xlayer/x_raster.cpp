@@ -1,0 +1,412 @@
+// The rasteriser of raster pixmaps: solid copy-mode lines and arcs drawn
+// straight into the pixmap's 32-bit pixels, with the pixels the GDI calls
+// of the same figures give (lines exactly, arcs within one pixel), at a
+// fraction of their cost.
+//
+// Outside a frame every figure is drawn at once.  Inside one (NTRasterBegin
+// to NTRasterEnd) the figures are queued in chunks, and band workers, one a
+// horizontal band of the pixmap, draw each chunk in the order it came, so
+// the pixels are those of drawing them one by one; any GDI drawing on the
+// pixmap waits for the queue first (x_raster_sync).  The program stays
+// single-threaded: the workers touch nothing but the pixmap's pixels.
+#include "ui/xlayer/xlayer.h"
+
+#include <windows.h>
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+int nt_raster_on = 1;
+
+namespace {
+
+bool takes(const XDrawableRec* d, const XGcRec* gc)
+{
+    return nt_raster_on && d && d->bits && gc && gc->function == X_GX_COPY && gc->line_width <= 1 &&
+           !(gc->dash_kind == 0 && gc->dash_count > 0);
+}
+
+// The GC's foreground as the pixmap stores it (0x00rrggbb).
+uint32_t raster_colour(const XDrawableRec* d, const XGcRec* gc)
+{
+    uint32_t c = x_pixel_colour(d, gc->foreground);
+    return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
+
+// The pixels a figure may set: the pixmap's, rows row0 to row1 - 1 of them.
+struct Target {
+    uint32_t* bits;
+    int w, h;
+    int row0, row1;
+    uint32_t colour;
+    bool inside(int x, int y) const { return (unsigned)x < (unsigned)w && y >= row0 && y < row1; }
+    void put(int x, int y) const { bits[(size_t)y * (size_t)w + (size_t)x] = colour; }
+};
+
+int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+
+// A line from (x0, y0) towards (x1, y1) without its end pixel, stepping
+// along the major axis.  Where the error term is exactly half a pixel the
+// minor step is taken as GDI takes it: at once when the minor axis runs
+// towards smaller values, one pixel later when it runs towards larger
+// ones (so a line and its reverse can differ there, as they do in GDI).
+// A line that leaves the target starts at its first step inside: after i
+// steps it has taken k(i) = floor((2 minor i + major - tie) / (2 major))
+// minor steps (tie 1 where a tie waits).
+void line(const Target& t, int x0, int y0, int x1, int y1)
+{
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+    bool x_major = dx >= dy;
+    int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    if (major == 0) return;
+    bool wait = (x_major ? sy : sx) > 0;
+    int minx = std::min(x0, x1), maxx = std::max(x0, x1), miny = std::min(y0, y1), maxy = std::max(y0, y1);
+    if (maxx < 0 || minx >= t.w || maxy < t.row0 || miny >= t.row1) return;
+    int64_t err = 2 * (int64_t)minor - major;
+    const int64_t add_step = 2 * (int64_t)minor - 2 * (int64_t)major, add_stay = 2 * (int64_t)minor;
+    const ptrdiff_t w = t.w;
+    ptrdiff_t step_major = x_major ? sx : sy * w, step_minor = x_major ? sy * w : sx;
+    int64_t first = 0, last = major - 1;
+    if (minx < 0 || maxx >= t.w || miny < t.row0 || maxy >= t.row1) {
+        // The steps whose pixel lies inside: the major coordinate gives a
+        // range directly, the minor one through k(i).
+        int m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0, sm = x_major ? sx : sy, sn = x_major ? sy : sx;
+        int a0 = x_major ? 0 : t.row0, a1 = x_major ? t.w - 1 : t.row1 - 1;
+        int b0 = x_major ? t.row0 : 0, b1 = x_major ? t.row1 - 1 : t.w - 1;
+        if (sm > 0) first = std::max<int64_t>(first, a0 - m0), last = std::min<int64_t>(last, a1 - m0);
+        else first = std::max<int64_t>(first, m0 - a1), last = std::min<int64_t>(last, m0 - a0);
+        int64_t kmin = sn > 0 ? b0 - n0 : n0 - b1, kmax = sn > 0 ? b1 - n0 : n0 - b0;
+        int64_t c = major - (wait ? 1 : 0);
+        if (minor == 0) {
+            if (kmin > 0 || kmax < 0) return;
+        } else {
+            first = std::max<int64_t>(first, ceil_div(2 * (int64_t)major * kmin - c, 2 * (int64_t)minor));
+            last = std::min<int64_t>(last, floor_div(2 * (int64_t)major * (kmax + 1) - c - 1, 2 * (int64_t)minor));
+        }
+        if (first > last) return;
+        int64_t k = floor_div(2 * (int64_t)minor * first + c, 2 * (int64_t)major);
+        err += 2 * (int64_t)minor * first - 2 * (int64_t)major * k;
+        int m = (int)(m0 + sm * first), n = (int)(n0 + sn * k);
+        x0 = x_major ? m : n;
+        y0 = x_major ? n : m;
+    }
+    uint32_t* p = t.bits + (ptrdiff_t)y0 * w + x0;
+    for (int64_t i = first; i <= last; i++) {
+        *p = t.colour;
+        if (err > 0 || (err == 0 && !wait)) {
+            p += step_minor;
+            err += add_step;
+        } else {
+            err += add_stay;
+        }
+        p += step_major;
+    }
+}
+
+// A whole circle of diameter d in the square at (x, y), by its eighth: for
+// every pixel step a along one axis from the centre the nearest b on the
+// circle, mirrored into the other seven.  Centre and offsets are half-way
+// between pixels when d is odd.
+void circle(const Target& t, int x, int y, int d)
+{
+    double r = d / 2.0, h = (d & 1) ? 0.5 : 0;
+    double cx = x + r, cy = y + r;
+    bool inside = x >= 0 && y >= t.row0 && x + d < t.w && y + d < t.row1;
+    for (double a = h; a <= r; a += 1) {
+        double b = std::floor(std::sqrt(r * r - a * a) - h + 0.5) + h;
+        if (b < a) break;
+        const int xs[4] = {(int)(cx - b), (int)(cx - a), (int)(cx + a), (int)(cx + b)};
+        const int ys[4] = {(int)(cy - b), (int)(cy - a), (int)(cy + a), (int)(cy + b)};
+        const int pts[8][2] = {{xs[2], ys[0]}, {xs[1], ys[0]}, {xs[2], ys[3]}, {xs[1], ys[3]},
+                               {xs[3], ys[1]}, {xs[3], ys[2]}, {xs[0], ys[1]}, {xs[0], ys[2]}};
+        for (const auto& p : pts)
+            if (inside || t.inside(p[0], p[1])) t.put(p[0], p[1]);
+    }
+}
+
+// The nearest pixel of a coordinate of the drawing's range (halves may go
+// either way).
+inline int round_px(double v) { return (int)(v + 0.5 + 1073741824.0) - 1073741824; }
+
+// An arc as NTRasterArc takes it, its extent counter-clockwise and below a
+// whole turn unless full.
+void arc(const Target& t, int x, int y, int width, int height, int angle1, int angle2, bool full)
+{
+    const double k = 0.0002727076956241137;   // pi / 11520: 1/64 degree to radians
+    double rx = width / 2.0, ry = height / 2.0, cx = x + rx, cy = y + ry;
+    double r = rx > ry ? rx : ry;
+    double a1 = angle1 * k, span = angle2 * k;
+    // An open arc ends a pixel and a half short, as GDI's ends where its
+    // last whole point lies and leaves that point out.
+    if (!full) span -= std::fmin(span, 1.5 / r);
+    // Points about a pixel apart, turned from one to the next by a fixed
+    // rotation; of three pixels in a row the middle one goes where the
+    // outer two touch, so the arc is one pixel thin.
+    int steps = (int)std::ceil(span * (r + 0.5)) + 1;
+    if (steps > 1 << 20) steps = 1 << 20;
+    double step = span / steps, cs = std::cos(step), sn = std::sin(step);
+    double ux = std::cos(a1), uy = std::sin(a1);
+    bool have_pending = false;
+    int kept_x = INT32_MIN, kept_y = INT32_MIN, pend_x = 0, pend_y = 0;
+    auto plot = [&](int px, int py) {
+        if (t.inside(px, py)) t.put(px, py);
+    };
+    for (int i = 0; i <= steps; i++) {
+        int px = round_px(cx + rx * ux), py = round_px(cy - ry * uy);
+        double turned = ux * cs - uy * sn;
+        uy = ux * sn + uy * cs;
+        ux = turned;
+        if (kept_x == INT32_MIN) {
+            plot(px, py);
+            kept_x = px;
+            kept_y = py;
+            continue;
+        }
+        if (have_pending ? (px == pend_x && py == pend_y) : (px == kept_x && py == kept_y)) continue;
+        if (have_pending && std::abs(px - kept_x) <= 1 && std::abs(py - kept_y) <= 1) {
+            pend_x = px;
+            pend_y = py;
+            continue;
+        }
+        if (have_pending) {
+            plot(pend_x, pend_y);
+            kept_x = pend_x;
+            kept_y = pend_y;
+        }
+        pend_x = px;
+        pend_y = py;
+        have_pending = true;
+    }
+    if (have_pending) plot(pend_x, pend_y);
+}
+
+// ---- the queue of a frame and its band workers
+
+enum { CMD_SEGMENTS, CMD_CIRCLE, CMD_ARC, CHUNK_WORDS = 1 << 17, RING = 4 };
+
+struct Chunk {
+    uint32_t* bits;
+    int w, h;
+    std::vector<int32_t> words;   // commands: kind, colour, then their values
+};
+
+void run_chunk(const Chunk& c, int row0, int row1)
+{
+    Target t = {c.bits, c.w, c.h, row0, row1, 0};
+    const int32_t* p = c.words.data();
+    const int32_t* end = p + c.words.size();
+    while (p < end) {
+        int kind = p[0];
+        t.colour = (uint32_t)p[1];
+        if (kind == CMD_SEGMENTS) {
+            int n = p[2];
+            const int32_t* s = p + 3;
+            for (int i = 0; i < n; i++, s += 4) line(t, s[0], s[1], s[2], s[3]);
+            p += 3 + 4 * n;
+        } else if (kind == CMD_CIRCLE) {
+            circle(t, p[2], p[3], p[4]);
+            p += 5;
+        } else {
+            arc(t, p[2], p[3], p[4], p[5], p[6], p[7], p[8] != 0);
+            p += 9;
+        }
+    }
+}
+
+class Bands {
+public:
+    ~Bands()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    // Workers started on first use; none on a machine of one or two cores.
+    bool start()
+    {
+        if (started_) return !threads_.empty();
+        started_ = true;
+        unsigned n = std::thread::hardware_concurrency();
+        if (n <= 2) return false;
+        n = std::min(n, 8u);
+        next_.assign(n, 0);
+        for (unsigned i = 0; i < n; i++) threads_.emplace_back([this, i] { work(i); });
+        return true;
+    }
+    // The chunk given up to the workers, its words swapped for the empty
+    // ones of a finished chunk.
+    void submit(Chunk& c)
+    {
+        std::unique_lock<std::mutex> l(m_);
+        done_.wait(l, [&] { return submitted_ - completed() < RING; });
+        Chunk& slot = ring_[submitted_ % RING];
+        slot.bits = c.bits;
+        slot.w = c.w;
+        slot.h = c.h;
+        slot.words.swap(c.words);
+        c.words.clear();
+        submitted_++;
+        l.unlock();
+        work_.notify_all();
+    }
+    void wait_all()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        done_.wait(l, [&] { return completed() == submitted_; });
+    }
+
+private:
+    uint64_t completed() const
+    {
+        uint64_t c = submitted_;
+        for (uint64_t n : next_) c = std::min(c, n);
+        return c;
+    }
+    void work(unsigned band)
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> l(m_);
+            work_.wait(l, [&] { return stop_ || next_[band] < submitted_; });
+            if (next_[band] >= submitted_) return;
+            const Chunk& c = ring_[next_[band] % RING];
+            l.unlock();
+            int n = (int)next_.size();
+            run_chunk(c, (int)((int64_t)c.h * band / n), (int)((int64_t)c.h * (band + 1) / n));
+            l.lock();
+            next_[band]++;
+            l.unlock();
+            done_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable work_, done_;
+    std::vector<std::thread> threads_;
+    std::vector<uint64_t> next_;   // per worker: the next chunk to draw
+    Chunk ring_[RING];
+    uint64_t submitted_ = 0;
+    bool started_ = false, stop_ = false;
+};
+
+Bands& bands()
+{
+    static Bands b;
+    return b;
+}
+
+// The open frame: its pixmap and the chunk being filled.
+XDrawableRec* frame_of;
+Chunk filling;
+
+void flush_frame()
+{
+    if (!filling.words.empty()) bands().submit(filling);
+    bands().wait_all();
+}
+
+// Room for a command of n words in the chunk being filled (submitted when
+// full); the words to fill, or null outside a frame.
+int32_t* queue(XDrawableRec* d, size_t n)
+{
+    if (d != frame_of) return nullptr;
+    if (filling.words.size() + n > CHUNK_WORDS && !filling.words.empty()) {
+        bands().submit(filling);
+        filling.bits = d->bits;
+        filling.w = d->bits_width;
+        filling.h = d->bits_height;
+    }
+    size_t at = filling.words.size();
+    filling.words.resize(at + n);
+    return filling.words.data() + at;
+}
+
+Target whole(const XDrawableRec* d, uint32_t colour)
+{
+    return {d->bits, d->bits_width, d->bits_height, 0, d->bits_height, colour};
+}
+
+}  // namespace
+
+void x_raster_sync(XDrawableRec* d)
+{
+    if (d && d == frame_of) flush_frame();
+}
+
+void NTRasterBegin(XDrawableRec* d)
+{
+    if (frame_of) NTRasterEnd(frame_of);
+    if (!d || !d->bits || !bands().start()) return;
+    GdiFlush();
+    frame_of = d;
+    filling.bits = d->bits;
+    filling.w = d->bits_width;
+    filling.h = d->bits_height;
+    filling.words.reserve(CHUNK_WORDS);
+}
+
+void NTRasterEnd(XDrawableRec* d)
+{
+    if (!d || d != frame_of) return;
+    flush_frame();
+    frame_of = nullptr;
+}
+
+int NTRasterSegments(XDrawableRec* d, XGcRec* gc, const int32_t* segments, int count)
+{
+    if (!takes(d, gc)) return 0;
+    uint32_t colour = raster_colour(d, gc);
+    if (d == frame_of) {
+        // In pieces that fit a chunk.
+        const int most = (CHUNK_WORDS - 3) / 4;
+        for (int done = 0; done < count; done += most) {
+            int n = std::min(count - done, most);
+            int32_t* w = queue(d, 3 + 4 * (size_t)n);
+            w[0] = CMD_SEGMENTS;
+            w[1] = (int32_t)colour;
+            w[2] = n;
+            std::copy(segments + 4 * done, segments + 4 * (done + n), w + 3);
+        }
+        return 1;
+    }
+    GdiFlush();   // what GDI drew before lies under these pixels
+    Target t = whole(d, colour);
+    for (int i = 0; i < count; i++, segments += 4) line(t, segments[0], segments[1], segments[2], segments[3]);
+    return 1;
+}
+
+int NTRasterArc(XDrawableRec* d, XGcRec* gc, int x, int y, int width, int height, int angle1, int angle2)
+{
+    if (!takes(d, gc) || angle2 == 0 || width <= 0 || height <= 0) return 0;
+    if (angle2 < 0) {
+        angle1 += angle2;
+        angle2 = -angle2;
+    }
+    bool full = angle2 >= 360 * 64;
+    if (full) angle2 = 360 * 64;
+    uint32_t colour = raster_colour(d, gc);
+    bool is_circle = full && width == height;
+    if (d == frame_of) {
+        int32_t* w = queue(d, is_circle ? 5 : 9);
+        w[0] = is_circle ? CMD_CIRCLE : CMD_ARC;
+        w[1] = (int32_t)colour;
+        const int32_t v[7] = {x, y, width, height, angle1, angle2, full};
+        if (is_circle) w[2] = x, w[3] = y, w[4] = width;
+        else std::copy(v, v + 7, w + 2);
+        return 1;
+    }
+    GdiFlush();
+    Target t = whole(d, colour);
+    if (is_circle) circle(t, x, y, width);
+    else arc(t, x, y, width, height, angle1, angle2, full);
+    return 1;
+}
