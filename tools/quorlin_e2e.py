@@ -630,6 +630,24 @@ def play(d, name, records):
     keys("Return")
 
 
+def dxf_saved(d, name):
+    """The drawing saved as the DXF file d/name by a played macro and read
+    back with ezdxf: the document, or None when it is not written, does not
+    read or does not audit clean."""
+    import ezdxf
+    path = os.path.join(d, name)
+    play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + win_path(d, name)])
+    if not wait_for(lambda: os.path.exists(path), 20):
+        return None
+    time.sleep(1.0)
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as err:  # noqa: BLE001
+        print("%s: %s" % (path, err))
+        return None
+    return None if doc.audit().has_errors else doc
+
+
 def fill_dialog(values):
     """The dialog opens over the main window; each value goes into its field
     with Enter (the focus passes on, the last to OK), Enter presses OK.

@@ -324,7 +324,8 @@ int table_name(const BlkAttrDef* defs, int n_defs, const std::vector<uint8_t>& l
         inp_back = 0;
         return TABLE_DONE;
     }
-    if (r <= 0 || !work[0]) return TABLE_DONE;
+    // Row 0 (the name attribute, first of the definitions) is a choice too.
+    if (r < 0 || !work[0]) return TABLE_DONE;
     std::snprintf(name, 80, "%s", work);
     if (!existing) *shown = (r & 0x400) ? 1 : 0;
     return TABLE_CHOSEN;

@@ -1071,17 +1071,16 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
                 renumber_faces(g->faces, id_map);
             }
             renumber_faces(s->faces, id_map);
+            // The memberships take their groups' numbers in the same walk.
+            for (GroupMembership* m = s->groups; m; m = m->next)
+                if (m->group)
+                    m->group_number = m->group->number;
         });
         if (!solid_stop)
             for (SolidGroup* g = grp_head; g; g = g->next)
                 if (g->merge && !g->merge->result)
                     g->merge->result_id = id_map(g->merge->result_id);
     }
-    walk_solids(solid_stop, [&](SolidRecord* s) {
-        for (GroupMembership* m = s->groups; m; m = m->next)
-            if (m->group)
-                m->group_number = m->group->number;
-    });
     for (SolidGroup* g = grp_head; g; g = g->next)
         for (GroupMember* m = g->members; m; m = m->next)
             if (m->solid)

@@ -51,18 +51,8 @@ def exported(run, name):
     """The drawing's DXF export read back: the names of the model space's
     INSERTs and {block name: [member types, an INSERT by its block's
     name]} of every block; None when it does not read or audit clean."""
-    import ezdxf
-    path = os.path.join(run.dir, name)
-    e2e.play(run.dir, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(run.dir, name)])
-    if not e2e.wait_for(lambda: os.path.exists(path), 20):
-        return None
-    time.sleep(1.0)
-    try:
-        doc = ezdxf.readfile(path)
-    except Exception as err:  # noqa: BLE001
-        print("%s: %s" % (path, err))
-        return None
-    if doc.audit().has_errors:
+    doc = e2e.dxf_saved(run.dir, name)
+    if doc is None:
         return None
 
     def named(block):

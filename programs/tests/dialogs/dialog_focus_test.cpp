@@ -267,9 +267,29 @@ const Expect table[] = {
     {"linkopt", "button", 2853},
     {"autolevel", "button", 2853},
     {"librepr", "button", 2853},
+    {"linestyle", "button", 2853},
+    {"windir", "button", 2853},
+    {"timing", "button", 2853},
+    {"conset", "button", 2853},
+    {"namecase", "button", 2853},
+    {"display", "button", 2853},
+    {"paths", "button", 2853},
+    {"plotset", "button", 2853},
+    {"format", "button", 2853},
+    {"prnset", "button", 2853},
+    {"colours", "button", 2853},
+    {"info", "button", 2853},
+    {"step3d", "button", 2853},
+    {"dlgoffset", "button", 2853},
+    {"weldset", "button", 2853},
+    {"solmirror", "button", 2853},
+    {"units", "button", 6439},       // Convert, the first of its row
     // Dialogs with fields: the field named first, or the button named.
     {"textset", "field", 3956},
     {"stepset", "field", 6426},      // the x step, the first of its two fields
+    {"grid", "field", 3036},         // the snap step x, the first of six
+    {"dimset", "field", 3138},       // the gap between line and text
+    {"fonts", "field", 5283},        // the large font's height
     {"devrkr", "field", 3732},       // the developments: their first field
     {"devrrh", "field", 3756},
     {"devrro", "field", 3682},
