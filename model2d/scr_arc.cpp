@@ -58,6 +58,14 @@ int scr_draw_arc(const ArcGeom* arc)
     if (scr_circle_steps == 0) scr_set_circle_steps(SCR_CIRCLE_STEPS_MIN);
     ArcGeom p = geo_arc_positive(arc);
     double cx = p.cx, cy = p.cy, r = p.r, s = p.a0, e = p.a1;
+    // Angles of a damaged drawing can lie anywhere: taken into the first
+    // turns, so that the table steps below stay in range.
+    if (!(std::fabs(s) <= 720 && std::fabs(e) <= 720)) {
+        s = std::isfinite(s) ? std::fmod(s, 360.0) : 0;
+        e = std::isfinite(e) ? std::fmod(e, 360.0) : s + 360;
+        if (s < 0) s += 360, e += 360;
+        if (e < s) e += 360;
+    }
     double sweep = e - s;
     int full = std::fabs(sweep - 360.0) < geo_tol_deg;
 

@@ -3,7 +3,9 @@
 // test it is in on the error output and ends with a failure, instead of
 // being killed by ctest without a word (the output of a program killed under
 // Wine reaches nobody).  A test waiting for input that never came is the
-// usual cause.
+// usual cause.  A fault no handler takes (an access violation, say) ends the
+// program with a failure and the test's name too: under Wine such a program
+// could end with status 0, and ctest took the crashed test for passed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -100,8 +102,22 @@ private:
     bool done_ = false;
 };
 
+LONG WINAPI on_fault(EXCEPTION_POINTERS* e)
+{
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = t ? std::string(t->test_suite_name()) + "." + t->name() : "(outside the tests)";
+    std::fprintf(stderr, "\nThe test program stopped on a fault (exception 0x%08lx at %p) in %s\n",
+                 e && e->ExceptionRecord ? (unsigned long)e->ExceptionRecord->ExceptionCode : 0ul,
+                 e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionAddress : nullptr, name.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 4);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 const bool installed = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
+    SetUnhandledExceptionFilter(on_fault);
     return true;
 }();
 

@@ -54,7 +54,12 @@ int item_of(DialogForm* form, int kind, const std::string& text)
         switch (kind) {
         case DLG_FIELD: t = reinterpret_cast<DlgField*>(it)->label; break;
         case DLG_PUSH: t = reinterpret_cast<DlgButton*>(it)->caption; break;
-        case DLG_CHECK: case DLG_RADIO: t = reinterpret_cast<DlgButton*>(it)->text; break;
+        case DLG_CHECK: case DLG_RADIO: {
+            // A box shows its text, or its caption where it has no text.
+            const DlgButton* b = reinterpret_cast<DlgButton*>(it);
+            t = *b->text ? b->text : b->caption;
+            break;
+        }
         case DLG_LABEL: t = reinterpret_cast<DlgLabel*>(it)->text; break;
         case DLG_TEXT: t = reinterpret_cast<DlgText*>(it)->line1; break;
         case DLG_CHOICE_LIST: t = reinterpret_cast<DlgChoiceList*>(it)->title; break;

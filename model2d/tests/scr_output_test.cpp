@@ -396,6 +396,14 @@ TEST_F(Arcs, TablePointsOfArcAcrossZero)
     const double want[6] = {350, 352.8, 0, 7.2, 14.4, 20};
     ASSERT_EQ(angles.size(), 6u);
     for (int i = 0; i < 6; i++) EXPECT_NEAR(angles[i], want[i], 1e-9) << i;
+    // Angles of a damaged drawing far beyond any turn: drawn within a turn.
+    for (ArcGeom wild : {ArcGeom{0, 0, 100, -2.36e37, 10}, ArcGeom{0, 0, 100, 3e9 + 10, 3e9 + 40},
+                         ArcGeom{0, 0, 100, 10, std::nan("")}}) {
+        capture_plot();
+        scr_draw_arc(&wild);
+        EXPECT_GT(plot_steps().size(), 1u);
+        EXPECT_LE(plot_steps().size(), 52u);
+    }
 }
 
 TEST_F(Arcs, NativeOrPolylineOnScreen)

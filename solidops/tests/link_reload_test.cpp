@@ -71,6 +71,15 @@ bool in_list(const SolidRecord* s)
     return false;
 }
 
+// A solid replaced is looked for by its number: the memory of one deleted
+// may hold a solid read in its place.
+bool id_in_list(int32_t id)
+{
+    for (SolidRecord* t = sol_list_head; t; t = t->next)
+        if (t->id == id) return true;
+    return false;
+}
+
 std::vector<SolidGroup*> groups_of(int kind)
 {
     std::vector<SolidGroup*> out;
@@ -321,12 +330,13 @@ TEST_F(Links, CopiesAndCombinationsAreReplacedWhole)
     SolidRecord* root = base->root ? base->root : base;
     SolidGroup* gb = link_group_new(root, "b.dwb", 1);
     int before = solid_count();
+    const int32_t old_ids[4] = {s->id, t->id, base->id, pin->id};
 
     link_reload_all(0, 0, "asm.dwb", nullptr);
     EXPECT_EQ(parts()["a.dwb"].reads, 1);
     SolidRecord* s2 = only_member(ga);
     ASSERT_NE(s2, nullptr);
-    EXPECT_FALSE(in_list(s) || in_list(t));
+    EXPECT_FALSE(id_in_list(old_ids[0]) || id_in_list(old_ids[1]));
     SolidGroup* k = grp_copy_group_of(s2);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->member_count, 2);
@@ -337,7 +347,7 @@ TEST_F(Links, CopiesAndCombinationsAreReplacedWhole)
 
     SolidRecord* r2 = only_member(gb);
     ASSERT_NE(r2, nullptr);
-    EXPECT_FALSE(in_list(base) || in_list(pin)) << "every part of the combination goes";
+    EXPECT_FALSE(id_in_list(old_ids[2]) || id_in_list(old_ids[3])) << "every part of the combination goes";
     EXPECT_EQ(r2->next_part, nullptr) << "the part read was a single block";
     EXPECT_EQ(solid_count(), before - 1);
 }
