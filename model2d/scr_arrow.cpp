@@ -68,12 +68,14 @@ static int arrow_shape(int c, double a, FillSpacing fill, double* pts)
             add(L, w), add(0, 0), add(L, -w), add(L, w);
             break;
         }
-        int tri = (int)std::ceil(L / (6.5 * s));
-        if (tri < 1) tri = 1;
+        // More triangles than the outline holds are never drawn: the count
+        // is held to that before it becomes a whole number (an arrow of a
+        // damaged drawing can be any length).
+        auto triangles = [M](double t) { return !(t < M) ? M : t < 1 ? 1 : (int)t; };
+        int tri = triangles(std::ceil(L / (6.5 * s)));
         if (tri < 4) {
             s = tri * s / 4;
-            tri = (int)std::ceil(L / (6.5 * s));
-            if (tri < 1) tri = 1;
+            tri = triangles(std::ceil(L / (6.5 * s)));
         }
         for (int v = 0; v <= tri && 2 * n + 8 < M; v++) {
             double A = L - v * s;

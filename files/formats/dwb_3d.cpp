@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -359,6 +360,14 @@ void set_window(const double* window)
     v3d_set_window(w[0], w[1], w[2], w[3]);
 }
 
+// A group number of the merged file after the drawing's own: a damaged
+// file's number can lie near the largest, so the sum is held to the range.
+int32_t offset_number(int32_t number, int32_t offset)
+{
+    int64_t n = (int64_t)number + offset;
+    return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : (int32_t)n;
+}
+
 SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
 {
     SolidRecord* s = sol_record_new();
@@ -381,7 +390,7 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
     for (auto it = f->groups.rbegin(); it != f->groups.rend(); ++it) {
         int32_t number = *it;
         if (rd->merge) {
-            number += rd->group_offset;
+            number = offset_number(number, rd->group_offset);
             auto to = rd->pairs.find(number);
             if (to != rd->pairs.end())
                 number = to->second;
@@ -680,7 +689,7 @@ void on_group(void* ctx, const Dwb3dGroup* fg)
         return;
     int32_t number = fg->number;
     if (rd->merge) {
-        number += rd->group_offset;
+        number = offset_number(number, rd->group_offset);
         if (number > grp_last_number)
             grp_last_number = number;
         if (fg->kind & GRP_NAMED)

@@ -511,6 +511,9 @@ TEST_F(Arrows, FilledHeadTriangleLimits)
     plot_output_mode = 1;
     scr_draw_arrowhead('4', 1, seg, 200);
     EXPECT_EQ(points, 62 * 4);
+    // An arrow of a damaged drawing, longer than any drawing: the most.
+    scr_draw_arrowhead('4', 1, seg, 2.2e20);
+    EXPECT_EQ(points, 62 * 4);
     plot_output_mode = 0;
     plot_dim_flags = 0;
     scr_draw_real = 1;
