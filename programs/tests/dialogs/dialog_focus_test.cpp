@@ -29,11 +29,15 @@
 #include <vector>
 
 #include "annotate/hatch/hatch_contour.h"
+#include "annotate/sheet/sheet_labels.h"
+#include "annotate/text/text_dialog.h"
 #include "catalog/attributes/attr_defs.h"
+#include "catalog/attributes/attr_dialog.h"
 #include "catalog/attributes/attr_review.h"
 #include "catalog/cat_names.h"
 #include "catalog/cat_summary.h"
 #include "command/cmd_loop.h"
+#include "command/help_viewer.h"
 #include "command/web_pages.h"
 #include "command/tests/cmd_fixture.h"
 #include "core/msg_catalog.h"
@@ -55,6 +59,7 @@
 #include "programs/asoc_host.h"
 #include "programs/main_host.h"
 #include "solidops/fillet/fillet.h"
+#include "solidops/groups/grp_manager.h"
 #include "solidops/groups/link_groups.h"
 #include "solidops/mass_cmds.h"
 #include "symbols/tol_dialogs.h"
@@ -64,12 +69,14 @@
 #include "core/sys_paths.h"
 #include "model2d/ent_model.h"
 #include "model2d/v3d_values.h"
+#include "solid3d/model/sol_stats.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/cfgdlg.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
+#include "ui/pal_colours.h"
 #include "ui/pal_dialogs.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
@@ -618,6 +625,44 @@ const Expect deep[] = {
      [] {
          static const char lines[] = "one\0two\0";
          calc_belt_result_list(lines, 2);
+     }},
+    // The justification of a text: OK.
+    {"text_justify_dialog", "button", 2853,
+     [] {
+         int code = 1;
+         text_justify_dialog(&code);
+     }},
+    // The text part of the position labels: the height, the first of its
+    // fields (OK, its own caption, is the default of the button row).
+    {"sheet_label_text_dialog", "field", 3810,
+     [] {
+         int font = 2, colour = 1;
+         double height = 3.5, slant = 0, width = 1, gap = 1;
+         sheet_label_text_dialog(&font, &height, &slant, &width, &gap, &colour);
+     }},
+    // The model statistics: their one button.
+    {"sol_cmd_statistics", "button", 2853, [] { sol_cmd_statistics(); }},
+    // Storing a palette: the name field.
+    {"pal_save_palette", "field", 6111,
+     [] {
+         PaletteEntry table[PAL_SLOTS] = {};
+         pal_save_palette(table);
+     }},
+    // A new named group: its name field.
+    {"grp_name_dlg", "field", 5895, [] { grp_name_dlg(nullptr); }},
+    // Typing an attribute's value: its field (the name is a label above it).
+    {"attr_value_dialog", "field", 0,
+     [] {
+         char text[DLG_TEXT_SIZE] = "value";
+         int32_t integer = 0;
+         double real = 0;
+         attr_value_dialog("Name", text, &integer, &real, 0);
+     }},
+    // The help's search: the search text.
+    {"help_search_dialog", "field", 0,
+     [] {
+         HelpSearch search;
+         help_search_dialog(&search);
      }},
 };
 
