@@ -307,6 +307,21 @@ def shot_until(path, ok, seconds=30):
         time.sleep(0.3)
 
 
+
+def settled_shot(path, before, area, change=True, seconds=20):
+    """Shots until the area differs from before (with change) and two shots
+    in a row agree there; the last one."""
+    park_pointer()
+    last = [None]
+
+    def ok(s):
+        if change and differs(before, s, area) == 0:
+            return False
+        same = last[0] is not None and differs(last[0], s, area) == 0
+        last[0] = s
+        return same
+    return shot_until(path, ok, seconds)
+
 def differs(a, b, box, step=2):
     """How many pixels of every second row and column of the box (x0, y0,
     x1, y1) differ between two shots; with step 1 every pixel (a figure of

@@ -28,18 +28,7 @@ check = e2e.check
 
 
 def settled(name, before, area, change=True):
-    """Shots until the area differs from before (with change) and two shots
-    in a row agree; the last one."""
-    e2e.park_pointer()
-    last = [None]
-
-    def ok(s):
-        if change and e2e.differs(before, s, area) == 0:
-            return False
-        same = last[0] is not None and e2e.differs(last[0], s, area) == 0
-        last[0] = s
-        return same
-    return e2e.shot_until(os.path.join(WORK, "dynpan3d_%s.png" % name), ok, 20)
+    return e2e.settled_shot(os.path.join(WORK, "dynpan3d_%s.png" % name), before, area, change)
 
 
 def inked(empty, s, area):

@@ -33,18 +33,7 @@ def shot(name):
 
 
 def settled(name, before, area, change=True):
-    """Shots until the area differs from before (with change) or two shots in
-    a row agree; the last one."""
-    e2e.park_pointer()
-    last = [None]
-
-    def ok(s):
-        if change and e2e.differs(before, s, area) == 0:
-            return False
-        same = last[0] is not None and e2e.differs(last[0], s, area) == 0
-        last[0] = s
-        return same
-    return e2e.shot_until(os.path.join(WORK, "views3d_%s.png" % name), ok, 20)
+    return e2e.settled_shot(os.path.join(WORK, "views3d_%s.png" % name), before, area, change)
 
 
 def ink_box(empty, s, area):
