@@ -140,17 +140,64 @@ static void kept_edges(SolidRecord* const* chains, const int* flip, int n, const
             }
 }
 
+// A set of directed edges (first vertex in the high half) by open
+// addressing; its arrays are kept for the next check.
+class EdgeSet {
+public:
+    static uint64_t key(int32_t a, int32_t b) { return (uint64_t)(uint32_t)a << 32 | (uint32_t)b; }
+    void clear(size_t expected)
+    {
+        size_t room = 64;
+        while (room < 2 * expected) room *= 2;
+        slots_.assign(room, kEmpty);
+        holds_empty_ = false;
+    }
+    // false when the edge was there already.
+    bool insert(uint64_t k)
+    {
+        if (k == kEmpty) return !std::exchange(holds_empty_, true);
+        size_t at = slot_of(k);
+        while (slots_[at] != kEmpty) {
+            if (slots_[at] == k) return false;
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        slots_[at] = k;
+        return true;
+    }
+    bool contains(uint64_t k) const
+    {
+        if (k == kEmpty) return holds_empty_;
+        size_t at = slot_of(k);
+        while (slots_[at] != kEmpty) {
+            if (slots_[at] == k) return true;
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        return false;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~(uint64_t)0;
+    size_t slot_of(uint64_t k) const { return (size_t)((k * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
+    std::vector<uint64_t> slots_;
+    bool holds_empty_ = false;
+};
+
+// Every directed edge once and its reverse once: no edge repeats, and the
+// reverse of each is among them.
 static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx)
 {
-    std::map<std::pair<int32_t, int32_t>, int> directed;
+    static std::vector<uint64_t> edges;
+    static EdgeSet set;
+    edges.clear();
     int faces = 0;
     kept_edges(chains, flip, n, vx, [&](MeshFace*) { faces++; },
-               [&](MeshFace* f, int a, int b) { directed[{f->vertex_index[a], f->vertex_index[b]}]++; });
+               [&](MeshFace* f, int a, int b) { edges.push_back(EdgeSet::key(f->vertex_index[a], f->vertex_index[b])); });
     if (!faces) return 0;
-    for (auto& [e, count] : directed) {
-        auto back = directed.find({e.second, e.first});
-        if (count != 1 || back == directed.end() || back->second != 1) return 0;
-    }
+    set.clear(edges.size());
+    for (uint64_t e : edges)
+        if (!set.insert(e)) return 0;
+    for (uint64_t e : edges)
+        if (!set.contains(e << 32 | e >> 32)) return 0;
     return 1;
 }
 
@@ -300,16 +347,16 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
     for (SolidRecord* c : chains)
         for (SolidRecord* p = c; p; p = p->next_part)
             for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) states.push_back({f, f->bool_state});
-    for (SolidRecord* p = sr; p; p = p->next_part)
+    const BoolMergeMap merged(tr);
+    for (SolidRecord* p = sr; p && !merged.empty(); p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
             if (f->bool_state == BF_REPLACED) continue;
-            for (int i = 0; i < f->n_vertices; i++)
-                for (int m = 0; m < bool_map_count(tr); m++)
-                    if (f->vertex_index[i] == tr->bool_pairs[2 * m]) {
-                        indices.push_back({&f->vertex_index[i], f->vertex_index[i]});
-                        f->vertex_index[i] = tr->bool_pairs[2 * m + 1];
-                        break;
-                    }
+            for (int i = 0; i < f->n_vertices; i++) {
+                int32_t to = merged.find(f->vertex_index[i]);
+                if (to < 0) continue;
+                indices.push_back({&f->vertex_index[i], f->vertex_index[i]});
+                f->vertex_index[i] = to;
+            }
         }
     std::vector<uint8_t> marks(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
     bool_index_faces(tr, nullptr);
@@ -562,6 +609,7 @@ struct SavedFace {
 static void snapshot_save(SolidRecord* tr, SolidRecord* sr, std::vector<SavedFace>& saved)
 {
     int32_t base = bool_pool_base(sr);
+    const BoolMergeMap merged(tr);
     for (SolidRecord* p = sr; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
             int st = f->bool_state & 7;
@@ -570,12 +618,10 @@ static void snapshot_save(SolidRecord* tr, SolidRecord* sr, std::vector<SavedFac
             for (int32_t& v : k.vertices) v -= base;
             saved.push_back(std::move(k));
             if (st == BF_REPLACED) continue;
-            for (int i = 0; i < f->n_vertices; i++)
-                for (int m = 0; m < bool_map_count(tr); m++)
-                    if (f->vertex_index[i] == tr->bool_pairs[2 * m]) {
-                        f->vertex_index[i] = tr->bool_pairs[2 * m + 1];
-                        break;
-                    }
+            for (int i = 0; i < f->n_vertices; i++) {
+                int32_t to = merged.find(f->vertex_index[i]);
+                if (to >= 0) f->vertex_index[i] = to;
+            }
         }
 }
 

@@ -334,10 +334,16 @@ int32_t bool_vertex_add(const Point3D* p, SolidRecord* root)
 int bool_vertex_face_add(SolidRecord* root, int32_t vertex, MeshFace* face)
 {
     BoolWork& w = root->bool_work[vertex];
-    if (w.count >= w.capacity || !w.faces) {
-        int cap = w.capacity + 64;
-        MeshFace** f = (MeshFace**)realloc(w.faces, sizeof(MeshFace*) * (size_t)cap);
+    // A list in the index's shared block (negative capacity) moves out when
+    // it outgrows its room.
+    const bool shared = w.capacity < 0;
+    const int room = shared ? -w.capacity : w.capacity;
+    if (w.count >= room || !w.faces) {
+        int cap = room + 64;
+        MeshFace** f = shared ? (MeshFace**)malloc(sizeof(MeshFace*) * (size_t)cap)
+                              : (MeshFace**)realloc(w.faces, sizeof(MeshFace*) * (size_t)cap);
         if (!f) return -1;
+        if (shared && w.count) memcpy(f, w.faces, sizeof(MeshFace*) * (size_t)w.count);
         w.faces = f;
         w.capacity = (int16_t)cap;
     }
