@@ -31,6 +31,7 @@
 #include "annotate/hatch/hatch_contour.h"
 #include "annotate/sheet/sheet_formats.h"
 #include "annotate/sheet/sheet_labels.h"
+#include "annotate/sheet/sheet_size.h"
 #include "annotate/text/text_dialog.h"
 #include "annotate/text/text_place.h"
 #include "catalog/attributes/attr_defs.h"
@@ -850,6 +851,19 @@ const Expect more_a[] = {
     {"sheet_format_list_edit empty", "button", 6397, [] { empty_format_list(1); }},
     {"sheet_format_entry_dialog new", "field", 6400, [] { format_entry(0); }},
     {"sheet_format_entry_dialog edited", "field", 6400, [] { format_entry(2); }},
+    // A size of one's own for the paper, and a scale: OK (the fields take
+    // the focus when clicked).
+    {"file_sheet_size_dialog", "button", 2853,
+     [] {
+         double v[2] = {210, 297};
+         const char* labels[2] = {msg_text(MSG(3033)), msg_text(MSG(3034))};
+         file_sheet_size_dialog(v, labels, msg_text(MSG(3032)), 2, 0.000001, 100000, 3);
+     }},
+    {"file_scale_value_dialog", "button", 2853,
+     [] {
+         double v = 1;
+         file_scale_value_dialog(&v, msg_text(MSG(3030)), 0.0001, 10000000, 3);
+     }},
     // The catalogue's sort and the attribute chooser: no item holds the
     // focus (sort stays disabled until an attribute is chosen, and is no
     // default after it).
