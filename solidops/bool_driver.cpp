@@ -3,6 +3,7 @@
 // phase, and the roll-back of a run that fails.
 #include "solidops/bool_driver.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,35 @@ int bool_share_pool(SolidRecord* target_root, SolidRecord* tool)
 // shared block has its room as a negative capacity).
 static std::unordered_map<const SolidRecord*, MeshFace**> index_blocks;
 
+// The largest block of each kind given back, kept for the next index: a
+// run makes and drops several indexes of much the same size.
+struct SpareBlock {
+    void* block = nullptr;
+    size_t size = 0;
+    void* take(size_t n)
+    {
+        if (block && size >= n) {
+            void* b = block;
+            block = nullptr;
+            return b;
+        }
+        return malloc(n ? n : 1);
+    }
+    void give(void* b, size_t n)
+    {
+        if (!b) return;
+        if (block && size >= n) {
+            free(b);
+            return;
+        }
+        free(block);
+        block = b;
+        size = n;
+    }
+};
+static SpareBlock spare_work, spare_faces;
+static std::unordered_map<const SolidRecord*, size_t> work_sizes, block_sizes;
+
 template <typename Fn> static void each_indexed_corner(SolidRecord* top, int32_t n_vertices, Fn fn)
 {
     for (SolidRecord* p = top; p; p = p->next_part)
@@ -86,27 +116,35 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
         pool = top;
         bool_free_work_lists(pool);
         if (bool_pool_reserve(pool, pool->vertex_count) != 0) return -1;
-        int32_t room = 16;
-        while (room < pool->vertex_count) room *= 2;
-        pool->bool_work = (BoolWork*)calloc((size_t)room, sizeof(BoolWork));
+        // Entries past the vertices are set as vertices are added.
+        const size_t work_size = sizeof(BoolWork) * (size_t)bool_pool_room(pool->vertex_count);
+        pool->bool_work = (BoolWork*)spare_work.take(work_size);
         if (!pool->bool_work) return -1;
         const int32_t n = pool->vertex_count;
-        std::vector<int32_t> counts((size_t)n, 0);
+        static std::vector<int32_t> counts;
+        counts.assign((size_t)n, 0);
         size_t total = 0;
         each_indexed_corner(top, n, [&](int32_t v, MeshFace*) {
             if (counts[(size_t)v] < INT16_MAX) counts[(size_t)v]++, total++;
         });
-        MeshFace** block = total ? (MeshFace**)malloc(sizeof(MeshFace*) * total) : nullptr;
-        if (total && !block) return -1;
-        if (block) index_blocks[pool] = block;
+        MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total) : nullptr;
+        if (total && !block) {
+            free(pool->bool_work);
+            pool->bool_work = nullptr;
+            return -1;
+        }
+        if (block) {
+            index_blocks[pool] = block;
+            block_sizes[pool] = sizeof(MeshFace*) * total;
+        }
+        work_sizes[pool] = work_size;
         MeshFace** at = block;
         for (int i = 0; i < n; i++) {
             BoolWork& w = pool->bool_work[i];
-            if (counts[(size_t)i]) {
-                w.faces = at;
-                w.capacity = (int16_t)-counts[(size_t)i];
-                at += counts[(size_t)i];
-            }
+            w.count = 0;
+            w.faces = counts[(size_t)i] ? at : nullptr;
+            w.capacity = (int16_t)-counts[(size_t)i];
+            at += counts[(size_t)i];
             pool->vertex_marks[i] &= (uint8_t)~BV_IN_USE;
         }
     }
@@ -124,11 +162,21 @@ void bool_free_work_lists(SolidRecord* root)
     if (!root->bool_work) return;
     for (int i = 0; i < root->vertex_count; i++)
         if (root->bool_work[i].capacity > 0) free(root->bool_work[i].faces);
-    free(root->bool_work);
+    // The array grows with the pool while the index lives: it holds at least
+    // the room it was made with and the room of the vertices it has now.
+    auto size = work_sizes.find(root);
+    if (size != work_sizes.end()) {
+        spare_work.give(root->bool_work,
+                        std::min(size->second, sizeof(BoolWork) * (size_t)bool_pool_room(root->vertex_count)));
+        work_sizes.erase(size);
+    } else {
+        free(root->bool_work);
+    }
     root->bool_work = nullptr;
     auto block = index_blocks.find(root);
     if (block != index_blocks.end()) {
-        free(block->second);
+        spare_faces.give(block->second, block_sizes[root]);
+        block_sizes.erase(root);
         index_blocks.erase(block);
     }
 }

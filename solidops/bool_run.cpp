@@ -336,13 +336,19 @@ static void give_corners_their_copies(SolidRecord* tr, const VertexCopies& copie
     }
 }
 
-// What the result would be, without keeping it: the tool's faces on merged
-// vertices, what lies outside removed; 1 when that is closed by index, also
-// when it closes with the corners of copies.
+// What the result would be: the tool's faces on merged vertices, what lies
+// outside removed; 1 when that is closed by index, also when it closes with
+// the corners of copies.  A closed result keeps the faces removed and the
+// vertex marks as the removal leaves them (the tool's faces go back to their
+// own vertices); an open one leaves everything as it was.
 static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopies* copies)
 {
-    std::vector<std::pair<MeshFace*, uint8_t>> states;
-    std::vector<std::pair<int32_t*, int32_t>> indices;
+    // Kept for the next check, as the run makes one after the other.
+    static std::vector<std::pair<MeshFace*, uint8_t>> states;
+    static std::vector<std::pair<int32_t*, int32_t>> indices;
+    static std::vector<uint8_t> marks;
+    states.clear();
+    indices.clear();
     SolidRecord* chains[2] = {tr, sr};
     for (SolidRecord* c : chains)
         for (SolidRecord* p = c; p; p = p->next_part)
@@ -358,7 +364,7 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
                 f->vertex_index[i] = to;
             }
         }
-    std::vector<uint8_t> marks(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
+    marks.assign(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
     bool_index_faces(tr, nullptr);
     bool_index_faces(sr, tr);
     std::vector<int32_t> shared = merged_vertices(tr);
@@ -368,8 +374,10 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
     int ok = closed_by_index(chains, flip, 2, tr->vertices);
     if (!ok) ok = share_pinched_corners(chains, flip, 2, tr->vertices, tr->vertex_count, copies);
     bool_free_work_lists(tr);
-    std::copy(marks.begin(), marks.end(), tr->vertex_marks);
-    for (auto& [f, st] : states) f->bool_state = st;
+    if (!ok) {
+        std::copy(marks.begin(), marks.end(), tr->vertex_marks);
+        for (auto& [f, st] : states) f->bool_state = st;
+    }
     for (auto& [at, v] : indices) *at = v;
     return ok;
 }
@@ -380,28 +388,55 @@ struct Shell {
     bool touched = false;
 };
 
+// The shells of a chain that no intersection curve touches, in the order
+// of the numbers their vertex sets go by.
 static std::vector<Shell> shells_of(SolidRecord* chain, int32_t n_vertices)
 {
-    std::vector<int> up((size_t)n_vertices);
+    static std::vector<int> up, shell_at;
+    static std::vector<std::pair<MeshFace*, int>> faces;   // with its vertex set
+    up.resize((size_t)n_vertices);
     for (int i = 0; i < n_vertices; i++) up[i] = i;
-    std::vector<MeshFace*> faces;
+    faces.clear();
     for (SolidRecord* p = chain; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
-            faces.push_back(f);
+            faces.push_back({f, -1});
             for (int i = 1; i < f->n_vertices; i++) {
                 int a = find_set(up, f->vertex_index[0]), b = find_set(up, f->vertex_index[i]);
                 if (a != b) up[a] = b;
             }
         }
-    std::map<int, Shell> by_root;
-    for (MeshFace* f : faces) {
+    struct Set {
+        int root;
+        bool touched;
+        size_t faces;
+    };
+    std::vector<Set> sets;
+    shell_at.assign((size_t)n_vertices, -1);
+    for (auto& [f, set] : faces) {
         if (f->n_vertices < 1) continue;
-        Shell& s = by_root[find_set(up, f->vertex_index[0])];
-        s.faces.push_back(f);
-        if (f->bool_state != BF_ORDINARY) s.touched = true;
+        int r = find_set(up, f->vertex_index[0]);
+        if (shell_at[(size_t)r] < 0) {
+            shell_at[(size_t)r] = (int)sets.size();
+            sets.push_back({r, false, 0});
+        }
+        set = shell_at[(size_t)r];
+        sets[(size_t)set].faces++;
+        if (f->bool_state != BF_ORDINARY) sets[(size_t)set].touched = true;
     }
-    std::vector<Shell> out;
-    for (auto& [k, s] : by_root) out.push_back(std::move(s));
+    std::vector<int> order;
+    for (size_t k = 0; k < sets.size(); k++)
+        if (!sets[k].touched) order.push_back((int)k);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return sets[(size_t)a].root < sets[(size_t)b].root; });
+    std::vector<Shell> out(order.size());
+    for (size_t k = 0; k < order.size(); k++) {
+        out[k].faces.reserve(sets[(size_t)order[k]].faces);
+        shell_at[(size_t)sets[(size_t)order[k]].root] = -2 - (int)k;
+    }
+    for (auto& [f, set] : faces) {
+        if (set < 0) continue;
+        int at = shell_at[(size_t)sets[(size_t)set].root];
+        if (at <= -2) out[(size_t)(-2 - at)].faces.push_back(f);
+    }
     return out;
 }
 
@@ -723,18 +758,19 @@ static void keep_piece(SolidRecord* tr, SolidRecord* chain, const Point3D* point
             f->bool_state &= (uint8_t)~BF_FLOOD;
 }
 
-int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
-             SolidRecord* target)
+static int chain_closed(SolidRecord* solid)
 {
-    if (kind == BOOL_JOIN) return join(tool, target);
-    int operands_closed = 1;
-    {
-        SolidRecord* one[1] = {sol_root_of(target)};
-        SolidRecord* other[1] = {sol_root_of(tool)};
-        const int none[1] = {0};
-        operands_closed = closed_by_index(one, none, 1, one[0]->vertices) &&
-                          closed_by_index(other, none, 1, other[0]->vertices);
-    }
+    SolidRecord* one[1] = {sol_root_of(solid)};
+    const int none[1] = {0};
+    return closed_by_index(one, none, 1, one[0]->vertices);
+}
+
+// One run; the target's closure is found only when the result does not
+// close (target_closed -1): then the run is rolled back to look at the
+// target as it came, and run again when it was open.
+static int run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
+               SolidRecord* target, int tool_closed, int target_closed)
+{
     BoolPass pass;
     int selective = (feature & 1) && feature_point;
     if (!bool_pass_intersect(&pass, kind, selective ? 1 : 0, tool, target)) return 0;
@@ -803,9 +839,16 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     // A result without faces, or open where both operands were closed, is
     // not kept; nor one with a shell that cannot be placed.
     VertexCopies copies;
-    if (place_untouched_shells(tr, sr, kind) != 0 || (!result_closed(tr, sr, kind, &copies) && operands_closed)) {
+    if (place_untouched_shells(tr, sr, kind) != 0) {
         bool_pass_roll_back(&pass);
         return 0;
+    }
+    const int closed = result_closed(tr, sr, kind, &copies);
+    if (!closed && tool_closed && target_closed != 0) {
+        // An open result is kept only when an operand was open.
+        bool_pass_roll_back(&pass);
+        if (target_closed == 1 || chain_closed(target)) return 0;
+        return run(detach_tool, feature, feature_point, kind, tool, target, tool_closed, 0);
     }
     free(pass.surface_counts);
     pass.surface_counts = nullptr;
@@ -813,11 +856,14 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     bool_merge_pool(1, tr, sr);
     if (!(kind & 1)) bool_flip_normals(sr);
     append_chain(tr, sr);
-    bool_index_faces(tr, nullptr);
-    for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
-    bool_remove_outside(0, tr);
+    if (!closed) {
+        // A closed result had what lies outside removed by its check.
+        bool_index_faces(tr, nullptr);
+        for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
+        bool_remove_outside(0, tr);
+        bool_free_work_lists(tr);
+    }
     bool_sweep_faces(tr, 1, 2);
-    bool_free_work_lists(tr);
     give_corners_their_copies(tr, copies);
     bool_split_pinched_vertices(tr);
     if (detach_tool) {
@@ -828,4 +874,11 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     bool_tolerances_restore(&pass.saved);
     bool_clear_marks(tr, 1);
     return 1;
+}
+
+int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
+             SolidRecord* target)
+{
+    if (kind == BOOL_JOIN) return join(tool, target);
+    return run(detach_tool, feature, feature_point, kind, tool, target, chain_closed(tool), -1);
 }

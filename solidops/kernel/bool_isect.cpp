@@ -577,8 +577,8 @@ public:
         first_.assign((size_t)(cells_[0] * cells_[1]) + 1, 0);
         for (int pass = 0; pass < 2; pass++) {
             for (uint32_t i = 0; i < faces_.size(); i++) {
-                int c0[2], c1[2];
-                span(faces_[i]->box, c0, c1);
+                int c0[2] = {0, 0}, c1[2] = {-1, -1};
+                if (!span(faces_[i]->box, c0, c1)) continue;
                 for (int y = c0[1]; y <= c1[1]; y++)
                     for (int x = c0[0]; x <= c1[0]; x++) {
                         size_t cell = (size_t)(y * cells_[0] + x);
@@ -601,7 +601,7 @@ public:
             out = faces_;
             return;
         }
-        int c0[2], c1[2];
+        int c0[2] = {0, 0}, c1[2] = {-1, -1};
         if (!span(box, c0, c1)) return;
         ++stamp_;
         picked_.clear();

@@ -31,6 +31,7 @@
 #include "annotate/hatch/hatch_contour.h"
 #include "annotate/sheet/sheet_formats.h"
 #include "annotate/sheet/sheet_labels.h"
+#include "annotate/sheet/sheet_size.h"
 #include "annotate/text/text_dialog.h"
 #include "annotate/text/text_place.h"
 #include "catalog/attributes/attr_defs.h"
@@ -79,6 +80,8 @@
 #include "core/sys_settings.h"
 #include "model2d/ent_model.h"
 #include "model2d/v3d_values.h"
+#include "solid3d/model/sol_groups.h"
+#include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_stats.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/view/v3d_view.h"
@@ -796,6 +799,20 @@ void with_definitions(const char* name)
     attr_defs_write(two_defs(), 0);
 }
 
+// A command run on one solid whose Material is steel.
+void on_a_steel_solid(const char* name)
+{
+    SolidRecord* s = sol_record_new();
+    sol_insert(s, 1);
+    SolidAttribute a = {};
+    a.type = SOL_ATTR_TEXT;
+    snprintf(a.name, sizeof a.name, "Material");
+    a.text = const_cast<char*>("steel");
+    sol_attr_append(s, &a);
+    with_definitions(name);
+    sol_remove(s, 1);
+}
+
 // Dialogs of the texts, the levels, the paper formats and the catalogue's
 // lists and attributes, each as its command calls it.
 const Expect more_a[] = {
@@ -815,6 +832,14 @@ const Expect more_a[] = {
          lev_add("walls", 2, 3, -1);
          lev_edit_dialog(lev_count() - 1);
      }},
+    // The level list, with its buttons or as a plain choice: Back.
+    {"level", "button", 2839},
+    {"lev_choose plain", "button", 2839, [] { lev_choose(2); }},
+    {"lev_choose with its heading", "button", 2839, [] { lev_choose(3); }},
+    // The colour, line type and line end choices: their first number.
+    {"lev_choose_colour", "button", 0, [] { lev_choose_colour(); }, "1."},
+    {"lev_choose_linetype", "button", 0, [] { lev_choose_linetype(); }, "1."},
+    {"lev_choose_end_shape", "button", 0, [] { lev_choose_end_shape(); }, "1."},
     // The paper formats: the lists' choice OK; a list's editor OK, or New
     // while the list is empty; a format's dialog the name field.
     {"formats", "button", 2853},
@@ -826,6 +851,19 @@ const Expect more_a[] = {
     {"sheet_format_list_edit empty", "button", 6397, [] { empty_format_list(1); }},
     {"sheet_format_entry_dialog new", "field", 6400, [] { format_entry(0); }},
     {"sheet_format_entry_dialog edited", "field", 6400, [] { format_entry(2); }},
+    // A size of one's own for the paper, and a scale: OK (the fields take
+    // the focus when clicked).
+    {"file_sheet_size_dialog", "button", 2853,
+     [] {
+         double v[2] = {210, 297};
+         const char* labels[2] = {msg_text(MSG(3033)), msg_text(MSG(3034))};
+         file_sheet_size_dialog(v, labels, msg_text(MSG(3032)), 2, 0.000001, 100000, 3);
+     }},
+    {"file_scale_value_dialog", "button", 2853,
+     [] {
+         double v = 1;
+         file_scale_value_dialog(&v, msg_text(MSG(3030)), 0.0001, 10000000, 3);
+     }},
     // The catalogue's sort and the attribute chooser: no item holds the
     // focus (sort stays disabled until an attribute is chosen, and is no
     // default after it).
@@ -869,6 +907,10 @@ const Expect more_a[] = {
          nodes[0].texts = {"steel", "brass"};
          attr_replace_value_dialog(0, nodes);
      }},
+    // The attributes by name: the names' list Back; the choice of a value:
+    // nothing before a value is chosen (OK disabled).
+    {"attrname", "button", 2839, [] { on_a_steel_solid("attrname"); }},
+    {"attrselect", "none", 0, [] { on_a_steel_solid("attrselect"); }},
     // The list editors of the definitions, the columns and the template
     // list: no item holds the focus (their fields and buttons wait for a
     // pick or a press).
@@ -892,6 +934,19 @@ void new_template_name()
     type(fd, item_of(fd, msg(2848)), "focus.ims");
 }
 
+// A new template answered as placed: yes, and its origin clicked in the
+// drawing once the question is gone.
+void new_placed_template()
+{
+    new_template_name();
+    press(await_box(msg(1344)), msg(2854));
+    eventually([] { return dlg_count() == 0; });
+    Sleep(100);
+    ui_post(drawing_window, WM_MOUSEMOVE, 0, 100 << 16 | 100);
+    ui_post(drawing_window, WM_LBUTTONDOWN, MK_LBUTTON, 100 << 16 | 100);
+    ui_post(drawing_window, WM_LBUTTONUP, 0, 100 << 16 | 100);
+}
+
 const ExpectBehind more_a_behind[] = {
     // A column of the catalogue columns, inserted into the empty list: OK.
     {{"cat_column_dialog", "button", 2853, [] { with_definitions("catcols"); }},
@@ -911,6 +966,13 @@ const ExpectBehind more_a_behind[] = {
          press(await_box(msg(1344)), msg(2855));
          press(await_item(msg(2532)), msg(2532));
          return await_dialogs(2);
+     }},
+    {{"cat_template_field_dialog placed", "field", 3066, [] { typed_command("cattempl"); }}, [] {
+         new_placed_template();
+         press(await_item(msg(2532)), msg(2532));
+         DialogSeen d = await_dialogs(2);
+         if (field_of(d, msg(3531)) < 0) user_fault("no height field: the template is not placed");
+         return d;
      }},
 };
 
