@@ -253,6 +253,10 @@ void bool_cut_chains_free(WorkFace* face);
 
 // --- face splitting and result faces
 void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, int* result);
+// Where the result's faces round a vertex close in more than one fan (pieces
+// that meet only at that point), each fan after the first is put on a copy of
+// the vertex of its own, as where solids touch along a line.
+void bool_split_pinched_vertices(SolidRecord* root);
 
 // --- chains
 void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segments,
