@@ -40,6 +40,7 @@
 #include "catalog/attributes/attr_review.h"
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_filter.h"
+#include "catalog/cat_lines.h"
 #include "catalog/cat_names.h"
 #include "catalog/cat_replace.h"
 #include "catalog/cat_sort.h"
@@ -778,8 +779,6 @@ void values_dialog(int which, int chosen)
     if (which == 2) cat_rename_values_dialog(&b, two_defs(), 2, &r);
 }
 
-// A command run while "stand.ams" holds the two definitions (the column
-// and template list editors open only then).
 void typed_command(const char* name)
 {
     char text[64];
@@ -787,7 +786,10 @@ void typed_command(const char* name)
     cmd_execute(text, -1, 0);
 }
 
-void with_definitions(const char* name)
+// What runs while "stand.ams" holds the two definitions (the column and
+// template list editors open only then), on a solid whose Material is
+// steel (the attributes' commands).
+void with_definitions(const std::function<void(SolidRecord*)>& run)
 {
     // The built-in names of the catalogue's files, as the system settings
     // set them.
@@ -795,13 +797,6 @@ void with_definitions(const char* name)
     snprintf(cat_columns_file, sizeof cat_columns_file, "stand.ems");
     snprintf(cat_tlist_file, sizeof cat_tlist_file, "stand.xms");
     attr_defs_write(two_defs(), 2);
-    typed_command(name);
-    attr_defs_write(two_defs(), 0);
-}
-
-// A command run on one solid whose Material is steel.
-void on_a_steel_solid(const char* name)
-{
     SolidRecord* s = sol_record_new();
     sol_insert(s, 1);
     SolidAttribute a = {};
@@ -809,8 +804,14 @@ void on_a_steel_solid(const char* name)
     snprintf(a.name, sizeof a.name, "Material");
     a.text = const_cast<char*>("steel");
     sol_attr_append(s, &a);
-    with_definitions(name);
+    run(s);
     sol_remove(s, 1);
+    attr_defs_write(two_defs(), 0);
+}
+
+void with_definitions(const char* command)
+{
+    with_definitions([command](SolidRecord*) { typed_command(command); });
 }
 
 // Dialogs of the texts, the levels, the paper formats and the catalogue's
@@ -887,6 +888,8 @@ const Expect more_a[] = {
     {"cat_replace_value_dialog chosen", "none", 0, [] { values_dialog(0, 1); }},
     {"cat_delete_values_dialog", "none", 0, [] { values_dialog(1, 0); }},
     {"cat_rename_values_dialog", "field", 4076, [] { values_dialog(2, 0); }},
+    // The catalogue's listing into a text file: the file name.
+    {"cat_print_list", "field", 0, [] { cat_print_list(0, nullptr, two_defs(), 2); }},
     // An attribute definition: its name; a flag: OK; replacing a value
     // on the solids: nothing before a value is chosen.
     {"attr_def_dialog", "field", 3066,
@@ -909,8 +912,15 @@ const Expect more_a[] = {
      }},
     // The attributes by name: the names' list Back; the choice of a value:
     // nothing before a value is chosen (OK disabled).
-    {"attrname", "button", 2839, [] { on_a_steel_solid("attrname"); }},
-    {"attrselect", "none", 0, [] { on_a_steel_solid("attrselect"); }},
+    {"attrname", "button", 2839, [] { with_definitions("attrname"); }},
+    {"attrselect", "none", 0, [] { with_definitions("attrselect"); }},
+    // A solid's attributes: Back at first; the review's settings, the
+    // question whether to edit a solid and a solid's summary: OK.
+    {"attr_dialog", "button", 2839, [] { with_definitions([](SolidRecord* s) { attr_dialog(s, nullptr, 0); }); }},
+    {"attreach", "button", 2853, [] { with_definitions("attreach"); }},
+    {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
+    {"attr_list_solid", "button", 2853,
+     [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
     // The list editors of the definitions, the columns and the template
     // list: no item holds the focus (their fields and buttons wait for a
     // pick or a press).
