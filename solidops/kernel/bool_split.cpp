@@ -13,17 +13,6 @@
 
 namespace {
 
-struct OutLoop {
-    uint8_t code;      // 0 hole, 1 outer, 2 and 4 islands, 8 island taking over
-    uint8_t inner;
-    uint8_t outer;
-    uint8_t attached;
-    uint8_t dropped;
-    int32_t count;
-    LoopVertex* ring;
-    OutLoop* next;
-};
-
 struct Builder {
     LoopVertex* first = nullptr;
     LoopVertex* last = nullptr;
@@ -677,7 +666,7 @@ int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, c
     int rc = 0;
     for (OutLoop* l = head->next; l; l = l->next)
         if (l->code != 0 && !l->dropped)
-            if (write_pieces(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0, c) != 0) rc = -1;
+            if (bool_write_face(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0, c) != 0) rc = -1;
     loops_free(head);
     return rc;
 }
@@ -1120,6 +1109,11 @@ void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, i
         bool_cut_chains_free(w);
     }
     free(c.p);
+}
+
+int bool_write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, const Point3D* c)
+{
+    return write_pieces(l, src, marks, flip, c);
 }
 
 void bool_split_pinched_vertices(SolidRecord* root)

@@ -232,6 +232,28 @@ void contact_cases(std::vector<Case>* t)
                 }
                 t->push_back(c);
             }
+            // The same with the nut's bore a little narrower than the shaft:
+            // the pockets beside the first corner, where the shaft touches the
+            // ring's bore along a line, become voids touching along it.  The
+            // kernel keeps the shaft's and the ring's walls on their own
+            // vertices there, so the two voids are one shell; the library
+            // answers so for the pair turned, and with two for it as made.
+            {
+                Case c = {std::string("a nut with a narrower bore on a shaft, in a ring") + (turned ? ", turned" : "") +
+                              ", " + std::to_string(segs),
+                          cylinder(0, 0, 16, 0.93, 6.93, segs), cylinder(0, 0, 13, -0.01, 0.99, segs), "voids",
+                          {bore_with_a_flat(10, -1, 2, segs)}, {},
+                          {cylinder(0, 0, 10.0004, -1, 0, segs), cylinder(0, 0, 10, 0, 7, segs)},
+                          {cylinder(0, 0, 9.999, 0, 8, segs)}};
+                if (turned) {
+                    for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                    for (std::vector<Shape>* list : {&c.holes, &c.added, &c.bores})
+                        for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                // turned, the 64-sided pair's triangles at the voids' corner
+                // do not close yet
+                if (segs == 32 || !turned) t->push_back(c);
+            }
             // A nut standing on a washer whose bore steps a little less than
             // the nut's, their first corners shared: at the corners beside it
             // the washer's bore corner lies a hair outside the nut's bore
