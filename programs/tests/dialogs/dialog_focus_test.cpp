@@ -818,6 +818,13 @@ void with_definitions(const std::function<void(SolidRecord*)>& run)
     attr_defs_write(two_defs(), 0);
 }
 
+// The area of the solid, chosen in one of its units.
+void solid_area(SolidRecord* s)
+{
+    double area = 0;
+    attr_computed_value(1, s, &area);
+}
+
 void with_definitions(const char* command)
 {
     with_definitions([command](SolidRecord*) { typed_command(command); });
@@ -930,6 +937,9 @@ const Expect more_a[] = {
     {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
     {"attr_list_solid", "button", 2853,
      [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
+    // The choice of a computed value's unit: no default until a value is
+    // chosen.
+    {"attr_computed_value area", "none", 0, [] { with_definitions(solid_area); }},
     // The list editors of the definitions, the columns and the template
     // list: no item holds the focus (their fields and buttons wait for a
     // pick or a press).
@@ -972,6 +982,16 @@ const ExpectBehind more_a_behind[] = {
      [] {
          press(await_dialogs(1), msg(2532));
          return await_dialogs(2);
+     }},
+    // A computed value chosen: OK becomes the default.
+    {{"attr_computed_value area, a unit chosen", "button", 2853, [] { with_definitions(solid_area); }},
+     [] {
+         DialogSeen d = await_dialogs(1);
+         int timing = input_timing_choice1;
+         input_timing_choice1 = 2;   // a click on a row picks it
+         pick(d, 0);
+         input_timing_choice1 = timing;
+         return d;
      }},
     // A new template kept as a list: the editor holds no focus; a field
     // inserted into it its name.
