@@ -1087,6 +1087,18 @@ const char* const printer_definition =
     "4;1\r\n40;1;Line\r\n0;0;0;Line\r\nL?4,?5;\r\n"
     "7;1\r\n40;1;Pen\r\n0;0;0;Pen\r\nP?6,?7;\r\n";
 
+// The options dialog of a printer of that definition, its options unset.
+void printer_options()
+{
+    PrnDefinition def{};
+    prn_def_parse(printer_definition, strlen(printer_definition), &def);
+    uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    prn_def_options_dialog(&bytes, &length, &def);
+    free(bytes);
+    prn_def_free(&def);
+}
+
 const Expect more_b[] = {
     // The IGES settings: buttons that open the sub-dialogs, none of them
     // the default; the Start text and the Global section their first field;
@@ -1197,16 +1209,7 @@ const Expect more_b[] = {
          prn_load_printers();
          prn_select_printer("drawing", 0);
      }},
-    {"prn_def_options_dialog", "button", 2853,
-     [] {
-         PrnDefinition def{};
-         prn_def_parse(printer_definition, strlen(printer_definition), &def);
-         uint8_t* bytes = nullptr;
-         int32_t length = 0;
-         prn_def_options_dialog(&bytes, &length, &def);
-         free(bytes);
-         prn_def_free(&def);
-     }},
+    {"prn_def_options_dialog", "button", 2853, [] { printer_options(); }},
     // The dot-matrix and laser prints: OK.  The laser setup OK; the
     // dot-matrix printer's settings their first field, the laser's OK; the
     // pen tables OK; a pen's values OK.
@@ -1222,6 +1225,38 @@ const Expect more_b[] = {
          int dots = 2;
          double value = 0.5;
          prn_pen_entry_dialog(&dots, &value, 1);
+     }},
+};
+
+// The row buttons of the IGES maps open the colour and line font choosers
+// (their first choice) and a line width's value (its field); the choose
+// button of a printer's options, with a choice group picked, the values
+// of the group (no default until one is picked).
+const ExpectBehind more_b_behind[] = {
+    {{"iges colour choice", "button", 0, [] { iges_colour_dialog(&iges_settings().maps); }, "1."},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"iges line font choice", "button", 0, [] { iges_linefont_dialog(&iges_settings().maps); }, "0."},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"iges line width value", "field", 0, [] { iges_weight_dialog(&iges_settings().maps); }},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"prn_def_options_dialog choice", "none", 0, [] { printer_options(); }},
+     [] {
+         DialogSeen d = await_dialogs(1);
+         int timing = input_timing_choice1;
+         input_timing_choice1 = 2;   // a click on a row picks it
+         pick(d, 1);
+         input_timing_choice1 = timing;
+         press(d, msg(6368));
+         return await_dialogs(2);
      }},
 };
 
@@ -1288,9 +1323,12 @@ TEST_F(DialogFocus, TheTextLevelFormatAndCatalogueDialogsHoldTheFocusWhereTheirD
     expect_focus(more_a);
 }
 
-TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+// Reaches each dialog of the table through the dialogs before it and
+// compares its focus.
+template <size_t N>
+void expect_focus_behind(const ExpectBehind (&cases)[N])
 {
-    for (const ExpectBehind& b : more_a_behind) {
+    for (const ExpectBehind& b : cases) {
         std::vector<Shown> shown;
         run_with_user(b.expect.open ? b.expect.open : [&b] { typed_command(b.expect.what); }, [&] {
             DialogSeen d = b.reach();
@@ -1302,4 +1340,11 @@ TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescrip
     }
 }
 
+TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+{
+    expect_focus_behind(more_a_behind);
+}
+
 TEST_F(DialogFocus, MoreDialogsHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus(more_b); }
+
+TEST_F(DialogFocus, DialogsBehindAButtonHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus_behind(more_b_behind); }
