@@ -9,7 +9,10 @@ presses the default button.
   name typed and Enter name the drawing (the window title shows it);
 - "insdrw": a drawing inserted at a typed base point, Enter in the Keep /
   Move / Discard dialog keeps it: the dialog closes and the inserted
-  drawing stays on the screen.
+  drawing stays on the screen;
+- "penwidth" with pen 1's width opened by a played macro: the width typed
+  goes to its field, Enter takes it, Enter on OK and Enter on the pens' OK
+  store it ("wpen.con").
 
     quorlin_dialog_focus_test.py
 """
@@ -120,10 +123,34 @@ def keep_by_enter():
         check(e2e.differs(empty, kept, area) > 10, "insdrw: the kept drawing is on the screen")
 
 
+def pen_width_typed():
+    d = e2e.fresh(WORK, "focus_pen")
+    os.makedirs(os.path.join(d, "cfg"))
+    wpen = os.path.join(d, "cfg", "wpen.con")
+    with e2e.running("focus_pen", prepared=True) as run:
+        if not run:
+            return
+        # A played macro opens pen 1's width; the user types the rest.
+        e2e.play(d, "pen.mcr", ["Cmd;+;penwidth", "Menu;+;1", "Panel;+;0;1;1;;"])
+        check(e2e.wait_windows("Choose", 2), "penwidth: pen 1's width is asked over the pens")
+        time.sleep(0.8)
+        e2e.keys("End", *["BackSpace"] * 8)
+        e2e.type_text("0.5")
+        shot("pen_width_typed")
+        e2e.keys("Return")                  # the width taken, OK has the focus
+        time.sleep(0.5)
+        e2e.keys("Return")                  # OK of the width
+        check(e2e.wait_windows("Choose", 1), "penwidth: Enter twice closes the width's dialog")
+        time.sleep(0.5)
+        e2e.keys("Return")                  # OK of the pens
+        check(e2e.wait_for(lambda: "\r\n1;0.5\r\n" in read(wpen), 10),
+              "penwidth: the typed width is stored for pen 1: %r" % read(wpen))
+
+
 def main():
     e2e.register_install(IMAGE)
     only = os.environ.get("QUORLIN_FOCUS_ONLY")
-    for part in (browser_dialog, name_value_box, keep_by_enter):
+    for part in (browser_dialog, name_value_box, keep_by_enter, pen_width_typed):
         if not only or only in part.__name__:
             part()
     return e2e.report("dialogs take typed text in their focus item and Enter on their default button")
