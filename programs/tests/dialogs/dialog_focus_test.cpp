@@ -31,6 +31,7 @@
 #include "annotate/hatch/hatch_contour.h"
 #include "annotate/sheet/sheet_formats.h"
 #include "annotate/sheet/sheet_labels.h"
+#include "annotate/sheet/sheet_size.h"
 #include "annotate/text/text_dialog.h"
 #include "annotate/text/text_place.h"
 #include "catalog/attributes/attr_defs.h"
@@ -39,6 +40,7 @@
 #include "catalog/attributes/attr_review.h"
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_filter.h"
+#include "catalog/cat_lines.h"
 #include "catalog/cat_names.h"
 #include "catalog/cat_replace.h"
 #include "catalog/cat_sort.h"
@@ -777,8 +779,6 @@ void values_dialog(int which, int chosen)
     if (which == 2) cat_rename_values_dialog(&b, two_defs(), 2, &r);
 }
 
-// A command run while "stand.ams" holds the two definitions (the column
-// and template list editors open only then).
 void typed_command(const char* name)
 {
     char text[64];
@@ -786,7 +786,10 @@ void typed_command(const char* name)
     cmd_execute(text, -1, 0);
 }
 
-void with_definitions(const char* name)
+// What runs while "stand.ams" holds the two definitions (the column and
+// template list editors open only then), on a solid whose Material is
+// steel (the attributes' commands).
+void with_definitions(const std::function<void(SolidRecord*)>& run)
 {
     // The built-in names of the catalogue's files, as the system settings
     // set them.
@@ -794,13 +797,6 @@ void with_definitions(const char* name)
     snprintf(cat_columns_file, sizeof cat_columns_file, "stand.ems");
     snprintf(cat_tlist_file, sizeof cat_tlist_file, "stand.xms");
     attr_defs_write(two_defs(), 2);
-    typed_command(name);
-    attr_defs_write(two_defs(), 0);
-}
-
-// A command run on one solid whose Material is steel.
-void on_a_steel_solid(const char* name)
-{
     SolidRecord* s = sol_record_new();
     sol_insert(s, 1);
     SolidAttribute a = {};
@@ -808,8 +804,14 @@ void on_a_steel_solid(const char* name)
     snprintf(a.name, sizeof a.name, "Material");
     a.text = const_cast<char*>("steel");
     sol_attr_append(s, &a);
-    with_definitions(name);
+    run(s);
     sol_remove(s, 1);
+    attr_defs_write(two_defs(), 0);
+}
+
+void with_definitions(const char* command)
+{
+    with_definitions([command](SolidRecord*) { typed_command(command); });
 }
 
 // Dialogs of the texts, the levels, the paper formats and the catalogue's
@@ -850,6 +852,19 @@ const Expect more_a[] = {
     {"sheet_format_list_edit empty", "button", 6397, [] { empty_format_list(1); }},
     {"sheet_format_entry_dialog new", "field", 6400, [] { format_entry(0); }},
     {"sheet_format_entry_dialog edited", "field", 6400, [] { format_entry(2); }},
+    // A size of one's own for the paper, and a scale: OK (the fields take
+    // the focus when clicked).
+    {"file_sheet_size_dialog", "button", 2853,
+     [] {
+         double v[2] = {210, 297};
+         const char* labels[2] = {msg_text(MSG(3033)), msg_text(MSG(3034))};
+         file_sheet_size_dialog(v, labels, msg_text(MSG(3032)), 2, 0.000001, 100000, 3);
+     }},
+    {"file_scale_value_dialog", "button", 2853,
+     [] {
+         double v = 1;
+         file_scale_value_dialog(&v, msg_text(MSG(3030)), 0.0001, 10000000, 3);
+     }},
     // The catalogue's sort and the attribute chooser: no item holds the
     // focus (sort stays disabled until an attribute is chosen, and is no
     // default after it).
@@ -873,6 +888,8 @@ const Expect more_a[] = {
     {"cat_replace_value_dialog chosen", "none", 0, [] { values_dialog(0, 1); }},
     {"cat_delete_values_dialog", "none", 0, [] { values_dialog(1, 0); }},
     {"cat_rename_values_dialog", "field", 4076, [] { values_dialog(2, 0); }},
+    // The catalogue's listing into a text file: the file name.
+    {"cat_print_list", "field", 0, [] { cat_print_list(0, nullptr, two_defs(), 2); }},
     // An attribute definition: its name; a flag: OK; replacing a value
     // on the solids: nothing before a value is chosen.
     {"attr_def_dialog", "field", 3066,
@@ -895,8 +912,15 @@ const Expect more_a[] = {
      }},
     // The attributes by name: the names' list Back; the choice of a value:
     // nothing before a value is chosen (OK disabled).
-    {"attrname", "button", 2839, [] { on_a_steel_solid("attrname"); }},
-    {"attrselect", "none", 0, [] { on_a_steel_solid("attrselect"); }},
+    {"attrname", "button", 2839, [] { with_definitions("attrname"); }},
+    {"attrselect", "none", 0, [] { with_definitions("attrselect"); }},
+    // A solid's attributes: Back at first; the review's settings, the
+    // question whether to edit a solid and a solid's summary: OK.
+    {"attr_dialog", "button", 2839, [] { with_definitions([](SolidRecord* s) { attr_dialog(s, nullptr, 0); }); }},
+    {"attreach", "button", 2853, [] { with_definitions("attreach"); }},
+    {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
+    {"attr_list_solid", "button", 2853,
+     [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
     // The list editors of the definitions, the columns and the template
     // list: no item holds the focus (their fields and buttons wait for a
     // pick or a press).
