@@ -1069,7 +1069,7 @@ TEST_F(DialogFocus, TheTextLevelFormatAndCatalogueDialogsHoldTheFocusWhereTheirD
     expect_focus(more_a);
 }
 
-TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+TEST_F(DialogFocus, DialogsReachedThroughOthersHoldTheFocusWhereTheirDescriptionsPutIt)
 {
     for (const ExpectBehind& b : more_a_behind) {
         std::vector<Shown> shown;
