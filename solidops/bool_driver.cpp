@@ -3,8 +3,12 @@
 // phase, and the roll-back of a run that fails.
 #include "solidops/bool_driver.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "model2d/geo_kernel.h"
 #include "solid3d/input/sol_hover.h"
@@ -58,6 +62,53 @@ int bool_share_pool(SolidRecord* target_root, SolidRecord* tool)
     return 0;
 }
 
+// The face lists of a pool's index share one block, laid out by the number
+// of faces at each vertex when the index is made; a list that outgrows its
+// room moves to a block of its own (BoolWork.capacity above 0; a list in the
+// shared block has its room as a negative capacity).
+static std::unordered_map<const SolidRecord*, MeshFace**> index_blocks;
+
+// The largest block of each kind given back, kept for the next index: a
+// run makes and drops several indexes of much the same size.
+struct SpareBlock {
+    void* block = nullptr;
+    size_t size = 0;
+    void* take(size_t n)
+    {
+        if (block && size >= n) {
+            void* b = block;
+            block = nullptr;
+            return b;
+        }
+        return malloc(n ? n : 1);
+    }
+    void give(void* b, size_t n)
+    {
+        if (!b) return;
+        if (block && size >= n) {
+            free(b);
+            return;
+        }
+        free(block);
+        block = b;
+        size = n;
+    }
+};
+static SpareBlock spare_work, spare_faces;
+static std::unordered_map<const SolidRecord*, size_t> work_sizes, block_sizes;
+
+template <typename Fn> static void each_indexed_corner(SolidRecord* top, int32_t n_vertices, Fn fn)
+{
+    for (SolidRecord* p = top; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            if (f->bool_state == BF_REPLACED) continue;
+            for (int i = 0; i < f->n_vertices; i++) {
+                int32_t v = f->vertex_index[i];
+                if (v >= 0 && v < n_vertices) fn(v, f);
+            }
+        }
+}
+
 int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
 {
     SolidRecord* top = sol_root_of(solid);
@@ -65,35 +116,69 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
         pool = top;
         bool_free_work_lists(pool);
         if (bool_pool_reserve(pool, pool->vertex_count) != 0) return -1;
-        int32_t room = 16;
-        while (room < pool->vertex_count) room *= 2;
-        pool->bool_work = (BoolWork*)calloc((size_t)room, sizeof(BoolWork));
+        // Entries past the vertices are set as vertices are added.
+        const size_t work_size = sizeof(BoolWork) * (size_t)bool_pool_room(pool->vertex_count);
+        pool->bool_work = (BoolWork*)spare_work.take(work_size);
         if (!pool->bool_work) return -1;
-        for (int i = 0; i < pool->vertex_count; i++) {
-            pool->bool_work[i].faces = (MeshFace**)calloc(4, sizeof(MeshFace*));
-            pool->bool_work[i].capacity = 4;
+        const int32_t n = pool->vertex_count;
+        static std::vector<int32_t> counts;
+        counts.assign((size_t)n, 0);
+        size_t total = 0;
+        each_indexed_corner(top, n, [&](int32_t v, MeshFace*) {
+            if (counts[(size_t)v] < INT16_MAX) counts[(size_t)v]++, total++;
+        });
+        MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total) : nullptr;
+        if (total && !block) {
+            free(pool->bool_work);
+            pool->bool_work = nullptr;
+            return -1;
+        }
+        if (block) {
+            index_blocks[pool] = block;
+            block_sizes[pool] = sizeof(MeshFace*) * total;
+        }
+        work_sizes[pool] = work_size;
+        MeshFace** at = block;
+        for (int i = 0; i < n; i++) {
+            BoolWork& w = pool->bool_work[i];
+            w.count = 0;
+            w.faces = counts[(size_t)i] ? at : nullptr;
+            w.capacity = (int16_t)-counts[(size_t)i];
+            at += counts[(size_t)i];
             pool->vertex_marks[i] &= (uint8_t)~BV_IN_USE;
         }
     }
-    for (SolidRecord* p = top; p; p = p->next_part)
-        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
-            if (f->bool_state == BF_REPLACED) continue;
-            for (int i = 0; i < f->n_vertices; i++) {
-                int32_t v = f->vertex_index[i];
-                if (v < 0 || v >= pool->vertex_count) continue;
-                if (bool_vertex_face_add(pool, v, f) != 0) return -1;
-                pool->vertex_marks[v] |= BV_IN_USE;
-            }
-        }
-    return 0;
+    int rc = 0;
+    each_indexed_corner(top, pool->vertex_count, [&](int32_t v, MeshFace* f) {
+        if (rc != 0) return;
+        if (bool_vertex_face_add(pool, v, f) != 0) rc = -1;
+        else pool->vertex_marks[v] |= BV_IN_USE;
+    });
+    return rc;
 }
 
 void bool_free_work_lists(SolidRecord* root)
 {
     if (!root->bool_work) return;
-    for (int i = 0; i < root->vertex_count; i++) free(root->bool_work[i].faces);
-    free(root->bool_work);
+    for (int i = 0; i < root->vertex_count; i++)
+        if (root->bool_work[i].capacity > 0) free(root->bool_work[i].faces);
+    // The array grows with the pool while the index lives: it holds at least
+    // the room it was made with and the room of the vertices it has now.
+    auto size = work_sizes.find(root);
+    if (size != work_sizes.end()) {
+        spare_work.give(root->bool_work,
+                        std::min(size->second, sizeof(BoolWork) * (size_t)bool_pool_room(root->vertex_count)));
+        work_sizes.erase(size);
+    } else {
+        free(root->bool_work);
+    }
     root->bool_work = nullptr;
+    auto block = index_blocks.find(root);
+    if (block != index_blocks.end()) {
+        spare_faces.give(block->second, block_sizes[root]);
+        block_sizes.erase(root);
+        index_blocks.erase(block);
+    }
 }
 
 void bool_sweep_faces(SolidRecord* chain, int to_zero, int to_delete)
@@ -132,17 +217,15 @@ void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool)
     if (ok) {
         if (!target_root->combo) target_root->combo = sol_next_combo++;
         target_root->combo_work = target_root->combo;
-        int32_t n = bool_map_count(target_root);
+        const BoolMergeMap merged(target_root);
         for (SolidRecord* p = tr; p; p = p->next_part) {
-            if (n > 0)
+            if (!merged.empty())
                 for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
                     if (f->bool_state == BF_REPLACED) continue;
-                    for (int i = 0; i < f->n_vertices; i++)
-                        for (int k = 0; k < n; k++)
-                            if (f->vertex_index[i] == target_root->bool_pairs[2 * k]) {
-                                f->vertex_index[i] = target_root->bool_pairs[2 * k + 1];
-                                break;
-                            }
+                    for (int i = 0; i < f->n_vertices; i++) {
+                        int32_t to = merged.find(f->vertex_index[i]);
+                        if (to >= 0) f->vertex_index[i] = to;
+                    }
                 }
             if (!(p->tree_flags & 0x1u) && p != target_root) {
                 free(p->vertices);
@@ -174,6 +257,12 @@ void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool)
     bool_map_count(target_root) = 0;
     bool_pool_base(target_root) = 0;
     target_root->root = target_root;
+}
+
+BoolMergeMap::BoolMergeMap(SolidRecord* target_root)
+{
+    const int32_t n = target_root->bool_pairs ? bool_map_count(target_root) : 0;
+    for (int32_t k = 0; k < n; k++) to_.emplace(target_root->bool_pairs[2 * k], target_root->bool_pairs[2 * k + 1]);
 }
 
 void bool_tolerances_swap(BoolTolerances* saved)

@@ -2,6 +2,7 @@
 // is walked from its cut chains to its boundary and back, keeping the part
 // on the wanted side of the cutting face; the closed outlines are nested into
 // outer boundaries with their holes and written as new faces of the owner.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,17 +12,6 @@
 #include "solidops/kernel/bool_kernel.h"
 
 namespace {
-
-struct OutLoop {
-    uint8_t code;      // 0 hole, 1 outer, 2 and 4 islands, 8 island taking over
-    uint8_t inner;
-    uint8_t outer;
-    uint8_t attached;
-    uint8_t dropped;
-    int32_t count;
-    LoopVertex* ring;
-    OutLoop* next;
-};
 
 struct Builder {
     LoopVertex* first = nullptr;
@@ -676,7 +666,7 @@ int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, c
     int rc = 0;
     for (OutLoop* l = head->next; l; l = l->next)
         if (l->code != 0 && !l->dropped)
-            if (write_pieces(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0, c) != 0) rc = -1;
+            if (bool_write_face(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0, c) != 0) rc = -1;
     loops_free(head);
     return rc;
 }
@@ -1119,4 +1109,75 @@ void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, i
         bool_cut_chains_free(w);
     }
     free(c.p);
+}
+
+int bool_write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, const Point3D* c)
+{
+    return write_pieces(l, src, marks, flip, c);
+}
+
+void bool_split_pinched_vertices(SolidRecord* root)
+{
+    struct Corner {
+        MeshFace* face;
+        int at;
+        int32_t before, after;   // the vertices of the corner's two edges
+    };
+    const int32_t n = root->vertex_count;
+    std::vector<std::vector<Corner>> at_vertex((size_t)n);
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            if ((f->bool_state & 7) == BF_REPLACED) continue;
+            int at = 0;
+            for (int l = 0; l < f->n_loops; l++) {
+                const int k = f->loop_sizes[l];
+                for (int i = 0; i < k; i++) {
+                    const int32_t v = f->vertex_index[at + i];
+                    if (v < 0 || v >= n) continue;
+                    at_vertex[(size_t)v].push_back(
+                        {f, at + i, f->vertex_index[at + (i + k - 1) % k], f->vertex_index[at + (i + 1) % k]});
+                }
+                at += k;
+            }
+        }
+    for (int32_t v = 0; v < n; v++) {
+        std::vector<Corner>& cs = at_vertex[(size_t)v];
+        if (cs.size() < 4) continue;
+        // corners that share an edge lie in one fan
+        std::vector<size_t> up(cs.size());
+        for (size_t i = 0; i < up.size(); i++) up[i] = i;
+        auto root_of = [&up](size_t x) {
+            while (up[x] != x) x = up[x] = up[up[x]];
+            return x;
+        };
+        std::vector<std::pair<int32_t, size_t>> ends;
+        for (size_t i = 0; i < cs.size(); i++) {
+            ends.push_back({cs[i].before, i});
+            ends.push_back({cs[i].after, i});
+        }
+        std::sort(ends.begin(), ends.end());
+        for (size_t i = 1; i < ends.size(); i++)
+            if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
+        std::vector<std::pair<size_t, int32_t>> fans;   // a fan's root and its vertex
+        for (size_t i = 0; i < cs.size(); i++) {
+            const size_t r = root_of(i);
+            size_t k = 0;
+            while (k < fans.size() && fans[k].first != r) k++;
+            if (k == fans.size()) {
+                int32_t copy = v;
+                if (!fans.empty()) {
+                    Point3D q = root->vertices[v];
+                    copy = bool_vertex_add(&q, root);
+                    if (copy < 0) return;
+                }
+                fans.push_back({r, copy});
+            }
+            if (fans[k].second == v) continue;
+            MeshFace* f = cs[i].face;
+            f->vertex_index[cs[i].at] = fans[k].second;
+            f->flags = (uint8_t)((f->flags & ~FACE_TESS_DONE) | FACE_TESS_TODO);
+            free(f->triangles);
+            f->triangles = nullptr;
+        }
+    }
 }

@@ -29,15 +29,25 @@
 #include <vector>
 
 #include "annotate/hatch/hatch_contour.h"
+#include "annotate/sheet/sheet_formats.h"
 #include "annotate/sheet/sheet_labels.h"
+#include "annotate/sheet/sheet_size.h"
 #include "annotate/text/text_dialog.h"
+#include "annotate/text/text_place.h"
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/attr_dialog.h"
+#include "catalog/attributes/attr_index.h"
 #include "catalog/attributes/attr_review.h"
+#include "catalog/cat_buffer.h"
+#include "catalog/cat_filter.h"
+#include "catalog/cat_lines.h"
 #include "catalog/cat_names.h"
+#include "catalog/cat_replace.h"
+#include "catalog/cat_sort.h"
 #include "catalog/cat_summary.h"
 #include "command/cmd_loop.h"
 #include "command/help_viewer.h"
+#include "command/lev_dialogs.h"
 #include "command/web_pages.h"
 #include "command/tests/cmd_fixture.h"
 #include "core/msg_catalog.h"
@@ -56,6 +66,7 @@
 #include "mech/tests/calc_fixture.h"
 #include "model2d/asoc_cmds.h"
 #include "model2d/ent_store.h"
+#include "model2d/lev_table.h"
 #include "programs/asoc_host.h"
 #include "programs/main_host.h"
 #include "solidops/fillet/fillet.h"
@@ -67,8 +78,11 @@
 #include "core/con_reader.h"
 #include "core/con_tables.h"
 #include "core/sys_paths.h"
+#include "core/sys_settings.h"
 #include "model2d/ent_model.h"
 #include "model2d/v3d_values.h"
+#include "solid3d/model/sol_groups.h"
+#include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_stats.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/view/v3d_view.h"
@@ -80,6 +94,7 @@
 #include "ui/pal_dialogs.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 
@@ -666,6 +681,311 @@ const Expect deep[] = {
      }},
 };
 
+// A text of one line as the text commands make it: the record the text
+// parameters dialog edits in mode 0.
+EntityRecord one_text()
+{
+    EntityRecord e = {};
+    e.type = ENT_TEXT;
+    e.n_ints = 5;
+    e.ints[0] = 3;
+    e.ints[3] = 2;
+    e.ints[4] = -1;
+    e.reals[2] = 3.5;
+    e.reals[5] = 1;
+    e.reals[6] = 1.5;
+    e.n_reals = 7;
+    text_record_add_line(&e, "text");
+    return e;
+}
+
+void text_params(int variant, int mode)
+{
+    EntityRecord e = one_text();
+    text_params_dialog(variant, mode ? nullptr : &e, mode);
+}
+
+// A paper format list emptied for its editor, then given back.
+void empty_format_list(int list)
+{
+    SheetFormatList& l = list ? sheet_formats_inch : sheet_formats_metric;
+    SheetFormatList kept = l;
+    l.count = 0;
+    sheet_format_list_edit(list);
+    l = kept;
+}
+
+void format_entry(int action)
+{
+    SheetSnapshot s;
+    sheet_snapshot_take(&s);
+    if (s.lists[0].count == 0) s.lists[0].count = 1, s.lists[0].formats[0] = {"A4", 210, 297};
+    sheet_format_entry_dialog(&s, 0, 0, action);
+}
+
+// Two attribute definitions, a text and an integer, as "stand.ams" gives
+// them to the catalogue's dialogs.
+const AttrDef* two_defs()
+{
+    static AttrDef d[2];
+    d[0] = attr_def_new();
+    snprintf(d[0].name, sizeof d[0].name, "Material");
+    d[1] = attr_def_new();
+    snprintf(d[1].name, sizeof d[1].name, "Count");
+    d[1].flags = 2;
+    return d;
+}
+
+// A condition of the filter: the text attribute equal to "steel".
+FilterCondition steel()
+{
+    FilterCondition c{};
+    c.type = 1;
+    snprintf(c.name, sizeof c.name, "Material");
+    snprintf(c.text, sizeof c.text, "steel");
+    c.set = 1;
+    return c;
+}
+
+void sort_dialog(int chosen)
+{
+    SortRequest r{};
+    if (chosen) r.chosen = 1, r.type = 1, snprintf(r.name, sizeof r.name, "Material");
+    cat_sort_dialog(0, nullptr, two_defs(), 2, &r, nullptr);
+}
+
+void filter_dialog(int conditions)
+{
+    FilterCondition c[8] = {steel()};
+    int n = conditions, options = 0;
+    cat_filter_dialog(0, nullptr, two_defs(), 2, c, &n, &options, nullptr);
+}
+
+void filter_condition(int editing)
+{
+    FilterCondition c[8] = {steel()};
+    cat_filter_condition_dialog(editing, 0, c, two_defs(), 2);
+}
+
+// The three value dialogs of the catalogue manager, with or without the
+// attribute chosen before.
+void values_dialog(int which, int chosen)
+{
+    CatalogueBuffer b;
+    ReplaceRequest r;
+    if (chosen) r.chosen = 1, r.type = 1, r.name = "Material";
+    if (which == 0) cat_replace_value_dialog(&b, two_defs(), 2, &r);
+    if (which == 1) cat_delete_values_dialog(&b, two_defs(), 2, &r);
+    if (which == 2) cat_rename_values_dialog(&b, two_defs(), 2, &r);
+}
+
+void typed_command(const char* name)
+{
+    char text[64];
+    snprintf(text, sizeof text, "%s", name);
+    cmd_execute(text, -1, 0);
+}
+
+// What runs while "stand.ams" holds the two definitions (the column and
+// template list editors open only then), on a solid whose Material is
+// steel (the attributes' commands).
+void with_definitions(const std::function<void(SolidRecord*)>& run)
+{
+    // The built-in names of the catalogue's files, as the system settings
+    // set them.
+    snprintf(attr_defs_file, sizeof attr_defs_file, "stand.ams");
+    snprintf(cat_columns_file, sizeof cat_columns_file, "stand.ems");
+    snprintf(cat_tlist_file, sizeof cat_tlist_file, "stand.xms");
+    attr_defs_write(two_defs(), 2);
+    SolidRecord* s = sol_record_new();
+    sol_insert(s, 1);
+    SolidAttribute a = {};
+    a.type = SOL_ATTR_TEXT;
+    snprintf(a.name, sizeof a.name, "Material");
+    a.text = const_cast<char*>("steel");
+    sol_attr_append(s, &a);
+    run(s);
+    sol_remove(s, 1);
+    attr_defs_write(two_defs(), 0);
+}
+
+void with_definitions(const char* command)
+{
+    with_definitions([command](SolidRecord*) { typed_command(command); });
+}
+
+// Dialogs of the texts, the levels, the paper formats and the catalogue's
+// lists and attributes, each as its command calls it.
+const Expect more_a[] = {
+    // The text parameters in every form but the text defaults': the
+    // first field shown, the height, holds the focus (OK, the default of
+    // the button row, does not take it).
+    {"text_params_dialog lines of a text", "field", 3956, [] { text_params(1, 0); }},
+    {"text_params_dialog typed text", "field", 3956, [] { text_params(2, 0); }},
+    {"text_params_dialog dimension text", "field", 3956, [] { text_params(3, 0); }},
+    {"text_params_dialog dimension settings", "field", 3956, [] { text_params(3, 2); }},
+    {"text_params_dialog selected texts", "field", 3956, [] { text_params(12, 0); }},
+    {"text_params_dialog roughness symbol", "field", 3956, [] { text_params(13, 0); }},
+    // A level, new or edited: its name field (OK is the row's default).
+    {"lev_edit_dialog new", "field", 2900, [] { lev_edit_dialog(-1); }},
+    {"lev_edit_dialog edited", "field", 2900,
+     [] {
+         lev_add("walls", 2, 3, -1);
+         lev_edit_dialog(lev_count() - 1);
+     }},
+    // The level list, with its buttons or as a plain choice: Back.
+    {"level", "button", 2839},
+    {"lev_choose plain", "button", 2839, [] { lev_choose(2); }},
+    {"lev_choose with its heading", "button", 2839, [] { lev_choose(3); }},
+    // The colour, line type and line end choices: their first number.
+    {"lev_choose_colour", "button", 0, [] { lev_choose_colour(); }, "1."},
+    {"lev_choose_linetype", "button", 0, [] { lev_choose_linetype(); }, "1."},
+    {"lev_choose_end_shape", "button", 0, [] { lev_choose_end_shape(); }, "1."},
+    // The paper formats: the lists' choice OK; a list's editor OK, or New
+    // while the list is empty; a format's dialog the name field.
+    {"formats", "button", 2853},
+    {"sheet_format_list_edit", "button", 6389,
+     [] {
+         if (sheet_formats_metric.count == 0) sheet_formats_metric.count = 1;
+         sheet_format_list_edit(0);
+     }},
+    {"sheet_format_list_edit empty", "button", 6397, [] { empty_format_list(1); }},
+    {"sheet_format_entry_dialog new", "field", 6400, [] { format_entry(0); }},
+    {"sheet_format_entry_dialog edited", "field", 6400, [] { format_entry(2); }},
+    // A size of one's own for the paper, and a scale: OK (the fields take
+    // the focus when clicked).
+    {"file_sheet_size_dialog", "button", 2853,
+     [] {
+         double v[2] = {210, 297};
+         const char* labels[2] = {msg_text(MSG(3033)), msg_text(MSG(3034))};
+         file_sheet_size_dialog(v, labels, msg_text(MSG(3032)), 2, 0.000001, 100000, 3);
+     }},
+    {"file_scale_value_dialog", "button", 2853,
+     [] {
+         double v = 1;
+         file_scale_value_dialog(&v, msg_text(MSG(3030)), 0.0001, 10000000, 3);
+     }},
+    // The catalogue's sort and the attribute chooser: no item holds the
+    // focus (sort stays disabled until an attribute is chosen, and is no
+    // default after it).
+    {"cat_sort_dialog", "none", 0, [] { sort_dialog(0); }},
+    {"cat_sort_dialog chosen", "none", 0, [] { sort_dialog(1); }},
+    {"cat_choose_attribute", "none", 0,
+     [] {
+         char name[80];
+         int32_t type = 0;
+         cat_choose_attribute(two_defs(), 2, name, sizeof name, &type);
+     }},
+    // The filter: no default (filter is disabled without conditions); a
+    // condition: OK, its fields waiting for the attribute or not chosen.
+    {"cat_filter_dialog", "none", 0, [] { filter_dialog(0); }},
+    {"cat_filter_dialog with a condition", "none", 0, [] { filter_dialog(1); }},
+    {"cat_filter_condition_dialog new", "button", 2853, [] { filter_condition(0); }},
+    {"cat_filter_condition_dialog edited", "button", 2853, [] { filter_condition(1); }},
+    // Replacing and deleting values: nothing until an attribute and its
+    // values are given; renaming: the name looked for.
+    {"cat_replace_value_dialog", "none", 0, [] { values_dialog(0, 0); }},
+    {"cat_replace_value_dialog chosen", "none", 0, [] { values_dialog(0, 1); }},
+    {"cat_delete_values_dialog", "none", 0, [] { values_dialog(1, 0); }},
+    {"cat_rename_values_dialog", "field", 4076, [] { values_dialog(2, 0); }},
+    // The catalogue's listing into a text file: the file name.
+    {"cat_print_list", "field", 0, [] { cat_print_list(0, nullptr, two_defs(), 2); }},
+    // An attribute definition: its name; a flag: OK; replacing a value
+    // on the solids: nothing before a value is chosen.
+    {"attr_def_dialog", "field", 3066,
+     [] {
+         AttrDef d = attr_def_new();
+         attr_def_dialog(&d, two_defs(), 2, -1);
+     }},
+    {"attr_flag_dialog", "button", 2853,
+     [] {
+         AttributeForm form{};
+         char text[ATTR_FORM_TEXT_SIZE] = "m";
+         attr_flag_dialog("Omit", form, text);
+     }},
+    {"attr_replace_value_dialog", "none", 0,
+     [] {
+         std::vector<AttrNameNode> nodes(1);
+         nodes[0].name = "Material";
+         nodes[0].texts = {"steel", "brass"};
+         attr_replace_value_dialog(0, nodes);
+     }},
+    // The attributes by name: the names' list Back; the choice of a value:
+    // nothing before a value is chosen (OK disabled).
+    {"attrname", "button", 2839, [] { with_definitions("attrname"); }},
+    {"attrselect", "none", 0, [] { with_definitions("attrselect"); }},
+    // A solid's attributes: Back at first; the review's settings, the
+    // question whether to edit a solid and a solid's summary: OK.
+    {"attr_dialog", "button", 2839, [] { with_definitions([](SolidRecord* s) { attr_dialog(s, nullptr, 0); }); }},
+    {"attreach", "button", 2853, [] { with_definitions("attreach"); }},
+    {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
+    {"attr_list_solid", "button", 2853,
+     [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
+    // The list editors of the definitions, the columns and the template
+    // list: no item holds the focus (their fields and buttons wait for a
+    // pick or a press).
+    {"attrdefs", "none", 0, [] { with_definitions("attrdefs"); }},
+    {"catcols", "none", 0, [] { with_definitions("catcols"); }},
+    {"catlist", "none", 0, [] { with_definitions("catlist"); }},
+};
+
+// A dialog reached through the dialogs before it: reach, a user on another
+// thread, answers those and gives the dialog to read.
+struct ExpectBehind {
+    Expect expect;   // its open runs the command
+    std::function<DialogSeen()> reach;
+};
+
+void new_template_name()
+{
+    DialogSeen fd = await_dialogs(1);
+    type(fd, item_of(fd, msg(2847)), sys_config_dir);
+    settle(fd);
+    type(fd, item_of(fd, msg(2848)), "focus.ims");
+}
+
+// A new template answered as placed: yes, and its origin clicked in the
+// drawing once the question is gone.
+void new_placed_template()
+{
+    new_template_name();
+    press(await_box(msg(1344)), msg(2854));
+    eventually([] { return dlg_count() == 0; });
+    Sleep(100);
+    ui_post(drawing_window, WM_MOUSEMOVE, 0, 100 << 16 | 100);
+    ui_post(drawing_window, WM_LBUTTONDOWN, MK_LBUTTON, 100 << 16 | 100);
+    ui_post(drawing_window, WM_LBUTTONUP, 0, 100 << 16 | 100);
+}
+
+const ExpectBehind more_a_behind[] = {
+    // A column of the catalogue columns, inserted into the empty list: OK.
+    {{"cat_column_dialog", "button", 2853, [] { with_definitions("catcols"); }},
+     [] {
+         press(await_dialogs(1), msg(2532));
+         return await_dialogs(2);
+     }},
+    // A new template kept as a list: the editor holds no focus; a field
+    // inserted into it its name.
+    {{"cattempl", "none", 0}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         return await_item(msg(2532));
+     }},
+    {{"cat_template_field_dialog", "field", 3066, [] { typed_command("cattempl"); }}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         press(await_item(msg(2532)), msg(2532));
+         return await_dialogs(2);
+     }},
+    {{"cat_template_field_dialog placed", "field", 3066, [] { typed_command("cattempl"); }}, [] {
+         new_placed_template();
+         press(await_item(msg(2532)), msg(2532));
+         DialogSeen d = await_dialogs(2);
+         if (field_of(d, msg(3531)) < 0) user_fault("no height field: the template is not placed");
+         return d;
+     }},
+};
+
 struct DialogFocus : ::testing::Test {
     void SetUp() override
     {
@@ -721,5 +1041,24 @@ TEST_F(DialogFocus, Sweep)
         for (const Shown& d : s) fprintf(out, " | %s [%s]", d.first.c_str(), d.focus.c_str());
         fprintf(out, "\n");
         fclose(out);
+    }
+}
+
+TEST_F(DialogFocus, TheTextLevelFormatAndCatalogueDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+{
+    expect_focus(more_a);
+}
+
+TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+{
+    for (const ExpectBehind& b : more_a_behind) {
+        std::vector<Shown> shown;
+        run_with_user(b.expect.open ? b.expect.open : [&b] { typed_command(b.expect.what); }, [&] {
+            DialogSeen d = b.reach();
+            if (d) shown.push_back({first_text(d.form), focus_of(d.form)});
+        });
+        for (const std::string& f : take_user_faults()) ADD_FAILURE() << b.expect.what << ": " << f;
+        ASSERT_FALSE(shown.empty()) << b.expect.what << " showed no dialog";
+        EXPECT_EQ(shown[0].focus, expected(b.expect)) << b.expect.what << ": " << shown[0].first;
     }
 }
