@@ -324,9 +324,10 @@ def settled_shot(path, before, area, change=True, seconds=20):
 
 class ScreenWatch:
     """Every picture that a box (x0, y0, x1, y1) of the display shows while
-    the watch runs, in order, each as a Picture; read from the file where
-    the display keeps its pixels (Xvfb -fbdir, tools/wine-env.sh), so that
-    a picture shown for a few milliseconds is caught as well.
+    the watch runs, in order, each as a Picture (when the watch ends); read
+    from the file where the display keeps its pixels (Xvfb -fbdir,
+    tools/wine-env.sh), so that a picture shown for a few milliseconds is
+    caught as well.
 
         with e2e.ScreenWatch(box) as watch:
             ...
@@ -355,22 +356,26 @@ class ScreenWatch:
         self._data = head[0] + 12 * head[19]
         self._line = head[12]
         self.available = True
+        self._rows = []
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._watch, daemon=True)
         self._thread.start()
         return self
 
-    def _take(self):
-        x0, y0, x1, y1 = self.box
-        m, at, line = self._map, self._data, self._line
-        return b"".join(m[at + y * line + 4 * x0:at + y * line + 4 * x1] for y in range(y0, y1))
+    def changes(self):
+        """How many pictures were seen so far."""
+        return len(self._rows) if self.available else 0
 
     def _watch(self):
+        # Whole rows of the screen, one copy a look: the box is cut out of
+        # them afterwards.
+        y0, y1 = self.box[1], self.box[3]
+        start, end = self._data + y0 * self._line, self._data + y1 * self._line
         last = None
         while not self._stop.is_set():
-            now = self._take()
+            now = self._map[start:end]
             if now != last:
-                self.pictures.append(Picture(self.box[2] - self.box[0], self.box[3] - self.box[1], now))
+                self._rows.append(now)
                 last = now
 
     def __exit__(self, *exc):
@@ -379,6 +384,12 @@ class ScreenWatch:
             self._thread.join(10)
             self._map.close()
             self._file.close()
+            x0, y0, x1, y1 = self.box
+            line = self._line
+            for rows in self._rows:
+                data = b"".join(rows[y * line + 4 * x0:y * line + 4 * x1] for y in range(y1 - y0))
+                if not self.pictures or self.pictures[-1].data != data:
+                    self.pictures.append(Picture(x1 - x0, y1 - y0, data))
         return False
 
 

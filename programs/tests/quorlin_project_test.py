@@ -209,30 +209,42 @@ def steps_shown(run, area, count):
     shot_until("ring_placing", lambda s: differs(before, s, area) > 10)
     e2e.keys("Return")
     time.sleep(0.8)
-    e2e.command("project", wait=0.8)
-    e2e.type_text("a")           # every solid
-    time.sleep(0.6)
-    with e2e.ScreenWatch(prompt) as watch:
-        e2e.keys("Return")
-        # Only waiting here: the watch needs the time.
-        quiet = start = time.time()
-        seen = 0
-        while time.time() - quiet < 3 and time.time() - start < 60:
-            if len(watch.pictures) != seen:
-                seen, quiet = len(watch.pictures), time.time()
-            time.sleep(0.2)
-    if not watch.available:
-        print("steps: the display keeps no pixel file (a display of the user's own): not read")
     steps = [[message(4653), message(4654)], [message(4655), message(4656)], [message(4653), message(4883)]]
-    if not watch.available:
-        steps = []
-    seen = [next((i for i, p in enumerate(watch.pictures) if e2e.text_lines_read(p, t)), None) for t in steps]
-    for i, p in enumerate(watch.pictures):
+    # A step can pass between two looks at the screen when the machine is
+    # busy: the projection is tried again then.
+    for attempt in range(3):
+        if attempt:
+            e2e.keys("Escape")
+            time.sleep(0.8)
+        e2e.command("project", wait=0.8)
+        e2e.type_text("a")           # every solid
+        time.sleep(0.6)
+        with e2e.ScreenWatch(prompt) as watch:
+            e2e.keys("Return")
+            # Only waiting here: the watch needs the time.
+            quiet = start = time.time()
+            seen = 0
+            while time.time() - quiet < 3 and time.time() - start < 60:
+                if watch.changes() != seen:
+                    seen, quiet = watch.changes(), time.time()
+                time.sleep(0.2)
+        if not watch.available:
+            print("steps: the display keeps no pixel file (a display of the user's own): not read")
+            break
+        found = [next((i for i, p in enumerate(watch.pictures) if e2e.text_lines_read(p, t)), None) for t in steps]
+        if None not in found:
+            break
+    for name in os.listdir(WORK):
+        if name.startswith("project_step_"):
+            os.remove(os.path.join(WORK, name))
+    for i, p in enumerate(watch.pictures[:20]):
         p.save(os.path.join(WORK, "project_step_%02d.png" % i))
-    for t, at in zip(steps, seen):
-        check(at is not None, "steps: %r shows while the projection runs (%d pictures kept)" % (t, len(watch.pictures)))
-    if None not in seen:
-        check(seen == sorted(seen), "steps: they show in the order of the work: %r" % seen)
+    if watch.available:
+        for t, at in zip(steps, found):
+            check(at is not None, "steps: %r shows while the projection runs (%d pictures kept, %d tries)"
+                  % (t, len(watch.pictures), attempt + 1))
+        if None not in found:
+            check(found == sorted(found), "steps: they show in the order of the work: %r" % found)
     # Esc at the view's place discards the view: the drawing read back
     # holds the 2D entities it had.
     e2e.keys("Escape")
