@@ -1005,6 +1005,17 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
 
 
+def stage_stored(what):
+    """Esc in the dimensioning stage of a parameter group and Enter in the
+    box that asks how to end it: the group is stored and the panel closes."""
+    check(waited(lambda: window_box("Icons")) is not None, "%s: the stage opens its icon panel" % what)
+    keys("Escape")
+    check(waited(lambda: window_box("Quorlin")) is not None, "%s: Esc in the stage asks to end" % what)
+    keys("Return")
+    check(waited(lambda: window_box("Icons") is None, 10), "%s: the stored group closes the panel" % what)
+    time.sleep(0.5)
+
+
 def user_function_key(d, key, command):
     """The user's function keys in d/cfg with key ("s9" for Shift+F9) given
     to the command's typed name, as the key settings would write them."""
