@@ -3,7 +3,8 @@
 // face index and the face sets; and the roll-back that gives both operands
 // back as they were when a run fails.
 #pragma once
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "solidops/kernel/bool_kernel.h"
 
@@ -25,14 +26,10 @@ public:
     explicit BoolMergeMap(SolidRecord* target_root);
     bool empty() const { return to_.empty(); }
     // The vertex v goes to, or -1 when v was not merged.
-    int32_t find(int32_t v) const
-    {
-        auto at = to_.find(v);
-        return at == to_.end() ? -1 : at->second;
-    }
+    int32_t find(int32_t v) const;
 
 private:
-    std::unordered_map<int32_t, int32_t> to_;
+    std::vector<std::pair<int32_t, int32_t>> to_;
 };
 
 // The tolerances of one run.

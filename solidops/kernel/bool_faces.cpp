@@ -322,9 +322,10 @@ int32_t bool_vertex_add(const Point3D* p, SolidRecord* root)
     root->vertices[n] = *p;
     root->vertex_marks[n] = BV_IN_USE;
     if (root->bool_work) {
+        // Its face list is made when a face is entered.
         BoolWork& w = root->bool_work[n];
-        w.faces = (MeshFace**)calloc(4, sizeof(MeshFace*));
-        w.capacity = 4;
+        w.faces = nullptr;
+        w.capacity = 0;
         w.count = 0;
     }
     root->vertex_count = n + 1;
