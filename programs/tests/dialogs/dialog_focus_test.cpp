@@ -927,13 +927,15 @@ const Expect more_a[] = {
          attr_replace_value_dialog(0, nodes);
      }},
     // The attributes by name: the names' list Back; the choice of a value:
-    // nothing before a value is chosen (OK disabled).
-    {"attrname", "button", 2839, [] { with_definitions("attrname"); }},
-    {"attrselect", "none", 0, [] { with_definitions("attrselect"); }},
+    // nothing before a value is chosen (OK disabled).  The attributes'
+    // commands are called in the 2D view: typed, they would switch to the
+    // 3D view first.
+    {"attrname", "button", 2839, [] { with_definitions([](SolidRecord*) { attr_by_name_cmd(); }); }},
+    {"attrselect", "none", 0, [] { with_definitions([](SolidRecord*) { attr_select_cmd(0); }); }},
     // A solid's attributes: Back at first; the review's settings, the
     // question whether to edit a solid and a solid's summary: OK.
     {"attr_dialog", "button", 2839, [] { with_definitions([](SolidRecord* s) { attr_dialog(s, nullptr, 0); }); }},
-    {"attreach", "button", 2853, [] { with_definitions("attreach"); }},
+    {"attreach", "button", 2853, [] { with_definitions([](SolidRecord*) { attr_edit_each_cmd(); }); }},
     {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
     {"attr_list_solid", "button", 2853,
      [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
@@ -1340,7 +1342,7 @@ void expect_focus_behind(const ExpectBehind (&cases)[N])
     }
 }
 
-TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+TEST_F(DialogFocus, DialogsReachedThroughOthersHoldTheFocusWhereTheirDescriptionsPutIt)
 {
     expect_focus_behind(more_a_behind);
 }
