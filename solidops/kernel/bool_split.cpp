@@ -1122,9 +1122,15 @@ void bool_split_pinched_vertices(SolidRecord* root)
         MeshFace* face;
         int at;
         int32_t before, after;   // the vertices of the corner's two edges
+        int32_t vertex;
     };
     const int32_t n = root->vertex_count;
-    std::vector<std::vector<Corner>> at_vertex((size_t)n);
+    // The corners by vertex, each vertex's in the order of the faces (one
+    // block for all, kept for the next result).
+    static std::vector<Corner> corners, by_vertex;
+    static std::vector<int32_t> first;
+    corners.clear();
+    first.assign((size_t)n + 1, 0);
     for (SolidRecord* p = root; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
             if ((f->bool_state & 7) == BF_REPLACED) continue;
@@ -1134,32 +1140,44 @@ void bool_split_pinched_vertices(SolidRecord* root)
                 for (int i = 0; i < k; i++) {
                     const int32_t v = f->vertex_index[at + i];
                     if (v < 0 || v >= n) continue;
-                    at_vertex[(size_t)v].push_back(
-                        {f, at + i, f->vertex_index[at + (i + k - 1) % k], f->vertex_index[at + (i + 1) % k]});
+                    corners.push_back(
+                        {f, at + i, f->vertex_index[at + (i + k - 1) % k], f->vertex_index[at + (i + 1) % k], v});
+                    first[(size_t)v + 1]++;
                 }
                 at += k;
             }
         }
+    for (size_t v = 1; v <= (size_t)n; v++) first[v] += first[v - 1];
+    by_vertex.resize(corners.size());
+    {
+        static std::vector<int32_t> fill;
+        fill.assign(first.begin(), first.end() - 1);
+        for (const Corner& c : corners) by_vertex[(size_t)fill[(size_t)c.vertex]++] = c;
+    }
+    static std::vector<size_t> up;
+    static std::vector<std::pair<int32_t, size_t>> ends;
+    static std::vector<std::pair<size_t, int32_t>> fans;   // a fan's root and its vertex
     for (int32_t v = 0; v < n; v++) {
-        std::vector<Corner>& cs = at_vertex[(size_t)v];
-        if (cs.size() < 4) continue;
+        const Corner* cs = by_vertex.data() + first[(size_t)v];
+        const size_t count = (size_t)(first[(size_t)v + 1] - first[(size_t)v]);
+        if (count < 4) continue;
         // corners that share an edge lie in one fan
-        std::vector<size_t> up(cs.size());
+        up.resize(count);
         for (size_t i = 0; i < up.size(); i++) up[i] = i;
-        auto root_of = [&up](size_t x) {
+        auto root_of = [](size_t x) {
             while (up[x] != x) x = up[x] = up[up[x]];
             return x;
         };
-        std::vector<std::pair<int32_t, size_t>> ends;
-        for (size_t i = 0; i < cs.size(); i++) {
+        ends.clear();
+        for (size_t i = 0; i < count; i++) {
             ends.push_back({cs[i].before, i});
             ends.push_back({cs[i].after, i});
         }
         std::sort(ends.begin(), ends.end());
         for (size_t i = 1; i < ends.size(); i++)
             if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
-        std::vector<std::pair<size_t, int32_t>> fans;   // a fan's root and its vertex
-        for (size_t i = 0; i < cs.size(); i++) {
+        fans.clear();
+        for (size_t i = 0; i < count; i++) {
             const size_t r = root_of(i);
             size_t k = 0;
             while (k < fans.size() && fans[k].first != r) k++;
