@@ -41,6 +41,7 @@
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_filter.h"
 #include "catalog/cat_lines.h"
+#include "catalog/cat_manager.h"
 #include "catalog/cat_names.h"
 #include "catalog/cat_replace.h"
 #include "catalog/cat_sort.h"
@@ -53,6 +54,8 @@
 #include "core/msg_catalog.h"
 #include "files/commands/file_cmds.h"
 #include "files/commands/file_import.h"
+#include "files/exchange/iges_file.h"
+#include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "mech/calc/belts/belt_drive.h"
 #include "mech/calc/calc_commands.h"
@@ -70,20 +73,27 @@
 #include "programs/asoc_host.h"
 #include "programs/main_host.h"
 #include "solidops/fillet/fillet.h"
+#include "solidops/groups/grp_commands.h"
 #include "solidops/groups/grp_manager.h"
 #include "solidops/groups/link_groups.h"
 #include "solidops/mass_cmds.h"
 #include "symbols/tol_dialogs.h"
 #include "symbols/weld_dialogs.h"
 #include "core/con_reader.h"
+#include "core/dwformat.h"
 #include "core/con_tables.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "model2d/ent_model.h"
+#include "output/plot/plot.h"
+#include "output/plot/prn_print.h"
+#include "output/print/prn.h"
+#include "output/print/prn_raster.h"
 #include "model2d/v3d_values.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_stats.h"
+#include "solid3d/profile/prof_pick.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/cfgdlg.h"
@@ -809,6 +819,13 @@ void with_definitions(const std::function<void(SolidRecord*)>& run)
     attr_defs_write(two_defs(), 0);
 }
 
+// The area of the solid, chosen in one of its units.
+void solid_area(SolidRecord* s)
+{
+    double area = 0;
+    attr_computed_value(1, s, &area);
+}
+
 void with_definitions(const char* command)
 {
     with_definitions([command](SolidRecord*) { typed_command(command); });
@@ -911,16 +928,33 @@ const Expect more_a[] = {
          attr_replace_value_dialog(0, nodes);
      }},
     // The attributes by name: the names' list Back; the choice of a value:
-    // nothing before a value is chosen (OK disabled).
-    {"attrname", "button", 2839, [] { with_definitions("attrname"); }},
-    {"attrselect", "none", 0, [] { with_definitions("attrselect"); }},
+    // nothing before a value is chosen (OK disabled).  The attributes'
+    // commands are called in the 2D view: typed, they would switch to the
+    // 3D view first.
+    {"attrname", "button", 2839, [] { with_definitions([](SolidRecord*) { attr_by_name_cmd(); }); }},
+    {"attrselect", "none", 0, [] { with_definitions([](SolidRecord*) { attr_select_cmd(0); }); }},
     // A solid's attributes: Back at first; the review's settings, the
     // question whether to edit a solid and a solid's summary: OK.
     {"attr_dialog", "button", 2839, [] { with_definitions([](SolidRecord* s) { attr_dialog(s, nullptr, 0); }); }},
-    {"attreach", "button", 2853, [] { with_definitions("attreach"); }},
+    {"attreach", "button", 2853, [] { with_definitions([](SolidRecord*) { attr_edit_each_cmd(); }); }},
     {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
     {"attr_list_solid", "button", 2853,
      [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
+    // The choice of a computed value's unit: no default until a value is
+    // chosen.
+    {"attr_computed_value area", "none", 0, [] { with_definitions(solid_area); }},
+    // The catalogue manager on a new catalogue: no item holds the focus
+    // while no action is pending.
+    {"catalogue manager", "none", 0,
+     [] {
+         std::string path = std::string(sys_config_dir) + "focus.arc";
+         remove(path.c_str());
+         cat_mgr_last_valid = 1;
+         snprintf(cat_mgr_last_file, sizeof cat_mgr_last_file, "%s", path.c_str());
+         with_definitions([](SolidRecord*) { cat_manager_cmd(0); });
+         cat_mgr_last_valid = 0;
+         remove(path.c_str());
+     }},
     // The list editors of the definitions, the columns and the template
     // list: no item holds the focus (their fields and buttons wait for a
     // pick or a press).
@@ -964,6 +998,16 @@ const ExpectBehind more_a_behind[] = {
          press(await_dialogs(1), msg(2532));
          return await_dialogs(2);
      }},
+    // A computed value chosen: OK becomes the default.
+    {{"attr_computed_value area, a unit chosen", "button", 2853, [] { with_definitions(solid_area); }},
+     [] {
+         DialogSeen d = await_dialogs(1);
+         int timing = input_timing_choice1;
+         input_timing_choice1 = 2;   // a click on a row picks it
+         pick(d, 0);
+         input_timing_choice1 = timing;
+         return d;
+     }},
     // A new template kept as a list: the editor holds no focus; a field
     // inserted into it its name.
     {{"cattempl", "none", 0}, [] {
@@ -983,6 +1027,251 @@ const ExpectBehind more_a_behind[] = {
          DialogSeen d = await_dialogs(2);
          if (field_of(d, msg(3531)) < 0) user_fault("no height field: the template is not placed");
          return d;
+     }},
+};
+
+// The shipped "igesout.con" in the test's configuration, as the program
+// copies it there on its first use.
+void iges_settings_file()
+{
+    CopyFileA(build_path("cfg/igesout.con").c_str(), (std::string(ui_config_dir()) + "igesout.con").c_str(), FALSE);
+}
+
+// The IGES settings as the command reads them from "igesout.con".
+IgesOutSettings& iges_settings()
+{
+    static IgesOutSettings s;
+    char name[IGES_PATH_SIZE] = "";
+    iges_settings_file();
+    s = IgesOutSettings{};
+    iges_settings_locate(name);
+    iges_settings_read(name, &s);
+    return s;
+}
+
+// One group of a kind with one solid in it (hidden when asked), for the
+// commands that list only groups with a live member; the model is cleared
+// again after the command.
+void with_group(uint8_t kind, int hidden, const char* command)
+{
+    SolidRecord* s = sol_record_new();
+    sol_insert(s, 1);
+    if (hidden) s->state_flags |= SOL_ST_HIDDEN;
+    SolidGroup* g = grp_new();
+    snprintf(g->name, sizeof g->name, "Bolts");
+    g->kind = kind;
+    if (kind == GRP_MERGED) g->merge = (MergeRecord*)calloc(1, sizeof(MergeRecord));
+    grp_link_in(g, 1);
+    grp_add_solid(s, g, 0, 1, 1);
+    char text[64];
+    snprintf(text, sizeof text, "%s", command);
+    cmd_execute(text, -1, 0);
+    drw_clear_model(0);
+}
+
+// A list of linked parts that failed, as the reload and the write-back
+// pass it: a letter, a mark, a blank and the file's name.
+void link_failure(int writing)
+{
+    char* list = nullptr;
+    dlg_strlist_add(&list, 0, "A  part.dwb");
+    dlg_strlist_add(&list, 1, "B  wheel.dwb");
+    SolidGroup* groups[2] = {};
+    link_failure_dlg(writing, 2, 12, &list, 2, groups);
+    free(list);
+}
+
+// A layout of two pages across and one down, the window of an A3 sheet.
+PrnLayout& two_pages()
+{
+    static PrnLayout l;
+    l = PrnLayout{};
+    l.window = {0, 0, 420, 297};
+    l.page[0] = 210, l.page[1] = 297;
+    l.across = 2, l.down = 1;
+    l.multiplier = 1;
+    return l;
+}
+
+// A printer definition with a switch and a choice of resolutions.
+const char* const printer_definition =
+    "# printer\r\n6\r\n0;0\r\n8.5;11;300;300;0.25;0.25;0.5;0.5;1\r\n"
+    "1;1\r\n10;1;Compress\r\n0;0;0;on\r\n\\E*b2M\r\n"
+    "2;1\r\n20;2;Resolution\r\n100;150;150;Draft\r\nR150\r\n100;300;300;Normal\r\nR300\r\n"
+    "3;1\r\n40;1;Move\r\n0;0;0;Move\r\nM?4,?5;\r\n"
+    "4;1\r\n40;1;Line\r\n0;0;0;Line\r\nL?4,?5;\r\n"
+    "7;1\r\n40;1;Pen\r\n0;0;0;Pen\r\nP?6,?7;\r\n";
+
+// The options dialog of a printer of that definition, its options unset.
+void printer_options()
+{
+    PrnDefinition def{};
+    prn_def_parse(printer_definition, strlen(printer_definition), &def);
+    uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    prn_def_options_dialog(&bytes, &length, &def);
+    free(bytes);
+    prn_def_free(&def);
+}
+
+const Expect more_b[] = {
+    // The IGES settings: buttons that open the sub-dialogs, none of them
+    // the default; the Start text and the Global section their first field;
+    // the kinds, types and the three maps no default.
+    {"igesset", "none", 0,
+     [] {
+         iges_settings_file();
+         char text[] = "igesset";
+         cmd_execute(text, -1, 0);
+     }},
+    {"iges_start_text_dialog", "field", 0, [] { iges_start_text_dialog(&iges_settings().maps); }},
+    {"iges_global_dialog", "field", 6747, [] { iges_global_dialog(&iges_settings().global); }},
+    {"iges_kinds_dialog", "none", 0, [] { iges_kinds_dialog(&iges_settings().kinds); }},
+    {"iges_kind_option_dialog hatches", "none", 0,
+     [] {
+         IgesKindOptions& k = iges_settings().kinds;
+         iges_kind_option_dialog(&k.entry[6], &k.entry[IGES_MODE_BASE + 6], 6);
+     }},
+    {"iges_types_dialog", "none", 0, [] { iges_types_dialog(&iges_settings().types); }},
+    {"iges_colour_dialog", "none", 0, [] { iges_colour_dialog(&iges_settings().maps); }},
+    {"iges_linefont_dialog", "none", 0, [] { iges_linefont_dialog(&iges_settings().maps); }},
+    {"iges_weight_dialog", "none", 0, [] { iges_weight_dialog(&iges_settings().maps); }},
+    // The group managers with a group: members, and switch on/off.
+    {"groups with a group", "button", 5885, [] { with_group(GRP_NAMED, 0, "groups"); }},
+    {"merged with a group", "button", 6063, [] { with_group(GRP_MERGED, 0, "merged"); }},
+    // Hiding, wire display and suppressing by groups: radio buttons, the
+    // list, all groups and Cancel, no default; showing hidden solids by
+    // groups: show all.
+    {"grphide with a group", "none", 0, [] { with_group(GRP_NAMED, 0, "grphide"); }},
+    {"grpdisplay with a group", "none", 0, [] { with_group(GRP_NAMED, 0, "grpdisplay"); }},
+    {"grprestr with a group", "none", 0, [] { with_group(GRP_NAMED, 0, "grprestr"); }},
+    {"solunhide with a group", "button", 5905, [] { with_group(GRP_NAMED, 1, "solunhide"); }},
+    // Linked parts that could not be written back or read: OK.
+    {"link_failure_dlg writing", "button", 2853, [] { link_failure(1); }},
+    {"link_failure_dlg reading", "button", 2853, [] { link_failure(0); }},
+    // The spin of the 3D view: its first step.
+    {"spin", "field", 6086,
+     [] {
+         int gl = v3d_gl_flags, shaded = v3d_rot_shaded;
+         v3d_gl_flags |= 1, v3d_rot_shaded |= 1;
+         char text[] = "spin";
+         cmd_execute(text, -1, 0);
+         v3d_gl_flags = gl, v3d_rot_shaded = shaded;
+     }},
+    // The options of a profile's selection: two check boxes, no default.
+    {"prof_options_dialog", "none", 0, [] { prof_options_dialog(); }},
+    // A stored palette to choose: the list, Back and Cancel, no default.
+    {"pal_choose_palette", "none", 0,
+     [] {
+         PaletteRecord stored = {};
+         snprintf(stored.name, sizeof stored.name, "Evening");
+         pal_write_palettes(&stored, 1);
+         PaletteEntry table[PAL_SLOTS] = {};
+         pal_choose_palette(table);
+         DeleteFileA((std::string(ui_config_dir()) + "palette.con").c_str());
+     }},
+    // The drive chooser of the file dialog: the list and Back, no default.
+    {"dlg_file_choose_drive", "none", 0,
+     [] {
+         char* list = nullptr;
+         int count = 0;
+         dlg_file_drives(&list, &count);
+         char drive[4] = "", dir[260] = "", here[260] = "";
+         GetCurrentDirectoryA(sizeof here, here);
+         dlg_file_choose_drive(list, count, drive, dir, here);
+         free(list);
+     }},
+    // The plot: plot (OK).  The plotter's paper, pen speeds and pen map:
+    // OK, the default of their button row.
+    {"plot", "button", 3304},
+    {"plot_paper_dialog", "button", 2853, [] { plot_paper_dialog(); }},
+    {"plot_pen_speed_dialog", "button", 2853, [] { plot_pen_speed_dialog(); }},
+    {"plot_pen_map_dialog", "button", 2853, [] { plot_pen_map_dialog(0); }},
+    // The printer pens: the widths and colours OK; a width its field.
+    {"prn_pen_width_dialog", "button", 2853, [] { prn_pen_width_dialog(); }},
+    {"prn_pen_colour_dialog", "button", 2853, [] { prn_pen_colour_dialog(); }},
+    {"prn_pen_width_entry", "field", 5370,
+     [] {
+         double width = 0.35;
+         prn_pen_width_entry(&width, 1);
+     }},
+    // The vector print: print; the pages of a large drawing and the
+    // preview their go button; the paper formats OK.
+    {"prn_print_dialog", "button", 5387,
+     [] {
+         double paper[2] = {210, 297};
+         PrnLayout out{};
+         PrnDrawing d = {1, {420, 297}};
+         prn_print_dialog(paper, &out, 1, 0, &d);
+     }},
+    {"prn_pages_dialog with the preview", "button", 6468, [] { prn_pages_dialog(2, 1, 1); }},
+    {"prn_pages_dialog", "button", 5387, [] { prn_pages_dialog(2, 1, 0); }},
+    {"prn_print_preview", "button", 5387, [] { prn_print_preview(two_pages()); }},
+    {"prn_format_choice", "button", 2853,
+     [] {
+         SheetFormatList kept = sheet_formats_metric;
+         sheet_formats_metric.count = 2;
+         sheet_formats_metric.formats[0] = {"A4", 210, 297};
+         sheet_formats_metric.formats[1] = {"A3", 420, 297};
+         double size[2] = {};
+         prn_format_choice(size, 0);
+         sheet_formats_metric = kept;
+     }},
+    // A printer of "prns.def": nothing usable until one is chosen; its
+    // options OK.
+    {"prn_select_printer", "none", 0,
+     [] {
+         prn_load_printers();
+         prn_select_printer("drawing", 0);
+     }},
+    {"prn_def_options_dialog", "button", 2853, [] { printer_options(); }},
+    // The dot-matrix and laser prints: OK.  The laser setup OK; the
+    // dot-matrix printer's settings their first field, the laser's OK; the
+    // pen tables OK; a pen's values OK.
+    {"print", "button", 3301},
+    {"lprint", "button", 3301},
+    {"laserset", "button", 2853},
+    {"prn_matrix_settings_dialog", "field", 3263, [] { prn_matrix_settings_dialog(); }},
+    {"prn_laser_settings_dialog", "button", 2853, [] { prn_laser_settings_dialog(); }},
+    {"prn_pen_table_dialog dot-matrix", "button", 2853, [] { prn_pen_table_dialog(0); }},
+    {"prn_pen_table_dialog laser", "button", 2853, [] { prn_pen_table_dialog(1); }},
+    {"prn_pen_entry_dialog", "button", 2853,
+     [] {
+         int dots = 2;
+         double value = 0.5;
+         prn_pen_entry_dialog(&dots, &value, 1);
+     }},
+};
+
+// The row buttons of the IGES maps open the colour and line font choosers
+// (their first choice) and a line width's value (its field); the choose
+// button of a printer's options, with a choice group picked, the values
+// of the group (no default until one is picked).
+const ExpectBehind more_b_behind[] = {
+    {{"iges colour choice", "button", 0, [] { iges_colour_dialog(&iges_settings().maps); }, "1."},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"iges line font choice", "button", 0, [] { iges_linefont_dialog(&iges_settings().maps); }, "0."},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"iges line width value", "field", 0, [] { iges_weight_dialog(&iges_settings().maps); }},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"prn_def_options_dialog choice", "none", 0, [] { printer_options(); }},
+     [] {
+         DialogSeen d = await_dialogs(1);
+         int timing = input_timing_choice1;
+         input_timing_choice1 = 2;   // a click on a row picks it
+         pick(d, 1);
+         input_timing_choice1 = timing;
+         press(d, msg(6368));
+         return await_dialogs(2);
      }},
 };
 
@@ -1049,9 +1338,12 @@ TEST_F(DialogFocus, TheTextLevelFormatAndCatalogueDialogsHoldTheFocusWhereTheirD
     expect_focus(more_a);
 }
 
-TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+// Reaches each dialog of the table through the dialogs before it and
+// compares its focus.
+template <size_t N>
+void expect_focus_behind(const ExpectBehind (&cases)[N])
 {
-    for (const ExpectBehind& b : more_a_behind) {
+    for (const ExpectBehind& b : cases) {
         std::vector<Shown> shown;
         run_with_user(b.expect.open ? b.expect.open : [&b] { typed_command(b.expect.what); }, [&] {
             DialogSeen d = b.reach();
@@ -1062,3 +1354,12 @@ TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescrip
         EXPECT_EQ(shown[0].focus, expected(b.expect)) << b.expect.what << ": " << shown[0].first;
     }
 }
+
+TEST_F(DialogFocus, DialogsReachedThroughOthersHoldTheFocusWhereTheirDescriptionsPutIt)
+{
+    expect_focus_behind(more_a_behind);
+}
+
+TEST_F(DialogFocus, MoreDialogsHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus(more_b); }
+
+TEST_F(DialogFocus, DialogsBehindAButtonHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus_behind(more_b_behind); }
