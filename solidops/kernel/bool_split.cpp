@@ -1124,42 +1124,53 @@ void bool_split_pinched_vertices(SolidRecord* root)
         int32_t before, after;   // the vertices of the corner's two edges
     };
     const int32_t n = root->vertex_count;
-    std::vector<std::vector<Corner>> at_vertex((size_t)n);
-    for (SolidRecord* p = root; p; p = p->next_part)
-        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
-            if ((f->bool_state & 7) == BF_REPLACED) continue;
-            int at = 0;
-            for (int l = 0; l < f->n_loops; l++) {
-                const int k = f->loop_sizes[l];
-                for (int i = 0; i < k; i++) {
-                    const int32_t v = f->vertex_index[at + i];
-                    if (v < 0 || v >= n) continue;
-                    at_vertex[(size_t)v].push_back(
-                        {f, at + i, f->vertex_index[at + (i + k - 1) % k], f->vertex_index[at + (i + 1) % k]});
+    // the corners sorted by their vertex: first[v] to first[v + 1]
+    std::vector<int32_t> first((size_t)n + 1, 0);
+    auto each_corner = [root, n](auto fn) {
+        for (SolidRecord* p = root; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                if ((f->bool_state & 7) == BF_REPLACED) continue;
+                int at = 0;
+                for (int l = 0; l < f->n_loops; l++) {
+                    const int k = f->loop_sizes[l];
+                    for (int i = 0; i < k; i++) {
+                        const int32_t v = f->vertex_index[at + i];
+                        if (v >= 0 && v < n)
+                            fn(v, Corner{f, at + i, f->vertex_index[at + (i + k - 1) % k], f->vertex_index[at + (i + 1) % k]});
+                    }
+                    at += k;
                 }
-                at += k;
             }
-        }
+    };
+    each_corner([&first](int32_t v, const Corner&) { first[(size_t)v + 1]++; });
+    for (int32_t v = 0; v < n; v++) first[(size_t)v + 1] += first[(size_t)v];
+    std::vector<Corner> corners((size_t)first[(size_t)n]);
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    each_corner([&](int32_t v, const Corner& c) { corners[(size_t)fill[(size_t)v]++] = c; });
+    std::vector<size_t> up;
+    std::vector<std::pair<int32_t, size_t>> ends;    // the other end of a corner's edge, the corner
+    std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex
     for (int32_t v = 0; v < n; v++) {
-        std::vector<Corner>& cs = at_vertex[(size_t)v];
-        if (cs.size() < 4) continue;
+        const size_t lo = (size_t)first[(size_t)v], m = (size_t)first[(size_t)v + 1] - lo;
+        if (m < 4) continue;
+        Corner* cs = &corners[lo];
         // corners that share an edge lie in one fan
-        std::vector<size_t> up(cs.size());
-        for (size_t i = 0; i < up.size(); i++) up[i] = i;
+        up.resize(m);
+        for (size_t i = 0; i < m; i++) up[i] = i;
         auto root_of = [&up](size_t x) {
             while (up[x] != x) x = up[x] = up[up[x]];
             return x;
         };
-        std::vector<std::pair<int32_t, size_t>> ends;
-        for (size_t i = 0; i < cs.size(); i++) {
+        ends.clear();
+        for (size_t i = 0; i < m; i++) {
             ends.push_back({cs[i].before, i});
             ends.push_back({cs[i].after, i});
         }
         std::sort(ends.begin(), ends.end());
         for (size_t i = 1; i < ends.size(); i++)
             if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
-        std::vector<std::pair<size_t, int32_t>> fans;   // a fan's root and its vertex
-        for (size_t i = 0; i < cs.size(); i++) {
+        fans.clear();
+        for (size_t i = 0; i < m; i++) {
             const size_t r = root_of(i);
             size_t k = 0;
             while (k < fans.size() && fans[k].first != r) k++;

@@ -41,6 +41,7 @@
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_filter.h"
 #include "catalog/cat_lines.h"
+#include "catalog/cat_manager.h"
 #include "catalog/cat_names.h"
 #include "catalog/cat_replace.h"
 #include "catalog/cat_sort.h"
@@ -927,19 +928,33 @@ const Expect more_a[] = {
          attr_replace_value_dialog(0, nodes);
      }},
     // The attributes by name: the names' list Back; the choice of a value:
-    // nothing before a value is chosen (OK disabled).
-    {"attrname", "button", 2839, [] { with_definitions("attrname"); }},
-    {"attrselect", "none", 0, [] { with_definitions("attrselect"); }},
+    // nothing before a value is chosen (OK disabled).  The attributes'
+    // commands are called in the 2D view: typed, they would switch to the
+    // 3D view first.
+    {"attrname", "button", 2839, [] { with_definitions([](SolidRecord*) { attr_by_name_cmd(); }); }},
+    {"attrselect", "none", 0, [] { with_definitions([](SolidRecord*) { attr_select_cmd(0); }); }},
     // A solid's attributes: Back at first; the review's settings, the
     // question whether to edit a solid and a solid's summary: OK.
     {"attr_dialog", "button", 2839, [] { with_definitions([](SolidRecord* s) { attr_dialog(s, nullptr, 0); }); }},
-    {"attreach", "button", 2853, [] { with_definitions("attreach"); }},
+    {"attreach", "button", 2853, [] { with_definitions([](SolidRecord*) { attr_edit_each_cmd(); }); }},
     {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
     {"attr_list_solid", "button", 2853,
      [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
     // The choice of a computed value's unit: no default until a value is
     // chosen.
     {"attr_computed_value area", "none", 0, [] { with_definitions(solid_area); }},
+    // The catalogue manager on a new catalogue: no item holds the focus
+    // while no action is pending.
+    {"catalogue manager", "none", 0,
+     [] {
+         std::string path = std::string(sys_config_dir) + "focus.arc";
+         remove(path.c_str());
+         cat_mgr_last_valid = 1;
+         snprintf(cat_mgr_last_file, sizeof cat_mgr_last_file, "%s", path.c_str());
+         with_definitions([](SolidRecord*) { cat_manager_cmd(0); });
+         cat_mgr_last_valid = 0;
+         remove(path.c_str());
+     }},
     // The list editors of the definitions, the columns and the template
     // list: no item holds the focus (their fields and buttons wait for a
     // pick or a press).
@@ -1004,6 +1019,19 @@ const ExpectBehind more_a_behind[] = {
          new_template_name();
          press(await_box(msg(1344)), msg(2855));
          press(await_item(msg(2532)), msg(2532));
+         return await_dialogs(2);
+     }},
+    // Its title: the text field.
+    {{"cattempl title", "field", 2394, [] { typed_command("cattempl"); }}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         press(await_item(msg(3527)), msg(3527));
+         return await_dialogs(2);
+     }},
+    // A link of the template list: its template asked by the file dialog,
+    // the name field.
+    {{"catlist add", "field", 2848, [] { with_definitions("catlist"); }}, [] {
+         press(await_dialogs(1), msg(2532));
          return await_dialogs(2);
      }},
     {{"cat_template_field_dialog placed", "field", 3066, [] { typed_command("cattempl"); }}, [] {
@@ -1340,7 +1368,7 @@ void expect_focus_behind(const ExpectBehind (&cases)[N])
     }
 }
 
-TEST_F(DialogFocus, TheCatalogueEditorsEntryDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+TEST_F(DialogFocus, DialogsReachedThroughOthersHoldTheFocusWhereTheirDescriptionsPutIt)
 {
     expect_focus_behind(more_a_behind);
 }

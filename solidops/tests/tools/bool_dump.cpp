@@ -357,8 +357,6 @@ SolidRecord* round_bar(double cx, double cy, double r, double z0, double z1)
     return standing(el, z0, z1);
 }
 
-bool near(const Point3D& p, const Point3D& q) { return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) < 1e-6; }
-
 // The first mesh edge of the root whose two ends both satisfy on.
 template <typename F> bool edge_where(SolidRecord* root, F on, int* a, int* b)
 {
