@@ -344,6 +344,10 @@ class ScreenWatch:
         import struct
         import threading
         path = os.path.join(WINE_DIR, "Xvfb_screen0")
+        # Only the display started for the environment keeps its pixels
+        # there (a file left by one that was killed would never change).
+        if not os.path.exists(os.path.join(WINE_DIR, "xvfb.pid")):
+            return self
         try:
             self._file = open(path, "rb")
             self._map = mmap.mmap(self._file.fileno(), 0, access=mmap.ACCESS_READ)
