@@ -1009,6 +1009,15 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
 
 
+def new_colour_pixels(before, after, box):
+    """How many pixels of the box show in after a colour that no pixel of
+    the box has in before (a figure left in the highlight colour)."""
+    x0, y0, x1, y1 = box
+    pts = [(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+    new = {after.px(x, y) for x, y in pts} - {before.px(x, y) for x, y in pts}
+    return sum(1 for x, y in pts if after.px(x, y) in new)
+
+
 def stage_stored(what):
     """Esc in the dimensioning stage of a parameter group and Enter in the
     box that asks how to end it: the group is stored and the panel closes."""
