@@ -1021,6 +1021,19 @@ const ExpectBehind more_a_behind[] = {
          press(await_item(msg(2532)), msg(2532));
          return await_dialogs(2);
      }},
+    // Its title: the text field.
+    {{"cattempl title", "field", 2394, [] { typed_command("cattempl"); }}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         press(await_item(msg(3527)), msg(3527));
+         return await_dialogs(2);
+     }},
+    // A link of the template list: its template asked by the file dialog,
+    // the name field.
+    {{"catlist add", "field", 2848, [] { with_definitions("catlist"); }}, [] {
+         press(await_dialogs(1), msg(2532));
+         return await_dialogs(2);
+     }},
     {{"cat_template_field_dialog placed", "field", 3066, [] { typed_command("cattempl"); }}, [] {
          new_placed_template();
          press(await_item(msg(2532)), msg(2532));
