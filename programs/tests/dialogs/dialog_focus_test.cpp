@@ -41,6 +41,7 @@
 #include "catalog/cat_buffer.h"
 #include "catalog/cat_filter.h"
 #include "catalog/cat_lines.h"
+#include "catalog/cat_manager.h"
 #include "catalog/cat_names.h"
 #include "catalog/cat_replace.h"
 #include "catalog/cat_sort.h"
@@ -942,6 +943,18 @@ const Expect more_a[] = {
     // The choice of a computed value's unit: no default until a value is
     // chosen.
     {"attr_computed_value area", "none", 0, [] { with_definitions(solid_area); }},
+    // The catalogue manager on a new catalogue: no item holds the focus
+    // while no action is pending.
+    {"catalogue manager", "none", 0,
+     [] {
+         std::string path = std::string(sys_config_dir) + "focus.arc";
+         remove(path.c_str());
+         cat_mgr_last_valid = 1;
+         snprintf(cat_mgr_last_file, sizeof cat_mgr_last_file, "%s", path.c_str());
+         with_definitions([](SolidRecord*) { cat_manager_cmd(0); });
+         cat_mgr_last_valid = 0;
+         remove(path.c_str());
+     }},
     // The list editors of the definitions, the columns and the template
     // list: no item holds the focus (their fields and buttons wait for a
     // pick or a press).
@@ -1006,6 +1019,19 @@ const ExpectBehind more_a_behind[] = {
          new_template_name();
          press(await_box(msg(1344)), msg(2855));
          press(await_item(msg(2532)), msg(2532));
+         return await_dialogs(2);
+     }},
+    // Its title: the text field.
+    {{"cattempl title", "field", 2394, [] { typed_command("cattempl"); }}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         press(await_item(msg(3527)), msg(3527));
+         return await_dialogs(2);
+     }},
+    // A link of the template list: its template asked by the file dialog,
+    // the name field.
+    {{"catlist add", "field", 2848, [] { with_definitions("catlist"); }}, [] {
+         press(await_dialogs(1), msg(2532));
          return await_dialogs(2);
      }},
     {{"cat_template_field_dialog placed", "field", 3066, [] { typed_command("cattempl"); }}, [] {
