@@ -20,6 +20,7 @@
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_cache.h"
 #include "model2d/scr_output.h"
 
 AsocUiHost asoc_ui_host;
@@ -119,6 +120,18 @@ void free_work()
     asoc_vars_free();
     asoc_items_free();
     asoc_group_end();
+}
+
+// The members drawn again in their own colours, their caches recorded
+// anew: the dimensions re-created in place were drawn in the highlight
+// colour, and a redraw of the view shows what the caches hold.
+void draw_members_again()
+{
+    for (int i = 0; i < asoc_item_count; ++i)
+        if (EntityNode* n = asoc_items[i].node) {
+            scr_cache_drop(n);
+            ent_draw_visible(n);
+        }
 }
 
 void redraw_view()
@@ -545,6 +558,8 @@ void asoc_bind_dialog_cmd()
         asoc_ui_host.select(msg_text(MSG(2782)), kinds_of({ENT_LINE, ENT_ARC}), ASOC_SEL_DRAW);
         if (!sys_go_on) {
             ent_unselect_repaint();
+            // A step back chooses the group again.
+            if (asoc_ui_host.took_step_back && asoc_ui_host.took_step_back()) continue;
             break;
         }
         std::vector<EntityNode*> chosen = take_selection();
@@ -609,6 +624,7 @@ void asoc_bind_dialog_cmd()
             (void)g;
             ++ent_undo_step;
         }
+        draw_members_again();
         free_work();
         redraw_view();
     }

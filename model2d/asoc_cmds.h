@@ -43,6 +43,9 @@ struct AsocUiHost {
     void (*redraw_view)();
     void (*beep)();
     void (*edit_dimension)();   // the dimension editor: a dimension picked and placed anew
+    // 1 when the last input ended by a step back, which is taken (the
+    // command goes on); 0 when it ended otherwise.
+    int (*took_step_back)();
 };
 extern AsocUiHost asoc_ui_host;
 

@@ -111,24 +111,80 @@ void scr_batch_add(int32_t cx, int32_t cy, int mode)
 
 // The pixel of every canvas value at the current mapping, as view_map.h's
 // conversions give it, made again when the mapping changes: a run looks its
-// points up instead of dividing.
+// points up instead of dividing.  Where every pixel fits 16 bits (any view
+// not zoomed in past one pixel a canvas unit) the tables are of 16 bits, so
+// that both stay in the processor's cache.
 static int32_t px_of_x[65536], px_of_y[65536];
+static int16_t px16_of_x[65536], px16_of_y[65536];
 static int32_t table_org[2], table_step[2], table_h = -1;
+static bool table_short;
 
 static void tables_for_mapping()
 {
     if (table_org[0] == view_cv_org[0] && table_org[1] == view_cv_org[1] && table_step[0] == view_cv_step_x &&
         table_step[1] == view_cv_step_y && table_h == view_px_h)
         return;
+    bool fits = true;
     for (int v = -32768; v < 32768; v++) {
-        px_of_x[v + 32768] = view_cv_to_px_x(v);
-        px_of_y[v + 32768] = view_cv_to_px_y(v);
+        int32_t x = view_cv_to_px_x(v), y = view_cv_to_px_y(v);
+        px_of_x[v + 32768] = x;
+        px_of_y[v + 32768] = y;
+        fits = fits && x == (int16_t)x && y == (int16_t)y;
     }
+    if (fits)
+        for (int i = 0; i < 65536; i++) {
+            px16_of_x[i] = (int16_t)px_of_x[i];
+            px16_of_y[i] = (int16_t)px_of_y[i];
+        }
+    table_short = fits;
     table_org[0] = view_cv_org[0];
     table_org[1] = view_cv_org[1];
     table_step[0] = view_cv_step_x;
     table_step[1] = view_cv_step_y;
     table_h = view_px_h;
+}
+
+// As scr_batch_add point by point, with the row's buffer and the last pixel
+// held in locals: the first step of a run is always kept, a later one only
+// where it moves (every one in a mark batch).
+template <typename T>
+static void run_through(const T* tx, const T* ty, const uint16_t* p, int n)
+{
+    const int keep_all = scr_mark_batch;
+    SegBatch* row = &scr_batch_rows[scr_batch_row];
+    row_alloc(row);
+    int32_t count = row->count;
+    int32_t lx = tx[(uint16_t)(p[0] + 32768)], ly = ty[(uint16_t)(p[1] + 32768)];
+    for (int i = 1; i < n; i++) {
+        int32_t px = tx[(uint16_t)(p[2 * i] + 32768)], py = ty[(uint16_t)(p[2 * i + 1] + 32768)];
+        if (px != lx || py != ly || i == 1 || keep_all) {
+            int32_t* s;
+            if (count > SCR_BATCH_FLUSH_ABOVE) {
+                // Drawing the full row may set another pen: the segment goes
+                // into the row it was meant for, the next ones into the
+                // current row.
+                row->count = count;
+                if (!keep_all) scr_set_pen(scr_batch_row, 1);
+                row_draw(row);
+                s = row->buffer + 4 * row->count++;
+                row = &scr_batch_rows[scr_batch_row];
+                row_alloc(row);
+                count = row->count;
+            } else {
+                s = row->buffer + 4 * count++;
+            }
+            s[0] = lx;
+            s[1] = ly;
+            s[2] = px;
+            s[3] = py;
+        }
+        lx = px;
+        ly = py;
+    }
+    row->count = count;
+    batch_last[0] = lx;
+    batch_last[1] = ly;
+    batch_last_mode = n > 1;
 }
 
 void scr_batch_run(const uint16_t* p, int n)
@@ -137,15 +193,10 @@ void scr_batch_run(const uint16_t* p, int n)
         for (int i = 0; i < n; i++) scr_batch_add((int16_t)p[2 * i], (int16_t)p[2 * i + 1], i > 0);
         return;
     }
+    if (n < 1) return;
     tables_for_mapping();
-    for (int i = 0; i < n; i++) {
-        int32_t px = px_of_x[(uint16_t)(p[2 * i] + 32768)], py = px_of_y[(uint16_t)(p[2 * i + 1] + 32768)];
-        if (i > 0 && (px != batch_last[0] || py != batch_last[1] || batch_last_mode == 0 || scr_mark_batch))
-            batch_push(px, py);
-        batch_last[0] = px;
-        batch_last[1] = py;
-        batch_last_mode = i > 0;
-    }
+    if (table_short) run_through(px16_of_x, px16_of_y, p, n);
+    else run_through(px_of_x, px_of_y, p, n);
 }
 
 void scr_batch_step(int32_t cx, int32_t cy, int mode) { scr_batch_add(cx, cy, mode); }

@@ -330,6 +330,27 @@ void scr_cache_replay(int mode, EntityNode* n)
     if (!scr_batching) scr_line_flush(0, 0, 0);
 }
 
+void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type)
+{
+    // The cache two entities ahead is fetched while this one is drawn.
+    EntityNode* ahead = ent_list_tail ? ent_list_tail->newer : nullptr;
+    if (ahead) ahead = ahead->newer;
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
+        if (ahead) {
+            __builtin_prefetch(ahead->cache);
+            ahead = ahead->newer;
+        }
+        if (is_head_code(n) || !(n->state & ENT_ON_SCREEN)) continue;
+        if (only_type >= 0 && (n->type & ENT_TYPE_MASK) != only_type) continue;
+        if (cv && (n->px_box[2] < cv[0] || n->px_box[0] > cv[2] || n->px_box[3] < cv[1] || n->px_box[1] > cv[3]))
+            continue;
+        if (world && (n->box[2] < world[0] || n->box[0] > world[2] || n->box[1] > world[3] || n->box[3] < world[1]))
+            continue;
+        replay_node(n, SCR_REPLAY_OWN);
+        if (!scr_batching) scr_line_flush(0, 0, 0);
+    }
+}
+
 // ---- display actions and freeing ---------------------------------------------------
 
 static void clear_highlight_bits(EntityNode* n)

@@ -66,6 +66,11 @@ void scr_cache_end();
 void scr_cache_free(EntityNode* node);
 void scr_cache_drop(EntityNode* node);
 void scr_cache_replay(int mode, EntityNode* node);
+// Every valid cache of the entity list, oldest to newest, whose image meets
+// the canvas rectangle cv (x0, y0, x1, y1) and whose box meets the world
+// rectangle world (xmin, ymin, xmax, ymax); either may be null for no test;
+// only_type >= 0 takes entities of that type alone.
+void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type);
 void scr_cache_apply(EntityNode* node, int action);
 void scr_cache_grow();
 // Frees the cache words whatever the valid bit says (copies that leave the

@@ -59,17 +59,7 @@ int is_head(const EntityNode* n)
 }
 
 // Caches are replayed only when recorded for the current canvas.
-void replay_valid(const int32_t* cv, const double* world)
-{
-    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
-        if (is_head(n) || !(n->state & ENT_ON_SCREEN)) continue;
-        if (cv && (n->px_box[2] < cv[0] || n->px_box[0] > cv[2] || n->px_box[3] < cv[1] || n->px_box[1] > cv[3]))
-            continue;
-        if (world && (n->box[2] < world[0] || n->box[0] > world[2] || n->box[1] > world[3] || n->box[3] < world[1]))
-            continue;
-        scr_cache_replay(1, n);
-    }
-}
+void replay_valid(const int32_t* cv, const double* world) { scr_cache_replay_list(cv, world, -1); }
 
 void draw_marks()
 {

@@ -252,6 +252,15 @@ EntityNode* recreate(int code, const double* p1, const double* p2, const double*
 }
 
 void redraw() { view_redraw(); }
+
+int took_step_back()
+{
+    if (sys_go_on || inp_break || !inp_back) return 0;
+    inp_back = 0;
+    sys_go_on = 1;
+    return 1;
+}
+
 void beep() { scr_beep(); }
 
 }  // namespace
@@ -259,7 +268,7 @@ void beep() { scr_beep(); }
 void asoc_host_install()
 {
     asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
-                    enter_value, enter_text, nullptr, redraw, beep, nullptr};
+                    enter_value, enter_text, nullptr, redraw, beep, nullptr, took_step_back};
     asoc_expr_install();
     asoc_ui_host.run_dimension = run_dimension;
     asoc_ui_host.edit_dimension = dim_edit;

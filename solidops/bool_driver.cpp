@@ -3,8 +3,12 @@
 // phase, and the roll-back of a run that fails.
 #include "solidops/bool_driver.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "model2d/geo_kernel.h"
 #include "solid3d/input/sol_hover.h"
@@ -58,41 +62,182 @@ int bool_share_pool(SolidRecord* target_root, SolidRecord* tool)
     return 0;
 }
 
-int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
-{
-    SolidRecord* top = sol_root_of(solid);
-    if (!pool) {
-        pool = top;
-        bool_free_work_lists(pool);
-        if (bool_pool_reserve(pool, pool->vertex_count) != 0) return -1;
-        int32_t room = 16;
-        while (room < pool->vertex_count) room *= 2;
-        pool->bool_work = (BoolWork*)calloc((size_t)room, sizeof(BoolWork));
-        if (!pool->bool_work) return -1;
-        for (int i = 0; i < pool->vertex_count; i++) {
-            pool->bool_work[i].faces = (MeshFace**)calloc(4, sizeof(MeshFace*));
-            pool->bool_work[i].capacity = 4;
-            pool->vertex_marks[i] &= (uint8_t)~BV_IN_USE;
+// The face lists of a pool's index share blocks, laid out by the number of
+// faces at each vertex when the faces are entered; a list that outgrows its
+// room moves to a block of its own (BoolWork.capacity above 0; a list in a
+// shared block has its room as a negative capacity).
+struct IndexBlocks {
+    MeshFace** first = nullptr;   // of the pool's own faces
+    size_t first_size = 0;
+    size_t work_size = 0;         // of the pool's BoolWork array when made
+    std::vector<MeshFace**> more; // of the faces entered after them
+};
+static std::unordered_map<const SolidRecord*, IndexBlocks> index_blocks;
+
+// The largest block of each kind given back, kept for the next index: a
+// run makes and drops several indexes of much the same size.
+struct SpareBlock {
+    void* block = nullptr;
+    size_t size = 0;
+    void* take(size_t n)
+    {
+        if (block && size >= n) {
+            void* b = block;
+            block = nullptr;
+            return b;
         }
+        return malloc(n ? n : 1);
     }
+    void give(void* b, size_t n)
+    {
+        if (!b) return;
+        if (block && size >= n) {
+            free(b);
+            return;
+        }
+        free(block);
+        block = b;
+        size = n;
+    }
+};
+static SpareBlock spare_work, spare_faces;
+
+template <typename Fn> static void each_indexed_corner(SolidRecord* top, int32_t n_vertices, Fn fn)
+{
     for (SolidRecord* p = top; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
             if (f->bool_state == BF_REPLACED) continue;
             for (int i = 0; i < f->n_vertices; i++) {
                 int32_t v = f->vertex_index[i];
-                if (v < 0 || v >= pool->vertex_count) continue;
-                if (bool_vertex_face_add(pool, v, f) != 0) return -1;
-                pool->vertex_marks[v] |= BV_IN_USE;
+                if (v >= 0 && v < n_vertices) fn(v, f);
             }
         }
+}
+
+// The corners of a chain's kept faces (vertex and face), gathered once for
+// each entry into an index.
+struct Corners {
+    std::vector<int32_t> vertex;
+    std::vector<MeshFace*> face;
+};
+
+static const Corners& corners_of(SolidRecord* top, int32_t n_vertices)
+{
+    static Corners c;
+    c.vertex.clear();
+    c.face.clear();
+    each_indexed_corner(top, n_vertices, [&](int32_t v, MeshFace* f) {
+        c.vertex.push_back(v);
+        c.face.push_back(f);
+    });
+    return c;
+}
+
+// Room in a shared block for the corners at every vertex whose list cannot
+// take them; false out of memory.
+static bool make_room(SolidRecord* pool, const Corners& c)
+{
+    const int32_t n = pool->vertex_count;
+    static std::vector<int32_t> need, touched;
+    need.assign((size_t)n, 0);
+    touched.clear();
+    for (int32_t v : c.vertex)
+        if (need[(size_t)v]++ == 0) touched.push_back(v);
+    size_t extra = 0;
+    auto grown = [&](int32_t v) {
+        const BoolWork& w = pool->bool_work[v];
+        const int room = w.capacity < 0 ? -w.capacity : w.capacity;
+        const int want = w.count + need[(size_t)v];
+        return want > room && want <= INT16_MAX ? want : 0;
+    };
+    for (int32_t v : touched) extra += (size_t)grown(v);
+    if (!extra) return true;
+    MeshFace** block = (MeshFace**)malloc(sizeof(MeshFace*) * extra);
+    if (!block) return false;
+    index_blocks[pool].more.push_back(block);
+    for (int32_t v : touched) {
+        const int want = grown(v);
+        if (!want) continue;
+        BoolWork& w = pool->bool_work[v];
+        if (w.count) memcpy(block, w.faces, sizeof(MeshFace*) * (size_t)w.count);
+        if (w.capacity > 0) free(w.faces);
+        w.faces = block;
+        w.capacity = (int16_t)-want;
+        block += want;
+    }
+    return true;
+}
+
+int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
+{
+    SolidRecord* top = sol_root_of(solid);
+    SolidRecord* owner = pool ? pool : top;
+    const Corners& c = corners_of(top, owner->vertex_count);
+    if (!pool) {
+        pool = top;
+        bool_free_work_lists(pool);
+        if (bool_pool_reserve(pool, pool->vertex_count) != 0) return -1;
+        // Entries past the vertices are set as vertices are added.
+        const size_t work_size = sizeof(BoolWork) * (size_t)bool_pool_room(pool->vertex_count);
+        pool->bool_work = (BoolWork*)spare_work.take(work_size);
+        if (!pool->bool_work) return -1;
+        const int32_t n = pool->vertex_count;
+        static std::vector<int32_t> counts;
+        counts.assign((size_t)n, 0);
+        size_t total = 0;
+        for (int32_t v : c.vertex)
+            if (counts[(size_t)v] < INT16_MAX) counts[(size_t)v]++, total++;
+        MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total) : nullptr;
+        if (total && !block) {
+            free(pool->bool_work);
+            pool->bool_work = nullptr;
+            return -1;
+        }
+        // (An entry left by a solid freed with its index is dropped.)
+        IndexBlocks& blocks = index_blocks[pool] = IndexBlocks{};
+        blocks.first = block;
+        blocks.first_size = sizeof(MeshFace*) * total;
+        blocks.work_size = work_size;
+        MeshFace** at = block;
+        for (int i = 0; i < n; i++) {
+            BoolWork& w = pool->bool_work[i];
+            w.count = 0;
+            w.faces = counts[(size_t)i] ? at : nullptr;
+            w.capacity = (int16_t)-counts[(size_t)i];
+            at += counts[(size_t)i];
+            pool->vertex_marks[i] &= (uint8_t)~BV_IN_USE;
+        }
+    } else if (pool->bool_work && !make_room(pool, c)) {
+        return -1;
+    }
+    for (size_t k = 0; k < c.vertex.size(); k++) {
+        const int32_t v = c.vertex[k];
+        BoolWork& w = pool->bool_work[v];
+        if (w.capacity < 0 && w.count < -w.capacity) w.faces[w.count++] = c.face[k];
+        else if (bool_vertex_face_add(pool, v, c.face[k]) != 0) return -1;
+        pool->vertex_marks[v] |= BV_IN_USE;
+    }
     return 0;
 }
 
 void bool_free_work_lists(SolidRecord* root)
 {
     if (!root->bool_work) return;
-    for (int i = 0; i < root->vertex_count; i++) free(root->bool_work[i].faces);
-    free(root->bool_work);
+    for (int i = 0; i < root->vertex_count; i++)
+        if (root->bool_work[i].capacity > 0) free(root->bool_work[i].faces);
+    auto blocks = index_blocks.find(root);
+    if (blocks == index_blocks.end()) {
+        free(root->bool_work);
+    } else {
+        // The array grows with the pool while the index lives: it holds at
+        // least the room it was made with and the room of the vertices it
+        // has now.
+        spare_work.give(root->bool_work,
+                        std::min(blocks->second.work_size, sizeof(BoolWork) * (size_t)bool_pool_room(root->vertex_count)));
+        spare_faces.give(blocks->second.first, blocks->second.first_size);
+        for (MeshFace** b : blocks->second.more) free(b);
+        index_blocks.erase(blocks);
+    }
     root->bool_work = nullptr;
 }
 
@@ -132,17 +277,15 @@ void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool)
     if (ok) {
         if (!target_root->combo) target_root->combo = sol_next_combo++;
         target_root->combo_work = target_root->combo;
-        int32_t n = bool_map_count(target_root);
+        const BoolMergeMap merged(target_root);
         for (SolidRecord* p = tr; p; p = p->next_part) {
-            if (n > 0)
+            if (!merged.empty())
                 for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
                     if (f->bool_state == BF_REPLACED) continue;
-                    for (int i = 0; i < f->n_vertices; i++)
-                        for (int k = 0; k < n; k++)
-                            if (f->vertex_index[i] == target_root->bool_pairs[2 * k]) {
-                                f->vertex_index[i] = target_root->bool_pairs[2 * k + 1];
-                                break;
-                            }
+                    for (int i = 0; i < f->n_vertices; i++) {
+                        int32_t to = merged.find(f->vertex_index[i]);
+                        if (to >= 0) f->vertex_index[i] = to;
+                    }
                 }
             if (!(p->tree_flags & 0x1u) && p != target_root) {
                 free(p->vertices);
@@ -174,6 +317,20 @@ void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool)
     bool_map_count(target_root) = 0;
     bool_pool_base(target_root) = 0;
     target_root->root = target_root;
+}
+
+BoolMergeMap::BoolMergeMap(SolidRecord* target_root)
+{
+    const int32_t n = target_root->bool_pairs ? bool_map_count(target_root) : 0;
+    for (int32_t k = 0; k < n; k++) to_.push_back({target_root->bool_pairs[2 * k], target_root->bool_pairs[2 * k + 1]});
+    // By vertex, the earlier pair first.
+    std::stable_sort(to_.begin(), to_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+int32_t BoolMergeMap::find(int32_t v) const
+{
+    auto at = std::lower_bound(to_.begin(), to_.end(), v, [](const auto& p, int32_t x) { return p.first < x; });
+    return at != to_.end() && at->first == v ? at->second : -1;
 }
 
 void bool_tolerances_swap(BoolTolerances* saved)

@@ -3,6 +3,9 @@
 // face index and the face sets; and the roll-back that gives both operands
 // back as they were when a run fails.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "solidops/kernel/bool_kernel.h"
 
 void bool_clear_marks(SolidRecord* solid, int mask);
@@ -15,6 +18,19 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool);
 void bool_free_work_lists(SolidRecord* root);
 void bool_sweep_faces(SolidRecord* chain, int to_zero, int to_delete);
 void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool);
+
+// The vertex each tool vertex merged into a target vertex goes to, by the
+// first pair of the target root's map that names it.
+class BoolMergeMap {
+public:
+    explicit BoolMergeMap(SolidRecord* target_root);
+    bool empty() const { return to_.empty(); }
+    // The vertex v goes to, or -1 when v was not merged.
+    int32_t find(int32_t v) const;
+
+private:
+    std::vector<std::pair<int32_t, int32_t>> to_;
+};
 
 // The tolerances of one run.
 struct BoolTolerances {

@@ -140,17 +140,64 @@ static void kept_edges(SolidRecord* const* chains, const int* flip, int n, const
             }
 }
 
+// A set of directed edges (first vertex in the high half) by open
+// addressing; its arrays are kept for the next check.
+class EdgeSet {
+public:
+    static uint64_t key(int32_t a, int32_t b) { return (uint64_t)(uint32_t)a << 32 | (uint32_t)b; }
+    void clear(size_t expected)
+    {
+        size_t room = 64;
+        while (room < 2 * expected) room *= 2;
+        slots_.assign(room, kEmpty);
+        holds_empty_ = false;
+    }
+    // false when the edge was there already.
+    bool insert(uint64_t k)
+    {
+        if (k == kEmpty) return !std::exchange(holds_empty_, true);
+        size_t at = slot_of(k);
+        while (slots_[at] != kEmpty) {
+            if (slots_[at] == k) return false;
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        slots_[at] = k;
+        return true;
+    }
+    bool contains(uint64_t k) const
+    {
+        if (k == kEmpty) return holds_empty_;
+        size_t at = slot_of(k);
+        while (slots_[at] != kEmpty) {
+            if (slots_[at] == k) return true;
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        return false;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~(uint64_t)0;
+    size_t slot_of(uint64_t k) const { return (size_t)((k * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
+    std::vector<uint64_t> slots_;
+    bool holds_empty_ = false;
+};
+
+// Every directed edge once and its reverse once: no edge repeats, and the
+// reverse of each is among them.
 static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx)
 {
-    std::map<std::pair<int32_t, int32_t>, int> directed;
+    static std::vector<uint64_t> edges;
+    static EdgeSet set;
+    edges.clear();
     int faces = 0;
     kept_edges(chains, flip, n, vx, [&](MeshFace*) { faces++; },
-               [&](MeshFace* f, int a, int b) { directed[{f->vertex_index[a], f->vertex_index[b]}]++; });
+               [&](MeshFace* f, int a, int b) { edges.push_back(EdgeSet::key(f->vertex_index[a], f->vertex_index[b])); });
     if (!faces) return 0;
-    for (auto& [e, count] : directed) {
-        auto back = directed.find({e.second, e.first});
-        if (count != 1 || back == directed.end() || back->second != 1) return 0;
-    }
+    set.clear(edges.size());
+    for (uint64_t e : edges)
+        if (!set.insert(e)) return 0;
+    for (uint64_t e : edges)
+        if (!set.contains(e << 32 | e >> 32)) return 0;
     return 1;
 }
 
@@ -289,29 +336,35 @@ static void give_corners_their_copies(SolidRecord* tr, const VertexCopies& copie
     }
 }
 
-// What the result would be, without keeping it: the tool's faces on merged
-// vertices, what lies outside removed; 1 when that is closed by index, also
-// when it closes with the corners of copies.
+// What the result would be: the tool's faces on merged vertices, what lies
+// outside removed; 1 when that is closed by index, also when it closes with
+// the corners of copies.  A closed result keeps the faces removed and the
+// vertex marks as the removal leaves them (the tool's faces go back to their
+// own vertices); an open one leaves everything as it was.
 static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopies* copies)
 {
-    std::vector<std::pair<MeshFace*, uint8_t>> states;
-    std::vector<std::pair<int32_t*, int32_t>> indices;
+    // Kept for the next check, as the run makes one after the other.
+    static std::vector<std::pair<MeshFace*, uint8_t>> states;
+    static std::vector<std::pair<int32_t*, int32_t>> indices;
+    static std::vector<uint8_t> marks;
+    states.clear();
+    indices.clear();
     SolidRecord* chains[2] = {tr, sr};
     for (SolidRecord* c : chains)
         for (SolidRecord* p = c; p; p = p->next_part)
             for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) states.push_back({f, f->bool_state});
-    for (SolidRecord* p = sr; p; p = p->next_part)
+    const BoolMergeMap merged(tr);
+    for (SolidRecord* p = sr; p && !merged.empty(); p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
             if (f->bool_state == BF_REPLACED) continue;
-            for (int i = 0; i < f->n_vertices; i++)
-                for (int m = 0; m < bool_map_count(tr); m++)
-                    if (f->vertex_index[i] == tr->bool_pairs[2 * m]) {
-                        indices.push_back({&f->vertex_index[i], f->vertex_index[i]});
-                        f->vertex_index[i] = tr->bool_pairs[2 * m + 1];
-                        break;
-                    }
+            for (int i = 0; i < f->n_vertices; i++) {
+                int32_t to = merged.find(f->vertex_index[i]);
+                if (to < 0) continue;
+                indices.push_back({&f->vertex_index[i], f->vertex_index[i]});
+                f->vertex_index[i] = to;
+            }
         }
-    std::vector<uint8_t> marks(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
+    marks.assign(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
     bool_index_faces(tr, nullptr);
     bool_index_faces(sr, tr);
     std::vector<int32_t> shared = merged_vertices(tr);
@@ -321,8 +374,10 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
     int ok = closed_by_index(chains, flip, 2, tr->vertices);
     if (!ok) ok = share_pinched_corners(chains, flip, 2, tr->vertices, tr->vertex_count, copies);
     bool_free_work_lists(tr);
-    std::copy(marks.begin(), marks.end(), tr->vertex_marks);
-    for (auto& [f, st] : states) f->bool_state = st;
+    if (!ok) {
+        std::copy(marks.begin(), marks.end(), tr->vertex_marks);
+        for (auto& [f, st] : states) f->bool_state = st;
+    }
     for (auto& [at, v] : indices) *at = v;
     return ok;
 }
@@ -333,28 +388,55 @@ struct Shell {
     bool touched = false;
 };
 
+// The shells of a chain that no intersection curve touches, in the order
+// of the numbers their vertex sets go by.
 static std::vector<Shell> shells_of(SolidRecord* chain, int32_t n_vertices)
 {
-    std::vector<int> up((size_t)n_vertices);
+    static std::vector<int> up, shell_at;
+    static std::vector<std::pair<MeshFace*, int>> faces;   // with its vertex set
+    up.resize((size_t)n_vertices);
     for (int i = 0; i < n_vertices; i++) up[i] = i;
-    std::vector<MeshFace*> faces;
+    faces.clear();
     for (SolidRecord* p = chain; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
-            faces.push_back(f);
+            faces.push_back({f, -1});
             for (int i = 1; i < f->n_vertices; i++) {
                 int a = find_set(up, f->vertex_index[0]), b = find_set(up, f->vertex_index[i]);
                 if (a != b) up[a] = b;
             }
         }
-    std::map<int, Shell> by_root;
-    for (MeshFace* f : faces) {
+    struct Set {
+        int root;
+        bool touched;
+        size_t faces;
+    };
+    std::vector<Set> sets;
+    shell_at.assign((size_t)n_vertices, -1);
+    for (auto& [f, set] : faces) {
         if (f->n_vertices < 1) continue;
-        Shell& s = by_root[find_set(up, f->vertex_index[0])];
-        s.faces.push_back(f);
-        if (f->bool_state != BF_ORDINARY) s.touched = true;
+        int r = find_set(up, f->vertex_index[0]);
+        if (shell_at[(size_t)r] < 0) {
+            shell_at[(size_t)r] = (int)sets.size();
+            sets.push_back({r, false, 0});
+        }
+        set = shell_at[(size_t)r];
+        sets[(size_t)set].faces++;
+        if (f->bool_state != BF_ORDINARY) sets[(size_t)set].touched = true;
     }
-    std::vector<Shell> out;
-    for (auto& [k, s] : by_root) out.push_back(std::move(s));
+    std::vector<int> order;
+    for (size_t k = 0; k < sets.size(); k++)
+        if (!sets[k].touched) order.push_back((int)k);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return sets[(size_t)a].root < sets[(size_t)b].root; });
+    std::vector<Shell> out(order.size());
+    for (size_t k = 0; k < order.size(); k++) {
+        out[k].faces.reserve(sets[(size_t)order[k]].faces);
+        shell_at[(size_t)sets[(size_t)order[k]].root] = -2 - (int)k;
+    }
+    for (auto& [f, set] : faces) {
+        if (set < 0) continue;
+        int at = shell_at[(size_t)sets[(size_t)set].root];
+        if (at <= -2) out[(size_t)(-2 - at)].faces.push_back(f);
+    }
     return out;
 }
 
@@ -562,6 +644,7 @@ struct SavedFace {
 static void snapshot_save(SolidRecord* tr, SolidRecord* sr, std::vector<SavedFace>& saved)
 {
     int32_t base = bool_pool_base(sr);
+    const BoolMergeMap merged(tr);
     for (SolidRecord* p = sr; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
             int st = f->bool_state & 7;
@@ -570,12 +653,10 @@ static void snapshot_save(SolidRecord* tr, SolidRecord* sr, std::vector<SavedFac
             for (int32_t& v : k.vertices) v -= base;
             saved.push_back(std::move(k));
             if (st == BF_REPLACED) continue;
-            for (int i = 0; i < f->n_vertices; i++)
-                for (int m = 0; m < bool_map_count(tr); m++)
-                    if (f->vertex_index[i] == tr->bool_pairs[2 * m]) {
-                        f->vertex_index[i] = tr->bool_pairs[2 * m + 1];
-                        break;
-                    }
+            for (int i = 0; i < f->n_vertices; i++) {
+                int32_t to = merged.find(f->vertex_index[i]);
+                if (to >= 0) f->vertex_index[i] = to;
+            }
         }
 }
 
@@ -677,18 +758,19 @@ static void keep_piece(SolidRecord* tr, SolidRecord* chain, const Point3D* point
             f->bool_state &= (uint8_t)~BF_FLOOD;
 }
 
-int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
-             SolidRecord* target)
+static int chain_closed(SolidRecord* solid)
 {
-    if (kind == BOOL_JOIN) return join(tool, target);
-    int operands_closed = 1;
-    {
-        SolidRecord* one[1] = {sol_root_of(target)};
-        SolidRecord* other[1] = {sol_root_of(tool)};
-        const int none[1] = {0};
-        operands_closed = closed_by_index(one, none, 1, one[0]->vertices) &&
-                          closed_by_index(other, none, 1, other[0]->vertices);
-    }
+    SolidRecord* one[1] = {sol_root_of(solid)};
+    const int none[1] = {0};
+    return closed_by_index(one, none, 1, one[0]->vertices);
+}
+
+// One run; the target's closure is found only when the result does not
+// close (target_closed -1): then the run is rolled back to look at the
+// target as it came, and run again when it was open.
+static int run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
+               SolidRecord* target, int tool_closed, int target_closed)
+{
     BoolPass pass;
     int selective = (feature & 1) && feature_point;
     if (!bool_pass_intersect(&pass, kind, selective ? 1 : 0, tool, target)) return 0;
@@ -757,9 +839,16 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     // A result without faces, or open where both operands were closed, is
     // not kept; nor one with a shell that cannot be placed.
     VertexCopies copies;
-    if (place_untouched_shells(tr, sr, kind) != 0 || (!result_closed(tr, sr, kind, &copies) && operands_closed)) {
+    if (place_untouched_shells(tr, sr, kind) != 0) {
         bool_pass_roll_back(&pass);
         return 0;
+    }
+    const int closed = result_closed(tr, sr, kind, &copies);
+    if (!closed && tool_closed && target_closed != 0) {
+        // An open result is kept only when an operand was open.
+        bool_pass_roll_back(&pass);
+        if (target_closed == 1 || chain_closed(target)) return 0;
+        return run(detach_tool, feature, feature_point, kind, tool, target, tool_closed, 0);
     }
     free(pass.surface_counts);
     pass.surface_counts = nullptr;
@@ -767,12 +856,16 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     bool_merge_pool(1, tr, sr);
     if (!(kind & 1)) bool_flip_normals(sr);
     append_chain(tr, sr);
-    bool_index_faces(tr, nullptr);
-    for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
-    bool_remove_outside(0, tr);
+    if (!closed) {
+        // A closed result had what lies outside removed by its check.
+        bool_index_faces(tr, nullptr);
+        for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
+        bool_remove_outside(0, tr);
+        bool_free_work_lists(tr);
+    }
     bool_sweep_faces(tr, 1, 2);
-    bool_free_work_lists(tr);
     give_corners_their_copies(tr, copies);
+    bool_split_pinched_vertices(tr);
     if (detach_tool) {
         SolidRecord* p = tr;
         while (p->next_part && p->next_part != sr) p = p->next_part;
@@ -781,4 +874,11 @@ int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kin
     bool_tolerances_restore(&pass.saved);
     bool_clear_marks(tr, 1);
     return 1;
+}
+
+int bool_run(int detach_tool, int feature, const Point3D* feature_point, int kind, SolidRecord* tool,
+             SolidRecord* target)
+{
+    if (kind == BOOL_JOIN) return join(tool, target);
+    return run(detach_tool, feature, feature_point, kind, tool, target, chain_closed(tool), -1);
 }

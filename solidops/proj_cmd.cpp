@@ -26,6 +26,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "ui/win_screen.h"
 
 int proj_running = 0;
 
@@ -137,6 +138,8 @@ void proj_prompt(int first, int second)
     scr_prompt_clear();
     prompt_print(msg_text(first));
     prompt_print(msg_text(second));
+    // The work that follows takes no input until it ends.
+    win_show_now();
 }
 
 void proj_to_2d_cmd(int plain)

@@ -322,6 +322,182 @@ def settled_shot(path, before, area, change=True, seconds=20):
         return same
     return shot_until(path, ok, seconds)
 
+class ScreenWatch:
+    """Every picture that a box (x0, y0, x1, y1) of the display shows while
+    the watch runs, in order, each as a Picture (when the watch ends); read
+    from the file where the display keeps its pixels (Xvfb -fbdir,
+    tools/wine-env.sh), so that a picture shown for a few milliseconds is
+    caught as well.
+
+        with e2e.ScreenWatch(box) as watch:
+            ...
+        watch.pictures
+    """
+
+    def __init__(self, box):
+        self.box = box
+        self.pictures = []
+        self.available = False
+
+    def __enter__(self):
+        import mmap
+        import struct
+        import threading
+        path = os.path.join(WINE_DIR, "Xvfb_screen0")
+        try:
+            self._file = open(path, "rb")
+            self._map = mmap.mmap(self._file.fileno(), 0, access=mmap.ACCESS_READ)
+        except (OSError, ValueError):
+            return self
+        head = struct.unpack(">25I", self._map[:100])
+        # header size, bits per pixel (index 11), bytes per line (12), colour count (19)
+        if head[11] != 32:
+            return self
+        self._data = head[0] + 12 * head[19]
+        self._line = head[12]
+        self.available = True
+        self._rows = []
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._watch, daemon=True)
+        self._thread.start()
+        return self
+
+    def changes(self):
+        """How many pictures were seen so far."""
+        return len(self._rows) if self.available else 0
+
+    def _watch(self):
+        # Whole rows of the screen, one copy a look: the box is cut out of
+        # them afterwards.
+        y0, y1 = self.box[1], self.box[3]
+        start, end = self._data + y0 * self._line, self._data + y1 * self._line
+        last = None
+        while not self._stop.is_set():
+            now = self._map[start:end]
+            if now != last:
+                self._rows.append(now)
+                last = now
+
+    def __exit__(self, *exc):
+        if self.available:
+            self._stop.set()
+            self._thread.join(10)
+            self._map.close()
+            self._file.close()
+            x0, y0, x1, y1 = self.box
+            line = self._line
+            for rows in self._rows:
+                data = b"".join(rows[y * line + 4 * x0:y * line + 4 * x1] for y in range(y1 - y0))
+                if not self.pictures or self.pictures[-1].data != data:
+                    self.pictures.append(Picture(x1 - x0, y1 - y0, data))
+        return False
+
+
+class Picture:
+    """The pixels of a box of the screen (32-bit BGRX rows)."""
+
+    def __init__(self, w, h, data):
+        self.w, self.h, self.data = w, h, data
+
+    def px(self, x, y):
+        i = 4 * (y * self.w + x)
+        return self.data[i:i + 3]
+
+    def save(self, path):
+        """The picture as an image file (by ImageMagick)."""
+        subprocess.run(["convert", "-size", "%dx%d" % (self.w, self.h), "-depth", "8", "bgra:-",
+                        "-alpha", "off", path], input=self.data, timeout=60)
+
+
+def prompt_area(shot, x=12):
+    """The box (x0, y0, x1, y1) of the prompt area in a Shot, with its
+    frame: the lowest run of at least 30 rows of one colour in the column
+    x (left of the text), as wide as that colour goes along its top row."""
+    y = shot.h - 1
+    while y > 30:
+        c, y1 = shot.px(x, y), y
+        while y > 0 and shot.px(x, y - 1) == c:
+            y -= 1
+        if y1 - y >= 30:
+            x0, x1 = x, x
+            while x0 > 0 and shot.px(x0 - 1, y) == c:
+                x0 -= 1
+            while x1 < shot.w - 1 and shot.px(x1 + 1, y) == c:
+                x1 += 1
+            return max(0, x0 - 3), max(0, y - 3), min(shot.w, x1 + 4), min(shot.h, y1 + 4)
+        y -= 1
+    return None
+
+
+def text_lines_read(pic, texts, more=False, widths=range(5, 20)):
+    """Whether the text area that a Picture shows (the bottom-most block of
+    rows in its most common colour, without the frame lines around it)
+    holds the lines of text given, one a line from the top, in a font of
+    fixed pitch; below them at most a cursor (with more, any lines).
+
+    Each line is cut into character cells (the pitch and the left edge
+    found here).  It reads as its text when its cells agree exactly where
+    the text's characters agree and differ where they differ, the cells of
+    spaces are blank and nothing stands after the text: a different text
+    passes only if every pair of its characters agrees as the given text's
+    do."""
+    from collections import Counter
+    w, h = pic.w, pic.h
+    px = [[pic.data[4 * (y * w + x):4 * (y * w + x) + 3] for x in range(w)] for y in range(h)]
+    bg = Counter(px[y][x] for y in range(0, h, 2) for x in range(0, w, 4)).most_common(1)[0][0]
+    inside = [sum(1 for x in range(w) if px[y][x] == bg) > w // 2 for y in range(h)]
+    bottom = max((y for y in range(h) if inside[y]), default=-1)
+    if bottom < 0:
+        return False
+    top = bottom
+    while top > 0 and inside[top - 1]:
+        top -= 1
+    # the frame: columns not in the background colour on any row of the block
+    frame = {x for x in range(w) if all(px[y][x] != bg for y in range(top, bottom + 1))}
+    ink = [[px[y][x] != bg and x not in frame for x in range(w)] for y in range(top, bottom + 1)]
+    bands = []
+    for y, row in enumerate(ink):
+        if any(row):
+            if bands and y == bands[-1][1] + 1:
+                bands[-1][1] = y
+            else:
+                bands.append([y, y])
+    if len(bands) < len(texts):
+        return False
+    pitch = None
+    for (b0, b1), text in zip(bands, texts):
+        cols = [x for x in range(w) if any(ink[y][x] for y in range(b0, b1 + 1))]
+
+        def cell(x, cw):
+            return b"".join(b"".join(px[top + y][x:x + cw]) for y in range(b0, b1 + 1))
+
+        found = None
+        for cw in ([pitch] if pitch else widths):
+            lead = len(text) - len(text.lstrip(" "))
+            for left in range(max(0, cols[0] - (lead + 1) * cw + 1), max(0, cols[0] - lead * cw + 1)):
+                if left + cw * len(text) > w or cols[-1] >= left + cw * len(text):
+                    continue
+                cells = [cell(left + cw * i, cw) for i in range(len(text))]
+                blank = bg * (cw * (b1 - b0 + 1))
+                if any((c == " ") != (cells[i] == blank) for i, c in enumerate(text)):
+                    continue
+                if any((text[i] == text[j]) != (cells[i] == cells[j]) for i in range(len(text)) for j in range(i)):
+                    continue
+                found = cw
+                break
+            if found:
+                break
+        if not found:
+            return False
+        pitch = found
+    # Below the lines at most the cursor, within one cell.
+    for b0, b1 in [] if more else bands[len(texts):]:
+        cols = [x for x in range(w) if any(ink[y][x] for y in range(b0, b1 + 1))]
+        if cols[-1] - cols[0] >= pitch:
+            return False
+    return True
+
+
 def differs(a, b, box, step=2):
     """How many pixels of every second row and column of the box (x0, y0,
     x1, y1) differ between two shots; with step 1 every pixel (a figure of
@@ -826,6 +1002,17 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     check(waited(lambda: window_box("Icons") is None, 10), "bind: finishing closes the icon panel")
     time.sleep(0.5)
     keys("Escape")
+    time.sleep(0.5)
+
+
+def stage_stored(what):
+    """Esc in the dimensioning stage of a parameter group and Enter in the
+    box that asks how to end it: the group is stored and the panel closes."""
+    check(waited(lambda: window_box("Icons")) is not None, "%s: the stage opens its icon panel" % what)
+    keys("Escape")
+    check(waited(lambda: window_box("Quorlin")) is not None, "%s: Esc in the stage asks to end" % what)
+    keys("Return")
+    check(waited(lambda: window_box("Icons") is None, 10), "%s: the stored group closes the panel" % what)
     time.sleep(0.5)
 
 

@@ -49,8 +49,10 @@ start_xvfb() {
   # can run their tests at once.
   fifo="$dir/xvfb.fd"
   rm -f "$fifo"
-  # QUORLIN_SCREEN gives another screen size (WIDTHxHEIGHTxDEPTH).
-  Xvfb -displayfd 3 -screen 0 "${QUORLIN_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+  # QUORLIN_SCREEN gives another screen size (WIDTHxHEIGHTxDEPTH).  The
+  # screen's pixels are kept in the file DIR/Xvfb_screen0 (XWD layout), where
+  # a test can watch them change faster than screenshots could be taken.
+  Xvfb -displayfd 3 -screen 0 "${QUORLIN_SCREEN:-1280x1024x24}" -nolisten tcp -noreset -fbdir "$dir" \
        3>"$fifo" </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/xvfb.pid"
   n=0

@@ -209,3 +209,7 @@ void win_draw_bevel_rect(const int* rect, int flags, int raised);
 void win_draw_bevel_rect_in(const int* rect, int flags, int raised, XDrawableRec* d);
 void win_fill_box(int x1, int y1, int x2, int y2);
 void win_flush();
+// Puts what was drawn on the screen now, for a text shown before long work
+// that takes no window messages: the window system may otherwise keep
+// drawing back until the program next waits for input.
+void win_show_now();

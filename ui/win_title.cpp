@@ -155,3 +155,13 @@ void win_fill_box(int x1, int y1, int x2, int y2)
 }
 
 void win_flush() { GdiFlush(); }
+
+void win_show_now()
+{
+    GdiFlush();
+    // Looking for a message that is never sent finds nothing, and a look
+    // that finds nothing lets pending drawing reach the screen, as waiting
+    // would; no message is taken from the queue.
+    MSG m;
+    PeekMessageA(&m, nullptr, WM_APP + 0x3ff0, WM_APP + 0x3ff0, PM_NOREMOVE);
+}

@@ -81,7 +81,8 @@ int choose_value(const double* values, const char* const* units, int n, double* 
     dlg_add_row_break(&f);
     int i_list = dlg_add_choice_list(&f, rows.data(), "", 20, 5, 0, n, 0, 1, 1, -1);
     dlg_add_row_break(&f);
-    CatDialogEnd end = cat_dialog_end(&f);
+    // OK becomes the default once a value is chosen.
+    CatDialogEnd end = cat_dialog_end(&f, MSG(2853), 0);
     int chosen = -1, written = 0;
     cat_dialog_loop(f, end, [&](int item, int value, const char*, int* mode) {
         if (item == i_list && value >= 0 && value < n) {

@@ -493,9 +493,7 @@ int imp_convert_run(ImportRun* run)
     }
     if (!state || !go_ahead)
         stopped = 1;
-    char end[200];
-    msg_format(end, sizeof end, MSG(7591), "dd", run->converted, run->failed);
-    status(end);
+    status(" ");   // the run's status line goes back to one blank
     return stopped ? 0 : 1;
 }
 

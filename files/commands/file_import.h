@@ -7,8 +7,8 @@
 //
 // Promises: a reader is started with an argument vector, never through the
 // command interpreter; a run names every file that was not converted (the
-// reader could not be started, failed, or wrote nothing) and ends with the
-// count of converted and failed files.
+// reader could not be started, failed, or wrote nothing) on the status line,
+// counts the converted and failed files, and leaves the status line blank.
 #pragma once
 #include <cstdint>
 #include <string>

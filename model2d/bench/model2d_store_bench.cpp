@@ -114,20 +114,21 @@ int cached_in_view(const EntityNode* n)
 // The walk of the view redraw: every valid cache in the view, oldest to
 // newest, inside batching, in a frame of the rasteriser as the program
 // draws a view.
+double last_wait_s;   // of the last cached redraw: waiting for the rasteriser's bands
+
 double cached_redraw(int lines_only)
 {
     clear_area();
     GdiFlush();
+    double wait0 = nt_raster_wait_s;
     double t0 = now_s();
     NTRasterBegin(pix);
     scr_batch_end(0);
-    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
-        if (lines_only && (n->type & ENT_TYPE_MASK) != ENT_LINE) continue;
-        if (cached_in_view(n)) scr_cache_replay(SCR_REPLAY_OWN, n);
-    }
+    scr_cache_replay_list(view_cv_corners, nullptr, lines_only ? ENT_LINE : -1);
     scr_batch_end(1);
     NTRasterEnd(pix);
     GdiFlush();
+    last_wait_s = nt_raster_wait_s - wait0;
     return now_s() - t0;
 }
 
@@ -281,7 +282,7 @@ Pick picks()
 
 struct Result {
     long n;
-    double store_s, redraw_s, cached_s, cached_lines_s, floor_s, floor_lines_s;
+    double store_s, redraw_s, cached_s, cached_lines_s, floor_s, floor_lines_s, cached_wait_s;
     Pick pick;
     double undo_ms, redo_ms;
     double bytes_store, bytes_process;
@@ -329,7 +330,8 @@ Result run(long count)
     collect_floor(&lines_f, 1);
     res.cached_s = res.cached_lines_s = res.floor_s = res.floor_lines_s = 1e9;
     for (int k = 0; k < 3; k++) {
-        res.cached_s = std::min(res.cached_s, cached_redraw(0));
+        double t = cached_redraw(0);
+        if (t < res.cached_s) res.cached_s = t, res.cached_wait_s = last_wait_s;
         res.floor_s = std::min(res.floor_s, floor_redraw(all_f));
         res.cached_lines_s = std::min(res.cached_lines_s, cached_redraw(1));
         res.floor_lines_s = std::min(res.floor_lines_s, floor_redraw(lines_f));
@@ -399,8 +401,8 @@ int main(int argc, char** argv)
         printf("  redraw from entity data            %8.3f s  %6.3f us each\n", r.redraw_s, 1e6 * r.redraw_s / r.n);
         printf("  redraw from the pixel caches       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_s, r.floor_s,
                r.cached_s / r.floor_s);
-        printf("  (segments %ld and %ld, native arcs %ld and %ld)\n", r.segments_cached, r.segments_floor, r.arcs_cached,
-               r.arcs_floor);
+        printf("  (segments %ld and %ld, native arcs %ld and %ld; %.3f s of the redraw waiting for the bands)\n",
+               r.segments_cached, r.segments_floor, r.arcs_cached, r.arcs_floor, r.cached_wait_s);
         printf("  the same for the lines alone       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_lines_s,
                r.floor_lines_s, r.cached_lines_s / r.floor_lines_s);
         printf("  cached redraws a second %.1f (target at least 8: %s), %.1f x faster than the floor (target at least "

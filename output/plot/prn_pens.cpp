@@ -60,7 +60,9 @@ int prn_pen_width_entry(double* width, int pen)
     dlg_add_row_break(&f);
     dlg_add_text(&f, msg_text(MSG(5388)), 50, -1);
     dlg_add_row_break(&f);
-    int f_width = dlg_add_field(&f, msg_text(MSG(5370)), shown, 12, 0, 0, 0, 0, -1);
+    // The width is typed at once: the field holds the focus, Enter in it
+    // gives the focus to OK.
+    int f_width = dlg_add_field(&f, msg_text(MSG(5370)), shown, 12, 0, 0, 0, DLG_F_FOCUS, -1);
     int b_zero = dlg_add_button(&f, 3, msg_text(MSG(5369)), "", 0, 0, 0, 0, 0, -1);
     CfgButtons b = cfg_add_buttons(&f);
     double top = 10 / unit(), value = *width;

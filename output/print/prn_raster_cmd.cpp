@@ -505,7 +505,10 @@ int prn_matrix_settings_dialog()
     static const int labels[6] = {MSG(3263), MSG(3264), MSG(3265), MSG(3266), MSG(3267), MSG(3268)};
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     int fields[6];
-    for (int k = 0; k < 6; k++) fields[k] = dlg_add_field(&f, msg_text(labels[k]), values[k], 12, 0, 0, 0, 0, -1);
+    // The first field holds the focus; each field confirmed valid passes
+    // it on to the next.
+    for (int k = 0; k < 6; k++)
+        fields[k] = dlg_add_field(&f, msg_text(labels[k]), values[k], 12, 0, 0, 0, k == 0 ? DLG_F_FOCUS : 0, -1);
     dlg_add_row_break(&f);
     int b_24 = cfg_add_switch(&f, msg_text(MSG(3269)), s.pins24 != 0);
     int b_endless = cfg_add_switch(&f, msg_text(MSG(3270)), s.endless != 0);
@@ -524,7 +527,7 @@ int prn_matrix_settings_dialog()
         if (cfg_back_or_cancel(b, item, mode)) return;
         for (int k = 0; k < 6; k++)
             if (item == fields[k]) {
-                check(k, t);
+                if (check(k, t)) dlg_focus_next_field(f, 0);
                 stay();
                 return;
             }

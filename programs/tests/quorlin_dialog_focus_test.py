@@ -9,10 +9,17 @@ presses the default button.
   name typed and Enter name the drawing (the window title shows it);
 - "insdrw": a drawing inserted at a typed base point, Enter in the Keep /
   Move / Discard dialog keeps it: the dialog closes and the inserted
-  drawing stays on the screen.
+  drawing stays on the screen;
+- "penwidth" with pen 1's width opened by a played macro: the width typed
+  goes to its field, Enter takes it, Enter on OK and Enter on the pens' OK
+  store it ("wpen.con");
+- "prnset"'s printer settings opened by a played macro: the dots and the
+  paper width typed into the first two fields, each taken by Enter, Tab to
+  OK and Enter, Enter in the setup: "system.con" holds both.
 
     quorlin_dialog_focus_test.py
 """
+import contextlib
 import os
 import shutil
 import sys
@@ -120,10 +127,68 @@ def keep_by_enter():
         check(e2e.differs(empty, kept, area) > 10, "insdrw: the kept drawing is on the screen")
 
 
+@contextlib.contextmanager
+def opened_by_macro(name, records, title, count, what):
+    """The program with a configuration of its own, in which a played macro
+    opens count windows titled title; the configuration folder, or None."""
+    d = e2e.fresh(WORK, name)
+    os.makedirs(os.path.join(d, "cfg"))
+    with e2e.running(name, prepared=True) as run:
+        opened = False
+        if run:
+            e2e.play(d, name + ".mcr", records)
+            opened = e2e.wait_windows(title, count)
+            check(opened, what)
+            time.sleep(0.8)
+        yield os.path.join(d, "cfg") if opened else None
+
+
+def pen_width_typed():
+    # A played macro opens pen 1's width; the user types the rest.
+    with opened_by_macro("focus_pen", ["Cmd;+;penwidth", "Menu;+;1", "Panel;+;0;1;1;;"], "Choose", 2,
+                         "penwidth: pen 1's width is asked over the pens") as cfg:
+        if not cfg:
+            return
+        wpen = os.path.join(cfg, "wpen.con")
+        e2e.keys("End", *["BackSpace"] * 8)
+        e2e.type_text("0.5")
+        shot("pen_width_typed")
+        e2e.keys("Return")                  # the width taken, OK has the focus
+        time.sleep(0.5)
+        e2e.keys("Return")                  # OK of the width
+        check(e2e.wait_windows("Choose", 1), "penwidth: Enter twice closes the width's dialog")
+        time.sleep(0.5)
+        e2e.keys("Return")                  # OK of the pens
+        check(e2e.wait_for(lambda: "\r\n1;0.5\r\n" in read(wpen), 10),
+              "penwidth: the typed width is stored for pen 1: %r" % read(wpen))
+
+
+def matrix_settings_typed():
+    # A played macro opens the dot-matrix printer's settings from its setup;
+    # the user types the rest.
+    with opened_by_macro("focus_matrix", ["Cmd;+;prnset", "Panel;+;0;3;1;;"], "Quorlin", 3,
+                         "prnset: the settings open over the setup") as cfg:
+        if not cfg:
+            return
+        system = os.path.join(cfg, "system.con")
+        for value in ("1440", "100"):       # the dots, then the paper width
+            e2e.keys("End", *["BackSpace"] * 10)
+            e2e.type_text(value)
+            e2e.keys("Return")              # checked, the focus on the next field
+            time.sleep(0.4)
+        shot("matrix_typed")
+        e2e.keys(*["Tab"] * 4, "Return")    # past the other four fields to OK
+        check(e2e.wait_windows("Quorlin", 2), "prnset: OK closes the settings")
+        time.sleep(0.5)
+        e2e.keys("Return")                  # OK of the setup
+        check(e2e.wait_for(lambda: "\r\n1440;100;" in read(system), 10),
+              "prnset: the typed dots and paper width are stored: %r" % read(system)[:400])
+
+
 def main():
     e2e.register_install(IMAGE)
     only = os.environ.get("QUORLIN_FOCUS_ONLY")
-    for part in (browser_dialog, name_value_box, keep_by_enter):
+    for part in (browser_dialog, name_value_box, keep_by_enter, pen_width_typed, matrix_settings_typed):
         if not only or only in part.__name__:
             part()
     return e2e.report("dialogs take typed text in their focus item and Enter on their default button")

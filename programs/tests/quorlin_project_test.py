@@ -6,7 +6,9 @@ view stays in 2D; screenshot kept; the drawing read back); a second view
 moved by the question's Move and then discarded leaves the drawing as it
 was, read back again; "volume" on the box opens the result
 dialog, whose material button opens the density dialog with the list of
-the installed materials file (screenshot kept).
+the installed materials file (screenshot kept); a projection of the box
+and a half ring, the prompt area watched while it runs, says each of its
+steps in turn (messages 4653 to 4656 and 4883, read back from the screen).
 
     quorlin_project_test.py
 """
@@ -35,6 +37,17 @@ def shot_until(name, cond, seconds=20):
 
 differs = e2e.differs
 READER = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "programs", "tests", "tools", "part_drawing_check.py")
+MESSAGES = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "messages.en.txt")
+
+
+def message(n):
+    """The text of message n of the catalogue source."""
+    with open(MESSAGES, encoding="latin-1") as f:
+        for line in f:
+            fields = line.rstrip("\r\n").split("\t")
+            if fields[0] == str(n):
+                return fields[2]
+    return None
 
 
 def entities_saved(d, name):
@@ -171,10 +184,74 @@ def project():
         e2e.keys("Escape")
         check(e2e.wait_windows("Quorlin", 1), "volume: Escape closes both dialogs")
 
+        steps_shown(run, area, discarded_count)
+
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
         check(prog.poll() is None, "the program runs on after the projection and volume commands")
         e2e.quit_by_typing(prog)
+
+
+def steps_shown(run, area, count):
+    """A half ring beside the box, both projected: while the projection
+    runs, the prompt area shows what it does, step by step: collecting the
+    faces (4653, 4654), testing the edges (4655, 4656), writing the view
+    (4653, 4883).  Each step shows for milliseconds only; the pictures come
+    from watching the display's pixels."""
+    e2e.command("view3d", wait=1.5)
+    before = shot("before_ring")
+    prompt = e2e.prompt_area(before)
+    check(prompt is not None, "steps: the prompt area is found")
+    if prompt is None:
+        return
+    e2e.command("torus", wait=0.8)
+    check(e2e.fill_dialog(["180", "10", "5", "80"]), "steps: the ring's dialog takes the values")
+    shot_until("ring_placing", lambda s: differs(before, s, area) > 10)
+    e2e.keys("Return")
+    time.sleep(0.8)
+    steps = [[message(4653), message(4654)], [message(4655), message(4656)], [message(4653), message(4883)]]
+    # A step can pass between two looks at the screen when the machine is
+    # busy: the projection is tried again then.
+    for attempt in range(3):
+        if attempt:
+            e2e.keys("Escape")
+            time.sleep(0.8)
+        e2e.command("project", wait=0.8)
+        e2e.type_text("a")           # every solid
+        time.sleep(0.6)
+        with e2e.ScreenWatch(prompt) as watch:
+            e2e.keys("Return")
+            # Only waiting here: the watch needs the time.
+            quiet = start = time.time()
+            seen = 0
+            while time.time() - quiet < 3 and time.time() - start < 60:
+                if watch.changes() != seen:
+                    seen, quiet = watch.changes(), time.time()
+                time.sleep(0.2)
+        if not watch.available:
+            print("steps: the display keeps no pixel file (a display of the user's own): not read")
+            break
+        found = [next((i for i, p in enumerate(watch.pictures) if e2e.text_lines_read(p, t)), None) for t in steps]
+        if None not in found:
+            break
+    for name in os.listdir(WORK):
+        if name.startswith("project_step_"):
+            os.remove(os.path.join(WORK, name))
+    for i, p in enumerate(watch.pictures[:20]):
+        p.save(os.path.join(WORK, "project_step_%02d.png" % i))
+    if watch.available:
+        for t, at in zip(steps, found):
+            check(at is not None, "steps: %r shows while the projection runs (%d pictures kept, %d tries)"
+                  % (t, len(watch.pictures), attempt + 1))
+        if None not in found:
+            check(found == sorted(found), "steps: they show in the order of the work: %r" % found)
+    # Esc at the view's place discards the view: the drawing read back
+    # holds the 2D entities it had.
+    e2e.keys("Escape")
+    time.sleep(0.8)
+    after = entities_saved(run.dir, "ring")
+    check(after == count, "steps: Esc at the view's place leaves the drawing's entities as they were: %r, %r"
+          % (count, after))
 
 
 def main():

@@ -110,6 +110,16 @@ void record_view(int result)
     mac_record_event(MAC_TRANSF, 12, nullptr, nullptr, ints, reals);
 }
 
+// The two lines of the rotation's prompt, each on a line of its own: the
+// prompt area starts empty (the saved prompt comes back at the end), since
+// a third line takes all later text on itself.
+void rotation_prompt()
+{
+    scr_prompt_clear();
+    prompt_print(msg(MSG(3603)));
+    prompt_print(msg(MSG(3604)));
+}
+
 // The rotation both variants share: set-up, keys, drags, macro and end.
 int rotate_loop(int nested, int variant)
 {
@@ -119,8 +129,7 @@ int rotate_loop(int nested, int variant)
     PromptSave prompt;
     if (!nested) {
         prompt_save_restore(&prompt, 0);
-        prompt_print(msg(MSG(3603)));
-        prompt_print(msg(MSG(3604)));
+        rotation_prompt();
     }
     int kept_mode = v3d_display_mode;
     if (!(v3d_rot_shaded & 1) && v3d_display_mode != 0) v3d_display_mode = 0;
@@ -192,10 +201,7 @@ int rotate_loop(int nested, int variant)
         }
         case 187: case 188:
             help_context(key == 187 ? 0 : 1);
-            if (!nested) {
-                prompt_print(msg(MSG(3603)));
-                prompt_print(msg(MSG(3604)));
-            }
+            if (!nested) rotation_prompt();
             break;
         default:
             if (key >= 32) scr_beep_prompt();

@@ -84,10 +84,11 @@ struct TriangleSink {
 void emit(void* ctx, int a, int b, int c)
 {
     TriangleSink* t = (TriangleSink*)ctx;
-    if (a < 0 || b < 0 || c < 0 || a >= t->count || b >= t->count || c >= t->count) return;
-    glVertex3d(t->q[a].x, t->q[a].y, t->q[a].z);
-    glVertex3d(t->q[b].x, t->q[b].y, t->q[b].z);
-    glVertex3d(t->q[c].x, t->q[c].y, t->q[c].z);
+    unsigned n = (unsigned)t->count;
+    if ((unsigned)a >= n || (unsigned)b >= n || (unsigned)c >= n) return;
+    glVertex3dv(&t->q[a].x);
+    glVertex3dv(&t->q[b].x);
+    glVertex3dv(&t->q[c].x);
 }
 
 // The fitted window, moved by half a pixel so that a view point lands on
@@ -240,6 +241,9 @@ int v3d_gl_draw_all(int keep_copy, int edges)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     bool any_wire = false;
+    // Neighbouring faces of a curved surface mostly share a shade: the
+    // colour is sent only when it changes (about one face in three).
+    const unsigned char* last_rgb = nullptr;
     glBegin(GL_TRIANGLES);
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if ((s->solid_flags & SOL_FL_SHADED_EDGES) && !(s->state_flags & SOL_ST_HIDDEN)) any_wire = true;
@@ -263,7 +267,9 @@ int v3d_gl_draw_all(int keep_copy, int edges)
             f->drawn = 0;
             double x = sol_xf_depth(f->normal.x, f->normal.y, f->normal.z, &v3d_view_xf);
             if (!(x > geo_tol_point)) continue;
-            colour(v3d_gl_shade_rgb(c, x));
+            const unsigned char* rgb = v3d_gl_shade_rgb(c, x);
+            if (rgb != last_rgb) colour(rgb);
+            last_rgb = rgb;
             mesh_face_triangles(f, emit, &sink);
         }
     }

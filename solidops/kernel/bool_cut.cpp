@@ -61,6 +61,16 @@ void bool_cut_chains_free(WorkFace* face)
     face->cut_chains = nullptr;
 }
 
+// The distance of p from the line through a and b.
+static double off_edge(const Point3D& p, const Point3D& a, const Point3D& b)
+{
+    const double l = dist(a, b);
+    if (l == 0) return dist(p, a);
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double px = p.x - a.x, py = p.y - a.y, pz = p.z - a.z;
+    return sol_vec_length(py * uz - pz * uy, pz * ux - px * uz, px * uy - py * ux) / l;
+}
+
 LoopVertex* bool_chain_loop_vertex(int32_t vertex, WorkFace* face, SolidRecord* root)
 {
     if (!face) return nullptr;
@@ -86,7 +96,11 @@ LoopVertex* bool_chain_loop_vertex(int32_t vertex, WorkFace* face, SolidRecord* 
             const Point3D& pb = vx[b->vertex];
             if (dist(p, pa) < tol) return a;
             if (dist(p, pb) < tol) return b;
-            if (fabs(dist(p, pa) + dist(p, pb) - dist(pa, pb)) < tol) {
+            // Near an edge's end the sum of distances grows only with the
+            // square of the point's distance from the edge, so a point that
+            // lies well off the edge there passes it: the point must also lie
+            // within the tolerance of the edge's line.
+            if (fabs(dist(p, pa) + dist(p, pb) - dist(pa, pb)) < tol && off_edge(p, pa, pb) < tol) {
                 LoopVertex* n = (LoopVertex*)calloc(1, sizeof(LoopVertex));
                 if (!n) return nullptr;
                 n->vertex = vertex;

@@ -289,7 +289,7 @@ void bool_face_mark_cut(WorkFace* w, SolidRecord* solid)
 
 // Arrays of the pool grow by steps: the room of n entries is the power of
 // two at or above n (at least 16).
-static int32_t pool_room(int32_t n)
+int32_t bool_pool_room(int32_t n)
 {
     int32_t r = 16;
     while (r < n) r *= 2;
@@ -298,7 +298,7 @@ static int32_t pool_room(int32_t n)
 
 int bool_pool_reserve(SolidRecord* root, int32_t n)
 {
-    int32_t room = pool_room(n);
+    int32_t room = bool_pool_room(n);
     Point3D* v = (Point3D*)realloc(root->vertices, sizeof(Point3D) * (size_t)room);
     if (!v) return -1;
     root->vertices = v;
@@ -316,15 +316,16 @@ int bool_pool_reserve(SolidRecord* root, int32_t n)
 int32_t bool_vertex_add(const Point3D* p, SolidRecord* root)
 {
     int32_t n = root->vertex_count;
-    if (n + 1 > pool_room(n) || n == 0 || n == pool_room(n)) {
+    if (n + 1 > bool_pool_room(n) || n == 0 || n == bool_pool_room(n)) {
         if (bool_pool_reserve(root, n + 1) != 0) return -1;
     }
     root->vertices[n] = *p;
     root->vertex_marks[n] = BV_IN_USE;
     if (root->bool_work) {
+        // Its face list is made when a face is entered.
         BoolWork& w = root->bool_work[n];
-        w.faces = (MeshFace**)calloc(4, sizeof(MeshFace*));
-        w.capacity = 4;
+        w.faces = nullptr;
+        w.capacity = 0;
         w.count = 0;
     }
     root->vertex_count = n + 1;
@@ -334,10 +335,16 @@ int32_t bool_vertex_add(const Point3D* p, SolidRecord* root)
 int bool_vertex_face_add(SolidRecord* root, int32_t vertex, MeshFace* face)
 {
     BoolWork& w = root->bool_work[vertex];
-    if (w.count >= w.capacity || !w.faces) {
-        int cap = w.capacity + 64;
-        MeshFace** f = (MeshFace**)realloc(w.faces, sizeof(MeshFace*) * (size_t)cap);
+    // A list in the index's shared block (negative capacity) moves out when
+    // it outgrows its room.
+    const bool shared = w.capacity < 0;
+    const int room = shared ? -w.capacity : w.capacity;
+    if (w.count >= room || !w.faces) {
+        int cap = room + 64;
+        MeshFace** f = shared ? (MeshFace**)malloc(sizeof(MeshFace*) * (size_t)cap)
+                              : (MeshFace**)realloc(w.faces, sizeof(MeshFace*) * (size_t)cap);
         if (!f) return -1;
+        if (shared && w.count) memcpy(f, w.faces, sizeof(MeshFace*) * (size_t)w.count);
         w.faces = f;
         w.capacity = (int16_t)cap;
     }

@@ -2,9 +2,12 @@
 // plane of the other, the crossing events are sorted along the line where the
 // planes meet, and the stretches inside both faces become crossing or contact
 // segments.  The phase routine runs the whole intersection phase.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "model2d/geo_kernel.h"
 #include "solidops/kernel/bool_kernel.h"
@@ -546,6 +549,97 @@ static int boxes_overlap(const int32_t* a, const int32_t* b)
     return 1;
 }
 
+// The faces of a set by the cells of a grid across the two widest axes of
+// the set's box: near gives the faces whose cells a box reaches, in the
+// order of the set's list, so that pairs are taken as a walk of the whole
+// list takes them.
+class FaceGrid {
+public:
+    explicit FaceGrid(const BoolFaceSet* set)
+    {
+        for (WorkFace* f = set->head; f; f = f->next) faces_.push_back(f);
+        if (faces_.size() < kSmall) return;
+        int32_t lo[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, hi[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
+        for (const WorkFace* f : faces_)
+            for (int j = 0; j < 3; j++) lo[j] = std::min(lo[j], f->box[j]), hi[j] = std::max(hi[j], f->box[j + 3]);
+        int order[3] = {0, 1, 2};
+        std::sort(order, order + 3, [&](int x, int y) { return (int64_t)hi[x] - lo[x] > (int64_t)hi[y] - lo[y]; });
+        const double wide[2] = {(double)hi[order[0]] - lo[order[0]] + 1, (double)hi[order[1]] - lo[order[1]] + 1};
+        // About one cell a face, shared between the axes by their widths.
+        double across = std::sqrt((double)faces_.size() * wide[0] / wide[1]);
+        cells_[0] = std::clamp((int)across, 1, 512);
+        cells_[1] = std::clamp((int)((double)faces_.size() / cells_[0]), 1, 512);
+        for (int k = 0; k < 2; k++) {
+            axis_[k] = order[k];
+            lo_[k] = lo[order[k]];
+            step_[k] = wide[k] / cells_[k];
+        }
+        first_.assign((size_t)(cells_[0] * cells_[1]) + 1, 0);
+        for (int pass = 0; pass < 2; pass++) {
+            for (uint32_t i = 0; i < faces_.size(); i++) {
+                int c0[2] = {0, 0}, c1[2] = {-1, -1};
+                if (!span(faces_[i]->box, c0, c1)) continue;
+                for (int y = c0[1]; y <= c1[1]; y++)
+                    for (int x = c0[0]; x <= c1[0]; x++) {
+                        size_t cell = (size_t)(y * cells_[0] + x);
+                        if (pass == 0) first_[cell + 1]++;
+                        else entries_[fill_[cell]++] = i;
+                    }
+            }
+            if (pass == 0) {
+                for (size_t c = 1; c < first_.size(); c++) first_[c] += first_[c - 1];
+                entries_.assign(first_.back(), 0);
+                fill_.assign(first_.begin(), first_.end() - 1);
+            }
+        }
+        seen_.assign(faces_.size(), 0);
+    }
+    void near(const int32_t* box, std::vector<WorkFace*>& out)
+    {
+        out.clear();
+        if (first_.empty()) {
+            out = faces_;
+            return;
+        }
+        int c0[2] = {0, 0}, c1[2] = {-1, -1};
+        if (!span(box, c0, c1)) return;
+        ++stamp_;
+        picked_.clear();
+        for (int y = c0[1]; y <= c1[1]; y++)
+            for (int x = c0[0]; x <= c1[0]; x++) {
+                size_t cell = (size_t)(y * cells_[0] + x);
+                for (uint32_t e = first_[cell]; e < first_[cell + 1]; e++) {
+                    uint32_t i = entries_[e];
+                    if (seen_[i] == stamp_) continue;
+                    seen_[i] = stamp_;
+                    picked_.push_back(i);
+                }
+            }
+        std::sort(picked_.begin(), picked_.end());
+        for (uint32_t i : picked_) out.push_back(faces_[i]);
+    }
+
+private:
+    static constexpr size_t kSmall = 32;
+    // The cells a box reaches on both axes; false when it lies beside the grid.
+    bool span(const int32_t* box, int* c0, int* c1) const
+    {
+        for (int k = 0; k < 2; k++) {
+            double from = ((double)box[axis_[k]] - lo_[k]) / step_[k];
+            double to = ((double)box[axis_[k] + 3] - lo_[k]) / step_[k];
+            if (to < 0 || from >= cells_[k]) return false;
+            c0[k] = from < 0 ? 0 : (int)from;
+            c1[k] = to >= cells_[k] ? cells_[k] - 1 : (int)to;
+        }
+        return true;
+    }
+    std::vector<WorkFace*> faces_;
+    int axis_[2] = {0, 1}, cells_[2] = {1, 1};
+    double lo_[2] = {0, 0}, step_[2] = {1, 1};
+    std::vector<uint32_t> first_, fill_, entries_, seen_, picked_;
+    uint32_t stamp_ = 0;
+};
+
 int bool_intersect_operands(int kind, int* repeat, BoolFaceSet* a, BoolFaceSet* b, SolidRecord* root)
 {
     CrossEvent events;
@@ -556,10 +650,16 @@ int bool_intersect_operands(int kind, int* repeat, BoolFaceSet* a, BoolFaceSet* 
     memset(&segs, 0, sizeof segs);
     memset(&contacts, 0, sizeof contacts);
     memset(&bool_last_phase, 0, sizeof bool_last_phase);
-    for (WorkFace* fa = a->head; fa; fa = fa->next)
-        for (WorkFace* fb = b->head; fb; fb = fb->next)
-            if (boxes_overlap(fa->box, fb->box))
-                bool_intersect_faces(1, kind, fa, fb, &events, root, &segs, &contacts);
+    {
+        FaceGrid grid(b);
+        std::vector<WorkFace*> near;
+        for (WorkFace* fa = a->head; fa; fa = fa->next) {
+            grid.near(fa->box, near);
+            for (WorkFace* fb : near)
+                if (boxes_overlap(fa->box, fb->box))
+                    bool_intersect_faces(1, kind, fa, fb, &events, root, &segs, &contacts);
+        }
+    }
     bool_events_free(&events);
     bool_find_adjacent_faces(a, b, &contacts);
     bool_chain_segments(kind, root, &chains, &segs, &contacts, a, b);

@@ -212,6 +212,9 @@ WorkFace* bool_find_work_face(BoolFaceSet* set, const MeshFace* face);
 int bool_vertex_face_add(SolidRecord* root, int32_t vertex, MeshFace* face);
 // Room for n pool vertices in the vertex, mark and index arrays; 0, -1.
 int bool_pool_reserve(SolidRecord* root, int32_t n);
+// The entries those arrays have for n vertices: the power of two at or
+// above n, at least 16.
+int32_t bool_pool_room(int32_t n);
 
 // --- face-face intersection
 int bool_intersect_operands(int kind, int* repeat, BoolFaceSet* a, BoolFaceSet* b, SolidRecord* root);
@@ -250,6 +253,27 @@ void bool_cut_chains_free(WorkFace* face);
 
 // --- face splitting and result faces
 void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, int* result);
+// An outline a face's split leaves: a ring of loop vertices whose work
+// indices are points of the face's plane coordinates.
+struct OutLoop {
+    uint8_t code;      // 0 hole, 1 outer, 2 and 4 islands, 8 island taking over
+    uint8_t inner;
+    uint8_t outer;
+    uint8_t attached;
+    uint8_t dropped;
+    int32_t count;     // the loop and the holes after it that it bounds
+    LoopVertex* ring;
+    OutLoop* next;
+};
+// Writes an outer boundary and its holes as a new face after the source
+// face (flip: its normal turned round); a boundary without holes that
+// passes one vertex more than once is written as one face a piece.  0, -1
+// out of memory.
+int bool_write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, const Point3D* c);
+// Where the result's faces round a vertex close in more than one fan (pieces
+// that meet only at that point), each fan after the first is put on a copy of
+// the vertex of its own, as where solids touch along a line.
+void bool_split_pinched_vertices(SolidRecord* root);
 
 // --- chains
 void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segments,

@@ -2,6 +2,7 @@
 // is walked from its cut chains to its boundary and back, keeping the part
 // on the wanted side of the cutting face; the closed outlines are nested into
 // outer boundaries with their holes and written as new faces of the owner.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,17 +12,6 @@
 #include "solidops/kernel/bool_kernel.h"
 
 namespace {
-
-struct OutLoop {
-    uint8_t code;      // 0 hole, 1 outer, 2 and 4 islands, 8 island taking over
-    uint8_t inner;
-    uint8_t outer;
-    uint8_t attached;
-    uint8_t dropped;
-    int32_t count;
-    LoopVertex* ring;
-    OutLoop* next;
-};
 
 struct Builder {
     LoopVertex* first = nullptr;
@@ -676,7 +666,7 @@ int nest_loops(int holes_before_inner, int promoted, int nesting, WorkFace* w, c
     int rc = 0;
     for (OutLoop* l = head->next; l; l = l->next)
         if (l->code != 0 && !l->dropped)
-            if (write_pieces(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0, c) != 0) rc = -1;
+            if (bool_write_face(l, w->mesh, marks, (w->kind & WK_SEAM) ? 1 : 0, c) != 0) rc = -1;
     loops_free(head);
     return rc;
 }
@@ -1119,4 +1109,86 @@ void bool_split_faces(int side, int kind, BoolFaceSet* set, SolidRecord* root, i
         bool_cut_chains_free(w);
     }
     free(c.p);
+}
+
+int bool_write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, const Point3D* c)
+{
+    return write_pieces(l, src, marks, flip, c);
+}
+
+void bool_split_pinched_vertices(SolidRecord* root)
+{
+    struct Corner {
+        MeshFace* face;
+        int at;
+        int32_t before, after;   // the vertices of the corner's two edges
+    };
+    const int32_t n = root->vertex_count;
+    // the corners sorted by their vertex: first[v] to first[v + 1]
+    std::vector<int32_t> first((size_t)n + 1, 0);
+    auto each_corner = [root, n](auto fn) {
+        for (SolidRecord* p = root; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                if ((f->bool_state & 7) == BF_REPLACED) continue;
+                int at = 0;
+                for (int l = 0; l < f->n_loops; l++) {
+                    const int k = f->loop_sizes[l];
+                    for (int i = 0; i < k; i++) {
+                        const int32_t v = f->vertex_index[at + i];
+                        if (v >= 0 && v < n)
+                            fn(v, Corner{f, at + i, f->vertex_index[at + (i + k - 1) % k], f->vertex_index[at + (i + 1) % k]});
+                    }
+                    at += k;
+                }
+            }
+    };
+    each_corner([&first](int32_t v, const Corner&) { first[(size_t)v + 1]++; });
+    for (int32_t v = 0; v < n; v++) first[(size_t)v + 1] += first[(size_t)v];
+    std::vector<Corner> corners((size_t)first[(size_t)n]);
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    each_corner([&](int32_t v, const Corner& c) { corners[(size_t)fill[(size_t)v]++] = c; });
+    std::vector<size_t> up;
+    std::vector<std::pair<int32_t, size_t>> ends;    // the other end of a corner's edge, the corner
+    std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex
+    for (int32_t v = 0; v < n; v++) {
+        const size_t lo = (size_t)first[(size_t)v], m = (size_t)first[(size_t)v + 1] - lo;
+        if (m < 4) continue;
+        Corner* cs = &corners[lo];
+        // corners that share an edge lie in one fan
+        up.resize(m);
+        for (size_t i = 0; i < m; i++) up[i] = i;
+        auto root_of = [&up](size_t x) {
+            while (up[x] != x) x = up[x] = up[up[x]];
+            return x;
+        };
+        ends.clear();
+        for (size_t i = 0; i < m; i++) {
+            ends.push_back({cs[i].before, i});
+            ends.push_back({cs[i].after, i});
+        }
+        std::sort(ends.begin(), ends.end());
+        for (size_t i = 1; i < ends.size(); i++)
+            if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
+        fans.clear();
+        for (size_t i = 0; i < m; i++) {
+            const size_t r = root_of(i);
+            size_t k = 0;
+            while (k < fans.size() && fans[k].first != r) k++;
+            if (k == fans.size()) {
+                int32_t copy = v;
+                if (!fans.empty()) {
+                    Point3D q = root->vertices[v];
+                    copy = bool_vertex_add(&q, root);
+                    if (copy < 0) return;
+                }
+                fans.push_back({r, copy});
+            }
+            if (fans[k].second == v) continue;
+            MeshFace* f = cs[i].face;
+            f->vertex_index[cs[i].at] = fans[k].second;
+            f->flags = (uint8_t)((f->flags & ~FACE_TESS_DONE) | FACE_TESS_TODO);
+            free(f->triangles);
+            f->triangles = nullptr;
+        }
+    }
 }

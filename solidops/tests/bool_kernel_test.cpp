@@ -1,7 +1,8 @@
 // The first half of the Boolean kernel on hand-built meshes: the common box,
 // the alignment row, plane relations, face-pair intersection with its event
 // merging, contact classification, intersection chains, the kept-face copy,
-// and the roll-back that leaves both operands as they were.
+// the writing of result faces, and the roll-back that leaves both operands as
+// they were.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -513,6 +514,63 @@ TEST_F(Kernel, KeptFaceCopies)
     // outside the box: no work face
     int32_t away[6] = {500000, 500000, 500000, 600000, 600000, 600000};
     EXPECT_EQ(bool_work_face_new(small, 0, away, s->vertices), nullptr);
+}
+
+TEST_F(Kernel, ABoundaryPassingAVertexTwiceIsWrittenAsOneFaceAPiece)
+{
+    // The points of the face's plane; the ring passes vertex 0 more than once.
+    const std::vector<Point3D> at = {{0, 0, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0}, {-2, -1, 0},
+                                     {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 2, 0}, {2, 2, 0}, {3, 1, 0}};
+    struct {
+        const char* what;
+        std::vector<int> ring;
+        std::vector<std::vector<int32_t>> faces;
+    } cases[] = {
+        {"two pieces touching at a vertex", {0, 1, 2, 0, 3, 4}, {{0, 1, 2}, {0, 3, 4}}},
+        {"and a stretch out to a vertex and back", {0, 1, 2, 10, 2, 0, 3, 4}, {{0, 1, 2}, {0, 3, 4}}},
+        // the inner piece runs the other way round: a hole touching the boundary
+        {"a piece within another, touching it", {0, 5, 6, 7, 0, 8, 9}, {{0, 5, 6, 7, 0, 8, 9}}},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<Point3D> pts = at;
+        SolidRecord* s = make_mesh(pts, {{{5, 6, 7}}}, {{0, 0, 1}});
+        ASSERT_NE(s, nullptr);
+        MeshFace* src = s->faces->next;
+        OutLoop l{};
+        l.code = 1;
+        l.count = 1;
+        for (size_t i = 0; i < k.ring.size(); i++) {
+            LoopVertex* v = (LoopVertex*)calloc(1, sizeof(LoopVertex));
+            v->vertex = v->work_index = k.ring[i];
+            v->edge_tag = (int16_t)(100 + k.ring[i]);
+            if (!l.ring) l.ring = v->next = v->prev = v;
+            else {
+                v->prev = l.ring->prev;
+                v->next = l.ring;
+                l.ring->prev->next = v;
+                l.ring->prev = v;
+            }
+        }
+        ASSERT_EQ(bool_write_face(&l, src, s->vertex_marks, 0, pts.data()), 0);
+        std::vector<std::vector<int32_t>> written;
+        for (MeshFace* f = src->next; f; f = f->next) {
+            ASSERT_EQ(f->n_loops, 1);
+            EXPECT_EQ(f->bool_state, BF_MADE);
+            EXPECT_DOUBLE_EQ(f->normal.z, 1);
+            written.emplace_back(f->vertex_index, f->vertex_index + f->n_vertices);
+            // each edge keeps the data of the corner it starts at
+            for (int i = 0; i < f->n_vertices; i++) EXPECT_EQ(f->edge_surface[i], 100 + f->vertex_index[i]);
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, k.faces);
+        LoopVertex* v = l.ring;
+        do {
+            LoopVertex* n = v->next;
+            free(v);
+            v = n;
+        } while (v != l.ring);
+    }
 }
 
 TEST_F(Kernel, FaceSetsPassOverReplacedFacesAndNeighboursAreFound)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include <vector>
 
 int nt_raster_on = 1;
+double nt_raster_wait_s;
 
 namespace {
 
@@ -194,14 +196,17 @@ enum { CMD_SEGMENTS, CMD_CIRCLE, CMD_ARC, CHUNK_WORDS = 1 << 17, RING = 4 };
 struct Chunk {
     uint32_t* bits;
     int w, h;
-    std::vector<int32_t> words;   // commands: kind, colour, then their values
+    // Commands (kind, colour, then their values): room for CHUNK_WORDS,
+    // made when first filled, used words up to `used`.
+    std::unique_ptr<int32_t[]> words;
+    size_t used = 0;
 };
 
 void run_chunk(const Chunk& c, int row0, int row1)
 {
     Target t = {c.bits, c.w, c.h, row0, row1, 0};
-    const int32_t* p = c.words.data();
-    const int32_t* end = p + c.words.size();
+    const int32_t* p = c.words.get();
+    const int32_t* end = p + c.used;
     while (p < end) {
         int kind = p[0];
         t.colour = (uint32_t)p[1];
@@ -211,14 +216,29 @@ void run_chunk(const Chunk& c, int row0, int row1)
             for (int i = 0; i < n; i++, s += 4) line(t, s[0], s[1], s[2], s[3]);
             p += 3 + 4 * n;
         } else if (kind == CMD_CIRCLE) {
-            circle(t, p[2], p[3], p[4]);
+            // A band that a figure's square misses (with a pixel to spare
+            // for rounding) has nothing of it to draw.
+            if (p[3] - 1 < row1 && p[3] + p[4] + 1 >= row0) circle(t, p[2], p[3], p[4]);
             p += 5;
         } else {
-            arc(t, p[2], p[3], p[4], p[5], p[6], p[7], p[8] != 0);
+            if (p[3] - 1 < row1 && p[3] + p[5] + 1 >= row0) arc(t, p[2], p[3], p[4], p[5], p[6], p[7], p[8] != 0);
             p += 9;
         }
     }
 }
+
+// The time from its making to its end is added to nt_raster_wait_s.
+struct Waiting {
+    LARGE_INTEGER t0;
+    Waiting() { QueryPerformanceCounter(&t0); }
+    ~Waiting()
+    {
+        LARGE_INTEGER t1, f;
+        QueryPerformanceCounter(&t1);
+        QueryPerformanceFrequency(&f);
+        nt_raster_wait_s += (double)(t1.QuadPart - t0.QuadPart) / (double)f.QuadPart;
+    }
+};
 
 class Bands {
 public:
@@ -248,13 +268,17 @@ public:
     void submit(Chunk& c)
     {
         std::unique_lock<std::mutex> l(m_);
-        done_.wait(l, [&] { return submitted_ - completed() < RING; });
+        if (submitted_ - completed() >= RING) {
+            Waiting timed;
+            done_.wait(l, [&] { return submitted_ - completed() < RING; });
+        }
         Chunk& slot = ring_[submitted_ % RING];
         slot.bits = c.bits;
         slot.w = c.w;
         slot.h = c.h;
         slot.words.swap(c.words);
-        c.words.clear();
+        slot.used = c.used;
+        c.used = 0;
         submitted_++;
         l.unlock();
         work_.notify_all();
@@ -262,6 +286,8 @@ public:
     void wait_all()
     {
         std::unique_lock<std::mutex> l(m_);
+        if (completed() == submitted_) return;
+        Waiting timed;
         done_.wait(l, [&] { return completed() == submitted_; });
     }
 
@@ -310,7 +336,7 @@ Chunk filling;
 
 void flush_frame()
 {
-    if (!filling.words.empty()) bands().submit(filling);
+    if (filling.used) bands().submit(filling);
     bands().wait_all();
 }
 
@@ -319,15 +345,16 @@ void flush_frame()
 int32_t* queue(XDrawableRec* d, size_t n)
 {
     if (d != frame_of) return nullptr;
-    if (filling.words.size() + n > CHUNK_WORDS && !filling.words.empty()) {
+    if (filling.used + n > CHUNK_WORDS && filling.used) {
         bands().submit(filling);
         filling.bits = d->bits;
         filling.w = d->bits_width;
         filling.h = d->bits_height;
     }
-    size_t at = filling.words.size();
-    filling.words.resize(at + n);
-    return filling.words.data() + at;
+    if (!filling.words) filling.words.reset(new int32_t[CHUNK_WORDS]);
+    size_t at = filling.used;
+    filling.used += n;
+    return filling.words.get() + at;
 }
 
 Target whole(const XDrawableRec* d, uint32_t colour)
@@ -351,7 +378,6 @@ void NTRasterBegin(XDrawableRec* d)
     filling.bits = d->bits;
     filling.w = d->bits_width;
     filling.h = d->bits_height;
-    filling.words.reserve(CHUNK_WORDS);
 }
 
 void NTRasterEnd(XDrawableRec* d)

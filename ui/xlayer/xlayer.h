@@ -359,6 +359,7 @@ extern int nt_raster_on;            // 1: the rasteriser draws what it takes (0 
 // are complete after NTRasterEnd.  One frame is open at a time.
 void NTRasterBegin(XDrawableRec* pixmap);
 void NTRasterEnd(XDrawableRec* pixmap);
+extern double nt_raster_wait_s;     // seconds the caller has waited for the band workers, summed
 
 void NTFillRectRGB(XDrawableRec* drawable, int x, int y, int width, int height, int red, int green,
                    int blue);

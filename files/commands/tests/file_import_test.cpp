@@ -164,7 +164,7 @@ TEST_F(ImportRuns, EachFileIsReadUnderItsBaseNameAndFailuresAreNamedAndCounted)
     // The build's catalogue, so that the texts compared below are the real ones.
     const char* bin = getenv("QUORLIN_BINARY_DIR");
     ASSERT_EQ(msg_load_file((std::string(bin ? bin : ".") + "/lang/estr.en").c_str()), 0);
-    ASSERT_NE(msg_text(MSG(7591))[0], 0);
+    ASSERT_NE(msg_text(MSG(7590))[0], 0);
     put(source + "\\a.b.dxf", "WRITEdrawing a.b");
     put(source + "\\fails.dxf", "anything");
     put(source + "\\silent.dxf", "EMPTY");
@@ -181,17 +181,17 @@ TEST_F(ImportRuns, EachFileIsReadUnderItsBaseNameAndFailuresAreNamedAndCounted)
     std::string all;
     for (const std::string& s : shown)
         all += s + "\n";
-    char first[200], end[200];
+    char first[200];
     std::snprintf(first, sizeof first, msg_text(MSG(3499)), 1, 3, "a.b");
-    std::snprintf(end, sizeof end, msg_text(MSG(7591)), 1, 2);
     EXPECT_NE(all.find(first), std::string::npos) << all;
     for (const char* name : {"fails.dxf", "silent.dxf"}) {
         char line[400];
         std::snprintf(line, sizeof line, msg_text(MSG(7590)), (source + "\\" + name).c_str());
         EXPECT_NE(all.find(line), std::string::npos) << all;
     }
+    // The status line goes back to one blank.
     EXPECT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), end);
+    EXPECT_EQ(shown.back(), " ");
 }
 
 TEST_F(ImportRuns, BlockModeAndIgesWriteTheirOwnOutputNames)

@@ -10,8 +10,8 @@ the same ("go on"); the drive button choosing the drive of the working
 folder, whose DXF file is then converted; the target chosen in the folder
 chooser.  Typed by the user while a conversion runs: Esc asks whether to
 stop, "yes" goes on with the next file, "no" stops the run with the dialog
-left open.  The reader's command lines and the files
-are read back; screenshots kept.
+left open, its status line blank again.  The reader's command lines and
+the files are read back; screenshots kept.
 
     quorlin_convert_questions_test.py
 """
@@ -148,11 +148,16 @@ def esc_during_run(d, w, drawing_bytes):
         check(False, "the macro opens the conversion dialog: %r" % e2e.window_titles())
         return
     time.sleep(1.0)
-    e2e.keys(*["Tab"] * CONVERT_TABS, "Return")
+    e2e.keys(*["Tab"] * CONVERT_TABS)
+    time.sleep(0.5)
+    ready = shot("ready")
+    e2e.keys("Return")
     if not e2e.wait_for(lambda: count() == 1, 30):
         shot("slow_not_started")
         check(False, "Tab to the convert button and Enter start the run: %s" % e2e.error_log(d))
         return
+    time.sleep(0.3)
+    running = shot("running")
     asked_at = []
     for answer_keys, what in ((["Return"], "yes, the default"), (["Tab", "Return"], "no")):
         e2e.keys("Escape")
@@ -176,7 +181,17 @@ def esc_during_run(d, w, drawing_bytes):
     n = asked_at[-1]
     check(count() == n and n < SLOW_FILES, "no: the run stops before the next file (%d runs, %d before)" % (count(), n))
     check(e2e.shown("Files"), "no: the conversion dialog stays open: %r" % e2e.window_titles())
-    shot("stopped")
+    stopped = shot("stopped")
+    # The status line, where the running shows which file it converts, is
+    # blank again once the run has stopped.
+    box = e2e.window_box("Files")
+    if box:
+        w_, h_, x_, y_ = box
+        line = [(x, y) for y in range(y_, y_ + h_) for x in range(x_, x_ + w_)
+                if running.px(x, y) != ready.px(x, y)]
+        left = [p for p in line if stopped.px(*p) != ready.px(*p)]
+        check(line and not left, "the stopped run leaves the status line blank (%d of its %d pixels differ)"
+              % (len(left), len(line)))
     made = [i for i in range(1, SLOW_FILES + 1) if os.path.exists(os.path.join(d, "slowout", "s%d.dwb" % i))]
     check(len(made) == n, "the files converted before the stop have their drawings, no other: %r" % made)
     e2e.keys("Escape")

@@ -29,20 +29,33 @@
 #include <vector>
 
 #include "annotate/hatch/hatch_contour.h"
+#include "annotate/sheet/sheet_formats.h"
 #include "annotate/sheet/sheet_labels.h"
+#include "annotate/sheet/sheet_size.h"
 #include "annotate/text/text_dialog.h"
+#include "annotate/text/text_place.h"
 #include "catalog/attributes/attr_defs.h"
 #include "catalog/attributes/attr_dialog.h"
+#include "catalog/attributes/attr_index.h"
 #include "catalog/attributes/attr_review.h"
+#include "catalog/cat_buffer.h"
+#include "catalog/cat_filter.h"
+#include "catalog/cat_lines.h"
+#include "catalog/cat_manager.h"
 #include "catalog/cat_names.h"
+#include "catalog/cat_replace.h"
+#include "catalog/cat_sort.h"
 #include "catalog/cat_summary.h"
 #include "command/cmd_loop.h"
 #include "command/help_viewer.h"
+#include "command/lev_dialogs.h"
 #include "command/web_pages.h"
 #include "command/tests/cmd_fixture.h"
 #include "core/msg_catalog.h"
 #include "files/commands/file_cmds.h"
 #include "files/commands/file_import.h"
+#include "files/exchange/iges_file.h"
+#include "files/exchange/iges_settings.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "mech/calc/belts/belt_drive.h"
 #include "mech/calc/calc_commands.h"
@@ -56,20 +69,31 @@
 #include "mech/tests/calc_fixture.h"
 #include "model2d/asoc_cmds.h"
 #include "model2d/ent_store.h"
+#include "model2d/lev_table.h"
 #include "programs/asoc_host.h"
 #include "programs/main_host.h"
 #include "solidops/fillet/fillet.h"
+#include "solidops/groups/grp_commands.h"
 #include "solidops/groups/grp_manager.h"
 #include "solidops/groups/link_groups.h"
 #include "solidops/mass_cmds.h"
 #include "symbols/tol_dialogs.h"
 #include "symbols/weld_dialogs.h"
 #include "core/con_reader.h"
+#include "core/dwformat.h"
 #include "core/con_tables.h"
 #include "core/sys_paths.h"
+#include "core/sys_settings.h"
 #include "model2d/ent_model.h"
+#include "output/plot/plot.h"
+#include "output/plot/prn_print.h"
+#include "output/print/prn.h"
+#include "output/print/prn_raster.h"
 #include "model2d/v3d_values.h"
+#include "solid3d/model/sol_groups.h"
+#include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_stats.h"
+#include "solid3d/profile/prof_pick.h"
 #include "solid3d/profile/prim_params.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/cfgdlg.h"
@@ -80,6 +104,7 @@
 #include "ui/pal_dialogs.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
+#include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 
@@ -666,6 +691,603 @@ const Expect deep[] = {
      }},
 };
 
+// A text of one line as the text commands make it: the record the text
+// parameters dialog edits in mode 0.
+EntityRecord one_text()
+{
+    EntityRecord e = {};
+    e.type = ENT_TEXT;
+    e.n_ints = 5;
+    e.ints[0] = 3;
+    e.ints[3] = 2;
+    e.ints[4] = -1;
+    e.reals[2] = 3.5;
+    e.reals[5] = 1;
+    e.reals[6] = 1.5;
+    e.n_reals = 7;
+    text_record_add_line(&e, "text");
+    return e;
+}
+
+void text_params(int variant, int mode)
+{
+    EntityRecord e = one_text();
+    text_params_dialog(variant, mode ? nullptr : &e, mode);
+}
+
+// A paper format list emptied for its editor, then given back.
+void empty_format_list(int list)
+{
+    SheetFormatList& l = list ? sheet_formats_inch : sheet_formats_metric;
+    SheetFormatList kept = l;
+    l.count = 0;
+    sheet_format_list_edit(list);
+    l = kept;
+}
+
+void format_entry(int action)
+{
+    SheetSnapshot s;
+    sheet_snapshot_take(&s);
+    if (s.lists[0].count == 0) s.lists[0].count = 1, s.lists[0].formats[0] = {"A4", 210, 297};
+    sheet_format_entry_dialog(&s, 0, 0, action);
+}
+
+// Two attribute definitions, a text and an integer, as "stand.ams" gives
+// them to the catalogue's dialogs.
+const AttrDef* two_defs()
+{
+    static AttrDef d[2];
+    d[0] = attr_def_new();
+    snprintf(d[0].name, sizeof d[0].name, "Material");
+    d[1] = attr_def_new();
+    snprintf(d[1].name, sizeof d[1].name, "Count");
+    d[1].flags = 2;
+    return d;
+}
+
+// A condition of the filter: the text attribute equal to "steel".
+FilterCondition steel()
+{
+    FilterCondition c{};
+    c.type = 1;
+    snprintf(c.name, sizeof c.name, "Material");
+    snprintf(c.text, sizeof c.text, "steel");
+    c.set = 1;
+    return c;
+}
+
+void sort_dialog(int chosen)
+{
+    SortRequest r{};
+    if (chosen) r.chosen = 1, r.type = 1, snprintf(r.name, sizeof r.name, "Material");
+    cat_sort_dialog(0, nullptr, two_defs(), 2, &r, nullptr);
+}
+
+void filter_dialog(int conditions)
+{
+    FilterCondition c[8] = {steel()};
+    int n = conditions, options = 0;
+    cat_filter_dialog(0, nullptr, two_defs(), 2, c, &n, &options, nullptr);
+}
+
+void filter_condition(int editing)
+{
+    FilterCondition c[8] = {steel()};
+    cat_filter_condition_dialog(editing, 0, c, two_defs(), 2);
+}
+
+// The three value dialogs of the catalogue manager, with or without the
+// attribute chosen before.
+void values_dialog(int which, int chosen)
+{
+    CatalogueBuffer b;
+    ReplaceRequest r;
+    if (chosen) r.chosen = 1, r.type = 1, r.name = "Material";
+    if (which == 0) cat_replace_value_dialog(&b, two_defs(), 2, &r);
+    if (which == 1) cat_delete_values_dialog(&b, two_defs(), 2, &r);
+    if (which == 2) cat_rename_values_dialog(&b, two_defs(), 2, &r);
+}
+
+void typed_command(const char* name)
+{
+    char text[64];
+    snprintf(text, sizeof text, "%s", name);
+    cmd_execute(text, -1, 0);
+}
+
+// What runs while "stand.ams" holds the two definitions (the column and
+// template list editors open only then), on a solid whose Material is
+// steel (the attributes' commands).
+void with_definitions(const std::function<void(SolidRecord*)>& run)
+{
+    // The built-in names of the catalogue's files, as the system settings
+    // set them.
+    snprintf(attr_defs_file, sizeof attr_defs_file, "stand.ams");
+    snprintf(cat_columns_file, sizeof cat_columns_file, "stand.ems");
+    snprintf(cat_tlist_file, sizeof cat_tlist_file, "stand.xms");
+    attr_defs_write(two_defs(), 2);
+    SolidRecord* s = sol_record_new();
+    sol_insert(s, 1);
+    SolidAttribute a = {};
+    a.type = SOL_ATTR_TEXT;
+    snprintf(a.name, sizeof a.name, "Material");
+    a.text = const_cast<char*>("steel");
+    sol_attr_append(s, &a);
+    run(s);
+    sol_remove(s, 1);
+    attr_defs_write(two_defs(), 0);
+}
+
+// The area of the solid, chosen in one of its units.
+void solid_area(SolidRecord* s)
+{
+    double area = 0;
+    attr_computed_value(1, s, &area);
+}
+
+void with_definitions(const char* command)
+{
+    with_definitions([command](SolidRecord*) { typed_command(command); });
+}
+
+// Dialogs of the texts, the levels, the paper formats and the catalogue's
+// lists and attributes, each as its command calls it.
+const Expect more_a[] = {
+    // The text parameters in every form but the text defaults': the
+    // first field shown, the height, holds the focus (OK, the default of
+    // the button row, does not take it).
+    {"text_params_dialog lines of a text", "field", 3956, [] { text_params(1, 0); }},
+    {"text_params_dialog typed text", "field", 3956, [] { text_params(2, 0); }},
+    {"text_params_dialog dimension text", "field", 3956, [] { text_params(3, 0); }},
+    {"text_params_dialog dimension settings", "field", 3956, [] { text_params(3, 2); }},
+    {"text_params_dialog selected texts", "field", 3956, [] { text_params(12, 0); }},
+    {"text_params_dialog roughness symbol", "field", 3956, [] { text_params(13, 0); }},
+    // A level, new or edited: its name field (OK is the row's default).
+    {"lev_edit_dialog new", "field", 2900, [] { lev_edit_dialog(-1); }},
+    {"lev_edit_dialog edited", "field", 2900,
+     [] {
+         lev_add("walls", 2, 3, -1);
+         lev_edit_dialog(lev_count() - 1);
+     }},
+    // The level list, with its buttons or as a plain choice: Back.
+    {"level", "button", 2839},
+    {"lev_choose plain", "button", 2839, [] { lev_choose(2); }},
+    {"lev_choose with its heading", "button", 2839, [] { lev_choose(3); }},
+    // The colour, line type and line end choices: their first number.
+    {"lev_choose_colour", "button", 0, [] { lev_choose_colour(); }, "1."},
+    {"lev_choose_linetype", "button", 0, [] { lev_choose_linetype(); }, "1."},
+    {"lev_choose_end_shape", "button", 0, [] { lev_choose_end_shape(); }, "1."},
+    // The paper formats: the lists' choice OK; a list's editor OK, or New
+    // while the list is empty; a format's dialog the name field.
+    {"formats", "button", 2853},
+    {"sheet_format_list_edit", "button", 6389,
+     [] {
+         if (sheet_formats_metric.count == 0) sheet_formats_metric.count = 1;
+         sheet_format_list_edit(0);
+     }},
+    {"sheet_format_list_edit empty", "button", 6397, [] { empty_format_list(1); }},
+    {"sheet_format_entry_dialog new", "field", 6400, [] { format_entry(0); }},
+    {"sheet_format_entry_dialog edited", "field", 6400, [] { format_entry(2); }},
+    // A size of one's own for the paper, and a scale: OK (the fields take
+    // the focus when clicked).
+    {"file_sheet_size_dialog", "button", 2853,
+     [] {
+         double v[2] = {210, 297};
+         const char* labels[2] = {msg_text(MSG(3033)), msg_text(MSG(3034))};
+         file_sheet_size_dialog(v, labels, msg_text(MSG(3032)), 2, 0.000001, 100000, 3);
+     }},
+    {"file_scale_value_dialog", "button", 2853,
+     [] {
+         double v = 1;
+         file_scale_value_dialog(&v, msg_text(MSG(3030)), 0.0001, 10000000, 3);
+     }},
+    // The catalogue's sort and the attribute chooser: no item holds the
+    // focus (sort stays disabled until an attribute is chosen, and is no
+    // default after it).
+    {"cat_sort_dialog", "none", 0, [] { sort_dialog(0); }},
+    {"cat_sort_dialog chosen", "none", 0, [] { sort_dialog(1); }},
+    {"cat_choose_attribute", "none", 0,
+     [] {
+         char name[80];
+         int32_t type = 0;
+         cat_choose_attribute(two_defs(), 2, name, sizeof name, &type);
+     }},
+    // The filter: no default (filter is disabled without conditions); a
+    // condition: OK, its fields waiting for the attribute or not chosen.
+    {"cat_filter_dialog", "none", 0, [] { filter_dialog(0); }},
+    {"cat_filter_dialog with a condition", "none", 0, [] { filter_dialog(1); }},
+    {"cat_filter_condition_dialog new", "button", 2853, [] { filter_condition(0); }},
+    {"cat_filter_condition_dialog edited", "button", 2853, [] { filter_condition(1); }},
+    // Replacing and deleting values: nothing until an attribute and its
+    // values are given; renaming: the name looked for.
+    {"cat_replace_value_dialog", "none", 0, [] { values_dialog(0, 0); }},
+    {"cat_replace_value_dialog chosen", "none", 0, [] { values_dialog(0, 1); }},
+    {"cat_delete_values_dialog", "none", 0, [] { values_dialog(1, 0); }},
+    {"cat_rename_values_dialog", "field", 4076, [] { values_dialog(2, 0); }},
+    // The catalogue's listing into a text file: the file name.
+    {"cat_print_list", "field", 0, [] { cat_print_list(0, nullptr, two_defs(), 2); }},
+    // An attribute definition: its name; a flag: OK; replacing a value
+    // on the solids: nothing before a value is chosen.
+    {"attr_def_dialog", "field", 3066,
+     [] {
+         AttrDef d = attr_def_new();
+         attr_def_dialog(&d, two_defs(), 2, -1);
+     }},
+    {"attr_flag_dialog", "button", 2853,
+     [] {
+         AttributeForm form{};
+         char text[ATTR_FORM_TEXT_SIZE] = "m";
+         attr_flag_dialog("Omit", form, text);
+     }},
+    {"attr_replace_value_dialog", "none", 0,
+     [] {
+         std::vector<AttrNameNode> nodes(1);
+         nodes[0].name = "Material";
+         nodes[0].texts = {"steel", "brass"};
+         attr_replace_value_dialog(0, nodes);
+     }},
+    // The attributes by name: the names' list Back; the choice of a value:
+    // nothing before a value is chosen (OK disabled).  The attributes'
+    // commands are called in the 2D view: typed, they would switch to the
+    // 3D view first.
+    {"attrname", "button", 2839, [] { with_definitions([](SolidRecord*) { attr_by_name_cmd(); }); }},
+    {"attrselect", "none", 0, [] { with_definitions([](SolidRecord*) { attr_select_cmd(0); }); }},
+    // A solid's attributes: Back at first; the review's settings, the
+    // question whether to edit a solid and a solid's summary: OK.
+    {"attr_dialog", "button", 2839, [] { with_definitions([](SolidRecord* s) { attr_dialog(s, nullptr, 0); }); }},
+    {"attreach", "button", 2853, [] { with_definitions([](SolidRecord*) { attr_edit_each_cmd(); }); }},
+    {"attr_ask_edit", "button", 2853, [] { with_definitions([](SolidRecord* s) { attr_ask_edit(s, 0); }); }},
+    {"attr_list_solid", "button", 2853,
+     [] { with_definitions([](SolidRecord* s) { attr_list_solid(s, "Omit"); }); }},
+    // The choice of a computed value's unit: no default until a value is
+    // chosen.
+    {"attr_computed_value area", "none", 0, [] { with_definitions(solid_area); }},
+    // The catalogue manager on a new catalogue: no item holds the focus
+    // while no action is pending.
+    {"catalogue manager", "none", 0,
+     [] {
+         std::string path = std::string(sys_config_dir) + "focus.arc";
+         remove(path.c_str());
+         cat_mgr_last_valid = 1;
+         snprintf(cat_mgr_last_file, sizeof cat_mgr_last_file, "%s", path.c_str());
+         with_definitions([](SolidRecord*) { cat_manager_cmd(0); });
+         cat_mgr_last_valid = 0;
+         remove(path.c_str());
+     }},
+    // The list editors of the definitions, the columns and the template
+    // list: no item holds the focus (their fields and buttons wait for a
+    // pick or a press).
+    {"attrdefs", "none", 0, [] { with_definitions("attrdefs"); }},
+    {"catcols", "none", 0, [] { with_definitions("catcols"); }},
+    {"catlist", "none", 0, [] { with_definitions("catlist"); }},
+};
+
+// A dialog reached through the dialogs before it: reach, a user on another
+// thread, answers those and gives the dialog to read.
+struct ExpectBehind {
+    Expect expect;   // its open runs the command
+    std::function<DialogSeen()> reach;
+};
+
+void new_template_name()
+{
+    DialogSeen fd = await_dialogs(1);
+    type(fd, item_of(fd, msg(2847)), sys_config_dir);
+    settle(fd);
+    type(fd, item_of(fd, msg(2848)), "focus.ims");
+}
+
+// A new template answered as placed: yes, and its origin clicked in the
+// drawing once the question is gone.
+void new_placed_template()
+{
+    new_template_name();
+    press(await_box(msg(1344)), msg(2854));
+    eventually([] { return dlg_count() == 0; });
+    Sleep(100);
+    ui_post(drawing_window, WM_MOUSEMOVE, 0, 100 << 16 | 100);
+    ui_post(drawing_window, WM_LBUTTONDOWN, MK_LBUTTON, 100 << 16 | 100);
+    ui_post(drawing_window, WM_LBUTTONUP, 0, 100 << 16 | 100);
+}
+
+const ExpectBehind more_a_behind[] = {
+    // A column of the catalogue columns, inserted into the empty list: OK.
+    {{"cat_column_dialog", "button", 2853, [] { with_definitions("catcols"); }},
+     [] {
+         press(await_dialogs(1), msg(2532));
+         return await_dialogs(2);
+     }},
+    // A computed value chosen: OK becomes the default.
+    {{"attr_computed_value area, a unit chosen", "button", 2853, [] { with_definitions(solid_area); }},
+     [] {
+         DialogSeen d = await_dialogs(1);
+         int timing = input_timing_choice1;
+         input_timing_choice1 = 2;   // a click on a row picks it
+         pick(d, 0);
+         input_timing_choice1 = timing;
+         return d;
+     }},
+    // A new template kept as a list: the editor holds no focus; a field
+    // inserted into it its name.
+    {{"cattempl", "none", 0}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         return await_item(msg(2532));
+     }},
+    {{"cat_template_field_dialog", "field", 3066, [] { typed_command("cattempl"); }}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         press(await_item(msg(2532)), msg(2532));
+         return await_dialogs(2);
+     }},
+    // Its title: the text field.
+    {{"cattempl title", "field", 2394, [] { typed_command("cattempl"); }}, [] {
+         new_template_name();
+         press(await_box(msg(1344)), msg(2855));
+         press(await_item(msg(3527)), msg(3527));
+         return await_dialogs(2);
+     }},
+    // A link of the template list: its template asked by the file dialog,
+    // the name field.
+    {{"catlist add", "field", 2848, [] { with_definitions("catlist"); }}, [] {
+         press(await_dialogs(1), msg(2532));
+         return await_dialogs(2);
+     }},
+    {{"cat_template_field_dialog placed", "field", 3066, [] { typed_command("cattempl"); }}, [] {
+         new_placed_template();
+         press(await_item(msg(2532)), msg(2532));
+         DialogSeen d = await_dialogs(2);
+         if (field_of(d, msg(3531)) < 0) user_fault("no height field: the template is not placed");
+         return d;
+     }},
+};
+
+// The shipped "igesout.con" in the test's configuration, as the program
+// copies it there on its first use.
+void iges_settings_file()
+{
+    CopyFileA(build_path("cfg/igesout.con").c_str(), (std::string(ui_config_dir()) + "igesout.con").c_str(), FALSE);
+}
+
+// The IGES settings as the command reads them from "igesout.con".
+IgesOutSettings& iges_settings()
+{
+    static IgesOutSettings s;
+    char name[IGES_PATH_SIZE] = "";
+    iges_settings_file();
+    s = IgesOutSettings{};
+    iges_settings_locate(name);
+    iges_settings_read(name, &s);
+    return s;
+}
+
+// One group of a kind with one solid in it (hidden when asked), for the
+// commands that list only groups with a live member; the model is cleared
+// again after the command.
+void with_group(uint8_t kind, int hidden, const char* command)
+{
+    SolidRecord* s = sol_record_new();
+    sol_insert(s, 1);
+    if (hidden) s->state_flags |= SOL_ST_HIDDEN;
+    SolidGroup* g = grp_new();
+    snprintf(g->name, sizeof g->name, "Bolts");
+    g->kind = kind;
+    if (kind == GRP_MERGED) g->merge = (MergeRecord*)calloc(1, sizeof(MergeRecord));
+    grp_link_in(g, 1);
+    grp_add_solid(s, g, 0, 1, 1);
+    char text[64];
+    snprintf(text, sizeof text, "%s", command);
+    cmd_execute(text, -1, 0);
+    drw_clear_model(0);
+}
+
+// A list of linked parts that failed, as the reload and the write-back
+// pass it: a letter, a mark, a blank and the file's name.
+void link_failure(int writing)
+{
+    char* list = nullptr;
+    dlg_strlist_add(&list, 0, "A  part.dwb");
+    dlg_strlist_add(&list, 1, "B  wheel.dwb");
+    SolidGroup* groups[2] = {};
+    link_failure_dlg(writing, 2, 12, &list, 2, groups);
+    free(list);
+}
+
+// A layout of two pages across and one down, the window of an A3 sheet.
+PrnLayout& two_pages()
+{
+    static PrnLayout l;
+    l = PrnLayout{};
+    l.window = {0, 0, 420, 297};
+    l.page[0] = 210, l.page[1] = 297;
+    l.across = 2, l.down = 1;
+    l.multiplier = 1;
+    return l;
+}
+
+// A printer definition with a switch and a choice of resolutions.
+const char* const printer_definition =
+    "# printer\r\n6\r\n0;0\r\n8.5;11;300;300;0.25;0.25;0.5;0.5;1\r\n"
+    "1;1\r\n10;1;Compress\r\n0;0;0;on\r\n\\E*b2M\r\n"
+    "2;1\r\n20;2;Resolution\r\n100;150;150;Draft\r\nR150\r\n100;300;300;Normal\r\nR300\r\n"
+    "3;1\r\n40;1;Move\r\n0;0;0;Move\r\nM?4,?5;\r\n"
+    "4;1\r\n40;1;Line\r\n0;0;0;Line\r\nL?4,?5;\r\n"
+    "7;1\r\n40;1;Pen\r\n0;0;0;Pen\r\nP?6,?7;\r\n";
+
+// The options dialog of a printer of that definition, its options unset.
+void printer_options()
+{
+    PrnDefinition def{};
+    prn_def_parse(printer_definition, strlen(printer_definition), &def);
+    uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    prn_def_options_dialog(&bytes, &length, &def);
+    free(bytes);
+    prn_def_free(&def);
+}
+
+const Expect more_b[] = {
+    // The IGES settings: buttons that open the sub-dialogs, none of them
+    // the default; the Start text and the Global section their first field;
+    // the kinds, types and the three maps no default.
+    {"igesset", "none", 0,
+     [] {
+         iges_settings_file();
+         char text[] = "igesset";
+         cmd_execute(text, -1, 0);
+     }},
+    {"iges_start_text_dialog", "field", 0, [] { iges_start_text_dialog(&iges_settings().maps); }},
+    {"iges_global_dialog", "field", 6747, [] { iges_global_dialog(&iges_settings().global); }},
+    {"iges_kinds_dialog", "none", 0, [] { iges_kinds_dialog(&iges_settings().kinds); }},
+    {"iges_kind_option_dialog hatches", "none", 0,
+     [] {
+         IgesKindOptions& k = iges_settings().kinds;
+         iges_kind_option_dialog(&k.entry[6], &k.entry[IGES_MODE_BASE + 6], 6);
+     }},
+    {"iges_types_dialog", "none", 0, [] { iges_types_dialog(&iges_settings().types); }},
+    {"iges_colour_dialog", "none", 0, [] { iges_colour_dialog(&iges_settings().maps); }},
+    {"iges_linefont_dialog", "none", 0, [] { iges_linefont_dialog(&iges_settings().maps); }},
+    {"iges_weight_dialog", "none", 0, [] { iges_weight_dialog(&iges_settings().maps); }},
+    // The group managers with a group: members, and switch on/off.
+    {"groups with a group", "button", 5885, [] { with_group(GRP_NAMED, 0, "groups"); }},
+    {"merged with a group", "button", 6063, [] { with_group(GRP_MERGED, 0, "merged"); }},
+    // Hiding, wire display and suppressing by groups: radio buttons, the
+    // list, all groups and Cancel, no default; showing hidden solids by
+    // groups: show all.
+    {"grphide with a group", "none", 0, [] { with_group(GRP_NAMED, 0, "grphide"); }},
+    {"grpdisplay with a group", "none", 0, [] { with_group(GRP_NAMED, 0, "grpdisplay"); }},
+    {"grprestr with a group", "none", 0, [] { with_group(GRP_NAMED, 0, "grprestr"); }},
+    {"solunhide with a group", "button", 5905, [] { with_group(GRP_NAMED, 1, "solunhide"); }},
+    // Linked parts that could not be written back or read: OK.
+    {"link_failure_dlg writing", "button", 2853, [] { link_failure(1); }},
+    {"link_failure_dlg reading", "button", 2853, [] { link_failure(0); }},
+    // The spin of the 3D view: its first step.
+    {"spin", "field", 6086,
+     [] {
+         int gl = v3d_gl_flags, shaded = v3d_rot_shaded;
+         v3d_gl_flags |= 1, v3d_rot_shaded |= 1;
+         char text[] = "spin";
+         cmd_execute(text, -1, 0);
+         v3d_gl_flags = gl, v3d_rot_shaded = shaded;
+     }},
+    // The options of a profile's selection: two check boxes, no default.
+    {"prof_options_dialog", "none", 0, [] { prof_options_dialog(); }},
+    // A stored palette to choose: the list, Back and Cancel, no default.
+    {"pal_choose_palette", "none", 0,
+     [] {
+         PaletteRecord stored = {};
+         snprintf(stored.name, sizeof stored.name, "Evening");
+         pal_write_palettes(&stored, 1);
+         PaletteEntry table[PAL_SLOTS] = {};
+         pal_choose_palette(table);
+         DeleteFileA((std::string(ui_config_dir()) + "palette.con").c_str());
+     }},
+    // The drive chooser of the file dialog: the list and Back, no default.
+    {"dlg_file_choose_drive", "none", 0,
+     [] {
+         char* list = nullptr;
+         int count = 0;
+         dlg_file_drives(&list, &count);
+         char drive[4] = "", dir[260] = "", here[260] = "";
+         GetCurrentDirectoryA(sizeof here, here);
+         dlg_file_choose_drive(list, count, drive, dir, here);
+         free(list);
+     }},
+    // The plot: plot (OK).  The plotter's paper, pen speeds and pen map:
+    // OK, the default of their button row.
+    {"plot", "button", 3304},
+    {"plot_paper_dialog", "button", 2853, [] { plot_paper_dialog(); }},
+    {"plot_pen_speed_dialog", "button", 2853, [] { plot_pen_speed_dialog(); }},
+    {"plot_pen_map_dialog", "button", 2853, [] { plot_pen_map_dialog(0); }},
+    // The printer pens: the widths and colours OK; a width its field.
+    {"prn_pen_width_dialog", "button", 2853, [] { prn_pen_width_dialog(); }},
+    {"prn_pen_colour_dialog", "button", 2853, [] { prn_pen_colour_dialog(); }},
+    {"prn_pen_width_entry", "field", 5370,
+     [] {
+         double width = 0.35;
+         prn_pen_width_entry(&width, 1);
+     }},
+    // The vector print: print; the pages of a large drawing and the
+    // preview their go button; the paper formats OK.
+    {"prn_print_dialog", "button", 5387,
+     [] {
+         double paper[2] = {210, 297};
+         PrnLayout out{};
+         PrnDrawing d = {1, {420, 297}};
+         prn_print_dialog(paper, &out, 1, 0, &d);
+     }},
+    {"prn_pages_dialog with the preview", "button", 6468, [] { prn_pages_dialog(2, 1, 1); }},
+    {"prn_pages_dialog", "button", 5387, [] { prn_pages_dialog(2, 1, 0); }},
+    {"prn_print_preview", "button", 5387, [] { prn_print_preview(two_pages()); }},
+    {"prn_format_choice", "button", 2853,
+     [] {
+         SheetFormatList kept = sheet_formats_metric;
+         sheet_formats_metric.count = 2;
+         sheet_formats_metric.formats[0] = {"A4", 210, 297};
+         sheet_formats_metric.formats[1] = {"A3", 420, 297};
+         double size[2] = {};
+         prn_format_choice(size, 0);
+         sheet_formats_metric = kept;
+     }},
+    // A printer of "prns.def": nothing usable until one is chosen; its
+    // options OK.
+    {"prn_select_printer", "none", 0,
+     [] {
+         prn_load_printers();
+         prn_select_printer("drawing", 0);
+     }},
+    {"prn_def_options_dialog", "button", 2853, [] { printer_options(); }},
+    // The dot-matrix and laser prints: OK.  The laser setup OK; the
+    // dot-matrix printer's settings their first field, the laser's OK; the
+    // pen tables OK; a pen's values OK.
+    {"print", "button", 3301},
+    {"lprint", "button", 3301},
+    {"laserset", "button", 2853},
+    {"prn_matrix_settings_dialog", "field", 3263, [] { prn_matrix_settings_dialog(); }},
+    {"prn_laser_settings_dialog", "button", 2853, [] { prn_laser_settings_dialog(); }},
+    {"prn_pen_table_dialog dot-matrix", "button", 2853, [] { prn_pen_table_dialog(0); }},
+    {"prn_pen_table_dialog laser", "button", 2853, [] { prn_pen_table_dialog(1); }},
+    {"prn_pen_entry_dialog", "button", 2853,
+     [] {
+         int dots = 2;
+         double value = 0.5;
+         prn_pen_entry_dialog(&dots, &value, 1);
+     }},
+};
+
+// The row buttons of the IGES maps open the colour and line font choosers
+// (their first choice) and a line width's value (its field); the choose
+// button of a printer's options, with a choice group picked, the values
+// of the group (no default until one is picked).
+const ExpectBehind more_b_behind[] = {
+    {{"iges colour choice", "button", 0, [] { iges_colour_dialog(&iges_settings().maps); }, "1."},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"iges line font choice", "button", 0, [] { iges_linefont_dialog(&iges_settings().maps); }, "0."},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"iges line width value", "field", 0, [] { iges_weight_dialog(&iges_settings().maps); }},
+     [] {
+         press(await_dialogs(1), "1.");
+         return await_dialogs(2);
+     }},
+    {{"prn_def_options_dialog choice", "none", 0, [] { printer_options(); }},
+     [] {
+         DialogSeen d = await_dialogs(1);
+         int timing = input_timing_choice1;
+         input_timing_choice1 = 2;   // a click on a row picks it
+         pick(d, 1);
+         input_timing_choice1 = timing;
+         press(d, msg(6368));
+         return await_dialogs(2);
+     }},
+};
+
 struct DialogFocus : ::testing::Test {
     void SetUp() override
     {
@@ -723,3 +1345,34 @@ TEST_F(DialogFocus, Sweep)
         fclose(out);
     }
 }
+
+TEST_F(DialogFocus, TheTextLevelFormatAndCatalogueDialogsHoldTheFocusWhereTheirDescriptionsPutIt)
+{
+    expect_focus(more_a);
+}
+
+// Reaches each dialog of the table through the dialogs before it and
+// compares its focus.
+template <size_t N>
+void expect_focus_behind(const ExpectBehind (&cases)[N])
+{
+    for (const ExpectBehind& b : cases) {
+        std::vector<Shown> shown;
+        run_with_user(b.expect.open ? b.expect.open : [&b] { typed_command(b.expect.what); }, [&] {
+            DialogSeen d = b.reach();
+            if (d) shown.push_back({first_text(d.form), focus_of(d.form)});
+        });
+        for (const std::string& f : take_user_faults()) ADD_FAILURE() << b.expect.what << ": " << f;
+        ASSERT_FALSE(shown.empty()) << b.expect.what << " showed no dialog";
+        EXPECT_EQ(shown[0].focus, expected(b.expect)) << b.expect.what << ": " << shown[0].first;
+    }
+}
+
+TEST_F(DialogFocus, DialogsReachedThroughOthersHoldTheFocusWhereTheirDescriptionsPutIt)
+{
+    expect_focus_behind(more_a_behind);
+}
+
+TEST_F(DialogFocus, MoreDialogsHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus(more_b); }
+
+TEST_F(DialogFocus, DialogsBehindAButtonHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus_behind(more_b_behind); }

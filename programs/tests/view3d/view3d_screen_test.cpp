@@ -61,9 +61,24 @@ std::string newest_dialog_text(XDrawableRec** window)
     return "";
 }
 
+// Every text line of the newest dialog, in order.
+std::vector<std::string> newest_dialog_lines()
+{
+    std::vector<std::string> lines;
+    for (int s = win_registry_count - 1; s > 4; s--) {
+        const WindowRecord& r = win_registry[s];
+        if (r.kind != WIN_KIND_DIALOG) continue;
+        for (DialogItem* i = dlg_first_item((DialogForm*)r.object); i; i = dlg_next_item((DialogForm*)r.object, i))
+            if (i->kind == DLG_TEXT) lines.push_back(((DlgText*)i)->line1);
+        break;
+    }
+    return lines;
+}
+
 // Runs a command by number while a user waits for a box holding text and
-// closes it with Esc; whether the box came.
-bool box_of(int number, const char* text)
+// closes it with Esc; whether the box came.  With lines, the box's text
+// lines as it showed them.
+bool box_of(int number, const char* text, std::vector<std::string>* lines = nullptr)
 {
     std::atomic<bool> done{false}, seen{false};
     std::thread user([&] {
@@ -72,6 +87,7 @@ bool box_of(int number, const char* text)
             XDrawableRec* w = nullptr;
             std::string shown = newest_dialog_text(&w);
             if (shown.find(text) != std::string::npos || waited > 20000) {
+                if (shown.find(text) != std::string::npos && !seen && lines) *lines = newest_dialog_lines();
                 seen = seen || shown.find(text) != std::string::npos;
                 ui_post(w ? w : prompt_window, WM_CHAR, 27, 1);
                 Sleep(50);
@@ -241,6 +257,47 @@ TEST_F(Screen3d, UndoRedoAndPreviousViewAnswerInThe3DView)
     EXPECT_TRUE(box_of(245, msg_text(MSG(4902))));   // one view in the history
     EXPECT_TRUE(box_of(327, msg_text(MSG(4903))));
     EXPECT_TRUE(box_of(329, msg_text(MSG(6696))));   // the timing dialog
+}
+
+// The regeneration's times: with OpenGL the 3D view's drawing and one
+// shaded drawing through OpenGL each get a line, without it the 3D view's
+// drawing alone.
+TEST_F(Screen3d, TheTimedRegenerationReportsTheShadedDrawingOfItsRenderer)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    int kept_flags = v3d_gl_flags, kept_mode = v3d_display_mode;
+    v3d_display_mode = 3;
+    auto starts = [](const std::vector<std::string>& lines, int msg) {
+        char head[96];
+        std::snprintf(head, sizeof head, "%s", msg_text(msg));
+        *std::strchr(head, '%') = 0;
+        int n = 0;
+        for (const std::string& l : lines) n += l.rfind(head, 0) == 0;
+        return n;
+    };
+    struct Case {
+        int gl;
+        int lines;            // timing lines
+        bool opengl_line;     // 6700: one shaded drawing with OpenGL
+    };
+    for (Case c : {Case{0, 3, false}, Case{1, 4, true}}) {
+        v3d_gl_flags = c.gl;
+        v3d_gl_ready = 0;
+        std::vector<std::string> lines;
+        ASSERT_TRUE(box_of(329, msg_text(MSG(6696)), &lines)) << c.gl;
+        if (c.gl && !(v3d_gl_flags & 1)) continue;   // no OpenGL on this display: told and turned off
+        EXPECT_EQ(starts(lines, MSG(6697)), 1) << c.gl;
+        EXPECT_EQ(starts(lines, MSG(6698)), 1) << c.gl;
+        // 6699 and 6701 read alike: the 3D view's drawing, once.
+        EXPECT_EQ(starts(lines, MSG(6699)), 1) << c.gl;
+        EXPECT_EQ(starts(lines, MSG(6700)), c.opengl_line ? 1 : 0) << c.gl;
+        int timed = 0;
+        for (const std::string& l : lines) timed += l.find(" ms") != std::string::npos;
+        EXPECT_EQ(timed, c.lines) << c.gl;
+    }
+    v3d_gl_flags = kept_flags;
+    v3d_display_mode = kept_mode;
 }
 
 TEST_F(Screen3d, RedrawExtentsAndSheetActOnThe3DView)

@@ -123,6 +123,8 @@ TEST_F(SettingsCommands, AnOffsetBeyondTheScreenIsRefused)
             Shown d = dialogs_open(1);
             ::enter(d, m(4332), "-1281");
             refusal = answer_message();
+            // The field is given its old value back once the message is answered.
+            eventually([&] { return field_shown(d.form, m(4332)) == "200"; });
             after_refusal = field_shown(d.form, m(4332));
             ::enter(d, m(4333), "-1280");
             press(d, m(2853));

@@ -195,6 +195,20 @@ void contact_cases(std::vector<Case>* t)
                         turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                 t->push_back(c);
             }
+            // The same with the upper block's hole reaching past the lower
+            // one's wall to the upper block's side, where it touches it along
+            // a line: the lower block's top keeps a tip of the upper hole
+            // that meets the rest of its top at the line's end only.
+            {
+                Case c = {std::string("holes sharing a corner, the upper one reaching past the lower one's wall") +
+                              (turned ? ", turned" : "") + ", " + std::to_string(segs),
+                          box(1, 1, 2, 9, 9, 4), box(0, 0, 0, 10, 10, 2), "contact", {prism({{3, 5}, {8, 2}, {8, 8}}, -1, 3)},
+                          {}, {}, {prism({{3, 5}, {8, 3.5}, {9, 5}, {8, 6.5}}, 1, 5)}};
+                if (turned)
+                    for (Shape* s : {&c.tool, &c.target, &c.holes[0], &c.bores[0]})
+                        turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                t->push_back(c);
+            }
             // A ring whose bore has more sides than the shaft in it, each
             // stepping a little less than the shaft's, closed by a flat, the
             // shaft touching it along a line at the first corner; a nut bored
@@ -214,6 +228,45 @@ void contact_cases(std::vector<Case>* t)
                 if (turned) {
                     for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                     for (std::vector<Shape>* list : {&c.holes, &c.added, &c.bores, &c.reference})
+                        for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                t->push_back(c);
+            }
+            // The same with the nut's bore a little narrower than the shaft:
+            // the pockets beside the first corner, where the shaft touches the
+            // ring's bore along a line, become voids touching along it.  The
+            // kernel keeps the shaft's and the ring's walls on their own
+            // vertices there, so the two voids are one shell; the library
+            // answers so for the pair turned, and with two for it as made.
+            {
+                Case c = {std::string("a nut with a narrower bore on a shaft, in a ring") + (turned ? ", turned" : "") +
+                              ", " + std::to_string(segs),
+                          cylinder(0, 0, 16, 0.93, 6.93, segs), cylinder(0, 0, 13, -0.01, 0.99, segs), "voids",
+                          {bore_with_a_flat(10, -1, 2, segs)}, {},
+                          {cylinder(0, 0, 10.0004, -1, 0, segs), cylinder(0, 0, 10, 0, 7, segs)},
+                          {cylinder(0, 0, 9.999, 0, 8, segs)}};
+                if (turned) {
+                    for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                    for (std::vector<Shape>* list : {&c.holes, &c.added, &c.bores})
+                        for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                // turned, the 64-sided pair's triangles at the voids' corner
+                // do not close yet
+                if (segs == 32 || !turned) t->push_back(c);
+            }
+            // A nut standing on a washer whose bore steps a little less than
+            // the nut's, their first corners shared: at the corners beside it
+            // the washer's bore corner lies a hair outside the nut's bore
+            // edge, near its end, so that the nut's bottom keeps a sliver
+            // there instead of taking the corner onto its edge.
+            {
+                Case c = {std::string("a nut on a washer with another bore") + (turned ? ", turned" : "") + ", " +
+                              std::to_string(segs),
+                          cylinder(0, 0, 16, 0.99, 4.99, segs), cylinder(0, 0, 13, -0.01, 0.99, segs), "contact",
+                          {bore_with_a_flat(10, -1, 2, segs)}, {}, {}, {cylinder(0, 0, 10, 0, 8, segs)}};
+                if (turned) {
+                    for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                    for (std::vector<Shape>* list : {&c.holes, &c.bores})
                         for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                 }
                 t->push_back(c);
@@ -303,8 +356,6 @@ SolidRecord* round_bar(double cx, double cy, double r, double z0, double z1)
     solid_test::add_circle(&el, cx, cy, r);
     return standing(el, z0, z1);
 }
-
-bool near(const Point3D& p, const Point3D& q) { return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) < 1e-6; }
 
 // The first mesh edge of the root whose two ends both satisfy on.
 template <typename F> bool edge_where(SolidRecord* root, F on, int* a, int* b)
