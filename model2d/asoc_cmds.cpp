@@ -530,6 +530,7 @@ void asoc_edit_group_cmd()
             drw_modified = 1;
         }
         asoc_vars_prune();
+        draw_members_again();
         free_work();
         asoc_mark(2);
         redraw_view();

@@ -344,6 +344,10 @@ class ScreenWatch:
         import struct
         import threading
         path = os.path.join(WINE_DIR, "Xvfb_screen0")
+        # Only the display started for the environment keeps its pixels
+        # there (a file left by one that was killed would never change).
+        if not os.path.exists(os.path.join(WINE_DIR, "xvfb.pid")):
+            return self
         try:
             self._file = open(path, "rb")
             self._map = mmap.mmap(self._file.fileno(), 0, access=mmap.ACCESS_READ)
@@ -1003,6 +1007,15 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
     keys("Escape")
     time.sleep(0.5)
+
+
+def new_colour_pixels(before, after, box):
+    """How many pixels of the box show in after a colour that no pixel of
+    the box has in before (a figure left in the highlight colour)."""
+    x0, y0, x1, y1 = box
+    pts = [(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+    new = {after.px(x, y) for x, y in pts} - {before.px(x, y) for x, y in pts}
+    return sum(1 for x, y in pts if after.px(x, y) in new)
 
 
 def stage_stored(what):

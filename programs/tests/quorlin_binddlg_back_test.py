@@ -39,16 +39,6 @@ def figure_box(view):
     return min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)
 
 
-def highlighted(selected, bound, after, box):
-    """The pixels of the box in after that show the highlight colour: the
-    colours the selected members took that none of them had before."""
-    x0, y0, x1, y1 = box
-    pts = [(x, y) for y in range(y0, y1) for x in range(x0, x1)]
-    lit = {selected.px(x, y) for x, y in pts if selected.px(x, y) != bound.px(x, y)}
-    lit -= {bound.px(x, y) for x, y in pts}
-    return sum(1 for x, y in pts if after.px(x, y) in lit)
-
-
 def back_and_highlight():
     with e2e.running("binddlg_back") as run:
         if not run:
@@ -85,7 +75,7 @@ def back_and_highlight():
         e2e.keys("Escape")
         time.sleep(0.8)
         after = shot("after")
-        lit = highlighted(selected, bound, after, box)
+        lit = e2e.new_colour_pixels(bound, after, box)
         check(lit == 0, "binddlg: nothing of the group stays in the highlight colour (%d pixels)" % lit)
         check(e2e.changed_near(drawn, after, *view.at(341, 130)), "binddlg: the height's dimension is shown")
         e2e.ran_cleanly(run)

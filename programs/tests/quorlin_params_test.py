@@ -6,7 +6,8 @@ dimension from the stage's icon panel (ends typed as absolute points, Enter acce
 dimension) and finished with the panel's finish icon.  "editgroup" (203)
 fixes the bottom's left end, changes the vertical dimension's formula to 150
 in the parameter dialog and ends with OK: the top side must follow, on the
-screen and in the drawing saved by a played macro (command 118), which the
+screen (where no member stays in the highlight colour) and in the drawing
+saved by a played macro (command 118), which the
 independent decoder of the drawing files reads back.  "binddlg" (213) and
 "unbind" (204) start and end with Escape, and nothing reports a missing
 command.  A second figure is bound and its group cancelled in the stage
@@ -87,6 +88,9 @@ def params():
         check(e2e.changed_near(drawn, moved, *view.at(200, 250)), "editgroup: the top is drawn at y 250")
         check(not e2e.changed_near(empty, moved, *view.at(200, 200), 1), "editgroup: no top is left at y 200")
         check(e2e.changed_near(empty, moved, *view.at(200, 100)), "editgroup: the fixed bottom stays")
+        (ax, ay), (bx, by) = view.at(80, 280), view.at(370, 40)
+        lit = e2e.new_colour_pixels(bound, moved, (min(ax, bx), min(ay, by), max(ax, bx), max(ay, by)))
+        check(lit == 0, "editgroup: nothing of the group stays in the highlight colour (%d pixels)" % lit)
 
         # The saved drawing: four two-point lines of the group, the top at
         # 250, and the height's dimension regenerated with the text "150".

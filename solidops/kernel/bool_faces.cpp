@@ -87,7 +87,12 @@ WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const
         for (int j = 0; j < 3; j++)
             if (g[j] > box[j + 3] || g[j + 3] < box[j]) return nullptr;
     }
-    WorkFace* w = (WorkFace*)calloc(1, sizeof(WorkFace));
+    // The face, its loop heads and the vertices of its loops in one block;
+    // vertices the phases insert later come one by one.
+    int total = 0;
+    for (int l = 0; l < face->n_loops; l++) total += face->loop_sizes[l] > 0 ? face->loop_sizes[l] : 0;
+    const size_t heads = sizeof(LoopVertex*) * (size_t)face->n_loops;
+    WorkFace* w = (WorkFace*)calloc(1, sizeof(WorkFace) + heads + sizeof(LoopVertex) * (size_t)total);
     if (!w) return nullptr;
     if (type == 1 || type == 2) {
         if (face->origin) w->kind |= WK_TANGENT_REF;
@@ -97,24 +102,15 @@ WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const
     w->n_loops = face->n_loops;
     w->mesh = face;
     w->owner = face->owner;
-    w->loops = (LoopVertex**)calloc((size_t)face->n_loops, sizeof(LoopVertex*));
-    if (!w->loops) {
-        free(w);
-        return nullptr;
-    }
+    w->loops = (LoopVertex**)(w + 1);
+    w->own_vertices = (LoopVertex*)((char*)(w + 1) + heads);
+    w->n_own = total;
     int at = 0;
     for (int l = 0; l < face->n_loops; l++) {
         LoopVertex* first = nullptr;
         LoopVertex* last = nullptr;
         for (int i = 0; i < face->loop_sizes[l]; i++, at++) {
-            LoopVertex* v = (LoopVertex*)calloc(1, sizeof(LoopVertex));
-            if (!v) {
-                if (last) last->next = first;
-                if (first) first->prev = last;
-                w->loops[l] = first;
-                bool_work_face_free(w);
-                return nullptr;
-            }
+            LoopVertex* v = &w->own_vertices[at];
             v->vertex = face->vertex_index[at];
             v->edge_tag = face->edge_surface[at];
             v->vertex_byte = face->edge_flags[at];
@@ -149,12 +145,12 @@ void bool_work_face_free(WorkFace* w)
         LoopVertex* v = first;
         do {
             LoopVertex* n = v->next;
-            free(v);
+            const uintptr_t at = (uintptr_t)v, own = (uintptr_t)w->own_vertices;
+            if (at < own || at >= own + sizeof(LoopVertex) * (size_t)w->n_own) free(v);
             v = n;
         } while (v && v != first);
     }
     bool_cut_chains_free(w);
-    free(w->loops);
     free(w->notes);
     free(w->clears);
     free(w);

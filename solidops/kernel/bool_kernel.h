@@ -102,6 +102,8 @@ struct WorkFace {
     int32_t n_clears;
     EdgeClear* clears;
     LoopVertex** loops;
+    LoopVertex* own_vertices;   // the loops' vertices made with the face, in its block
+    int32_t n_own;
     int32_t box[6];
     CutChain* cut_chains;
     SolidRecord* owner;
