@@ -108,6 +108,9 @@ struct MeshFaceBatch {
     struct MeshFaceBlock* block = nullptr;
     int used = 0, room = 0;
 };
+// 0: a batch gives every face an allocation of its own (for a guarding
+// allocator, whose check wants every record apart).
+extern int mesh_face_batches;
 void mesh_face_batch_start(MeshFaceBatch* batch, int count);
 MeshFace* mesh_face_batch_new(MeshFaceBatch* batch, int n_vertices, int n_loops);
 // Ends the batch; room no face took is given back with the faces.

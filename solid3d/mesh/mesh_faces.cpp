@@ -59,10 +59,12 @@ static void block_release(MeshFaceBlock* b)
     if (--b->live == 0) free(b);
 }
 
+int mesh_face_batches = 1;
+
 void mesh_face_batch_start(MeshFaceBatch* batch, int count)
 {
     *batch = MeshFaceBatch();
-    if (count < 2) return;
+    if (count < 2 || !mesh_face_batches) return;
     size_t bytes = sizeof(MeshFaceBlock) + (size_t)count * sizeof(MeshFace);
     batch->block = (MeshFaceBlock*)calloc(1, bytes);
     if (!batch->block) return;
