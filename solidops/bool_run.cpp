@@ -866,6 +866,7 @@ static int run(int detach_tool, int feature, const Point3D* feature_point, int k
     bool_sweep_faces(tr, 1, 2);
     give_corners_their_copies(tr, copies);
     bool_split_pinched_vertices(tr);
+    bool_snap_copies(tr);
     if (detach_tool) {
         SolidRecord* p = tr;
         while (p->next_part && p->next_part != sr) p = p->next_part;

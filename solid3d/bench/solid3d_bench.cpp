@@ -69,6 +69,8 @@ static long long heap_in_use()
     return used;
 }
 
+static const char* verdict(bool met) { return met ? "met" : "NOT met"; }
+
 struct Template {
     int kind;
     double extent;
@@ -199,9 +201,9 @@ static void bench_inputs(const Template* kinds, int cols, int rows)
         solid.add(t1 - t0), edge.add(t3 - t2), face.add(t5 - t4);
     }
     std::printf("hover at 1000 pointer positions (%d on a solid), ms mean/worst: solid %.3f/%.3f, edge %.3f/%.3f, "
-                "face %.3f/%.3f\n",
+                "face %.3f/%.3f (target face mean under 5 ms: %s)\n",
                 hits, solid.mean_ms(), 1000 * solid.worst, edge.mean_ms(), 1000 * edge.worst, face.mean_ms(),
-                1000 * face.worst);
+                1000 * face.worst, verdict(face.mean_ms() < 5));
     int32_t whole[4] = {0, 0, VIEW_W, VIEW_H};
     double t0 = now();
     sol_window_mark(whole, 2);
@@ -245,7 +247,6 @@ template <class Fn> static double best_of(int n, Fn fn)
     return best;
 }
 
-static const char* verdict(bool met) { return met ? "met" : "NOT met"; }
 
 // A context drawing in one grey of its own colour cell.
 static XGcRec* grey_gc(XDisplayRec* d, XDrawableRec* w, XColormapRec* map, int cell)
@@ -408,8 +409,8 @@ int main(int argc, char** argv)
     }
     std::printf("model: %d solids (%d revolved octagons, %d extruded toothed outlines), %lld triangles\n", n,
                 (n + 1) / 2, n / 2, full.triangles);
-    std::printf("meshing and tessellation (best of 3): %.3f s, %.0f triangles/s\n", full.seconds,
-                full.triangles / std::max(full.seconds, 1e-9));
+    std::printf("meshing and tessellation (best of 3): %.3f s, %.0f triangles/s (target under 0.5 s: %s)\n",
+                full.seconds, full.triangles / std::max(full.seconds, 1e-9), verdict(full.seconds < 0.5));
     std::printf("heap: %lld bytes, %.1f bytes per triangle\n", full.bytes,
                 (double)full.bytes / std::max(1LL, full.triangles));
     std::printf("t(%d)/t(%d): %.2f\n", n, n_small, full.seconds / std::max(small.seconds, 1e-9));

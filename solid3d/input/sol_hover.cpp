@@ -102,12 +102,65 @@ static bool seg_hits(const int16_t* px, const int32_t* rect)
     return boxes_overlap(s, rect) && v3d_seg_meets_rect(s, rect);
 }
 
+// The pixel boxes of a solid's drawn segments, worked out once after each
+// display update: a pick rectangle that misses a box misses every segment in
+// it, so most solids and faces are passed over unread.
+namespace {
+struct PixelBox {
+    int32_t x0 = INT16_MAX, y0 = INT16_MAX, x1 = INT16_MIN, y1 = INT16_MIN;
+    void add(const int16_t* seg)
+    {
+        x0 = std::min(x0, (int32_t)std::min(seg[0], seg[2]));
+        y0 = std::min(y0, (int32_t)std::min(seg[1], seg[3]));
+        x1 = std::max(x1, (int32_t)std::max(seg[0], seg[2]));
+        y1 = std::max(y1, (int32_t)std::max(seg[1], seg[3]));
+    }
+    void join(const PixelBox& b)
+    {
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    }
+    void store(int16_t* b) const
+    {
+        b[0] = (int16_t)x0, b[1] = (int16_t)y0, b[2] = (int16_t)x1, b[3] = (int16_t)y1;
+    }
+};
+}
+
+static void find_boxes(EdgeList* e)
+{
+    PixelBox all;
+    for (int i = 0; i < e->n_faces; i++) {
+        FaceOutline& o = e->faces[i];
+        PixelBox box;
+        for (int k = 0; o.pixels && o.states && k < o.n; k++)
+            if (o.states[k] & 1) box.add(o.pixels + 4 * k);
+        box.store(o.box);
+        all.join(box);
+    }
+    for (int i = 0; e->pixels && i < e->n_edges; i++)
+        if (e->flags[i] & EL_DRAWN) all.add(e->pixels + 4 * i);
+    all.store(e->box);
+    e->boxes_known = 1;
+}
+
+// 1 when the box (empty with x0 beyond x1) meets the rectangle.
+static bool box_meets(const int16_t* b, const int32_t* r)
+{
+    return b[0] <= b[2] && b[2] >= r[0] && b[0] <= r[2] && b[3] >= r[1] && b[1] <= r[3];
+}
+
+static bool solid_box_meets(EdgeList* e, const int32_t* r)
+{
+    if (!e->boxes_known) find_boxes(e);
+    return box_meets(e->box, r);
+}
+
 int sol_edge_at_pixel(SolidRecord** solid, int x, int y, int snap_rule)
 {
     int h = sol_pick_size() / 2;
     int32_t rect[4] = {x - h, y - h, x + h, y + h};
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
-        if (!pickable(s) || !s->edges->pixels) continue;
+        if (!pickable(s) || !s->edges->pixels || !solid_box_meets(s->edges, rect)) continue;
         const EdgeList* e = s->edges;
         for (int i = 0; i < e->n_edges; i++) {
             uint8_t f = e->flags[i];
@@ -163,9 +216,10 @@ int sol_face_at_pixel(SolidRecord** solid, MeshFace** face, int x, int y)
         if (!pickable(s)) continue;
         if (c.set && sol_root_of(s) != c.root) continue;
         EdgeList* e = s->edges;
+        if (!solid_box_meets(e, rect)) continue;
         for (int i = 0; i < e->n_faces; i++) {
             FaceOutline& o = e->faces[i];
-            if (!o.pixels || !o.states || o.n <= 0) continue;
+            if (!o.pixels || !o.states || o.n <= 0 || !box_meets(o.box, rect)) continue;
             int loop = -1, loop_first = 0, hit = -1, hit_loop = 0, hit_first = 0;
             for (int k = 0; k < o.n; k++) {
                 if (o.states[k] & 2) loop++, loop_first = k;

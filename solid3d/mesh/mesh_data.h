@@ -4,8 +4,10 @@
 //
 // Promises: a face list starts with a sentinel head (a zeroed face that is no
 // face); a face of at most 4 vertices and 2 loops holds its four arrays inside
-// its record, a larger one owns separate allocations; the triangles of a face
-// are owned by it and valid only while its flags hold 0x10 without 0x08.
+// its record, a larger one owns separate allocations; a face is freed only by
+// mesh_face_free (its record may lie in a batch's shared allocation); the
+// triangles of a face are owned by it and valid only while its flags hold 0x10
+// without 0x08.
 #pragma once
 #include <cstdint>
 
@@ -85,6 +87,7 @@ struct MeshFace {
     int16_t in_edge_surface[FACE_INLINE_VERTICES];
     int16_t in_loop_sizes[FACE_INLINE_LOOPS];
     uint8_t in_edge_flags[FACE_INLINE_VERTICES];
+    struct MeshFaceBlock* block;   // the allocation it shares with faces of its batch, or null
 };
 
 // 1 when the face keeps its arrays inside its record.
@@ -98,6 +101,20 @@ inline int mesh_face_inline(const MeshFace* f)
 MeshFace* mesh_face_new(int n_vertices, int n_loops);
 // A sentinel head for a new face list.
 MeshFace* mesh_face_head_new();
+// Faces made one after another (those of one generated mesh) from room for
+// count faces in one allocation: each is freed as any other face, the room
+// with the last of them; past its room the batch makes faces of their own.
+struct MeshFaceBatch {
+    struct MeshFaceBlock* block = nullptr;
+    int used = 0, room = 0;
+};
+// 0: a batch gives every face an allocation of its own (for a guarding
+// allocator, whose check wants every record apart).
+extern int mesh_face_batches;
+void mesh_face_batch_start(MeshFaceBatch* batch, int count);
+MeshFace* mesh_face_batch_new(MeshFaceBatch* batch, int n_vertices, int n_loops);
+// Ends the batch; room no face took is given back with the faces.
+void mesh_face_batch_end(MeshFaceBatch* batch);
 MeshFace* mesh_face_copy(MeshFace* face);
 void mesh_face_free(MeshFace* face);
 MeshFace* mesh_faces_free(MeshFace* list);    // returns null

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,47 @@ MeshFace* mesh_face_new(int n_vertices, int n_loops)
     return f;
 }
 
+// The room of a batch: this header, then its faces.
+struct MeshFaceBlock {
+    alignas(MeshFace) int live;   // faces handed out and not freed, and 1 while the batch is open
+};
+
+static MeshFace* block_faces(MeshFaceBlock* b) { return reinterpret_cast<MeshFace*>(b + 1); }
+
+static void block_release(MeshFaceBlock* b)
+{
+    if (--b->live == 0) free(b);
+}
+
+int mesh_face_batches = 1;
+
+void mesh_face_batch_start(MeshFaceBatch* batch, int count)
+{
+    *batch = MeshFaceBatch();
+    if (count < 2 || !mesh_face_batches) return;
+    size_t bytes = sizeof(MeshFaceBlock) + (size_t)count * sizeof(MeshFace);
+    batch->block = (MeshFaceBlock*)calloc(1, bytes);
+    if (!batch->block) return;
+    batch->block->live = 1;
+    batch->room = count;
+}
+
+MeshFace* mesh_face_batch_new(MeshFaceBatch* batch, int n_vertices, int n_loops)
+{
+    if (!batch->block || batch->used >= batch->room) return mesh_face_new(n_vertices, n_loops);
+    MeshFace* f = block_faces(batch->block) + batch->used++;
+    if (!face_arrays(f, n_vertices, n_loops)) return nullptr;
+    f->block = batch->block;
+    batch->block->live++;
+    return f;
+}
+
+void mesh_face_batch_end(MeshFaceBatch* batch)
+{
+    if (batch->block) block_release(batch->block);
+    *batch = MeshFaceBatch();
+}
+
 MeshFace* mesh_face_head_new()
 {
     return mesh_face_new(0, 0);
@@ -62,7 +104,8 @@ void mesh_face_free(MeshFace* f)
     }
     free(f->triangles);
     free(f->origin);
-    free(f);
+    if (f->block) block_release(f->block);
+    else free(f);
 }
 
 MeshFace* mesh_faces_free(MeshFace* list)
@@ -173,9 +216,23 @@ void mesh_face_orient(MeshFace* f, const Point3D* v)
             int16_t* es = f->edge_surface + start;
             // The edge from new vertex k to k + 1 is the old edge that
             // started at old vertex n - 2 - k.
-            std::vector<int32_t> ovi(vi, vi + n);
-            std::vector<uint8_t> oef(ef, ef + n);
-            std::vector<int16_t> oes(es, es + n);
+            enum { SMALL = 8 };   // most faces: no allocation
+            int32_t small_vi[SMALL];
+            uint8_t small_ef[SMALL];
+            int16_t small_es[SMALL];
+            std::vector<int32_t> big_vi;
+            std::vector<uint8_t> big_ef;
+            std::vector<int16_t> big_es;
+            int32_t* ovi = small_vi;
+            uint8_t* oef = small_ef;
+            int16_t* oes = small_es;
+            if (n > SMALL) {
+                big_vi.resize((size_t)n), big_ef.resize((size_t)n), big_es.resize((size_t)n);
+                ovi = big_vi.data(), oef = big_ef.data(), oes = big_es.data();
+            }
+            std::copy(vi, vi + n, ovi);
+            std::copy(ef, ef + n, oef);
+            std::copy(es, es + n, oes);
             for (int k = 0; k < n; k++) {
                 int e = ((n - 2 - k) % n + n) % n;
                 vi[k] = ovi[n - 1 - k];

@@ -26,6 +26,7 @@ struct Contour {
     int last = 0;                  // index of the end marker
     std::vector<int> arc_axes;     // axis pair of each arc, in element order
     std::vector<int> v0, n0;       // station-0 vertex and normal of each point while it is built
+    int32_t* stations = nullptr;   // owned: the points' station arrays
 };
 
 // The work of one generation.
@@ -36,6 +37,7 @@ struct Gen {
     int N, S, M;
     double h, c, A, extent, ref;
     int side;                      // kind 3: +1 or -1 for the half-plane of the profile
+    MeshFaceBatch batch;           // the room of its faces
     std::vector<Point3D> vertices;
     std::vector<Point3D> normals;
     std::vector<Point3D> frames;
@@ -136,23 +138,30 @@ void mesh_side_normal(const Point3D& a, const Point3D& b, const Point3D& c, Poin
     *ref = n;
 }
 
+// The station vertices and normals of every point of a contour, in one
+// allocation.
 void alloc_stations(Gen& g, Contour& ct)
 {
     size_t per = (size_t)g.S + 1;
+    ct.stations = (int32_t*)calloc(2 * per * (ct.pts.size() ? ct.pts.size() : 1), sizeof(int32_t));
+    if (!ct.stations) {
+        g.failed = true;
+        return;
+    }
+    int32_t* at = ct.stations;
     for (SweepPoint& p : ct.pts) {
-        p.station_vertex = (int32_t*)calloc(per, sizeof(int32_t));
-        p.station_normal = (int32_t*)calloc(per, sizeof(int32_t));
-        if (!p.station_vertex || !p.station_normal) g.failed = true;
+        p.station_vertex = at;
+        p.station_normal = at + per;
+        at += 2 * per;
     }
 }
 
 void free_stations(Gen& g)
 {
-    for (Contour& ct : g.contours)
-        for (SweepPoint& p : ct.pts) {
-            free(p.station_vertex);
-            free(p.station_normal);
-        }
+    for (Contour& ct : g.contours) {
+        free(ct.stations);
+        ct.stations = nullptr;
+    }
 }
 
 // The points of one contour of the path at z0.
@@ -318,13 +327,16 @@ void sweep_contour(Gen& g, int ci)
     }
     // Revolutions.
     for (int t = 1; t < g.S; t++) {
-        double th = t * g.h;
+        const double th = t * g.h, c = std::cos(th), s = std::sin(th);
+        const double cn = std::cos(th + g.h / 2), sn = std::sin(th + g.h / 2);   // the normals' turn
         for (int j = 0; j < owners; j++) {
             SweepPoint& p = ct.pts[j];
             if (p.on_axis) p.station_vertex[t] = p.station_vertex[0];
-            else p.station_vertex[t] = g.add_vertex(p.x, p.y * std::cos(th), p.y * std::sin(th));
-            if (p.station_normal[0] >= 0)
-                p.station_normal[t] = g.add_normal(turned(g.normals[p.station_normal[0]], th + g.h / 2));
+            else p.station_vertex[t] = g.add_vertex(p.x, p.y * c, p.y * s);
+            if (p.station_normal[0] >= 0) {
+                const Point3D& n = g.normals[p.station_normal[0]];
+                p.station_normal[t] = g.add_normal(Point3D{n.x, n.y * cn, n.y * sn});
+            }
         }
     }
     for (int j = 0; j < owners; j++) {
@@ -352,7 +364,7 @@ void resolve_markers(Gen& g)
 
 MeshFace* append_face(Gen& g, int n_vertices, int n_loops)
 {
-    MeshFace* f = mesh_face_new(n_vertices, n_loops);
+    MeshFace* f = mesh_face_batch_new(&g.batch, n_vertices, n_loops);
     if (!f) {
         g.failed = true;
         return nullptr;
@@ -563,17 +575,24 @@ void mesh_faces_sweep(Gen& g)
     g.tail = head;
     int q = 1, s = 1;
     mesh_mark_steps(g.N, &q, &s);
+    auto flat = [&g](const SweepPoint& r) { return g.revolve && r.perp_line && !(r.point_kind & 0x02); };
+    int faces = g.caps ? 2 : 0;   // at most
+    for (size_t ci = 0; ci < g.contours.size(); ci++)
+        if (g.kind != SOL_KIND_RULED || !(ci & 1))
+            for (int j = 0; j < g.contours[ci].last; j++) faces += flat(g.contours[ci].pts[j]) ? 1 : std::max(g.M - 1, 0);
+    mesh_face_batch_start(&g.batch, faces);
     for (size_t ci = 0; ci < g.contours.size() && !g.failed; ci++) {
         if (g.kind == SOL_KIND_RULED && (ci & 1)) continue;
         const Contour& ct = g.contours[ci];
         for (int j = 0; j < ct.last && !g.failed; j++) {
             const SweepPoint& r = ct.pts[j];
             const SweepPoint& rn = ct.pts[j + 1];
-            if (g.revolve && r.perp_line && !(r.point_kind & 0x02)) flat_face(g, r, rn);
+            if (flat(r)) flat_face(g, r, rn);
             else side_faces(g, r, rn, ct.pts[0], q, s);
         }
     }
     if (g.caps && !g.failed) cap_faces(g);
+    mesh_face_batch_end(&g.batch);
 }
 
 template <typename T> T* to_owned(const std::vector<T>& v)

@@ -146,6 +146,39 @@ TEST_F(Input, PointerOnAnOutlineSegmentPicksTheFaceFacingTheViewer)
     EXPECT_EQ(sol_face_at_pixel(&s, &f, 300, 300), -1);   // far from every outline
 }
 
+// Picks look at the pixels of the last display update: after the view
+// window moves and the solids are shown again, an edge and a face are found
+// where they are now (outside where the solid was) and nothing where they
+// were; a solid hidden after that is passed over.
+TEST_F(Input, PicksFindTheSolidWhereTheLastDisplayShowsIt)
+{
+    SolidRecord* b = block(0, 0, 5);
+    draw_all();
+    SolidRecord* s = nullptr;
+    MeshFace* f = nullptr;
+    ASSERT_GE(sol_edge_at_pixel(&s, px_of(0), row_of(2), 0), 0);
+    ASSERT_GE(sol_face_at_pixel(&s, &f, px_of(0) + 3, row_of(2)), 0);
+    // The window 10 to the left: model x shows where x + 10 was.
+    v3d_set_window(-15, -5, 15, 25);
+    draw_all();
+    struct Case {
+        double x;
+        bool there;
+    } cases[] = {{0, false}, {10, true}, {15, true}, {5, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(sol_edge_at_pixel(&s, px_of(c.x), row_of(2), 0) >= 0, c.there) << c.x;
+        EXPECT_EQ(s, c.there ? b : nullptr) << c.x;
+        int inside = c.x == 15 ? -3 : 3;
+        EXPECT_EQ(sol_face_at_pixel(&s, &f, px_of(c.x) + inside, row_of(2)) >= 0, c.there) << c.x;
+        if (c.there) {
+            EXPECT_GT(f ? f->normal.z : 0, 0.5) << c.x;
+        }
+    }
+    b->state_flags |= SOL_ST_HIDDEN;
+    EXPECT_EQ(sol_edge_at_pixel(&s, px_of(10), row_of(2), 0), -1);
+    EXPECT_EQ(sol_face_at_pixel(&s, &f, px_of(10) + 3, row_of(2)), -1);
+}
+
 TEST_F(Input, TagAlongAnEdgeAndTheSnappedPoint)
 {
     block(0, 0, 20);

@@ -269,6 +269,7 @@ void sol_update_display(SolidRecord* s)
     EdgeList* e = s->edges;
     if (!e) return;
     if (!(s->display_flags & SOL_DSP_PICKABLE) || !e->pixels) sol_alloc_edge_pixels(s);
+    e->boxes_known = 0;
     const Point3D* pv = root->proj_vertices;
     if (pv) rounded.start(pv, root->vertex_count, v3d_pixel_round);
     const double tol = near_tolerance();

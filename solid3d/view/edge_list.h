@@ -24,6 +24,7 @@ struct FaceOutline {
     uint8_t facing;       // 0 towards the viewer, 1 away, 2 edge-on
     int16_t* pixels;      // owned, 4 per boundary vertex
     uint8_t* states;      // owned, 1 per boundary vertex
+    int16_t box[4];       // x0 y0 x1 y1 of its segments with state 1, while boxes_known
 };
 
 struct EdgeList {
@@ -35,4 +36,9 @@ struct EdgeList {
     uint8_t* flags;               // owned, 1 per edge
     int16_t n_faces;
     FaceOutline* faces;           // owned
+    // The pixel box of the drawn edges and the outlines' segments with state
+    // 1, and those of the outlines, worked out by the first pick after the
+    // display update (which clears boxes_known).
+    uint8_t boxes_known;
+    int16_t box[4];
 };

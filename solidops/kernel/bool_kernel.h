@@ -276,6 +276,10 @@ int bool_write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, const P
 // that meet only at that point), each fan after the first is put on a copy of
 // the vertex of its own, as where solids touch along a line.
 void bool_split_pinched_vertices(SolidRecord* root);
+// Vertices of the result that only rounding tells apart (one point reached
+// along two edges) are given one position, so that every face through them
+// is tessellated as through one point.
+void bool_snap_copies(SolidRecord* root);
 
 // --- chains
 void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectSegment* segments,

@@ -1195,3 +1195,21 @@ void bool_split_pinched_vertices(SolidRecord* root)
         }
     }
 }
+
+void bool_snap_copies(SolidRecord* root)
+{
+    const int32_t n = root->vertex_count;
+    Point3D* vx = root->vertices;
+    std::vector<int32_t> order((size_t)n);
+    for (int32_t i = 0; i < n; i++) order[(size_t)i] = i;
+    std::sort(order.begin(), order.end(), [vx](int32_t a, int32_t b) { return vx[a].x < vx[b].x; });
+    for (size_t i = 0; i < order.size(); i++) {
+        const Point3D p = vx[order[i]];
+        const double tol = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z));
+        for (size_t j = i + 1; j < order.size() && vx[order[j]].x - p.x <= tol; j++) {
+            Point3D& q = vx[order[j]];
+            if (std::fabs(q.y - p.y) <= tol && std::fabs(q.z - p.z) <= tol && (q.x != p.x || q.y != p.y || q.z != p.z))
+                q = p;
+        }
+    }
+}

@@ -250,9 +250,7 @@ void contact_cases(std::vector<Case>* t)
                     for (std::vector<Shape>* list : {&c.holes, &c.added, &c.bores})
                         for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                 }
-                // turned, the 64-sided pair's triangles at the voids' corner
-                // do not close yet
-                if (segs == 32 || !turned) t->push_back(c);
+                t->push_back(c);
             }
             // A nut standing on a washer whose bore steps a little less than
             // the nut's, their first corners shared: at the corners beside it
@@ -268,6 +266,21 @@ void contact_cases(std::vector<Case>* t)
                     for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                     for (std::vector<Shape>* list : {&c.holes, &c.bores})
                         for (Shape& s : *list) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                }
+                t->push_back(c);
+            }
+            // A block with two grooves touching along a line, and a lid put
+            // over both: the lid's bottom keeps the grooves' tops, which meet
+            // at the line's end, each on the vertex its groove's walls reach
+            // there.
+            {
+                Case c = {std::string("a lid on grooves touching along a line") + (turned ? ", turned" : "") + ", " +
+                              std::to_string(segs),
+                          box(-5, -5, 5, 5, 5, 8), box(-10, -10, 0, 10, 10, 6), "contact",
+                          {prism({{0, 0}, {3, -1}, {3, 1}}, 2, 7), prism({{0, 0}, {-3, 1}, {-3, -1}}, 2, 7)}};
+                if (turned) {
+                    for (Shape* s : {&c.tool, &c.target}) turn(*s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
+                    for (Shape& s : c.holes) turn(s, turn30, 0, turn30, {0, 0, 0}, {0, 0, 0});
                 }
                 t->push_back(c);
             }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "solid3d/mesh/mesh_data.h"
+
 namespace {
 
 const size_t reserve_bytes = (size_t)1 << 35;
@@ -49,6 +51,12 @@ Head* head_of(void* p)
     if (h->mark != head_mark) RaiseException(0xE0000001, EXCEPTION_NONCONTINUABLE, 0, nullptr);
     return h;
 }
+
+// The faces of a generated mesh each in a block of their own, so that each
+// is guarded too.
+struct FacesApart {
+    FacesApart() { mesh_face_batches = 0; }
+} faces_apart;
 
 }  // namespace
 
