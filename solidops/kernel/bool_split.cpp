@@ -1124,8 +1124,11 @@ void bool_split_pinched_vertices(SolidRecord* root)
         int32_t before, after;   // the vertices of the corner's two edges
     };
     const int32_t n = root->vertex_count;
-    // the corners sorted by their vertex: first[v] to first[v + 1]
-    std::vector<int32_t> first((size_t)n + 1, 0);
+    // the corners sorted by their vertex: first[v] to first[v + 1] (the
+    // arrays kept for the next result: every Boolean ends here)
+    static std::vector<int32_t> first, fill;
+    static std::vector<Corner> corners;
+    first.assign((size_t)n + 1, 0);
     auto each_corner = [root, n](auto fn) {
         for (SolidRecord* p = root; p; p = p->next_part)
             for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
@@ -1142,14 +1145,14 @@ void bool_split_pinched_vertices(SolidRecord* root)
                 }
             }
     };
-    each_corner([&first](int32_t v, const Corner&) { first[(size_t)v + 1]++; });
+    each_corner([](int32_t v, const Corner&) { first[(size_t)v + 1]++; });
     for (int32_t v = 0; v < n; v++) first[(size_t)v + 1] += first[(size_t)v];
-    std::vector<Corner> corners((size_t)first[(size_t)n]);
-    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    corners.resize((size_t)first[(size_t)n]);
+    fill.assign(first.begin(), first.end() - 1);
     each_corner([&](int32_t v, const Corner& c) { corners[(size_t)fill[(size_t)v]++] = c; });
-    std::vector<size_t> up;
-    std::vector<std::pair<int32_t, size_t>> ends;    // the other end of a corner's edge, the corner
-    std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex
+    static std::vector<size_t> up;
+    static std::vector<std::pair<int32_t, size_t>> ends;    // the other end of a corner's edge, the corner
+    static std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex
     for (int32_t v = 0; v < n; v++) {
         const size_t lo = (size_t)first[(size_t)v], m = (size_t)first[(size_t)v + 1] - lo;
         if (m < 4) continue;
@@ -1157,7 +1160,7 @@ void bool_split_pinched_vertices(SolidRecord* root)
         // corners that share an edge lie in one fan
         up.resize(m);
         for (size_t i = 0; i < m; i++) up[i] = i;
-        auto root_of = [&up](size_t x) {
+        auto root_of = [](size_t x) {
             while (up[x] != x) x = up[x] = up[up[x]];
             return x;
         };
