@@ -19,6 +19,7 @@
 #include "core/msg_format.h"
 
 int64_t proj_face_edge_tests = 0;
+int proj_box_reject = 1;
 
 namespace {
 
@@ -445,7 +446,7 @@ void hide_edge(ProjVertex* a, ProjVertex* b, const ProjFace* own, const ProjFace
     int32_t eb[4];
     seg_box(a, b, eb);
     for (const ProjFace* r = faces; r; r = r->next) {
-        if (r == own || !boxes_meet(r->box, eb)) continue;
+        if (r == own || (proj_box_reject && !boxes_meet(r->box, eb))) continue;
         a->state = b->state = 0;
         double ex = b->x - a->x, ey = b->y - a->y;
         for (int l = 0; l < r->n_loops; l++) {
@@ -454,7 +455,7 @@ void hide_edge(ProjVertex* a, ProjVertex* b, const ProjFace* own, const ProjFace
                 ProjVertex* t = s->next;
                 int32_t fb[4];
                 seg_box(s, t, fb);
-                if (boxes_meet(fb, eb)) {
+                if (!proj_box_reject || boxes_meet(fb, eb)) {
                     proj_face_edge_tests++;
                     double dx = t->x - s->x, dy = t->y - s->y;
                     double k = dx * ey - dy * ex;

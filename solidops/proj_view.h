@@ -77,6 +77,9 @@ void proj_plain_edges(ProjFace* list);
 
 // Face edges tested against drawn edges (past the grid boxes) so far.
 extern int64_t proj_face_edge_tests;
+// 1: face-edge pairs whose grid boxes do not meet are passed over (0 tests
+// every pair, for comparisons).
+extern int proj_box_reject;
 
 // Pieces of the hidden-line test.
 int proj_param_class(double x, double y, const ProjVertex* a, const ProjVertex* b, double t);

@@ -1,14 +1,19 @@
 // Hidden-line throughput: a plate with an n x n array of 64-segment holes
 // projected into the front, top, side and space-diagonal views (faces
 // collected, hidden-line pass, chains and arcs written; no placement),
-// printing the time and the face-edge tests of each view.
+// printing the time and the face-edge tests of each view, and whether the
+// walk that tests every face against every edge (no grid boxes) writes the
+// same entities; it ends with 1 where it does not.
 //
 // Usage: solidops_proj_bench [n]  (7 by default).  Prints "ok" when the
 // four views together take under 0.5 s.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/con_reader.h"
 #include "core/sys_settings.h"
@@ -43,6 +48,35 @@ int entity_count()
     int n = 0;
     for (EntityNode* e = ent_list_head; e; e = e->older) n++;
     return n;
+}
+
+// The newest n entities by type and box, in order.
+std::vector<std::array<double, 5>> newest(int n)
+{
+    std::vector<std::array<double, 5>> out;
+    for (EntityNode* e = ent_list_head; e && (int)out.size() < n; e = e->older)
+        out.push_back({(double)(e->type & ENT_TYPE_MASK), e->box[0], e->box[1], e->box[2], e->box[3]});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The hidden-line pass of the selected solids; the entities it wrote.
+int project()
+{
+    int before = entity_count();
+    ProjFace* list = proj_collect_faces(0);
+    proj_hidden_edges(list);
+    proj_free_faces(list);
+    return entity_count() - before;
+}
+
+bool same(const std::vector<std::array<double, 5>>& a, const std::vector<std::array<double, 5>>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        for (int k = 0; k < 5; k++)
+            if (std::fabs(a[i][k] - b[i][k]) > 1e-9) return false;
+    return true;
 }
 
 }  // namespace
@@ -83,19 +117,27 @@ int main(int argc, char** argv)
         {"diagonal", {1, -1, 0}, {1, 1, -2}, {1, 1, 1}},
     };
     double total = 0;
+    bool all_same = true;
     for (const View& v : views) {
         view(v.x, v.y, v.z);
-        int before = entity_count();
         proj_face_edge_tests = 0;
         double t0 = now();
-        ProjFace* list = proj_collect_faces(0);
-        proj_hidden_edges(list);
-        proj_free_faces(list);
+        int written = project();
         double t = now() - t0;
         total += t;
-        printf("%-8s %8.1f ms, %lld face-edge tests, %d entities\n", v.name, t * 1000,
-               (long long)proj_face_edge_tests, entity_count() - before);
+        long long tests = (long long)proj_face_edge_tests;
+        // The same walk with every face tested against every edge, no grid
+        // box passing a pair over: the boxes must lose no crossing.
+        std::vector<std::array<double, 5>> boxed = newest(written);
+        proj_box_reject = 0;
+        proj_face_edge_tests = 0;
+        int every = project();
+        proj_box_reject = 1;
+        bool agree = every == written && same(boxed, newest(every));
+        all_same = all_same && agree;
+        printf("%-8s %8.1f ms, %lld face-edge tests, %d entities; testing every pair (%lld tests): %s\n", v.name,
+               t * 1000, tests, written, (long long)proj_face_edge_tests, agree ? "the same entities" : "OTHER ENTITIES");
     }
     printf("four views: %.1f ms\n%s\n", total * 1000, total < 0.5 ? "ok" : "slow");
-    return 0;
+    return all_same ? 0 : 1;
 }
