@@ -1041,6 +1041,18 @@ const ExpectBehind more_a_behind[] = {
          if (field_of(d, msg(3531)) < 0) user_fault("no height field: the template is not placed");
          return d;
      }},
+    // The position labels' settings, opened by a step back at the first
+    // point: OK (3791), the default.
+    {{"sheet_position_label_cmd settings", "button", 3791, [] { sheet_position_label_cmd(); }},
+     [] {
+         for (int i = 0; i < 100 && dlg_count() == 0; i++) {
+             if (i % 20 == 0) ui_post(prompt_window, WM_KEYDOWN, VK_F12, 1);
+             Sleep(30);
+         }
+         DialogSeen d = await_dialogs(1);
+         settle(d);
+         return d;
+     }},
 };
 
 // The shipped "igesout.con" in the test's configuration, as the program
