@@ -155,6 +155,26 @@ static void run_through(const T* tx, const T* ty, const uint16_t* p, int n)
     row_alloc(row);
     int32_t count = row->count;
     int32_t lx = tx[(uint16_t)(p[0] + 32768)], ly = ty[(uint16_t)(p[1] + 32768)];
+    if (count + n - 1 <= SCR_BATCH_FLUSH_ABOVE + 1) {
+        // The whole run fits the row without a flush: every step is
+        // written and counted only where it is kept, with no branch.
+        int32_t* s = row->buffer + 4 * count;
+        for (int i = 1; i < n; i++) {
+            int32_t px = tx[(uint16_t)(p[2 * i] + 32768)], py = ty[(uint16_t)(p[2 * i + 1] + 32768)];
+            s[0] = lx;
+            s[1] = ly;
+            s[2] = px;
+            s[3] = py;
+            s += 4 * ((px != lx) | (py != ly) | (i == 1) | keep_all);
+            lx = px;
+            ly = py;
+        }
+        row->count = (int32_t)((s - row->buffer) / 4);
+        batch_last[0] = lx;
+        batch_last[1] = ly;
+        batch_last_mode = n > 1;
+        return;
+    }
     for (int i = 1; i < n; i++) {
         int32_t px = tx[(uint16_t)(p[2 * i] + 32768)], py = ty[(uint16_t)(p[2 * i + 1] + 32768)];
         if (px != lx || py != ly || i == 1 || keep_all) {

@@ -12,6 +12,7 @@
 #include "ui/xlayer/xlayer.h"
 
 #include <windows.h>
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -196,11 +197,24 @@ enum { CMD_SEGMENTS, CMD_CIRCLE, CMD_ARC, CHUNK_WORDS = 1 << 17, RING = 4 };
 struct Chunk {
     uint32_t* bits;
     int w, h;
-    // Commands (kind, colour, then their values): room for CHUNK_WORDS,
-    // made when first filled, used words up to `used`.
+    // Commands (kind, colour, then their values, each padded to a whole
+    // number of four words): room for CHUNK_WORDS, made when first filled,
+    // used words up to `used`.
     std::unique_ptr<int32_t[]> words;
     size_t used = 0;
 };
+
+// The segments of one command, x0 y0 x1 y1 each, drawn into the rows of t:
+// those that miss the rows altogether are passed over here, where it costs
+// least.
+void segments(const Target& t, const int32_t* s, int n)
+{
+    for (int i = 0; i < n; i++, s += 4) {
+        int y0 = s[1], y1 = s[3];
+        if ((y0 < t.row0 && y1 < t.row0) || (y0 >= t.row1 && y1 >= t.row1)) continue;
+        line(t, s[0], y0, s[2], y1);
+    }
+}
 
 void run_chunk(const Chunk& c, int row0, int row1)
 {
@@ -211,20 +225,32 @@ void run_chunk(const Chunk& c, int row0, int row1)
         int kind = p[0];
         t.colour = (uint32_t)p[1];
         if (kind == CMD_SEGMENTS) {
-            int n = p[2];
-            const int32_t* s = p + 3;
-            for (int i = 0; i < n; i++, s += 4) line(t, s[0], s[1], s[2], s[3]);
-            p += 3 + 4 * n;
+            segments(t, p + 4, p[2]);
+            p += 4 + 4 * p[2];
         } else if (kind == CMD_CIRCLE) {
             // A band that a figure's square misses (with a pixel to spare
             // for rounding) has nothing of it to draw.
             if (p[3] - 1 < row1 && p[3] + p[4] + 1 >= row0) circle(t, p[2], p[3], p[4]);
-            p += 5;
+            p += 8;
         } else {
             if (p[3] - 1 < row1 && p[3] + p[5] + 1 >= row0) arc(t, p[2], p[3], p[4], p[5], p[6], p[7], p[8] != 0);
-            p += 9;
+            p += 12;
         }
     }
+}
+
+// n segments of four words into a chunk.  The chunk is read next by the
+// band workers on other cores, so the words go past this core's cache:
+// writing them there first would cost more than the copy itself.  Commands
+// are whole multiples of four words, so a chunk's segments lie on 16 bytes.
+void copy_segments(int32_t* to, const int32_t* from, int n)
+{
+    if (((uintptr_t)to & 15) != 0) {
+        std::copy(from, from + 4 * n, to);
+        return;
+    }
+    for (int i = 0; i < n; i++)
+        _mm_stream_si128((__m128i*)(to + 4 * i), _mm_loadu_si128((const __m128i*)(from + 4 * i)));
 }
 
 // The time from its making to its end is added to nt_raster_wait_s.
@@ -267,6 +293,7 @@ public:
     // ones of a finished chunk.
     void submit(Chunk& c)
     {
+        _mm_sfence();   // the streamed words are in memory before a worker looks
         std::unique_lock<std::mutex> l(m_);
         if (submitted_ - completed() >= RING) {
             Waiting timed;
@@ -393,14 +420,14 @@ int NTRasterSegments(XDrawableRec* d, XGcRec* gc, const int32_t* segments, int c
     uint32_t colour = raster_colour(d, gc);
     if (d == frame_of) {
         // In pieces that fit a chunk.
-        const int most = (CHUNK_WORDS - 3) / 4;
+        const int most = (CHUNK_WORDS - 4) / 4;
         for (int done = 0; done < count; done += most) {
             int n = std::min(count - done, most);
-            int32_t* w = queue(d, 3 + 4 * (size_t)n);
+            int32_t* w = queue(d, 4 + 4 * (size_t)n);
             w[0] = CMD_SEGMENTS;
             w[1] = (int32_t)colour;
-            w[2] = n;
-            std::copy(segments + 4 * done, segments + 4 * (done + n), w + 3);
+            w[2] = n;   // w[3] is left free: the segments start on 16 bytes
+            copy_segments(w + 4, segments + 4 * done, n);
         }
         return 1;
     }
@@ -422,7 +449,7 @@ int NTRasterArc(XDrawableRec* d, XGcRec* gc, int x, int y, int width, int height
     uint32_t colour = raster_colour(d, gc);
     bool is_circle = full && width == height;
     if (d == frame_of) {
-        int32_t* w = queue(d, is_circle ? 5 : 9);
+        int32_t* w = queue(d, is_circle ? 8 : 12);
         w[0] = is_circle ? CMD_CIRCLE : CMD_ARC;
         w[1] = (int32_t)colour;
         const int32_t v[7] = {x, y, width, height, angle1, angle2, full};
