@@ -4,6 +4,7 @@
 // outer boundaries with their holes and written as new faces of the owner.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -1196,20 +1197,165 @@ void bool_split_pinched_vertices(SolidRecord* root)
     }
 }
 
+namespace {
+
+double snap_tolerance(const Point3D& p) { return 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)); }
+
+// The vertices of a pool in a grid of cells far wider than the reach (the
+// largest snap tolerance of any of them), by the positions they had when
+// entered: the vertices near a point are looked for in the cells its reach
+// overlaps, nearly always its own one.  The arrays are kept for the next
+// result, as every Boolean ends with a snap.
+class SnapGrid {
+public:
+    // false when a position is not finite (the grid is not made).
+    bool make(const Point3D* vx, int32_t n)
+    {
+        reach_ = 0;
+        for (int32_t i = 0; i < n; i++) {
+            const double tol = snap_tolerance(vx[i]);
+            if (!std::isfinite(tol)) return false;
+            reach_ = std::max(reach_, tol);
+        }
+        cell_ = 64 * reach_;
+        size_t room = 64;
+        while (room < 2 * (size_t)n) room *= 2;
+        head_.assign(room, -1);
+        next_.resize((size_t)n);
+        keys_.resize((size_t)n);
+        for (int32_t i = 0; i < n; i++) {
+            keys_[(size_t)i] = key_of(vx[i].x, vx[i].y, vx[i].z);
+            const size_t at = slot_of(keys_[(size_t)i]);
+            next_[(size_t)i] = head_[at];
+            head_[at] = i;
+        }
+        return true;
+    }
+    double reach() const { return reach_; }
+    // Calls fn(vertex) for every vertex entered within the reach of p, and
+    // for some beyond it.
+    template <typename Fn> void near(const Point3D& p, Fn fn) const
+    {
+        // Twice the reach, against the rounding of the division.
+        const double wide = 2 * reach_;
+        const Key lo = key_of(p.x - wide, p.y - wide, p.z - wide), hi = key_of(p.x + wide, p.y + wide, p.z + wide);
+        for (int64_t x = lo.x; x <= hi.x; x++)
+            for (int64_t y = lo.y; y <= hi.y; y++)
+                for (int64_t z = lo.z; z <= hi.z; z++)
+                    for (int32_t j = head_[slot_of(Key{x, y, z})]; j >= 0; j = next_[(size_t)j]) fn(j);
+    }
+
+private:
+    struct Key {
+        int64_t x, y, z;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    int64_t cell_of(double c) const
+    {
+        const double q = c / cell_;
+        const int64_t k = (int64_t)q;
+        return q < (double)k ? k - 1 : k;
+    }
+    Key key_of(double x, double y, double z) const { return Key{cell_of(x), cell_of(y), cell_of(z)}; }
+    size_t slot_of(const Key& k) const
+    {
+        uint64_t h = (uint64_t)k.x * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t)k.y * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= (uint64_t)k.z * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        size_t at = (size_t)(h ^ (h >> 29)) & (head_.size() - 1);
+        while (head_[at] >= 0 && !(keys_[(size_t)head_[at]] == k)) at = (at + 1) & (head_.size() - 1);
+        return at;
+    }
+    double reach_ = 0, cell_ = 0;
+    std::vector<int32_t> head_, next_;
+    std::vector<Key> keys_;
+};
+
+bool apart(const Point3D& a, const Point3D& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
+
+}  // namespace
+
+// The snap is a sweep along x: each vertex in turn, in the order of a sort
+// by x, gives its position to every later vertex up to the first one past
+// its tolerance in x that lies within the tolerance in y and z.  Done
+// vertex by vertex that costs the square of the vertices in one plane
+// across x (every circle of a solid turned about x); the same snaps are
+// found here from the grid.  A vertex that no other lies near, apart from
+// its copies, takes part in no snap until it has moved; a vertex that has
+// not moved lies no lower in x than the one whose turn it is, so that the
+// grid finds it.  The few that moved are looked at one by one.
 void bool_snap_copies(SolidRecord* root)
 {
     const int32_t n = root->vertex_count;
     Point3D* vx = root->vertices;
-    std::vector<int32_t> order((size_t)n);
-    for (int32_t i = 0; i < n; i++) order[(size_t)i] = i;
-    std::sort(order.begin(), order.end(), [vx](int32_t a, int32_t b) { return vx[a].x < vx[b].x; });
-    for (size_t i = 0; i < order.size(); i++) {
-        const Point3D p = vx[order[i]];
-        const double tol = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z));
-        for (size_t j = i + 1; j < order.size() && vx[order[j]].x - p.x <= tol; j++) {
-            Point3D& q = vx[order[j]];
-            if (std::fabs(q.y - p.y) <= tol && std::fabs(q.z - p.z) <= tol && (q.x != p.x || q.y != p.y || q.z != p.z))
-                q = p;
+    if (n < 2) return;
+    std::vector<int32_t> order;
+    auto sort_by_x = [&]() {
+        order.resize((size_t)n);
+        for (int32_t i = 0; i < n; i++) order[(size_t)i] = i;
+        std::sort(order.begin(), order.end(), [vx](int32_t a, int32_t b) { return vx[a].x < vx[b].x; });
+    };
+    static SnapGrid grid;
+    if (!grid.make(vx, n)) {
+        // A position that is not finite: the sweep vertex by vertex.
+        sort_by_x();
+        for (size_t i = 0; i < order.size(); i++) {
+            const Point3D p = vx[order[i]];
+            const double tol = snap_tolerance(p);
+            for (size_t j = i + 1; j < order.size() && vx[order[j]].x - p.x <= tol; j++) {
+                Point3D& q = vx[order[j]];
+                if (std::fabs(q.y - p.y) <= tol && std::fabs(q.z - p.z) <= tol && apart(p, q)) q = p;
+            }
+        }
+        return;
+    }
+    static std::vector<uint8_t> near, moved;
+    near.assign((size_t)n, 0);
+    bool any = false;
+    const double reach = grid.reach();
+    for (int32_t i = 0; i < n; i++) {
+        const Point3D& p = vx[i];
+        grid.near(p, [&](int32_t j) {
+            const Point3D& q = vx[j];
+            if (std::fabs(q.x - p.x) <= reach && std::fabs(q.y - p.y) <= reach && std::fabs(q.z - p.z) <= reach &&
+                apart(p, q))
+                near[(size_t)i] = 1, any = true;
+        });
+    }
+    if (!any) return;
+    sort_by_x();
+    std::vector<int32_t> at((size_t)n);
+    std::vector<double> xs((size_t)n);
+    for (int32_t k = 0; k < n; k++) at[(size_t)order[(size_t)k]] = k, xs[(size_t)k] = vx[order[(size_t)k]].x;
+    moved.assign((size_t)n, 0);
+    std::vector<int32_t> moved_list, snaps;
+    for (int32_t k = 0; k < n; k++) {
+        const int32_t v = order[(size_t)k];
+        if (!near[(size_t)v] && !moved[(size_t)v] && moved_list.empty()) continue;
+        const Point3D p = vx[v];
+        const double tol = snap_tolerance(p);
+        // The sweep of this vertex ends at the first later one past its
+        // tolerance in x: a vertex that has not moved lies where the sort
+        // put it, one that has moved lies no higher.
+        int32_t end = (int32_t)(std::partition_point(xs.begin() + k + 1, xs.end(),
+                                                     [&](double x) { return x - p.x <= tol; }) -
+                                xs.begin());
+        while (end < n && moved[(size_t)order[(size_t)end]] && vx[order[(size_t)end]].x - p.x <= tol) end++;
+        auto takes = [&](int32_t j) {
+            const Point3D& q = vx[j];
+            return at[(size_t)j] > k && at[(size_t)j] < end && std::fabs(q.y - p.y) <= tol &&
+                   std::fabs(q.z - p.z) <= tol && apart(p, q);
+        };
+        snaps.clear();
+        if (near[(size_t)v] || moved[(size_t)v])
+            grid.near(p, [&](int32_t j) {
+                if (!moved[(size_t)j] && takes(j)) snaps.push_back(j);
+            });
+        for (int32_t j : moved_list)
+            if (takes(j)) snaps.push_back(j);
+        for (int32_t j : snaps) {
+            vx[j] = p;
+            if (!moved[(size_t)j]) moved[(size_t)j] = 1, moved_list.push_back(j);
         }
     }
 }

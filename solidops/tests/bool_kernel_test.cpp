@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "model2d/geo_kernel.h"
@@ -710,6 +711,131 @@ TEST_F(Kernel, TwoCurvesAreRecordedAndARepeatPassLeavesOneOut)
     bool_chains_free(&kept);
     bool_pass_roll_back(&again);
     EXPECT_TRUE(Snapshot(bar) == b0);
+}
+
+// The snap of a pool of the given vertices.
+void snap_pool(std::vector<Point3D>& v)
+{
+    SolidRecord* s = bool_test::solid_of(bool_test::box(0, 0, 0, 1, 1, 1));
+    Point3D* kept = s->vertices;
+    const int32_t count = s->vertex_count;
+    s->vertices = v.data();
+    s->vertex_count = (int32_t)v.size();
+    bool_snap_copies(s);
+    s->vertices = kept;
+    s->vertex_count = count;
+}
+
+// The positions after the snap of vertices that only rounding tells apart:
+// a vertex within the tolerance of one before it along x takes its
+// position, also across the cells the search groups vertices in; copies,
+// vertices farther apart and a model without such a pair stay as they are.
+TEST_F(Kernel, SnapGivesVerticesApartOnlyByRoundingOnePosition)
+{
+    struct Case {
+        const char* what;
+        std::vector<Point3D> in, out;
+    };
+    const double a = 1 + 2e-12, big = 1e5;
+    std::vector<Point3D> ring, ring_snapped;
+    for (int i = 0; i < 200; i++) {
+        const double t = i * 2 * std::acos(-1.0) / 200;
+        ring.push_back({3, 40 * std::cos(t), 40 * std::sin(t)});
+    }
+    ring_snapped = ring;
+    ring.push_back({3 + 1e-11, ring[17].y, ring[17].z + 1e-11});
+    ring_snapped.push_back(ring[17]);
+    const std::vector<Case> cases = {
+        {"apart in y on both sides of a cell's edge", {{-2e-13, 5, 5}, {2e-13, 5 + 4e-13, 5}}, {{-2e-13, 5, 5}, {-2e-13, 5, 5}}},
+        {"apart along x in one cell", {{a, 2, 3}, {1, 2, 3}}, {{1, 2, 3}, {1, 2, 3}}},
+        {"apart by the tolerance of large coordinates", {{big, big, big + 1e-8}, {big, big + 1e-8, big}},
+         {{big, big, big + 1e-8}, {big, big, big + 1e-8}}},
+        {"copies and vertices apart", {{0, 0, 0}, {0, 0, 0}, {1e-9, 0, 0}, {0, 1e-9, 0}, {5, 5, 5}},
+         {{0, 0, 0}, {0, 0, 0}, {1e-9, 0, 0}, {0, 1e-9, 0}, {5, 5, 5}}},
+        {"a ring of points in one plane with one rounded copy", ring, ring_snapped},
+        {"one vertex", {{1, 1, 1}}, {{1, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Point3D> v = c.in;
+        snap_pool(v);
+        ASSERT_EQ(v.size(), c.out.size());
+        for (size_t i = 0; i < v.size(); i++) {
+            EXPECT_EQ(v[i].x, c.out[i].x) << i;
+            EXPECT_EQ(v[i].y, c.out[i].y) << i;
+            EXPECT_EQ(v[i].z, c.out[i].z) << i;
+        }
+    }
+}
+
+// The snap by the sweep along x, vertex by vertex: what the pool's snap
+// must give, snap for snap.
+void sweep_snap(std::vector<Point3D>& vx)
+{
+    std::vector<int32_t> order(vx.size());
+    for (size_t i = 0; i < vx.size(); i++) order[i] = (int32_t)i;
+    std::sort(order.begin(), order.end(), [&vx](int32_t a, int32_t b) { return vx[a].x < vx[b].x; });
+    for (size_t i = 0; i < order.size(); i++) {
+        const Point3D p = vx[order[i]];
+        const double tol = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z));
+        for (size_t j = i + 1; j < order.size() && vx[order[j]].x - p.x <= tol; j++) {
+            Point3D& q = vx[order[j]];
+            if (std::fabs(q.y - p.y) <= tol && std::fabs(q.z - p.z) <= tol && (q.x != p.x || q.y != p.y || q.z != p.z))
+                q = p;
+        }
+    }
+}
+
+// Pools of circles in planes across x, as a solid turned about x has, with
+// copies, vertices moved by fractions and multiples of the tolerance (some
+// in chains that reach past it, some lower in x than the vertex they
+// copy) and a few stray points: the snap moves every vertex as the sweep
+// does.
+TEST_F(Kernel, SnapMovesEveryVertexAsTheSweepAlongXDoes)
+{
+    std::mt19937 random(104);
+    std::uniform_real_distribution<double> unit(0, 1);
+    size_t snapped = 0;
+    for (int round = 0; round < 40; round++) {
+        SCOPED_TRACE(round);
+        std::vector<Point3D> v;
+        const double scale = round % 3 == 0 ? 1 : round % 3 == 1 ? 40 : 2e4;
+        const int planes = 1 + round % 5, around = 16 + 8 * (round % 7);
+        for (int k = 0; k < planes; k++)
+            for (int i = 0; i < around; i++) {
+                const double t = i * 2 * std::acos(-1.0) / around;
+                v.push_back({scale * k, scale * std::cos(t), scale * std::sin(t)});
+            }
+        const size_t base = v.size();
+        for (int m = 0; m < 30; m++) {
+            Point3D p = v[(size_t)(unit(random) * (double)base)];
+            const double tol = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z));
+            const int links = 1 + (int)(unit(random) * 4);
+            for (int l = 0; l < links; l++) {
+                const double step = (unit(random) < 0.2 ? 3 : 1.6 * unit(random)) * tol;
+                const int axis = (int)(unit(random) * 3);
+                const double sign = unit(random) < 0.3 ? -1 : 1;
+                if (unit(random) < 0.15) {
+                    v.push_back(p);   // a copy
+                    continue;
+                }
+                if (axis == 0) p.x += sign * step;
+                else if (axis == 1) p.y += sign * step;
+                else p.z += sign * step;
+                v.push_back(p);
+            }
+        }
+        for (int m = 0; m < 5; m++) v.push_back({scale * unit(random), scale * unit(random), scale * unit(random)});
+        std::shuffle(v.begin(), v.end(), random);
+        const std::vector<Point3D> given = v;
+        std::vector<Point3D> want = v;
+        sweep_snap(want);
+        snap_pool(v);
+        for (size_t i = 0; i < v.size(); i++) snapped += std::memcmp(&given[i], &want[i], sizeof(Point3D)) != 0;
+        EXPECT_EQ(std::memcmp(v.data(), want.data(), v.size() * sizeof(Point3D)), 0);
+    }
+    // The pools had snaps to make.
+    EXPECT_GT(snapped, 200u);
 }
 
 }  // namespace
