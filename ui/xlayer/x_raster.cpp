@@ -1,7 +1,7 @@
 // The rasteriser of raster pixmaps: solid copy-mode lines and arcs drawn
 // straight into the pixmap's 32-bit pixels, with the pixels the GDI calls
-// of the same figures give (lines exactly, arcs within one pixel), at a
-// fraction of their cost.
+// of the same figures give (lines and whole circles exactly, other arcs
+// within one pixel), at a fraction of their cost.
 //
 // Outside a frame every figure is drawn at once.  Inside one (NTRasterBegin
 // to NTRasterEnd) the figures are queued in chunks, and band workers, one a
@@ -116,21 +116,34 @@ void line(const Target& t, int x0, int y0, int x1, int y1)
 // A whole circle of diameter d in the square at (x, y), by its eighth: for
 // every pixel step a along one axis from the centre the nearest b on the
 // circle, mirrored into the other seven.  Centre and offsets are half-way
-// between pixels when d is odd.
+// between pixels when d is odd.  The pixels are GDI's: where the circle
+// passes exactly half-way between two pixels the inner one is taken, and
+// an odd circle leaves out the pixel where it starts and ends, on the
+// right just below the centre.
 void circle(const Target& t, int x, int y, int d)
 {
+    bool inside = x >= 0 && y >= t.row0 && x + d < t.w && y + d < t.row1;
+    if (d == 1) {   // three pixels of the four in its square
+        const int pts[3][2] = {{x, y}, {x + 1, y}, {x, y + 1}};
+        for (const auto& p : pts)
+            if (inside || t.inside(p[0], p[1])) t.put(p[0], p[1]);
+        return;
+    }
     double r = d / 2.0, h = (d & 1) ? 0.5 : 0;
     double cx = x + r, cy = y + r;
-    bool inside = x >= 0 && y >= t.row0 && x + d < t.w && y + d < t.row1;
     for (double a = h; a <= r; a += 1) {
-        double b = std::floor(std::sqrt(r * r - a * a) - h + 0.5) + h;
+        // r * r - a * a is a whole number of quarters: its root is exact
+        // where it is a whole or half number.
+        double b = std::ceil(std::sqrt(r * r - a * a) - h - 0.5) + h;
         if (b < a) break;
         const int xs[4] = {(int)(cx - b), (int)(cx - a), (int)(cx + a), (int)(cx + b)};
         const int ys[4] = {(int)(cy - b), (int)(cy - a), (int)(cy + a), (int)(cy + b)};
         const int pts[8][2] = {{xs[2], ys[0]}, {xs[1], ys[0]}, {xs[2], ys[3]}, {xs[1], ys[3]},
                                {xs[3], ys[1]}, {xs[3], ys[2]}, {xs[0], ys[1]}, {xs[0], ys[2]}};
-        for (const auto& p : pts)
-            if (inside || t.inside(p[0], p[1])) t.put(p[0], p[1]);
+        for (int i = 0; i < 8; i++) {
+            if (i == 5 && a == h && h != 0) continue;   // the start of an odd circle
+            if (inside || t.inside(pts[i][0], pts[i][1])) t.put(pts[i][0], pts[i][1]);
+        }
     }
 }
 

@@ -232,3 +232,39 @@ TEST_F(RasterTest, AFrameGivesThePixelsOfDrawingEachFigureAtOnce)
     EXPECT_EQ(differing(), 0);
     XFreeGC(dpy, fill);
 }
+
+// Whole circles are GDI's own pixels at every size, also where the pixmap's
+// edges cut them: at odd sizes the circle passes exactly half-way between
+// pixels at some steps and leaves one pixel out.
+TEST_F(RasterTest, WholeCirclesGiveGdisPixels)
+{
+    const int S = 420;
+    XDrawableRec* a = NTCreateRasterPixmap(dpy, nullptr, S, S);
+    XDrawableRec* b = NTCreateRasterPixmap(dpy, nullptr, S, S);
+    for (XDrawableRec* p : {a, b}) {
+        XSetWindowColormap(dpy, p, cmap);
+        p->background = T_BLACK;
+    }
+    auto differing = [&] {
+        int n = 0;
+        for (int i = 0; i < S * S; i++) n += a->bits[i] != b->bits[i];
+        return n;
+    };
+    for (int d = 1; d <= 400; d++) {
+        const int at[][2] = {{5, 5}, {-d / 2, 7}, {S - d / 3, S - d / 2}};
+        for (const auto& xy : at) {
+            if (d < 8 && xy[0] != 5) continue;
+            XClearArea(dpy, a, 0, 0, 0, 0, 0);
+            XClearArea(dpy, b, 0, 0, 0, 0, 0);
+            GdiFlush();
+            ASSERT_EQ(NTRasterArc(a, gc, xy[0], xy[1], d, d, 0, 360 * 64), 1);
+            nt_raster_on = 0;
+            XDrawArc(dpy, b, gc, xy[0], xy[1], d, d, 0, 360 * 64);
+            nt_raster_on = 1;
+            GdiFlush();
+            ASSERT_EQ(differing(), 0) << "diameter " << d << " at " << xy[0] << " " << xy[1];
+        }
+    }
+    XFreePixmap(dpy, a);
+    XFreePixmap(dpy, b);
+}
