@@ -275,8 +275,12 @@ void bool_command(int kind, int feature)
     }
 }
 
-int bool_combine_pair(BoolRequest request)
+namespace {
+
+// A Boolean by request; its parts are drawn again when shown.
+int combine_pair(BoolRequest request, bool shown)
 {
+    auto display = [shown] { shown ? bool_refresh_display() : bool_forget_display(); };
     int kind = request.kind;
     bool keep_tool = false;
     if (kind == 2) {
@@ -303,16 +307,22 @@ int bool_combine_pair(BoolRequest request)
         drw_modified = 1;
         result_bits(target_root);
         if (attrs) hand_over_attributes(tool_root, target_root);
-        bool_refresh_display();
+        display();
         return 0;
     }
     grp_free_saved_list(saved);
     if (kept) bool_free_part_chain(kept);
     sol_message(MSG(3953), 0);
     drw_modified = modified;
-    bool_refresh_display();
+    display();
     return -1;
 }
+
+}  // namespace
+
+int bool_combine_pair(BoolRequest request) { return combine_pair(request, true); }
+
+int bool_combine_unshown(BoolRequest request) { return combine_pair(request, false); }
 
 int bool_apply_tool(const BoolToolWork* work)
 {

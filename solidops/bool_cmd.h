@@ -36,6 +36,9 @@ extern BoolPickHost bool_pick_host;
 
 void bool_command(int kind, int feature);
 int bool_combine_pair(BoolRequest request);   // 0, -1 after message 3953
+// The same for solids that are not shown, the parts of a stored
+// representation as it is built: their display is not made.
+int bool_combine_unshown(BoolRequest request);
 int bool_apply_tool(const BoolToolWork* work);  // 0, -1
 void bool_remove_operand_cmd();
 SolidRecord* bool_copy_tool_tree(int kind, SolidRecord* tool);

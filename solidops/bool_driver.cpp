@@ -75,18 +75,26 @@ struct IndexBlocks {
 static std::unordered_map<const SolidRecord*, IndexBlocks> index_blocks;
 
 // The largest block of each kind given back, kept for the next index: a
-// run makes and drops several indexes of much the same size.
+// run makes and drops several indexes of much the same size, and a
+// combination's grow with every Boolean.  A new block has the room of the
+// power of two at or above the size asked for (*room), so that the next
+// ones fit into it: big blocks made and dropped one after the other would
+// leave the heap ever more holes to search.
 struct SpareBlock {
     void* block = nullptr;
     size_t size = 0;
-    void* take(size_t n)
+    void* take(size_t n, size_t* room)
     {
         if (block && size >= n) {
             void* b = block;
+            *room = size;
             block = nullptr;
             return b;
         }
-        return malloc(n ? n : 1);
+        size_t r = 64;
+        while (r < n) r *= 2;
+        *room = r;
+        return malloc(r);
     }
     void give(void* b, size_t n)
     {
@@ -178,8 +186,9 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
         bool_free_work_lists(pool);
         if (bool_pool_reserve(pool, pool->vertex_count) != 0) return -1;
         // Entries past the vertices are set as vertices are added.
-        const size_t work_size = sizeof(BoolWork) * (size_t)bool_pool_room(pool->vertex_count);
-        pool->bool_work = (BoolWork*)spare_work.take(work_size);
+        size_t work_size = 0;
+        pool->bool_work = (BoolWork*)spare_work.take(sizeof(BoolWork) * (size_t)bool_pool_room(pool->vertex_count),
+                                                     &work_size);
         if (!pool->bool_work) return -1;
         const int32_t n = pool->vertex_count;
         static std::vector<int32_t> counts;
@@ -187,16 +196,21 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
         size_t total = 0;
         for (int32_t v : c.vertex)
             if (counts[(size_t)v] < INT16_MAX) counts[(size_t)v]++, total++;
-        MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total) : nullptr;
+        size_t first_size = 0;
+        MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total, &first_size) : nullptr;
         if (total && !block) {
             free(pool->bool_work);
             pool->bool_work = nullptr;
             return -1;
         }
-        // (An entry left by a solid freed with its index is dropped.)
-        IndexBlocks& blocks = index_blocks[pool] = IndexBlocks{};
+        // An entry still there is of a solid freed with its index that had
+        // this address: its blocks go.
+        IndexBlocks& blocks = index_blocks[pool];
+        free(blocks.first);
+        for (MeshFace** b : blocks.more) free(b);
+        blocks = IndexBlocks{};
         blocks.first = block;
-        blocks.first_size = sizeof(MeshFace*) * total;
+        blocks.first_size = first_size;
         blocks.work_size = work_size;
         MeshFace** at = block;
         for (int i = 0; i < n; i++) {

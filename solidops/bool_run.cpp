@@ -382,18 +382,20 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
     return ok;
 }
 
-// Shells of one operand that no intersection curve touches.
-struct Shell {
+// The shells of a chain that no intersection curve touches, in the order
+// of the numbers their vertex sets go by: shell k has the faces from
+// first[k] to first[k + 1].  The arrays are kept for the next Boolean.
+struct Shells {
     std::vector<MeshFace*> faces;
-    bool touched = false;
+    std::vector<size_t> first;
+    size_t count() const { return first.size() - 1; }
 };
 
-// The shells of a chain that no intersection curve touches, in the order
-// of the numbers their vertex sets go by.
-static std::vector<Shell> shells_of(SolidRecord* chain, int32_t n_vertices)
+static const Shells& shells_of(SolidRecord* chain, int32_t n_vertices)
 {
     static std::vector<int> up, shell_at;
     static std::vector<std::pair<MeshFace*, int>> faces;   // with its vertex set
+    static Shells out;
     up.resize((size_t)n_vertices);
     for (int i = 0; i < n_vertices; i++) up[i] = i;
     faces.clear();
@@ -410,7 +412,8 @@ static std::vector<Shell> shells_of(SolidRecord* chain, int32_t n_vertices)
         bool touched;
         size_t faces;
     };
-    std::vector<Set> sets;
+    static std::vector<Set> sets;
+    sets.clear();
     shell_at.assign((size_t)n_vertices, -1);
     for (auto& [f, set] : faces) {
         if (f->n_vertices < 1) continue;
@@ -423,19 +426,24 @@ static std::vector<Shell> shells_of(SolidRecord* chain, int32_t n_vertices)
         sets[(size_t)set].faces++;
         if (f->bool_state != BF_ORDINARY) sets[(size_t)set].touched = true;
     }
-    std::vector<int> order;
+    static std::vector<int> order;
+    order.clear();
     for (size_t k = 0; k < sets.size(); k++)
         if (!sets[k].touched) order.push_back((int)k);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return sets[(size_t)a].root < sets[(size_t)b].root; });
-    std::vector<Shell> out(order.size());
+    // Each shell's room in the one array of faces, filled in face order.
+    static std::vector<size_t> fill;
+    out.first.assign(order.size() + 1, 0);
     for (size_t k = 0; k < order.size(); k++) {
-        out[k].faces.reserve(sets[(size_t)order[k]].faces);
+        out.first[k + 1] = out.first[k] + sets[(size_t)order[k]].faces;
         shell_at[(size_t)sets[(size_t)order[k]].root] = -2 - (int)k;
     }
+    fill.assign(out.first.begin(), out.first.end() - 1);
+    out.faces.resize(out.first.back());
     for (auto& [f, set] : faces) {
         if (set < 0) continue;
         int at = shell_at[(size_t)sets[(size_t)set].root];
-        if (at <= -2) out[(size_t)(-2 - at)].faces.push_back(f);
+        if (at <= -2) out.faces[fill[(size_t)(-2 - at)]++] = f;
     }
     return out;
 }
@@ -533,23 +541,29 @@ static int on_surface(const Point3D& p, SolidRecord* chain, const Point3D* vx)
 // The points a shell is placed by, in the order they are tried: its
 // vertices, the middles of its edges, and a point inside each face (the
 // centre of the first corner of its outer loop whose centre lies inside).
-static std::vector<Point3D> shell_samples(const std::vector<MeshFace*>& faces, const Point3D* vx)
+// Each is given to fn until it answers true; true then.
+template <typename Fn>
+static bool each_shell_sample(MeshFace* const* faces, size_t count, const Point3D* vx, Fn fn)
 {
-    std::vector<Point3D> out;
-    for (MeshFace* f : faces)
-        for (int i = 0; i < f->n_vertices; i++) out.push_back(vx[f->vertex_index[i]]);
-    for (MeshFace* f : faces) {
+    for (size_t j = 0; j < count; j++) {
+        const MeshFace* f = faces[j];
+        for (int i = 0; i < f->n_vertices; i++)
+            if (fn(vx[f->vertex_index[i]])) return true;
+    }
+    for (size_t j = 0; j < count; j++) {
+        const MeshFace* f = faces[j];
         int at = 0;
         for (int l = 0; l < f->n_loops; l++) {
             int k = f->loop_sizes[l];
             for (int i = 0; i < k; i++) {
                 const Point3D &a = vx[f->vertex_index[at + i]], &b = vx[f->vertex_index[at + (i + 1) % k]];
-                out.push_back(Point3D{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
+                if (fn(Point3D{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2})) return true;
             }
             at += k;
         }
     }
-    for (MeshFace* f : faces) {
+    for (size_t j = 0; j < count; j++) {
+        MeshFace* f = faces[j];
         const Point3D& n = f->normal;
         int plane = std::fabs(n.z) >= std::fabs(n.x) && std::fabs(n.z) >= std::fabs(n.y) ? 0
                     : std::fabs(n.y) >= std::fabs(n.x)                                     ? 1
@@ -560,12 +574,12 @@ static std::vector<Point3D> shell_samples(const std::vector<MeshFace*>& faces, c
                           &c = vx[f->vertex_index[(i + 2) % k]];
             Point3D m = {(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
             if (bool_point_in_face(f, vx, &m, plane) == 1) {
-                out.push_back(m);
+                if (fn(m)) return true;
                 break;
             }
         }
     }
-    return out;
+    return false;
 }
 
 // Untouched shells are kept or dropped by where they lie: a difference keeps
@@ -578,21 +592,23 @@ static int place_untouched_shells(SolidRecord* tr, SolidRecord* sr, int kind)
     SolidRecord* own[2] = {tr, sr};
     for (int k = 0; k < 2; k++) {
         SolidRecord* other = own[1 - k];
-        for (Shell& s : shells_of(own[k], tr->vertex_count)) {
-            if (s.touched) continue;
+        const Shells& shells = shells_of(own[k], tr->vertex_count);
+        for (size_t j = 0; j < shells.count(); j++) {
+            MeshFace* const* faces = shells.faces.data() + shells.first[j];
+            const size_t count = shells.first[j + 1] - shells.first[j];
             int where = -1;
             bool coincident = true;
-            for (const Point3D& p : shell_samples(s.faces, tr->vertices)) {
-                if (on_surface(p, other, tr->vertices)) continue;
+            each_shell_sample(faces, count, tr->vertices, [&](const Point3D& p) {
+                if (on_surface(p, other, tr->vertices)) return false;
                 coincident = false;
                 where = point_inside(p, other, tr->vertices);
-                if (where >= 0) break;
-            }
+                return where >= 0;
+            });
             if (where < 0 && !coincident) return -1;
             bool keep = coincident ? ((kind & 1) && k == 0)
                                    : (kind & 1) ? !where : (k == 0 ? !where : where);
             if (!keep)
-                for (MeshFace* f : s.faces) f->bool_state = BF_REPLACED;
+                for (size_t i = 0; i < count; i++) faces[i]->bool_state = BF_REPLACED;
         }
     }
     return 0;

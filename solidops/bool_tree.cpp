@@ -312,6 +312,11 @@ void bool_refresh_display()
     }
 }
 
+void bool_forget_display()
+{
+    for (SolidRecord* s = sol_list_head; s; s = s->next) bool_work_flags(s) &= ~(BW_DISPLAY_DUE | BW_QUEUED);
+}
+
 int bool_count_operands(SolidRecord* part)
 {
     if (!part || !part->link_count || part->root_id != part->id) return 0;

@@ -69,6 +69,8 @@ SolidRecord* bool_find_solid_by_id(int32_t id);
 void bool_append_chain(SolidRecord* chain, SolidRecord* tail_chain);
 void bool_drop_display(SolidRecord* part, int32_t tree_id);
 void bool_refresh_display();
+// The display bits of the list left as a refresh leaves them, nothing drawn.
+void bool_forget_display();
 int bool_relink_chain(SolidRecord* part);
 void bool_relink_variants(SolidRecord* part);
 int bool_commit_tree(SolidRecord* root);

@@ -358,9 +358,15 @@ SolidRecord* solid_numbered(PartNode3D* nodes, int level, int32_t number)
     return found;
 }
 
+// The Boolean of a level as it is built: a stored level is not shown.
+int combine(BoolRequest request, bool shown)
+{
+    return shown ? bool_combine_pair(request) : bool_combine_unshown(request);
+}
+
 // Placements, axis mappings and Booleans of the level; 0, or -1 after a
 // Boolean that could not be done.
-int combine_level(PartNode3D* nodes, int level)
+int combine_level(PartNode3D* nodes, int level, bool shown)
 {
     for (PartNode3D* r = nodes; r; r = r->next) {
         if (r->kind != LIB3D_PLACE || r->level != level) continue;
@@ -384,7 +390,7 @@ int combine_level(PartNode3D* nodes, int level)
         if (r->kind != LIB3D_BOOLEAN || r->level != level) continue;
         SolidRecord* target = solid_numbered(nodes, level, r->ints[1]);
         SolidRecord* tool = solid_numbered(nodes, level, r->ints[2]);
-        if (!target || !tool || target == tool || bool_combine_pair({target, tool, r->ints[0]}) == -1) failed = true;
+        if (!target || !tool || target == tool || combine({target, tool, r->ints[0]}, shown) == -1) failed = true;
     }
     if (!failed) return 0;
     sol_message(MSG(5946), 0);
@@ -394,7 +400,7 @@ int combine_level(PartNode3D* nodes, int level)
 // The new solids must form one solid: one plain solid, or the parts of one
 // combination; several plain solids are joined into the oldest.  0, or -1
 // after its message.
-int make_one(SolidRecord* stop)
+int make_one(SolidRecord* stop, bool shown)
 {
     std::vector<SolidRecord*> made = solids_since(stop);
     size_t plain = 0, parts = 0, tops = 0;
@@ -408,7 +414,7 @@ int make_one(SolidRecord* stop)
     if (plain == made.size()) {
         SolidRecord* oldest = made.back();
         for (size_t i = made.size() - 1; i-- > 0;)
-            if (bool_combine_pair({oldest, made[i], 4}) == -1) {
+            if (combine({oldest, made[i], 4}, shown) == -1) {
                 sol_message(MSG(5946), 0);
                 return -1;
             }
@@ -441,10 +447,10 @@ void free_chain(SolidRecord* root)
     }
 }
 
-// One pass: the solids of level built, placed and combined into one.  The
-// root, or null (nothing made, or the level failed: *failed set and its
-// solids removed).
-SolidRecord* run_pass(PartNode3D* nodes, int level, bool* failed)
+// One pass: the solids of level built, placed and combined into one, drawn
+// when shown.  The root, or null (nothing made, or the level failed:
+// *failed set and its solids removed).
+SolidRecord* run_pass(PartNode3D* nodes, int level, bool shown, bool* failed)
 {
     SolidRecord* stop = sol_list_head;
     bool made = false, good = true;
@@ -455,7 +461,7 @@ SolidRecord* run_pass(PartNode3D* nodes, int level, bool* failed)
         else good = false;
     }
     if (good && !made) return nullptr;
-    if (good && sys_go_on && combine_level(nodes, level) == 0 && make_one(stop) == 0) {
+    if (good && sys_go_on && combine_level(nodes, level, shown) == 0 && make_one(stop, shown) == 0) {
         SolidRecord* root = nullptr;
         for (SolidRecord* s : solids_since(stop))
             if (s->root == s) root = s;
@@ -624,7 +630,7 @@ SolidRecord* lib_build_3d_part(PartNode3D* nodes, int32_t level_flags, Attribute
         SolidRecord *dhead = sol_deleted_head, *dtail = sol_deleted_tail;
         const int32_t open = sol_undo_open;
         if (parked) sol_list_head = sol_list_tail = sol_deleted_head = sol_deleted_tail = nullptr;
-        SolidRecord* root = run_pass(nodes, level, &failed);
+        SolidRecord* root = run_pass(nodes, level, !parked, &failed);
         if (root) roots[count++] = root;
         if (root && !parked) result = root;
         if (parked) {

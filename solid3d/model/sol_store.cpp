@@ -87,6 +87,9 @@ template <typename T> static void drop(T*& array, int32_t* count = nullptr)
 int sol_free_geometry(SolidRecord* s, int mode)
 {
     if (mode == 4) s->edit_flags |= SOL_ED_REDUCED;
+    // The face lists of a vertex index are found by the vertices: they go
+    // while the count is known.
+    if (sol_host.free_work_lists) sol_host.free_work_lists(s);
     drop(s->path_points, &s->path_point_count);
     drop(s->path_codes, &s->element_count);
     drop(s->vertex_marks);
@@ -104,7 +107,6 @@ int sol_free_geometry(SolidRecord* s, int mode)
     drop(s->proj_frame_points);
     drop(s->surfaces, &s->surface_count);
     drop(s->bool_pairs);
-    if (sol_host.free_work_lists) sol_host.free_work_lists(s);
     s->faces = mesh_faces_free(s->faces);
     sol_free_edge_list(s);
     sol_free_bool_loops(s);

@@ -1146,11 +1146,17 @@ void bool_split_pinched_vertices(SolidRecord* root)
                 }
             }
     };
-    each_corner([](int32_t v, const Corner&) { first[(size_t)v + 1]++; });
+    // One walk of the faces, the corners in its order; then by vertex.
+    static std::vector<std::pair<int32_t, Corner>> walked;
+    walked.clear();
+    each_corner([](int32_t v, const Corner& c) {
+        walked.push_back({v, c});
+        first[(size_t)v + 1]++;
+    });
     for (int32_t v = 0; v < n; v++) first[(size_t)v + 1] += first[(size_t)v];
     corners.resize((size_t)first[(size_t)n]);
     fill.assign(first.begin(), first.end() - 1);
-    each_corner([&](int32_t v, const Corner& c) { corners[(size_t)fill[(size_t)v]++] = c; });
+    for (const auto& [v, c] : walked) corners[(size_t)fill[(size_t)v]++] = c;
     static std::vector<size_t> up;
     static std::vector<std::pair<int32_t, size_t>> ends;    // the other end of a corner's edge, the corner
     static std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex
@@ -1165,14 +1171,28 @@ void bool_split_pinched_vertices(SolidRecord* root)
             while (up[x] != x) x = up[x] = up[up[x]];
             return x;
         };
-        ends.clear();
-        for (size_t i = 0; i < m; i++) {
-            ends.push_back({cs[i].before, i});
-            ends.push_back({cs[i].after, i});
+        if (m <= 8) {
+            // Few corners (four round a vertex of a grid of faces): each
+            // pair is looked at.
+            for (size_t i = 0; i < m; i++)
+                for (size_t j = i + 1; j < m; j++)
+                    if (cs[i].before == cs[j].before || cs[i].before == cs[j].after || cs[i].after == cs[j].before ||
+                        cs[i].after == cs[j].after)
+                        up[root_of(j)] = root_of(i);
+        } else {
+            ends.clear();
+            for (size_t i = 0; i < m; i++) {
+                ends.push_back({cs[i].before, i});
+                ends.push_back({cs[i].after, i});
+            }
+            std::sort(ends.begin(), ends.end());
+            for (size_t i = 1; i < ends.size(); i++)
+                if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
         }
-        std::sort(ends.begin(), ends.end());
-        for (size_t i = 1; i < ends.size(); i++)
-            if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
+        // One fan keeps the vertex as it is.
+        bool one = true;
+        for (size_t i = 1; i < m && one; i++) one = root_of(i) == root_of(0);
+        if (one) continue;
         fans.clear();
         for (size_t i = 0; i < m; i++) {
             const size_t r = root_of(i);
@@ -1199,6 +1219,8 @@ void bool_split_pinched_vertices(SolidRecord* root)
 
 namespace {
 
+bool apart(const Point3D& a, const Point3D& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
+
 double snap_tolerance(const Point3D& p) { return 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)); }
 
 // The vertices of a pool in a grid of cells far wider than the reach (the
@@ -1217,26 +1239,40 @@ public:
             if (!std::isfinite(tol)) return false;
             reach_ = std::max(reach_, tol);
         }
-        cell_ = 64 * reach_;
+        per_cell_ = 1 / (1024 * reach_);
         size_t room = 64;
         while (room < 2 * (size_t)n) room *= 2;
         head_.assign(room, -1);
         next_.resize((size_t)n);
         keys_.resize((size_t)n);
+        slot_.resize((size_t)n);
+        mixed_.assign(room, 0);
         for (int32_t i = 0; i < n; i++) {
             keys_[(size_t)i] = key_of(vx[i].x, vx[i].y, vx[i].z);
             const size_t at = slot_of(keys_[(size_t)i]);
+            if (head_[at] >= 0 && apart(vx[head_[at]], vx[i])) mixed_[at] = 1;
             next_[(size_t)i] = head_[at];
             head_[at] = i;
+            slot_[(size_t)i] = (int32_t)at;
         }
         return true;
+    }
+    // 1 when every vertex within the reach of vertex i, as entered, is a
+    // copy of it: its cell holds only copies and the reach stays inside it.
+    bool alone(const Point3D* vx, int32_t i) const
+    {
+        if (mixed_[(size_t)slot_[(size_t)i]]) return false;
+        const Point3D& p = vx[i];
+        const double wide = 2 * reach_;
+        const Key& k = keys_[(size_t)i];
+        return key_of(p.x - wide, p.y - wide, p.z - wide) == k && key_of(p.x + wide, p.y + wide, p.z + wide) == k;
     }
     double reach() const { return reach_; }
     // Calls fn(vertex) for every vertex entered within the reach of p, and
     // for some beyond it.
-    template <typename Fn> void near(const Point3D& p, Fn fn) const
+    template <typename Fn> void each_near(const Point3D& p, Fn fn) const
     {
-        // Twice the reach, against the rounding of the division.
+        // Twice the reach, against the rounding of the cell numbers.
         const double wide = 2 * reach_;
         const Key lo = key_of(p.x - wide, p.y - wide, p.z - wide), hi = key_of(p.x + wide, p.y + wide, p.z + wide);
         for (int64_t x = lo.x; x <= hi.x; x++)
@@ -1252,7 +1288,7 @@ private:
     };
     int64_t cell_of(double c) const
     {
-        const double q = c / cell_;
+        const double q = c * per_cell_;
         const int64_t k = (int64_t)q;
         return q < (double)k ? k - 1 : k;
     }
@@ -1266,12 +1302,11 @@ private:
         while (head_[at] >= 0 && !(keys_[(size_t)head_[at]] == k)) at = (at + 1) & (head_.size() - 1);
         return at;
     }
-    double reach_ = 0, cell_ = 0;
-    std::vector<int32_t> head_, next_;
+    double reach_ = 0, per_cell_ = 0;
+    std::vector<int32_t> head_, next_, slot_;
+    std::vector<uint8_t> mixed_;   // by slot: a cell whose vertices are not all copies of one
     std::vector<Key> keys_;
 };
-
-bool apart(const Point3D& a, const Point3D& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
 
 }  // namespace
 
@@ -1309,17 +1344,18 @@ void bool_snap_copies(SolidRecord* root)
         }
         return;
     }
-    static std::vector<uint8_t> near, moved;
-    near.assign((size_t)n, 0);
+    static std::vector<uint8_t> close_by, moved;
+    close_by.assign((size_t)n, 0);
     bool any = false;
     const double reach = grid.reach();
     for (int32_t i = 0; i < n; i++) {
+        if (grid.alone(vx, i)) continue;
         const Point3D& p = vx[i];
-        grid.near(p, [&](int32_t j) {
+        grid.each_near(p, [&](int32_t j) {
             const Point3D& q = vx[j];
             if (std::fabs(q.x - p.x) <= reach && std::fabs(q.y - p.y) <= reach && std::fabs(q.z - p.z) <= reach &&
                 apart(p, q))
-                near[(size_t)i] = 1, any = true;
+                close_by[(size_t)i] = 1, any = true;
         });
     }
     if (!any) return;
@@ -1331,7 +1367,7 @@ void bool_snap_copies(SolidRecord* root)
     std::vector<int32_t> moved_list, snaps;
     for (int32_t k = 0; k < n; k++) {
         const int32_t v = order[(size_t)k];
-        if (!near[(size_t)v] && !moved[(size_t)v] && moved_list.empty()) continue;
+        if (!close_by[(size_t)v] && !moved[(size_t)v] && moved_list.empty()) continue;
         const Point3D p = vx[v];
         const double tol = snap_tolerance(p);
         // The sweep of this vertex ends at the first later one past its
@@ -1347,8 +1383,8 @@ void bool_snap_copies(SolidRecord* root)
                    std::fabs(q.z - p.z) <= tol && apart(p, q);
         };
         snaps.clear();
-        if (near[(size_t)v] || moved[(size_t)v])
-            grid.near(p, [&](int32_t j) {
+        if (close_by[(size_t)v] || moved[(size_t)v])
+            grid.each_near(p, [&](int32_t j) {
                 if (!moved[(size_t)j] && takes(j)) snaps.push_back(j);
             });
         for (int32_t j : moved_list)
