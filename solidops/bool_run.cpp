@@ -100,7 +100,7 @@ double bool_loop_along_normal(const MeshFace* f, int at, int k, const Point3D* v
     double nx = 0, ny = 0, nz = 0;
     for (int i = 0; i < k; i++) {
         const Point3D& a = vx[f->vertex_index[at + i]];
-        const Point3D& b = vx[f->vertex_index[at + (i + 1) % k]];
+        const Point3D& b = vx[f->vertex_index[at + (i + 1 == k ? 0 : i + 1)]];
         nx += (a.y - b.y) * (a.z + b.z);
         ny += (a.z - b.z) * (a.x + b.x);
         nz += (a.x - b.x) * (a.y + b.y);
@@ -131,7 +131,7 @@ static void kept_edges(SolidRecord* const* chains, const int* flip, int n, const
                     if (flip[c]) along = -along;
                     bool reverse = l == 0 ? along < 0 : along > 0;
                     for (int i = 0; i < k; i++) {
-                        int a = at + i, b = at + (i + 1) % k;
+                        int a = at + i, b = at + (i + 1 == k ? 0 : i + 1);
                         if (reverse) std::swap(a, b);
                         edge_fn(f, a, b);
                     }

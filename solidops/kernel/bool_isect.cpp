@@ -552,11 +552,15 @@ static int boxes_overlap(const int32_t* a, const int32_t* b)
 // The faces of a set by the cells of a grid across the two widest axes of
 // the set's box: near gives the faces whose cells a box reaches, in the
 // order of the set's list, so that pairs are taken as a walk of the whole
-// list takes them.
+// list takes them.  One grid is made again for each Boolean, its arrays
+// kept.
 class FaceGrid {
 public:
-    explicit FaceGrid(const BoolFaceSet* set)
+    void make(const BoolFaceSet* set)
     {
+        faces_.clear();
+        first_.clear();
+        stamp_ = 0;
         for (WorkFace* f = set->head; f; f = f->next) faces_.push_back(f);
         if (faces_.size() < kSmall) return;
         int32_t lo[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, hi[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
@@ -651,8 +655,9 @@ int bool_intersect_operands(int kind, int* repeat, BoolFaceSet* a, BoolFaceSet* 
     memset(&contacts, 0, sizeof contacts);
     memset(&bool_last_phase, 0, sizeof bool_last_phase);
     {
-        FaceGrid grid(b);
-        std::vector<WorkFace*> near;
+        static FaceGrid grid;
+        static std::vector<WorkFace*> near;
+        grid.make(b);
         for (WorkFace* fa = a->head; fa; fa = fa->next) {
             grid.near(fa->box, near);
             for (WorkFace* fb : near)

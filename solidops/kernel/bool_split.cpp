@@ -1140,7 +1140,8 @@ void bool_split_pinched_vertices(SolidRecord* root)
                     for (int i = 0; i < k; i++) {
                         const int32_t v = f->vertex_index[at + i];
                         if (v >= 0 && v < n)
-                            fn(v, Corner{f, at + i, f->vertex_index[at + (i + k - 1) % k], f->vertex_index[at + (i + 1) % k]});
+                            fn(v, Corner{f, at + i, f->vertex_index[at + (i == 0 ? k - 1 : i - 1)],
+                                         f->vertex_index[at + (i + 1 == k ? 0 : i + 1)]});
                     }
                     at += k;
                 }
@@ -1324,7 +1325,7 @@ void bool_snap_copies(SolidRecord* root)
     const int32_t n = root->vertex_count;
     Point3D* vx = root->vertices;
     if (n < 2) return;
-    std::vector<int32_t> order;
+    static std::vector<int32_t> order;
     auto sort_by_x = [&]() {
         order.resize((size_t)n);
         for (int32_t i = 0; i < n; i++) order[(size_t)i] = i;
@@ -1360,8 +1361,10 @@ void bool_snap_copies(SolidRecord* root)
     }
     if (!any) return;
     sort_by_x();
-    std::vector<int32_t> at((size_t)n);
-    std::vector<double> xs((size_t)n);
+    static std::vector<int32_t> at;
+    static std::vector<double> xs;
+    at.resize((size_t)n);
+    xs.resize((size_t)n);
     for (int32_t k = 0; k < n; k++) at[(size_t)order[(size_t)k]] = k, xs[(size_t)k] = vx[order[(size_t)k]].x;
     moved.assign((size_t)n, 0);
     std::vector<int32_t> moved_list, snaps;
