@@ -290,14 +290,17 @@ public:
         work_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
-    // Workers started on first use; none on a machine of one or two cores.
+    // Workers started on first use, one a core the process may run on but
+    // one, which stays the program's own (the program feeds the workers
+    // and is slowed most by sharing a core); at most eight, none on a
+    // machine of one or two cores.
     bool start()
     {
         if (started_) return !threads_.empty();
         started_ = true;
         unsigned n = std::thread::hardware_concurrency();
         if (n <= 2) return false;
-        n = std::min(n, 8u);
+        n = std::min(n - 1, 8u);
         next_.assign(n, 0);
         for (unsigned i = 0; i < n; i++) threads_.emplace_back([this, i] { work(i); });
         return true;
