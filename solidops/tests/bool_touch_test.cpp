@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/msg_catalog.h"
+#include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_run.h"
+#include "solidops/bool_tree.h"
 #include "solidops/tests/bool_figures.h"
 #include "solidops/tests/bool_shapes.h"
 
@@ -118,6 +121,44 @@ TEST_F(Touch, ASolidWithItself)
     EXPECT_NEAR(g.volume, 1000, 1e-9);
     EXPECT_EQ(g.v - g.e + g.f, 2);
     EXPECT_EQ(g.f, 6);
+}
+
+// A Boolean of solids that are not shown (the parts of a stored
+// representation as it is built) gives the result a shown one gives, its
+// parts left undrawn and no redraw left due.
+TEST_F(Touch, ABooleanOfSolidsNotShownIsNotDrawn)
+{
+    SolidRecord* operands[2][2];
+    for (int shown = 0; shown < 2; shown++) {
+        SolidRecord* target = bool_test::solid_of(bool_test::box(0, 0, 0, 10, 10, 10));
+        SolidRecord* tool = bool_test::solid_of(bool_test::box(5, 5, 5, 15, 15, 15));
+        operands[shown][0] = target, operands[shown][1] = tool;
+        const BoolRequest r{target, tool, BOOL_UNION};
+        ASSERT_EQ(shown ? bool_combine_pair(r) : bool_combine_unshown(r), 0);
+    }
+    SolidRecord* quiet = operands[0][0];
+    SolidRecord* drawn = operands[1][0];
+    ASSERT_EQ(quiet->vertex_count, drawn->vertex_count);
+    for (int i = 0; i < quiet->vertex_count; i++) {
+        EXPECT_EQ(quiet->vertices[i].x, drawn->vertices[i].x) << i;
+        EXPECT_EQ(quiet->vertices[i].y, drawn->vertices[i].y) << i;
+        EXPECT_EQ(quiet->vertices[i].z, drawn->vertices[i].z) << i;
+    }
+    auto faces_of = [](SolidRecord* root) {
+        std::vector<std::vector<int32_t>> out;
+        for (SolidRecord* p = root; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next)
+                out.emplace_back(f->vertex_index, f->vertex_index + f->n_vertices);
+        return out;
+    };
+    EXPECT_EQ(faces_of(quiet), faces_of(drawn));
+    EXPECT_NEAR(figures(quiet).volume, 1875, 1e-9);
+    for (SolidRecord* p = quiet; p; p = p->next_part) {
+        EXPECT_EQ(p->edges, nullptr);
+        EXPECT_EQ(bool_work_flags(p) & (BW_DISPLAY_DUE | BW_QUEUED), 0);
+    }
+    EXPECT_EQ(quiet->proj_vertices, nullptr);
+    EXPECT_NE(drawn->edges, nullptr);
 }
 
 }  // namespace
