@@ -209,8 +209,11 @@ int main(int argc, char** argv)
                 if (it == before.end() || !(it->second > 0)) continue;
                 double ratio = ms / it->second;
                 std::printf("t(%d)/t(%d) %-22s %6.1f", last_n, before_n, step.c_str(), ratio);
-                // The flat sorts grow as n log n: at most 13 for ten times the items.
-                if (last_n == 10 * before_n && (step == "flat sort text" || step == "flat sort integer"))
+                // The flat sorts grow as n log n: at most 13 for ten times the
+                // items, from the two largest sizes (the smaller ones still
+                // fit the processor's caches and say little of the growth).
+                if (n == sizes.back() && last_n == 10 * before_n &&
+                    (step == "flat sort text" || step == "flat sort integer"))
                     std::printf("   (target at most 13: %s)", ratio <= 13 ? "met" : "NOT MET");
                 std::printf("\n");
             }
