@@ -140,65 +140,67 @@ static void kept_edges(SolidRecord* const* chains, const int* flip, int n, const
             }
 }
 
-// A set of directed edges (first vertex in the high half) by open
-// addressing; its arrays are kept for the next check.
-class EdgeSet {
+// The edges of a mesh by open addressing, each under its two vertices (the
+// lower in the high half) with the ways round it has been seen; its arrays
+// are kept for the next check.
+class EdgeSides {
 public:
-    static uint64_t key(int32_t a, int32_t b) { return (uint64_t)(uint32_t)a << 32 | (uint32_t)b; }
-    void clear(size_t expected)
+    void clear(size_t directed)
     {
         size_t room = 64;
-        while (room < 2 * expected) room *= 2;
-        slots_.assign(room, kEmpty);
-        holds_empty_ = false;
+        while (room < directed) room *= 2;
+        keys_.assign(room, kEmpty);
+        sides_.resize(room);
+        empty_sides_ = 0;
+        entries_ = both_ = 0;
     }
-    // false when the edge was there already.
-    bool insert(uint64_t k)
+    // The edge from a to b; false when it was there already.
+    bool add(int32_t a, int32_t b)
     {
-        if (k == kEmpty) return !std::exchange(holds_empty_, true);
-        size_t at = slot_of(k);
-        while (slots_[at] != kEmpty) {
-            if (slots_[at] == k) return false;
-            at = (at + 1) & (slots_.size() - 1);
+        const uint8_t side = a < b ? 1 : a > b ? 2 : 3;
+        const uint64_t k = (uint64_t)(uint32_t)std::min(a, b) << 32 | (uint32_t)std::max(a, b);
+        uint8_t* seen = &empty_sides_;
+        if (k != kEmpty) {
+            size_t at = (size_t)((k * 0x9E3779B97F4A7C15ull) >> 20) & (keys_.size() - 1);
+            while (keys_[at] != kEmpty && keys_[at] != k) at = (at + 1) & (keys_.size() - 1);
+            if (keys_[at] == kEmpty) {
+                keys_[at] = k;
+                sides_[at] = 0;
+            }
+            seen = &sides_[at];
         }
-        slots_[at] = k;
+        if (*seen & side) return false;
+        if (!*seen) entries_++;
+        *seen |= side;
+        if (*seen == 3) both_++;
         return true;
     }
-    bool contains(uint64_t k) const
-    {
-        if (k == kEmpty) return holds_empty_;
-        size_t at = slot_of(k);
-        while (slots_[at] != kEmpty) {
-            if (slots_[at] == k) return true;
-            at = (at + 1) & (slots_.size() - 1);
-        }
-        return false;
-    }
+    // true when every edge added was added both ways round.
+    bool each_both_ways() const { return entries_ == both_; }
 
 private:
     static constexpr uint64_t kEmpty = ~(uint64_t)0;
-    size_t slot_of(uint64_t k) const { return (size_t)((k * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
-    std::vector<uint64_t> slots_;
-    bool holds_empty_ = false;
+    std::vector<uint64_t> keys_;
+    std::vector<uint8_t> sides_;
+    uint8_t empty_sides_ = 0;
+    size_t entries_ = 0, both_ = 0;
 };
 
 // Every directed edge once and its reverse once: no edge repeats, and the
 // reverse of each is among them.
 static int closed_by_index(SolidRecord* const* chains, const int* flip, int n, const Point3D* vx)
 {
-    static std::vector<uint64_t> edges;
-    static EdgeSet set;
+    static std::vector<std::pair<int32_t, int32_t>> edges;
+    static EdgeSides set;
     edges.clear();
     int faces = 0;
     kept_edges(chains, flip, n, vx, [&](MeshFace*) { faces++; },
-               [&](MeshFace* f, int a, int b) { edges.push_back(EdgeSet::key(f->vertex_index[a], f->vertex_index[b])); });
+               [&](MeshFace* f, int a, int b) { edges.push_back({f->vertex_index[a], f->vertex_index[b]}); });
     if (!faces) return 0;
     set.clear(edges.size());
-    for (uint64_t e : edges)
-        if (!set.insert(e)) return 0;
-    for (uint64_t e : edges)
-        if (!set.contains(e << 32 | e >> 32)) return 0;
-    return 1;
+    for (const auto& [a, b] : edges)
+        if (!set.add(a, b)) return 0;
+    return set.each_both_ways() ? 1 : 0;
 }
 
 static int find_set(std::vector<int>& up, int x)
@@ -402,9 +404,11 @@ static const Shells& shells_of(SolidRecord* chain, int32_t n_vertices)
     for (SolidRecord* p = chain; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
             faces.push_back({f, -1});
+            // the set of the first corner, followed as it joins the others'
+            int a = f->n_vertices > 1 ? find_set(up, f->vertex_index[0]) : 0;
             for (int i = 1; i < f->n_vertices; i++) {
-                int a = find_set(up, f->vertex_index[0]), b = find_set(up, f->vertex_index[i]);
-                if (a != b) up[a] = b;
+                int b = find_set(up, f->vertex_index[i]);
+                if (a != b) up[a] = b, a = b;
             }
         }
     struct Set {

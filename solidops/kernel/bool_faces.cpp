@@ -69,6 +69,19 @@ WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const
 {
     if (face->n_loops < 1 || face->n_vertices < 1) return nullptr;
     int outer = face->loop_sizes[0];
+    const bool boxed = !(type == 2 || (type == 1 && (face->flags & 0x80)));
+    // Most faces of a large operand lie off the box: an axis at a time, most
+    // are left after the first.
+    for (int j = 0; boxed && j < 3; j++) {
+        double lo = 1e38, hi = -1e38;
+        for (int i = 0; i < outer; i++) {
+            const Point3D& p = vertices[face->vertex_index[i]];
+            const double c = j == 0 ? p.x : j == 1 ? p.y : p.z;
+            if (c < lo) lo = c;
+            if (c > hi) hi = c;
+        }
+        if (to_grid(lo) - 1 > box[j + 3] || to_grid(hi) + 1 < box[j]) return nullptr;
+    }
     double bx[6] = {1e38, 1e38, 1e38, -1e38, -1e38, -1e38};
     for (int i = 0; i < outer; i++) {
         const Point3D& p = vertices[face->vertex_index[i]];
@@ -82,10 +95,6 @@ WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const
     for (int j = 0; j < 3; j++) {
         g[j] = to_grid(bx[j]) - 1;
         g[j + 3] = to_grid(bx[j + 3]) + 1;
-    }
-    if (!(type == 2 || (type == 1 && (face->flags & 0x80)))) {
-        for (int j = 0; j < 3; j++)
-            if (g[j] > box[j + 3] || g[j + 3] < box[j]) return nullptr;
     }
     // The face, its loop heads and the vertices of its loops in one block;
     // vertices the phases insert later come one by one.

@@ -1147,17 +1147,13 @@ void bool_split_pinched_vertices(SolidRecord* root)
                 }
             }
     };
-    // One walk of the faces, the corners in its order; then by vertex.
-    static std::vector<std::pair<int32_t, Corner>> walked;
-    walked.clear();
-    each_corner([](int32_t v, const Corner& c) {
-        walked.push_back({v, c});
-        first[(size_t)v + 1]++;
-    });
+    // The corners counted by vertex in one walk of the faces, then placed in
+    // a second (walking the faces costs less than keeping each corner twice).
+    each_corner([](int32_t v, const Corner&) { first[(size_t)v + 1]++; });
     for (int32_t v = 0; v < n; v++) first[(size_t)v + 1] += first[(size_t)v];
     corners.resize((size_t)first[(size_t)n]);
     fill.assign(first.begin(), first.end() - 1);
-    for (const auto& [v, c] : walked) corners[(size_t)fill[(size_t)v]++] = c;
+    each_corner([](int32_t v, const Corner& c) { corners[(size_t)fill[(size_t)v]++] = c; });
     static std::vector<size_t> up;
     static std::vector<std::pair<int32_t, size_t>> ends;    // the other end of a corner's edge, the corner
     static std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex

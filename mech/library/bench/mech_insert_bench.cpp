@@ -11,7 +11,8 @@
 // mech_insert_bench RUNS RUNS_3D BEARINGS: beside them, over RUNS_3D runs
 // (50 when not given), the mean time of ballbearing10 with 25 balls
 // inserted into the 3D model (its three levels built, the move tool
-// confirmed at once) and of the same part inserted in 2D; then, with
+// confirmed at once), with a hash of its meshes and of its stored levels
+// (the same in every run), and of the same part inserted in 2D; then, with
 // 20 and with BEARINGS such bearings (500 when not given), the time of a
 // switch of every part (command 393, action 1) to level 4 and of the one
 // back to level 1.  Targets: the 3D insertion at most 3 x the 2D one; the
@@ -42,6 +43,7 @@
 #include "mech/library/lib_place3d.h"
 #include "mech/library/lib_repr.h"
 #include "solid3d/input/sol_hover.h"
+#include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_undo.h"
@@ -208,6 +210,36 @@ void clear_solids()
     grp_free_all();
 }
 
+// A hash of a chain's meshes (pool positions, each face's normal, loops,
+// corners and edge bytes): equal results of the insertion give equal hashes.
+uint64_t chain_hash(const SolidRecord* root, uint64_t h)
+{
+    auto add = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; i++) h = (h ^ ((const uint8_t*)p)[i]) * 0x100000001B3ull;
+    };
+    add(&root->vertex_count, sizeof root->vertex_count);
+    if (root->vertices) add(root->vertices, sizeof(Point3D) * (size_t)root->vertex_count);
+    for (const SolidRecord* p = root; p; p = p->next_part)
+        for (const MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            add(&f->normal, sizeof f->normal);
+            add(&f->n_loops, sizeof f->n_loops);
+            add(f->loop_sizes, sizeof(int16_t) * (size_t)f->n_loops);
+            add(f->vertex_index, sizeof(int32_t) * (size_t)f->n_vertices);
+            add(f->edge_flags, (size_t)f->n_vertices);
+        }
+    return h;
+}
+
+// The hash of a root and of every stored level's chains.
+uint64_t part_hash(const SolidRecord* root)
+{
+    uint64_t h = chain_hash(root, 0xCBF29CE484222325ull);
+    for (int c = 0; c < 2 && root->variants; c++)
+        for (const SolidRecord* alt = root->variants->chain[c]; alt; alt = alt->variants ? alt->variants->next : nullptr)
+            h = chain_hash(alt, h);
+    return h;
+}
+
 int roots_with_levels()
 {
     int n = 0;
@@ -286,6 +318,7 @@ TEST_F(InsertBench3D, Timings)
                                       107.4, 117.6, 0.5, 122.6, 130.7, 1.35, 1.12, 3.3};
     const std::vector<uint8_t> in = tmp0_block(thin, 0), in_3d = tmp0_block(thin, 0, 3);
     double flat = 0, solid = 0;
+    uint64_t hash = 0;
     for (int i = 0; i < g_runs_3d; i++) {
         flat += insert_once("ballbearings2", "ballbearing10", in);
         double t0 = now_ms();
@@ -294,10 +327,12 @@ TEST_F(InsertBench3D, Timings)
         ASSERT_EQ(roots, 1) << "run " << i;
         SolidRecord* root = sol_list_head->root;
         EXPECT_EQ(root->solid_flags & SOL_FL_VARIANT_BITS, 4);
+        if (i == 0) hash = part_hash(root);
+        else EXPECT_EQ(part_hash(root), hash) << "run " << i;
         clear_solids();
     }
     const double per_2d = flat / g_runs_3d, per_3d = solid / g_runs_3d;
-    printf("ballbearing10, 25 balls, runs %d\n", g_runs_3d);
+    printf("ballbearing10, 25 balls, runs %d, part hash %016llx\n", g_runs_3d, (unsigned long long)hash);
     printf("  2D insertion              %8.2f ms\n", per_2d);
     printf("  3D insertion, 3 levels    %8.2f ms  ratio %.2f  (target: at most 3)\n", per_3d, per_3d / per_2d);
 
