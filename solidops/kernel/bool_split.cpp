@@ -1170,12 +1170,16 @@ void bool_split_pinched_vertices(SolidRecord* root)
         };
         if (m <= 8) {
             // Few corners (four round a vertex of a grid of faces): each
-            // pair is looked at.
-            for (size_t i = 0; i < m; i++)
-                for (size_t j = i + 1; j < m; j++)
+            // pair is looked at, until all are joined in one fan.
+            size_t joined = 0;
+            for (size_t i = 0; i < m && joined + 1 < m; i++)
+                for (size_t j = i + 1; j < m && joined + 1 < m; j++)
                     if (cs[i].before == cs[j].before || cs[i].before == cs[j].after || cs[i].after == cs[j].before ||
-                        cs[i].after == cs[j].after)
-                        up[root_of(j)] = root_of(i);
+                        cs[i].after == cs[j].after) {
+                        const size_t a = root_of(i), b = root_of(j);
+                        if (a != b) up[b] = a, joined++;
+                    }
+            if (joined + 1 == m) continue;
         } else {
             ends.clear();
             for (size_t i = 0; i < m; i++) {
