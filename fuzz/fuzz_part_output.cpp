@@ -68,6 +68,7 @@ double view_user_origin[2];
 void attr_copy_list(SolidRecord*, SolidRecord*) { not_here(); }
 int attr_form_to_list(const AttributeForm*, SolidRecord*, int) { not_here(); }
 int bool_combine_pair(BoolRequest) { not_here(); }
+int bool_combine_unshown(BoolRequest) { not_here(); }
 SolidRecord* bool_copy_solid(SolidRecord*, int, int) { not_here(); }
 int bool_eval_tree(const BoolEvalRequest*) { not_here(); }
 void inp_get_angle(double*) { not_here(); }
