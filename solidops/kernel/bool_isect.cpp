@@ -129,12 +129,24 @@ void bool_loop_convexity(LoopVertex* start, const int* sign, const Point3D* vert
     }
 }
 
+// The rotation row of a face's plane (see bool_align_rotation_row), made
+// once for the face: each face meets many others.
+static int face_row(WorkFace* f, double* row)
+{
+    if (!f->row_made) {
+        f->row_have = (uint8_t)bool_align_rotation_row(&f->plane.n, f->row);
+        f->row_made = 1;
+    }
+    for (int i = 0; i < 3; i++) row[i] = f->row[i];
+    return f->row_have;
+}
+
 void bool_face_crossings(int side, WorkFace* f, WorkFace* p, CrossEvent* events, SolidRecord* root,
                          int axis)
 {
     const Point3D* vx = root->vertices;
     double row[3];
-    int have_row = bool_align_rotation_row(&p->plane.n, row);
+    int have_row = face_row(p, row);
     double h = bool_height(row, have_row, &vx[p->loops[0]->vertex]);
     double tol = geo_tol_point;
     int sign[3];
@@ -459,7 +471,7 @@ static void tangent_contact(int kind, WorkFace* a, WorkFace* b, SolidRecord* roo
     if (!(a->kind & WK_TANGENT_EDGES)) return;
     const Point3D* vx = root->vertices;
     double row[3];
-    int have_row = bool_align_rotation_row(&b->plane.n, row);
+    int have_row = face_row(b, row);
     double h = bool_height(row, have_row, &vx[b->loops[0]->vertex]);
     uint8_t side = (uint8_t)(kind == 0 ? 2 : 1);
     LoopVertex* first = a->loops[0];

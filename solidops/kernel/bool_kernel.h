@@ -109,6 +109,11 @@ struct WorkFace {
     SolidRecord* owner;
     MeshFace* mesh;
     WorkPlane plane;
+    // The row of the rotation taking the plane's normal onto +z, made when
+    // first asked for (row_made) and kept: the plane and the tolerances stay
+    // as they are while the face lives.
+    double row[3];
+    uint8_t row_made, row_have;
     WorkFace* next;
 };
 enum { WS_CUT = 1, WS_COORDS = 2, WS_KEEP_ALL = 4, WS_NOTES = 8 };
