@@ -562,10 +562,10 @@ static int boxes_overlap(const int32_t* a, const int32_t* b)
 }
 
 // The faces of a set by the cells of a grid across the two widest axes of
-// the set's box: near gives the faces whose cells a box reaches, in the
-// order of the set's list, so that pairs are taken as a walk of the whole
-// list takes them.  One grid is made again for each Boolean, its arrays
-// kept.
+// the set's box: near gives the faces in the cells a box reaches whose own
+// boxes meet it, in the order of the set's list, so that pairs are taken as
+// a walk of the whole list takes them.  One grid is made again for each
+// Boolean, its arrays kept.
 class FaceGrid {
 public:
     void make(const BoolFaceSet* set)
@@ -628,7 +628,7 @@ public:
                     uint32_t i = entries_[e];
                     if (seen_[i] == stamp_) continue;
                     seen_[i] = stamp_;
-                    picked_.push_back(i);
+                    if (boxes_overlap(box, faces_[i]->box)) picked_.push_back(i);
                 }
             }
         std::sort(picked_.begin(), picked_.end());
