@@ -429,16 +429,15 @@ private:
 // own vertices); an open one leaves everything as it was.
 static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopies* copies)
 {
-    // Kept for the next check, as the run makes one after the other.
+    // Kept for the next check, as the run makes one after the other.  The
+    // removal is the one step that changes faces' states: those it removes
+    // are kept with their states before.
     static std::vector<std::pair<MeshFace*, uint8_t>> states;
     static std::vector<std::pair<int32_t*, int32_t>> indices;
     static std::vector<uint8_t> marks;
     states.clear();
     indices.clear();
     SolidRecord* chains[2] = {tr, sr};
-    for (SolidRecord* c : chains)
-        for (SolidRecord* p = c; p; p = p->next_part)
-            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) states.push_back({f, f->bool_state});
     const BoolMergeMap merged(tr);
     for (SolidRecord* p = sr; p && !merged.empty(); p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
@@ -459,8 +458,20 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
     }
     std::vector<int32_t> shared = merged_vertices(tr);
     for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
-    if (by_pass) remove_outside_by(0, tr, [](int32_t v, auto fn) { faces.each(v, fn); });
-    else bool_remove_outside(0, tr);
+    auto remove_outside = [tr](auto faces_at) {
+        remove_outside_by(0, tr, [&faces_at](int32_t v, auto fn) {
+            faces_at(v, [&fn](MeshFace* f) {
+                if (f->bool_state == BF_ORDINARY || f->bool_state == BF_KEPT_NEW) states.push_back({f, f->bool_state});
+                fn(f);
+            });
+        });
+    };
+    if (by_pass) remove_outside([](int32_t v, auto fn) { faces.each(v, fn); });
+    else
+        remove_outside([tr](int32_t v, auto fn) {
+            const BoolWork& w = tr->bool_work[v];
+            for (int k = 0; k < w.count; k++) fn(w.faces[k]);
+        });
     const int flip[2] = {0, (kind & 1) ? 0 : 1};
     int ok = closed_by_index(chains, flip, 2, tr->vertices);
     if (!ok) ok = share_pinched_corners(chains, flip, 2, tr->vertices, tr->vertex_count, copies);
