@@ -108,12 +108,18 @@ void bool_remove_outside(int keep_new, SolidRecord* root)
 double bool_loop_along_normal(const MeshFace* f, int at, int k, const Point3D* vx)
 {
     double nx = 0, ny = 0, nz = 0;
-    for (int i = 0; i < k; i++) {
-        const Point3D& a = vx[f->vertex_index[at + i]];
-        const Point3D& b = vx[f->vertex_index[at + (i + 1 == k ? 0 : i + 1)]];
-        nx += (a.y - b.y) * (a.z + b.z);
-        ny += (a.z - b.z) * (a.x + b.x);
-        nz += (a.x - b.x) * (a.y + b.y);
+    if (k > 0) {
+        // Each corner read once: the end of one edge starts the next.
+        const int32_t* loop = f->vertex_index + at;
+        const Point3D first = vx[loop[0]];
+        Point3D a = first;
+        for (int i = 0; i < k; i++) {
+            const Point3D b = i + 1 == k ? first : vx[loop[i + 1]];
+            nx += (a.y - b.y) * (a.z + b.z);
+            ny += (a.z - b.z) * (a.x + b.x);
+            nz += (a.x - b.x) * (a.y + b.y);
+            a = b;
+        }
     }
     return nx * f->normal.x + ny * f->normal.y + nz * f->normal.z;
 }
