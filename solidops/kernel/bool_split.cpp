@@ -1117,19 +1117,96 @@ int bool_write_face(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, const P
     return write_pieces(l, src, marks, flip, c);
 }
 
+namespace {
+
+// The other ends of a corner's two edges.
+struct CornerEnds {
+    int32_t before, after;
+};
+
+bool share_an_edge(const CornerEnds& a, const CornerEnds& b)
+{
+    return a.before == b.before || a.before == b.after || a.after == b.before || a.after == b.after;
+}
+
+// Joins in up (a root for each corner) the corners of one vertex that
+// share an edge, corner by corner: the fans round the vertex.
+void join_fans(const CornerEnds* cs, size_t m, std::vector<size_t>& up)
+{
+    static std::vector<std::pair<int32_t, size_t>> ends;   // the other end of a corner's edge, the corner
+    up.resize(m);
+    for (size_t i = 0; i < m; i++) up[i] = i;
+    auto root_of = [&up](size_t x) {
+        while (up[x] != x) x = up[x] = up[up[x]];
+        return x;
+    };
+    ends.clear();
+    for (size_t i = 0; i < m; i++) {
+        ends.push_back({cs[i].before, i});
+        ends.push_back({cs[i].after, i});
+    }
+    std::sort(ends.begin(), ends.end());
+    for (size_t i = 1; i < ends.size(); i++)
+        if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
+    for (size_t i = 0; i < m; i++) up[i] = root_of(i);
+}
+
+// Bit e set when the pairs of four corners in the bits of e, (0 1) (0 2)
+// (0 3) (1 2) (1 3) (2 3), join all four.
+constexpr uint64_t four_joined()
+{
+    uint64_t joined = 0;
+    for (int e = 0; e < 64; e++) {
+        const int pair[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+        int reached = 1;
+        for (int round = 0; round < 3; round++)
+            for (int k = 0; k < 6; k++)
+                if ((e >> k & 1) && ((reached >> pair[k][0] | reached >> pair[k][1]) & 1))
+                    reached |= 1 << pair[k][0] | 1 << pair[k][1];
+        if (reached == 15) joined |= 1ull << e;
+    }
+    return joined;
+}
+
+// 1 when the corners of a vertex, in any order, form one fan: every corner
+// is reached from the first through corners that share an edge, which is
+// when join_fans gives them all one root.  Up to 64 corners (nearly every
+// vertex has four or six) the fan is grown as a set of bits, each corner
+// reached looked at against those not reached yet.
+bool one_fan(const CornerEnds* cs, size_t m)
+{
+    if (m == 4) {
+        // The vertex of four faces of a grid: its six pairs at once.
+        const int e = share_an_edge(cs[0], cs[1]) | share_an_edge(cs[0], cs[2]) << 1 |
+                      share_an_edge(cs[0], cs[3]) << 2 | share_an_edge(cs[1], cs[2]) << 3 |
+                      share_an_edge(cs[1], cs[3]) << 4 | share_an_edge(cs[2], cs[3]) << 5;
+        return four_joined() >> e & 1;
+    }
+    if (m > 64) {
+        static std::vector<size_t> up;
+        join_fans(cs, m, up);
+        for (size_t i = 1; i < m; i++)
+            if (up[i] != up[0]) return false;
+        return true;
+    }
+    const uint64_t all = m == 64 ? ~0ull : (1ull << m) - 1;
+    uint64_t reached = 1, todo = 1;
+    while (todo && reached != all) {
+        const CornerEnds& c = cs[__builtin_ctzll(todo)];
+        todo &= todo - 1;
+        for (uint64_t rest = all & ~reached; rest; rest &= rest - 1) {
+            const int j = __builtin_ctzll(rest);
+            if (share_an_edge(c, cs[j])) reached |= 1ull << j, todo |= 1ull << j;
+        }
+    }
+    return reached == all;
+}
+
+}  // namespace
+
 void bool_split_pinched_vertices(SolidRecord* root)
 {
-    struct Corner {
-        MeshFace* face;
-        int at;
-        int32_t before, after;   // the vertices of the corner's two edges
-    };
     const int32_t n = root->vertex_count;
-    // the corners sorted by their vertex: first[v] to first[v + 1] (the
-    // arrays kept for the next result: every Boolean ends here)
-    static std::vector<int32_t> first, fill;
-    static std::vector<Corner> corners;
-    first.assign((size_t)n + 1, 0);
     auto each_corner = [root, n](auto fn) {
         for (SolidRecord* p = root; p; p = p->next_part)
             for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
@@ -1140,63 +1217,87 @@ void bool_split_pinched_vertices(SolidRecord* root)
                     for (int i = 0; i < k; i++) {
                         const int32_t v = f->vertex_index[at + i];
                         if (v >= 0 && v < n)
-                            fn(v, Corner{f, at + i, f->vertex_index[at + (i == 0 ? k - 1 : i - 1)],
-                                         f->vertex_index[at + (i + 1 == k ? 0 : i + 1)]});
+                            fn(v, f, at + i,
+                               CornerEnds{f->vertex_index[at + (i == 0 ? k - 1 : i - 1)],
+                                          f->vertex_index[at + (i + 1 == k ? 0 : i + 1)]});
                     }
                     at += k;
                 }
             }
     };
-    // The corners counted by vertex in one walk of the faces, then placed in
-    // a second (walking the faces costs less than keeping each corner twice).
-    each_corner([](int32_t v, const Corner&) { first[(size_t)v + 1]++; });
-    for (int32_t v = 0; v < n; v++) first[(size_t)v + 1] += first[(size_t)v];
-    corners.resize((size_t)first[(size_t)n]);
-    fill.assign(first.begin(), first.end() - 1);
-    each_corner([](int32_t v, const Corner& c) { corners[(size_t)fill[(size_t)v]++] = c; });
-    static std::vector<size_t> up;
-    static std::vector<std::pair<int32_t, size_t>> ends;    // the other end of a corner's edge, the corner
-    static std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex
+    // The ends of the corners of each vertex in one walk of the faces: the
+    // first eight in a row of the vertex's own (one line of memory), those
+    // after in a list sorted by vertex.  The arrays are kept for the next
+    // result: every Boolean ends here.
+    constexpr int32_t row = 8;
+    struct More {
+        int32_t v;
+        CornerEnds c;
+    };
+    static std::vector<int32_t> count;
+    static std::vector<CornerEnds> rows;
+    static std::vector<More> more;
+    count.assign((size_t)n, 0);
+    if (rows.size() < (size_t)n * row) rows.resize((size_t)n * row);
+    more.clear();
+    each_corner([](int32_t v, MeshFace*, int, const CornerEnds& c) {
+        const int32_t k = count[(size_t)v]++;
+        if (k < row) rows[(size_t)v * row + (size_t)k] = c;
+        else more.push_back(More{v, c});
+    });
+    std::sort(more.begin(), more.end(), [](const More& a, const More& b) { return a.v < b.v; });
+    // One fan keeps the vertex as it is; so does a vertex of fewer than four
+    // corners.  A vertex of more than a row takes its list's part, the next
+    // one (those of the vertices before it are taken).
+    static std::vector<int32_t> pinched;
+    static std::vector<CornerEnds> all;
+    pinched.clear();
+    size_t next = 0;
     for (int32_t v = 0; v < n; v++) {
-        const size_t lo = (size_t)first[(size_t)v], m = (size_t)first[(size_t)v + 1] - lo;
+        const size_t m = (size_t)count[(size_t)v];
         if (m < 4) continue;
-        Corner* cs = &corners[lo];
-        // corners that share an edge lie in one fan
-        up.resize(m);
-        for (size_t i = 0; i < m; i++) up[i] = i;
-        auto root_of = [](size_t x) {
-            while (up[x] != x) x = up[x] = up[up[x]];
-            return x;
-        };
-        if (m <= 8) {
-            // Few corners (four round a vertex of a grid of faces): each
-            // pair is looked at, until all are joined in one fan.
-            size_t joined = 0;
-            for (size_t i = 0; i < m && joined + 1 < m; i++)
-                for (size_t j = i + 1; j < m && joined + 1 < m; j++)
-                    if (cs[i].before == cs[j].before || cs[i].before == cs[j].after || cs[i].after == cs[j].before ||
-                        cs[i].after == cs[j].after) {
-                        const size_t a = root_of(i), b = root_of(j);
-                        if (a != b) up[b] = a, joined++;
-                    }
-            if (joined + 1 == m) continue;
-        } else {
-            ends.clear();
-            for (size_t i = 0; i < m; i++) {
-                ends.push_back({cs[i].before, i});
-                ends.push_back({cs[i].after, i});
-            }
-            std::sort(ends.begin(), ends.end());
-            for (size_t i = 1; i < ends.size(); i++)
-                if (ends[i].first == ends[i - 1].first) up[root_of(ends[i].second)] = root_of(ends[i - 1].second);
+        const CornerEnds* cs = &rows[(size_t)v * row];
+        if (m > row) {
+            all.assign(cs, cs + row);
+            for (; next < more.size() && more[next].v == v; next++) all.push_back(more[next].c);
+            cs = all.data();
         }
-        // One fan keeps the vertex as it is.
-        bool one = true;
-        for (size_t i = 1; i < m && one; i++) one = root_of(i) == root_of(0);
-        if (one) continue;
+        if (!one_fan(cs, m)) pinched.push_back(v);
+    }
+    if (pinched.empty()) return;
+    // The corners of the pinched vertices with their faces, in the order of a
+    // second walk of the faces (made before any corner is changed, so that it
+    // finds what the first did), are split as they lie, vertex by vertex.
+    struct Corner {
+        MeshFace* face;
+        int at;
+        CornerEnds c;
+    };
+    static std::vector<int32_t> which, fill;
+    static std::vector<Corner> corners;
+    which.assign((size_t)n, -1);
+    fill.resize(pinched.size() + 1);
+    fill[0] = 0;
+    for (size_t k = 0; k < pinched.size(); k++) {
+        which[(size_t)pinched[k]] = (int32_t)k;
+        fill[k + 1] = fill[k] + count[(size_t)pinched[k]];
+    }
+    corners.resize((size_t)fill[pinched.size()]);
+    each_corner([](int32_t v, MeshFace* f, int at, const CornerEnds& c) {
+        if (which[(size_t)v] >= 0) corners[(size_t)fill[(size_t)which[(size_t)v]]++] = Corner{f, at, c};
+    });
+    static std::vector<size_t> up;
+    static std::vector<std::pair<size_t, int32_t>> fans;    // a fan's root and its vertex
+    size_t lo = 0;
+    for (int32_t v : pinched) {
+        const size_t m = (size_t)count[(size_t)v];
+        const Corner* cs = &corners[lo];
+        all.clear();
+        for (size_t i = 0; i < m; i++) all.push_back(cs[i].c);
+        join_fans(all.data(), m, up);
         fans.clear();
         for (size_t i = 0; i < m; i++) {
-            const size_t r = root_of(i);
+            const size_t r = up[i];
             size_t k = 0;
             while (k < fans.size() && fans[k].first != r) k++;
             if (k == fans.size()) {
@@ -1215,6 +1316,7 @@ void bool_split_pinched_vertices(SolidRecord* root)
             free(f->triangles);
             f->triangles = nullptr;
         }
+        lo += m;
     }
 }
 
