@@ -521,8 +521,9 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
 }
 
 // The shells of a chain that no intersection curve touches, in the order
-// of the numbers their vertex sets go by: shell k has the faces from
-// first[k] to first[k + 1].  The arrays are kept for the next Boolean.
+// of the numbers their vertex sets go by, each with its faces in face order:
+// shell k has the faces from first[k] to first[k + 1].  The arrays are kept
+// for the next Boolean.
 struct Shells {
     std::vector<MeshFace*> faces;
     std::vector<size_t> first;
@@ -531,60 +532,71 @@ struct Shells {
 
 static const Shells& shells_of(SolidRecord* chain, int32_t n_vertices)
 {
+    // Each face as the set of its first corner (-1 with no corner) and
+    // whether the Boolean touched it: the faces are read once, as their sets
+    // are joined.
+    struct Face {
+        MeshFace* face;
+        int set;
+        bool touched;
+    };
     static std::vector<int> up, shell_at;
-    static std::vector<std::pair<MeshFace*, int>> faces;   // with its vertex set
+    static std::vector<Face> faces;
+    static std::vector<uint8_t> rank;
+    static std::vector<uint8_t> seen;   // by set: 1 an untouched face, 2 a touched one
     static Shells out;
     up.resize((size_t)n_vertices);
     for (int i = 0; i < n_vertices; i++) up[i] = i;
+    rank.assign((size_t)n_vertices, 0);
     faces.clear();
     for (SolidRecord* p = chain; p; p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
-            faces.push_back({f, -1});
-            // the set of the first corner, followed as it joins the others'
-            int a = f->n_vertices > 1 ? find_set(up, f->vertex_index[0]) : 0;
-            for (int i = 1; i < f->n_vertices; i++) {
-                int b = find_set(up, f->vertex_index[i]);
-                if (a != b) up[a] = b, a = b;
+            const int n = f->n_vertices;
+            const int32_t* at = f->vertex_index;
+            faces.push_back({f, n >= 1 ? at[0] : -1, f->bool_state != BF_ORDINARY});
+            // the sets of its corners joined, each under the one of higher
+            // rank, so that no set is followed far
+            int a = n > 1 ? find_set(up, at[0]) : 0;
+            for (int i = 1; i < n; i++) {
+                int b = find_set(up, at[i]);
+                if (a == b) continue;
+                if (rank[(size_t)a] < rank[(size_t)b]) std::swap(a, b);
+                up[(size_t)b] = a;
+                if (rank[(size_t)a] == rank[(size_t)b]) rank[(size_t)a]++;
             }
         }
-    struct Set {
-        int root;
-        bool touched;
-        size_t faces;
-    };
-    static std::vector<Set> sets;
-    sets.clear();
-    shell_at.assign((size_t)n_vertices, -1);
-    for (auto& [f, set] : faces) {
-        if (f->n_vertices < 1) continue;
-        int r = find_set(up, f->vertex_index[0]);
-        if (shell_at[(size_t)r] < 0) {
-            shell_at[(size_t)r] = (int)sets.size();
-            sets.push_back({r, false, 0});
+    // A set is a shell's when a face lies on it; the shells given are those
+    // of no touched face, by the numbers of their sets.
+    seen.assign((size_t)n_vertices, 0);
+    bool untouched = false;
+    for (Face& x : faces) {
+        if (x.set < 0) continue;
+        x.set = find_set(up, x.set);
+        seen[(size_t)x.set] |= x.touched ? 2 : 1;
+    }
+    for (const Face& x : faces)
+        if (x.set >= 0 && seen[(size_t)x.set] == 1) {
+            untouched = true;
+            break;
         }
-        set = shell_at[(size_t)r];
-        sets[(size_t)set].faces++;
-        if (f->bool_state != BF_ORDINARY) sets[(size_t)set].touched = true;
-    }
-    static std::vector<int> order;
-    order.clear();
-    for (size_t k = 0; k < sets.size(); k++)
-        if (!sets[k].touched) order.push_back((int)k);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return sets[(size_t)a].root < sets[(size_t)b].root; });
+    out.first.assign(1, 0);
+    out.faces.clear();
+    if (!untouched) return out;
+    shell_at.assign((size_t)n_vertices, -1);
+    for (int r = 0; r < n_vertices; r++)
+        if (seen[(size_t)r] == 1) {
+            shell_at[(size_t)r] = (int)out.first.size() - 1;
+            out.first.push_back(0);
+        }
     // Each shell's room in the one array of faces, filled in face order.
+    for (const Face& x : faces)
+        if (x.set >= 0 && shell_at[(size_t)x.set] >= 0) out.first[(size_t)shell_at[(size_t)x.set] + 1]++;
+    for (size_t k = 1; k < out.first.size(); k++) out.first[k] += out.first[k - 1];
     static std::vector<size_t> fill;
-    out.first.assign(order.size() + 1, 0);
-    for (size_t k = 0; k < order.size(); k++) {
-        out.first[k + 1] = out.first[k] + sets[(size_t)order[k]].faces;
-        shell_at[(size_t)sets[(size_t)order[k]].root] = -2 - (int)k;
-    }
     fill.assign(out.first.begin(), out.first.end() - 1);
     out.faces.resize(out.first.back());
-    for (auto& [f, set] : faces) {
-        if (set < 0) continue;
-        int at = shell_at[(size_t)sets[(size_t)set].root];
-        if (at <= -2) out.faces[fill[(size_t)(-2 - at)]++] = f;
-    }
+    for (const Face& x : faces)
+        if (x.set >= 0 && shell_at[(size_t)x.set] >= 0) out.faces[fill[(size_t)shell_at[(size_t)x.set]]++] = x.face;
     return out;
 }
 
@@ -727,6 +739,9 @@ static bool each_shell_sample(MeshFace* const* faces, size_t count, const Point3
 // cavities), a union the shells of each outside the other.  A shell lying
 // wholly on the other operand's surface is the same surface: a union keeps
 // the target's, a difference neither.  -1 when a shell cannot be placed.
+// The order the shells come in does not matter: each is placed against the
+// other operand's faces before this Boolean (a shell dropped is still one
+// of them), and a shell that cannot be placed rolls the whole pass back.
 static int place_untouched_shells(SolidRecord* tr, SolidRecord* sr, int kind)
 {
     SolidRecord* own[2] = {tr, sr};

@@ -181,6 +181,58 @@ TEST_F(Run, ShellsNoCurveTouchesAreKeptOrDroppedByWhereTheyLie)
     }
 }
 
+// One solid of several shapes, their faces dealt out in turn so that the
+// faces of each shell lie apart in the face list.
+bool_test::Shape interleaved(const std::vector<bool_test::Shape>& parts)
+{
+    bool_test::Shape s;
+    std::vector<int> base;
+    for (const bool_test::Shape& p : parts) {
+        base.push_back((int)s.v.size());
+        s.v.insert(s.v.end(), p.v.begin(), p.v.end());
+    }
+    for (size_t f = 0;; f++) {
+        bool any = false;
+        for (size_t k = 0; k < parts.size(); k++) {
+            if (f >= parts[k].loops.size()) continue;
+            any = true;
+            auto loops = parts[k].loops[f];
+            for (auto& l : loops)
+                for (int& v : l) v += base[k];
+            s.loops.push_back(loops);
+            s.n.push_back(parts[k].n[f]);
+        }
+        if (!any) break;
+    }
+    return s;
+}
+
+TEST_F(Run, ManyUntouchedShellsOfBothOperandsArePlacedEachByItself)
+{
+    // The target: a box the tool crosses, one apart from the tool and one
+    // inside it, in one solid whose shells' faces alternate; the tool: a box
+    // joined with one inside the target and one apart from both.
+    struct {
+        int kind;
+        double volume;
+    } cases[] = {
+        {BOOL_DIFFERENCE, 875 + 8 - 8},   // the apart box kept, a cavity
+        {BOOL_UNION, 1875 + 8 + 8},       // both apart boxes kept
+    };
+    for (auto& c : cases) {
+        SolidRecord* target = bool_test::solid_of(interleaved({bool_test::box(20, 0, 0, 22, 2, 2),
+                                                              bool_test::box(0, 0, 0, 10, 10, 10),
+                                                              bool_test::box(12, 12, 12, 14, 14, 14)}));
+        SolidRecord* tool = box(5, 5, 5, 15, 15, 15);
+        ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_JOIN, box(30, 0, 0, 32, 2, 2), tool), 1);
+        ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_JOIN, box(2, 2, 2, 4, 4, 4), tool), 1);
+        ASSERT_EQ(bool_run(0, 0, nullptr, c.kind, tool, target), 1) << c.kind;
+        Figures g = figures(target);
+        EXPECT_NEAR(g.volume, c.volume, 1e-6) << c.kind;
+        EXPECT_TRUE(g.closed) << c.kind;
+    }
+}
+
 TEST_F(Run, ANewHoleSwallowsAnOldOne)
 {
     // A block with a square tunnel; the tool's hole in the top face takes in
