@@ -122,35 +122,17 @@ template <typename Fn> static void each_indexed_corner(SolidRecord* top, int32_t
         }
 }
 
-// The corners of a chain's kept faces (vertex and face), gathered once for
-// each entry into an index.
-struct Corners {
-    std::vector<int32_t> vertex;
-    std::vector<MeshFace*> face;
-};
-
-static const Corners& corners_of(SolidRecord* top, int32_t n_vertices)
-{
-    static Corners c;
-    c.vertex.clear();
-    c.face.clear();
-    each_indexed_corner(top, n_vertices, [&](int32_t v, MeshFace* f) {
-        c.vertex.push_back(v);
-        c.face.push_back(f);
-    });
-    return c;
-}
-
 // Room in a shared block for the corners at every vertex whose list cannot
-// take them; false out of memory.
-static bool make_room(SolidRecord* pool, const Corners& c)
+// take them (the kept faces of the chain from top); false out of memory.
+static bool make_room(SolidRecord* pool, SolidRecord* top)
 {
     const int32_t n = pool->vertex_count;
     static std::vector<int32_t> need, touched;
     need.assign((size_t)n, 0);
     touched.clear();
-    for (int32_t v : c.vertex)
+    each_indexed_corner(top, n, [&](int32_t v, MeshFace*) {
         if (need[(size_t)v]++ == 0) touched.push_back(v);
+    });
     size_t extra = 0;
     auto grown = [&](int32_t v) {
         const BoolWork& w = pool->bool_work[v];
@@ -176,11 +158,12 @@ static bool make_room(SolidRecord* pool, const Corners& c)
     return true;
 }
 
+// The faces are walked twice, to count the corners at each vertex and then
+// to enter them: a walk costs less than keeping every corner between the two.
 int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
 {
     SolidRecord* top = sol_root_of(solid);
-    SolidRecord* owner = pool ? pool : top;
-    const Corners& c = corners_of(top, owner->vertex_count);
+    const int32_t n = (pool ? pool : top)->vertex_count;
     if (!pool) {
         pool = top;
         bool_free_work_lists(pool);
@@ -190,12 +173,13 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
         pool->bool_work = (BoolWork*)spare_work.take(sizeof(BoolWork) * (size_t)bool_pool_room(pool->vertex_count),
                                                      &work_size);
         if (!pool->bool_work) return -1;
-        const int32_t n = pool->vertex_count;
         static std::vector<int32_t> counts;
         counts.assign((size_t)n, 0);
+        int32_t* count = counts.data();
         size_t total = 0;
-        for (int32_t v : c.vertex)
-            if (counts[(size_t)v] < INT16_MAX) counts[(size_t)v]++, total++;
+        each_indexed_corner(top, n, [&](int32_t v, MeshFace*) {
+            if (count[v] < INT16_MAX) count[v]++, total++;
+        });
         size_t first_size = 0;
         MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total, &first_size) : nullptr;
         if (total && !block) {
@@ -216,22 +200,28 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
         for (int i = 0; i < n; i++) {
             BoolWork& w = pool->bool_work[i];
             w.count = 0;
-            w.faces = counts[(size_t)i] ? at : nullptr;
-            w.capacity = (int16_t)-counts[(size_t)i];
-            at += counts[(size_t)i];
+            w.faces = count[i] ? at : nullptr;
+            w.capacity = (int16_t)-count[i];
+            at += count[i];
             pool->vertex_marks[i] &= (uint8_t)~BV_IN_USE;
         }
-    } else if (pool->bool_work && !make_room(pool, c)) {
+    } else if (pool->bool_work && !make_room(pool, top)) {
         return -1;
     }
-    for (size_t k = 0; k < c.vertex.size(); k++) {
-        const int32_t v = c.vertex[k];
-        BoolWork& w = pool->bool_work[v];
-        if (w.capacity < 0 && w.count < -w.capacity) w.faces[w.count++] = c.face[k];
-        else if (bool_vertex_face_add(pool, v, c.face[k]) != 0) return -1;
-        pool->vertex_marks[v] |= BV_IN_USE;
-    }
-    return 0;
+    BoolWork* work = pool->bool_work;
+    uint8_t* marks = pool->vertex_marks;
+    bool failed = false;
+    each_indexed_corner(top, n, [&](int32_t v, MeshFace* f) {
+        if (failed) return;
+        BoolWork& w = work[v];
+        if (w.capacity < 0 && w.count < -w.capacity) w.faces[w.count++] = f;
+        else if (bool_vertex_face_add(pool, v, f) != 0) {
+            failed = true;
+            return;
+        }
+        marks[v] |= BV_IN_USE;
+    });
+    return failed ? -1 : 0;
 }
 
 void bool_free_work_lists(SolidRecord* root)

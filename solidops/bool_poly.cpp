@@ -83,8 +83,3 @@ int bool_align_rotation_row(const Point3D* direction, double* out)
     return 1;
 }
 
-double bool_height(const double* row, int have_row, const Point3D* p)
-{
-    if (!have_row) return p->z;
-    return row[0] * p->x + row[1] * p->y + row[2] * p->z;
-}

@@ -62,7 +62,11 @@ void bool_flip_normals(SolidRecord* chain)
         }
 }
 
-void bool_remove_outside(int keep_new, SolidRecord* root)
+// The removal of what lies outside: a flood from the vertices marked to go
+// over the faces round each vertex, faces_at(v, fn) giving them to fn, up to
+// the vertices on the cut.  What it reaches depends only on which faces lie
+// round each vertex, not on their order.
+template <typename FacesAt> static void remove_outside_by(int keep_new, SolidRecord* root, FacesAt faces_at)
 {
     uint8_t* m = root->vertex_marks;
     int n = root->vertex_count;
@@ -78,10 +82,8 @@ void bool_remove_outside(int keep_new, SolidRecord* root)
         while (!stack.empty()) {
             int32_t v = stack.back();
             stack.pop_back();
-            const BoolWork& w = root->bool_work[v];
-            for (int k = 0; k < w.count; k++) {
-                MeshFace* f = w.faces[k];
-                if (f->bool_state != BF_ORDINARY && f->bool_state != BF_KEPT_NEW) continue;
+            faces_at(v, [&](MeshFace* f) {
+                if (f->bool_state != BF_ORDINARY && f->bool_state != BF_KEPT_NEW) return;
                 if (!(keep_new && f->bool_state == BF_KEPT_NEW)) f->bool_state = BF_REPLACED;
                 for (int j = 0; j < f->n_vertices; j++) {
                     int32_t x = f->vertex_index[j];
@@ -89,10 +91,18 @@ void bool_remove_outside(int keep_new, SolidRecord* root)
                     m[x] |= BV_VISITED | BV_DISCARD;
                     stack.push_back(x);
                 }
-            }
+            });
         }
     }
     for (int i = 0; i < n; i++) m[i] = (m[i] & BV_DISCARD) ? 0 : (uint8_t)(m[i] & BV_IN_USE);
+}
+
+void bool_remove_outside(int keep_new, SolidRecord* root)
+{
+    remove_outside_by(keep_new, root, [root](int32_t v, auto fn) {
+        const BoolWork& w = root->bool_work[v];
+        for (int k = 0; k < w.count; k++) fn(w.faces[k]);
+    });
 }
 
 double bool_loop_along_normal(const MeshFace* f, int at, int k, const Point3D* vx)
@@ -338,6 +348,80 @@ static void give_corners_their_copies(SolidRecord* tr, const VertexCopies& copie
     }
 }
 
+// The faces round each vertex of a result as an index of them would have
+// them, from the index the pass made: the pass makes faces but changes no
+// face's corners, so that the target's faces it started with lie round the
+// same vertices (the target's own, below the pool's base) and only the
+// faces made since and the tool's faces on merged vertices are entered
+// here.  Building a whole index again would walk the whole result.
+class ResultFaces {
+public:
+    // false when the pass's index cannot serve (there is none, a target's
+    // face it has lies on vertices past the base, or a vertex of the
+    // target's own was merged away); the marks of the vertices in use are
+    // set as an index sets them.
+    bool make(SolidRecord* tr, SolidRecord* sr)
+    {
+        tr_ = tr;
+        base_ = bool_pool_base(tr);
+        const int32_t n = tr->vertex_count;
+        if (!tr->bool_work || base_ < 0 || base_ > n) return false;
+        // The tool's vertices merged into the target's lie above the base.
+        for (int32_t k = 0; tr->bool_pairs && k < bool_map_count(tr); k++)
+            if (tr->bool_pairs[2 * k] < base_) return false;
+        entries_.clear();
+        // (An index made on falling back sets the marks again.)
+        uint8_t* m = tr->vertex_marks;
+        for (int32_t i = 0; i < n; i++) m[i] &= (uint8_t)~BV_IN_USE;
+        SolidRecord* chains[2] = {tr, sr};
+        for (int c = 0; c < 2; c++)
+            for (SolidRecord* p = chains[c]; p; p = p->next_part)
+                for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                    if (f->bool_state == BF_REPLACED) continue;
+                    const bool old = c == 0 && indexed(f);
+                    for (int i = 0; i < f->n_vertices; i++) {
+                        const int32_t v = f->vertex_index[i];
+                        if (v < 0 || v >= n) continue;
+                        m[v] |= BV_IN_USE;
+                        if (!old) entries_.push_back({v, f});
+                        else if (v >= base_) return false;
+                    }
+                }
+        first_.assign((size_t)n + 1, 0);
+        for (const auto& [v, f] : entries_) first_[(size_t)v + 1]++;
+        for (int32_t v = 0; v < n; v++) first_[(size_t)v + 1] += first_[(size_t)v];
+        faces_.resize(entries_.size());
+        fill_.assign(first_.begin(), first_.end() - 1);
+        for (const auto& [v, f] : entries_) faces_[(size_t)fill_[(size_t)v]++] = f;
+        return true;
+    }
+    template <typename Fn> void each(int32_t v, Fn fn) const
+    {
+        if (v < base_) {
+            const BoolWork& w = tr_->bool_work[v];
+            for (int k = 0; k < w.count; k++) fn(w.faces[k]);
+        }
+        for (int32_t k = first_[(size_t)v]; k < first_[(size_t)v + 1]; k++) fn(faces_[(size_t)k]);
+    }
+
+private:
+    // A target's face the pass's index has: under its first corner, which
+    // lies below the base when it is one the pass started with.
+    bool indexed(const MeshFace* f) const
+    {
+        if (f->n_vertices < 1) return false;
+        const int32_t v = f->vertex_index[0];
+        if (v < 0 || v >= base_) return false;
+        const BoolWork& w = tr_->bool_work[v];
+        return std::find(w.faces, w.faces + w.count, f) != w.faces + w.count;
+    }
+    SolidRecord* tr_ = nullptr;
+    int32_t base_ = 0;
+    std::vector<std::pair<int32_t, MeshFace*>> entries_;
+    std::vector<int32_t> first_, fill_;
+    std::vector<MeshFace*> faces_;
+};
+
 // What the result would be: the tool's faces on merged vertices, what lies
 // outside removed; 1 when that is closed by index, also when it closes with
 // the corners of copies.  A closed result keeps the faces removed and the
@@ -345,16 +429,15 @@ static void give_corners_their_copies(SolidRecord* tr, const VertexCopies& copie
 // own vertices); an open one leaves everything as it was.
 static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopies* copies)
 {
-    // Kept for the next check, as the run makes one after the other.
+    // Kept for the next check, as the run makes one after the other.  The
+    // removal is the one step that changes faces' states: those it removes
+    // are kept with their states before.
     static std::vector<std::pair<MeshFace*, uint8_t>> states;
     static std::vector<std::pair<int32_t*, int32_t>> indices;
     static std::vector<uint8_t> marks;
     states.clear();
     indices.clear();
     SolidRecord* chains[2] = {tr, sr};
-    for (SolidRecord* c : chains)
-        for (SolidRecord* p = c; p; p = p->next_part)
-            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) states.push_back({f, f->bool_state});
     const BoolMergeMap merged(tr);
     for (SolidRecord* p = sr; p && !merged.empty(); p = p->next_part)
         for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
@@ -367,11 +450,28 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
             }
         }
     marks.assign(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
-    bool_index_faces(tr, nullptr);
-    bool_index_faces(sr, tr);
+    static ResultFaces faces;
+    const bool by_pass = faces.make(tr, sr);
+    if (!by_pass) {
+        bool_index_faces(tr, nullptr);
+        bool_index_faces(sr, tr);
+    }
     std::vector<int32_t> shared = merged_vertices(tr);
     for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
-    bool_remove_outside(0, tr);
+    auto remove_outside = [tr](auto faces_at) {
+        remove_outside_by(0, tr, [&faces_at](int32_t v, auto fn) {
+            faces_at(v, [&fn](MeshFace* f) {
+                if (f->bool_state == BF_ORDINARY || f->bool_state == BF_KEPT_NEW) states.push_back({f, f->bool_state});
+                fn(f);
+            });
+        });
+    };
+    if (by_pass) remove_outside([](int32_t v, auto fn) { faces.each(v, fn); });
+    else
+        remove_outside([tr](int32_t v, auto fn) {
+            const BoolWork& w = tr->bool_work[v];
+            for (int k = 0; k < w.count; k++) fn(w.faces[k]);
+        });
     const int flip[2] = {0, (kind & 1) ? 0 : 1};
     int ok = closed_by_index(chains, flip, 2, tr->vertices);
     if (!ok) ok = share_pinched_corners(chains, flip, 2, tr->vertices, tr->vertex_count, copies);

@@ -129,12 +129,24 @@ void bool_loop_convexity(LoopVertex* start, const int* sign, const Point3D* vert
     }
 }
 
+// The rotation row of a face's plane (see bool_align_rotation_row), made
+// once for the face: each face meets many others.
+static int face_row(WorkFace* f, double* row)
+{
+    if (!f->row_made) {
+        f->row_have = (uint8_t)bool_align_rotation_row(&f->plane.n, f->row);
+        f->row_made = 1;
+    }
+    for (int i = 0; i < 3; i++) row[i] = f->row[i];
+    return f->row_have;
+}
+
 void bool_face_crossings(int side, WorkFace* f, WorkFace* p, CrossEvent* events, SolidRecord* root,
                          int axis)
 {
     const Point3D* vx = root->vertices;
     double row[3];
-    int have_row = bool_align_rotation_row(&p->plane.n, row);
+    int have_row = face_row(p, row);
     double h = bool_height(row, have_row, &vx[p->loops[0]->vertex]);
     double tol = geo_tol_point;
     int sign[3];
@@ -459,7 +471,7 @@ static void tangent_contact(int kind, WorkFace* a, WorkFace* b, SolidRecord* roo
     if (!(a->kind & WK_TANGENT_EDGES)) return;
     const Point3D* vx = root->vertices;
     double row[3];
-    int have_row = bool_align_rotation_row(&b->plane.n, row);
+    int have_row = face_row(b, row);
     double h = bool_height(row, have_row, &vx[b->loops[0]->vertex]);
     uint8_t side = (uint8_t)(kind == 0 ? 2 : 1);
     LoopVertex* first = a->loops[0];
@@ -550,10 +562,10 @@ static int boxes_overlap(const int32_t* a, const int32_t* b)
 }
 
 // The faces of a set by the cells of a grid across the two widest axes of
-// the set's box: near gives the faces whose cells a box reaches, in the
-// order of the set's list, so that pairs are taken as a walk of the whole
-// list takes them.  One grid is made again for each Boolean, its arrays
-// kept.
+// the set's box: near gives the faces in the cells a box reaches whose own
+// boxes meet it, in the order of the set's list, so that pairs are taken as
+// a walk of the whole list takes them.  One grid is made again for each
+// Boolean, its arrays kept.
 class FaceGrid {
 public:
     void make(const BoolFaceSet* set)
@@ -563,6 +575,8 @@ public:
         stamp_ = 0;
         for (WorkFace* f = set->head; f; f = f->next) faces_.push_back(f);
         if (faces_.size() < kSmall) return;
+        boxes_.resize(faces_.size());
+        for (size_t i = 0; i < faces_.size(); i++) std::copy(faces_[i]->box, faces_[i]->box + 6, boxes_[i].b);
         int32_t lo[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, hi[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
         for (const WorkFace* f : faces_)
             for (int j = 0; j < 3; j++) lo[j] = std::min(lo[j], f->box[j]), hi[j] = std::max(hi[j], f->box[j + 3]);
@@ -582,7 +596,7 @@ public:
         for (int pass = 0; pass < 2; pass++) {
             for (uint32_t i = 0; i < faces_.size(); i++) {
                 int c0[2] = {0, 0}, c1[2] = {-1, -1};
-                if (!span(faces_[i]->box, c0, c1)) continue;
+                if (!span(boxes_[i].b, c0, c1)) continue;
                 for (int y = c0[1]; y <= c1[1]; y++)
                     for (int x = c0[0]; x <= c1[0]; x++) {
                         size_t cell = (size_t)(y * cells_[0] + x);
@@ -616,7 +630,7 @@ public:
                     uint32_t i = entries_[e];
                     if (seen_[i] == stamp_) continue;
                     seen_[i] = stamp_;
-                    picked_.push_back(i);
+                    if (boxes_overlap(box, boxes_[i].b)) picked_.push_back(i);
                 }
             }
         std::sort(picked_.begin(), picked_.end());
@@ -638,6 +652,10 @@ private:
         return true;
     }
     std::vector<WorkFace*> faces_;
+    struct Box {
+        int32_t b[6];
+    };
+    std::vector<Box> boxes_;   // of the faces, in their order: read for every face of each cell
     int axis_[2] = {0, 1}, cells_[2] = {1, 1};
     double lo_[2] = {0, 0}, step_[2] = {1, 1};
     std::vector<uint32_t> first_, fill_, entries_, seen_, picked_;

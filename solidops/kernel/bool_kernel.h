@@ -109,6 +109,11 @@ struct WorkFace {
     SolidRecord* owner;
     MeshFace* mesh;
     WorkPlane plane;
+    // The row of the rotation taking the plane's normal onto +z, made when
+    // first asked for (row_made) and kept: the plane and the tolerances stay
+    // as they are while the face lives.
+    double row[3];
+    uint8_t row_made, row_have;
     WorkFace* next;
     struct WorkFaceBlock* block;   // the allocation it shares with faces of its set, or null
 };
@@ -196,7 +201,11 @@ int bool_face_of_edge(int mode, MeshFace* face, int32_t first, int32_t second, M
 void bool_align_points(const Point3D* direction, Point3D* points, int count);
 int bool_align_rotation_row(const Point3D* direction, double* out);
 // The coordinate of p along a unit normal through the row (z when 0).
-double bool_height(const double* row, int have_row, const Point3D* p);
+inline double bool_height(const double* row, int have_row, const Point3D* p)
+{
+    if (!have_row) return p->z;
+    return row[0] * p->x + row[1] * p->y + row[2] * p->z;
+}
 
 // --- work faces and boxes
 int bool_common_box(SolidRecord* a, SolidRecord* b, double* out);

@@ -1329,8 +1329,12 @@ double snap_tolerance(const Point3D& p) { return 1e-12 * (1 + std::fabs(p.x) + s
 // The vertices of a pool in a grid of cells far wider than the reach (the
 // largest snap tolerance of any of them), by the positions they had when
 // entered: the vertices near a point are looked for in the cells its reach
-// overlaps, nearly always its own one.  The arrays are kept for the next
-// result, as every Boolean ends with a snap.
+// overlaps, nearly always its own one.  A cell is found in a hashed table by
+// a 64-bit mix of its numbers, its low bits the first slot tried and its
+// high 32 kept in the slot: two cells that meet on one slot with the same
+// high bits share its list, which then holds vertices beyond the reach of
+// any that looks in it (as lists do anyway), never too few.  The arrays are
+// kept for the next result, as every Boolean ends with a snap.
 class SnapGrid {
 public:
     // false when a position is not finite (the grid is not made).
@@ -1343,45 +1347,72 @@ public:
             reach_ = std::max(reach_, tol);
         }
         per_cell_ = 1 / (1024 * reach_);
+        // Twice the reach, against the rounding of the cell numbers.
+        wide_ = 2 * reach_;
         size_t room = 64;
         while (room < 2 * (size_t)n) room *= 2;
-        head_.assign(room, -1);
+        slots_.assign(room, Slot{0, -1});
         next_.resize((size_t)n);
-        keys_.resize((size_t)n);
-        slot_.resize((size_t)n);
-        mixed_.assign(room, 0);
-        for (int32_t i = 0; i < n; i++) {
-            keys_[(size_t)i] = key_of(vx[i].x, vx[i].y, vx[i].z);
-            const size_t at = slot_of(keys_[(size_t)i]);
-            if (head_[at] >= 0 && apart(vx[head_[at]], vx[i])) mixed_[at] = 1;
-            next_[(size_t)i] = head_[at];
-            head_[at] = i;
-            slot_[(size_t)i] = (int32_t)at;
+        unsure_.clear();
+        mixed_.clear();
+        // The vertices a block at a time: the mixes of a block's cells
+        // first, their slots fetched ahead, then the slots filled (the
+        // order of the lists is the order of the vertices all the same).
+        constexpr int32_t block = 32;
+        uint64_t mixes[block];
+        const size_t last = slots_.size() - 1;
+        for (int32_t b = 0; b < n; b += block) {
+            const int32_t e = std::min(n, b + block);
+            for (int32_t i = b; i < e; i++) {
+                const Point3D& p = vx[i];
+                const Key lo = key_of(p.x - wide_, p.y - wide_, p.z - wide_),
+                          hi = key_of(p.x + wide_, p.y + wide_, p.z + wide_);
+                // The cell of a point lies between those of the ends of its
+                // reach (the cell numbers grow with the coordinates): their
+                // own when they are one.
+                Key k = lo;
+                if (!(lo == hi)) {
+                    k = key_of(p.x, p.y, p.z);
+                    unsure_.push_back(i);
+                }
+                const uint64_t m = mix_of(k);
+                mixes[i - b] = m;
+                __builtin_prefetch(&slots_[(size_t)m & last]);
+            }
+            for (int32_t i = b; i < e; i++) {
+                const uint64_t m = mixes[i - b];
+                const size_t at = slot_of(m);
+                Slot& s = slots_[at];
+                if (s.head >= 0 && apart(vx[s.head], vx[i])) mixed_.push_back(at);
+                s.tag = (uint32_t)(m >> 32);
+                next_[(size_t)i] = s.head;
+                s.head = i;
+            }
         }
+        std::sort(mixed_.begin(), mixed_.end());
+        mixed_.erase(std::unique(mixed_.begin(), mixed_.end()), mixed_.end());
         return true;
     }
-    // 1 when every vertex within the reach of vertex i, as entered, is a
-    // copy of it: its cell holds only copies and the reach stays inside it.
-    bool alone(const Point3D* vx, int32_t i) const
+    // Calls fn(vertex) for every vertex that may have one within its reach,
+    // as entered, that is not a copy of it, and for some more: a vertex whose
+    // reach stays in its own cell, in a list of copies of one point, has no
+    // such neighbour.
+    template <typename Fn> void each_unsure(Fn fn) const
     {
-        if (mixed_[(size_t)slot_[(size_t)i]]) return false;
-        const Point3D& p = vx[i];
-        const double wide = 2 * reach_;
-        const Key& k = keys_[(size_t)i];
-        return key_of(p.x - wide, p.y - wide, p.z - wide) == k && key_of(p.x + wide, p.y + wide, p.z + wide) == k;
+        for (int32_t i : unsure_) fn(i);
+        for (size_t at : mixed_)
+            for (int32_t j = slots_[at].head; j >= 0; j = next_[(size_t)j]) fn(j);
     }
     double reach() const { return reach_; }
     // Calls fn(vertex) for every vertex entered within the reach of p, and
     // for some beyond it.
     template <typename Fn> void each_near(const Point3D& p, Fn fn) const
     {
-        // Twice the reach, against the rounding of the cell numbers.
-        const double wide = 2 * reach_;
-        const Key lo = key_of(p.x - wide, p.y - wide, p.z - wide), hi = key_of(p.x + wide, p.y + wide, p.z + wide);
+        const Key lo = key_of(p.x - wide_, p.y - wide_, p.z - wide_), hi = key_of(p.x + wide_, p.y + wide_, p.z + wide_);
         for (int64_t x = lo.x; x <= hi.x; x++)
             for (int64_t y = lo.y; y <= hi.y; y++)
                 for (int64_t z = lo.z; z <= hi.z; z++)
-                    for (int32_t j = head_[slot_of(Key{x, y, z})]; j >= 0; j = next_[(size_t)j]) fn(j);
+                    for (int32_t j = slots_[slot_of(mix_of(Key{x, y, z}))].head; j >= 0; j = next_[(size_t)j]) fn(j);
     }
 
 private:
@@ -1389,26 +1420,36 @@ private:
         int64_t x, y, z;
         bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
     };
-    int64_t cell_of(double c) const
-    {
-        const double q = c * per_cell_;
-        const int64_t k = (int64_t)q;
-        return q < (double)k ? k - 1 : k;
-    }
+    // The number of the cell of coordinate c: truncated, as the numbers
+    // need only grow with c (the cell round 0 is twice as wide).
+    int64_t cell_of(double c) const { return (int64_t)(c * per_cell_); }
     Key key_of(double x, double y, double z) const { return Key{cell_of(x), cell_of(y), cell_of(z)}; }
-    size_t slot_of(const Key& k) const
+    static uint64_t mix_of(const Key& k)
     {
         uint64_t h = (uint64_t)k.x * 0x9E3779B97F4A7C15ull;
         h ^= (uint64_t)k.y * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
         h ^= (uint64_t)k.z * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        size_t at = (size_t)(h ^ (h >> 29)) & (head_.size() - 1);
-        while (head_[at] >= 0 && !(keys_[(size_t)head_[at]] == k)) at = (at + 1) & (head_.size() - 1);
+        return h ^ (h >> 29);
+    }
+    // The slot of the cell of mix m (its low bits the first slot tried, its
+    // high ones kept), or the empty one where it would go.
+    size_t slot_of(uint64_t m) const
+    {
+        const size_t last = slots_.size() - 1;
+        const uint32_t tag = (uint32_t)(m >> 32);
+        size_t at = (size_t)m & last;
+        while (slots_[at].head >= 0 && slots_[at].tag != tag) at = (at + 1) & last;
         return at;
     }
-    double reach_ = 0, per_cell_ = 0;
-    std::vector<int32_t> head_, next_, slot_;
-    std::vector<uint8_t> mixed_;   // by slot: a cell whose vertices are not all copies of one
-    std::vector<Key> keys_;
+    struct Slot {
+        uint32_t tag;
+        int32_t head;   // the cell's list of vertices, -1 for an empty slot
+    };
+    double reach_ = 0, per_cell_ = 0, wide_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<int32_t> next_;
+    std::vector<int32_t> unsure_;   // vertices whose reach leaves their cell
+    std::vector<size_t> mixed_;     // the slots of lists of vertices not all copies of one
 };
 
 }  // namespace
@@ -1447,21 +1488,26 @@ void bool_snap_copies(SolidRecord* root)
         }
         return;
     }
-    static std::vector<uint8_t> close_by, moved;
-    close_by.assign((size_t)n, 0);
-    bool any = false;
+    // The vertices with one within the reach, as entered, that is not a copy
+    // of it, looked for among those the grid cannot rule out.
+    static std::vector<int32_t> close;
+    close.clear();
     const double reach = grid.reach();
-    for (int32_t i = 0; i < n; i++) {
-        if (grid.alone(vx, i)) continue;
+    grid.each_unsure([&](int32_t i) {
         const Point3D& p = vx[i];
+        bool near = false;
         grid.each_near(p, [&](int32_t j) {
             const Point3D& q = vx[j];
             if (std::fabs(q.x - p.x) <= reach && std::fabs(q.y - p.y) <= reach && std::fabs(q.z - p.z) <= reach &&
                 apart(p, q))
-                close_by[(size_t)i] = 1, any = true;
+                near = true;
         });
-    }
-    if (!any) return;
+        if (near) close.push_back(i);
+    });
+    if (close.empty()) return;
+    static std::vector<uint8_t> close_by, moved;
+    close_by.assign((size_t)n, 0);
+    for (int32_t i : close) close_by[(size_t)i] = 1;
     sort_by_x();
     static std::vector<int32_t> at;
     static std::vector<double> xs;
@@ -1492,8 +1538,16 @@ void bool_snap_copies(SolidRecord* root)
             grid.each_near(p, [&](int32_t j) {
                 if (!moved[(size_t)j] && takes(j)) snaps.push_back(j);
             });
-        for (int32_t j : moved_list)
+        // A moved vertex the sweep has passed is taken by no later turn:
+        // it leaves the list.
+        size_t kept = 0;
+        for (size_t i = 0; i < moved_list.size(); i++) {
+            const int32_t j = moved_list[i];
+            if (at[(size_t)j] <= k) continue;
+            moved_list[kept++] = j;
             if (takes(j)) snaps.push_back(j);
+        }
+        moved_list.resize(kept);
         for (int32_t j : snaps) {
             vx[j] = p;
             if (!moved[(size_t)j]) moved[(size_t)j] = 1, moved_list.push_back(j);

@@ -863,6 +863,21 @@ void sweep_snap(std::vector<Point3D>& vx)
     }
 }
 
+// The pool shuffled, then snapped: expects every vertex where the sweep
+// puts it; the vertices that moved.
+size_t snaps_as_the_sweep(std::vector<Point3D>& v, std::mt19937& random)
+{
+    std::shuffle(v.begin(), v.end(), random);
+    const std::vector<Point3D> given = v;
+    std::vector<Point3D> want = v;
+    sweep_snap(want);
+    snap_pool(v);
+    size_t moved = 0;
+    for (size_t i = 0; i < v.size(); i++) moved += std::memcmp(&given[i], &want[i], sizeof(Point3D)) != 0;
+    EXPECT_EQ(std::memcmp(v.data(), want.data(), v.size() * sizeof(Point3D)), 0);
+    return moved;
+}
+
 // Pools of circles in planes across x, as a solid turned about x has, with
 // copies, vertices moved by fractions and multiples of the tolerance (some
 // in chains that reach past it, some lower in x than the vertex they
@@ -903,16 +918,73 @@ TEST_F(Kernel, SnapMovesEveryVertexAsTheSweepAlongXDoes)
             }
         }
         for (int m = 0; m < 5; m++) v.push_back({scale * unit(random), scale * unit(random), scale * unit(random)});
-        std::shuffle(v.begin(), v.end(), random);
-        const std::vector<Point3D> given = v;
-        std::vector<Point3D> want = v;
-        sweep_snap(want);
-        snap_pool(v);
-        for (size_t i = 0; i < v.size(); i++) snapped += std::memcmp(&given[i], &want[i], sizeof(Point3D)) != 0;
-        EXPECT_EQ(std::memcmp(v.data(), want.data(), v.size() * sizeof(Point3D)), 0);
+        snapped += snaps_as_the_sweep(v, random);
     }
     // The pools had snaps to make.
     EXPECT_GT(snapped, 200u);
+}
+
+// Clouds of points a few of the snap's cells wide (a cell is 1024 times the
+// largest tolerance), round the origin, where cells of either sign meet,
+// and far from it, with points on and either side of cell edges, chains and
+// copies of points, and planes of many points at one x: the snap moves
+// every vertex as the sweep does.
+TEST_F(Kernel, SnapMovesEveryVertexAsTheSweepDoesInCloudsAcrossCells)
+{
+    std::mt19937 random(1104);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    auto tol_of = [](const Point3D& p) { return 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)); };
+    size_t snapped = 0;
+    for (int round = 0; round < 36; round++) {
+        SCOPED_TRACE(round);
+        const double far = round % 3 == 0 ? 0 : round % 3 == 1 ? 7 : 3e3;
+        const Point3D centre = {far, -far / 2, far / 3};
+        const double half = 2.5 * 1024 * tol_of(centre);
+        std::vector<Point3D> v;
+        for (int i = 0; i < 300; i++) {
+            Point3D p = {centre.x + half * unit(random), centre.y + half * unit(random), centre.z + half * unit(random)};
+            if (i % 50 < 10) p.x = v.empty() ? p.x : v[0].x;   // a plane at one x
+            v.push_back(p);
+        }
+        // Points on cell edges (an existing point's coordinate cut to a
+        // multiple of the cell), a neighbour across the edge, and a pair
+        // beyond it whose first lies within twice the tolerance of it.
+        double reach = 0;
+        for (const Point3D& p : v) reach = std::max(reach, tol_of(p));
+        const double cell = 1024 * reach;
+        for (int i = 0; i < 40; i++) {
+            Point3D p = v[(size_t)i * 7];
+            const int axis = i % 3;
+            double& c = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+            c = std::trunc(c / cell) * cell;
+            const double edge = c, tol = tol_of(p);
+            v.push_back(p);
+            c = edge - (0.2 + 0.6 * std::fabs(unit(random))) * tol;
+            v.push_back(p);
+            c = edge + (1.3 + 0.4 * std::fabs(unit(random))) * tol;
+            v.push_back(p);
+            c += 0.8 * tol;
+            v.push_back(p);
+        }
+        // Chains of steps about the tolerance from points, and copies.
+        const size_t base = v.size();
+        for (int m = 0; m < 60; m++) {
+            Point3D p = v[(size_t)((unit(random) + 1) / 2 * (double)(base - 1))];
+            const int links = 1 + (int)((unit(random) + 1) * 2);
+            for (int l = 0; l < links; l++) {
+                if (unit(random) < -0.7) {
+                    v.push_back(p);
+                    continue;
+                }
+                const double step = (unit(random) < -0.6 ? 2.5 : 1.2 * std::fabs(unit(random))) * tol_of(p);
+                const int axis = (int)((unit(random) + 1) * 1.5);
+                (axis == 0 ? p.x : axis == 1 ? p.y : p.z) += unit(random) < -0.4 ? -step : step;
+                v.push_back(p);
+            }
+        }
+        snapped += snaps_as_the_sweep(v, random);
+    }
+    EXPECT_GT(snapped, 500u);
 }
 
 }  // namespace
