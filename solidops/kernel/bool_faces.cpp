@@ -43,8 +43,59 @@ int bool_common_box(SolidRecord* a, SolidRecord* b, double* out)
     return ok;
 }
 
+// The work faces of a set share blocks of room, each block given back with
+// the last face in it: one allocation serves dozens of faces.
+struct WorkFaceBlock {
+    int live;
+};
+
+int bool_work_face_batches = 1;
+
+namespace {
+
+const size_t kBlockHead = (sizeof(WorkFaceBlock) + 15) & ~(size_t)15;
+const size_t kBlockRoom = 16 * 1024;
+
+struct WorkFaceBatch {
+    WorkFaceBlock* block = nullptr;
+    size_t used = 0;
+};
+
+void block_release(WorkFaceBlock* b)
+{
+    if (--b->live == 0) free(b);
+}
+
+// Zeroed room of the given size for a face: in the batch's block while it
+// has room (a face too large for a block gets room of its own), with its
+// block in *block; null when memory runs out.
+void* face_room(WorkFaceBatch* batch, size_t bytes, WorkFaceBlock** block)
+{
+    *block = nullptr;
+    bytes = (bytes + 15) & ~(size_t)15;
+    if (!batch || !bool_work_face_batches || bytes > kBlockRoom / 8) return calloc(1, bytes);
+    if (!batch->block || batch->used + bytes > kBlockRoom) {
+        if (batch->block) block_release(batch->block);
+        batch->block = (WorkFaceBlock*)calloc(1, kBlockHead + kBlockRoom);
+        batch->used = 0;
+        if (!batch->block) return calloc(1, bytes);
+        batch->block->live = 1;   // the batch's hold
+    }
+    void* p = (char*)batch->block + kBlockHead + batch->used;
+    batch->used += bytes;
+    batch->block->live++;
+    *block = batch->block;
+    return p;
+}
+
+}  // namespace
+
+static WorkFace* work_face_new(MeshFace* face, int type, const int32_t* box, const Point3D* vertices,
+                               WorkFaceBatch* batch);
+
 int bool_build_face_set(BoolFaceSet* set, SolidRecord* operand, SolidRecord* root, const double* box)
 {
+    WorkFaceBatch batch;
     for (int j = 0; j < 3; j++) {
         set->box[j] = to_grid(box[j]) - 1;
         set->box[j + 3] = to_grid(box[j + 3]) + 1;
@@ -56,23 +107,31 @@ int bool_build_face_set(BoolFaceSet* set, SolidRecord* operand, SolidRecord* roo
         if (!part->faces) continue;
         for (MeshFace* f = part->faces->next; f; f = f->next) {
             if (f->bool_state == BF_REPLACED) continue;
-            WorkFace* w = bool_work_face_new(f, type, set->box, root->vertices);
+            WorkFace* w = work_face_new(f, type, set->box, root->vertices, &batch);
             if (!w) continue;
             w->next = set->head;
             set->head = w;
         }
     }
+    if (batch.block) block_release(batch.block);
     return 0;
 }
 
 WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const Point3D* vertices)
 {
+    return work_face_new(face, type, box, vertices, nullptr);
+}
+
+static WorkFace* work_face_new(MeshFace* face, int type, const int32_t* box, const Point3D* vertices,
+                               WorkFaceBatch* batch)
+{
     if (face->n_loops < 1 || face->n_vertices < 1) return nullptr;
     int outer = face->loop_sizes[0];
     const bool boxed = !(type == 2 || (type == 1 && (face->flags & 0x80)));
     // Most faces of a large operand lie off the box: an axis at a time, most
-    // are left after the first.
-    for (int j = 0; boxed && j < 3; j++) {
+    // are left after the first; a face kept has its box from the three.
+    double bx[6];
+    for (int j = 0; j < 3; j++) {
         double lo = 1e38, hi = -1e38;
         for (int i = 0; i < outer; i++) {
             const Point3D& p = vertices[face->vertex_index[i]];
@@ -80,16 +139,9 @@ WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const
             if (c < lo) lo = c;
             if (c > hi) hi = c;
         }
-        if (to_grid(lo) - 1 > box[j + 3] || to_grid(hi) + 1 < box[j]) return nullptr;
-    }
-    double bx[6] = {1e38, 1e38, 1e38, -1e38, -1e38, -1e38};
-    for (int i = 0; i < outer; i++) {
-        const Point3D& p = vertices[face->vertex_index[i]];
-        const double c[3] = {p.x, p.y, p.z};
-        for (int j = 0; j < 3; j++) {
-            if (c[j] < bx[j]) bx[j] = c[j];
-            if (c[j] > bx[j + 3]) bx[j + 3] = c[j];
-        }
+        if (boxed && (to_grid(lo) - 1 > box[j + 3] || to_grid(hi) + 1 < box[j])) return nullptr;
+        bx[j] = lo;
+        bx[j + 3] = hi;
     }
     int32_t g[6];
     for (int j = 0; j < 3; j++) {
@@ -101,8 +153,10 @@ WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const
     int total = 0;
     for (int l = 0; l < face->n_loops; l++) total += face->loop_sizes[l] > 0 ? face->loop_sizes[l] : 0;
     const size_t heads = sizeof(LoopVertex*) * (size_t)face->n_loops;
-    WorkFace* w = (WorkFace*)calloc(1, sizeof(WorkFace) + heads + sizeof(LoopVertex) * (size_t)total);
+    WorkFaceBlock* block;
+    WorkFace* w = (WorkFace*)face_room(batch, sizeof(WorkFace) + heads + sizeof(LoopVertex) * (size_t)total, &block);
     if (!w) return nullptr;
+    w->block = block;
     if (type == 1 || type == 2) {
         if (face->origin) w->kind |= WK_TANGENT_REF;
         if (face->flags & 0x80) w->kind |= WK_TOOL_80;
@@ -162,7 +216,8 @@ void bool_work_face_free(WorkFace* w)
     bool_cut_chains_free(w);
     free(w->notes);
     free(w->clears);
-    free(w);
+    if (w->block) block_release(w->block);
+    else free(w);
 }
 
 void bool_face_set_release(BoolFaceSet* set, SolidRecord* root, int result)

@@ -115,6 +115,7 @@ struct WorkFace {
     double row[3];
     uint8_t row_made, row_have;
     WorkFace* next;
+    struct WorkFaceBlock* block;   // the allocation it shares with faces of its set, or null
 };
 enum { WS_CUT = 1, WS_COORDS = 2, WS_KEEP_ALL = 4, WS_NOTES = 8 };
 enum {
@@ -215,6 +216,9 @@ int bool_common_box(SolidRecord* a, SolidRecord* b, double* out);
 int bool_build_face_set(BoolFaceSet* set, SolidRecord* operand, SolidRecord* root,
                         const double* box);
 WorkFace* bool_work_face_new(MeshFace* face, int type, const int32_t* box, const Point3D* vertices);
+// 0: the faces of a set each get an allocation of their own (for a guarding
+// allocator, whose check wants every record apart).
+extern int bool_work_face_batches;
 void bool_face_set_release(BoolFaceSet* set, SolidRecord* root, int result);
 void bool_work_face_free(WorkFace* face);
 int bool_face_copy_kept(WorkFace* face, const uint8_t* marks);

@@ -517,6 +517,83 @@ TEST_F(Kernel, KeptFaceCopies)
     EXPECT_EQ(bool_work_face_new(small, 0, away, s->vertices), nullptr);
 }
 
+TEST_F(Kernel, AFaceSetIsTheWorkFacesMadeOneByOne)
+{
+    // A box of 600 faces and a cylinder whose caps have 72 corners: the set's
+    // faces share blocks of room, a face too large for one has its own. Each
+    // must be the face made by itself, with its room apart from the others',
+    // and any of them freed before the set is released.
+    SolidRecord* grid = bool_test::solid_of(bool_test::grid_box(0, 0, 0, 10, 10, 10, 10));
+    SolidRecord* can = bool_test::solid_of(bool_test::cylinder(5, 5, 3, 2, 8, 72));
+    const double box[6] = {-1, -1, 4.5, 11, 11, 11};
+    for (int batches : {1, 0}) {
+        bool_work_face_batches = batches;
+        BoolFaceSet set{};
+        ASSERT_EQ(bool_build_face_set(&set, grid, grid, box), 0);
+        std::vector<WorkFace*> made;
+        for (WorkFace* w = set.head; w; w = w->next) made.push_back(w);
+        std::vector<MeshFace*> expected;
+        for (SolidRecord* p = grid; p; p = p->next_part)
+            for (MeshFace* f = p->faces->next; f; f = f->next)
+                if (WorkFace* one = bool_work_face_new(f, 0, set.box, grid->vertices)) {
+                    expected.push_back(f);
+                    bool_work_face_free(one);
+                }
+        ASSERT_EQ(made.size(), expected.size()) << batches;
+        EXPECT_GT(made.size(), 300u);
+        std::reverse(expected.begin(), expected.end());
+        std::vector<std::pair<uintptr_t, uintptr_t>> rooms;
+        for (size_t i = 0; i < made.size(); i++) {
+            WorkFace* w = made[i];
+            WorkFace* one = bool_work_face_new(expected[i], 0, set.box, grid->vertices);
+            ASSERT_EQ(w->mesh, expected[i]);
+            EXPECT_EQ(memcmp(w->box, one->box, sizeof w->box), 0);
+            EXPECT_EQ(w->kind, one->kind);
+            EXPECT_EQ(w->status, 0);
+            EXPECT_EQ(w->n_notes + w->n_clears, 0);
+            EXPECT_EQ(w->cut_chains, nullptr);
+            EXPECT_EQ(w->plane.d, one->plane.d);
+            ASSERT_EQ(w->n_loops, one->n_loops);
+            ASSERT_EQ(w->n_own, one->n_own);
+            for (int l = 0; l < w->n_loops; l++) {
+                LoopVertex *a = w->loops[l], *b = one->loops[l];
+                do {
+                    EXPECT_EQ(a->vertex, b->vertex);
+                    EXPECT_EQ(a->flags, b->flags);
+                    EXPECT_EQ(a->edge_tag, b->edge_tag);
+                    EXPECT_EQ(a->next->prev, a);
+                    a = a->next;
+                    b = b->next;
+                } while (a != w->loops[l] && b != one->loops[l]);
+                EXPECT_TRUE(a == w->loops[l] && b == one->loops[l]);
+            }
+            const uintptr_t from = (uintptr_t)w;
+            rooms.push_back({from, (uintptr_t)(w->own_vertices + w->n_own)});
+            bool_work_face_free(one);
+        }
+        std::sort(rooms.begin(), rooms.end());
+        for (size_t i = 1; i < rooms.size(); i++) EXPECT_LE(rooms[i - 1].second, rooms[i].first);
+        // a set of the cylinder holds its top cap, too large for a block
+        BoolFaceSet caps{};
+        ASSERT_EQ(bool_build_face_set(&caps, can, can, box), 0);
+        int large = 0;
+        for (WorkFace* w = caps.head; w; w = w->next) large += w->n_own == 72;
+        EXPECT_EQ(large, 1);
+        bool_face_set_release(&caps, can, 0);
+        // one face taken out and freed first, as a phase may
+        WorkFace* out = made[made.size() / 2];
+        for (WorkFace** at = &set.head; *at; at = &(*at)->next)
+            if (*at == out) {
+                *at = out->next;
+                break;
+            }
+        bool_work_face_free(out);
+        bool_face_set_release(&set, grid, 0);
+        EXPECT_EQ(set.head, nullptr);
+    }
+    bool_work_face_batches = 1;
+}
+
 TEST_F(Kernel, ABoundaryPassingAVertexTwiceIsWrittenAsOneFaceAPiece)
 {
     // The points of the face's plane; the ring passes vertex 0 more than once.

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "solid3d/mesh/mesh_data.h"
+#include "solidops/kernel/bool_kernel.h"
 
 namespace {
 
@@ -52,10 +53,14 @@ Head* head_of(void* p)
     return h;
 }
 
-// The faces of a generated mesh each in a block of their own, so that each
-// is guarded too.
+// The faces of a generated mesh and the work faces of the Boolean each in a
+// block of their own, so that each is guarded too.
 struct FacesApart {
-    FacesApart() { mesh_face_batches = 0; }
+    FacesApart()
+    {
+        mesh_face_batches = 0;
+        bool_work_face_batches = 0;
+    }
 } faces_apart;
 
 }  // namespace
