@@ -158,56 +158,99 @@ static bool make_room(SolidRecord* pool, SolidRecord* top)
     return true;
 }
 
-// The faces are walked twice, to count the corners at each vertex and then
-// to enter them: a walk costs less than keeping every corner between the two.
+// The index a pass makes of its operands may leave out the target's faces
+// that have no corner near the operands' common box: the faces round a vertex
+// near it are all there, in the order a whole index has them; the faces round
+// the target's vertices further out are seldom looked up (at an edge or a
+// contact being followed there), and the index is made whole the first time
+// one is.
+struct PassIndex {
+    SolidRecord* root = nullptr;   // the target of a partial index, else null
+    int32_t base = 0;              // the target's own vertices lie below it
+    std::vector<uint8_t> near;     // by vertex below base: its faces all in the index
+    std::vector<MeshFace*> faces;  // the target's faces and the tool's as the pass began
+};
+static PassIndex pass_index;
+
+// The index of pool over the faces given, in their order, the vertex marks
+// left as they are; -1 out of memory.  The faces are walked twice, to count
+// the corners at each vertex and then to enter them.  The pool's arrays are
+// given their room first when reserve is set (they may move then).
+static int index_of(SolidRecord* pool, const std::vector<MeshFace*>& faces, bool reserve)
+{
+    const int32_t n = pool->vertex_count;
+    bool_free_work_lists(pool);
+    if (reserve && bool_pool_reserve(pool, n) != 0) return -1;
+    size_t work_size = 0;
+    pool->bool_work = (BoolWork*)spare_work.take(sizeof(BoolWork) * (size_t)bool_pool_room(n), &work_size);
+    if (!pool->bool_work) return -1;
+    auto each_corner = [&faces, n](auto fn) {
+        for (MeshFace* f : faces)
+            for (int i = 0; i < f->n_vertices; i++) {
+                const int32_t v = f->vertex_index[i];
+                if (v >= 0 && v < n) fn(v, f);
+            }
+    };
+    static std::vector<int32_t> counts;
+    counts.assign((size_t)n, 0);
+    int32_t* count = counts.data();
+    size_t total = 0;
+    each_corner([&](int32_t v, MeshFace*) {
+        if (count[v] < INT16_MAX) count[v]++, total++;
+    });
+    size_t first_size = 0;
+    MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total, &first_size) : nullptr;
+    if (total && !block) {
+        free(pool->bool_work);
+        pool->bool_work = nullptr;
+        return -1;
+    }
+    IndexBlocks& blocks = index_blocks[pool];
+    free(blocks.first);
+    for (MeshFace** b : blocks.more) free(b);
+    blocks = IndexBlocks{};
+    blocks.first = block;
+    blocks.first_size = first_size;
+    blocks.work_size = work_size;
+    MeshFace** at = block;
+    for (int32_t i = 0; i < n; i++) {
+        BoolWork& w = pool->bool_work[i];
+        w.count = 0;
+        w.faces = count[i] ? at : nullptr;
+        w.capacity = (int16_t)-count[i];
+        at += count[i];
+    }
+    BoolWork* work = pool->bool_work;
+    bool failed = false;
+    each_corner([&](int32_t v, MeshFace* f) {
+        if (failed) return;
+        BoolWork& w = work[v];
+        if (w.capacity < 0 && w.count < -w.capacity) w.faces[w.count++] = f;
+        else if (bool_vertex_face_add(pool, v, f) != 0) failed = true;
+    });
+    return failed ? -1 : 0;
+}
+
 int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
 {
     SolidRecord* top = sol_root_of(solid);
-    const int32_t n = (pool ? pool : top)->vertex_count;
     if (!pool) {
-        pool = top;
-        bool_free_work_lists(pool);
-        if (bool_pool_reserve(pool, pool->vertex_count) != 0) return -1;
-        // Entries past the vertices are set as vertices are added.
-        size_t work_size = 0;
-        pool->bool_work = (BoolWork*)spare_work.take(sizeof(BoolWork) * (size_t)bool_pool_room(pool->vertex_count),
-                                                     &work_size);
-        if (!pool->bool_work) return -1;
-        static std::vector<int32_t> counts;
-        counts.assign((size_t)n, 0);
-        int32_t* count = counts.data();
-        size_t total = 0;
-        each_indexed_corner(top, n, [&](int32_t v, MeshFace*) {
-            if (count[v] < INT16_MAX) count[v]++, total++;
-        });
-        size_t first_size = 0;
-        MeshFace** block = total ? (MeshFace**)spare_faces.take(sizeof(MeshFace*) * total, &first_size) : nullptr;
-        if (total && !block) {
-            free(pool->bool_work);
-            pool->bool_work = nullptr;
-            return -1;
-        }
-        // An entry still there is of a solid freed with its index that had
-        // this address: its blocks go.
-        IndexBlocks& blocks = index_blocks[pool];
-        free(blocks.first);
-        for (MeshFace** b : blocks.more) free(b);
-        blocks = IndexBlocks{};
-        blocks.first = block;
-        blocks.first_size = first_size;
-        blocks.work_size = work_size;
-        MeshFace** at = block;
-        for (int i = 0; i < n; i++) {
-            BoolWork& w = pool->bool_work[i];
-            w.count = 0;
-            w.faces = count[i] ? at : nullptr;
-            w.capacity = (int16_t)-count[i];
-            at += count[i];
-            pool->vertex_marks[i] &= (uint8_t)~BV_IN_USE;
-        }
-    } else if (pool->bool_work && !make_room(pool, top)) {
-        return -1;
+        static std::vector<MeshFace*> faces;
+        faces.clear();
+        for (SolidRecord* p = top; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next)
+                if (f->bool_state != BF_REPLACED) faces.push_back(f);
+        const int32_t n = top->vertex_count;
+        if (index_of(top, faces, true) != 0) return -1;
+        uint8_t* marks = top->vertex_marks;
+        for (int32_t i = 0; i < n; i++) marks[i] &= (uint8_t)~BV_IN_USE;
+        each_indexed_corner(top, n, [marks](int32_t v, MeshFace*) { marks[v] |= BV_IN_USE; });
+        return 0;
     }
+    // The tool's faces into the target's pool: the lists they join are made
+    // room for.
+    const int32_t n = pool->vertex_count;
+    if (pool->bool_work && !make_room(pool, top)) return -1;
     BoolWork* work = pool->bool_work;
     uint8_t* marks = pool->vertex_marks;
     bool failed = false;
@@ -224,8 +267,89 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
     return failed ? -1 : 0;
 }
 
+// The whole index of a partial one: over every face the pass began with.
+// The pool's arrays have their room (the pass reserved it) and stay where
+// they are: the pass's steps hold them.
+static int make_whole()
+{
+    SolidRecord* root = pass_index.root;
+    pass_index.root = nullptr;
+    return index_of(root, pass_index.faces, false);
+}
+
+int bool_index_pass(SolidRecord* target, SolidRecord* tool, const double* box)
+{
+    SolidRecord* tr = sol_root_of(target);
+    const int32_t n = tr->vertex_count, base = bool_pool_base(tr);
+    // One partial index at a time: another's is made whole.
+    if (pass_index.root && pass_index.root != tr && make_whole() != 0) return -1;
+    bool_free_work_lists(tr);
+    if (base < 0 || base > n) {
+        if (bool_index_faces(tr, nullptr) != 0 || bool_index_faces(tool, tr) != 0) return -1;
+        return 0;
+    }
+    // Near: within the box widened by a tenth of its size each way.
+    double lo[3], hi[3];
+    for (int j = 0; j < 3; j++) {
+        const double wide = (box[j + 3] - box[j]) / 10;
+        lo[j] = box[j] - wide;
+        hi[j] = box[j + 3] + wide;
+    }
+    pass_index.near.resize((size_t)base);
+    const Point3D* vx = tr->vertices;
+    for (int32_t i = 0; i < base; i++)
+        pass_index.near[(size_t)i] = vx[i].x >= lo[0] && vx[i].x <= hi[0] && vx[i].y >= lo[1] && vx[i].y <= hi[1] &&
+                                     vx[i].z >= lo[2] && vx[i].z <= hi[2];
+    // The marks of the vertices in use as a whole index sets them.
+    uint8_t* m = tr->vertex_marks;
+    for (int32_t i = 0; i < n; i++) m[i] &= (uint8_t)~BV_IN_USE;
+    static std::vector<MeshFace*> kept;
+    kept.clear();
+    pass_index.faces.clear();
+    bool whole = false;
+    SolidRecord* chains[2] = {tr, sol_root_of(tool)};
+    for (int c = 0; c < 2; c++)
+        for (SolidRecord* p = chains[c]; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                if (f->bool_state == BF_REPLACED) continue;
+                pass_index.faces.push_back(f);
+                bool keep = c == 1;
+                for (int i = 0; i < f->n_vertices; i++) {
+                    const int32_t v = f->vertex_index[i];
+                    if (v < 0 || v >= n) continue;
+                    m[v] |= BV_IN_USE;
+                    if (v >= base) {
+                        // A target's face on the tool's vertices: the index is whole.
+                        if (c == 0) whole = true;
+                        keep = true;
+                    } else if (pass_index.near[(size_t)v]) {
+                        keep = true;
+                    }
+                }
+                if (keep) kept.push_back(f);
+            }
+    if (whole) return index_of(tr, pass_index.faces, true);
+    if (index_of(tr, kept, true) != 0) return -1;
+    pass_index.root = tr;
+    pass_index.base = base;
+    return 0;
+}
+
+const BoolWork* bool_faces_round(SolidRecord* root, int32_t v)
+{
+    if (pass_index.root == root && v >= 0 && v < pass_index.base && !pass_index.near[(size_t)v] && make_whole() != 0)
+        return nullptr;
+    return root->bool_work && v >= 0 && v < root->vertex_count ? &root->bool_work[v] : nullptr;
+}
+
+const uint8_t* bool_index_near(const SolidRecord* root)
+{
+    return pass_index.root == root ? pass_index.near.data() : nullptr;
+}
+
 void bool_free_work_lists(SolidRecord* root)
 {
+    if (pass_index.root == root) pass_index.root = nullptr;
     if (!root->bool_work) return;
     for (int i = 0; i < root->vertex_count; i++)
         if (root->bool_work[i].capacity > 0) free(root->bool_work[i].faces);
@@ -380,7 +504,7 @@ int bool_pass_intersect(BoolPass* pass, int kind, int feature, SolidRecord* tool
         pass->result = 0;
         return 1;
     }
-    if (bool_index_faces(tr, nullptr) != 0 || bool_index_faces(pass->tool, tr) != 0) {
+    if (bool_index_pass(tr, pass->tool, pass->box) != 0) {
         pass->result = 0;
         return 1;
     }

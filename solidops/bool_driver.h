@@ -16,6 +16,14 @@ void bool_shift_face_indices(int32_t offset, MeshFace* faces);
 // solid's own root, whose index is made first).
 int bool_index_faces(SolidRecord* solid, SolidRecord* pool);
 void bool_free_work_lists(SolidRecord* root);
+// The index of a pass's operands (the tool's faces in the target's pool),
+// which may leave out the target's faces away from the common box; -1 out
+// of memory.
+int bool_index_pass(SolidRecord* target, SolidRecord* tool, const double* box);
+// By vertex below the pool's base, whether the faces round it are all in
+// root's index: null when they are round every vertex (no pass's index that
+// left out faces away from the box).
+const uint8_t* bool_index_near(const SolidRecord* root);
 void bool_sweep_faces(SolidRecord* chain, int to_zero, int to_delete);
 void bool_merge_pool(int ok, SolidRecord* target_root, SolidRecord* tool);
 

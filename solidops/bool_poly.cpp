@@ -25,8 +25,11 @@ int bool_face_of_edge(int mode, MeshFace* face, int32_t first, int32_t second, M
                 }
         }
     }
-    const BoolWork& a = idx[first];
-    const BoolWork& b = idx[second];
+    // Both asked for before either list is read: making the index whole
+    // moves the lists.
+    if (!bool_faces_round(solid, first) || !bool_faces_round(solid, second)) return -1;
+    const BoolWork& a = solid->bool_work[first];
+    const BoolWork& b = solid->bool_work[second];
     for (int i = 0; i < a.count; i++) {
         MeshFace* f = a.faces[i];
         if (f == face) continue;

@@ -108,12 +108,18 @@ void bool_remove_outside(int keep_new, SolidRecord* root)
 double bool_loop_along_normal(const MeshFace* f, int at, int k, const Point3D* vx)
 {
     double nx = 0, ny = 0, nz = 0;
-    for (int i = 0; i < k; i++) {
-        const Point3D& a = vx[f->vertex_index[at + i]];
-        const Point3D& b = vx[f->vertex_index[at + (i + 1 == k ? 0 : i + 1)]];
-        nx += (a.y - b.y) * (a.z + b.z);
-        ny += (a.z - b.z) * (a.x + b.x);
-        nz += (a.x - b.x) * (a.y + b.y);
+    if (k > 0) {
+        // Each corner read once: the end of one edge starts the next.
+        const int32_t* loop = f->vertex_index + at;
+        const Point3D first = vx[loop[0]];
+        Point3D a = first;
+        for (int i = 0; i < k; i++) {
+            const Point3D b = i + 1 == k ? first : vx[loop[i + 1]];
+            nx += (a.y - b.y) * (a.z + b.z);
+            ny += (a.z - b.z) * (a.x + b.x);
+            nz += (a.x - b.x) * (a.y + b.y);
+            a = b;
+        }
     }
     return nx * f->normal.x + ny * f->normal.y + nz * f->normal.z;
 }
@@ -353,7 +359,10 @@ static void give_corners_their_copies(SolidRecord* tr, const VertexCopies& copie
 // face's corners, so that the target's faces it started with lie round the
 // same vertices (the target's own, below the pool's base) and only the
 // faces made since and the tool's faces on merged vertices are entered
-// here.  Building a whole index again would walk the whole result.
+// here.  Building a whole index again would walk the whole result.  Where
+// the pass's index left out the target's faces away from the operands' box,
+// the faces round the vertices there are not known, and a removal that
+// reaches one is made again over a whole index.
 class ResultFaces {
 public:
     // false when the pass's index cannot serve (there is none, a target's
@@ -370,6 +379,8 @@ public:
         for (int32_t k = 0; tr->bool_pairs && k < bool_map_count(tr); k++)
             if (tr->bool_pairs[2 * k] < base_) return false;
         entries_.clear();
+        incomplete_ = false;
+        near_ = bool_index_near(tr);
         // (An index made on falling back sets the marks again.)
         uint8_t* m = tr->vertex_marks;
         for (int32_t i = 0; i < n; i++) m[i] &= (uint8_t)~BV_IN_USE;
@@ -378,13 +389,13 @@ public:
             for (SolidRecord* p = chains[c]; p; p = p->next_part)
                 for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
                     if (f->bool_state == BF_REPLACED) continue;
-                    const bool old = c == 0 && indexed(f);
+                    const int known = c == 0 ? indexed(f) : 0;
                     for (int i = 0; i < f->n_vertices; i++) {
                         const int32_t v = f->vertex_index[i];
                         if (v < 0 || v >= n) continue;
                         m[v] |= BV_IN_USE;
-                        if (!old) entries_.push_back({v, f});
-                        else if (v >= base_) return false;
+                        if (known == 0) entries_.push_back({v, f});
+                        else if (known == 1 && v >= base_) return false;
                     }
                 }
         first_.assign((size_t)n + 1, 0);
@@ -395,28 +406,44 @@ public:
         for (const auto& [v, f] : entries_) faces_[(size_t)fill_[(size_t)v]++] = f;
         return true;
     }
-    template <typename Fn> void each(int32_t v, Fn fn) const
+    // The faces round v; a vertex whose faces the pass's index does not all
+    // have gives none and leaves the faces incomplete.
+    template <typename Fn> void each(int32_t v, Fn fn)
     {
         if (v < base_) {
+            if (near_ && !near_[v]) {
+                incomplete_ = true;
+                return;
+            }
             const BoolWork& w = tr_->bool_work[v];
             for (int k = 0; k < w.count; k++) fn(w.faces[k]);
         }
         for (int32_t k = first_[(size_t)v]; k < first_[(size_t)v + 1]; k++) fn(faces_[(size_t)k]);
     }
+    // true when a vertex was asked for whose faces are not all known.
+    bool incomplete() const { return incomplete_; }
 
 private:
-    // A target's face the pass's index has: under its first corner, which
-    // lies below the base when it is one the pass started with.
-    bool indexed(const MeshFace* f) const
+    // Whether a target's face is one the pass's index has (1) or not (0),
+    // looked for under its first corner whose faces the index has all; -1
+    // when it has none such (the face lies away from the box, and the faces
+    // round its corners are not looked up).  A face the pass began with has
+    // its corners below the base.
+    int indexed(const MeshFace* f) const
     {
-        if (f->n_vertices < 1) return false;
-        const int32_t v = f->vertex_index[0];
-        if (v < 0 || v >= base_) return false;
-        const BoolWork& w = tr_->bool_work[v];
-        return std::find(w.faces, w.faces + w.count, f) != w.faces + w.count;
+        for (int i = 0; i < f->n_vertices; i++) {
+            const int32_t v = f->vertex_index[i];
+            if (v < 0 || v >= base_) return 0;
+            if (near_ && !near_[v]) continue;
+            const BoolWork& w = tr_->bool_work[v];
+            return std::find(w.faces, w.faces + w.count, f) != w.faces + w.count ? 1 : 0;
+        }
+        return f->n_vertices > 0 ? -1 : 0;
     }
     SolidRecord* tr_ = nullptr;
     int32_t base_ = 0;
+    const uint8_t* near_ = nullptr;   // see bool_index_near
+    bool incomplete_ = false;
     std::vector<std::pair<int32_t, MeshFace*>> entries_;
     std::vector<int32_t> first_, fill_;
     std::vector<MeshFace*> faces_;
@@ -450,15 +477,9 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
             }
         }
     marks.assign(tr->vertex_marks, tr->vertex_marks + tr->vertex_count);
-    static ResultFaces faces;
-    const bool by_pass = faces.make(tr, sr);
-    if (!by_pass) {
-        bool_index_faces(tr, nullptr);
-        bool_index_faces(sr, tr);
-    }
-    std::vector<int32_t> shared = merged_vertices(tr);
-    for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
-    auto remove_outside = [tr](auto faces_at) {
+    const std::vector<int32_t> shared = merged_vertices(tr);
+    auto remove_outside = [tr, &shared](auto faces_at) {
+        for (int32_t v : shared) tr->vertex_marks[v] |= BV_ON_CUT;
         remove_outside_by(0, tr, [&faces_at](int32_t v, auto fn) {
             faces_at(v, [&fn](MeshFace* f) {
                 if (f->bool_state == BF_ORDINARY || f->bool_state == BF_KEPT_NEW) states.push_back({f, f->bool_state});
@@ -466,12 +487,27 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
             });
         });
     };
-    if (by_pass) remove_outside([](int32_t v, auto fn) { faces.each(v, fn); });
-    else
+    static ResultFaces faces;
+    bool by_pass = faces.make(tr, sr);
+    if (by_pass) {
+        remove_outside([](int32_t v, auto fn) { faces.each(v, fn); });
+        if (faces.incomplete()) {
+            // The removal reached faces the pass's index left out: it is
+            // undone and made again over a whole index.
+            for (auto& [f, st] : states) f->bool_state = st;
+            states.clear();
+            std::copy(marks.begin(), marks.end(), tr->vertex_marks);
+            by_pass = false;
+        }
+    }
+    if (!by_pass) {
+        bool_index_faces(tr, nullptr);
+        bool_index_faces(sr, tr);
         remove_outside([tr](int32_t v, auto fn) {
             const BoolWork& w = tr->bool_work[v];
             for (int k = 0; k < w.count; k++) fn(w.faces[k]);
         });
+    }
     const int flip[2] = {0, (kind & 1) ? 0 : 1};
     int ok = closed_by_index(chains, flip, 2, tr->vertices);
     if (!ok) ok = share_pinched_corners(chains, flip, 2, tr->vertices, tr->vertex_count, copies);

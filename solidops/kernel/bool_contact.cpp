@@ -107,8 +107,9 @@ int bool_segment_on_contact(const ContactPair* list, const IsectSegment* s, Soli
         if (partner < 0) continue;
         for (int i = 0; i < look->n_vertices; i++) {
             int32_t v = look->vertex_index[i];
-            if (v < 0 || v >= root->vertex_count || !root->bool_work) continue;
-            const BoolWork& w = root->bool_work[v];
+            const BoolWork* round = v < 0 || v >= root->vertex_count ? nullptr : bool_faces_round(root, v);
+            if (!round) continue;
+            const BoolWork& w = *round;
             for (int k = 0; k < w.count; k++)
                 if (w.faces[k]->group == p->group[partner] && owner_id(w.faces[k]) == p->owner[partner]) return 1;
         }

@@ -198,6 +198,10 @@ struct IsectChain {
 // --- polyhedron utilities
 int bool_face_of_edge(int mode, MeshFace* face, int32_t first, int32_t second, MeshFace** out,
                       SolidRecord* solid);
+// The index's list of the faces round vertex v of root, made whole first
+// where the index left faces out; null without an index, for a vertex out of
+// the pool, or out of memory.
+const BoolWork* bool_faces_round(SolidRecord* root, int32_t v);
 void bool_align_points(const Point3D* direction, Point3D* points, int count);
 int bool_align_rotation_row(const Point3D* direction, double* out);
 // The coordinate of p along a unit normal through the row (z when 0).

@@ -15,6 +15,7 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/tests/solid_fixture.h"
+#include "solidops/bool_driver.h"
 #include "solidops/bool_run.h"
 #include "solidops/kernel/bool_kernel.h"
 #include "solidops/tests/bool_figures.h"
@@ -267,6 +268,70 @@ TEST_F(Run, ApartOperandsAreRefusedUnchanged)
     EXPECT_EQ(target->vertex_count, 8);
     EXPECT_EQ(tool->vertex_count, 8);
     EXPECT_EQ(target->next_part, nullptr);
+}
+
+// The faces round each vertex of a pool's index, as lists.
+std::vector<std::vector<MeshFace*>> lists_of(SolidRecord* root)
+{
+    std::vector<std::vector<MeshFace*>> out((size_t)root->vertex_count);
+    for (int32_t v = 0; v < root->vertex_count; v++) {
+        const BoolWork& w = root->bool_work[v];
+        out[(size_t)v].assign(w.faces, w.faces + w.count);
+    }
+    return out;
+}
+
+// A pass's index leaves out the target's faces away from the common box and
+// answers for the vertices near it with the lists a whole index has; asked
+// about a vertex further out it becomes the whole index.
+TEST_F(Run, APassIndexAnswersAsAWholeOne)
+{
+    bool_test::Shape two = bool_test::box(0, 0, 0, 10, 10, 10), far = bool_test::box(100, 0, 0, 110, 10, 10);
+    const int offset = (int)two.v.size();
+    two.v.insert(two.v.end(), far.v.begin(), far.v.end());
+    for (auto& face : far.loops) {
+        for (auto& loop : face)
+            for (int& v : loop) v += offset;
+        two.loops.push_back(face);
+    }
+    two.n.insert(two.n.end(), far.n.begin(), far.n.end());
+    SolidRecord* target = bool_test::solid_of(two);
+    SolidRecord* tool = box(5, 5, 5, 15, 15, 15);
+    double common[6];
+    ASSERT_EQ(bool_common_box(target, tool, common), 1);
+    ASSERT_EQ(bool_share_pool(target, tool), 0);
+    auto whole = [&] {
+        EXPECT_EQ(bool_index_faces(target, nullptr), 0);
+        EXPECT_EQ(bool_index_faces(tool, target), 0);
+        return lists_of(target);
+    };
+    const std::vector<std::vector<MeshFace*>> expected = whole();
+    const std::vector<uint8_t> in_use(target->vertex_marks, target->vertex_marks + target->vertex_count);
+    ASSERT_EQ(bool_index_pass(target, tool, common), 0);
+    const uint8_t* near = bool_index_near(target);
+    ASSERT_NE(near, nullptr);
+    const std::vector<std::vector<MeshFace*>> partial = lists_of(target);
+    // The corner (10, 10, 10) of the near box lies in the common box; the far
+    // box's corners lie away from it, and none of its faces is in the index.
+    EXPECT_TRUE(near[6]);
+    for (int32_t v = 0; v < target->vertex_count; v++) {
+        EXPECT_EQ(target->vertex_marks[v] & BV_IN_USE, in_use[(size_t)v] & BV_IN_USE) << v;
+        if (v >= offset && v < bool_pool_base(target)) {
+            EXPECT_FALSE(near[v]) << v;
+            EXPECT_TRUE(partial[(size_t)v].empty()) << v;
+        }
+        if (v >= bool_pool_base(target) || near[v]) EXPECT_EQ(partial[(size_t)v], expected[(size_t)v]) << v;
+    }
+    // A far vertex asked for: the lists of every vertex are the whole ones,
+    // and the pool's arrays, which the pass's steps hold, stay where they are.
+    const Point3D* vertices = target->vertices;
+    const uint8_t* marks = target->vertex_marks;
+    ASSERT_NE(bool_faces_round(target, offset), nullptr);
+    EXPECT_EQ(bool_index_near(target), nullptr);
+    EXPECT_EQ(target->vertices, vertices);
+    EXPECT_EQ(target->vertex_marks, marks);
+    EXPECT_EQ(lists_of(target), expected);
+    bool_free_work_lists(target);
 }
 
 TEST_F(Run, JoinChainsWithoutGeometry)
