@@ -172,6 +172,18 @@ struct PassIndex {
 };
 static PassIndex pass_index;
 
+// Enters face f into the list of vertex v: in the list's room in the shared
+// block while it has room, else in a list of its own; false out of memory.
+static bool enter_face(SolidRecord* pool, int32_t v, MeshFace* f)
+{
+    BoolWork& w = pool->bool_work[v];
+    if (w.capacity < 0 && w.count < -w.capacity) {
+        w.faces[w.count++] = f;
+        return true;
+    }
+    return bool_vertex_face_add(pool, v, f) == 0;
+}
+
 // The index of pool over the faces given, in their order, the vertex marks
 // left as they are; -1 out of memory.  The faces are walked twice, to count
 // the corners at each vertex and then to enter them.  The pool's arrays are
@@ -220,13 +232,9 @@ static int index_of(SolidRecord* pool, const std::vector<MeshFace*>& faces, bool
         w.capacity = (int16_t)-count[i];
         at += count[i];
     }
-    BoolWork* work = pool->bool_work;
     bool failed = false;
     each_corner([&](int32_t v, MeshFace* f) {
-        if (failed) return;
-        BoolWork& w = work[v];
-        if (w.capacity < 0 && w.count < -w.capacity) w.faces[w.count++] = f;
-        else if (bool_vertex_face_add(pool, v, f) != 0) failed = true;
+        if (!failed && !enter_face(pool, v, f)) failed = true;
     });
     return failed ? -1 : 0;
 }
@@ -244,25 +252,23 @@ int bool_index_faces(SolidRecord* solid, SolidRecord* pool)
         if (index_of(top, faces, true) != 0) return -1;
         uint8_t* marks = top->vertex_marks;
         for (int32_t i = 0; i < n; i++) marks[i] &= (uint8_t)~BV_IN_USE;
-        each_indexed_corner(top, n, [marks](int32_t v, MeshFace*) { marks[v] |= BV_IN_USE; });
+        for (MeshFace* f : faces)
+            for (int i = 0; i < f->n_vertices; i++) {
+                const int32_t v = f->vertex_index[i];
+                if (v >= 0 && v < n) marks[v] |= BV_IN_USE;
+            }
         return 0;
     }
     // The tool's faces into the target's pool: the lists they join are made
     // room for.
     const int32_t n = pool->vertex_count;
     if (pool->bool_work && !make_room(pool, top)) return -1;
-    BoolWork* work = pool->bool_work;
     uint8_t* marks = pool->vertex_marks;
     bool failed = false;
     each_indexed_corner(top, n, [&](int32_t v, MeshFace* f) {
         if (failed) return;
-        BoolWork& w = work[v];
-        if (w.capacity < 0 && w.count < -w.capacity) w.faces[w.count++] = f;
-        else if (bool_vertex_face_add(pool, v, f) != 0) {
-            failed = true;
-            return;
-        }
-        marks[v] |= BV_IN_USE;
+        if (!enter_face(pool, v, f)) failed = true;
+        else marks[v] |= BV_IN_USE;
     });
     return failed ? -1 : 0;
 }

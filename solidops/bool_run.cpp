@@ -97,12 +97,16 @@ template <typename FacesAt> static void remove_outside_by(int keep_new, SolidRec
     for (int i = 0; i < n; i++) m[i] = (m[i] & BV_DISCARD) ? 0 : (uint8_t)(m[i] & BV_IN_USE);
 }
 
+// The faces round vertex v by root's index.
+template <typename Fn> static void indexed_faces_at(SolidRecord* root, int32_t v, Fn fn)
+{
+    const BoolWork& w = root->bool_work[v];
+    for (int k = 0; k < w.count; k++) fn(w.faces[k]);
+}
+
 void bool_remove_outside(int keep_new, SolidRecord* root)
 {
-    remove_outside_by(keep_new, root, [root](int32_t v, auto fn) {
-        const BoolWork& w = root->bool_work[v];
-        for (int k = 0; k < w.count; k++) fn(w.faces[k]);
-    });
+    remove_outside_by(keep_new, root, [root](int32_t v, auto fn) { indexed_faces_at(root, v, fn); });
 }
 
 double bool_loop_along_normal(const MeshFace* f, int at, int k, const Point3D* vx)
@@ -415,8 +419,7 @@ public:
                 incomplete_ = true;
                 return;
             }
-            const BoolWork& w = tr_->bool_work[v];
-            for (int k = 0; k < w.count; k++) fn(w.faces[k]);
+            indexed_faces_at(tr_, v, fn);
         }
         for (int32_t k = first_[(size_t)v]; k < first_[(size_t)v + 1]; k++) fn(faces_[(size_t)k]);
     }
@@ -503,10 +506,7 @@ static int result_closed(SolidRecord* tr, SolidRecord* sr, int kind, VertexCopie
     if (!by_pass) {
         bool_index_faces(tr, nullptr);
         bool_index_faces(sr, tr);
-        remove_outside([tr](int32_t v, auto fn) {
-            const BoolWork& w = tr->bool_work[v];
-            for (int k = 0; k < w.count; k++) fn(w.faces[k]);
-        });
+        remove_outside([tr](int32_t v, auto fn) { indexed_faces_at(tr, v, fn); });
     }
     const int flip[2] = {0, (kind & 1) ? 0 : 1};
     int ok = closed_by_index(chains, flip, 2, tr->vertices);

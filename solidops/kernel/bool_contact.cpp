@@ -107,7 +107,7 @@ int bool_segment_on_contact(const ContactPair* list, const IsectSegment* s, Soli
         if (partner < 0) continue;
         for (int i = 0; i < look->n_vertices; i++) {
             int32_t v = look->vertex_index[i];
-            const BoolWork* round = v < 0 || v >= root->vertex_count ? nullptr : bool_faces_round(root, v);
+            const BoolWork* round = bool_faces_round(root, v);
             if (!round) continue;
             const BoolWork& w = *round;
             for (int k = 0; k < w.count; k++)
