@@ -69,7 +69,7 @@ int bool_share_pool(SolidRecord* target_root, SolidRecord* tool)
 struct IndexBlocks {
     MeshFace** first = nullptr;   // of the pool's own faces
     size_t first_size = 0;
-    size_t work_size = 0;         // of the pool's BoolWork array when made
+    size_t work_size = 0;         // of the pool's BoolWork array
     std::vector<MeshFace**> more; // of the faces entered after them
 };
 static std::unordered_map<const SolidRecord*, IndexBlocks> index_blocks;
@@ -353,6 +353,18 @@ const uint8_t* bool_index_near(const SolidRecord* root)
     return pass_index.root == root ? pass_index.near.data() : nullptr;
 }
 
+size_t bool_work_room(const SolidRecord* root)
+{
+    auto at = index_blocks.find(root);
+    return at != index_blocks.end() ? at->second.work_size : 0;
+}
+
+void bool_work_room_set(const SolidRecord* root, size_t bytes)
+{
+    auto at = index_blocks.find(root);
+    if (at != index_blocks.end()) at->second.work_size = bytes;
+}
+
 void bool_free_work_lists(SolidRecord* root)
 {
     if (pass_index.root == root) pass_index.root = nullptr;
@@ -363,11 +375,7 @@ void bool_free_work_lists(SolidRecord* root)
     if (blocks == index_blocks.end()) {
         free(root->bool_work);
     } else {
-        // The array grows with the pool while the index lives: it holds at
-        // least the room it was made with and the room of the vertices it
-        // has now.
-        spare_work.give(root->bool_work,
-                        std::min(blocks->second.work_size, sizeof(BoolWork) * (size_t)bool_pool_room(root->vertex_count)));
+        spare_work.give(root->bool_work, blocks->second.work_size);
         spare_faces.give(blocks->second.first, blocks->second.first_size);
         for (MeshFace** b : blocks->second.more) free(b);
         index_blocks.erase(blocks);

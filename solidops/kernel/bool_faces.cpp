@@ -61,9 +61,24 @@ struct WorkFaceBatch {
     size_t used = 0;
 };
 
+// Blocks given back are kept for the next sets, up to kSpareBlocks: every
+// Boolean makes and drops a few dozen, and a heap that the model has filled
+// with other data takes ever longer to find room for them again.
+const int kSpareBlocks = 256;
+WorkFaceBlock* spare_blocks[kSpareBlocks];
+int spare_count = 0;
+
 void block_release(WorkFaceBlock* b)
 {
-    if (--b->live == 0) free(b);
+    if (--b->live != 0) return;
+    if (spare_count < kSpareBlocks) spare_blocks[spare_count++] = b;
+    else free(b);
+}
+
+WorkFaceBlock* block_new()
+{
+    if (spare_count > 0) return spare_blocks[--spare_count];
+    return (WorkFaceBlock*)malloc(kBlockHead + kBlockRoom);
 }
 
 // Zeroed room of the given size for a face: in the batch's block while it
@@ -76,12 +91,13 @@ void* face_room(WorkFaceBatch* batch, size_t bytes, WorkFaceBlock** block)
     if (!batch || !bool_work_face_batches || bytes > kBlockRoom / 8) return calloc(1, bytes);
     if (!batch->block || batch->used + bytes > kBlockRoom) {
         if (batch->block) block_release(batch->block);
-        batch->block = (WorkFaceBlock*)calloc(1, kBlockHead + kBlockRoom);
+        batch->block = block_new();
         batch->used = 0;
         if (!batch->block) return calloc(1, bytes);
         batch->block->live = 1;   // the batch's hold
     }
     void* p = (char*)batch->block + kBlockHead + batch->used;
+    memset(p, 0, bytes);
     batch->used += bytes;
     batch->block->live++;
     *block = batch->block;
@@ -365,10 +381,15 @@ int bool_pool_reserve(SolidRecord* root, int32_t n)
     uint8_t* m = (uint8_t*)realloc(root->vertex_marks, (size_t)room);
     if (!m) return -1;
     root->vertex_marks = m;
-    if (root->bool_work) {
-        BoolWork* w = (BoolWork*)realloc(root->bool_work, sizeof(BoolWork) * (size_t)room);
+    // The index array keeps the room it has: it may be a kept block larger
+    // than the pool asks, and cut down to the pool's room it would have to
+    // move when the pool grows again.
+    const size_t work_bytes = sizeof(BoolWork) * (size_t)room;
+    if (root->bool_work && work_bytes > bool_work_room(root)) {
+        BoolWork* w = (BoolWork*)realloc(root->bool_work, work_bytes);
         if (!w) return -1;
         root->bool_work = w;
+        bool_work_room_set(root, work_bytes);
     }
     return 0;
 }

@@ -202,6 +202,10 @@ int bool_face_of_edge(int mode, MeshFace* face, int32_t first, int32_t second, M
 // where the index left faces out; null without an index, for a vertex out of
 // the pool, or out of memory.
 const BoolWork* bool_faces_round(SolidRecord* root, int32_t v);
+// The bytes of root's index array (its BoolWork entries) as its index made
+// or last grew it; 0 without an index.  The setter records a new size.
+size_t bool_work_room(const SolidRecord* root);
+void bool_work_room_set(const SolidRecord* root, size_t bytes);
 void bool_align_points(const Point3D* direction, Point3D* points, int count);
 int bool_align_rotation_row(const Point3D* direction, double* out);
 // The coordinate of p along a unit normal through the row (z when 0).

@@ -522,11 +522,12 @@ TEST_F(Kernel, AFaceSetIsTheWorkFacesMadeOneByOne)
     // A box of 600 faces and a cylinder whose caps have 72 corners: the set's
     // faces share blocks of room, a face too large for one has its own. Each
     // must be the face made by itself, with its room apart from the others',
-    // and any of them freed before the set is released.
+    // and any of them freed before the set is released.  The second set is
+    // made in the blocks the first gave back, which left its marks in them.
     SolidRecord* grid = bool_test::solid_of(bool_test::grid_box(0, 0, 0, 10, 10, 10, 10));
     SolidRecord* can = bool_test::solid_of(bool_test::cylinder(5, 5, 3, 2, 8, 72));
     const double box[6] = {-1, -1, 4.5, 11, 11, 11};
-    for (int batches : {1, 0}) {
+    for (int batches : {1, 1, 0}) {
         bool_work_face_batches = batches;
         BoolFaceSet set{};
         ASSERT_EQ(bool_build_face_set(&set, grid, grid, box), 0);
@@ -550,6 +551,7 @@ TEST_F(Kernel, AFaceSetIsTheWorkFacesMadeOneByOne)
             EXPECT_EQ(memcmp(w->box, one->box, sizeof w->box), 0);
             EXPECT_EQ(w->kind, one->kind);
             EXPECT_EQ(w->status, 0);
+            EXPECT_EQ(w->row_made, 0);
             EXPECT_EQ(w->n_notes + w->n_clears, 0);
             EXPECT_EQ(w->cut_chains, nullptr);
             EXPECT_EQ(w->plane.d, one->plane.d);
@@ -588,6 +590,10 @@ TEST_F(Kernel, AFaceSetIsTheWorkFacesMadeOneByOne)
                 break;
             }
         bool_work_face_free(out);
+        for (WorkFace* w = set.head; w; w = w->next) {
+            w->status = WS_CUT;
+            w->row_made = w->row_have = 1;
+        }
         bool_face_set_release(&set, grid, 0);
         EXPECT_EQ(set.head, nullptr);
     }
