@@ -73,14 +73,13 @@ double near_tolerance() { return drw_header[DRW_HDR_UNITS] == 1 ? 0.01 : 0.01 / 
 // The pixels of a solid's projected vertices by one of the two mappings,
 // each worked out at its first use in a pass: every vertex ends several
 // edges.
-struct VertexPixels {
+template <int (*pixel)(double, double, int32_t*, int32_t*)> struct VertexPixels {
     enum { UNKNOWN, FITS, OUTSIDE };
     const Point3D* pv = nullptr;
-    int (*pixel)(double, double, int32_t*, int32_t*) = nullptr;
     int32_t* xy = nullptr;   // x, y per vertex
     uint8_t* state = nullptr;
     int n = 0, room = 0;
-    void start(const Point3D* points, int count, int (*mapping)(double, double, int32_t*, int32_t*))
+    void start(const Point3D* points, int count)
     {
         if (count > room) {
             free(xy);
@@ -89,7 +88,7 @@ struct VertexPixels {
             state = (uint8_t*)malloc((size_t)count);
             room = xy && state ? count : 0;
         }
-        pv = points, pixel = mapping;
+        pv = points;
         n = std::min(count, room);
         if (n > 0) memset(state, UNKNOWN, (size_t)n);
     }
@@ -113,7 +112,8 @@ struct VertexPixels {
     }
 };
 
-VertexPixels rounded, truncated;
+VertexPixels<v3d_pixel_round> rounded;
+VertexPixels<v3d_pixel_trunc> truncated;
 
 void send_line(int batched, int pen, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
@@ -271,7 +271,7 @@ void sol_update_display(SolidRecord* s)
     if (!(s->display_flags & SOL_DSP_PICKABLE) || !e->pixels) sol_alloc_edge_pixels(s);
     e->boxes_known = 0;
     const Point3D* pv = root->proj_vertices;
-    if (pv) rounded.start(pv, root->vertex_count, v3d_pixel_round);
+    if (pv) rounded.start(pv, root->vertex_count);
     const double tol = near_tolerance();
     for (int i = 0; i < e->n_faces; i++) {
         FaceOutline& o = e->faces[i];
@@ -329,7 +329,7 @@ int sol_draw_edges(SolidRecord* s, int batched)
                 v3d_display_mode <= 4;
     double shift = view_px_w > 0 ? (v3d_fit_window[2] - v3d_fit_window[0]) / view_px_w : 0;
     if (!wide) {
-        truncated.start(pv, root->vertex_count, v3d_pixel_trunc);
+        truncated.start(pv, root->vertex_count);
         for (int i = 0; i < e->n_edges; i++) {
             if (!(e->flags[i] & EL_DRAWN)) continue;
             int pen = marked ? 0 : (e->flags[i] & EL_FIRST_PEN) ? 2 * c : 2 * c + 1;

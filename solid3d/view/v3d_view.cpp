@@ -90,28 +90,6 @@ void v3d_project_all()
 
 void v3d_point_to_view(Point3D* p) { view_point(*p, p); }
 
-static bool fits16(double v) { return v >= -32768.0 && v <= 32767.0; }
-
-int v3d_pixel_round(double x, double y, int32_t* px, int32_t* py)
-{
-    double cx = std::trunc((x - v3d_fit_window[0]) * v3d_scale_x + 0.5);
-    double cy = (double)view_px_h - std::trunc((y - v3d_fit_window[1]) * v3d_scale_y + 0.5);
-    if (!fits16(cx) || !fits16(cy)) return 0;
-    *px = (int32_t)cx;
-    *py = (int32_t)cy;
-    return 1;
-}
-
-int v3d_pixel_trunc(double x, double y, int32_t* px, int32_t* py)
-{
-    double cx = std::trunc((x - v3d_fit_window[0]) * v3d_scale_x);
-    double cy = std::trunc((double)view_px_h - (y - v3d_fit_window[1]) * v3d_scale_y);
-    if (!fits16(cx) || !fits16(cy)) return 0;
-    *px = (int32_t)cx;
-    *py = (int32_t)cy;
-    return 1;
-}
-
 int v3d_projected_extents(double* r)
 {
     r[0] = r[1] = 1e38;

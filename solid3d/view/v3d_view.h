@@ -10,9 +10,11 @@
 // a far vertex never wraps; nothing here writes through a missing projected
 // array; a hidden or reduced solid is never projected.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "model2d/v3d_values.h"
+#include "model2d/view_map.h"
 #include "solid3d/mesh/sol_xform.h"
 
 struct SolidRecord;
@@ -30,9 +32,27 @@ void sol_project_placed(SolidRecord* solid);
 void v3d_project_all();
 void v3d_point_to_view(Point3D* p);
 // The rounding and the truncating pixel mapping of a view-plane point; 1
-// when both values fit in 16 bits (the pixel is written only then).
-int v3d_pixel_round(double x, double y, int32_t* px, int32_t* py);
-int v3d_pixel_trunc(double x, double y, int32_t* px, int32_t* py);
+// when both values fit in 16 bits (the pixel is written only then).  In
+// line: the wireframe maps every vertex it draws.
+inline bool v3d_fits16(double v) { return v >= -32768.0 && v <= 32767.0; }
+inline int v3d_pixel_round(double x, double y, int32_t* px, int32_t* py)
+{
+    double cx = std::trunc((x - v3d_fit_window[0]) * v3d_scale_x + 0.5);
+    double cy = (double)view_px_h - std::trunc((y - v3d_fit_window[1]) * v3d_scale_y + 0.5);
+    if (!v3d_fits16(cx) || !v3d_fits16(cy)) return 0;
+    *px = (int32_t)cx;
+    *py = (int32_t)cy;
+    return 1;
+}
+inline int v3d_pixel_trunc(double x, double y, int32_t* px, int32_t* py)
+{
+    double cx = std::trunc((x - v3d_fit_window[0]) * v3d_scale_x);
+    double cy = std::trunc((double)view_px_h - (y - v3d_fit_window[1]) * v3d_scale_y);
+    if (!v3d_fits16(cx) || !v3d_fits16(cy)) return 0;
+    *px = (int32_t)cx;
+    *py = (int32_t)cy;
+    return 1;
+}
 int v3d_projected_extents(double* rect);
 int v3d_world_extents(double* box);
 
