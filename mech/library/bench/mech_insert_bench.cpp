@@ -17,7 +17,7 @@
 // switch of every part (command 393, action 1) to level 4 and of the one
 // back to level 1.  Targets: the 3D insertion at most 3 x the 2D one; the
 // switch to level 4 at most 200 ms a bearing, the same a bearing at 20 and
-// at BEARINGS.
+// at BEARINGS (within 10 %).
 #include <io.h>
 #include <windows.h>
 
@@ -334,7 +334,8 @@ TEST_F(InsertBench3D, Timings)
     const double per_2d = flat / g_runs_3d, per_3d = solid / g_runs_3d;
     printf("ballbearing10, 25 balls, runs %d, part hash %016llx\n", g_runs_3d, (unsigned long long)hash);
     printf("  2D insertion              %8.2f ms\n", per_2d);
-    printf("  3D insertion, 3 levels    %8.2f ms  ratio %.2f  (target: at most 3)\n", per_3d, per_3d / per_2d);
+    printf("  3D insertion, 3 levels    %8.2f ms  ratio %.2f  (target: at most 3: %s)\n", per_3d, per_3d / per_2d,
+           per_3d <= 3 * per_2d ? "met" : "NOT met");
 
     // The switch at 20 bearings (fewer when fewer are asked for) and at
     // BEARINGS: its cost a bearing must not grow with the model.
@@ -349,8 +350,11 @@ TEST_F(InsertBench3D, Timings)
                "back to level 1 %8.2f ms (%6.2f ms a bearing)\n",
                count, t[0], t[0] / count, t[1], t[1] / count);
     }
-    printf("  to level 4 a bearing at %d / at %d: %.2f  (target: at most 200 ms a bearing, the same at both)\n",
-           g_bearings, few, (at_many[0] / g_bearings) / (at_few[0] / few));
+    // The same: within a tenth, about the spread of one switch between runs.
+    const double per_few = at_few[0] / few, per_many = at_many[0] / g_bearings, growth = per_many / per_few;
+    printf("  to level 4 a bearing at %d / at %d: %.2f  (target: at most 200 ms a bearing, the same at both "
+           "within 10 %%: %s)\n",
+           g_bearings, few, growth, per_few <= 200 && per_many <= 200 && growth <= 1.1 ? "met" : "NOT met");
 }
 
 }  // namespace
