@@ -155,7 +155,7 @@ def running(name, title="Quorlin", exe=None, args=(), escape=True, prepared=Fals
     try:
         geometry = wait_window(prog, title)
         if not geometry:
-            check(False, "%s: main window up: %r" % (name, error_log(d)))
+            check(False, "%s: main window up: %r%s" % (name, error_log(d), ended(prog)))
         elif escape:
             escape_notices()
         yield Run(d, prog, geometry)
@@ -206,6 +206,19 @@ def quit_by_typing(prog, seconds=60):
                 break
             time.sleep(0.1)
     return prog.poll()
+
+
+def ended(prog):
+    """For a failure note: the exit code and the last output of a run that
+    ended by itself (a start that failed at once); empty while it runs."""
+    if prog.poll() is None:
+        return ""
+    try:
+        out = prog.communicate(timeout=10)[0] or b""
+    except (subprocess.TimeoutExpired, ValueError):
+        out = b""
+    tail = out.decode("latin-1", "replace").strip().splitlines()[-5:]
+    return "; it ended with exit code %d%s" % (prog.returncode, ": " + " | ".join(tail) if tail else "")
 
 
 def stop(prog):

@@ -10,8 +10,9 @@
 // and exit only); then every program of the build on its first size row, 2D
 // and 3D, M runs each (default 5), or only the first K programs of the list.
 // Every run is followed by a start and exit alone, so that both see the same
-// load; the body share of a run is its mean less theirs.  Exit code 1 when a
-// run fails.
+// load; the body share of a run is its mean less theirs.  Target: every
+// mean at most 1.1 x the mean of its starts and exits alone.  Exit code 1
+// when a run fails.
 #include "partprog/harness/pph_harness.h"
 #include "partprog/suite/pps_rows.h"
 
@@ -23,6 +24,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// A run's mean against its starts and exits alone, with the verdict.
+static void print_ratio(double run, double empty)
+{
+    const double ratio = empty > 0 ? run / empty : 0;
+    printf("   %.2f x a start alone (target at most 1.1 x: %s)\n", ratio, ratio <= 1.1 ? "met" : "NOT met");
+}
 
 static double now_ms()
 {
@@ -140,7 +148,8 @@ int main(int argc, char** argv)
             continue;
         }
         Timing t = measure(exe->second, empty_exe->second, dir, input(c.mode, c.values, c.codes), runs);
-        printf("  %-30s %8.2f ms   body share %6.2f ms\n", c.label, t.run, t.run - t.empty);
+        printf("  %-30s %8.2f ms   body share %6.2f ms", c.label, t.run, t.run - t.empty);
+        print_ratio(t.run, t.empty);
         empty_all += t.empty;
         n_cases++;
     }
@@ -176,8 +185,10 @@ int main(int argc, char** argv)
     std::sort(slowest.rbegin(), slowest.rend());
     printf("%d programs on their first size row, %d runs each:\n", n, each);
     if (n) {
-        printf("  2D: %8.2f ms a run   body share %6.2f ms\n", sum2.run / n, (sum2.run - sum2.empty) / n);
-        printf("  3D: %8.2f ms a run   body share %6.2f ms\n", sum3.run / n, (sum3.run - sum3.empty) / n);
+        printf("  2D: %8.2f ms a run   body share %6.2f ms", sum2.run / n, (sum2.run - sum2.empty) / n);
+        print_ratio(sum2.run, sum2.empty);
+        printf("  3D: %8.2f ms a run   body share %6.2f ms", sum3.run / n, (sum3.run - sum3.empty) / n);
+        print_ratio(sum3.run, sum3.empty);
         printf("  largest body shares:");
         for (size_t i = 0; i < slowest.size() && i < 5; i++)
             printf(" %s %.2f ms%s", slowest[i].second.c_str(), slowest[i].first, i + 1 < 5 ? "," : "");
