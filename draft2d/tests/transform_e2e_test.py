@@ -147,7 +147,7 @@ def at_command_line(d):
     prog = e2e.start(EXE, d)
     geometry = e2e.wait_window(prog, TITLE)
     if not geometry:
-        check(False, "main window up: %s" % e2e.error_log(d))
+        check(False, "main window up: %s%s" % (e2e.error_log(d), e2e.ended(prog)))
         e2e.stop(prog)
         return None, None
     # The start-up notices (a fresh start may ask for the directories first).

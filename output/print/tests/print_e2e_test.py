@@ -149,7 +149,7 @@ def main():
 def run_prints(prog, d, cfg, jobs):
     """The macro played and what the prints left checked."""
     if not e2e.wait_window(prog, "NONAME"):
-        check(False, "main window up: %s" % e2e.error_log(d))
+        check(False, "main window up: %s%s" % (e2e.error_log(d), e2e.ended(prog)))
         return
     for _ in range(6):
         e2e.keys("Escape")
