@@ -44,13 +44,6 @@ int flags_of_mode(int mode)
     }
 }
 
-bool has_tool_body(SolidRecord* s)
-{
-    for (SolidRecord* p = sol_root_of(s); p; p = p->next_part)
-        if (p->kind >= 64 && p->kind <= 67) return true;
-    return false;
-}
-
 }  // namespace
 
 SolidRecord* bool_copy_part(SolidRecord* part, int linked, int flags)
@@ -203,13 +196,76 @@ SolidRecord* bool_copy_parts(SolidRecord* solid, int flags)
     return new_root;
 }
 
+namespace {
+
+// The parts of a solid in the order a copy repeats them: the variants of
+// its root in the first direction, then in the second, each with its part
+// chain, then the root's own chain.
+void parts_in_copy_order(SolidRecord* solid, std::vector<SolidRecord*>* out)
+{
+    SolidRecord* root = sol_root_of(solid);
+    for (int d = 0; root->variants && d < 2; d++)
+        for (SolidRecord* v = root->variants->chain[d]; v; v = v->variants ? v->variants->next : nullptr)
+            for (SolidRecord* p = v; p; p = p->next_part) out->push_back(p);
+    for (SolidRecord* p = root; p; p = p->next_part) out->push_back(p);
+}
+
+struct IdPair {
+    int32_t from, to;
+};
+
+int32_t mapped(const std::vector<IdPair>& map, int32_t id)
+{
+    for (const IdPair& m : map)
+        if (m.from == id) return m.to;
+    return id;
+}
+
+void relink_faces(MeshFace* head, const std::vector<IdPair>& map)
+{
+    for (MeshFace* f = head ? head->next : nullptr; f; f = f->next)
+        if (f->origin) {
+            f->origin->solid_a = mapped(map, f->origin->solid_a);
+            f->origin->solid_b = mapped(map, f->origin->solid_b);
+        }
+}
+
+// The solid ids a rounding tool body refers to: the parts of its edge
+// references and the origins of its faces, cached and current.
+void relink_rounding(SolidRecord* tool, const std::vector<IdPair>& map)
+{
+    if (RoundingData* g = tool->rounding) {
+        for (int32_t r = 0; g->records && r < g->n_records; r++)
+            for (int k : {FR_SEARCH_PART, FR_PART1, FR_PART2, FR_START_END_PART, FR_END_END_PART})
+                g->records[FR_WORDS * r + k] = mapped(map, g->records[FR_WORDS * r + k]);
+        relink_faces(g->faces, map);
+    }
+    relink_faces(tool->faces, map);
+}
+
+}  // namespace
+
 int bool_copy_feature_ids(SolidRecord* copy, SolidRecord* source)
 {
-    // Rounding references are renumbered by the rounding features' owner;
-    // without them a copy has nothing to renumber.
-    (void)copy;
-    if (!has_tool_body(source)) return 0;
-    return 0;
+    // A copied rounding still names the source's parts: it would round the
+    // source's edges, or none once the copy is evaluated again.
+    if (!copy || !source) return 0;
+    std::vector<SolidRecord*> from, to;
+    parts_in_copy_order(source, &from);
+    parts_in_copy_order(copy, &to);
+    bool rounded = false;
+    for (SolidRecord* p : from) rounded |= sol_is_kind(p, SOL_ROUNDING_TOOL) != 0;
+    if (!rounded) return 0;
+    std::vector<IdPair> map;
+    for (size_t i = 0; i < from.size() && i < to.size(); i++)
+        if (from[i] != to[i]) map.push_back({from[i]->id, to[i]->id});
+    bool renumbered = false;
+    for (SolidRecord* p : to)
+        if (sol_is_kind(p, SOL_ROUNDING_TOOL)) {
+            relink_rounding(p, map);
+            renumbered = true;
+        }
+    return renumbered ? 1 : 0;
 }
 
 void bool_copy_variants(SolidRecord* copy, SolidRecord* source)

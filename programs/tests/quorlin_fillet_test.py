@@ -109,6 +109,27 @@ def pick_edge_and_size(name, edge, before, area):
     return after
 
 
+def box_in_view(area, shot_until):
+    """The 3D view seen at an angle in wire frames and a 30 x 40 x 20 box
+    placed in it: the shots of the empty view and of the box, and two of its
+    edges on the screen (None when they were not found)."""
+    e2e.command("view3d", wait=1.5)
+    # Seen at an angle, the box's edges lie apart on the screen.
+    e2e.command("iso", wait=1.0)
+    # Wire frames: the pick points are found on the box's edges.
+    e2e.command("shademode", wait=1.0)
+    empty3d = shot_until("empty3d", lambda s: True)
+    e2e.command("box", wait=0.8)
+    check(close_dialog(["30", "40", "20"]), "box: its dialog takes the values")
+    placing = shot_until("placing", lambda s: differs(empty3d, s, area) > 10)
+    e2e.keys("Return")
+    box = shot_until("box", lambda s: differs(placing, s, area) > 0, seconds=5)
+    first = edges_apart(empty3d, box, area, [])
+    second = edges_apart(empty3d, box, area, [first]) if first else None
+    check(first and second, "box: two edges to pick: %r %r" % (first, second))
+    return empty3d, box, first, second
+
+
 def fillet():
     with e2e.running("fillet") as run:
         if not run:
@@ -116,20 +137,7 @@ def fillet():
         prog = run.prog
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        e2e.command("view3d", wait=1.5)
-        # Seen at an angle, the box's edges lie apart on the screen.
-        e2e.command("iso", wait=1.0)
-        # Wire frames: the pick points are found on the box's edges.
-        e2e.command("shademode", wait=1.0)
-        empty3d = shot("empty3d")
-        e2e.command("box", wait=0.8)
-        check(close_dialog(["30", "40", "20"]), "box: its dialog takes the values")
-        placing = shot_until("placing", lambda s: differs(empty3d, s, area) > 10)
-        e2e.keys("Return")
-        box = shot_until("box", lambda s: differs(placing, s, area) > 0, seconds=5)
-        first = edges_apart(empty3d, box, area, [])
-        second = edges_apart(empty3d, box, area, [first]) if first else None
-        check(first and second, "box: two edges to pick: %r %r" % (first, second))
+        empty3d, box, first, second = box_in_view(area, shot_until)
         if not (first and second):
             return
 
