@@ -254,9 +254,9 @@ void bool_command(int kind, int feature)
         int feature_word = feature && snapped ? 1 : 0;
         if (bool_run(0, feature_word, &point, kind, tool, target)) {
             finish_success(kind, feature_word, &point, target_root, tool_root, saved, true);
-            if (former_root) {
-                sol_remove(former_root, 0);
-            }
+            // The variant copy stood in for the tool; keeping the tool keeps
+            // the original with its variants.
+            if (former_root && !keep_tool) sol_remove(former_root, 0);
             if (attrs) hand_over_attributes(tool_root, target_root);
             drw_modified = 1;
             ent_undo_step++;

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""A difference that keeps its tool, in quorlin.exe on the test's own
+display, with a standard part stored at several levels as the tool: a box
+is placed, a bearing of the part library is inserted across it (its dialog
+answered by a played macro), "subtractk" with the bearing picked as the
+tool and the box as the target, the first choice of the variant menu
+taken.  The drawing is saved before and after and read back with the
+independent decoder: the box has become a combined solid and the bearing
+stands as it was, with its stored levels (screenshots kept).
+
+    quorlin_keep_tool_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "draft2d", "tests"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "mech", "tests"))
+import dwg_decode  # noqa: E402
+import quorlin_e2e as e2e  # noqa: E402
+import quorlin_library3d_test as library  # noqa: E402  (the part dialog's items)
+
+WORK = e2e.WORK
+check = e2e.check
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "keeptool_%s.png" % name))
+
+
+def shot_until(name, cond, seconds=20):
+    e2e.park_pointer()
+    return e2e.shot_until(os.path.join(WORK, "keeptool_%s.png" % name), cond, seconds)
+
+
+def changed(a, b, area):
+    x0, y0, x1, y1 = area
+    return [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y)]
+
+
+def model(path):
+    """The top-level solids of a saved drawing as the decoder reads them:
+    (id, combo, number of parts stored at other levels)."""
+    out = []
+    for line in dwg_decode.decode(path):
+        words = line.split()
+        if words[0] == "solid":
+            out.append([int(words[3]), int(words[4]), 0])
+        elif words[0] == "part" and out:
+            out[-1][2] += 1
+    return [tuple(s) for s in out]
+
+
+def saved(run, name):
+    path = os.path.join(run.dir, name)
+    e2e.play(run.dir, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(run.dir, name)])
+    ok = e2e.wait_for(lambda: os.path.exists(path), 60)
+    check(ok, "saveas: %s is written: %s" % (name, e2e.error_log(run.dir)))
+    time.sleep(1.0)
+    return model(path) if ok else None
+
+
+def keep_tool():
+    with e2e.running("keeptool") as run:
+        if not run:
+            return
+        prog = run.prog
+        w, h = run.geometry[0], run.geometry[1]
+        area = (20, 70, w - 170, h - 80)
+        e2e.command("view3d", wait=1.5)
+        e2e.command("iso", wait=1.0)
+        # Wire frames: the picks are made on the solids' edges.
+        e2e.command("shademode", wait=1.0)
+        empty = shot("empty")
+        e2e.place_box(["60", "60", "60"], empty, area, os.path.join(WORK, "keeptool_placing.png"))
+        box = shot_until("box", lambda s: e2e.differs(empty, s, area) > 20)
+        # The bearing of the part library, across the box's front.
+        e2e.play(run.dir, "bearing.mcr", ["CmdN;+;124", "File;+;" + library.win(library.LIBRARY),
+                                          library.panel(library.ROWS, 4, "6204-2RS"),
+                                          library.panel(library.OK, 1, ";")])
+        time.sleep(6.0)
+        e2e.keys("Return")
+        both = shot_until("both", lambda s: e2e.differs(box, s, area) > 20, 30)
+        before = saved(run, "before.dwb")
+        bearings = [s for s in before or [] if s[2]]
+        check(len(before or []) >= 2 and len(bearings) == 1,
+              "the box and the bearing with its levels are in the model: %r" % before)
+        if len(bearings) != 1:
+            return
+        box_px = changed(empty, box, area)
+        bearing_px = [p for p in changed(box, both, area) if box.px(*p) == empty.px(*p)]
+
+        def apart(pixels, others, r=12):
+            return [p for p in pixels if all(abs(p[0] - q[0]) > r or abs(p[1] - q[1]) > r for q in others)]
+
+        tool, target = apart(bearing_px, box_px), apart(box_px, bearing_px)
+        check(tool and target, "pick points on the bearing and the box: %d and %d" % (len(tool), len(target)))
+        if not (tool and target):
+            return
+
+        e2e.command("subtractk", wait=0.8)
+        e2e.click_at(*tool[len(tool) // 2], wait=0.8)
+        e2e.click_at(*target[len(target) // 2], wait=1.0)
+        # The bearing's level 8 is marked: the menu asks what to subtract.
+        shot("menu")
+        e2e.type_text("1")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        shot_until("difference", lambda s: e2e.differs(both, s, area) > 0, 30)
+        for _ in range(2):
+            e2e.keys("Escape")
+            time.sleep(0.6)
+        after = saved(run, "after.dwb")
+        if after is None:
+            return
+        check(bearings[0] in after, "the bearing stays with its stored levels: %r in %r" % (bearings[0], after))
+        boxes = [s for s in after if s[0] in {b[0] for b in before if not b[2]}]
+        check(boxes and all(s[1] for s in boxes), "the box is now a combined solid: %r" % after)
+
+        log = e2e.error_log(run.dir)
+        check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
+        check(prog.poll() is None, "the program runs on after the difference")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    keep_tool()
+    return e2e.report("all keep-the-tool checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
