@@ -1023,12 +1023,13 @@ int dwb_write_3d(int fd, int selected_only, int backup, int link_part)
 void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group_base, int32_t id_base,
                   int32_t combo_base, int progress)
 {
-    // Groups keep the numbers they were read with (an insertion has offset
-    // them already); numbers are never given twice.
-    (void)group_base;
+    // Groups read are numbered anew from the base, newest first; whatever
+    // refers to a group holds it by pointer since reading, and the
+    // memberships take the new numbers in the walk below.
+    int32_t number = group_base;
     for (SolidGroup* g = grp_head; g && g != group_stop; g = g->next)
-        if (g->number > grp_last_number)
-            grp_last_number = g->number;
+        g->number = ++number;
+    grp_last_number = number + 1;
 
     std::vector<int32_t> ids, combos;
     int32_t max_id = 0, max_combo = 0;

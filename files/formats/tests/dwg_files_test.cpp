@@ -262,6 +262,7 @@ TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
     v3d_stored_views[1].xf.m[1] = 2.5;
     dwb_3d_head[6] = 1;   // the slots hold valid data
     dwb_3d_head[20] = 77;
+    grp_last_number = 1;   // what reading a model without groups gives
     std::string little = path("little.dwb"), big = path("big.dwb"), again = path("again.dwb");
     ASSERT_EQ(dwb_write(0, little.c_str(), 0, 0), 1);
     std::string before = content();
@@ -275,8 +276,7 @@ TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
     EXPECT_EQ(dwb_3d_head[20], 77);   // the 3D section's values are kept
     EXPECT_EQ(v3d_stored_views[1].xf.m[1], 2.5);
     // Written back little-endian: the same bytes as the file it came from,
-    // but for the view state block, which the reader derives again; the
-    // group counter is kept as read.
+    // but for the view state block, which the reader derives again.
     ASSERT_EQ(dwb_write(0, again.c_str(), 0, 0), 1);
     std::vector<uint8_t> x = file_bytes(little), y = file_bytes(again);
     ASSERT_EQ(x.size(), y.size());

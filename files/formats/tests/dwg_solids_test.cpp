@@ -401,7 +401,7 @@ TEST_F(Solids, EveryRecordOfTheModelComesBack)
     ASSERT_EQ(open(b), 1);
     EXPECT_EQ(sorted_dump(), before);
     EXPECT_EQ(sol_next_id, 9);   // 8 solids and parts, renumbered densely
-    EXPECT_EQ(grp_last_number, 3);
+    EXPECT_EQ(grp_last_number, 4);   // 3 groups numbered 1 to 3 on reading
     EXPECT_EQ(link_mode, 1);
     EXPECT_EQ(sol_profiles_converted, 1);
     EXPECT_EQ(v3d_window[2], 50);
@@ -624,7 +624,9 @@ TEST_F(Solids, MergedDrawingJoinsNamedGroupsAndLiftsItsNumbers)
     EXPECT_EQ(bolts_ids, (std::vector<int32_t>{11, 1}));   // newest first
     SolidGroup* new_copies = grp_head;
     EXPECT_EQ(new_copies->kind, GRP_COPIES);
-    EXPECT_GT(new_copies->number, 5);
+    // Numbered from the last number + 1 on: 7, and the next would be 9.
+    EXPECT_EQ(new_copies->number, 7);
+    EXPECT_EQ(grp_last_number, 8);
     int selected = 0;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (s->colour > 10) {
@@ -715,7 +717,9 @@ TEST_F(Solids, EmptyGroupsAndDeadAssembliesAreNotSaved)
     EXPECT_EQ(link_mode, 0);
 }
 
-TEST_F(Solids, GroupsKeepTheirNumbersAndTheirEntriesComeBackPaired)
+// Groups read are numbered anew, newest first, from 1 on loading; the
+// number after the last one given is the last number.
+TEST_F(Solids, GroupsAreNumberedAnewAndTheirEntriesComeBackPaired)
 {
     SolidRecord* a = add_extrusion(0, 1, 1);
     SolidRecord* b = add_extrusion(20, 2, 2);
@@ -734,8 +738,8 @@ TEST_F(Solids, GroupsKeepTheirNumbersAndTheirEntriesComeBackPaired)
     ASSERT_EQ(open(file), 1);
     std::vector<int32_t> numbers;
     for (SolidGroup* g = grp_tail; g; g = g->prev) numbers.push_back(g->number);
-    EXPECT_EQ(numbers, (std::vector<int32_t>{4, 7}));
-    EXPECT_EQ(grp_last_number, 12);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(grp_last_number, 3);
     for (SolidGroup* g = grp_head; g; g = g->next) {
         EXPECT_EQ(g->member_count, 2) << g->number;
         for (GroupMember* m = g->members; m; m = m->next) {
@@ -746,7 +750,10 @@ TEST_F(Solids, GroupsKeepTheirNumbersAndTheirEntriesComeBackPaired)
     }
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         int n = 0;
-        for (GroupMembership* ms = s->groups; ms; ms = ms->next) ++n;
+        for (GroupMembership* ms = s->groups; ms; ms = ms->next) {
+            ++n;
+            EXPECT_EQ(ms->group_number, ms->group->number) << s->colour;
+        }
         EXPECT_EQ(s->group_count, n) << s->colour;
     }
 }
@@ -771,7 +778,8 @@ TEST_F(Solids, ALinkWhoseOnlyMemberIsExcludedFollowsItsLiveCopy)
     EXPECT_EQ(b->group_count, 2);
     ASSERT_EQ(open(file), 1);
     EXPECT_EQ(link_mode, 1);
-    SolidGroup* read = grp_by_number(5);
+    SolidGroup* read = grp_head;
+    while (read && !(read->kind & GRP_LINK)) read = read->next;
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->member_count, 1);
     EXPECT_EQ(read->members->solid->colour, 2);
@@ -1063,7 +1071,7 @@ TEST_F(Solids, OlderVersionsOpenLikeTheirVersionEightTwinAndSaveAsEight)
     std::string twin = old_file(8, "v8.dwb");
     ASSERT_EQ(open(twin), 1);
     std::string expect = sorted_dump();
-    ASSERT_NE(expect.find("3dgroup 4 1 0 Bolts"), std::string::npos);   // the file's number
+    ASSERT_NE(expect.find("3dgroup 1 1 0 Bolts"), std::string::npos);   // the file had 4: numbered anew
     for (int version : {5, 6, 7}) {
         SCOPED_TRACE(version);
         std::string file = old_file(version, ("v" + std::to_string(version) + ".dwb").c_str());
@@ -1086,7 +1094,7 @@ TEST_F(Solids, OlderVersionsOpenLikeTheirVersionEightTwinAndSaveAsEight)
         std::istringstream in(expect);
         for (std::string l; std::getline(in, l);) {
             if (l.rfind("3dgroup", 0) == 0) continue;
-            size_t g = l.find("| 4 |");   // the membership of the first solid
+            size_t g = l.find("| 1 |");   // the membership of the first solid
             if (g != std::string::npos) l.replace(g, 5, "| |");
             no_groups += l + "\n";
         }
