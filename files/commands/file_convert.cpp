@@ -131,6 +131,12 @@ void file_convert_units_cmd()
             dlg_add_text(&f, msg_text(n), 70, -1);
         dlg_add_row_break(&f);
     }
+    if (link_mode != 0) {
+        dlg_add_text(&f, msg_text(MSG(6429)), 70, -1);
+        dlg_add_text(&f, msg_text(link_mode == 1 ? MSG(6433) : MSG(6434)), 70, -1);
+        dlg_add_text(&f, msg_text(MSG(6435)), 70, -1);
+        dlg_add_row_break(&f);
+    }
     dlg_add_text(&f, msg_text(drw_is_inch() ? MSG(6437) : MSG(6436)), 70, -1);
     dlg_add_text(&f, msg_text(MSG(6438)), 70, -1);
     CfgButtons b;

@@ -520,6 +520,32 @@ TEST_F(FileCommands, UnitConversionScalesTheDrawingOnceAndCannotBeUndone)
     EXPECT_NEAR(e.reals[3], 2, 1e-12) << "nothing was undone";
 }
 
+// A drawing with assembly links says what the conversion does to them: an
+// assembly (link mode 1) or a part definition (2); Esc leaves it unconverted.
+TEST_F(FileCommands, UnitConversionOfALinkedDrawingSaysWhatBecomesOfTheLinks)
+{
+    struct Case {
+        int32_t mode;
+        std::vector<int> shown, not_shown;
+    } cases[] = {
+        {0, {}, {MSG(6429), MSG(6433), MSG(6434), MSG(6435)}},
+        {1, {MSG(6429), MSG(6433), MSG(6435)}, {MSG(6434)}},
+        {2, {MSG(6429), MSG(6434), MSG(6435)}, {MSG(6433)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        link_mode = c.mode;
+        sys_go_on = 1;
+        inp_break = 0;
+        std::string seen = unattended([] { file_convert_units_cmd(); });
+        link_mode = 0;
+        EXPECT_NE(seen.find(m(MSG(6436))), std::string::npos) << seen;
+        for (int n : c.shown) EXPECT_NE(seen.find(m(n)), std::string::npos) << n << ": " << seen;
+        for (int n : c.not_shown) EXPECT_EQ(seen.find(m(n)), std::string::npos) << n << ": " << seen;
+        EXPECT_EQ(drw_header[DRW_HDR_UNITS], 1) << "Esc converts nothing";
+    }
+}
+
 TEST_F(FileCommands, UnitConversionTakesTheSolidsAndTheThreeDViewsAlong)
 {
     solid_test::free_all_solids();
