@@ -22,6 +22,7 @@ PROMISES = {
     'quit': 'cmd_quit_or_close(0)',
     'undo': 'ent_undo_redo(0)',
     'redo': 'ent_undo_redo(1)',
+    'zoom': 'view_dynamic_cmd(0)',
 }
 
 # The Ctrl+letter keys that every Windows program gives the same meaning.

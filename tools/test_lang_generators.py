@@ -126,6 +126,7 @@ with tempfile.TemporaryDirectory() as tmp:
         'Save as... on the save': ('menu', 'bar;1\nSave &as...;-;2;save\n'),
         'Open on the insertion': ('menu', 'bar;1\nOpen...;-;2;insdrw\n'),
         'Ctrl+S on the block file': ('ctrlk', 's;saveblock\n'),
+        'Zoom on the turn about the screen axes': ('menu', 'bar;1\nZoom;-;2;dynzoom3d\n'),
     }
     for what, (kind, text) in broken_promises.items():
         r = run('gen_langfile.py', kind, commands, write(tmp, 'b.x', text), out, *dispatch)
