@@ -1,13 +1,15 @@
 // The names and texts of a drawing to and from a text file, one a line, for
 // editing in a text editor: level names, the texts of text entities, block
-// names and block attributes.  Reading puts each line back in the place it
-// came from, in the order of the current drawing.
+// names and block attributes, the names of named and merged 3D groups, and
+// the names and texts of the solids' attributes.  Reading puts each line
+// back in the place it came from, in the order of the current drawing.
 //
 // A line that would read back as something else gets the prefix "<>": a
 // text beginning with "#" (a comment), with a blank or a tab (it may be
 // blank as a whole), or with "<" (so that a text "<NULL>" stays a text).
 // The reader strips the prefix.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -24,6 +26,8 @@
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
 #include "model2d/view_cmds.h"
+#include "solid3d/model/sol_groups.h"
+#include "solid3d/model/sol_record.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
@@ -31,6 +35,8 @@
 namespace {
 
 enum { NAME_SIZE = 256, LINE_MAX_BYTES = 511, LEVEL_NAME_MAX = 19 };
+const int GROUP_NAME_MAX = (int)sizeof(SolidGroup::name) - 1;
+const int ATTR_NAME_MAX = (int)sizeof(SolidAttribute::name) - 1;
 const char EMPTY_MARK[] = "<NULL>";
 const char PREFIX[] = "<>";
 
@@ -38,6 +44,17 @@ bool names_kind(const EntityNode* n)
 {
     int t = n->type & 0xff;
     return t == ENT_TEXT || t == ENT_BLOCK || t == ENT_ATTRIBUTE;
+}
+
+// The 3D groups whose name the user gives: named and merged ones.
+bool named_group(const SolidGroup* g) { return (g->kind & (GRP_NAMED | GRP_MERGED)) != 0; }
+
+bool has_text(const SolidAttribute* a) { return a->type == SOL_ATTR_TEXT && a->text; }
+
+// A name cut to max bytes into a buffer of max + 1.
+void put_name(char* to, int max, const std::string& line)
+{
+    std::snprintf(to, (size_t)max + 1, "%.*s", max, line.c_str());
 }
 
 // The texts a names file holds for the record: its NUL-terminated strings.
@@ -125,8 +142,22 @@ void file_names_write(const char* name)
     delete rec;
     con_write_line("");
     con_write_line("# 3D groups");
+    for (SolidGroup* g = grp_head; g; g = g->next)
+        if (named_group(g)) {
+            char group[sizeof g->name + 1] = {};
+            std::memcpy(group, g->name, sizeof g->name);
+            file_write_text_line(group);
+        }
     con_write_line("");
     con_write_line("# 3D objects");
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        for (SolidAttribute* a = s->attributes; a; a = a->next) {
+            char attr[sizeof a->name + 1] = {};
+            std::memcpy(attr, a->name, sizeof a->name);
+            file_write_text_line(attr);
+            if (has_text(a))
+                file_write_text_line(a->text);
+        }
     con_write_line("");
     con_write_line("");
     fio_flush_text();
@@ -196,6 +227,37 @@ void file_names_read(const char* name)
         changed = true;
     }
     delete rec;
+    bool more = in.next < in.lines.size();
+    for (SolidGroup* g = grp_head; g && more; g = g->next) {
+        if (!named_group(g))
+            continue;
+        if (!(more = in.take(&line, &empty)))
+            break;
+        if (!empty) {
+            put_name(g->name, GROUP_NAME_MAX, line);
+            changed = true;
+        }
+    }
+    for (SolidRecord* s = sol_list_head; s && more; s = s->next)
+        for (SolidAttribute* a = s->attributes; a && more; a = a->next) {
+            if (!(more = in.take(&line, &empty)))
+                break;
+            if (!empty) {
+                put_name(a->name, ATTR_NAME_MAX, line);
+                changed = true;
+            }
+            if (!has_text(a))
+                continue;
+            if (!(more = in.take(&line, &empty)))
+                break;
+            char* text = empty ? nullptr : (char*)std::malloc(line.size() + 1);
+            if (text) {
+                std::memcpy(text, line.c_str(), line.size() + 1);
+                std::free(a->text);
+                a->text = text;
+                changed = true;
+            }
+        }
     if (changed) {
         drw_modified = 1;
         view_redraw();

@@ -46,6 +46,7 @@
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/solid_fixture.h"
@@ -942,6 +943,78 @@ TEST_F(FileCommands, NamesFileRoundTripsEmptyTextsAttributesAndLinesThatLookLike
     EXPECT_EQ(std::string(e.text, (size_t)e.n_text), std::string("new long\0", 9));
     ent_get(&e, nodes[1]);
     EXPECT_EQ(std::string(e.text, (size_t)e.n_text), cases[1].bytes) << "three lines wanted, two left";
+}
+
+// The names of named and merged 3D groups, newest first, and the names and
+// texts of the solids' attributes go out and come back in their places; an
+// identical-copies group and an integer attribute's value are not names.
+TEST_F(FileCommands, NamesFileCarriesTheThreeDGroupsAndTheSolidsAttributes)
+{
+    drw_clear_model(8);
+    lev_reset();
+    lev_add("0", 1, 1, 0);
+    drw_header[DRW_HDR_LEV_COUNT] = 1;
+    solid_test::free_all_solids();
+    grp_free_all();
+    auto group = [](int kind, const char* name) {
+        SolidGroup* g = grp_new();
+        g->kind = (uint8_t)kind;
+        std::snprintf(g->name, sizeof g->name, "%s", name);
+        grp_link_in(g, 1);
+        return g;
+    };
+    SolidGroup* bolts = group(GRP_NAMED, "Bolts");
+    SolidGroup* copies = group(GRP_COPIES, "Id");
+    SolidGroup* top = group(GRP_MERGED, "");   // newest
+    auto attribute = [](SolidRecord* s, int type, const char* name, const char* text) {
+        SolidAttribute a = {};
+        a.type = (uint8_t)type;
+        std::snprintf(a.name, sizeof a.name, "%s", name);
+        a.text = (char*)text;
+        a.ivalue = 7;
+        ASSERT_EQ(sol_attr_append(s, &a), 0);
+    };
+    solid_test::Elems e;
+    solid_test::add_polygon(&e, solid_test::rect(0, 0, 10, 10));
+    SolidRecord* older = solid_test::build_solid(SOL_KIND_EXTRUDE, e, 5);
+    ASSERT_NE(older, nullptr);
+    sol_insert(older, 0);
+    attribute(older, SOL_ATTR_TEXT, "PART", "12");
+    attribute(older, SOL_ATTR_INTEGER, "LEN", nullptr);
+    SolidRecord* newer = solid_test::build_solid(SOL_KIND_EXTRUDE, e, 5);
+    ASSERT_NE(newer, nullptr);
+    sol_insert(newer, 0);
+    attribute(newer, SOL_ATTR_TEXT, "#NOTE", nullptr);
+    ASSERT_EQ(sol_list_head, newer);
+
+    std::string file = at("names3d.txt");
+    file_names_write(file.c_str());
+    std::string written = bytes_of(file);
+    EXPECT_NE(written.find("\r\n# 3D groups\r\n<NULL>\r\nBolts\r\n\r\n# 3D objects\r\n<>#NOTE\r\nPART\r\n12\r\n"
+                           "LEN\r\n\r\n\r\n"),
+              std::string::npos) << written;
+
+    put(file, "# 2D layers\r\n<NULL>\r\n\r\n# 2D objects\r\n\r\n# 3D groups\r\nTop plate\r\n"
+              "<NULL>\r\n\r\n# 3D objects\r\nNOTE\r\nNUMBER\r\n12a\r\nLENGTH\r\n");
+    file_names_read(file.c_str());
+    EXPECT_STREQ(top->name, "Top plate");
+    EXPECT_STREQ(bolts->name, "Bolts") << "<NULL> keeps the name";
+    EXPECT_STREQ(copies->name, "Id");
+    EXPECT_STREQ(newer->attributes->name, "NOTE");
+    EXPECT_STREQ(older->attributes->name, "NUMBER");
+    EXPECT_STREQ(older->attributes->text, "12a");
+    EXPECT_STREQ(older->attributes->next->name, "LENGTH");
+    EXPECT_EQ(older->attributes->next->ivalue, 7);
+
+    // A name longer than its room is cut; a file ending early leaves the
+    // rest as it was.
+    put(file, "# 2D layers\r\n<NULL>\r\n# 3D groups\r\n" + std::string(200, 'g') + "\r\n");
+    file_names_read(file.c_str());
+    EXPECT_EQ(std::string(top->name), std::string(119, 'g'));
+    EXPECT_STREQ(bolts->name, "Bolts");
+    EXPECT_STREQ(newer->attributes->name, "NOTE");
+    solid_test::free_all_solids();
+    grp_free_all();
 }
 
 TEST_F(FileCommands, NamesReadBackStopAtTheRoomOfTheTextAndKeepTheFollowingInStep)
