@@ -97,7 +97,7 @@ static int entry_side(int n, IsectSegment* r, int flag, int k, int m, const Work
             break;
         }
     if (flag == 0 && rc == 2 && !found2) return 2;
-    if (n >= 3 && !found2) return 0;
+    if (n == 3 && !found2) return 0;
     int ans = ((flag && (rc == 1 || bc == 1)) || (rc == 1 && bc == 1)) ? 1 : 2;
     if (n == 2 && ans == 2) return 0;
     return ans;

@@ -444,6 +444,57 @@ TEST_F(Kernel, ClassificationOfSingleEntries)
     r.entries = nullptr;
 }
 
+// Coincident faces along one stretch, each A face meeting one B face only:
+// with three entries a face without a second partner has no side (the
+// contact goes, 9); with four its own side code decides, and the A faces on
+// opposite sides keep the contact (-17 for a difference, -15 for a union),
+// the kept pair being the first A face with the last B face.
+TEST_F(Kernel, ClassificationOfThreeAndFourEntries)
+{
+    WorkFace a1{}, a2{}, b1{}, b2{};
+    for (WorkFace* f : {&a1, &a2, &b1, &b2}) f->plane.n = {0, 0, 1};
+    struct Entry {
+        WorkFace *fa, *fb;
+        int side_a, side_b;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        int kind, code;
+        WorkFace *kept_a, *kept_b;
+    } cases[] = {
+        {"three entries", {{&a1, &b1, 1, 1}, {&a2, &b2, 2, 2}, {&a2, &b2, 2, 2}}, 0, 9, nullptr, nullptr},
+        {"four entries, difference", {{&a1, &b1, 1, 1}, {&a1, &b1, 1, 1}, {&a2, &b2, 2, 2}, {&a2, &b2, 2, 2}}, 0,
+         -17, &a1, &b2},
+        {"four entries, union", {{&a1, &b1, 1, 1}, {&a1, &b1, 1, 1}, {&a2, &b2, 2, 2}, {&a2, &b2, 2, 2}}, 1, -15,
+         &a2, &b2},
+    };
+    BoolFaceSet sa{}, sb{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ContactEntry> entries;
+        for (const Entry& x : c.entries) {
+            ContactEntry e{};
+            e.face[0] = x.fa;
+            e.face[1] = x.fb;
+            e.ctx[0].side = x.side_a;
+            e.ctx[1].side = x.side_b;
+            entries.push_back(e);
+        }
+        IsectSegment r{};
+        r.entries = entries.data();
+        r.n_entries = (int)entries.size();
+        EXPECT_EQ(bool_classify_contact(c.kind, &r, &sa, &sb, nullptr), c.code);
+        if (c.kept_a) {
+            EXPECT_EQ(r.face[0], c.kept_a);
+            EXPECT_EQ(r.face[1], c.kept_b);
+            EXPECT_EQ(r.along[0], 1);
+            EXPECT_EQ(r.along[1], 1);
+        }
+        r.entries = nullptr;
+    }
+}
+
 TEST_F(Kernel, ContactRecordsTakeEveryFacePair)
 {
     // Many face pairs on one stretch: the record keeps them all.
