@@ -32,9 +32,6 @@ int mass_accuracy_inertia = 200;
 namespace {
 
 const double kLb = 2.2046224760379585;
-// The smallest density the dialog takes, in kg/dm3 whatever the drawing's
-// unit.
-const double kDensityMin = 0.001;
 // More material lines than any table needs is bad data.
 const int kMaxMaterials = 10000;
 
@@ -201,7 +198,7 @@ int mass_read_materials(double* density)
             char t[DLG_TEXT_SIZE] = "";
             if (item == field) snprintf(t, sizeof t, "%s", fired);
             double v = 0;
-            if (dlg_check_real_field(f, item, field, msg_text(MSG(4684)), &v, msg_text(MSG(4685)), t, kDensityMin,
+            if (dlg_check_real_field(f, item, field, msg_text(MSG(4684)), &v, msg_text(MSG(4685)), t, geo_tol_coarse,
                                      10000, 3, 0, 0) &&
                 sys_go_on) {
                 *density = v;

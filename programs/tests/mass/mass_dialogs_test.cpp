@@ -49,6 +49,7 @@ TEST_F(MassDialogs, ASteelCubeWeighsItsMassAndADensityOfZeroIsRefused)
 {
     std::string before, refusal, after;
     int open_after_refusal = 0;
+    bool small_refused = false;
     int state = 1;
     char units[128] = "";
     double masses[2] = {};
@@ -64,6 +65,12 @@ TEST_F(MassDialogs, ASteelCubeWeighsItsMassAndADensityOfZeroIsRefused)
             open_after_refusal = dlg_count();
             post_key(refused.window, VK_RETURN);
             eventually([] { return dlg_count() == 2; });
+            // Below the drawing's coarse tolerance (0.01 in millimetres).
+            enter(density, m(MSG(4684)), "0.005");
+            Shown too_small = box_with(m(MSG(4685)));
+            small_refused = form_text(too_small.form).find(m(MSG(4685))) != std::string::npos;
+            post_key(too_small.window, VK_RETURN);
+            eventually([] { return dlg_count() == 2; });
             enter(density, m(MSG(4684)), "7.87");
             press(density, m(MSG(2853)));
             eventually([] { return dlg_count() == 1; });
@@ -77,6 +84,7 @@ TEST_F(MassDialogs, ASteelCubeWeighsItsMassAndADensityOfZeroIsRefused)
     EXPECT_NE(before.find("dm^3    : 0.001"), std::string::npos) << before;
     EXPECT_NE(refusal.find(m(MSG(4685))), std::string::npos) << "a density of 0 is refused: " << refusal;
     EXPECT_EQ(open_after_refusal, 3) << "over the density dialog";
+    EXPECT_TRUE(small_refused) << "a density of 0.005 is refused in a millimetre drawing";
     EXPECT_NE(after.find("kg        : 0.00787"), std::string::npos) << after;
     EXPECT_NE(after.find("lb        : 0.0173504"), std::string::npos) << after;
     EXPECT_EQ(state, 2);
