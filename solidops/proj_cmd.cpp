@@ -1,5 +1,7 @@
 // Commands 306 and 312: the chosen solids as a 2D view, and the placement
 // of the new view in the drawing.
+#include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "command/inp_point.h"
@@ -17,6 +19,7 @@
 #include "model2d/scr_cache.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "solid3d/input/sol_hover.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/view/v3d_view.h"
@@ -142,6 +145,37 @@ void proj_prompt(int first, int second)
     win_show_now();
 }
 
+std::vector<SolidRecord*> proj_hide_others()
+{
+    // A combination is projected whole when any of its parts is selected.
+    std::set<SolidRecord*> projected;
+    for (SolidRecord* s = sol_list_head; s; s = s->next)
+        if (s->selected) projected.insert(sol_root_of(s));
+    std::vector<SolidRecord*> hidden;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (projected.count(sol_root_of(s))) {
+            s->state_flags &= ~SOL_ST_SELECTED;
+            continue;
+        }
+        std::free(s->proj_vertices);
+        s->proj_vertices = nullptr;
+        sol_free_edge_list(s);
+        if (s->state_flags & SOL_ST_HIDDEN) continue;
+        s->state_flags |= SOL_ST_HIDDEN;
+        hidden.push_back(s);
+    }
+    return hidden;
+}
+
+void proj_show_others(const std::vector<SolidRecord*>& hidden)
+{
+    for (SolidRecord* s : hidden) {
+        s->state_flags &= ~SOL_ST_HIDDEN;
+        sol_project(s);
+        sol_update_display(s);
+    }
+}
+
 void proj_to_2d_cmd(int plain)
 {
     double kept_wide = geo_tol_near;
@@ -159,6 +193,7 @@ void proj_to_2d_cmd(int plain)
         // the faces their merged solids cut into them.
         int attached = grp_merge_attach(1);
         proj_prompt(MSG(4653), MSG(4654));
+        std::vector<SolidRecord*> hidden = proj_hide_others();
         ProjFace* faces = proj_collect_faces(plain);
         EntityNode* old_head = ent_list_head;
         ++ent_undo_step;
@@ -169,6 +204,7 @@ void proj_to_2d_cmd(int plain)
             done = proj_hidden_edges(faces);
         }
         proj_free_faces(faces);
+        proj_show_others(hidden);
         if (attached) grp_merge_attach(0);
         for (SolidRecord* s = sol_list_head; s; s = s->next) s->selected = 0;
         sol_selected_count = 0;

@@ -65,6 +65,12 @@ void proj_to_2d_cmd(int plain);
 // projection, without waiting.
 void proj_prompt(int first, int second);
 
+// While a projection runs only the selected solids are shown: the others
+// lose their projected vertices and edge lists, and those shown are hidden
+// for its duration (returned, to be shown again by proj_show_others).
+std::vector<SolidRecord*> proj_hide_others();
+void proj_show_others(const std::vector<SolidRecord*>& hidden);
+
 // The faces of the selected solids in view coordinates (facing ones only
 // unless plain), each mesh edge drawn from the first face that draws it.
 ProjFace* proj_collect_faces(int plain);

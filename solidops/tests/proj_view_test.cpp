@@ -104,6 +104,29 @@ TEST_F(Projection, CubeAlongASpaceDiagonalShowsNineEdgesAndAllTwelvePlain)
     EXPECT_EQ((int)plain.size(), 12);
 }
 
+// While a projection runs only the chosen solids are shown; the others come
+// back afterwards, and a solid the user had hidden stays hidden.
+TEST_F(Projection, OnlyTheChosenSolidsAreShownWhileTheProjectionRuns)
+{
+    SolidRecord* a = chosen(bool_test::box(0, 0, 0, 10, 10, 10));
+    a->state_flags |= SOL_ST_SELECTED;
+    SolidRecord* b = bool_test::solid_of(bool_test::box(20, 0, 0, 30, 10, 10));
+    SolidRecord* c = bool_test::solid_of(bool_test::box(40, 0, 0, 50, 10, 10));
+    c->state_flags |= SOL_ST_HIDDEN;
+    for (SolidRecord* s : {a, b, c}) sol_project(s);
+    std::vector<SolidRecord*> hidden = proj_hide_others();
+    EXPECT_EQ(hidden, std::vector<SolidRecord*>{b});
+    EXPECT_TRUE(b->state_flags & SOL_ST_HIDDEN);
+    EXPECT_EQ(b->proj_vertices, nullptr);
+    EXPECT_EQ(b->edges, nullptr);
+    EXPECT_FALSE(a->state_flags & (SOL_ST_HIDDEN | SOL_ST_SELECTED));
+    EXPECT_NE(a->proj_vertices, nullptr);
+    proj_show_others(hidden);
+    EXPECT_FALSE(b->state_flags & SOL_ST_HIDDEN);
+    EXPECT_NE(b->proj_vertices, nullptr);
+    EXPECT_TRUE(c->state_flags & SOL_ST_HIDDEN);
+}
+
 // The hidden pass ends by showing that the view is being written; the plain
 // pass shows nothing of its own.
 TEST_F(Projection, TheHiddenPassShowsTheWritingOfTheViewInThePromptArea)
