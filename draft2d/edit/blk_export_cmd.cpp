@@ -60,7 +60,9 @@ bool blk_export_ask_name(char* name, bool archive)
                 continue;
             }
             uint8_t yes = 0;
-            dlg_ask_yes_no(0, &yes, msg_text(MSG(2407)));
+            char question[FIO_NAME_SIZE + 100];
+            msg_format(question, sizeof question, MSG(2407), "s", name);
+            dlg_ask_yes_no(0, &yes, question);
             if (!sys_go_on) return false;
             if (!yes) continue;
         }

@@ -15,7 +15,9 @@
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/util_entity.h"
+#include "core/util_fname.h"
 #include "draft2d/edit/blk_attrs.h"
+#include "draft2d/edit/blk_export_cmd.h"
 #include "draft2d/edit/blk_make_cmd.h"
 #include "draft2d/tests/command_fixture.h"
 #include "draft2d/tests/dialog_user.h"
@@ -29,6 +31,7 @@
 #include "model2d/view_map.h"
 #include "model2d/tests/screen_fixture.h"
 #include "ui/dlg_macro.h"
+#include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
 
 namespace {
@@ -793,6 +796,34 @@ TEST_F(Blocks, GroupChainedFromAnInnerJointFails)
     next_command();
     EXPECT_EQ(first_of(ENT_GROUP), nullptr);
     EXPECT_EQ(all().size(), 3u);
+}
+
+// A file that is there already: the question names it, and Esc ends the
+// choice without a name.
+TEST_F(Blocks, OverwritingAnExportFileAsksWithItsName)
+{
+    std::string path = ui_config_dir() + std::string("exported.txt");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::string question;
+    std::thread user([&] {
+        ui_type((path + "\r").c_str());
+        Shown q = dialog_where([&](DialogForm* d) { return d && !form_text(d).empty(); });
+        question = form_text(q.form);
+        post_key(q.window, VK_ESCAPE);
+    });
+    char name[FIO_NAME_SIZE] = "";
+    EXPECT_FALSE(blk_export_ask_name(name, false));
+    user.join();
+    next_command();
+    // The question is wrapped over its lines: the name is read without them.
+    std::string joined;
+    for (char c : question)
+        if (c != ' ') joined += c;
+    EXPECT_NE(joined.find("exported.txt"), std::string::npos) << question;
+    EXPECT_NE(question.find("Overwrite"), std::string::npos) << question;
+    std::remove(path.c_str());
 }
 
 TEST_F(Blocks, GroupOfALineAndAReversedLine)
