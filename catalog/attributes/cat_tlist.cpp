@@ -30,7 +30,7 @@ int cat_template_list_read(TemplateLink* links)
     if (!con_path_buf[0] || _access(con_path_buf, 4) != 0) return -2;
     CatReaderSave saved;
     int fd = cat_read_path(con_path_buf, 8192, &saved);
-    if (fd < 0) return -1;
+    if (fd < 0) return 0;
     int count = 0;
     char line[CON_LINE_SIZE], text[4][CON_LINE_SIZE];
     while (count < CAT_TLIST_MAX) {
@@ -120,12 +120,15 @@ public:
         char out[64];
         return std::string(cat_template_list_line(links[i], out));
     }
-    int capacity() const override { return CAT_TLIST_MAX; }
+    // The editor's own limit lies beyond what it opens: entries from
+    // CAT_TLIST_STORED on are dropped by the link sequence.
+    int capacity() const override { return CAT_TLIST_ROOM; }
     int full_message() const override { return MSG(2585); }
     bool entry_dialog(ListEditor&, int index, int after) override
     {
         TemplateLink l = {};
         if (!link_sequence(&l)) return false;
+        if ((int)links.size() >= CAT_TLIST_STORED) return true;
         if (index >= 0) links[index] = l;
         else links.insert(links.begin() + (after + 1), l);
         return true;
@@ -202,11 +205,8 @@ void cat_template_list_cmd()
     ListClient c;
     std::vector<TemplateLink> room(CAT_TLIST_ROOM);
     int n = cat_template_list_read(room.data());
-    if (n == -1) {
-        cat_show(MSG(2482));
-        return;
-    }
     if (n < 0) n = 0;
+    if (n > CAT_TLIST_OPENED) return;
     c.links.assign(room.begin(), room.begin() + n);
     c.defs.resize(ATTR_DEFS_MAX);
     int nd = attr_defs_load(c.defs.data());

@@ -12,10 +12,13 @@ struct TemplateLink {
     uint8_t option;    // 1: the value belongs to the parent item
 };
 
-enum { CAT_TLIST_ROOM = 256, CAT_TLIST_MAX = 254 };
+// The editor of command 209 opens lists of at most CAT_TLIST_OPENED
+// entries and stores a new or changed entry only in a list shorter than
+// CAT_TLIST_STORED.
+enum { CAT_TLIST_ROOM = 256, CAT_TLIST_MAX = 254, CAT_TLIST_OPENED = 249, CAT_TLIST_STORED = 120 };
 
 // Into room for CAT_TLIST_ROOM entries: the count read (at most
-// CAT_TLIST_MAX), -2 when the file is missing or not readable, -1 when it
+// CAT_TLIST_MAX), -2 when the file is missing or not readable, 0 when it
 // cannot be opened.
 int cat_template_list_read(TemplateLink* links);
 // 0, or -1 with message 2531 shown and the previous file kept.  With

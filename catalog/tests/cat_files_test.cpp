@@ -1,6 +1,8 @@
 // The catalogue's files read and written directly: the attribute
 // definitions, the column file, templates, the template list and drawing
 // descriptions, with the shipped files written back unchanged.
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -211,6 +213,10 @@ TEST_F(TemplateList, At254EntriesTheReaderStops)
     char line[64];
     EXPECT_EQ(std::string(cat_template_list_line(l[1], line)),
               "t                 F1                  A                  1");
+    // A list that is there but cannot be opened reads as an empty one.
+    ASSERT_TRUE(CreateDirectoryA(config_file("stand.xms").c_str(), nullptr));
+    EXPECT_EQ(cat_template_list_read(back.data()), 0);
+    RemoveDirectoryA(config_file("stand.xms").c_str());
 }
 
 // ------------------------------------------------------------ descriptions
