@@ -15,10 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
-sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "draft2d", "tests"))
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "mech", "tests"))
-import dwg_decode  # noqa: E402
 import quorlin_e2e as e2e  # noqa: E402
 import quorlin_library3d_test as library  # noqa: E402  (the part dialog's items)
 
@@ -41,26 +39,12 @@ def changed(a, b, area):
     return [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2) if a.px(x, y) != b.px(x, y)]
 
 
-def model(path):
-    """The top-level solids of a saved drawing as the decoder reads them:
-    (id, combo, number of parts stored at other levels)."""
-    out = []
-    for line in dwg_decode.decode(path):
-        words = line.split()
-        if words[0] == "solid":
-            out.append([int(words[3]), int(words[4]), 0])
-        elif words[0] == "part" and out:
-            out[-1][2] += 1
-    return [tuple(s) for s in out]
-
-
-def saved(run, name):
-    path = os.path.join(run.dir, name)
-    e2e.play(run.dir, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(run.dir, name)])
-    ok = e2e.wait_for(lambda: os.path.exists(path), 60)
-    check(ok, "saveas: %s is written: %s" % (name, e2e.error_log(run.dir)))
-    time.sleep(1.0)
-    return model(path) if ok else None
+def model(run, name):
+    """The drawing saved as name, as the decoder reads it: the ids and
+    combination numbers of its top-level solids, and the number of parts
+    stored at other levels."""
+    dump = e2e.saved_drawing(run, name)
+    return [(int(w[3]), int(w[4])) for w in (l.split() for l in dump.get("solid", []))], len(dump.get("part", []))
 
 
 def keep_tool():
@@ -84,11 +68,10 @@ def keep_tool():
         time.sleep(6.0)
         e2e.keys("Return")
         both = shot_until("both", lambda s: e2e.differs(box, s, area) > 20, 30)
-        before = saved(run, "before.dwb")
-        bearings = [s for s in before or [] if s[2]]
-        check(len(before or []) >= 2 and len(bearings) == 1,
-              "the box and the bearing with its levels are in the model: %r" % before)
-        if len(bearings) != 1:
+        before, levels = model(run, "before.dwb")
+        check(len(before) == 2 and levels > 0, "the box and the bearing with its levels are in the model: %r, %d"
+              % (before, levels))
+        if len(before) != 2 or not levels:
             return
         box_px = changed(empty, box, area)
         bearing_px = [p for p in changed(box, both, area) if box.px(*p) == empty.px(*p)]
@@ -113,12 +96,14 @@ def keep_tool():
         for _ in range(2):
             e2e.keys("Escape")
             time.sleep(0.6)
-        after = saved(run, "after.dwb")
-        if after is None:
-            return
-        check(bearings[0] in after, "the bearing stays with its stored levels: %r in %r" % (bearings[0], after))
-        boxes = [s for s in after if s[0] in {b[0] for b in before if not b[2]}]
-        check(boxes and all(s[1] for s in boxes), "the box is now a combined solid: %r" % after)
+        after, kept_levels = model(run, "after.dwb")
+        ids = [s[0] for s in after]
+        check(all(s[0] in ids for s in before) and kept_levels == levels,
+              "the bearing stays with its stored levels: %r, %d parts at other levels, %d before"
+              % (after, kept_levels, levels))
+        # The list is newest first: the box, placed first, is the last.
+        box_id = before[-1][0]
+        check(any(s[0] == box_id and s[1] for s in after), "the box is now a combined solid: %r" % after)
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)

@@ -17,9 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
-sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import dwg_decode  # noqa: E402
 import quorlin_e2e as e2e  # noqa: E402
 import quorlin_fillet_test as rounding  # noqa: E402  (its pick helpers)
 
@@ -41,30 +39,30 @@ def shot_until(name, cond, seconds=20):
     return e2e.shot_until(os.path.join(WORK, "rcopies_%s.png" % name), cond, seconds)
 
 
-def combinations(path):
-    """The combined solids of a drawing as the decoder reads them: combo
-    number -> (ids of its parts, list of the part ids each rounding of it
-    names)."""
+def combinations(dump):
+    """The combined solids of a saved drawing as the decoder reads them:
+    combo number -> (ids of its parts, list of the part ids each rounding of
+    it names).  The rounding lines follow the rounding tool bodies in order."""
     combos = {}
-    last = None
-    for line in dwg_decode.decode(path):
+    tools = []
+    for line in dump.get("solid", []) + dump.get("part", []):
         words = line.split()
-        if words[0] in ("solid", "part"):
-            kind, sid, combo = int(words[1]), int(words[3]), int(words[4])
-            ids, roundings = combos.setdefault(combo, (set(), []))
-            ids.add(sid)
-            last = (combo, kind)
-        elif words[0] == "rounding" and last:
-            records = [int(v) for v in line.split("|")[-1].split()]
-            named = {records[10 * r + k] for r in range(len(records) // 10) for k in PART_WORDS}
-            combos[last[0]][1].append(named - {0})
+        kind, sid, combo = int(words[1]), int(words[3]), int(words[4])
+        combos.setdefault(combo, (set(), []))[0].add(sid)
+        if 64 <= kind <= 67:
+            tools.append(combo)
+    for combo, line in zip(tools, dump.get("rounding", [])):
+        records = [int(v) for v in line.split("|")[-1].split()]
+        named = {records[10 * r + k] for r in range(len(records) // 10) for k in PART_WORDS}
+        combos[combo][1].append(named - {0})
     return combos
 
 
-def check_roundings(path, what, count):
-    """Every rounding names parts of its own combination only, and there
-    are count roundings in all; the combinations."""
-    combos = combinations(path)
+def check_roundings(run, name, count):
+    """The drawing saved as name: every rounding names parts of its own
+    combination only, and there are count roundings in all."""
+    what = name
+    combos = combinations(e2e.saved_drawing(run, name))
     total = sum(len(r) for _, r in combos.values())
     check(total == count, "%s: %d roundings in the file, %d wanted: %r" % (what, total, count, combos))
     for combo, (ids, roundings) in combos.items():
@@ -98,16 +96,6 @@ def move_copying(point, mode, axis, distance):
         time.sleep(0.6)
 
 
-def saved(run, name):
-    d = run.dir
-    path = os.path.join(d, name)
-    e2e.play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, name)])
-    ok = e2e.wait_for(lambda: os.path.exists(path), 60)
-    check(ok, "saveas: %s is written: %s" % (name, e2e.error_log(d)))
-    time.sleep(1.0)
-    return path if ok else None
-
-
 def copies():
     with e2e.running("rcopies") as run:
         if not run:
@@ -134,9 +122,7 @@ def copies():
         # A plain copy stays in its place, the identical copy moves away.
         move_copying(third, "+", "z", "150")
         plain = shot_until("plain", lambda s: differs(carried, s, area) > 10)
-        path = saved(run, "copied.dwb")
-        if path:
-            check_roundings(path, "copied", 6)
+        check_roundings(run, "copied.dwb", 6)
 
         # The plain copy made longer: its roundings follow its new edges.
         e2e.command("soledit", wait=0.8)
@@ -152,21 +138,17 @@ def copies():
         time.sleep(1.0)
         longer = shot_until("longer", lambda s: differs(plain, s, area) > 10)
         check(differs(plain, longer, area) > 10, "soledit: the plain copy changes")
-        path = saved(run, "edited.dwb")
-        if path:
-            check_roundings(path, "edited", 6)
-            shutil.copyfile(path, os.path.join(run.dir, "again.dwb"))
-            e2e.play(run.dir, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(run.dir, "again.dwb")])
-            check(e2e.wait_for(lambda: e2e.window_geometry("AGAIN") is not None
-                               or e2e.window_geometry("again") is not None, 60),
-                  "open: the saved drawing opens: %r %s" % (e2e.titles(), e2e.error_log(run.dir)))
-            time.sleep(1.0)
-            # The 3D view evaluates every combination again from its tree.
-            e2e.command("view3d", wait=2.0)
-            shot("reopened")
-            path = saved(run, "reopened.dwb")
-            if path:
-                check_roundings(path, "reopened", 6)
+        check_roundings(run, "edited.dwb", 6)
+        shutil.copyfile(os.path.join(run.dir, "edited.dwb"), os.path.join(run.dir, "again.dwb"))
+        e2e.play(run.dir, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(run.dir, "again.dwb")])
+        check(e2e.wait_for(lambda: e2e.window_geometry("AGAIN") is not None
+                           or e2e.window_geometry("again") is not None, 60),
+              "open: the saved drawing opens: %r %s" % (e2e.titles(), e2e.error_log(run.dir)))
+        time.sleep(1.0)
+        # The 3D view evaluates every combination again from its tree.
+        e2e.command("view3d", wait=2.0)
+        shot("reopened")
+        check_roundings(run, "reopened.dwb", 6)
 
         log = e2e.error_log(run.dir)
         check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)
