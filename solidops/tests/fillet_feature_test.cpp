@@ -11,6 +11,7 @@
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_run.h"
 #include "solidops/bool_tree.h"
+#include "solidops/bool_copy.h"
 #include "solidops/fillet/fillet.h"
 #include "solidops/tests/bool_figures.h"
 #include "solidops/tests/fillet_fixture.h"
@@ -169,6 +170,35 @@ TEST_F(Feature, CopiesAndReferencesOfAFeatureBody)
     fillet_invalidate_refs(0, 1, box);
     EXPECT_EQ(tool->selected, 1);
     box->selected = tool->selected = 0;
+}
+
+// A copy of a rounded solid rounds its own edges: its feature names the
+// copy's parts, so that deleting the copied cube takes the copy's rounding
+// along and leaves the source's alone.
+TEST_F(Feature, ACopiedRoundingNamesTheCopysParts)
+{
+    SolidRecord* tool;
+    SolidRecord* box = rounded_cube(0, &tool);
+    SolidRecord* copy = bool_copy_solid(box, 0, 0);
+    ASSERT_TRUE(copy);
+    ASSERT_NE(copy, box);
+    SolidRecord* copied_tool = nullptr;
+    for (SolidRecord* p = copy; p; p = p->next_part)
+        if (p->kind == 64) copied_tool = p;
+    ASSERT_TRUE(copied_tool && copied_tool->rounding && copied_tool->rounding->n_records == 1);
+    const int32_t* was = tool->rounding->records;
+    const int32_t* now = copied_tool->rounding->records;
+    for (int k : {FR_SEARCH_PART, FR_PART1, FR_PART2}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(was[k], box->id);
+        EXPECT_EQ(now[k], copy->id);
+    }
+    for (MeshFace* f = copied_tool->rounding->faces->next; f; f = f->next)
+        if (f->origin) EXPECT_NE(f->origin->solid_a, box->id);
+    copy->selected = 1;
+    fillet_invalidate_refs(0, 1, copy);
+    EXPECT_EQ(copied_tool->selected, 1);
+    EXPECT_EQ(tool->selected, 0);
 }
 
 }  // namespace
