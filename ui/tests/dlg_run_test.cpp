@@ -743,7 +743,7 @@ TEST_F(Dlg, OnThePromptLineAMessageCutsItsTextAndFunctionKeysRunMeanwhile)
 {
     std::string text(100, 'p');
     post_key(prompt_window, VK_F2);
-    post_char(prompt_window, 'x');
+    post_char(prompt_window, 13);
     dlg_message(text.c_str(), 1);
     EXPECT_EQ(std::string(prompt_lines[prompt_line_index]), text.substr(0, 78));
     EXPECT_EQ(sys_go_on, 1) << "F2 ran its command and the message waited on";
@@ -751,6 +751,32 @@ TEST_F(Dlg, OnThePromptLineAMessageCutsItsTextAndFunctionKeysRunMeanwhile)
     dlg_message(text.c_str(), 1);
     EXPECT_EQ(sys_go_on, 0);
     EXPECT_EQ(inp_break, 1);
+}
+
+// The key that acknowledges a message on the prompt line is not lost: a
+// character is the first of the next typed text; Enter and the space bar
+// only acknowledge.
+TEST_F(Dlg, ACharacterThatAcknowledgesAPromptLineMessageStartsTheNextText)
+{
+    struct Case {
+        const char* typed;   // after the message is shown
+        const char* read;    // what the next text read gives (default "last")
+    };
+    const Case cases[] = {
+        {"redo\r", "redo"},
+        {"\rundo\r", "undo"},
+        {" undo\r", "undo"},
+        {"\r\r", "last"},
+    };
+    for (const Case& c : cases) {
+        post_text(prompt_window, c.typed);
+        dlg_message("Nothing to undo", 1);
+        EXPECT_EQ(sys_go_on, 1) << c.typed;
+        char text[PROMPT_LINE_SIZE] = "last";
+        prompt_read_text(1, text);
+        EXPECT_STREQ(text, c.read) << "typed " << c.typed;
+        EXPECT_EQ(sys_go_on, 1);
+    }
 }
 
 // ------------------------------------------------------------ progress and open dialogs
