@@ -130,7 +130,6 @@ def offset_and_browser():
             values = [l for l in f.read().decode("latin-1").split("\r\n") if l and not l.startswith("#")]
         check(values[1:3] == ["viewer", "-new"], "browser.con keeps the program and \"-new\": %r" % values)
         e2e.ran_cleanly(run)
-        e2e.quit_by_typing(run.prog)
 
 
 def span(pts):
@@ -156,7 +155,6 @@ def box_twice():
         spans = [span(b) for b in boxes if b]
         check(spans == [[20, 30, 40], [40, 50, 60]], "the second box is 40 x 50 x 60, typed over the first's values: %r"
               % spans)
-        e2e.quit_by_typing(run.prog)
 
 
 def main():

@@ -53,7 +53,6 @@ def main():
         check(moved == [["100", "150", "320", "150"]],
               "redo brought the line back and copy with its proposed count 0 moved it: %r" % moved)
         e2e.ran_cleanly(run)
-        e2e.quit_by_typing(run.prog)
     return e2e.report("a key that acknowledges a message starts the next command; copy's 0 moves")
 
 
