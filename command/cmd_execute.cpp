@@ -27,7 +27,7 @@
 char cmd_last_text[CMD_TEXT_SIZE];
 char cmd_menu_text[CMD_TEXT_SIZE];
 char cmd_last_name[CMD_NAME_SIZE];
-int cmd_current;
+int cmd_current = -1;   // no command runs: the help key shows the manual from its start
 uint8_t cmd_open_request;
 uint8_t cmd_hot_running;
 uint8_t cmd_hot_help_running;

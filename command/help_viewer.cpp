@@ -340,7 +340,8 @@ void help_show_upgrades() { help_show(4, 0); }
 void help_context(int what)
 {
     int kept = cmd_current;
-    help_show(what == 0 ? 1 : 2, what == 0 ? cmd_current : inp_context);
+    if (what == 0 && cmd_current < 0) help_show(0, 0);
+    else help_show(what == 0 ? 1 : 2, what == 0 ? cmd_current : inp_context);
     cmd_current = kept;
 }
 
@@ -495,5 +496,8 @@ void help_show(int type, int number)
     if (manual) help_last_line = top;
     free(text);
     if (topic) prompt_save_restore(&prompt, 1);
+    // Esc or the step back closed the viewer only: the input that the help
+    // key interrupted goes on, and a command typed next is not dropped.
     sys_go_on = 1;
+    inp_break = inp_back = 0;
 }

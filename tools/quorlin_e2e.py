@@ -895,16 +895,22 @@ def solids_dumped(d, name, dump_exe):
 def solid_vertices(d, name, dump_exe):
     """The drawing saved by a played macro as name.dwb in d and read back:
     the vertices of its solids in the order of the file, or None."""
+    solids = each_solid_vertices(d, name, dump_exe)
+    return None if solids is None else [p for pts in solids for p in pts]
+
+
+def each_solid_vertices(d, name, dump_exe):
+    """As solid_vertices, a list of vertices for each solid."""
     dump = solids_dumped(d, name, dump_exe)
     if not dump:
         return None
     lines = open(dump).read().splitlines()
-    pts, at = [], 0
+    solids, at = [], 0
     while at < len(lines) and not lines[at].startswith("end"):
         _, _, _, nv, nt = lines[at].split()
-        pts += [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
+        solids.append([[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))])
         at += 1 + int(nv) + int(nt)
-    return pts
+    return solids
 
 
 def steel_taken(cmd, before, shot, lines):

@@ -111,11 +111,14 @@ int dlg_default_flag(DialogForm* form)
     return dlg_default_item(form) < 0 ? DLG_F_FOCUS : 0;
 }
 
-// Gives the focus to an item (the others lose it).
+// Gives the focus to an item (the others lose it); a field that takes it
+// has its whole text marked, so that what is typed next replaces the value
+// instead of being appended to it.
 static void take_focus(DialogForm* form, DialogItem* it)
 {
     dlg_clear_focus_except(form, dlg_item_pos(form, it));
-    it->flags = (it->flags & ~DLG_F_LOST_FOCUS) | DLG_F_FOCUS | DLG_F_CHANGED;
+    it->flags = (it->flags & ~(DLG_F_LOST_FOCUS | DLG_F_SELECTION)) | DLG_F_FOCUS | DLG_F_CHANGED;
+    if (it->kind == DLG_FIELD) dlg_as<DlgField>(it)->select_from = dlg_as<DlgField>(it)->select_to = 0;
 }
 
 int dlg_focus_next_field(DialogForm* form, int wrap)

@@ -14,6 +14,7 @@
 #include "model2d/scr_output.h"
 #include "ui/dlg_internal.h"
 #include "ui/dlg_macro.h"
+#include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
 
@@ -137,6 +138,9 @@ void prompt_message(const char* text)
     scr_prompt_cursor_on();
     for (;;) {
         int k = inp_wait_key();
+        // A character acknowledges the message and is also the first of
+        // what the user types next (the command after "Nothing to undo").
+        if (k > 32 && k <= 126) evt_put_back_key(k);
         if (k == 13 || k == 10 || k == 8 || k == 0 || (k >= 32 && k <= 126) || k == 128) break;
         if (k == 27) {
             sys_go_on = 0;

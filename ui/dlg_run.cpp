@@ -86,9 +86,22 @@ void dlg_on_paint(int slot)
 
 // ------------------------------------------------------------ showing
 
+// The field holding the focus when a form first shows has its whole text
+// marked, as one that takes the focus later has: typing replaces the value
+// the command proposes.
+static void mark_focused_field(DialogForm* form)
+{
+    for (DialogItem* it = dlg_first_item(form); it; it = dlg_next_item(form, it)) {
+        if (it->kind != DLG_FIELD || !(it->flags & DLG_F_FOCUS)) continue;
+        DlgField* f = dlg_as<DlgField>(it);
+        if (f->select_from < 0) f->select_from = f->select_to = 0;
+    }
+}
+
 static int show_form(DialogForm* form)
 {
     static HitRect hits[DLG_MAX_HITS];
+    mark_focused_field(form);
     DlgLayout layout = {hits, 0, 0, 0};
     dlg_layout_form(form, &layout);
     form->saved_drawable = cur_drawable;

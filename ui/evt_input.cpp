@@ -271,6 +271,17 @@ void evt_redraw_windows()
 
 // ------------------------------------------------------------ dispatch
 
+// The press of the key evt_get_input reported last, for evt_put_back_key.
+static XEventRec last_key_press;
+static int last_key_code;
+
+void evt_put_back_key(int code)
+{
+    if (!code || code != last_key_code) return;
+    last_key_code = 0;
+    XPutBackEvent(x_display, &last_key_press);
+}
+
 int evt_key_interrupts(int code)
 {
     if (code >= 32 && code != 127) return 1;
@@ -552,6 +563,8 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             }
             if (mode >= 3 && mode <= 5) evt_query_pointer(drawing_window, x, y);
             *key = code;
+            last_key_press = e;
+            last_key_code = code;
             result = RESULT_KEY;
             done = true;
             break;

@@ -53,3 +53,7 @@ void evt_redraw_windows();
 void evt_clip_to_exposed(int slot, int mode);
 int evt_dispatch(XDrawableRec* window, int x, int y, int is_key, int code);
 int evt_key_interrupts(int code);
+// Hands the key last reported by evt_get_input back to the input, so that
+// the next wait reports it again (a key that acknowledged a message on the
+// prompt line starts what is typed next); nothing when code is not that key.
+void evt_put_back_key(int code);

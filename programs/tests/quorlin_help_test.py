@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Help in quorlin.exe as a user asks for it: the command "help" opens the
-manual at its first page; the help key (F2) inside a command opens it at
-that command's own section: inside "circle" another page than the first
-one and than inside "arcrad", and the same page each time inside "circle".
+manual at its first page, and so does the help key (F1) on the command
+line; inside a command the help key opens it at that command's own
+section: inside "circle" another page than the first one and than inside
+"arcrad", and the same page each time inside "circle".
 The pages are compared as the screen shows the help window.
 
     quorlin_help_test.py
@@ -57,9 +58,14 @@ def pages():
         check(shot_of_help(first), "help opens the manual")
         shots["first"] = first
         close_help()
+        e2e.keys("F1")
+        idle = os.path.join(run.dir, "idle.png")
+        check(shot_of_help(idle), "the help key on the command line opens the manual")
+        shots["idle"] = idle
+        close_help()
         for n, name in enumerate(("circle", "arcrad", "circle")):
             e2e.command(name, wait=0.5)
-            e2e.keys("F2")
+            e2e.keys("F1")
             path = os.path.join(run.dir, "%s%d.png" % (name, n))
             check(shot_of_help(path), "the help key inside %s opens the manual" % name)
             shots["%s%d" % (name, n)] = path
@@ -68,6 +74,7 @@ def pages():
                 e2e.keys("Escape")
                 time.sleep(0.3)
         if all(os.path.exists(p) for p in shots.values()):
+            check(differing(shots["first"], shots["idle"]) == 0, "on the command line the help key shows the first page")
             check(differing(shots["first"], shots["circle0"]) > 0, "circle's page is not the first page")
             check(differing(shots["circle0"], shots["arcrad1"]) > 0, "circle's page is not arcrad's")
             check(differing(shots["circle0"], shots["circle2"]) == 0, "circle's page is the same each time")

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,145 @@ TEST_F(Dlg, TheFieldEditorKeepsTwoHundredFiftyThreeCharactersAndJoinsAccents)
     EXPECT_EQ(t.item, field);
 }
 
+// Each way a field takes the focus marks its whole text: what is typed then
+// replaces the value shown instead of being appended to it.
+TEST_F(Dlg, AFieldThatTakesTheFocusHasItsTextMarkedAndTypingReplacesIt)
+{
+    struct Way {
+        const char* what;
+        bool to_second;   // the focus moves from the first field to the second
+        std::function<void(DialogForm*, XDrawableRec*, int first, int second)> take;
+    };
+    const Way ways[] = {
+        {"the first field when the form shows", false, [](DialogForm*, XDrawableRec*, int, int) {}},
+        {"Enter in the first field, the check moving on", true,
+         [](DialogForm* f, XDrawableRec* w, int first, int) {
+             post_char(w, 13);
+             Turn t = dlg_turn(f);
+             ASSERT_EQ(t.item, first);
+             char text[DLG_TEXT_SIZE];
+             snprintf(text, sizeof text, "%s", t.text.c_str());
+             double v = 0;
+             ASSERT_EQ(dlg_check_real_field(f, t.item, first, "A", &v, "", text, 0, 0, 0, 1, 0), 1);
+         }},
+        {"Tab", true, [](DialogForm*, XDrawableRec* w, int, int) { post_char(w, 9); }},
+        {"the command giving it the focus", true,
+         [](DialogForm* f, XDrawableRec*, int, int second) { dlg_set_item_flags(f, second, DLG_F_FOCUS); }},
+        {"the command rewriting it with the focus", true,
+         [](DialogForm* f, XDrawableRec*, int, int second) {
+             dlg_add_field(&f, nullptr, "5", 0, 0, 0, 0, DLG_F_FOCUS, second);
+         }},
+    };
+    for (const Way& way : ways) {
+        DialogForm* f = dlg_new("Values");
+        int first = dlg_add_field(&f, "A", "30", 12, 0, 2, 1, DLG_F_FOCUS, -1);
+        int second = dlg_add_field(&f, "B", "5", 12, 0, 2, 2, 0, -1);
+        dlg_add_row_break(&f);
+        dlg_add_button(&f, 3, "OK", "", 0, 0, 1, 1, 0, -1);
+        show(f);
+        XDrawableRec* w = window_of(f);
+        way.take(f, w, first, second);
+        int typed_into = way.to_second ? second : first;
+        post_text(w, "40");
+        post_char(w, 13);
+        Turn t = dlg_turn(f);
+        EXPECT_EQ(t.item, typed_into) << way.what;
+        EXPECT_EQ(t.text, "40") << way.what;
+        dlg_close(f);
+    }
+}
+
+// A minus sign is a text key for every field, at every place of its text;
+// the keypad's minus types the same.  Outside a field it stays the key it
+// is (the form without a field ignores it and goes on).
+TEST_F(Dlg, AMinusGoesIntoEveryKindOfFieldAtEveryPlace)
+{
+    struct Kind {
+        const char* what;
+        std::function<int(DialogForm**)> add;   // the field; the form may hold more
+    };
+    const Kind kinds[] = {
+        {"a lone field", [](DialogForm** f) { return dlg_add_field(f, "Distance", "5", 12, 0, 0, 0, DLG_F_FOCUS, -1); }},
+        {"a field of a group",
+         [](DialogForm** f) {
+             dlg_add_field(f, "Count", "1", 12, 0, 2, 1, 0, -1);
+             return dlg_add_field(f, "Shift", "5", 12, 0, 2, 2, DLG_F_FOCUS, -1);
+         }},
+        {"a field of a fixed label width",
+         [](DialogForm** f) { return dlg_add_field(f, "dx", "5", 12, 0, 6, -1, DLG_F_FOCUS, -1); }},
+        {"a field linked to a list",
+         [](DialogForm** f) {
+             int list = dlg_add_choice_list(f, "10\0-10\0", "Angles", 12, 4, 0, 2, 8, 0, 0, -1);
+             int field = dlg_add_field(f, "Angle", "5", 12, 0, 0, 0, DLG_F_FOCUS, -1);
+             dlg_link_list_field(*f, list, field);
+             return field;
+         }},
+        {"a field in the second column",
+         [](DialogForm** f) {
+             int left = dlg_add_field(f, "x", "1", 8, 0, 0, 0, 0, -1);
+             int right = dlg_add_field(f, "y", "5", 8, 0, 0, 0, DLG_F_FOCUS, -1);
+             dlg_set_item_column(*f, left, 0);
+             dlg_set_item_column(*f, right, 1);
+             dlg_align_item_row(*f, right, left);
+             return right;
+         }},
+    };
+    struct Place {
+        const char* what;
+        const char* text;                        // the field's text first
+        std::function<void(XDrawableRec*)> go;   // keys before the minus
+        const char* after;                       // typed after it
+        const char* expected;
+        bool keypad = false;
+    };
+    const Place places[] = {
+        {"the whole text marked", "5", [](XDrawableRec*) {}, "20", "-20"},
+        {"an emptied field", "5", [](XDrawableRec* w) { post_key(w, VK_END), post_char(w, 8); }, "20", "-20"},
+        {"before the text", "20", [](XDrawableRec* w) { post_key(w, VK_HOME); }, "", "-20"},
+        {"inside the text", "newx", [](XDrawableRec* w) { post_key(w, VK_HOME), post_key(w, VK_RIGHT), post_key(w, VK_RIGHT), post_key(w, VK_RIGHT); }, "", "new-x"},
+        {"behind the text", "10", [](XDrawableRec* w) { post_key(w, VK_END); }, "3", "10-3"},
+        {"from the keypad", "5", [](XDrawableRec*) {}, "new", "-new", true},
+        {"over the character, overwriting", "+5", [](XDrawableRec* w) { post_key(w, VK_HOME), post_key(w, VK_INSERT); }, "", "-5"},
+    };
+    for (const Kind& kind : kinds) {
+        for (const Place& place : places) {
+            DialogForm* f = dlg_new("Minus");
+            int field = kind.add(&f);
+            add_row(&f);
+            dlg_add_field(&f, nullptr, place.text, 0, 0, 0, 0, DLG_F_FOCUS, field);
+            show(f);
+            XDrawableRec* w = window_of(f);
+            place.go(w);
+            if (place.keypad) {
+                // What the keyboard sends for the keypad's minus: the key, then its character.
+                ui_post(w, WM_KEYDOWN, VK_SUBTRACT, 1 | (MapVirtualKeyA(VK_SUBTRACT, 0) << 16));
+                post_char(w, '-');
+            } else {
+                post_char(w, '-');
+            }
+            post_text(w, place.after);
+            post_char(w, 13);
+            Turn t = dlg_turn(f);
+            EXPECT_EQ(t.item, field) << kind.what << ", " << place.what;
+            EXPECT_EQ(t.text, place.expected) << kind.what << ", " << place.what;
+            dlg_overwrite = 0;
+            dlg_close(f);
+        }
+    }
+
+    // A form without a field takes the minus as no answer and goes on.
+    DialogForm* f = dlg_new("No field");
+    Row row = add_row(&f);
+    show(f);
+    XDrawableRec* w = window_of(f);
+    post_char(w, '-');
+    post_char(w, 13);
+    Turn t = dlg_turn(f);
+    EXPECT_EQ(t.item, row.ok);
+    EXPECT_EQ(sys_go_on, 1);
+    dlg_close(f);
+}
+
 // ------------------------------------------------------------ field checks
 
 TEST_F(Dlg, FieldChecksEvaluateRewriteAndRestore)
@@ -603,7 +743,7 @@ TEST_F(Dlg, OnThePromptLineAMessageCutsItsTextAndFunctionKeysRunMeanwhile)
 {
     std::string text(100, 'p');
     post_key(prompt_window, VK_F2);
-    post_char(prompt_window, 'x');
+    post_char(prompt_window, 13);
     dlg_message(text.c_str(), 1);
     EXPECT_EQ(std::string(prompt_lines[prompt_line_index]), text.substr(0, 78));
     EXPECT_EQ(sys_go_on, 1) << "F2 ran its command and the message waited on";
@@ -611,6 +751,32 @@ TEST_F(Dlg, OnThePromptLineAMessageCutsItsTextAndFunctionKeysRunMeanwhile)
     dlg_message(text.c_str(), 1);
     EXPECT_EQ(sys_go_on, 0);
     EXPECT_EQ(inp_break, 1);
+}
+
+// The key that acknowledges a message on the prompt line is not lost: a
+// character is the first of the next typed text; Enter and the space bar
+// only acknowledge.
+TEST_F(Dlg, ACharacterThatAcknowledgesAPromptLineMessageStartsTheNextText)
+{
+    struct Case {
+        const char* typed;   // after the message is shown
+        const char* read;    // what the next text read gives (default "last")
+    };
+    const Case cases[] = {
+        {"redo\r", "redo"},
+        {"\rundo\r", "undo"},
+        {" undo\r", "undo"},
+        {"\r\r", "last"},
+    };
+    for (const Case& c : cases) {
+        post_text(prompt_window, c.typed);
+        dlg_message("Nothing to undo", 1);
+        EXPECT_EQ(sys_go_on, 1) << c.typed;
+        char text[PROMPT_LINE_SIZE] = "last";
+        prompt_read_text(1, text);
+        EXPECT_STREQ(text, c.read) << "typed " << c.typed;
+        EXPECT_EQ(sys_go_on, 1);
+    }
 }
 
 // ------------------------------------------------------------ progress and open dialogs

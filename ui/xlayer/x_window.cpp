@@ -529,6 +529,14 @@ static bool ring_empty()
     return x_event_head == x_event_tail;
 }
 
+void XPutBackEvent(XDisplayRec*, XEventRec* event)
+{
+    int before = (x_event_head + X_EVENT_RING_SIZE - 1) % X_EVENT_RING_SIZE;
+    if (before == x_event_tail) return;
+    x_event_head = before;
+    x_event_ring[x_event_head] = *event;
+}
+
 // Handles one pending Win32 message, if there is one.
 static void pump()
 {

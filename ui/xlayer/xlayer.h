@@ -397,6 +397,9 @@ int XQueryPointer(XDisplayRec* display, XDrawableRec* window, XDrawableRec** roo
 void XNextEvent(XDisplayRec* display, XEventRec* event);
 int XCheckMaskEvent(XDisplayRec* display, int mask, XEventRec* event);
 int XCheckTypedEvent(XDisplayRec* display, int type, XEventRec* event);
+// Puts an event back at the head of the queue: the next read takes it
+// first.  A full queue drops it.
+void XPutBackEvent(XDisplayRec* display, XEventRec* event);
 // Waits at most ms milliseconds for input (a window message or a queued
 // event); returns at once when some is there.
 void x_wait_for_input(int ms);

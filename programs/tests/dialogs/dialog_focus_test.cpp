@@ -114,6 +114,7 @@ namespace {
 // ("field <label>", "button <caption>", or "none").
 struct Shown {
     std::string first, focus;
+    bool marked = false;   // the focused field has its whole text marked
 };
 
 std::string trimmed(const char* s, size_t n)
@@ -143,6 +144,13 @@ std::string focus_of(DialogForm* f)
     return "button " + trimmed(b->caption[0] ? b->caption : b->text, 40);
 }
 
+bool focus_marked(DialogForm* f)
+{
+    int i = dlg_default_item(f);
+    DialogItem* it = i >= 0 ? dlg_item_at(f, i) : nullptr;
+    return it && it->kind == DLG_FIELD && ((DlgField*)it)->select_from == 0 && ((DlgField*)it)->select_to == 0;
+}
+
 // Runs what opens the dialogs (a typed command, or a dialog called as its
 // command calls it); every dialog shown is read and left with Esc, and a
 // prompt that waits gets Esc too.  The dialogs in the order shown.
@@ -161,7 +169,7 @@ std::vector<Shown> run_opening(const std::function<void()>& open)
                 f = newest_form();
                 if (f) {
                     std::lock_guard<std::mutex> g(m);
-                    shown.push_back({first_text(f), focus_of(f)});
+                    shown.push_back({first_text(f), focus_of(f), focus_marked(f)});
                 }
                 last = f;
                 idle = 0;
@@ -1328,6 +1336,8 @@ void expect_focus(const Expect (&cases)[N])
         EXPECT_FALSE(s.empty()) << e.what << " showed no dialog";
         if (!s.empty()) {
             EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
+            // What is typed first replaces the value the field shows.
+            if (!strcmp(e.kind, "field")) EXPECT_TRUE(s[0].marked) << e.what << ": its field's text is not marked";
         }
     }
 }
@@ -1372,11 +1382,13 @@ void expect_focus_behind(const ExpectBehind (&cases)[N])
         std::vector<Shown> shown;
         run_with_user(b.expect.open ? b.expect.open : [&b] { typed_command(b.expect.what); }, [&] {
             DialogSeen d = b.reach();
-            if (d) shown.push_back({first_text(d.form), focus_of(d.form)});
+            if (d) shown.push_back({first_text(d.form), focus_of(d.form), focus_marked(d.form)});
         });
         for (const std::string& f : take_user_faults()) ADD_FAILURE() << b.expect.what << ": " << f;
         ASSERT_FALSE(shown.empty()) << b.expect.what << " showed no dialog";
         EXPECT_EQ(shown[0].focus, expected(b.expect)) << b.expect.what << ": " << shown[0].first;
+        if (!strcmp(b.expect.kind, "field"))
+            EXPECT_TRUE(shown[0].marked) << b.expect.what << ": its field's text is not marked";
     }
 }
 

@@ -706,6 +706,37 @@ TEST_F(Std, EnterValueReadsTypedNumbersAndRefusesAnEmptyField)
     EXPECT_EQ(sys_go_on, 1);
 }
 
+// A leading minus is typed like any character: into the value dialog's
+// number and into the file dialog's name.
+TEST_F(Std, AMinusGoesIntoTheValueAndTheFileNameFields)
+{
+    int32_t iv = 4, choice = 1;
+    double rv = 0;
+    char text[256] = "";
+    {
+        User user([&] {
+            XDrawableRec* w = wait_dialogs(1);
+            type_into(w, newest_form(), msg_text(MSG(2395)), "-5");
+        });
+        dlg_enter_value(2, 1, "Count", text, &iv, &rv, 0, &choice);
+    }
+    EXPECT_EQ(iv, -5);
+    EXPECT_EQ(sys_go_on, 1);
+
+    file("-new.txt");
+    SetCurrentDirectoryA(root.c_str());
+    char buf[256] = "";
+    {
+        User user([&] {
+            XDrawableRec* w = wait_dialogs(1);
+            type_into(w, newest_form(), msg_text(MSG(2848)), "-new.txt");
+        });
+        EXPECT_EQ(dlg_file_select(0, buf, "Choose a file"), 1);
+    }
+    EXPECT_STREQ(buf, ".\\-new.txt");
+    EXPECT_EQ(dlg_count(), 0);
+}
+
 TEST_F(Std, TheTableCutsLongNamesShowsMissingValuesAndStopsAtABrokenRecord)
 {
     AttrDefinition defs[3] = {};
