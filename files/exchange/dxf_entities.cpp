@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/util_text.h"
 #include "files/exchange/dxf_writer.h"
@@ -93,6 +95,85 @@ void dxf_work_record(EntityRecord* w, const EntityRecord* from, int type)
     w->n_ints = w->n_text = w->n_reals = w->n_links = 0;
 }
 
+namespace {
+
+enum { BLOCK_NAME_ROOM = 25 };
+
+// The blanks of a text that stand around a '-' or an 'x' between two
+// parts ("M10 x 40", "- 6006") left out.
+std::string tight(const std::string& t)
+{
+    std::string out;
+    for (size_t i = 0; i < t.size(); i++) {
+        if (t[i] == ' ' && i + 2 < t.size() && (t[i + 1] == '-' || t[i + 1] == 'x') && t[i + 2] == ' ') {
+            out += t[i + 1];
+            i += 2;
+            continue;
+        }
+        out += t[i];
+    }
+    return out;
+}
+
+bool all_caps(const std::string& w)
+{
+    for (char c : w)
+        if (!(c >= 'A' && c <= 'Z')) return false;
+    return !w.empty();
+}
+
+bool has_digit(const std::string& w) { return w.find_first_of("0123456789") != std::string::npos; }
+
+}  // namespace
+
+void dxf_block_name_shorten(char* name, int room)
+{
+    std::string t = name;
+    if ((int)t.size() <= room) return;
+    // A standard part is named "<what> <standard> - <size>...": what tells
+    // the parts of one kind apart is the size and the standard, so those
+    // stay whole and the words that describe the part give way first.
+    size_t cut = t.find(" - ");
+    std::string head = cut == std::string::npos ? t : t.substr(0, cut);
+    std::string tail = cut == std::string::npos ? "" : tight(t.substr(cut + 3));
+    if (cut == std::string::npos) {
+        size_t blank = t.rfind(' ');
+        if (blank != std::string::npos && has_digit(t.substr(blank + 1)))
+            head = t.substr(0, blank), tail = t.substr(blank + 1);
+    }
+    if (tail.empty()) {
+        name[room] = 0;
+        return;
+    }
+    if ((int)tail.size() > room / 2) tail.resize((size_t)(room / 2));
+    const int head_room = room - 1 - (int)tail.size();
+    std::vector<std::string> words;
+    for (size_t at = 0; at <= head.size();) {
+        size_t end = head.find(' ', at);
+        if (end == std::string::npos) end = head.size();
+        if (end > at) words.push_back(head.substr(at, end - at));
+        at = end + 1;
+    }
+    auto length = [&] {
+        int n = words.empty() ? 0 : (int)words.size() - 1;
+        for (const std::string& w : words) n += (int)w.size();
+        return n;
+    };
+    // The longest describing word loses its last letter, again and again.
+    while (length() > head_room) {
+        std::string* longest = nullptr;
+        for (std::string& w : words)
+            if (!has_digit(w) && !all_caps(w) && w.size() > 1 && (!longest || w.size() > longest->size())) longest = &w;
+        if (!longest) break;
+        longest->pop_back();
+    }
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    if ((int)out.size() > head_room) out.resize((size_t)(head_room > 0 ? head_room : 0));
+    out += "-" + tail;
+    std::snprintf(name, (size_t)room + 1, "%s", out.c_str());
+}
+
 // The formats passed in here are literals of this file.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -100,11 +181,12 @@ void dxf_block_name(const EntityRecord* e, const char* format, int n, char* out)
 {
     char base[ENT_MAX_TEXT + 1];
     dxf_text_string(e, 0, base);
+    dxf_block_name_shorten(base, BLOCK_NAME_ROOM);
     for (int i = 0; base[i]; i++) {
         if (base[i] == '#') base[i] = 'K';
         else if (base[i] == ' ') base[i] = i == 0 ? 'S' : '_';
     }
-    base[25] = 0;
+    base[BLOCK_NAME_ROOM] = 0;
     std::snprintf(out, 64, format, base, n);
     util_to_display_cp(out);
     dxf_block_name_clean(out);
