@@ -353,7 +353,8 @@ struct DimDefinition {
     int type = -1;   // -1: a kind of no DXF form
     double angle = 0;
     double p10[2] = {}, p11[2] = {}, p13[2] = {}, p14[2] = {}, p15[2] = {}, p16[2] = {};
-    bool has13 = false, has15 = false, has16 = false;
+    double leader = 0;   // radius and diameter: from the circle out to the text's end of the line
+    bool has13 = false, has15 = false, has16 = false, has40 = false;
 };
 
 enum { DXF_DIM_ROTATED = 0, DXF_DIM_ALIGNED = 1, DXF_DIM_ANGULAR = 2, DXF_DIM_DIAMETER = 3, DXF_DIM_RADIUS = 4,
@@ -385,6 +386,10 @@ DimDefinition dim_definition(const EntityRecord* e)
     int texts = dxf_int(e, 1);
     const double *ext[2] = {}, *line = nullptr, *circle = nullptr, *picked = nullptr, *arc = nullptr;
     int n_ext = 0;
+    // The angles at which the arrowheads of an angular dimension's arc
+    // stand: the rays that bound the angle it measures.
+    double tips[2] = {};
+    int n_tips = 0;
     double on_circle[2] = {};
     double best = -1;
     int kind = dim_kind(e);
@@ -405,12 +410,17 @@ DimDefinition dim_definition(const EntityRecord* e)
         case 11: if (!picked) picked = r; break;
         case 6:
         case 7:
+            if (n_tips < 2) tips[n_tips++] = code == 6 ? r[4] : r[3];
+            if (!arc) arc = r;
+            break;
         case 9: if (!arc) arc = r; break;
         default: break;
         }
     });
     // The dimension line of a radius or diameter reaches the circle where
     // its arrowhead stands.
+    // Its farthest point from the centre is the text's end of the leader.
+    double farthest = 0;
     if (circle) {
         exchange_dim_elements(e, 2 * texts + 7, [&](int code, const double* r, int) {
             if (code != 1 && code != 3 && code != 5) return;
@@ -418,6 +428,7 @@ DimDefinition dim_definition(const EntityRecord* e)
                 double dx = r[2 * k] - circle[0], dy = r[2 * k + 1] - circle[1];
                 double off = std::fabs(std::sqrt(dx * dx + dy * dy) - std::fabs(circle[2]));
                 if (best < 0 || off < best) best = off, set_point(on_circle, r[2 * k], r[2 * k + 1]);
+                farthest = std::fmax(farthest, std::sqrt(dx * dx + dy * dy));
             }
         });
     }
@@ -442,6 +453,8 @@ DimDefinition dim_definition(const EntityRecord* e)
         if (len <= 0) break;
         set_point(d.p15, circle[0] + r * dx / len, circle[1] + r * dy / len);
         d.has15 = true;
+        d.leader = farthest > r ? farthest - r : 0;
+        d.has40 = true;
         if (kind == -5) {
             d.type = DXF_DIM_RADIUS;
             set_point(d.p10, circle[0], circle[1]);
@@ -451,19 +464,37 @@ DimDefinition dim_definition(const EntityRecord* e)
         }
         break;
     }
-    case -7:
+    case -7: {
         if (!picked || !arc) break;
         d.type = DXF_DIM_ANGULAR;
+        d.has13 = d.has15 = d.has16 = true;
+        // The lines as the picks give them, the arc point on the arc.
+        double a0 = arc[3], span = arc[4] - arc[3];
         set_point(d.p13, picked[0], picked[1]);
         set_point(d.p14, picked[2], picked[3]);
         set_point(d.p15, picked[4], picked[5]);
         set_point(d.p10, picked[6], picked[7]);
-        d.has13 = d.has15 = d.has16 = true;
-        {
-            double mid = 0.5 * (arc[3] + arc[4]) * 0.017453292519943295, r = std::fabs(arc[2]);
-            set_point(d.p16, arc[0] + r * std::cos(mid), arc[1] + r * std::sin(mid));
+        if (n_tips == 2) {
+            // The angle measured lies between the arrowheads, on the side
+            // where they are less than half a turn apart.  A reader takes
+            // it between the rays from the vertex through 14 and through
+            // 10: those go along the arrowheads' rays, 13 and 15 at the
+            // vertex, whichever of the four angles of the lines the
+            // dimension measures.
+            a0 = tips[0];
+            span = std::fmod(tips[1] - tips[0], 360.0);
+            if (span < 0) span += 360;
+            if (span > 180) a0 = tips[1], span = 360 - span;
+            const double rad = 0.017453292519943295, r = std::fabs(arc[2]);
+            set_point(d.p13, arc[0], arc[1]);
+            set_point(d.p14, arc[0] + r * std::cos(a0 * rad), arc[1] + r * std::sin(a0 * rad));
+            set_point(d.p15, arc[0], arc[1]);
+            set_point(d.p10, arc[0] + r * std::cos((a0 + span) * rad), arc[1] + r * std::sin((a0 + span) * rad));
         }
+        double mid = (a0 + 0.5 * span) * 0.017453292519943295, r = std::fabs(arc[2]);
+        set_point(d.p16, arc[0] + r * std::cos(mid), arc[1] + r * std::sin(mid));
         break;
+    }
     default: break;
     }
     // The middle of the value line.
@@ -504,6 +535,7 @@ void dxf_write_dimension(const EntityRecord* e, const char* name)
     }
     if (d.has15) o.point(" 15", " 25", d.p15[0], d.p15[1]);
     if (d.has16) o.point(" 16", " 26", d.p16[0], d.p16[1]);
+    if (d.has40) o.real(" 40", d.leader);
     if (d.type == DXF_DIM_ROTATED) o.fixed(" 50", d.angle, 2);
 }
 
