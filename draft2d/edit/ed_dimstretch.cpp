@@ -200,14 +200,18 @@ void ed_dim_rewrite_text(EntityRecord* e, double value)
 bool ed_dim_measure_again(EntityRecord* e)
 {
     double value = 0;
+    int last = e->n_ints - 1;
+    if (last < 4 || last >= ENT_MAX_INTS) return false;
+    // A hidden dimension is measured as its kind.
+    const int16_t stored = e->ints[last];
+    int kind = stored < -16 ? stored + 16 : stored;
+    e->ints[last] = (int16_t)kind;
     Stretch s;
-    if (read_dim(e, &s)) {
+    bool linear = read_dim(e, &s);
+    e->ints[last] = stored;
+    if (linear) {
         value = geo_dist(s.p1[0], s.p1[1], s.p2[0], s.p2[1]);
     } else {
-        int last = e->n_ints - 1;
-        if (last < 4 || last >= ENT_MAX_INTS) return false;
-        int kind = e->ints[last];
-        if (kind < -16) kind += 16;
         if (kind != -5 && kind != -6) return false;
         bool found = false;
         ed_dim_walk(e, 7 + 2 * (e->ints[1] == 1 ? 1 : 3), [&](int code, int, int r, int) {
