@@ -204,20 +204,43 @@ std::vector<BlkExportRow> blk_export_rows(const BlkAttrDef* defs, int n_defs)
 }
 
 std::vector<uint8_t> blk_export_items(std::vector<BlkExportRow>& rows, const BlkAttrDef* defs, int n_defs,
-                                      int* count)
+                                      int* count, bool header)
 {
     std::vector<uint8_t> items;
     items.reserve(81914);
-    const BlkAttrDef* qd = nullptr;
-    for (int i = 0; i < n_defs && !qd; i++)
-        if (defs[i].flags & 0x200) qd = &defs[i];
+    const BlkAttrDef *qd = nullptr, *nd = nullptr;
+    for (int i = 0; i < n_defs; i++) {
+        if (!qd && (defs[i].flags & 0x200)) qd = &defs[i];
+        if (!nd && (defs[i].flags & 0x100)) nd = &defs[i];
+    }
     *count = 0;
+    if (header) {
+        // The column names, each a text value under its own name.
+        std::vector<uint8_t> img;
+        put32(img, 0);
+        put32(img, 0);
+        put32(img, 0);
+        put_text(img, "");
+        for (int i = 0; i < n_defs; i++) {
+            const int32_t f[6] = {1, defs[i].width, defs[i].third, defs[i].width2, defs[i].fifth, defs[i].separator};
+            put_record(img, defs[i].name, f, 1, defs[i].name, 0, 0);
+        }
+        put32(img, 0);
+        set32(img, 0, (int32_t)img.size());
+        items.insert(items.end(), img.begin(), img.end());
+        (*count)++;
+    }
     for (BlkExportRow& r : rows) {
         if (r.mark == 2) continue;
         std::string name = r.name.substr(0, r.name.find(';'));
         if (r.mark == 0) {
+            // A file's extension goes; the point of a size such as M1.6
+            // stays.
             size_t dot = name.rfind('.');
-            if (dot != std::string::npos && dot != 1 && !(dot > 0 && name[dot - 1] == '*')) name.resize(dot);
+            bool number = dot != std::string::npos && dot > 0 && dot + 1 < name.size() &&
+                          std::isdigit((unsigned char)name[dot - 1]) && std::isdigit((unsigned char)name[dot + 1]);
+            if (dot != std::string::npos && dot != 1 && !number && !(dot > 0 && name[dot - 1] == '*'))
+                name.resize(dot);
         }
         r.name = name;
         // The key as the item's name: the row's buffer was started with it;
@@ -231,6 +254,13 @@ std::vector<uint8_t> blk_export_items(std::vector<BlkExportRow>& rows, const Blk
         while (values_at < r.buf.size() && r.buf[values_at]) values_at++;
         values_at++;
         if (values_at < r.buf.size()) img.insert(img.end(), r.buf.begin() + (long)values_at, r.buf.end());
+        // A block row leaves the block's name attribute out: the row's
+        // name, the block's, stands in its place, so that each part of
+        // the list is named.
+        if (nd && r.link_id < 0) {
+            const int32_t f[6] = {nd->flags, nd->width, nd->third, nd->width2, nd->fifth, nd->separator};
+            put_record(img, nd->name, f, 1, r.name, 0, 0);
+        }
         if (qd) {
             const int32_t f[6] = {qd->flags, qd->width, qd->third, qd->width2, qd->fifth, qd->separator};
             char q[16];

@@ -47,9 +47,11 @@ void blk_attr_to_item(const EntityNode* attr, const BlkAttrDef* defs, int n_defs
 // The rows of the drawing, newest entity first.
 std::vector<BlkExportRow> blk_export_rows(const BlkAttrDef* defs, int n_defs);
 // The catalogue items of the rows not left out, one after the other; count
-// gets their number.
+// gets their number.  A block row carries its name as the value of the name
+// attribute's definition.  With header the first item holds the names of
+// the definitions as its values: the head line of a text file.
 std::vector<uint8_t> blk_export_items(std::vector<BlkExportRow>& rows, const BlkAttrDef* defs, int n_defs,
-                                      int* count);
+                                      int* count, bool header = false);
 // Writes the archive: int32 magic, int32 count, the items.  0, or -1 when the
 // file cannot be created or written.
 int blk_write_archive(const char* path, const std::vector<uint8_t>& items, int count);

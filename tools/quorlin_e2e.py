@@ -682,6 +682,18 @@ def typed_line(points, wait=0.4):
     time.sleep(0.4)
 
 
+def typed_dimension(name, p, q, at):
+    """A dimension of two points: the command name, the points p and q and
+    the place at typed, Enter accepting it and Esc ending the command."""
+    command(name)
+    for point in (p, q, at):
+        typed_point(*point, wait=0.4)
+    keys("Return")
+    time.sleep(0.4)
+    keys("Escape")
+    time.sleep(0.4)
+
+
 def typed_point(x, y, wait=0.2):
     """A point typed as absolute coordinates (the K option)."""
     type_text("k")

@@ -344,6 +344,9 @@ int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, c
     }
     int hidden_placed = 0, shown = 1;
     bool table = n_defs > 0;
+    // Values taken before the table was left with OK have been confirmed
+    // there: Esc at the name prompt that follows keeps them.
+    bool taken = false, confirmed = false;
     for (;;) {
         char name[PROMPT_EDIT_SIZE + 2];
         if (table) {
@@ -351,12 +354,13 @@ int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, c
             if (t == TABLE_ENDED) return 0;
             if (t == TABLE_DONE) {
                 table = false;
+                confirmed = taken;
                 continue;
             }
         } else {
             int back_to_table = 0;
             if (!blk_read_toggled(MSG(1276), MSG(1277), name, &shown, n_defs > 0 ? &back_to_table : nullptr))
-                return 0;
+                return confirmed && inp_break && (flags & BLK_ASK_KEEP_OK) ? 2 : 0;
             if (back_to_table) {
                 table = true;
                 continue;
@@ -456,6 +460,7 @@ int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, c
         }
         list_put(values, e);
         blk_show_attr_mark(e, index);
+        taken = true;
     }
 }
 
@@ -698,7 +703,7 @@ void blk_edit_attr_cmd()
         double x = head ? ent_real(head, 0) : (records.empty() ? 0.0 : records[0].reals[0]);
         double y = head ? ent_real(head, 1) : (records.empty() ? 0.0 : records[0].reals[1]);
         int rc = blk_ask_attr_values("", &records, defs, n_defs, &list,
-                                     BLK_ASK_KEEP_JUST | (existing ? BLK_ASK_EXISTING : 0), x, y);
+                                     BLK_ASK_KEEP_JUST | BLK_ASK_KEEP_OK | (existing ? BLK_ASK_EXISTING : 0), x, y);
         for (size_t i = 0; i < records.size() + 1; i++) scr_mark_delete(BLK_ATTR_MARK + (int)i);
         if (head) ed_highlight(head, 0);
         for (EntityNode* n : selected) ent_redraw(n);
@@ -707,6 +712,8 @@ void blk_edit_attr_cmd()
             if (stepped_back()) continue;
             return;
         }
+        // Esc that kept the confirmed values also ends the command.
+        const bool esc = inp_break != 0;
         sys_go_on = 1;
         ++ent_undo_step;
         if (ent_redo_count) ent_undo_branch();
@@ -718,5 +725,9 @@ void blk_edit_attr_cmd()
         }
         ++ent_undo_step;
         drw_modified = 1;
+        if (esc) {
+            sys_go_on = 0;
+            return;
+        }
     }
 }

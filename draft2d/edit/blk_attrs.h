@@ -17,6 +17,7 @@ enum {
     BLK_ASK_KEEP_JUST = 0x20,   // a replaced record keeps its justification
     BLK_ASK_EXISTING = 0x40,    // only names of records already given
     BLK_ASK_NAME_HEAD = 0x80,   // the name attribute names the block: not placed
+    BLK_ASK_KEEP_OK = 0x100,    // Esc at the name prompt after OK in the table keeps the values
 };
 
 // The definitions with the built-in name attribute (flags 0x101) in front
@@ -41,7 +42,9 @@ bool blk_read_toggled(int msg_on, int msg_off, char* text, int* on, int* switche
 // rows are shown attributes; with BLK_ASK_EXISTING the table offers only the
 // names the list holds.  When the user is done with the table, names are
 // typed on the prompt line; the second switch action returns to the table.
-// The list keeps the value of every record asked.
+// The list keeps the value of every record asked.  With BLK_ASK_KEEP_OK,
+// values the user confirmed by leaving the table with OK are kept (2) when
+// Esc ends the name prompt that follows.
 int blk_ask_attr_values(const char* title, std::vector<EntityRecord>* records, const BlkAttrDef* defs, int n_defs,
                         std::vector<uint8_t>* values, int flags, double x, double y);
 // The attribute record with its texts, kind word and value (kind: 0

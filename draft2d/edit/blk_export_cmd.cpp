@@ -88,7 +88,7 @@ void blk_export_attr_cmd()
         if (!blk_export_ask_name(name, archive)) return;
         std::vector<BlkExportRow> rows = blk_export_rows(defs, n_defs);
         int count = 0;
-        std::vector<uint8_t> items = blk_export_items(rows, defs, n_defs, &count);
+        std::vector<uint8_t> items = blk_export_items(rows, defs, n_defs, &count, !archive);
         if (blk_catalogue_host.write_items) {
             if (blk_catalogue_host.write_items(name, archive, items, count, defs, n_defs) == 0) return;
             if (inp_break) return;

@@ -197,6 +197,39 @@ void ed_dim_rewrite_text(EntityRecord* e, double value)
     e->n_text = (int16_t)(len + 1);
 }
 
+bool ed_dim_measure_again(EntityRecord* e)
+{
+    double value = 0;
+    int last = e->n_ints - 1;
+    if (last < 4 || last >= ENT_MAX_INTS) return false;
+    // A hidden dimension is measured as its kind.
+    const int16_t stored = e->ints[last];
+    int kind = stored < -16 ? stored + 16 : stored;
+    e->ints[last] = (int16_t)kind;
+    Stretch s;
+    bool linear = read_dim(e, &s);
+    e->ints[last] = stored;
+    if (linear) {
+        value = geo_dist(s.p1[0], s.p1[1], s.p2[0], s.p2[1]);
+    } else {
+        if (kind != -5 && kind != -6) return false;
+        bool found = false;
+        ed_dim_walk(e, 7 + 2 * (e->ints[1] == 1 ? 1 : 3), [&](int code, int, int r, int) {
+            if (code != 10 || found || r + 2 >= e->n_reals) return;
+            value = std::fabs(e->reals[r + 2]) * (kind == -6 ? 2 : 1);
+            found = true;
+        });
+        if (!found) return false;
+    }
+    // A text the user wrote in place of the value has no number to replace.
+    int n = e->n_text < 0 ? 0 : e->n_text > ENT_MAX_TEXT ? (int)ENT_MAX_TEXT : e->n_text;
+    bool digit = false;
+    for (int i = 0; i < n && e->text[i] && !digit; ++i) digit = std::isdigit((unsigned char)e->text[i]) != 0;
+    if (!digit) return false;
+    ed_dim_rewrite_text(e, value);
+    return true;
+}
+
 int ed_dim_stretch(Seg2* cut, EntityRecord* e, double dx, double dy, double sx, double sy, int form)
 {
     uint8_t entry = sys_go_on;

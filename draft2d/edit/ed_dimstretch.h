@@ -40,3 +40,9 @@ int ed_dim_stretch_flags(EntityRecord* e, double dx, double dy, const int32_t* f
 // The text rewrite: the first number of the text becomes the value, the
 // rest stays; a text holding a quote becomes the formatted value alone.
 void ed_dim_rewrite_text(EntityRecord* e, double value);
+
+// The value of a linear, radius or diameter dimension measured again from
+// its geometry and rewritten as ed_dim_rewrite_text does (after the drawing
+// changed its units, say); false for the other kinds and for a text that
+// holds no number in its value line.
+bool ed_dim_measure_again(EntityRecord* e);

@@ -368,6 +368,53 @@ TEST(DimensionStretch, EitherSideMeasuresTheNewLength)
     EXPECT_DOUBLE_EQ(e.reals[20], 6);
 }
 
+// A radius (kind -5) or diameter (-6) dimension of a circle of radius 30:
+// its leader (3) and the circle (10).
+EntityRecord round_dim(int kind, const char* text)
+{
+    EntityRecord e;
+    std::memset(&e, 0, sizeof e);
+    e.type = ENT_DIMENSION;
+    int ints[] = {0, 1, 3, 1, 3, 10, kind};
+    e.n_ints = 7;
+    for (int i = 0; i < 7; ++i) e.ints[i] = (int16_t)ints[i];
+    double r[] = {40, 40, 3.5, 45, 0, 1, 0, 40, 40, 50, 50, 21.2, 21.2, 0, 0, 30};
+    e.n_reals = (int16_t)(sizeof r / sizeof r[0]);
+    std::memcpy(e.reals, r, sizeof r);
+    size_t n = std::strlen(text) + 1;
+    std::memcpy(e.text, text, n);
+    e.n_text = (int16_t)n;
+    return e;
+}
+
+TEST(DimensionStretch, ValuesMeasuredAgainFromTheGeometry)
+{
+    struct {
+        EntityRecord e;
+        bool measured;
+        const char* after;
+    } table[] = {
+        {horizontal_dim("50"), true, "50"},
+        {horizontal_dim("L=40 H7"), true, "L=50 H7"},
+        {horizontal_dim("A"), false, "A"},
+        {round_dim(-5, "R 10"), true, "R 30"},
+        {round_dim(-6, "\xed 10"), true, "\xed 60"},
+        {round_dim(-7, "45"), false, "45"},
+    };
+    // Hidden: the kind shifted by 16, measured as its kind.
+    table[0].e.ints[7] = -2 - 16;
+    for (auto& t : table) {
+        EXPECT_EQ(ed_dim_measure_again(&t.e), t.measured) << t.after;
+        EXPECT_EQ(first_line(t.e), t.after);
+    }
+    EXPECT_EQ(table[0].e.ints[7], -18);
+    // Scaled to inches first, the values are the inch lengths.
+    EntityRecord e = horizontal_dim("50");
+    ed_ent_scale(&e, 0, 0, 1 / 25.4);
+    EXPECT_TRUE(ed_dim_measure_again(&e));
+    EXPECT_EQ(first_line(e), "1.9685");
+}
+
 TEST(DimensionStretch, TextRewritesAndWholeMoves)
 {
     struct { const char* before; const char* after; } table[] = {

@@ -4,6 +4,7 @@
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "draft2d/edit/ed_dimstretch.h"
 #include "draft2d/edit/ed_transform.h"
 #include "files/commands/file_cmds.h"
 #include "files/formats/file_settings.h"
@@ -103,6 +104,10 @@ int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidR
         scale_list(cons_ang1_list, cons_ang1_count, CONS_ANG_MAX, f);
         scale_list(cons_ang2_list, cons_ang2_count, CONS_ANG_MAX, f);
     }
+    // Dimension values are written as the new unit formats them (inch
+    // fractions, say), so the unit flag is the new one while they are.
+    const int32_t kept_unit = drw_header[DRW_HDR_UNITS];
+    drw_header[DRW_HDR_UNITS] = old_unit ? 0 : 1;
     EntityRecord* rec = new EntityRecord;
     for (EntityNode* n = first; n && n != stop; n = n->older) {
         if (n->type == 0)
@@ -111,9 +116,12 @@ int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidR
         ed_ent_scale(rec, 0, 0, f);
         for (double& b : rec->box)
             b *= f;
+        if ((rec->type & ENT_TYPE_MASK) == ENT_DIMENSION)
+            ed_dim_measure_again(rec);
         ent_put(rec, n);
     }
     delete rec;
+    drw_header[DRW_HDR_UNITS] = kept_unit;
     view_reset_caches(1);
     drop_undo_history();
     // The 3D model is converted whole: settings, stored views and every solid.

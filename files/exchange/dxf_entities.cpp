@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/util_text.h"
 #include "files/exchange/dxf_writer.h"
@@ -93,6 +95,85 @@ void dxf_work_record(EntityRecord* w, const EntityRecord* from, int type)
     w->n_ints = w->n_text = w->n_reals = w->n_links = 0;
 }
 
+namespace {
+
+enum { BLOCK_NAME_ROOM = 25 };
+
+// The blanks of a text that stand around a '-' or an 'x' between two
+// parts ("M10 x 40", "- 6006") left out.
+std::string tight(const std::string& t)
+{
+    std::string out;
+    for (size_t i = 0; i < t.size(); i++) {
+        if (t[i] == ' ' && i + 2 < t.size() && (t[i + 1] == '-' || t[i + 1] == 'x') && t[i + 2] == ' ') {
+            out += t[i + 1];
+            i += 2;
+            continue;
+        }
+        out += t[i];
+    }
+    return out;
+}
+
+bool all_caps(const std::string& w)
+{
+    for (char c : w)
+        if (!(c >= 'A' && c <= 'Z')) return false;
+    return !w.empty();
+}
+
+bool has_digit(const std::string& w) { return w.find_first_of("0123456789") != std::string::npos; }
+
+}  // namespace
+
+void dxf_block_name_shorten(char* name, int room)
+{
+    std::string t = name;
+    if ((int)t.size() <= room) return;
+    // A standard part is named "<what> <standard> - <size>...": what tells
+    // the parts of one kind apart is the size and the standard, so those
+    // stay whole and the words that describe the part give way first.
+    size_t cut = t.find(" - ");
+    std::string head = cut == std::string::npos ? t : t.substr(0, cut);
+    std::string tail = cut == std::string::npos ? "" : tight(t.substr(cut + 3));
+    if (cut == std::string::npos) {
+        size_t blank = t.rfind(' ');
+        if (blank != std::string::npos && has_digit(t.substr(blank + 1)))
+            head = t.substr(0, blank), tail = t.substr(blank + 1);
+    }
+    if (tail.empty()) {
+        name[room] = 0;
+        return;
+    }
+    if ((int)tail.size() > room / 2) tail.resize((size_t)(room / 2));
+    const int head_room = room - 1 - (int)tail.size();
+    std::vector<std::string> words;
+    for (size_t at = 0; at <= head.size();) {
+        size_t end = head.find(' ', at);
+        if (end == std::string::npos) end = head.size();
+        if (end > at) words.push_back(head.substr(at, end - at));
+        at = end + 1;
+    }
+    auto length = [&] {
+        int n = words.empty() ? 0 : (int)words.size() - 1;
+        for (const std::string& w : words) n += (int)w.size();
+        return n;
+    };
+    // The longest describing word loses its last letter, again and again.
+    while (length() > head_room) {
+        std::string* longest = nullptr;
+        for (std::string& w : words)
+            if (!has_digit(w) && !all_caps(w) && w.size() > 1 && (!longest || w.size() > longest->size())) longest = &w;
+        if (!longest) break;
+        longest->pop_back();
+    }
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    if ((int)out.size() > head_room) out.resize((size_t)(head_room > 0 ? head_room : 0));
+    out += "-" + tail;
+    std::snprintf(name, (size_t)room + 1, "%s", out.c_str());
+}
+
 // The formats passed in here are literals of this file.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -100,11 +181,12 @@ void dxf_block_name(const EntityRecord* e, const char* format, int n, char* out)
 {
     char base[ENT_MAX_TEXT + 1];
     dxf_text_string(e, 0, base);
+    dxf_block_name_shorten(base, BLOCK_NAME_ROOM);
     for (int i = 0; base[i]; i++) {
         if (base[i] == '#') base[i] = 'K';
         else if (base[i] == ' ') base[i] = i == 0 ? 'S' : '_';
     }
-    base[25] = 0;
+    base[BLOCK_NAME_ROOM] = 0;
     std::snprintf(out, 64, format, base, n);
     util_to_display_cp(out);
     dxf_block_name_clean(out);
@@ -271,7 +353,8 @@ struct DimDefinition {
     int type = -1;   // -1: a kind of no DXF form
     double angle = 0;
     double p10[2] = {}, p11[2] = {}, p13[2] = {}, p14[2] = {}, p15[2] = {}, p16[2] = {};
-    bool has13 = false, has15 = false, has16 = false;
+    double leader = 0;   // radius and diameter: from the circle out to the text's end of the line
+    bool has13 = false, has15 = false, has16 = false, has40 = false;
 };
 
 enum { DXF_DIM_ROTATED = 0, DXF_DIM_ALIGNED = 1, DXF_DIM_ANGULAR = 2, DXF_DIM_DIAMETER = 3, DXF_DIM_RADIUS = 4,
@@ -303,6 +386,10 @@ DimDefinition dim_definition(const EntityRecord* e)
     int texts = dxf_int(e, 1);
     const double *ext[2] = {}, *line = nullptr, *circle = nullptr, *picked = nullptr, *arc = nullptr;
     int n_ext = 0;
+    // The angles at which the arrowheads of an angular dimension's arc
+    // stand: the rays that bound the angle it measures.
+    double tips[2] = {};
+    int n_tips = 0;
     double on_circle[2] = {};
     double best = -1;
     int kind = dim_kind(e);
@@ -323,12 +410,17 @@ DimDefinition dim_definition(const EntityRecord* e)
         case 11: if (!picked) picked = r; break;
         case 6:
         case 7:
+            if (n_tips < 2) tips[n_tips++] = code == 6 ? r[4] : r[3];
+            if (!arc) arc = r;
+            break;
         case 9: if (!arc) arc = r; break;
         default: break;
         }
     });
     // The dimension line of a radius or diameter reaches the circle where
     // its arrowhead stands.
+    // Its farthest point from the centre is the text's end of the leader.
+    double farthest = 0;
     if (circle) {
         exchange_dim_elements(e, 2 * texts + 7, [&](int code, const double* r, int) {
             if (code != 1 && code != 3 && code != 5) return;
@@ -336,6 +428,7 @@ DimDefinition dim_definition(const EntityRecord* e)
                 double dx = r[2 * k] - circle[0], dy = r[2 * k + 1] - circle[1];
                 double off = std::fabs(std::sqrt(dx * dx + dy * dy) - std::fabs(circle[2]));
                 if (best < 0 || off < best) best = off, set_point(on_circle, r[2 * k], r[2 * k + 1]);
+                farthest = std::fmax(farthest, std::sqrt(dx * dx + dy * dy));
             }
         });
     }
@@ -360,6 +453,8 @@ DimDefinition dim_definition(const EntityRecord* e)
         if (len <= 0) break;
         set_point(d.p15, circle[0] + r * dx / len, circle[1] + r * dy / len);
         d.has15 = true;
+        d.leader = farthest > r ? farthest - r : 0;
+        d.has40 = true;
         if (kind == -5) {
             d.type = DXF_DIM_RADIUS;
             set_point(d.p10, circle[0], circle[1]);
@@ -369,19 +464,37 @@ DimDefinition dim_definition(const EntityRecord* e)
         }
         break;
     }
-    case -7:
+    case -7: {
         if (!picked || !arc) break;
         d.type = DXF_DIM_ANGULAR;
+        d.has13 = d.has15 = d.has16 = true;
+        // The lines as the picks give them, the arc point on the arc.
+        double a0 = arc[3], span = arc[4] - arc[3];
         set_point(d.p13, picked[0], picked[1]);
         set_point(d.p14, picked[2], picked[3]);
         set_point(d.p15, picked[4], picked[5]);
         set_point(d.p10, picked[6], picked[7]);
-        d.has13 = d.has15 = d.has16 = true;
-        {
-            double mid = 0.5 * (arc[3] + arc[4]) * 0.017453292519943295, r = std::fabs(arc[2]);
-            set_point(d.p16, arc[0] + r * std::cos(mid), arc[1] + r * std::sin(mid));
+        if (n_tips == 2) {
+            // The angle measured lies between the arrowheads, on the side
+            // where they are less than half a turn apart.  A reader takes
+            // it between the rays from the vertex through 14 and through
+            // 10: those go along the arrowheads' rays, 13 and 15 at the
+            // vertex, whichever of the four angles of the lines the
+            // dimension measures.
+            a0 = tips[0];
+            span = std::fmod(tips[1] - tips[0], 360.0);
+            if (span < 0) span += 360;
+            if (span > 180) a0 = tips[1], span = 360 - span;
+            const double rad = 0.017453292519943295, r = std::fabs(arc[2]);
+            set_point(d.p13, arc[0], arc[1]);
+            set_point(d.p14, arc[0] + r * std::cos(a0 * rad), arc[1] + r * std::sin(a0 * rad));
+            set_point(d.p15, arc[0], arc[1]);
+            set_point(d.p10, arc[0] + r * std::cos((a0 + span) * rad), arc[1] + r * std::sin((a0 + span) * rad));
         }
+        double mid = (a0 + 0.5 * span) * 0.017453292519943295, r = std::fabs(arc[2]);
+        set_point(d.p16, arc[0] + r * std::cos(mid), arc[1] + r * std::sin(mid));
         break;
+    }
     default: break;
     }
     // The middle of the value line.
@@ -422,6 +535,7 @@ void dxf_write_dimension(const EntityRecord* e, const char* name)
     }
     if (d.has15) o.point(" 15", " 25", d.p15[0], d.p15[1]);
     if (d.has16) o.point(" 16", " 26", d.p16[0], d.p16[1]);
+    if (d.has40) o.real(" 40", d.leader);
     if (d.type == DXF_DIM_ROTATED) o.fixed(" 50", d.angle, 2);
 }
 

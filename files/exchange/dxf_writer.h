@@ -143,6 +143,11 @@ void dxf_read_node(EntityRecord* e, const EntityNode* node);
 // The cleaned block name of a symbol, block or group record formatted with
 // format ("%s_sym%d", ...) and n into out (at least 64 bytes).
 void dxf_block_name(const EntityRecord* e, const char* format, int n, char* out);
+// A name longer than room characters made to fit in place, keeping what
+// tells parts apart: "Hexagon nut ISO 4032 - M10" becomes
+// "Hexagon nut ISO 4032-M10"; longer ones keep their size and standard
+// whole and shorten their describing words.
+void dxf_block_name_shorten(char* name, int room);
 
 // Entity writers: each starts with "  0" and the type, "  8" and the layer,
 // then " 62" and "  6" where colour and line type differ from the level's.

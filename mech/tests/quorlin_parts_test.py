@@ -7,7 +7,8 @@ the step-back key at the placement prompt brings the dialog back, where
 M12 with its first height and OK give a third nut at a third point, and Esc ends.  The drawing is
 then saved as DXF and read back with ezdxf: three INSERTs at the given
 points, each with its "Thread", "Height" and "Material" attributes, their members on
-the current level.  No "tmp0.fbw" or "tmp1.fbw" is left.  Then undo takes
+the current level, each block named after the part with its size although
+the part's name is longer than a block name may be.  No "tmp0.fbw" or "tmp1.fbw" is left.  Then undo takes
 the copies back one by one (each undo saved again as DXF and counted).
 
     quorlin_parts_test.py
@@ -38,7 +39,7 @@ Front
 Top
 <endsec>
 <name>
-Hex nut <>
+Hexagon nut ISO 4032 - <>
 <endsec>
 <attrib>
 Thread;<d>
@@ -108,6 +109,14 @@ def inserts(path):
     return sorted(out)
 
 
+def insert_names(path):
+    """The thread attribute and the block name of each INSERT of a DXF file."""
+    import ezdxf
+    doc = ezdxf.readfile(path)
+    return sorted(({a.dxf.tag: a.dxf.text for a in e.attribs}.get("Thread"), e.dxf.name)
+                  for e in doc.modelspace() if e.dxftype() == "INSERT")
+
+
 def save_dxf(d, name):
     path = os.path.join(d, name)
     macro.play(macro.write_macro(d, "save_" + name.split(".")[0], ["CmdN;+;118", "File;+;" + win(path)]), 1)
@@ -146,6 +155,12 @@ def main():
         sizes = sorted((a.get("Thread"), a.get("Height")) for *_, a, _m in got)
         check(sizes == [("10", "9"), ("10", "9"), ("12", "10")],
               "two M10 x 9 and, after the step back, one M12 x 10: %r" % sizes)
+        # The part's name is longer than a block name may be: the names
+        # keep the size, and the M10 and M12 nuts are told apart.
+        names = insert_names(placed) if got else []
+        for thread, name in names:
+            check(name.startswith("Hexagon_nut_ISO_4032-M%s_" % thread),
+                  "the block of the M%s nut is named with its size: %s" % (thread, name))
         for x, y, layer, attribs, members in got:
             check(attribs.get("Material") == "steel", "the literal attribute at (%g, %g): %r" % (x, y, attribs))
             kinds = {k for k, _ in members}

@@ -75,7 +75,10 @@ def parts_list(run, name):
     time.sleep(0.5)
     if not written:
         return None
-    return [r for r in open(path, encoding="latin-1").read().splitlines() if r.strip()]
+    rows = [r for r in open(path, encoding="latin-1").read().splitlines() if r.strip()]
+    # The head line names the columns; the rows follow.
+    check(rows and rows[0].startswith("Name"), "blkexport: %s begins with the head line: %r" % (name, rows[:1]))
+    return rows[1:]
 
 
 def holds(rows, *values):
@@ -103,6 +106,34 @@ def table_done(what):
     time.sleep(0.8)
 
 
+def typed_block(view):
+    """The line from (100, 100) to (300, 100) of the view made into the block
+    B1: base point (100, 60), no reference points, the line selected, the
+    name attribute and a shown attribute Material 12345 placed at (150,
+    150); the command left with Esc."""
+    e2e.command("block")
+    e2e.typed_point(100, 60)
+    e2e.keys("Return")
+    time.sleep(0.3)
+    e2e.click(view, 200, 100)
+    e2e.keys("Return")
+    time.sleep(0.3)
+    table_done("block")
+    # The catalogue's definitions: "Name" names the block, "Material" is a
+    # text.
+    for text in ("Name", "B1", "Material", "12345"):
+        e2e.type_text(text)
+        e2e.keys("Return")
+        time.sleep(0.5)
+    e2e.typed_point(150, 150)
+    e2e.keys("Return")
+    time.sleep(0.3)
+    e2e.type_text(".")
+    e2e.keys("Return")
+    time.sleep(0.5)
+    e2e.keys("Escape")
+
+
 def blocks():
     with e2e.running("blocks", TITLE, EXE) as run:
         if not run:
@@ -118,29 +149,7 @@ def blocks():
         check(hrun[2] - hrun[1] > 50, "line: a horizontal run of %d pixels" % (hrun[2] - hrun[1] + 1))
         view = e2e.View(hrun, 200)
 
-        # The block: base point, no reference points, the line selected,
-        # the name attribute and a shown attribute placed at (150, 150).
-        e2e.command("block")
-        e2e.typed_point(100, 60)
-        e2e.keys("Return")
-        time.sleep(0.3)
-        e2e.click(view, 200, 100)
-        e2e.keys("Return")
-        time.sleep(0.3)
-        table_done("block")
-        # The catalogue's definitions: "Name" names the block, "Material"
-        # is a text.
-        for text in ("Name", "B1", "Material", "12345"):
-            e2e.type_text(text)
-            e2e.keys("Return")
-            time.sleep(0.5)
-        e2e.typed_point(150, 150)
-        e2e.keys("Return")
-        time.sleep(0.3)
-        e2e.type_text(".")
-        e2e.keys("Return")
-        time.sleep(0.5)
-        e2e.keys("Escape")
+        typed_block(view)
         e2e.park_pointer()
         made = e2e.Shot(os.path.join(WORK, "blocks_made.png"))
         attr_at = [(150 + dx, 150 + dy) for dx in range(0, 30, 3) for dy in range(0, 8, 2)]

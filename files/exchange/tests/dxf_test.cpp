@@ -347,6 +347,43 @@ TEST(DxfFormat, NumbersAreWrittenExactlyAsTheCLibraryWritesThem)
     }
 }
 
+// Names of standard parts are longer than a block name may be: what is left
+// tells the sizes and the standards apart.
+TEST(DxfFormat, ShortenedBlockNamesKeepTheSizeAndTheStandard)
+{
+    struct Case {
+        const char* name;
+        const char* want;   // null: checked by its parts below
+    };
+    const Case cases[] = {
+        {"Hex nut M10", "Hex nut M10"},
+        {"Hexagon nut ISO 4032 - M10", "Hexagon nut ISO 4032-M10"},
+        {"Hexagon nut ISO 4032 - M12", "Hexagon nut ISO 4032-M12"},
+        {"Ball bearing ISO 15 - 6006", "Ball bearing ISO 15-6006"},
+        {"Hexagon head screw ISO 4017 - M10 x 40", nullptr},
+        {"Hexagon head screw ISO 4014 - M10 x 40", nullptr},
+        {"Angular contact ball bearing DIN 628-1 - 7206", nullptr},
+        {"Parallel key DIN 6885 with one hole - 8 x 7 x 40", nullptr},
+        {"A very long name of a block with no size at all", nullptr},
+    };
+    std::vector<std::string> seen;
+    for (const Case& c : cases) {
+        char name[ENT_MAX_TEXT + 1];
+        std::snprintf(name, sizeof name, "%s", c.name);
+        dxf_block_name_shorten(name, 25);
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(std::strlen(name), 25u);
+        if (c.want) EXPECT_STREQ(name, c.want);
+        seen.push_back(name);
+    }
+    EXPECT_NE(seen[4].find("ISO 4017-M10x40"), std::string::npos) << seen[4];
+    EXPECT_NE(seen[5].find("ISO 4014-M10x40"), std::string::npos) << seen[5];
+    EXPECT_NE(seen[6].find("DIN 628-1-7206"), std::string::npos) << seen[6];
+    EXPECT_EQ(seen[6][0], 'A') << seen[6];
+    EXPECT_NE(seen[7].find("DIN 6885"), std::string::npos) << seen[7];
+    EXPECT_EQ(seen[8], std::string("A very long name of a blo"));
+}
+
 TEST_F(Dxf, EmptyDrawingHeaderLayersAndFileEnd)
 {
     lev_edit(0, "Wall 2/a", 2, 4);
