@@ -82,6 +82,9 @@ TEST_F(Sketra, StartsPaintsZoomsTakesInputAndLeavesTheLastExit) {
   PostMessageA(edit_y, WM_CHAR, '\r', 1);
   EXPECT_TRUE(WaitFor([&] { return TextOf(edit_x).empty() && TextOf(edit_y).empty(); }, 3));
 
+  // A line drawn, so that the close has something to lose.
+  ASSERT_TRUE(DrawLine(p.main, 200, 300, 500, 300));
+
   // Closing: Cancel keeps the window, No leaves the drawing as the last exit.
   PostMessageA(p.main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Answer(pid, kClose, "Cancel"));

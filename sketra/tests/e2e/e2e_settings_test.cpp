@@ -89,7 +89,9 @@ TEST(SketraSettings, ADrawingOnTheCommandLineShowsItsUnitAndDecimals) {
   ASSERT_NE(accuracy, nullptr);
   EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), 2);
   EXPECT_EQ(SendMessageA(accuracy, CB_GETCURSEL, 0, 0), 1);
-  ASSERT_TRUE(p.CloseWithoutSaving());
+  // Only looked at: the close has nothing to ask.
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(p.Ended(10));
   DeleteFileA("e2e_metric.cad");
 }
 

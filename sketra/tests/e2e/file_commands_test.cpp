@@ -94,8 +94,8 @@ TEST(CommandLine, PrintGoesThroughTheSettingsAndTheCancelBox) {
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_GT(waited, 4.0);
   EXPECT_FALSE(p.Ended(0.2));
+  // Printing changes nothing: the close asks nothing.
   PostMessageA(p.main, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(pid, kClose, "&No"));
   EXPECT_TRUE(p.Ended(10));
 }
 

@@ -320,6 +320,7 @@ TEST_F(MainWindow, CtrlAShowsItsBox) {
 }
 
 TEST_F(MainWindow, OpenAsksFirstWhenTheDrawingChanged) {
+  MarkDrawingUnchanged();  // the settings the earlier tests made count as saved
   EXPECT_FALSE(DrawingChanged());
   CadRecord r = MakeVertex(1, 2, 0);
   ASSERT_TRUE(AppendRecords(WorkFileName, &r, 1));
