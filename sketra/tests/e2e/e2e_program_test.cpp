@@ -98,4 +98,23 @@ TEST_F(Sketra, StartsPaintsZoomsTakesInputAndLeavesTheLastExit) {
   EXPECT_TRUE(DrawingFileExists(LastExitPath().c_str()));
 }
 
+TEST_F(Sketra, HelpAboutStaysOpenUntilItsOkIsPressed) {
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, "e2e.cad"));
+  DWORD pid = p.pi.dwProcessId;
+  // Help > About from the keyboard: Alt+H opens the menu, A picks the item.
+  ASSERT_TRUE(OpenMenu(p.main, 'h'));
+  PostMessageA(p.main, WM_CHAR, 'a', 1);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = TopWindow(pid, "SketraForm", "About Sketra")) != nullptr; }, 5));
+  Sleep(7000);  // past the five seconds of the box of the start
+  EXPECT_TRUE(IsWindowVisible(box));
+  HWND ok = ChildWithText(box, "Button", "OK");
+  ASSERT_NE(ok, nullptr);
+  PostMessageA(ok, BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(box); }, 5));
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.Ended(10));
+}
+
 }  // namespace

@@ -235,6 +235,11 @@ void PostClick(HWND w, UINT down, int x, int y) {
   PostMessageA(w, down + 1, 0, MAKELPARAM(x, y));
 }
 
+bool OpenMenu(HWND main, char mnemonic) {
+  PostMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)mnemonic);
+  return WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; }, 5);
+}
+
 bool DrawLine(HWND main, int x0, int y0, int x1, int y1) {
   HWND line = ChildWithText(main, "Button", "Line");  // a tool button's text is its hint
   if (!line) return false;

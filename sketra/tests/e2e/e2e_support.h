@@ -39,6 +39,10 @@ std::string TypesOf(const std::vector<CadRecord>& records);
 // WM_LBUTTONDOWN or WM_RBUTTONDOWN).
 void PostClick(HWND w, UINT down, int x, int y);
 
+// Opens the main menu's menu of that mnemonic ('f' File) as Alt and the
+// letter do; true when it shows.
+bool OpenMenu(HWND main, char mnemonic);
+
 // The Line tool button, a line from one pixel to the other, a right click
 // that stores it and one that ends the tool.
 bool DrawLine(HWND main, int x0, int y0, int x1, int y1);
