@@ -27,6 +27,7 @@ Tcad2form* cad2form = nullptr;
 TForm* AboutDlg = nullptr;
 TForm* ImportHPGL = nullptr;
 bool FirstPaintPending = true, PrintAfterFirstPaint = false;
+static TTimer* StartBoxTimer = nullptr;
 std::string HelpPagePath;
 const char* const VersionText = "2.03";
 const char* const VersionSuffix = "b";
@@ -520,8 +521,8 @@ static void PaintBox1Paint() {
   ClearHighlightLayer(canvas);
   FitView();
   if (FirstPaintPending) {
-    FirstPaintPending = false;  // before the box: its own paints must not show it again
-    ShowAboutBox(true);
+    FirstPaintPending = false;  // its own paints must not show the box again
+    StartBoxTimer->SetEnabled(true);
   }
   canvas->pen_colour = PenColour;
   RedrawAll(canvas, true, true, DrawPenMode);
@@ -531,12 +532,23 @@ static void PaintBox1Paint() {
   FitView();
   FitPrintPage();
   SetSnapDisplay();
+  ShowUndoItem();
+}
+
+// The box of the start waits for a timer message, which comes only when no
+// paint is pending: the maximized window is laid out and drawn whole behind
+// the box, not only the part the first paint saw.  The print of "/p" follows
+// the box.
+static void ShowStartBox() {
+  StartBoxTimer->SetEnabled(false);
+  ShowAboutBox(true);
   if (PrintAfterFirstPaint) {
     PrintAfterFirstPaint = false;
     PrintClick();
   }
-  ShowUndoItem();
 }
+
+bool StartBoxPending() { return FirstPaintPending || (StartBoxTimer && StartBoxTimer->Enabled()); }
 
 // ---- file commands that the start and the close rely on ----------------------------------------
 
@@ -976,6 +988,9 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
   form->SetMenu(cad2form->MainMenu1);
   ImportHPGL = MakeImportHPGL();
   AboutDlg = MakeAboutDlg();
+  StartBoxTimer = new TTimer();
+  StartBoxTimer->SetInterval(10);
+  StartBoxTimer->OnTimer = ShowStartBox;
   BuildPanels(cad2form);
   BuildSettingsPanel();
   WireEvents(cad2form);
@@ -995,6 +1010,8 @@ void DestroyMainWindow() {
   FreeEditCommands();
   FreeSettingsCommands();
   FreeAboutDlg();
+  delete StartBoxTimer;
+  StartBoxTimer = nullptr;
   delete ImportHPGL;
   if (cad2form) {
     delete cad2form->form;

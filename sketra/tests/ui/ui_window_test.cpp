@@ -63,6 +63,10 @@ TEST_F(MainWindow, AboutShowsAtFirstPaintAndClosesItselfAfterFiveSeconds) {
   EXPECT_LT(StartSeconds, 30.0);
   EXPECT_FALSE(IsWindowVisible(AboutDlg->Handle));
   EXPECT_FALSE(FirstPaintPending);
+  // Behind the box the window was laid out maximized already, not at the
+  // size it was designed with.
+  EXPECT_EQ(WidthBehindAbout, cad2form->paintbox1->Width);
+  EXPECT_GT(WidthBehindAbout, 600);
 }
 
 TEST_F(MainWindow, StartsMaximizedWithIdleToolAndGridSnap) {
