@@ -177,7 +177,9 @@ static void read_pen_widths()
         if (con_error)
             break;
         plot_pen_widths[k].pen = (pen < 1 || pen > 9) ? 1 : pen;
-        plot_pen_widths[k].width = width < 0.01 ? 0 : (width > 10 ? 10 : width);
+        // Up to the 100 mm the width dialog takes, so that a typed width
+        // comes back at the next start.
+        plot_pen_widths[k].width = width < 0.01 ? 0 : (width > 100 ? 100 : width);
     }
     con_end_read(fd);
 }

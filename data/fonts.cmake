@@ -29,5 +29,18 @@ foreach(pair IN LISTS QUORLIN_FONTS)
     VERBATIM)
   list(APPEND font_outputs ${out})
 endforeach()
+# The Cyrillic font: the Latin face for 32 to 127, the Cyrillic letters on
+# their code-page 866 codes.
+set(out ${QUORLIN_FONT_DIR}/azbuka.fon)
+add_custom_command(
+  OUTPUT ${out}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORLIN_FONT_DIR}
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py --cyrillic ${QUORLIN_HERSHEY_DIR}/cyrillic.jhf
+          ${QUORLIN_HERSHEY_DIR}/timesr.jhf ${out}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${PROJECT_SOURCE_DIR}/tools/jhf.py
+          ${QUORLIN_HERSHEY_DIR}/cyrillic.jhf ${QUORLIN_HERSHEY_DIR}/timesr.jhf
+  COMMENT "Stroke font azbuka.fon from cyrillic.jhf and timesr.jhf"
+  VERBATIM)
+list(APPEND font_outputs ${out})
 add_custom_target(fonts ALL DEPENDS ${font_outputs})
 q_install_lib(${font_outputs})

@@ -238,8 +238,8 @@ int calc_confirm_dialog(const char* title, const char* question)
     CalcForm c(title);
     dlg_add_text(&c.form, question, 40, -1);
     dlg_add_row_break(&c.form);
-    int yes = dlg_add_button(&c.form, 3, msg_text(MSG(2854)), "", 0, 0, 2, 1, 0, -1);
-    int no = dlg_add_button(&c.form, 3, msg_text(MSG(2855)), "", 0, 0, 2, 2, DLG_F_FOCUS, -1);
+    int yes = dlg_add_button(&c.form, 3, msg_text(MSG(3629)), "", 0, 0, 2, 1, 0, -1);
+    int no = dlg_add_button(&c.form, 3, msg_text(MSG(3630)), "", 0, 0, 2, 2, DLG_F_FOCUS, -1);
     int answer = 0;
     while (c.turn()) {
         if (c.item == yes || c.item == no) {

@@ -181,6 +181,21 @@ TEST_F(Beam, ClampedShaftInTorsion)
     EXPECT_NEAR(at(500).stress_eq_left, 13.783, 1e-3);
 }
 
+// A hexagonal shaft twisted by 100 N m: the shear stress of the hand
+// formula tau = T / (0.188 s^3), s across flats, and the twist T L / (G It)
+// with It = 0.115 s^4.
+TEST_F(Beam, HexagonalShaftInTorsionGivesTheHandFormula)
+{
+    for (double s : {20.0, 30.0}) {
+        p.section_count = p.support_count = p.load_count = 0;
+        section(SECTION_HEXAGON, s, 1000);
+        support(0, SUPPORT_CLAMP);
+        load(LOAD_TORQUE, 1000).torque = 100;
+        ASSERT_EQ(solve(), BEAM_SOLVED) << s;
+        EXPECT_NEAR(fabs(at(500).stress_tors_left), 100e3 / (0.188 * s * s * s), 1e-6) << s;
+    }
+}
+
 TEST_F(Beam, AxialForceOnAPin)
 {
     section(SECTION_SQUARE, 20, 1000);

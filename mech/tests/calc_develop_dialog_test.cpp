@@ -139,8 +139,9 @@ TEST_F(DevelopDialogs, ExistingListingFileIsAskedFor)
                       press(d, msg(2853));
                       DialogSeen q = wait_dialog(msg(3783));
                       note("question", box_text(q));
-                      note("default", item_focused(q, button_of(q, msg(2855))) ? "no" : "other");
-                      press(q, msg(2855));
+                      note("default", item_focused(q, button_of(q, msg(3630))) ? "no" : "other");
+                      note("buttons", button_of(q, "ANO") >= 0 && button_of(q, "NE") >= 0 ? "ANO NE" : "other");
+                      press(q, msg(3630));
                       d = wait_dialog(msg(3681));
                       stored_d = D;
                       press(d, msg(2853));
@@ -149,11 +150,12 @@ TEST_F(DevelopDialogs, ExistingListingFileIsAskedFor)
                       d = wait_dialog(msg(3681));
                       note("after esc", field_text(d, field_of(d, msg(3688))));
                       press(d, msg(2853));
-                      press(wait_dialog(msg(3783)), msg(2854));
+                      press(wait_dialog(msg(3783)), msg(3629));
                   });
     EXPECT_EQ(seen["focus on OK"], "yes");
     EXPECT_EQ(seen["question"], msg(3784));
     EXPECT_EQ(seen["default"], "no");
+    EXPECT_EQ(seen["buttons"], "ANO NE");
     EXPECT_EQ(stored_d, 100) << "the values before the file name are stored";
     EXPECT_EQ(seen["after esc"], "listing.txt");
     EXPECT_STREQ(file, "listing.txt");

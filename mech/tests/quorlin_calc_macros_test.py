@@ -15,6 +15,7 @@ ends there, the test then leaves with Esc).
 import math
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -120,6 +121,73 @@ def shot(name):
     time.sleep(1.0)
     path = os.path.join(WORK, name)
     return e2e.root_shot(path)
+
+
+def colour_points(path, colour):
+    """The (x, y) pixels of a screen picture that have exactly that colour."""
+    out = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, timeout=60).stdout
+    parts = out.split(b"\n", 3)
+    if len(parts) < 4 or parts[0] != b"P6":
+        return []
+    w, h = map(int, parts[1].split())
+    data = parts[3]
+    want = bytes(colour)
+    return [(i // 3 % w, i // 3 // w) for i in range(0, min(len(data), 3 * w * h), 3) if data[i:i + 3] == want]
+
+
+# The beam canvas' colours on the screen: the band and the axis line
+# (drawing colour 7), point forces (2), supports (3) and diagrams (4).
+BAND, FORCE, SUPPORT, DIAGRAM = (255, 255, 0), (255, 0, 0), (0, 255, 0), (0, 255, 255)
+
+
+def check_scheme(path):
+    """A simply supported beam with a force in the middle: a band, the force
+    standing on the band's middle, a support symbol under each end."""
+    band = colour_points(path, BAND)
+    force = colour_points(path, FORCE)
+    support = colour_points(path, SUPPORT)
+    if not (band and force and support):
+        return check(False, "beam scheme: band, force and supports drawn (%d, %d, %d pixels)"
+                     % (len(band), len(force), len(support)))
+    x0, x1 = min(x for x, _ in band), max(x for x, _ in band)
+    top = min(y for _, y in band)
+    middle = (x0 + x1) / 2.0
+    fx = [x for x, _ in force]
+    check(x1 - x0 > 300, "beam scheme: the band spans the canvas (%d to %d)" % (x0, x1))
+    check(abs(sum(fx) / len(fx) - middle) <= 3 and max(y for _, y in force) <= top + 2
+          and min(y for _, y in force) < top - 40,
+          "beam scheme: the force stands on the middle of the band")
+    left = [p for p in support if p[0] < middle]
+    right = [p for p in support if p[0] > middle]
+    check(left and right and abs(sum(x for x, _ in left) / len(left) - x0) <= 3
+          and abs(sum(x for x, _ in right) / len(right) - x1) <= 3
+          and min(y for _, y in support) >= top,
+          "beam scheme: a support under each end of the band")
+
+
+def check_moment(path):
+    """The bending moment of a force in the middle of a simply supported
+    beam: a triangle over the beam, highest in the middle, half as high at a
+    quarter of the span, nothing at the supports."""
+    area = colour_points(path, DIAGRAM)
+    axis = colour_points(path, BAND)
+    if not (area and axis):
+        return check(False, "beam moment: diagram and axis drawn (%d, %d pixels)" % (len(area), len(axis)))
+    x0, x1 = min(x for x, _ in axis), max(x for x, _ in axis)
+    base = max(y for _, y in axis)
+    height = {}
+    for x, y in area:
+        height[x] = max(height.get(x, 0), base - y)
+
+    def near(x):
+        return max(height.get(int(x) + k, 0) for k in range(-3, 4))
+
+    peak = near((x0 + x1) / 2)
+    quarter = [near(x0 + (x1 - x0) * f) for f in (0.25, 0.75)]
+    ends = [near(x0 + 4), near(x1 - 4)]
+    check(peak > 100 and all(abs(q - peak / 2) <= 0.08 * peak for q in quarter)
+          and all(e < 0.1 * peak for e in ends),
+          "beam moment: a triangle highest in the middle (peak %d, quarters %s, ends %s)" % (peak, quarter, ends))
 
 
 def wait_file(path, seconds=30):
@@ -248,12 +316,12 @@ def main():
         shown = e2e.wait_shown("Beam calculation", 30)
         check(shown, "beam: the dialog is shown")
         time.sleep(2)
-        shot("calc_beam_scheme.png")
+        check_scheme(shot("calc_beam_scheme.png"))
         check(leave_dialogs("Beam calculation", True), "beam: Esc leaves the dialog")
         e2e.play(d, "beam_moment.mcr", beam_input() + panel(M_CALC) + panel(M_MOMENT, 1))
         check(e2e.wait_shown("Beam calculation", 30), "beam: the dialog is shown again")
         time.sleep(4)
-        shot("calc_beam_moment.png")
+        check_moment(shot("calc_beam_moment.png"))
         check(leave_dialogs("Beam calculation", True), "beam: Esc leaves the dialog after the diagram")
         # Saved, the length measured in the drawing: P L^3 / 48 E I at the
         # middle, reactions P / 2, M = P L / 4.

@@ -582,7 +582,6 @@ TEST_F(Text, FontsLoadAndMeasure)
     EXPECT_NEAR(scr_text_width("AAAA", 10, 0.5, 1), 2 * w1, 1e-9);
     // Every font of the list that ships loads and has the capitals.
     for (int f = 1; f <= 8; f++) {
-        if (f == 6) continue;   // no Cyrillic face is shipped
         scr_text_width("X", 1, 1, f);
         EXPECT_NE(scr_font_glyph('Q'), nullptr) << f;
         // The signs of dimension texts: diameter, plus-minus, degree.

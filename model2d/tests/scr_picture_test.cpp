@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "model2d/dim_style.h"
 #include "model2d/scr_arrow.h"
@@ -138,13 +141,55 @@ TEST_F(Picture, EveryPrimitive)
     EXPECT_GT(ink_count(20, row_of(85), 240, row_of(55)), 300);        // text
 }
 
+// The Cyrillic font "azbuka" (font 6) writes the letters of code page 866
+// (capitals 128..159, small letters 160..175 and 224..239, yo 240 and 241):
+// each letter its own glyph, drawn where the letter stands, and Latin text
+// in the same font stays Latin.  Kept as "azbuka.bmp".
+TEST_F(Picture, CyrillicFontWritesTheAlphabetOfItsCodePage)
+{
+    std::string capitals, small;
+    for (int c = 128; c < 160; c++) capitals += (char)c;
+    for (int c = 160; c < 176; c++) small += (char)c;
+    for (int c = 224; c < 240; c++) small += (char)c;
+    small += "\xF0\xF1";
+    const std::string lines[3] = {capitals, small, "Latin AaBbQq 0123"};
+    int16_t head[4] = {3, 1, 0, 6};
+    for (int i = 0; i < 3; i++) {
+        head[2] = (int16_t)lines[i].size();
+        double params[9] = {0, 0, 14, 0, 0, 1, 1, 8, 360 - 60.0 * i};
+        scr_draw_text(SCR_TEXT_PLAIN, head, lines[i].c_str(), params, 1, 0);
+        scr_line_flush(0, 0, 0);
+    }
+    EXPECT_TRUE(save_bmp("azbuka.bmp"));
+    ASSERT_EQ(scr_font_current, 6);
+    // Every letter has a glyph of its own: no two of the 66 are the same.
+    std::set<std::vector<uint8_t>> shapes;
+    for (const std::string& line : {capitals, small}) {
+        for (char ch : line) {
+            const uint8_t* g = scr_font_glyph((uint8_t)ch);
+            ASSERT_NE(g, nullptr) << (int)(uint8_t)ch;
+            int16_t len = (int16_t)(g[1] | g[2] << 8);
+            shapes.insert(std::vector<uint8_t>(g + 3, g + len));
+        }
+    }
+    EXPECT_EQ(shapes.size(), 66u);
+    // Ink along each line, as far as its letters reach.
+    for (int i = 0; i < 3; i++) {
+        double y = 360 - 60.0 * i;
+        for (int x = 8; x < (i < 2 ? 380 : 200); x += 60)
+            EXPECT_GT(ink_count(x, row_of(y + 14), x + 60, row_of(y - 4)), 60) << "line " << i << " at " << x;
+    }
+    EXPECT_EQ(scr_font_glyph('A')[0], 'A');
+    scr_load_font(0, "simplex");
+    scr_font_current = 1;
+}
+
 TEST_F(Picture, EveryFont)
 {
     static const char* names[8] = {"block", "simplex", "simplex1", "duplex", "triplex", "azbuka", "iduplex",
                                    "itriplex"};
     int16_t head[4] = {3, 1, 0, 0};
     for (int f = 1; f <= 8; f++) {
-        if (f == 6) continue;   // no Cyrillic face is shipped
         char text[64];
         snprintf(text, sizeof text, "%s: AaBbQq 0123 +-=/ (Text)", names[f - 1]);
         head[2] = (int16_t)strlen(text);

@@ -40,6 +40,9 @@ int plot_setup_dialog()
     plot_settings_refresh();
     std::string command;
     plot_read_spool(&command);
+    // The dialog takes the command up to its first ';' (what follows is a
+    // note in the file) and writes back what it shows.
+    command = command.substr(0, command.find(';'));
     size_t at = command.find("%s");
     if (at != std::string::npos) command = command.substr(0, at) + "*" + command.substr(at + 2);
     char path[SYS_DIR_SIZE];

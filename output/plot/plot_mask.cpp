@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "annotate/dimension/dim_entity.h"
 #include "model2d/asoc_params.h"
 #include "model2d/blk_store.h"
 #include "model2d/dim_style.h"
@@ -168,9 +169,14 @@ void plot_mask_build(const int16_t* filter)
             if (e.n_ints < 2 || e.n_reals < 3) break;
             double a = e.reals[2];
             char shape = (char)('0' + (dim_arrow_style >= 1 && dim_arrow_style <= 5 ? dim_arrow_style : 3));
+            // Linear and angular dimensions start with their two extension
+            // lines, which stay unmasked; every other line of a dimension masks.
+            int kind = dim_kind_of(e.ints[e.n_ints - 1]);
+            bool extension_first = kind == DIM_HORIZONTAL || kind == DIM_VERTICAL || kind == DIM_ALIGNED ||
+                                   kind == DIM_ANGULAR;
             plot_dimension_elements(e, [&](int code, const double* r, int, int place) {
                 switch (code) {
-                case 1: if (place >= 2) plot_segment_mask(r); break;
+                case 1: if (!extension_first || place >= 2) plot_segment_mask(r); break;
                 case 3: plot_segment_mask(r); scr_draw_arrowhead(shape, 1, r, a); break;
                 case 4: scr_draw_arrowhead(shape, 1, r + 2, a); break;
                 case 5:

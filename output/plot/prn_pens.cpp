@@ -65,7 +65,7 @@ int prn_pen_width_entry(double* width, int pen)
     int f_width = dlg_add_field(&f, msg_text(MSG(5370)), shown, 12, 0, 0, 0, DLG_F_FOCUS, -1);
     int b_zero = dlg_add_button(&f, 3, msg_text(MSG(5369)), "", 0, 0, 0, 0, 0, -1);
     CfgButtons b = cfg_add_buttons(&f);
-    double top = 10 / unit(), value = *width;
+    double top = 100 / unit(), value = *width;
     int taken = 0;
     char text[DLG_TEXT_SIZE];
     cfg_run(f, b.back, [&](int item, int, const char* t, int* mode) {

@@ -519,6 +519,8 @@ int prn_matrix_settings_dialog()
         static const int empty[6] = {MSG(3271), MSG(3273), MSG(3275), MSG(3277), MSG(3279), MSG(3281)};
         static const int range[6] = {MSG(3272), MSG(3274), MSG(3276), MSG(3278), MSG(3280), MSG(3282)};
         if (k == 1 || k == 2) return field_real(text, 0.001, 10000, empty[k], range[k], &rv[k]);
+        // The line-feed command and its parameter go to the printer as one
+        // byte each, so the output keeps them to 0-255.
         static const int hi[6] = {10000, 0, 0, 80, 255, 255};
         return field_int(text, k == 0 ? 100 : 0, hi[k], empty[k], range[k], &iv[k]);
     };

@@ -27,6 +27,7 @@ Tcad2form* cad2form = nullptr;
 TForm* AboutDlg = nullptr;
 TForm* ImportHPGL = nullptr;
 bool FirstPaintPending = true, PrintAfterFirstPaint = false;
+static TTimer* StartBoxTimer = nullptr;
 std::string HelpPagePath;
 const char* const VersionText = "2.03";
 const char* const VersionSuffix = "b";
@@ -35,12 +36,24 @@ static const char kWebPage[] = "http://www.sketra.example/";
 static const char kSaveQuestion[] = "Do You Wish To Save Changes?";
 
 // ---- the "changed" mark ------------------------------------------------------
-// Every edit of the drawing goes through the WorkFile, so its size and write
+// Every edit of an entity goes through the WorkFile, so its size and write
 // time since the last open, new or save tell whether there is anything to
-// lose.
+// lose; the settings live in the header in memory until a save or the close
+// writes it, so the header is compared too.  The current view and what the
+// paint works out for itself (the grid's work values, the extent) are no
+// change of the drawing.
 
 static FILETIME SavedStamp = {};
 static DWORD SavedSize = 0;
+static uint8_t SavedHeader[kHeaderSize];
+
+static void EncodeSettings(uint8_t out[kHeaderSize]) {
+  CadHeader h = Header;
+  h.views[0] = ViewSlot{};
+  h.grid_work[0] = h.grid_work[1] = 0;
+  for (int32_t& e : h.extent) e = 0;
+  EncodeHeader(h, out);
+}
 
 static bool WorkFileStamp(FILETIME* t, DWORD* size) {
   WIN32_FILE_ATTRIBUTE_DATA a = {};
@@ -52,13 +65,17 @@ static bool WorkFileStamp(FILETIME* t, DWORD* size) {
 
 void MarkDrawingUnchanged() {
   if (!WorkFileStamp(&SavedStamp, &SavedSize)) SavedSize = 0;
+  EncodeSettings(SavedHeader);
 }
 
 bool DrawingChanged() {
   FILETIME t = {};
   DWORD size = 0;
   if (!WorkFileStamp(&t, &size)) return false;
-  return size != SavedSize || CompareFileTime(&t, &SavedStamp) != 0;
+  if (size != SavedSize || CompareFileTime(&t, &SavedStamp) != 0) return true;
+  uint8_t now[kHeaderSize];
+  EncodeSettings(now);
+  return std::memcmp(now, SavedHeader, kHeaderSize) != 0;
 }
 
 // ---- small helpers -------------------------------------------------------------
@@ -504,8 +521,8 @@ static void PaintBox1Paint() {
   ClearHighlightLayer(canvas);
   FitView();
   if (FirstPaintPending) {
-    FirstPaintPending = false;  // before the box: its own paints must not show it again
-    ShowAboutBox(true);
+    FirstPaintPending = false;  // its own paints must not show the box again
+    StartBoxTimer->SetEnabled(true);
   }
   canvas->pen_colour = PenColour;
   RedrawAll(canvas, true, true, DrawPenMode);
@@ -515,12 +532,23 @@ static void PaintBox1Paint() {
   FitView();
   FitPrintPage();
   SetSnapDisplay();
+  ShowUndoItem();
+}
+
+// The box of the start waits for a timer message, which comes only when no
+// paint is pending: the maximized window is laid out and drawn whole behind
+// the box, not only the part the first paint saw.  The print of "/p" follows
+// the box.
+static void ShowStartBox() {
+  StartBoxTimer->SetEnabled(false);
+  ShowAboutBox(true);
   if (PrintAfterFirstPaint) {
     PrintAfterFirstPaint = false;
     PrintClick();
   }
-  ShowUndoItem();
 }
+
+bool StartBoxPending() { return FirstPaintPending || (StartBoxTimer && StartBoxTimer->Enabled()); }
 
 // ---- file commands that the start and the close rely on ----------------------------------------
 
@@ -556,6 +584,14 @@ bool AskToSave(bool* saved_or_declined_no) {
 
 static void FormCloseQuery(bool* can_close) {
   TopTool()->PendingCommand = CMD_NOT_REPEATED;
+  // Nothing to lose: no question, and an earlier last exit stays for
+  // Undo Last Exit as it does after Yes.
+  if (!DrawingChanged()) {
+    *can_close = true;
+    EraseWorkFile();
+    EraseCopyBuffer();
+    return;
+  }
   bool no = false;
   *can_close = AskToSave(&no);
   if (!*can_close) return;
@@ -578,10 +614,12 @@ void Open1Click() {
   d.save = false;
   if (d.Filter.empty()) d.Filter = "Sketra File (*.cad)|*.cad";
   if (!d.Execute(cad2form->form->Handle)) return;
-  CurrentDrawingName = d.FileName;
-  OpenDrawing(d.FileName.c_str());
+  // OpenDrawing names the drawing after the file only when it takes it: a
+  // refused file keeps the old name, so that Save cannot write over it, and
+  // the old drawing keeps its changes still to save.
+  bool opened = OpenDrawing(d.FileName.c_str());
   Header.SnapMode = 3;
-  MarkDrawingUnchanged();
+  if (opened) MarkDrawingUnchanged();
   cad2form->form->SetCaption(VersionTitle() + " " + CurrentDrawingName);
   ResetWidgets();
   RepaintMain();
@@ -887,7 +925,9 @@ static void WireEvents(Tcad2form* f) {
   f->ComboBox2->OnChange = ComboBox2Change;
 }
 
-static void HandleCommandLine(const std::vector<std::string>& args) {
+// True when the drawing the command line leaves is a plot just imported:
+// it is in no drawing file yet, so it counts as changed.
+static bool HandleCommandLine(const std::vector<std::string>& args) {
   if (args.size() == 1) {
     const std::string& name = args[0];
     size_t dot = name.find_last_of('.');
@@ -899,12 +939,14 @@ static void HandleCommandLine(const std::vector<std::string>& args) {
     } else {
       NewWorkFile();
       ImportPlotFile(name);
+      return true;
     }
   } else if (args.size() >= 2) {
     if (lstrcmpiA(args[0].c_str(), "/p") == 0) PrintAfterFirstPaint = true;
     OpenDrawing(args[1].c_str());
     Header.SnapMode = 3;
   }
+  return false;
 }
 
 static void FormCreate(const std::vector<std::string>& args, const std::string& program_path) {
@@ -921,10 +963,10 @@ static void FormCreate(const std::vector<std::string>& args, const std::string& 
   ResetWidgets();
   HelpPagePath = program_path.size() >= 3 ? program_path.substr(0, program_path.size() - 3) + "HTM"
                                           : std::string();
-  HandleCommandLine(args);
+  bool imported = HandleCommandLine(args);
   PrepareWorkFile();
   ResetWidgets();  // the settings controls show a drawing opened here too
-  MarkDrawingUnchanged();
+  if (!imported) MarkDrawingUnchanged();
   EditOn(f->EditX, false);
   EditOn(f->EditY, false);
   SetHintPause(100);
@@ -946,6 +988,9 @@ void CreateMainWindow(const std::vector<std::string>& args, const std::string& p
   form->SetMenu(cad2form->MainMenu1);
   ImportHPGL = MakeImportHPGL();
   AboutDlg = MakeAboutDlg();
+  StartBoxTimer = new TTimer();
+  StartBoxTimer->SetInterval(10);
+  StartBoxTimer->OnTimer = ShowStartBox;
   BuildPanels(cad2form);
   BuildSettingsPanel();
   WireEvents(cad2form);
@@ -965,6 +1010,8 @@ void DestroyMainWindow() {
   FreeEditCommands();
   FreeSettingsCommands();
   FreeAboutDlg();
+  delete StartBoxTimer;
+  StartBoxTimer = nullptr;
   delete ImportHPGL;
   if (cad2form) {
     delete cad2form->form;

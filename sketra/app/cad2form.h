@@ -32,6 +32,8 @@ extern TForm* AboutDlg;
 extern TForm* ImportHPGL;
 
 extern bool FirstPaintPending, PrintAfterFirstPaint;
+// The box of the start is still to come (the first paint arranges it).
+bool StartBoxPending();
 extern std::string HelpPagePath;
 extern const char* const VersionText;
 extern const char* const VersionSuffix;

@@ -30,7 +30,12 @@ void New1Click() {
   NotRepeated();
   if (MessageBoxOf("Drawing Will Be Cleared of All Entities", "File New", MB_OKCANCEL) != IDOK)
     return;
-  NewWorkFile();
+  // A working file that cannot be made new has been reported; the drawing
+  // and its name stay as they were.
+  if (!NewWorkFile()) {
+    RepaintMain();
+    return;
+  }
   MarkDrawingUnchanged();
   RepaintMain();
   CurrentDrawingName = "noname.cad";

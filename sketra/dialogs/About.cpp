@@ -55,7 +55,9 @@ TForm* MakeAboutDlg() {
 }
 
 void ShowAboutBox(bool modal) {
-  AboutBox->Timer1->SetEnabled(true);
+  // Only the box of the start closes itself; one asked for from the Help
+  // menu stays until the user closes it.
+  AboutBox->Timer1->SetEnabled(modal);
   if (modal) {
     AboutBox->form->ShowModal();
     AboutBox->Timer1->SetEnabled(false);

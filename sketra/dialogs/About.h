@@ -18,7 +18,8 @@ extern TAboutDlg* AboutBox;
 // Makes the box (its form is the main window's AboutDlg) and returns the form.
 TForm* MakeAboutDlg();
 void FreeAboutDlg();
-// Shows the box with its five seconds running; modal: waits until it closes.
+// Shows the box.  modal (the box of the start): its five seconds run and the
+// call waits until it closes; otherwise it stays open until closed.
 void ShowAboutBox(bool modal);
 // The notice line shown at the top of the list.
 int AboutTopLine();

@@ -96,8 +96,9 @@ void CreatePaperDlg() {
   TForm* f = d->form = new TForm("Sketra : Paper Settings", 200, 100, 520, 400);
   f->SetDialogFrame(500, 350);
   static const char* const names[10] = {"A", "B", "C", "D", "E", "A4", "A3", "A2", "A1", "A0"};
-  static const char* const sizes[10] = {"8.5x11\"", "11x17\"", "17x22\"", "22x34\"", "34x44\"",
-                                        "210x297", "297x420", "420x594", "594x841", "841x1189"};
+  static const char* const sizes[10] = {"8.5\"x11\"", "11\"x17\"", "17\"x22\"", "22\"x34\"",
+                                        "34\"x44\"",  "210x297", "297x420", "420x594",
+                                        "594x841",  "841x1189"};
   TPanel* size = GroupPanel(f, "Size", 10, 8, 250, 5 * 26 + 28);
   for (int i = 0; i < 10; i++) {
     int x = (i / 5) * 120, y = (i % 5) * 26;

@@ -20,7 +20,7 @@ bool AppendCircle(int32_t cx, int32_t cy, uint8_t type, double radius) {
   CadRecord recs[3] = {MakeVertex(cx, cy, 0), MakeReal(REC_VALUE, radius),
                        MakeClosing(REC_CIRCLE, 3, type, 0)};
   if (!AppendRecords(WorkFileName, recs, 3)) {
-    ReportToStdout(kAddRecordFailed);
+    ReportFailure(kAddRecordFailed);
     return false;
   }
   return true;
@@ -31,7 +31,7 @@ bool AppendArc(int32_t cx, int32_t cy, uint8_t type, double radius, double start
   CadRecord recs[5] = {MakeVertex(cx, cy, 0), MakeReal(REC_ANGLE, start), MakeReal(REC_ANGLE, end),
                        MakeReal(REC_VALUE, radius), MakeClosing(REC_ARC, 3, type, 0)};
   if (!AppendRecords(WorkFileName, recs, 5)) {
-    ReportToStdout(kAddRecordFailed);
+    ReportFailure(kAddRecordFailed);
     return false;
   }
   return true;

@@ -12,7 +12,7 @@ bool AppendDimension(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
   CadRecord recs[4] = {MakeVertex(x0, y0, 0), MakeVertex(x1, y1, 0), MakeVertex(x2, y2, 0),
                        MakeClosing(REC_DIMENSION, 2, kind, 0)};
   if (!AppendRecords(WorkFileName, recs, 4)) {
-    ReportToStdout(kAddRecordFailed);
+    ReportFailure(kAddRecordFailed);
     return false;
   }
   return true;

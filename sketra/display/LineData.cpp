@@ -226,7 +226,7 @@ bool AppendArrowRecords(const VertexList& list) {
   for (int i = 0; i < n; i++) recs[k++] = MakeVertex(list.x[i], list.y[i], 0);
   recs[k++] = MakeClosing(REC_ARROW, (uint8_t)((n + 1) % 256), 2, 0);
   if (!AppendRecords(WorkFileName, recs, k)) {
-    ReportToStdout(kAddRecordFailed);
+    ReportFailure(kAddRecordFailed);
     return false;
   }
   return true;

@@ -139,7 +139,7 @@ bool AppendText(const char* text, int32_t x, int32_t y, double angle, uint8_t ty
   }
   recs[n++] = MakeClosing(REC_TEXTEND, (uint8_t)(chunks + 2), type, 0);
   if (!AppendRecords(WorkFileName, recs, n)) {
-    ReportToStdout(kAddRecordFailed);
+    ReportFailure(kAddRecordFailed);
     return false;
   }
   return true;
@@ -195,7 +195,7 @@ void ChangeTextTypeOfSelected(uint8_t type) {
         if (t == REC_TEXTEND && flag) {
           r.bytes[4] = type;
           if (!WriteRecordAt(&rf, rf.pos - 1, r)) {
-            ReportToStdout(kRewriteFailed);
+            ReportFailure(kRewriteFailed);
             break;
           }
         }

@@ -188,6 +188,6 @@ bool ImportHpgl(const char* name) {
   PenDown = false;
   PathVertices = 0;
   // What the appends wrote reaches the file only here.
-  if (batch && !EndAppendBatch() && !AppendFailed) ReportToStdout(kAddRecordFailed);
+  if (batch && !EndAppendBatch() && !AppendFailed) ReportFailure(kAddRecordFailed);
   return true;
 }

@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kBlock = kPassBlock;
 
-// A failed pass: on the standard output as always, and in a box, since a
-// windowed program has no console.
-void ReportFailure(const char* text) {
-  ReportToStdout(text);
-  ShowMessage(text, "Warning");
-}
-
 // Collects records and appends them to a record file in blocks.
 struct Appender {
   FILE* f = nullptr;

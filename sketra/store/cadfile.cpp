@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "sketra/store/cadmain.h"
 
 CadHeader Header;
 EntityBuffer Ent;
@@ -348,10 +352,19 @@ bool InitTempFiles() {
   return true;
 }
 
-void ReportToStdout(const char* text) {
+void ReportFailure(const char* text) {
   std::fputs(text, stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  // The program has no console window: the user reads the report in a box.
+  ShowMessage(text, "Warning");
+}
+
+void ReportWorkFileError(const char* what) {
+  int e = errno;  // before anything else can change it
+  std::string text = std::string(what) + " the working file " + WorkFileName;
+  if (e != 0) text += std::string(": ") + std::strerror(e);
+  ShowMessage(text.c_str(), "Error");
 }
 
 // ---- the entity buffer --------------------------------------------------

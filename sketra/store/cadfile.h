@@ -167,7 +167,12 @@ bool InitTempFiles();
 
 constexpr const char* kAddRecordFailed = "CANNOT ADD RECORD DISK FULL OR ERROR ** SAVE NOW **";
 constexpr const char* kRewriteFailed = "DISK FULL OR ERROR ** SAVE NOW **";
-void ReportToStdout(const char* text);
+// Reports a failed write of the drawing on the standard output and in a
+// message box.
+void ReportFailure(const char* text);
+// Reports that `what` ("Cannot create", "Cannot read" ...) the WorkFile
+// failed, with the system's text for the error the failing call left.
+void ReportWorkFileError(const char* what);
 
 // Vertex i (counting from 1) is at index i - 1.  A gathered list counts its
 // vertices; a list handed to the line appenders counts vertices + 1.

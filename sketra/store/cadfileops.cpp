@@ -1,5 +1,6 @@
 #include "sketra/store/cadfileops.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,12 @@ static bool ReadHeaderFrom(const char* name, CadHeader* h) {
   return ok;
 }
 
-bool ReadHeaderFromWorkFile() { return ReadHeaderFrom(WorkFileName, &Header); }
+bool ReadHeaderFromWorkFile() {
+  errno = 0;
+  if (ReadHeaderFrom(WorkFileName, &Header)) return true;
+  ReportWorkFileError("Cannot read");
+  return false;
+}
 
 bool DrawingFileExists(const char* name) {
   FILE* f = std::fopen(name, "rb");
@@ -64,7 +70,7 @@ bool CopyDrawingFile(const char* source, const char* target) {
       break;
     }
     if (WriteBytes(out, buf, n) != n) {
-      ReportToStdout("NO DISK SPACE AVAILABLE OR DISK ERROR");
+      ReportFailure("NO DISK SPACE AVAILABLE OR DISK ERROR");
       ok = false;
       break;
     }
@@ -158,11 +164,15 @@ bool CheckDrawingFile(const char* name, bool check_header, std::string* reason) 
 // ---- the WorkFile ---------------------------------------------------------
 
 bool NewWorkFile() {
+  errno = 0;
   FILE* f = std::fopen(WorkFileName, "w+b");
-  if (!f) return false;  // the caller reports the I/O error
+  if (!f) {
+    ReportWorkFileError("Cannot create");
+    return false;
+  }
   bool ok = WriteHeaderAt0(f);
   if (std::fclose(f) != 0) ok = false;
-  if (!ok) ShowMessage("Error", "creating temporary file");
+  if (!ok) ReportWorkFileError("Cannot write");
   return ok;
 }
 
@@ -273,7 +283,7 @@ bool IncludeDrawing(const char* name, int32_t x, int32_t y, double angle) {
   }
   TRecordFile work = {};
   if (!OpenRecordFile(&work, WorkFileName, RF_UPDATE)) {
-    ReportToStdout(kRewriteFailed);
+    ReportFailure(kRewriteFailed);
     CloseRecordFile(&in);
     return false;
   }
@@ -287,7 +297,7 @@ bool IncludeDrawing(const char* name, int32_t x, int32_t y, double angle) {
       RotatePoint(&px, &py, angle, x, y);
       int32_t nx = 0, ny = 0;
       if (!RealToInt32(&nx, px) || !RealToInt32(&ny, py)) {
-        ReportToStdout(kRewriteFailed);
+        ReportFailure(kRewriteFailed);
         ok = false;
         break;
       }
@@ -298,7 +308,7 @@ bool IncludeDrawing(const char* name, int32_t x, int32_t y, double angle) {
       SetRecReal(&r, AddAngles(RecReal(r), angle));
     }
     if (!WriteRecordAt(&work, at++, r)) {
-      ReportToStdout(kRewriteFailed);
+      ReportFailure(kRewriteFailed);
       ok = false;
     }
   }

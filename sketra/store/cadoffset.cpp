@@ -135,13 +135,15 @@ void OffsetEntity(int32_t start_index, int32_t distance) {
   switch (RecType(r)) {
     case REC_ARC:
       if (v.count != 1) break;
+      // The inner copy comes even at a distance of the radius or more: the
+      // user sees both copies made, one of them through the centre.
       AppendArc(v.x[0], v.y[0], r.bytes[4], Ent.value + d, Ent.angle1, Ent.angle2);
-      if (Ent.value - d > 0) AppendArc(v.x[0], v.y[0], r.bytes[4], Ent.value - d, Ent.angle1, Ent.angle2);
+      AppendArc(v.x[0], v.y[0], r.bytes[4], Ent.value - d, Ent.angle1, Ent.angle2);
       break;
     case REC_CIRCLE:
       if (v.count != 1) break;
       AppendCircle(v.x[0], v.y[0], Header.line_type, Ent.value + d);
-      if (Ent.value - d > 0) AppendCircle(v.x[0], v.y[0], Header.line_type, Ent.value - d);
+      AppendCircle(v.x[0], v.y[0], Header.line_type, Ent.value - d);
       break;
     case REC_LINE: {
       VertexList chain = v;

@@ -41,7 +41,7 @@ void SetAllSelection(int mode) {
     r.bytes[2] = mark;
     return true;
   });
-  if (!ok) ReportToStdout(kAddRecordFailed);
+  if (!ok) ReportFailure(kAddRecordFailed);
   if (mode == 0) SelectedCount = 0;
 }
 
@@ -64,7 +64,7 @@ void SelectVerticesInWindow(TCanvas* canvas, int32_t x1, int32_t y1, int32_t x2,
     }
     r.bytes[2] = (uint8_t)mode;
     if (!WriteRecordAt(&rf, rf.pos - 1, r)) {
-      ReportToStdout(kAddRecordFailed);
+      ReportFailure(kAddRecordFailed);
       break;
     }
   }
@@ -88,7 +88,7 @@ void ToggleNearestVertex(int32_t x, int32_t y) {
   }
   if (best_at >= 0) {
     best.bytes[2] = best.bytes[2] == 1 ? 0 : 1;
-    if (!WriteRecordAt(&rf, best_at, best)) ReportToStdout(kAddRecordFailed);
+    if (!WriteRecordAt(&rf, best_at, best)) ReportFailure(kAddRecordFailed);
   }
   CloseRecordFile(&rf);
 }
@@ -134,7 +134,7 @@ bool SelectEntities(uint32_t kind_mask, int32_t x, int32_t y, bool first_only, i
       SelectedCount++;
       changed = true;
       if (!RemarkVertices(&rf, start, at, mode)) {
-        ReportToStdout(kAddRecordFailed);
+        ReportFailure(kAddRecordFailed);
         break;
       }
       if (first_only) break;
@@ -273,7 +273,7 @@ void DeleteSelected(TCanvas* canvas) {
       CadRecord gone = r;
       gone.bytes[1] = REC_DELETED;
       if (!WriteRecordAt(&rf, at, gone)) {
-        ReportToStdout(kAddRecordFailed);
+        ReportFailure(kAddRecordFailed);
         break;
       }
       continue;
@@ -294,7 +294,7 @@ void DeleteSelected(TCanvas* canvas) {
       default: keep = !any_selected && n == 1; break;  // arcs, circles, texts
     }
     if (!keep && !DeleteEntityRecords(&rf, start, at, r)) {
-      ReportToStdout(kAddRecordFailed);
+      ReportFailure(kAddRecordFailed);
       break;
     }
     ResetEntityBuffer();

@@ -327,7 +327,7 @@ TEST_F(DefaultsTest, StartupFilesFillTheirTables)
     write_file("lib/cfg/system.con", shipped("system.con"));
     write_file("conf/vplt.con", crlf({"1;10", "2;200", "3;30", "4;40", "5;50", "6;60", "7;70"}));
     write_file("conf/cplt.con", crlf({"1;9", "2;2", "3;3", "4;4", "5;5", "6;6", "7;7", "8;8", "9;3"}));
-    write_file("conf/wpen.con", crlf({"0;12.5", "2;0.005", "3;0.5"}));
+    write_file("conf/wpen.con", crlf({"0;120", "2;0.005", "3;12.5"}));
     write_file("conf/aliasatt.con", crlf({"one", "two", "three"}));
     write_file("conf/fonts.con", crlf({"3", "aaaaaaaaaaaaaaaaaaaa", "b", "c", "d", "e"}));
     sys_set_defaults();
@@ -335,9 +335,9 @@ TEST_F(DefaultsTest, StartupFilesFillTheirTables)
     EXPECT_EQ(plot_colour_pens[0], 1);  // pen 9 gives 1
     EXPECT_EQ(plot_colour_pens[8], 3);
     EXPECT_EQ(plot_pen_widths[1].pen, 1);
-    EXPECT_DOUBLE_EQ(plot_pen_widths[1].width, 10);
+    EXPECT_DOUBLE_EQ(plot_pen_widths[1].width, 100);
     EXPECT_DOUBLE_EQ(plot_pen_widths[2].width, 0);
-    EXPECT_DOUBLE_EQ(plot_pen_widths[3].width, 0.5);
+    EXPECT_DOUBLE_EQ(plot_pen_widths[3].width, 12.5);
     EXPECT_EQ(plot_pen_widths[4].pen, 4);
     EXPECT_EQ(part_attr_alias_count, 1);
     EXPECT_STREQ(part_attr_aliases[0].replacement, "two");

@@ -200,6 +200,9 @@ void calc_beam_section_values(const BeamSection& s, BeamNode* n)
         n->inertia = a * a * a * a * 0.0601;
         n->modulus = a * a * a * 0.1201;
         n->torsion_const = a * a * a * a * 0.115;
+        // The torsion section modulus of a hexagon s across flats is
+        // 0.188 s^3 (the torsion check of the calculations uses the same);
+        // 0.118 s^3 would put the stress 60 % too high.
         n->torsion_modulus = a * a * a * 0.188;
         break;
     default:  // user: I, W, A

@@ -516,6 +516,9 @@ struct BeltDrive {
         }
         c.enable(b_save, results_valid);
         if (e == b_save && results_valid) {
+            // A file that cannot be opened is reported with the texts "The
+            // file" and "cannot be written" around its path: messages 5606 and
+            // 5607 are the title and underline of the results file itself.
             CalcSaveTexts texts = {MSG(5604), MSG(5605), MSG(4874), MSG(4875)};
             calc_save_results(texts, [&](FILE* f, const char* a, const char* b, const char* c3, const char* date) {
                 calc_belt_write_results(f, t, last, a, b, c3, date);

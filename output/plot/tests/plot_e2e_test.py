@@ -4,7 +4,8 @@ as a user would answer their dialogs.  Command 109 picks a plotter from the
 shipped list, opens the paper, pen speed and pen map dialogs and changes a
 speed and a pen, and leaves the spool command as it stands; command 122
 then plots into a named file, and again through a "plt.con" whose command
-copies the plot file.  The files are read back here and by hp2xx.
+copies the plot file (the setup keeps that command up to its ';').  The
+files are read back here and by hp2xx.
 
     plot_e2e_test.py
 """
@@ -75,7 +76,7 @@ def main():
     d = e2e.fresh(WORK, "plot")
     os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
     with open(os.path.join(d, "cfg", "plt.con"), "wb") as f:
-        f.write(("# test spool command\r\n\r\n" + SPOOL + "\r\n").encode("ascii"))
+        f.write(("# test spool command\r\n\r\n" + SPOOL + ";the old plotter\r\n").encode("ascii"))
     named = os.path.join(d, "named.plt")
     spooled = os.path.join(d, "spooled.plt")
     with open(os.path.join(d, "mplot.mcr"), "wb") as f:
@@ -98,7 +99,8 @@ def main():
         cplt = open(os.path.join(cfg, "cplt.con"), "rb").read().decode() if os.path.exists(os.path.join(cfg, "cplt.con")) else ""
         check("\r\n9;3\r\n" in cplt, "cplt.con holds colour 9 on pen 3: %r" % cplt)
         plt = open(os.path.join(cfg, "plt.con"), "rb").read().decode()
-        check(SPOOL + "\r\n" in plt and plt.startswith("#"), "plt.con written back unchanged: %r" % plt)
+        check(SPOOL + "\r\n" in plt and plt.startswith("#") and "old plotter" not in plt,
+              "plt.con written back as the dialog showed it, up to the ';': %r" % plt)
         system = open(os.path.join(cfg, "system.con"), "rb").read().decode() if os.path.exists(os.path.join(cfg, "system.con")) else ""
         check("11880" in system, "system.con holds the plotter's range")
         check(os.path.exists(named), "the named plot file was written: %s" % e2e.error_log(d))

@@ -414,6 +414,34 @@ TEST_F(Plot, MasksOnlyWithTheFilterOn)
     _unlink("plots\\masks.plt");
 }
 
+// The two extension lines that start a linear or angular dimension are left
+// unmasked; the same first two lines of another kind of dimension mask.
+TEST_F(Plot, OnlyLinearAndAngularDimensionsLeaveTheirFirstTwoLinesUnmasked)
+{
+    static const int16_t on[3] = {1, 1, 1};
+    view_zoom_rect = {0, 0, 297, 210};
+    plot_out_install();
+    auto masks_of = [&](int16_t kind) {
+        while (ent_list_head) ent_delete(ent_list_head, 1, 1);
+        // Text, two lines of code 1 and a line with both arrowheads (code 5).
+        store(make(ENT_DIMENSION, 8, {0, 1, 0, 1, 1, 1, 5, kind}, std::string("100\0", 4),
+                   {0, 0, 3.5, 0, 0, 1, 0, 60, 195, 10, 180, 10, 200, 110, 180, 110, 200, 10, 190, 110, 190}));
+        plot_dim_flags = 0;
+        plot_mask_build(on);
+        int masks = 0;
+        for (EntityNode* n = ent_list_head; n; n = n->older) masks += (n->type & 0x7F) == 63;
+        return masks;
+    };
+    struct Case {
+        int16_t kind;
+        bool lines_unmasked;
+    } cases[] = {{-2, true}, {-3, true}, {-4, true}, {-7, true},
+                 {-5, false}, {-6, false}, {-8, false}};
+    int linear = masks_of(-2);
+    EXPECT_GT(linear, 0);
+    for (const Case& c : cases) EXPECT_EQ(masks_of(c.kind), linear + (c.lines_unmasked ? 0 : 2)) << c.kind;
+}
+
 TEST_F(Plot, ScopeRestoresTheScreenState)
 {
     view_zoom_rect = {1, 2, 3, 4};

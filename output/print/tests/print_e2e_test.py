@@ -5,7 +5,7 @@ printer as its default printer whose jobs are appended to jobs.ps; the
 printer table "prns.def" of the test names the Windows printer, the shipped
 HP-GL vector printer and a test printer of a definition file of its own.
 
- - 369 sets pen 1 to 0.3 mm ("wpen.con");
+ - 369 sets pen 1 to 0.3 mm and pen 9 to 50 mm ("wpen.con");
  - 370 prints the current view on the default printer, fitted;
  - 368 prints through the system print dialog (confirmed here with Return)
    at 1:1 on all four pages;
@@ -61,7 +61,8 @@ TEST_DEF = "\r\n".join([
 
 def macro():
     m = ["Cmd;+;penwidth", "Menu;+;1"]
-    m += panel(1) + panel(3, fields=[(1, "0.3")]) + panel(10)          # pen 1: 0.3 mm, OK
+    m += panel(1) + panel(3, fields=[(1, "0.3")])                      # pen 1: 0.3 mm
+    m += panel(9) + panel(3, fields=[(1, "50")]) + panel(10)           # pen 9 (unused): 50 mm, OK
     m += ["ESC;+"]
     m += ["Cmd;+;wprint1"] + panel(2) + panel(15)                        # default printer: the view, fitted
     m += ["Cmd;+;wprint"]                                                # the system dialog first
@@ -169,6 +170,7 @@ def run_prints(prog, d, cfg, jobs):
 
     wpen = read(os.path.join(cfg, "wpen.con")).decode()
     check("\r\n1;0.3\r\n" in wpen and wpen.startswith("#"), "wpen.con holds pen 1 at 0.3 mm: %r" % wpen)
+    check("\r\n9;50\r\n" in wpen, "wpen.con holds pen 9 at 50 mm, a width past 10 mm: %r" % wpen)
 
     all_jobs = jobs_of(read(jobs))
     check(len(all_jobs) == 3, "one job for each Windows print: %d" % len(all_jobs))

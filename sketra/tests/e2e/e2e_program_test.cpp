@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -82,6 +83,9 @@ TEST_F(Sketra, StartsPaintsZoomsTakesInputAndLeavesTheLastExit) {
   PostMessageA(edit_y, WM_CHAR, '\r', 1);
   EXPECT_TRUE(WaitFor([&] { return TextOf(edit_x).empty() && TextOf(edit_y).empty(); }, 3));
 
+  // A line drawn, so that the close has something to lose.
+  ASSERT_TRUE(DrawLine(p.main, 200, 300, 500, 300));
+
   // Closing: Cancel keeps the window, No leaves the drawing as the last exit.
   PostMessageA(p.main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Answer(pid, kClose, "Cancel"));
@@ -93,6 +97,86 @@ TEST_F(Sketra, StartsPaintsZoomsTakesInputAndLeavesTheLastExit) {
   GetExitCodeProcess(p.pi.hProcess, &code);
   EXPECT_EQ(code, 0u);
   EXPECT_TRUE(DrawingFileExists(LastExitPath().c_str()));
+}
+
+TEST_F(Sketra, HelpAboutStaysOpenUntilItsOkIsPressed) {
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, "e2e.cad"));
+  DWORD pid = p.pi.dwProcessId;
+  // Help > About from the keyboard: Alt+H opens the menu, A picks the item.
+  ASSERT_TRUE(OpenMenu(p.main, 'h'));
+  PostMessageA(p.main, WM_CHAR, 'a', 1);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = TopWindow(pid, "SketraForm", "About Sketra")) != nullptr; }, 5));
+  Sleep(7000);  // past the five seconds of the box of the start
+  EXPECT_TRUE(IsWindowVisible(box));
+  HWND ok = ChildWithText(box, "Button", "OK");
+  ASSERT_NE(ok, nullptr);
+  PostMessageA(ok, BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(box); }, 5));
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.Ended(10));
+}
+
+// The screen's pixels as ImageMagick gives them on the test's display:
+// width, height and RGB rows (empty when no picture came).
+struct ScreenPixels {
+  int w = 0, h = 0, bytes = 1;  // bytes a sample: 1, or 2 for 16-bit pictures
+  std::string rgb;
+  bool Take(const std::string& name) {
+    Screenshot(name);
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    int max = 0;
+    bool ok = std::fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && (max == 255 || max == 65535) &&
+              std::fgetc(f) != EOF;
+    bytes = max > 255 ? 2 : 1;
+    if (ok) {
+      rgb.resize((size_t)w * h * 3 * bytes);
+      ok = std::fread(&rgb[0], 1, rgb.size(), f) == rgb.size();
+    }
+    std::fclose(f);
+    return ok;
+  }
+  bool Black(int x, int y) const {
+    const char* p = &rgb[((size_t)y * w + x) * 3 * bytes];
+    for (int k = 0; k < 3 * bytes; k++)
+      if (p[k] != 0) return false;
+    return true;
+  }
+};
+
+TEST_F(Sketra, TheWholeWindowIsPaintedWhileTheStartBoxShows) {
+  Program p;
+  ASSERT_TRUE(p.Start("e2e.cad"));
+  DWORD pid = p.pi.dwProcessId;
+  HWND about = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (about = TopWindow(pid, "SketraForm", "About Sketra")) != nullptr; }, 10));
+  // The drawing area (black) reaches the window's far corner, below the box,
+  // in a picture taken while the box still shows.
+  RECT client = {}, box = {};
+  GetClientRect(p.main, &client);
+  POINT corner = {client.right, client.bottom};
+  ClientToScreen(p.main, &corner);
+  GetWindowRect(about, &box);
+  int black_far = 0, probes = 0;
+  bool whole = false, box_shown = true;
+  while (!whole && box_shown) {
+    ScreenPixels shot;
+    bool taken = shot.Take("sketra_start_box.ppm");  // a grab can fail while windows change
+    box_shown = IsWindowVisible(about) != FALSE;
+    if (!taken) continue;
+    black_far = probes = 0;
+    for (int y = box.bottom + 10; y < corner.y - 150 && y < shot.h; y += 20)
+      for (int x = 20; x < corner.x - 200 && x < shot.w; x += 40, probes++) black_far += shot.Black(x, y);
+    whole = box_shown && probes > 20 && black_far > probes * 9 / 10;
+  }
+  Screenshot("sketra_start_box.png");
+  EXPECT_TRUE(whole) << black_far << " of " << probes << " points below the box black, to " << corner.x << ", "
+                     << corner.y;
+  ASSERT_TRUE(WaitFor([&] { return TopWindow(pid, "SketraForm", "About Sketra") == nullptr; }, 10));
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.Ended(10));
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ TEST(SketraSettings, PaperSetInItsDialogIsInTheHeaderTheLastExitKeeps) {
   ASSERT_NE(a3, nullptr);
   ASSERT_NE(portrait, nullptr);
   ASSERT_NE(ok, nullptr);
+  // The inch sheets carry the inch mark after each number.
+  for (const char* label : {"8.5\"x11\"", "11\"x17\"", "17\"x22\"", "22\"x34\"", "34\"x44\""})
+    EXPECT_NE(ChildWithText(dlg, "Static", label), nullptr) << label;
   PostMessageA(a3, BM_CLICK, 0, 0);
   PostMessageA(portrait, BM_CLICK, 0, 0);
   PostMessageA(ok, BM_CLICK, 0, 0);
@@ -89,7 +92,9 @@ TEST(SketraSettings, ADrawingOnTheCommandLineShowsItsUnitAndDecimals) {
   ASSERT_NE(accuracy, nullptr);
   EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), 2);
   EXPECT_EQ(SendMessageA(accuracy, CB_GETCURSEL, 0, 0), 1);
-  ASSERT_TRUE(p.CloseWithoutSaving());
+  // Only looked at: the close has nothing to ask.
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(p.Ended(10));
   DeleteFileA("e2e_metric.cad");
 }
 

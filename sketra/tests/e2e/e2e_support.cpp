@@ -59,13 +59,15 @@ HWND TopWindow(DWORD pid, const char* cls, const char* title) {
   return f.h;
 }
 
-// The message box of the program whose static text is `text`.
-HWND BoxWith(DWORD pid, const std::string& text) {
+// The message box of the program with a static text that `text` is (or,
+// with `prefix`, begins).
+static HWND FindBox(DWORD pid, const std::string& text, bool prefix) {
   struct Ctx {
     DWORD pid;
     const std::string* text;
+    bool prefix;
     HWND h;
-  } ctx = {pid, &text, nullptr};
+  } ctx = {pid, &text, prefix, nullptr};
   EnumWindows(
       [](HWND h, LPARAM lp) -> BOOL {
         Ctx* c = reinterpret_cast<Ctx*>(lp);
@@ -75,12 +77,14 @@ HWND BoxWith(DWORD pid, const std::string& text) {
         GetClassNameA(h, cls, sizeof cls);
         if (pid != c->pid || lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(h)) return TRUE;
         bool match = false;
-        std::pair<const std::string*, bool*> want(c->text, &match);
+        std::pair<Ctx*, bool*> want(c, &match);
         EnumChildWindows(
             h,
             [](HWND k, LPARAM lp2) -> BOOL {
-              auto* m = reinterpret_cast<std::pair<const std::string*, bool*>*>(lp2);
-              if (TextOf(k) == *m->first) *m->second = true;
+              auto* m = reinterpret_cast<std::pair<Ctx*, bool*>*>(lp2);
+              std::string t = TextOf(k);
+              if (m->first->prefix ? t.rfind(*m->first->text, 0) == 0 : t == *m->first->text)
+                *m->second = true;
               return TRUE;
             },
             (LPARAM)&want);
@@ -89,6 +93,56 @@ HWND BoxWith(DWORD pid, const std::string& text) {
       },
       (LPARAM)&ctx);
   return ctx.h;
+}
+
+HWND BoxWith(DWORD pid, const std::string& text) { return FindBox(pid, text, false); }
+
+std::string BoxTextStartingWith(DWORD pid, const std::string& prefix, double seconds) {
+  HWND box = nullptr;
+  if (!WaitFor([&] { return (box = FindBox(pid, prefix, true)) != nullptr; }, seconds)) return "";
+  HWND k = nullptr;
+  while ((k = FindWindowExA(box, k, "Static", nullptr)) != nullptr) {
+    std::string t = TextOf(k);
+    if (t.rfind(prefix, 0) == 0) return t;
+  }
+  return "";
+}
+
+bool ChooseFile(DWORD pid, const std::string& path, double seconds) {
+  // The common file dialog: the name box is a combo box (or, in the older
+  // layout, an edit box) of a fixed id.
+  HWND dlg = nullptr, name = nullptr;
+  std::pair<DWORD, HWND*> ctx(pid, &dlg);
+  auto found = [&] {
+    dlg = nullptr;
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+          auto* c = reinterpret_cast<std::pair<DWORD, HWND*>*>(lp);
+          DWORD p = 0;
+          GetWindowThreadProcessId(h, &p);
+          char cls[16] = {};
+          GetClassNameA(h, cls, sizeof cls);
+          if (p != c->first || lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(h)) return TRUE;
+          if (!GetDlgItem(h, 0x47c) && !GetDlgItem(h, 0x480)) return TRUE;
+          *c->second = h;
+          return FALSE;
+        },
+        (LPARAM)&ctx);
+    return dlg != nullptr;
+  };
+  if (!WaitFor(found, seconds)) return false;
+  name = GetDlgItem(dlg, 0x47c);
+  if (name) {
+    HWND edit = FindWindowExA(name, nullptr, "Edit", nullptr);
+    if (edit) name = edit;
+  } else {
+    name = GetDlgItem(dlg, 0x480);
+  }
+  char full[MAX_PATH] = {};
+  GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  SendMessageA(name, WM_SETTEXT, 0, (LPARAM)full);
+  PostMessageA(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
+  return WaitFor([&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }, 5);
 }
 
 // Waits for the box with `text`, presses its button and waits for it to go.
@@ -179,6 +233,23 @@ void PostClick(HWND w, UINT down, int x, int y) {
   PostMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   PostMessageA(w, down, down == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(x, y));
   PostMessageA(w, down + 1, 0, MAKELPARAM(x, y));
+}
+
+bool OpenMenu(HWND main, char mnemonic) {
+  PostMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)mnemonic);
+  return WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; }, 5);
+}
+
+bool DrawLine(HWND main, int x0, int y0, int x1, int y1) {
+  HWND line = ChildWithText(main, "Button", "Line");  // a tool button's text is its hint
+  if (!line) return false;
+  PostMessageA(line, BM_CLICK, 0, 0);
+  // Posted messages reach the program in order: the tool is there first.
+  PostClick(main, WM_LBUTTONDOWN, x0, y0);
+  PostClick(main, WM_LBUTTONDOWN, x1, y1);
+  PostClick(main, WM_RBUTTONDOWN, x1 + 100, y1 + 100);
+  PostClick(main, WM_RBUTTONDOWN, x1 + 100, y1 + 100);
+  return true;
 }
 
 std::string TypesOf(const std::vector<CadRecord>& records) {

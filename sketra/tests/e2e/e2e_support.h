@@ -18,6 +18,12 @@ std::string TextOf(HWND h);
 HWND TopWindow(DWORD pid, const char* cls, const char* title = nullptr);
 // The message box of the program whose static text is `text`.
 HWND BoxWith(DWORD pid, const std::string& text);
+// Waits for a box of the program with a text beginning with `prefix` and
+// gives that text ("" when none came).
+std::string BoxTextStartingWith(DWORD pid, const std::string& prefix, double seconds = 5);
+// Waits for the program's common file dialog, types `path` (made absolute)
+// as the file name and presses its OK button.
+bool ChooseFile(DWORD pid, const std::string& path, double seconds = 10);
 // Waits for the box with `text`, presses its button and waits for it to go.
 bool Answer(DWORD pid, const std::string& text, const char* button, double seconds = 5);
 HWND ChildOfClass(HWND parent, const char* cls, int index);
@@ -32,6 +38,14 @@ std::string TypesOf(const std::vector<CadRecord>& records);
 // Pointer move, button down and up at a pixel of the window (down is
 // WM_LBUTTONDOWN or WM_RBUTTONDOWN).
 void PostClick(HWND w, UINT down, int x, int y);
+
+// Opens the main menu's menu of that mnemonic ('f' File) as Alt and the
+// letter do; true when it shows.
+bool OpenMenu(HWND main, char mnemonic);
+
+// The Line tool button, a line from one pixel to the other, a right click
+// that stores it and one that ends the tool.
+bool DrawLine(HWND main, int x0, int y0, int x1, int y1);
 
 constexpr char kClose[] = "Do You Wish To Save Changes?";
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -94,8 +95,49 @@ TEST(CommandLine, PrintGoesThroughTheSettingsAndTheCancelBox) {
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_GT(waited, 4.0);
   EXPECT_FALSE(p.Ended(0.2));
+  // Printing changes nothing: the close asks nothing.
   PostMessageA(p.main, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Answer(pid, kClose, "&No"));
+  EXPECT_TRUE(p.Ended(10));
+}
+
+// Opens every working file of the temporary folder for this process alone
+// (the last-exit file left out), so that the program cannot open one.
+std::vector<HANDLE> LockWorkFiles() {
+  std::vector<HANDLE> held;
+  char dir[MAX_PATH] = {};
+  GetTempPathA(sizeof dir, dir);
+  WIN32_FIND_DATAA fd = {};
+  HANDLE find = FindFirstFileA((std::string(dir) + "SKE*.TMP").c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return held;
+  do {
+    if (lstrcmpiA(fd.cFileName, "SKE3.TMP") == 0) continue;
+    HANDLE h = CreateFileA((std::string(dir) + fd.cFileName).c_str(), GENERIC_READ, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) held.push_back(h);
+  } while (FindNextFileA(find, &fd));
+  FindClose(find);
+  return held;
+}
+
+TEST(WorkFile, ANewDrawingThatCannotBeMadeIsReportedWithTheSystemsText) {
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, ""));
+  DWORD pid = p.pi.dwProcessId;
+  std::vector<HANDLE> held = LockWorkFiles();
+  ASSERT_FALSE(held.empty());
+  // File > New from the keyboard.
+  ASSERT_TRUE(OpenMenu(p.main, 'f'));
+  PostMessageA(p.main, WM_CHAR, 'n', 1);
+  ASSERT_TRUE(Answer(pid, "Drawing Will Be Cleared of All Entities", "OK"));
+  std::string report = BoxTextStartingWith(pid, "Cannot create the working file");
+  for (HANDLE h : held) CloseHandle(h);
+  std::string lower = report;
+  for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+  size_t reason = lower.find(".tmp: ");  // the name, then the system's reason
+  ASSERT_NE(reason, std::string::npos) << report;
+  EXPECT_GT(report.size(), reason + 6) << report;
+  ASSERT_TRUE(Answer(pid, report, "OK"));
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(p.Ended(10));
 }
 

@@ -142,10 +142,26 @@ TEST_F(Edit, OffsetOfALineAndOfCircles) {
             (R{"V 0 0", "A 90", "A 270", "R 1000", "E 6",  // the half circle behind the start
                "V 10000 0", "A 270", "A 90", "R 1000", "E 6", "V 0 -1000", "V 10000 -1000", "E 7",
                "V 0 1000", "V 10000 1000", "E 7"}));
-  ASSERT_TRUE(NewWorkFile());
-  ASSERT_TRUE(AppendCircle(0, 0, 1, 500));
-  OffsetEntity(kFirstRecord, 1000);  // no circle of radius -500
-  EXPECT_EQ(Recs(), (R{"V 0 0", "R 500", "E 19", "V 0 0", "R 1500", "E 19"}));
+  // Two concentric copies, the inner one also when the distance reaches
+  // the radius or passes it.
+  struct Case {
+    int32_t radius, distance;
+    bool arc;
+    R copies;
+  } cases[] = {
+      {5000, 1000, true, {"V 0 0", "A 30", "A 120", "R 6000", "E 6", "V 0 0", "A 30", "A 120", "R 4000", "E 6"}},
+      {500, 1000, false, {"V 0 0", "R 1500", "E 19", "V 0 0", "R -500", "E 19"}},
+      {1000, 1000, false, {"V 0 0", "R 2000", "E 19", "V 0 0", "R 0", "E 19"}},
+      {500, 2000, true, {"V 0 0", "A 30", "A 120", "R 2500", "E 6", "V 0 0", "A 30", "A 120", "R -1500", "E 6"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(NewWorkFile());
+    ASSERT_TRUE(c.arc ? AppendArc(0, 0, 1, c.radius, 30, 120) : AppendCircle(0, 0, 1, c.radius));
+    size_t own = Recs().size();
+    OffsetEntity(kFirstRecord, c.distance);
+    R r = Recs();
+    EXPECT_EQ(R(r.begin() + own, r.end()), c.copies) << c.radius << " by " << c.distance;
+  }
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ TEST_F(MainWindow, AboutShowsAtFirstPaintAndClosesItselfAfterFiveSeconds) {
   EXPECT_LT(StartSeconds, 30.0);
   EXPECT_FALSE(IsWindowVisible(AboutDlg->Handle));
   EXPECT_FALSE(FirstPaintPending);
+  // Behind the box the window was laid out maximized already, not at the
+  // size it was designed with.
+  EXPECT_EQ(WidthBehindAbout, cad2form->paintbox1->Width);
+  EXPECT_GT(WidthBehindAbout, 600);
 }
 
 TEST_F(MainWindow, StartsMaximizedWithIdleToolAndGridSnap) {
@@ -320,6 +324,7 @@ TEST_F(MainWindow, CtrlAShowsItsBox) {
 }
 
 TEST_F(MainWindow, OpenAsksFirstWhenTheDrawingChanged) {
+  MarkDrawingUnchanged();  // the settings the earlier tests made count as saved
   EXPECT_FALSE(DrawingChanged());
   CadRecord r = MakeVertex(1, 2, 0);
   ASSERT_TRUE(AppendRecords(WorkFileName, &r, 1));

@@ -15,6 +15,7 @@
 std::vector<std::string> Asked;
 int NextAnswer = IDNO;
 bool AboutSeen = false;
+int WidthBehindAbout = 0;
 double StartSeconds = 0;
 
 namespace {
@@ -33,11 +34,19 @@ class WindowEnvironment : public ::testing::Environment {
     TTimer probe;
     probe.SetInterval(1000);
     probe.OnTimer = [] {
-      if (AboutDlg && IsWindowVisible(AboutDlg->Handle)) AboutSeen = true;
+      if (AboutDlg && IsWindowVisible(AboutDlg->Handle)) {
+        AboutSeen = true;
+        WidthBehindAbout = cad2form->paintbox1->Width;
+      }
     };
     probe.SetEnabled(true);
     auto t0 = std::chrono::steady_clock::now();
-    CreateMainWindow({}, "Z:\\sketra\\SKETRA.EXE");  // the first paint holds the About box
+    CreateMainWindow({}, "Z:\\sketra\\SKETRA.EXE");
+    // The first paint arranges the About box, which holds the start.
+    while (StartBoxPending() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60)) {
+      ProcessMessages();
+      Sleep(10);
+    }
     StartSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     probe.SetEnabled(false);
     ProcessMessages();

@@ -17,6 +17,8 @@
 extern std::vector<std::string> Asked;
 extern int NextAnswer;  // what the boxes answer
 extern bool AboutSeen;
+// The drawing area's width while the About box of the start showed.
+extern int WidthBehindAbout;
 extern double StartSeconds;
 
 HWND Main();
