@@ -53,8 +53,18 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
-static void load_default_font() { scr_load_font(0, "simplex"); }
+// The start-up font is "simplex" (its absence ends the program).  The buffer
+// then holds the font of the list's "simplex" entry, so a text in another
+// font, font 1 too, loads that font's own file.
+static void load_default_font()
+{
+    scr_load_font(0, "simplex");
+    scr_font_current = 0;
+    for (int k = 0; k < SCR_FONT_COUNT; k++)
+        if (!strcmp(scr_font_names[k], "simplex")) scr_font_current = k + 1;
+}
 
 static void clear_drawing_name() { drw_file_name[0] = 0; }
 
@@ -125,6 +135,7 @@ void connect_main_program()
     sys_start_steps.clear_drawing = clear_drawing_name;
     sys_start_steps.clear_input = clear_input_state;
     sys_start_steps.clear_model = ent_store_start;
+    sys_start_steps.font_names = scr_font_names;
     sys_start_steps.load_fonts = load_default_font;
     sys_start_steps.clear_selection = clear_selection;
     sys_start_steps.start_screen = win_ui_start;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Convert a Hershey font (.jhf) into a quorlin stroke font (.fon).
 
-    hershey2fon.py IN_JHF OUT_FON
+    hershey2fon.py [--capitals] IN_JHF OUT_FON
 
 The .jhf file holds the glyphs of the characters 32 to 127 in order.  Each
 glyph becomes one record of the .fon file (all integers little-endian):
@@ -15,6 +15,9 @@ glyph becomes one record of the .fon file (all integers little-endian):
 Glyph units are 1/100 of the text height, the text height being the height
 of the capitals; y is stored with 37 added, so the baseline is y = 37 and
 descenders lie below it.  The glyph's left bearing (or its leftmost point) becomes x = 0.
+
+With --capitals the small letters are drawn as the capitals: the block
+letters of a face.
 
 The Hershey faces hold no signs past 127, so the three the dimension texts
 use are drawn here in the same units and appended to every font: the
@@ -83,8 +86,11 @@ SIGNS = {
 
 
 def main(argv):
+    capitals = len(argv) > 1 and argv[1] == "--capitals"
+    if capitals:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 3:
-        fail("usage: hershey2fon.py IN_JHF OUT_FON")
+        fail("usage: hershey2fon.py [--capitals] IN_JHF OUT_FON")
     glyphs = read_hershey(argv[1], "hershey2fon.py")
     if not glyphs:
         fail("%s: no glyphs" % argv[1])
@@ -92,7 +98,10 @@ def main(argv):
         fail("%s: more glyphs than character codes" % argv[1])
     out = bytearray()
     for n, (left, right, strokes) in enumerate(glyphs):
-        out += glyph_record(FIRST_CODE + n, left, right, strokes)
+        code = FIRST_CODE + n
+        if capitals and ord("a") <= code <= ord("z") and code - 32 - FIRST_CODE < len(glyphs):
+            left, right, strokes = glyphs[code - 32 - FIRST_CODE]
+        out += glyph_record(code, left, right, strokes)
     for code, (left, right, strokes) in sorted(SIGNS.items()):
         out += glyph_record(code, left, right, strokes)
     if len(out) > MAX_FILE:
