@@ -11,7 +11,9 @@
 #include "command/cmd_loop.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
+#include "command/inp_track.h"
 #include "command/lev_dialogs.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/draw/ed_circle.h"
@@ -29,6 +31,7 @@
 #include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
+#include "model2d/scr_batch.h"
 #include "model2d/scr_font.h"
 #include "model2d/view_cmds.h"
 #include "programs/cmd_table.h"
@@ -77,6 +80,23 @@ static void rename_drawing(const char* name)
 }
 
 static void clear_selection() { ent_unselect_all(); }
+
+// The modes "system.con" keeps, put to work: the readout, the cursor
+// constraint and step, screen batching, and the back buffer once the
+// drawing area exists.
+static void start_screen()
+{
+    win_coord_mode = cursor_kind >= 1 && cursor_kind <= 3 ? cursor_kind : 1;
+    inp_cursor_mode = cursor_constraint;
+    if (inp_cursor_mode && constraint_input_option) inp_constraint_hold = 1;
+    inp_step_on = cursor_step_on;
+    if (cursor_step_x > 0) inp_step_xy[0] = cursor_step_x;
+    if (cursor_step_y > 0) inp_step_xy[1] = cursor_step_y;
+    scr_batch_enable = (display_options & 0x40) ? 1 : 0;
+    win_ui_start();
+    if (scr_backing_pixmap && !view_backbuffer && view_host.backbuffer_make)
+        view_backbuffer = view_host.backbuffer_make(1, nullptr);
+}
 
 static void clear_input_state()
 {
@@ -138,7 +158,7 @@ void connect_main_program()
     sys_start_steps.font_names = scr_font_names;
     sys_start_steps.load_fonts = load_default_font;
     sys_start_steps.clear_selection = clear_selection;
-    sys_start_steps.start_screen = win_ui_start;
+    sys_start_steps.start_screen = start_screen;
     sys_start_steps.run = cmd_main_loop;
     connect_command_loop();
     connect_entity_store();
