@@ -7,12 +7,16 @@
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/hatch/hatch_contour.h"
 #include "annotate/symbol/sym_cmds.h"
+#include "annotate/text/text_dialog.h"
 #include "catalog/attributes/attr_list.h"
 #include "command/cmd_loop.h"
+#include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
 #include "command/inp_track.h"
 #include "command/lev_dialogs.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "draft2d/draw/ed_arc3p.h"
@@ -33,6 +37,7 @@
 #include "model2d/lev_table.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_font.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "programs/cmd_table.h"
 #include "programs/edit_host.h"
@@ -43,12 +48,14 @@
 #include "programs/view_host.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/profile/prof_pick.h"
+#include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_tree.h"
 #include "solidops/groups/link_commands.h"
 #include "symbols/weld_service.h"
 #include "ui/cfgdlg.h"
 #include "ui/inp_state.h"
+#include "ui/menus.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -105,6 +112,24 @@ static void clear_input_state()
     cmd_open_request = 0;
 }
 
+// A value measured inside a typed number.  The real reader in the 3D view
+// first asks what to measure; the measuring is done in the 2D view.
+static int measure_value(int key, double* value, int real)
+{
+    if (!real || !v3d_active) return inp_measure_value(key, value);
+    static const int items[] = {MSG(3619), MSG(3620), MSG(3621), MSG(3622)};
+    sys_go_on = 1;
+    int way = ngmenu1(4, 0, items);
+    if (!sys_go_on || way < '1' || way > '4') return 0;
+    v3d_switch_view(2, 1, 0);
+    if (way == '2') inp_get_angle(value);
+    else inp_get_distance(msg_text(MSG(2455)), value, way == '1' ? 0 : way == '3' ? 1 : 2);
+    uint8_t went_on = sys_go_on;
+    v3d_switch_view(3, 1, 0);
+    sys_go_on = went_on;
+    return sys_go_on;
+}
+
 static void connect_command_loop()
 {
     cmd_host.run = cmd_table_run;
@@ -127,7 +152,7 @@ static void connect_command_loop()
         else ed_arc_3points(0);
         ed_cmd_standalone = standalone;
     };
-    prompt_measure_hook = inp_measure_value;
+    prompt_measure_hook = measure_value;
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;
     cfgdlg_host.choose_colour = lev_choose_colour;
@@ -135,6 +160,7 @@ static void connect_command_loop()
     cfgdlg_host.backup_dir_check = [] { file_backup_dir_check(); };
     cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
     dim_settings_units_hook = file_dim_settings_units;
+    text_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
     file_convert_notice = file_convert_prompt_notice;
     ed_merge_install();

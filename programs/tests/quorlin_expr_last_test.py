@@ -26,8 +26,13 @@ def main():
         # A radius measured inside the number input.
         e2e.command("circle")
         e2e.typed_point(100, 100)
-        e2e.keys("shift+F1")
-        time.sleep(0.5)
+        ww, wh, wx, wy = run.geometry
+        with e2e.ScreenWatch((wx + 10, wy + wh - 110, wx + ww - 240, wy + wh - 10)) as watch:
+            e2e.keys("shift+F1")
+            time.sleep(0.8)
+        # The measurement says what it measures.
+        check(any(e2e.text_lines_read(p, ["Measure a distance: first point"], more=True) for p in watch.pictures),
+              "Shift+F1 asks for the distance to measure")
         e2e.typed_point(0, 0)
         # The typed coordinates stay the way of the next point.
         e2e.type_text("30,40")

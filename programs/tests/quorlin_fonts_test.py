@@ -16,7 +16,9 @@ import quorlin_e2e as e2e  # noqa: E402
 
 WORK = e2e.WORK
 check = e2e.check
-SAMPLE = "Quorlin Abg"
+# Latin letters and three Cyrillic ones (the code-page codes 128 to 130),
+# which only the Cyrillic font draws.
+SAMPLE = "Quorlin Abg \x80\x81\x82"
 
 
 def text_entity(font, x, y, height=12):
@@ -72,7 +74,8 @@ def main():
         end = lines.pop()
         for k in range(8):
             lines += text_entity(k + 1, 40, 270 - 32 * k)
-        e2e.write_crlf(os.path.join(run.dir, "fonts.dwa"), lines + [end])
+        with open(os.path.join(run.dir, "fonts.dwa"), "wb") as f:
+            f.write("".join(line + "\r\n" for line in lines + [end]).encode("latin-1"))
         e2e.open_drawing("fonts.dwa")
         shot = e2e.settled_shot(os.path.join(WORK, "quorlin_fonts_eight.png"), empty, box)
         pictures = bands(empty, shot, box)
