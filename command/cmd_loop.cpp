@@ -4,10 +4,12 @@
 
 #include "command/cmd_loop.h"
 #include "command/help_viewer.h"
+#include "command/inp_measure.h"
 #include "command/mac.h"
 #include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
+#include "core/expr_eval.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
@@ -297,5 +299,8 @@ void cmd_connect_input()
     inp_command_loop.run_hot_key = cmd_run_hot_key;
     inp_command_loop.quit_or_close = quit_from_input;
     win_session_end_hook = cmd_session_end;
+    // "Ll" and "La" of a typed expression: the last distance and angle measured.
+    expr_host.last_distance = &inp_last_distance;
+    expr_host.last_angle = &inp_last_measured_angle;
     mac_connect();
 }

@@ -573,12 +573,12 @@ int inp_measure_value(int key, double* value)
 {
     sys_go_on = 1;
     switch (key) {
-    case 212: inp_get_distance(msg_text(MSG(243)), value, 0); break;
+    case 212: inp_get_distance(msg_text(MSG(2455)), value, 0); break;
     case 213: inp_get_angle(value); break;
     case 214: case 215: {
         uint8_t flag = 1;
         double x, y;
-        inp_get_point(msg_text(MSG(213)), 1, &flag, &x, &y);
+        inp_get_point(msg_text(key == 214 ? MSG(2456) : MSG(2457)), 1, &flag, &x, &y);
         if (sys_go_on) *value = key == 214 ? x - view_user_origin[0] : y - view_user_origin[1];
         break;
     }

@@ -42,9 +42,11 @@ static void builtin_values()
     snprintf(dim_prefix_texts[1], sizeof dim_prefix_texts[1], "RAD");
     snprintf(dim_prefix_texts[2], sizeof dim_prefix_texts[2], "TH");
     memset(dim_prefix_flags, 0, sizeof dim_prefix_flags);
+    // The saved sizes are those of the millimetre default drawing, so that a
+    // drawing read without a "dwformat.con" dimensions as a new one does.
     dim_settings_saved = DimSettingsSaved{{5, 1, 2, 2, 3}, {3, 3, 1}, {0, 0, 0}, {0, 0},
-                                          {{3, 0, 3, 3}, {0.66, -0.166, 0, 1.7}, {7, 1, 3, 1}, {0, 1, 0, 1}},
-                                          {0.5, 0.8}};
+                                          {{3, 0, 3, 3}, {0.666, -0.166, 0, 1.7}, {7, 1, 3, 1.5}, {0, 1, 0, 1}},
+                                          {0.5, 0}};
     sheet_title_block_saved = TitleBlockSaved{{3, 1, 2, 1, 7, 7}, {20, 20, 3.75, 1}, {0.7, 6, 0, 1, 1}};
     weld_type3_option = 0;
 }

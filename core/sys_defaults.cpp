@@ -301,6 +301,7 @@ void con_load_startup_files()
     pal_shaded_colours[2] = 5;
     pal_shaded_colours[3] = 7;
     read_shades();
+    if (sys_start_steps.font_names) con_read_font_list(sys_start_steps.font_names);
     static const int16_t speeds[8] = {0};
     read_pen_table("vplt.con", plot_pen_speeds, speeds, 0, 100, 0, 8);
     static const int16_t colour_pens[9] = {1, 2, 3, 4, 5, 6, 7, 8, 1};

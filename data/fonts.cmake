@@ -4,11 +4,13 @@
 set(QUORLIN_HERSHEY_DIR /usr/share/hershey-fonts CACHE PATH "Directory of the Hershey .jhf fonts")
 set(QUORLIN_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
 
-# font name = Hershey face
+# font name = Hershey face, a "+" after it for its block letters (the small
+# letters drawn as capitals).  Each font of the list draws a picture of its
+# own: futural and futuram hold the letters of rowmans and rowmand.
 set(QUORLIN_FONTS
   simplex=rowmans
-  simplex1=futural
-  block=futuram
+  simplex1=futural+
+  block=futuram+
   duplex=rowmand
   triplex=rowmant
   iduplex=timesi
@@ -19,11 +21,16 @@ foreach(pair IN LISTS QUORLIN_FONTS)
   string(REPLACE "=" ";" pair ${pair})
   list(GET pair 0 font)
   list(GET pair 1 face)
+  set(options)
+  if(face MATCHES "\\+$")
+    string(REPLACE "+" "" face ${face})
+    set(options --capitals)
+  endif()
   set(out ${QUORLIN_FONT_DIR}/${font}.fon)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORLIN_FONT_DIR}
-    COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${QUORLIN_HERSHEY_DIR}/${face}.jhf ${out}
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${options} ${QUORLIN_HERSHEY_DIR}/${face}.jhf ${out}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/hershey2fon.py ${PROJECT_SOURCE_DIR}/tools/jhf.py ${QUORLIN_HERSHEY_DIR}/${face}.jhf
     COMMENT "Stroke font ${font}.fon from ${face}.jhf"
     VERBATIM)

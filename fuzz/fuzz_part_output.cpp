@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #include "ui/menus.h"
 #include "ui/prompt.h"
 
-double text_angle = 0, text_slant = 0, text_spacing = 1;
 double& text_height = drw_values[DRW_VAL_TEXT_HEIGHT];
+double& text_angle = drw_values[DRW_VAL_TEXT_ANGLE];
+double& text_slant = drw_values[DRW_VAL_TEXT_SLANT];
+double& text_spacing = drw_values[DRW_VAL_TEXT_SPACING];
 CmdHost cmd_host;
 uint8_t inp_drag_input = 0, inp_point_state = 0, inp_switch2_allowed = 0, inp_switch2_hit = 0;
 int inp_drag_state = 0;

@@ -6,4 +6,4 @@
 #include <cstdint>
 
 extern int16_t dim_arrow_style;   // arrowhead style 1..5 (DrawingHeader field 24)
-extern double dim_tol_size;       // tolerance lines' height in text heights
+extern double& dim_tol_size;      // tolerance lines' height in text heights (a value of the drawing)

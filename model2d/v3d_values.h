@@ -20,6 +20,7 @@ struct V3dHooks {
     void (*show_buffer)(int mode);   // the status panel's 3D indicator
     void (*set_colours)();           // the 3D pens' foregrounds after a palette change
     void (*drop_image_cache)(int redraw);   // a window over the cached shaded image changed
+    void (*refit_redraw)();          // the 3D view fitted again to a new drawing area and drawn whole
     // Arrow keys and pointer gestures in the 3D view.
     void (*rotate_step)(int axis, double degrees);
     int (*rotate_dynamic)(int nested);

@@ -1096,6 +1096,7 @@ void view_display_apply(const ViewDisplaySettings& was, const ViewDisplaySetting
         if (view_host.backbuffer_make) view_host.backbuffer_make(0, view_backbuffer);
         view_backbuffer = nullptr;
     }
+    scr_backing_pixmap = view_backbuffer != nullptr;
     display_options = chosen.batching ? (display_options | 0x40) : (display_options & ~0x40);
     scr_batch_enable = chosen.batching ? 1 : 0;
     int old_steps = scr_circle_steps;

@@ -24,9 +24,11 @@ uint8_t view_canvas_kept;
 uint8_t view_dynamic_on;
 double scr_ref_pt[2];
 // Values 6 to 11: the snap, fine grid and coarse grid steps.
-double drw_line_end_size1;
-double drw_line_end_size2;
-double drw_values[DRW_VALUE_COUNT] = {0, 1.0, 420, 297, 3.0, 0, 5, 5, 5, 5, 50, 50};
+// The settings of the millimetre default drawing until a drawing is read.
+double drw_values[DRW_VALUE_COUNT] = {0, 1.0, 420, 297, 3.0, 0, 5, 5, 5, 5, 50, 50, 0, 0, 0.666, -0.166, 0, 0,
+                                      0, 0, 0, 1.7, 7.0, 1.0, 3.0, 1.5, 0.0, 1.0, 0, 1.0, 0.5, 0.0};
+double& drw_line_end_size1 = drw_values[DRW_VAL_LINE_END1];
+double& drw_line_end_size2 = drw_values[DRW_VAL_LINE_END2];
 
 void (*view_canvas_notice_hook)();
 void (*view_drop_caches_hook)();

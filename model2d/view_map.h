@@ -43,12 +43,22 @@ extern uint8_t view_dynamic_on;
 extern double scr_ref_pt[2];
 // The 35 values of the current drawing, which the drawing files carry:
 // [1] the scale (paper length per drawing unit), [2] and [3] the sheet's
-// width and height, [4] the text height on paper.
-enum { DRW_VALUE_COUNT = 35, DRW_VAL_SCALE = 1, DRW_VAL_SHEET_W = 2, DRW_VAL_SHEET_H = 3, DRW_VAL_TEXT_HEIGHT = 4 };
+// width and height, [4] the text height on paper, and the text and
+// dimension settings below, so that each drawing keeps its own (the lengths
+// among them are paper lengths divided by the scale).
+enum {
+    DRW_VALUE_COUNT = 35, DRW_VAL_SCALE = 1, DRW_VAL_SHEET_W = 2, DRW_VAL_SHEET_H = 3, DRW_VAL_TEXT_HEIGHT = 4,
+    DRW_VAL_TEXT_ANGLE = 5, DRW_VAL_LINE_END1 = 12, DRW_VAL_LINE_END2 = 13, DRW_VAL_TOL_LIFT3 = 14,
+    DRW_VAL_TOL_LIFT2 = 15, DRW_VAL_TEXT_SLANT = 20, DRW_VAL_TEXT_SPACING = 21, DRW_VAL_DIM_STEP = 22,
+    DRW_VAL_DIM_TEXT_GAP = 23, DRW_VAL_DIM_TEXT_HEIGHT = 24, DRW_VAL_DIM_EXT_OVER = 25, DRW_VAL_DIM_EXT_GAP = 26,
+    DRW_VAL_TEXT_WIDTH = 27, DRW_VAL_DIM_TEXT_SLANT = 28, DRW_VAL_DIM_TEXT_WIDTH = 29, DRW_VAL_TOL_SIZE = 30,
+    DRW_VAL_TOL_GAP = 31
+};
 extern double drw_values[DRW_VALUE_COUNT];
 // The sizes of the end marks of lines at their first and second end,
-// divided by the drawing's scale.
-extern double drw_line_end_size1, drw_line_end_size2;
+// divided by the drawing's scale: values 12 and 13.
+extern double& drw_line_end_size1;
+extern double& drw_line_end_size2;
 
 constexpr int32_t VIEW_PX_LIMIT = 524288;
 

@@ -7,11 +7,17 @@
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/hatch/hatch_contour.h"
 #include "annotate/symbol/sym_cmds.h"
+#include "annotate/text/text_dialog.h"
 #include "catalog/attributes/attr_list.h"
 #include "command/cmd_loop.h"
+#include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
+#include "command/inp_track.h"
 #include "command/lev_dialogs.h"
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/draw/ed_circle.h"
@@ -29,7 +35,9 @@
 #include "model2d/drw_slots.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
+#include "model2d/scr_batch.h"
 #include "model2d/scr_font.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "programs/cmd_table.h"
 #include "programs/edit_host.h"
@@ -40,12 +48,14 @@
 #include "programs/view_host.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/profile/prof_pick.h"
+#include "solid3d/view/v3d_view.h"
 #include "solidops/bool_cmd.h"
 #include "solidops/bool_tree.h"
 #include "solidops/groups/link_commands.h"
 #include "symbols/weld_service.h"
 #include "ui/cfgdlg.h"
 #include "ui/inp_state.h"
+#include "ui/menus.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -53,8 +63,18 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
-static void load_default_font() { scr_load_font(0, "simplex"); }
+// The start-up font is "simplex" (its absence ends the program).  The buffer
+// then holds the font of the list's "simplex" entry, so a text in another
+// font, font 1 too, loads that font's own file.
+static void load_default_font()
+{
+    scr_load_font(0, "simplex");
+    scr_font_current = 0;
+    for (int k = 0; k < SCR_FONT_COUNT; k++)
+        if (!strcmp(scr_font_names[k], "simplex")) scr_font_current = k + 1;
+}
 
 static void clear_drawing_name() { drw_file_name[0] = 0; }
 
@@ -68,11 +88,46 @@ static void rename_drawing(const char* name)
 
 static void clear_selection() { ent_unselect_all(); }
 
+// The modes "system.con" keeps, put to work: the readout, the cursor
+// constraint and step, screen batching, and the back buffer once the
+// drawing area exists.
+static void start_screen()
+{
+    win_coord_mode = cursor_kind >= 1 && cursor_kind <= 3 ? cursor_kind : 1;
+    inp_cursor_mode = cursor_constraint;
+    if (inp_cursor_mode && constraint_input_option) inp_constraint_hold = 1;
+    inp_step_on = cursor_step_on;
+    if (cursor_step_x > 0) inp_step_xy[0] = cursor_step_x;
+    if (cursor_step_y > 0) inp_step_xy[1] = cursor_step_y;
+    scr_batch_enable = (display_options & 0x40) ? 1 : 0;
+    win_ui_start();
+    if (scr_backing_pixmap && !view_backbuffer && view_host.backbuffer_make)
+        view_backbuffer = view_host.backbuffer_make(1, nullptr);
+}
+
 static void clear_input_state()
 {
     inp_break = inp_back = inp_pending_key = inp_key_ready = inp_interrupted = 0;
     inp_switch_allowed = inp_switch2_allowed = inp_switch_hit = inp_switch2_hit = 0;
     cmd_open_request = 0;
+}
+
+// A value measured inside a typed number.  The real reader in the 3D view
+// first asks what to measure; the measuring is done in the 2D view.
+static int measure_value(int key, double* value, int real)
+{
+    if (!real || !v3d_active) return inp_measure_value(key, value);
+    static const int items[] = {MSG(3619), MSG(3620), MSG(3621), MSG(3622)};
+    sys_go_on = 1;
+    int way = ngmenu1(4, 0, items);
+    if (!sys_go_on || way < '1' || way > '4') return 0;
+    v3d_switch_view(2, 1, 0);
+    if (way == '2') inp_get_angle(value);
+    else inp_get_distance(msg_text(MSG(2455)), value, way == '1' ? 0 : way == '3' ? 1 : 2);
+    uint8_t went_on = sys_go_on;
+    v3d_switch_view(3, 1, 0);
+    sys_go_on = went_on;
+    return sys_go_on;
 }
 
 static void connect_command_loop()
@@ -97,7 +152,7 @@ static void connect_command_loop()
         else ed_arc_3points(0);
         ed_cmd_standalone = standalone;
     };
-    prompt_measure_hook = inp_measure_value;
+    prompt_measure_hook = measure_value;
     cfgdlg_connect();
     cfgdlg_host.choose_end_shape = lev_choose_end_shape;
     cfgdlg_host.choose_colour = lev_choose_colour;
@@ -105,6 +160,7 @@ static void connect_command_loop()
     cfgdlg_host.backup_dir_check = [] { file_backup_dir_check(); };
     cfgdlg_host.set_dim_end_shape = [](int shape) { dim_arrow_style = (int16_t)shape; };
     dim_settings_units_hook = file_dim_settings_units;
+    text_settings_units_hook = file_dim_settings_units;
     file_formats_host.rename_drawing = rename_drawing;
     file_convert_notice = file_convert_prompt_notice;
     ed_merge_install();
@@ -125,9 +181,10 @@ void connect_main_program()
     sys_start_steps.clear_drawing = clear_drawing_name;
     sys_start_steps.clear_input = clear_input_state;
     sys_start_steps.clear_model = ent_store_start;
+    sys_start_steps.font_names = scr_font_names;
     sys_start_steps.load_fonts = load_default_font;
     sys_start_steps.clear_selection = clear_selection;
-    sys_start_steps.start_screen = win_ui_start;
+    sys_start_steps.start_screen = start_screen;
     sys_start_steps.run = cmd_main_loop;
     connect_command_loop();
     connect_entity_store();

@@ -81,6 +81,11 @@ void connect_3d_view()
     v3d_hooks.show_buffer = v3d_show_buffer;
     v3d_hooks.set_colours = v3d_set_colours;
     v3d_hooks.drop_image_cache = [](int redraw) { v3d_drop_image_cache(redraw); };
+    v3d_hooks.refit_redraw = [] {
+        v3d_set_window(v3d_window[0], v3d_window[1], v3d_window[2], v3d_window[3]);
+        v3d_redraw(2, 1);
+        v3d_show_buffer(2);
+    };
     v3d_hooks.rotate_step = v3d_rotate_step;
     v3d_hooks.rotate_dynamic = v3d_rotate_dynamic;
     v3d_hooks.rotate_dynamic2 = v3d_rotate_dynamic2;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Convert a Hershey font (.jhf) into a quorlin stroke font (.fon).
 
-    hershey2fon.py IN_JHF OUT_FON
+    hershey2fon.py [--capitals] IN_JHF OUT_FON
     hershey2fon.py --cyrillic CYRILLIC_JHF LATIN_JHF OUT_FON
 
 The .jhf file holds the glyphs of the characters 32 to 127 in order.  Each
@@ -16,6 +16,9 @@ glyph becomes one record of the .fon file (all integers little-endian):
 Glyph units are 1/100 of the text height, the text height being the height
 of the capitals; y is stored with 37 added, so the baseline is y = 37 and
 descenders lie below it.  The glyph's left bearing (or its leftmost point) becomes x = 0.
+
+With --capitals the small letters are drawn as the capitals: the block
+letters of a face.
 
 With --cyrillic the font is the Cyrillic one ("azbuka"): the characters
 32 to 127 come from the Latin face, and the Cyrillic letters of the Hershey
@@ -169,14 +172,21 @@ def main(argv):
             fail("the Cyrillic and the Latin face need the 96 glyphs of 32 to 127")
         write_font(argv[4], cyrillic_glyphs(cyrillic, latin))
         return
+    capitals = len(argv) > 1 and argv[1] == "--capitals"
+    if capitals:
+        argv = argv[:1] + argv[2:]
     if len(argv) != 3:
-        fail("usage: hershey2fon.py IN_JHF OUT_FON | --cyrillic CYRILLIC_JHF LATIN_JHF OUT_FON")
+        fail("usage: hershey2fon.py [--capitals] IN_JHF OUT_FON | --cyrillic CYRILLIC_JHF LATIN_JHF OUT_FON")
     glyphs = read_hershey(argv[1], "hershey2fon.py")
     if not glyphs:
         fail("%s: no glyphs" % argv[1])
     if FIRST_CODE + len(glyphs) > 256:
         fail("%s: more glyphs than character codes" % argv[1])
     by_code = {FIRST_CODE + n: g for n, g in enumerate(glyphs)}
+    if capitals:
+        for code in range(ord("a"), ord("z") + 1):
+            if code - 32 in by_code:
+                by_code[code] = by_code[code - 32]
     by_code.update(SIGNS)
     write_font(argv[2], by_code)
 

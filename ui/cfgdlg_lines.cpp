@@ -124,11 +124,14 @@ void cfgdlg_dimension_style()
     int32_t w25 = w[1], w29 = w[5], w30 = w[6];
     bool t3149 = w[5] == 0, t3150 = w[1] != 0, t3151 = (w[2] & 63) != 0, t3152 = (w[2] & 0x40) != 0;
     bool t3153 = w[3] == 0, t3172 = w[4] != 0;
+    // The rows show radius, diameter and thread; the prefix table keeps the
+    // diameter first, as "dwformat.con" and the value formatting read it.
+    static const int slot[3] = {1, 0, 2};
     char texts[3][SHEET_NAME_MAX + 1];
     int flags[3];
     for (int k = 0; k < 3; k++) {
-        snprintf(texts[k], 29, "%s", dim_prefix_texts[k]);
-        flags[k] = dim_prefix_flags[k] <= 2 ? dim_prefix_flags[k] : 0;
+        snprintf(texts[k], 29, "%s", dim_prefix_texts[slot[k]]);
+        flags[k] = dim_prefix_flags[slot[k]] <= 2 ? dim_prefix_flags[slot[k]] : 0;
     }
 
     DialogForm* f = dlg_new(cfg_msg(MSG(2852)));
@@ -231,8 +234,8 @@ void cfgdlg_dimension_style()
     w[4] = t3172 ? 63 : 0;
     w[6] = w30;
     for (int k = 0; k < 3; k++) {
-        dim_prefix_flags[k] = (uint8_t)flags[k];
-        snprintf(dim_prefix_texts[k], sizeof dim_prefix_texts[k], "%s", texts[k]);
+        dim_prefix_flags[slot[k]] = (uint8_t)flags[k];
+        snprintf(dim_prefix_texts[slot[k]], sizeof dim_prefix_texts[slot[k]], "%s", texts[k]);
     }
     dim_settings_units();
     if (sys_go_on) con_write_dwformat();

@@ -713,6 +713,20 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
                     r.move_dy = (int)e.word[3] - r.create_y;
                     r.move_tracking = 0;
                 }
+                if (r.framed && r.kind != WIN_KIND_ICON_PANEL) {
+                    // A dialog the user moved opens there again at its depth
+                    // while the command runs: the remembered place becomes
+                    // where it now stands (the place it was given may lie
+                    // off the screen, where the window was pushed back in).
+                    // With position memory off the first one, the window's
+                    // own placing, is passed by.
+                    int depth = 0;
+                    for (int i = 1; i < slot; i++)
+                        if (win_registry[i].framed && win_registry[i].kind != WIN_KIND_ICON_PANEL) depth++;
+                    if (r.no_position_memory) r.no_position_memory = 0;
+                    else if (depth < WIN_DLG_DEPTHS && dlg_pos_x[depth] != WIN_NO_POSITION)
+                        dlg_pos_x[depth] = (int)e.word[2], dlg_pos_y[depth] = (int)e.word[3];
+                }
                 r.create_x = (int)e.word[2];
                 r.create_y = (int)e.word[3];
             }

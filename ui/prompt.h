@@ -26,7 +26,7 @@ extern uint8_t prompt_text_measure;
 // Shift+F1..F4 (212..215) in a typed number: a value measured in the
 // drawing by the point input of the command layer, which fills the hook
 // (1 with the value, 0 when cancelled); while null the keys beep.
-extern int (*prompt_measure_hook)(int key, double* value);
+extern int (*prompt_measure_hook)(int key, double* value, int real);
 
 struct PromptSave {
     char lines[PROMPT_LINES][PROMPT_LINE_SIZE];

@@ -12,7 +12,7 @@
 
 uint8_t prompt_text_measure;
 
-int (*prompt_measure_hook)(int key, double* value);
+int (*prompt_measure_hook)(int key, double* value, int real);
 
 enum {
     KEY_BACKSPACE = 8, KEY_LF = 10, KEY_ENTER = 13, KEY_ESC = 27, KEY_BACK = 127,
@@ -29,7 +29,10 @@ static void end_break() { sys_go_on = 0, inp_break = 1; }
 static void end_back() { sys_go_on = 0, inp_back = 1; }
 static void end_pending(int k) { sys_go_on = 0, inp_break = 1, inp_pending_key = (uint8_t)k; }
 
-static int measure(int key, double* value)
+// A value measured in the drawing for the reader (real: the real or text
+// reader).  The measurement's points leave the last point and radius of the
+// command that asked as they were.
+static int measure(int key, double* value, int real)
 {
     if (!prompt_measure_hook) {
         scr_beep();
@@ -37,10 +40,12 @@ static int measure(int key, double* value)
     }
     PromptSave saved;
     prompt_save_restore(&saved, 0);
+    double last[3] = {ed_last_x, ed_last_y, ed_last_radius};
     uint8_t kept = inp_measuring;
     inp_measuring = 1;
-    int got = prompt_measure_hook(key, value);
+    int got = prompt_measure_hook(key, value, real);
     inp_measuring = kept;
+    ed_last_x = last[0], ed_last_y = last[1], ed_last_radius = last[2];
     prompt_save_restore(&saved, 1);
     return got && sys_go_on;
 }
@@ -204,7 +209,7 @@ static void read_numbers(NumberInput& in, uint8_t show_defaults)
             }
         } else if (is_measure_key(k)) {
             double v;
-            if (measure(k, &v)) {
+            if (measure(k, &v, in.real)) {
                 if (in.real) snprintf(piece, sizeof piece, "%g", v);
                 else snprintf(piece, sizeof piece, "%d", (int)v);
                 type_text(in, piece);
@@ -344,7 +349,7 @@ int prompt_read_text(int flags, char* text)
         } else if (is_measure_key(k)) {
             double v;
             if (!prompt_text_measure) inp_run_hot_key(k);
-            else if (measure(k, &v)) {
+            else if (measure(k, &v, 1)) {
                 char piece[48];
                 snprintf(piece, sizeof piece, "%g", v);
                 for (const char* p = piece; *p && len < TEXT_TYPED_MAX; p++) typed[len++] = *p, prompt_echo_char(*p);

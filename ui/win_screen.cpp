@@ -539,6 +539,7 @@ static void free_areas(int down_to)
 void win_ui_rebuild(int mode)
 {
     con_write_flicons();
+    if (v3d_hooks.drop_image_cache) v3d_hooks.drop_image_cache(0);
     win_screen_gcs(0);
     if (screen_font) XUnloadFont(x_display, screen_font->handle_cell), screen_font = nullptr;
     free_areas(1);
@@ -572,7 +573,8 @@ void win_ui_rebuild(int mode)
     handle_pending_exposes();
     view_fit_aspect();
     view_update_mapping();
-    view_zoom_limits(1);   // the drawing again at the requested zoom, for the new size
+    if (v3d_active && v3d_hooks.refit_redraw) v3d_hooks.refit_redraw();
+    else view_zoom_limits(1);   // the drawing again at the requested zoom, for the new size
 }
 
 void win_ui_shutdown()

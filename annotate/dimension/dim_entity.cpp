@@ -9,6 +9,7 @@
 #include "core/con_reader.h"
 #include "draft2d/edit/ed_transform.h"
 #include "model2d/asoc_params.h"
+#include "model2d/view_map.h"
 #include "model2d/asoc_text.h"
 #include "model2d/blk_store.h"
 #include "model2d/dim_style.h"
@@ -24,8 +25,11 @@
 #include "model2d/scr_output.h"
 #include "ui/inp_state.h"
 
-// The settings of the millimetre default drawing.
-double dim_step = 7.0, dim_text_gap = 1.0, dim_ext_over = 1.5, dim_ext_gap = 0.0;
+// Values of the current drawing (paper lengths divided by its scale).
+double& dim_step = drw_values[DRW_VAL_DIM_STEP];
+double& dim_text_gap = drw_values[DRW_VAL_DIM_TEXT_GAP];
+double& dim_ext_over = drw_values[DRW_VAL_DIM_EXT_OVER];
+double& dim_ext_gap = drw_values[DRW_VAL_DIM_EXT_GAP];
 double dim_value_factor = 1.0;
 uint8_t dim_factor_active, dim_settings_changed, dim_preview_on;
 

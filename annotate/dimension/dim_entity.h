@@ -51,7 +51,11 @@ enum {
 // Characters of the program's character set.
 enum { DIM_CH_DEGREE = 248, DIM_CH_DIAMETER = 237, DIM_CH_PLUS_MINUS = 241 };
 
-extern double dim_step, dim_text_gap, dim_ext_over, dim_ext_gap;   // paper lengths
+// Values of the current drawing: paper lengths divided by its scale.
+extern double& dim_step;
+extern double& dim_text_gap;
+extern double& dim_ext_over;
+extern double& dim_ext_gap;
 extern double dim_value_factor;
 extern uint8_t dim_factor_active;       // the value factor is in force
 extern uint8_t dim_settings_changed;    // the settings dialog was left with OK

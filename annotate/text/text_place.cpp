@@ -10,11 +10,18 @@
 #include "model2d/scr_font.h"
 #include "model2d/view_map.h"
 
-// The settings of the millimetre default drawing.
+// Values of the current drawing.
 double& text_height = drw_values[DRW_VAL_TEXT_HEIGHT];
-double text_angle = 0.0, text_slant = 0.0, text_width_factor = 1.0, text_spacing = 1.7;
-double dim_text_height = 3.0, dim_text_slant = 0.0, dim_text_width_factor = 1.0;
-double dim_tol_gap = 0.0, dim_tol_lift2 = -0.166, dim_tol_lift3 = 0.666;
+double& text_angle = drw_values[DRW_VAL_TEXT_ANGLE];
+double& text_slant = drw_values[DRW_VAL_TEXT_SLANT];
+double& text_width_factor = drw_values[DRW_VAL_TEXT_WIDTH];
+double& text_spacing = drw_values[DRW_VAL_TEXT_SPACING];
+double& dim_text_height = drw_values[DRW_VAL_DIM_TEXT_HEIGHT];
+double& dim_text_slant = drw_values[DRW_VAL_DIM_TEXT_SLANT];
+double& dim_text_width_factor = drw_values[DRW_VAL_DIM_TEXT_WIDTH];
+double& dim_tol_gap = drw_values[DRW_VAL_TOL_GAP];
+double& dim_tol_lift2 = drw_values[DRW_VAL_TOL_LIFT2];
+double& dim_tol_lift3 = drw_values[DRW_VAL_TOL_LIFT3];
 
 namespace {
 

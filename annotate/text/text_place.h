@@ -22,14 +22,22 @@ struct EntityRecord;
 // Fields of drw_header that belong to texts.
 enum { DRW_HDR_DIM_FONT = 14, DRW_HDR_TEXT_FONT = 15, DRW_HDR_TEXT_JUSTIFY = 16 };
 
-// The text height is the drawing's value 4 (at paper size), so a drawing
-// keeps it in its file; the others are the session's text defaults.
+// The text and dimension-text settings are values of the drawing
+// (drw_values), so that a drawing keeps them in its file, its slot and its
+// unit conversion.
 extern double& text_height;
-extern double text_angle, text_slant, text_width_factor, text_spacing;
-extern double dim_text_height, dim_text_slant, dim_text_width_factor;
+extern double& text_angle;
+extern double& text_slant;
+extern double& text_width_factor;
+extern double& text_spacing;
+extern double& dim_text_height;
+extern double& dim_text_slant;
+extern double& dim_text_width_factor;
 // The dimension's second and third lines, in text heights: the gap after the
 // value and the lifts of their base lines above the value's.
-extern double dim_tol_gap, dim_tol_lift2, dim_tol_lift3;
+extern double& dim_tol_gap;
+extern double& dim_tol_lift2;
+extern double& dim_tol_lift3;
 
 // The drawing's scale (paper length per drawing unit) by which heights on
 // paper become drawing units; 1 when the scale is not a positive number.

@@ -15,6 +15,7 @@
 #include "files/formats/dwb_groups.h"
 #include "files/formats/dwb_internal.h"
 #include "files/formats/file_safe.h"
+#include "files/formats/file_settings.h"
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_params.h"
 #include "model2d/blk_store.h"
@@ -233,9 +234,7 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
     if (store) {
         std::memcpy(drw_header, head.header, sizeof head.header);
         std::memcpy(drw_values, head.values, sizeof head.values);
-        if (drw_header[24] < 1 || drw_header[24] > 5)
-            drw_header[24] = 3;
-        dim_arrow_style = (int16_t)drw_header[24];
+        file_take_saved_arrow_style();
         double* lists[4] = {head.vert, head.horz, head.ang1, head.ang2};
         dwb_take_cons(lists);
         dwb_take_levels_begin();
@@ -283,7 +282,7 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
         if (!dwb_entity_rules(rec, 0, &hidden))
             continue;
         p->hidden |= hidden;
-        int r = ent_add(hidden ? 0 : 1, 1, rec);
+        int r = ent_add(hidden || drw_header[34] == 1 ? 0 : 1, 1, rec);
         if (r > 0)
             p->or_result |= r;
     }

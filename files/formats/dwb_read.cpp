@@ -164,6 +164,12 @@ int dwb_poll_esc(int64_t* chunks)
 
 void dwb_prepare_screen(int always_esc_notice)
 {
+    // A drawing saved in the 3D view opens in it: its 2D view is neither
+    // cleared nor drawn meanwhile.
+    if (drw_header[34] == 1) {
+        view_reset_caches(2);
+        return;
+    }
     view_reset_caches(1);
     if (view_host.draw_grid)
         view_host.draw_grid();
@@ -254,9 +260,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     if (mode == 2 && view_host.clear_area)
         view_host.clear_area();
     dwb_read_values(&r, drw_values);
-    if (drw_header[24] < 1 || drw_header[24] > 5)
-        drw_header[24] = 3;
-    dim_arrow_style = (int16_t)drw_header[24];
+    file_take_saved_arrow_style();
 
     double* lists[4] = {cons_vert_list, cons_horz_list, cons_ang1_list, cons_ang2_list};
     dwb_read_cons_lists(&r, drw_header, lists);
@@ -287,7 +291,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     int bad = 0, interrupted = 0, hidden = 0, or_result = 0, ended = 0;
     int16_t end_chunk[9] = {};
     int64_t count = 0, since_poll = 0;
-    int draw = mode == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
+    int draw = mode == 1 || drw_header[34] == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
     while (sys_go_on) {
         if (dwb_poll_esc(&since_poll)) {
             interrupted = 1;

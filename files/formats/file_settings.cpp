@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/dwformat.h"
+#include "model2d/dim_style.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"
 
@@ -53,6 +54,14 @@ bool is_length(int value)
 }
 
 } // namespace
+
+void file_take_saved_arrow_style()
+{
+    int style = dim_settings_saved.ints_b[1];   // the saved copy of header word 24
+    if (style < 1 || style > 5) style = 3;
+    drw_header[24] = style;
+    dim_arrow_style = (int16_t)style;
+}
 
 void file_dim_settings_units(int mode)
 {

@@ -13,3 +13,8 @@ void file_set_tolerances();
 // After loading, the caller divides the lengths by the scale
 // (drw_scale_units 0).
 void file_dim_settings_units(int mode);
+
+// Header word 24 and the arrowhead style in use of a drawing being read:
+// the style saved in "dwformat.con" (3 when it is not 1..5), so that the
+// drawing's old dimensions and its new ones get the same arrowheads.
+void file_take_saved_arrow_style();

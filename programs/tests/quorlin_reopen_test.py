@@ -5,7 +5,8 @@ user on the test's own display:
 - a box made in the 3D view and saved with "saveas": the file's header word
   34 is 1 (read from the file's bytes), and the drawing opened with "open"
   in a fresh run comes up in the 3D view: the box is on the screen at
-  once, where the 2D view of the drawing is empty;
+  once, where the 2D view of the drawing shows only its line, and no
+  picture while it opens shows that line (the 2D view is not drawn);
 - the box hidden before the save: opening the drawing in a fresh run
   shows the notice that solids of the drawing are hidden (the setting of
   "system.con" line 32 is on as shipped);
@@ -108,6 +109,12 @@ def reopen_in_3d():
     with e2e.running("reopen_save") as run:
         if not run:
             return
+        # A 2D line first, which the 3D view does not show.
+        _, view = e2e.first_line_view("reopen")
+        row, x0, x1 = view.y0, view.at(100, 100)[0], view.at(320, 100)[0]
+        e2e.park_pointer()
+        line_shot = shot("line")
+        line_colour = line_shot.px((x0 + x1) // 2, row)
         _, _, path = make_box(run, "solid")
         time.sleep(0.5)
         check(header_word(path, 34) == 1, "solid.dwb: header word 34 is %r" % header_word(path, 34))
@@ -119,7 +126,15 @@ def reopen_in_3d():
             return
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        e2e.open_drawing("solid")
+        # The drawing opens in the 3D view: its 2D view is neither cleared
+        # nor drawn meanwhile, so no picture of the opening shows the line.
+        with e2e.ScreenWatch((x0, row - 1, x1 + 1, row + 2)) as watch:
+            e2e.open_drawing("solid")
+        drawn_2d = [p for p in watch.pictures
+                    if sum(1 for x in range(0, x1 - x0, 4) if p.px(x, 1) == line_colour) > (x1 - x0) // 8]
+        check(watch.available, "the display's pixels can be watched")
+        check(not drawn_2d, "opening in the 3D view draws no 2D picture: %d of %d pictures show the line" %
+              (len(drawn_2d), len(watch.pictures)))
         opened = shot("opened")
         e2e.command("view2d", wait=1.5)
         in_2d = shot("opened_2d")

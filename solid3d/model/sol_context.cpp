@@ -14,6 +14,7 @@
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/profile/prof_elems.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
 
 ViewWindow v3d_saved_2d_view;
 uint8_t v3d_view_built[8];
@@ -106,6 +107,10 @@ void sol_model_reset(int mode, int fresh_journal)
         if (sol_host.ops_forget) sol_host.ops_forget();
         grp_head = grp_tail = nullptr, grp_last_number = 0;
         v3d_history = nullptr;
+        // The pictures of the drawing left: another drawing shown shaded
+        // must not show them.
+        v3d_zbuf_free();
+        v3d_drop_image_cache(0);
         if (fresh_journal) {
             sol_undo_list = (UndoStep3D*)calloc(1, sizeof(UndoStep3D));
             sol_undo_open = sol_undo_step = 0;

@@ -128,8 +128,11 @@ TEST_F(Lines, DimensionStyleWordsPrefixesAndTheFile)
     // Words 24..30: shape 0 (counts as 3), 2, 7 (low bits), 0, 5, 5, bits 1|0x40.
     const int32_t start[7] = {0, 2, 7, 0, 5, 5, 0x41};
     memcpy(w, start, sizeof start);
-    snprintf(dim_prefix_texts[0], sizeof dim_prefix_texts[0], "R");
-    dim_prefix_flags[0] = 1;
+    // The prefix table keeps the diameter first and the radius second.
+    snprintf(dim_prefix_texts[0], sizeof dim_prefix_texts[0], "D");
+    dim_prefix_flags[0] = 0;
+    snprintf(dim_prefix_texts[1], sizeof dim_prefix_texts[1], "R");
+    dim_prefix_flags[1] = 1;
     static int shapes;
     shapes = 0;
     cfgdlg_host.set_dim_end_shape = [](int s) { shapes = s; };
@@ -148,7 +151,9 @@ TEST_F(Lines, DimensionStyleWordsPrefixesAndTheFile)
     EXPECT_NE(first.find(m(3172) + "[x]"), std::string::npos) << first;
     EXPECT_NE(first.find(m(3156) + "[x]"), std::string::npos) << first;
     EXPECT_NE(first.find(m(6649) + "[x](off)"), std::string::npos) << first;
-    EXPECT_NE(first.find(m(3162) + "[x]"), std::string::npos) << first;
+    EXPECT_NE(first.find(m(3162) + "[x]"), std::string::npos) << first;   // the radius row
+    EXPECT_NE(first.find(m(3160) + "=R"), std::string::npos) << first;
+    EXPECT_NE(first.find(m(3164) + "=D"), std::string::npos) << first;
     // Toggle 6648 off disables 6649 but keeps its bit.
     EXPECT_NE(cfg_seen()[1].find(m(6649) + "[x](off)"), std::string::npos) << cfg_seen()[1];
 
@@ -160,17 +165,19 @@ TEST_F(Lines, DimensionStyleWordsPrefixesAndTheFile)
     EXPECT_EQ(w[4], 63);
     EXPECT_EQ(w[5], 5) << "untouched, word 29 stays";
     EXPECT_EQ(w[6], 0x44);
-    EXPECT_EQ(dim_prefix_flags[1], 2);
-    EXPECT_STREQ(dim_prefix_texts[1], "DIA-012345678901234567890123");
+    EXPECT_EQ(dim_prefix_flags[0], 2);
+    EXPECT_STREQ(dim_prefix_texts[0], "DIA-012345678901234567890123");
+    EXPECT_EQ(dim_prefix_flags[1], 1);
+    EXPECT_STREQ(dim_prefix_texts[1], "R");
     EXPECT_EQ(units_calls, 1);
 
     // dwformat.con reads back to the same prefixes.
-    snprintf(dim_prefix_texts[1], sizeof dim_prefix_texts[1], "x");
-    dim_prefix_flags[1] = 0;
+    snprintf(dim_prefix_texts[0], sizeof dim_prefix_texts[0], "x");
+    dim_prefix_flags[0] = 0;
     con_read_dwformat();
-    EXPECT_STREQ(dim_prefix_texts[1], "DIA-012345678901234567890123");
-    EXPECT_EQ(dim_prefix_flags[1], 2);
-    EXPECT_STREQ(dim_prefix_texts[0], "R");
+    EXPECT_STREQ(dim_prefix_texts[0], "DIA-012345678901234567890123");
+    EXPECT_EQ(dim_prefix_flags[0], 2);
+    EXPECT_STREQ(dim_prefix_texts[1], "R");
 
     // The toggles of words 29 and 25 store by their state once touched;
     // Cancel in the shape chooser ends the dialog, storing nothing.

@@ -117,6 +117,9 @@ TEST_F(SystemConTest, MissingFileSetsTheInformationBit)
     EXPECT_EQ(sys_flags, 4);
     EXPECT_EQ(cursor_size, 4);
     EXPECT_EQ(display_options & 0x38, 0x38);
+    // Line 11's built-in values: both drawing options clear.
+    EXPECT_EQ(draw_options & (1 | 2 | 8), 0);
+    EXPECT_EQ(display_options & 0x40, 0) << "batching off";
 }
 
 TEST_F(SystemConTest, WriterRoundTripsThroughTheReader)
