@@ -117,8 +117,8 @@ def fillet():
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
         e2e.command("view3d", wait=1.5)
-        # Seen at an angle, the box's edges lie apart on the screen.
-        e2e.command("iso", wait=1.0)
+        # Seen from below, the box's edges lie apart on the screen.
+        e2e.command("bottom", wait=1.0)
         # Wire frames: the pick points are found on the box's edges.
         e2e.command("shademode", wait=1.0)
         empty3d = shot("empty3d")
