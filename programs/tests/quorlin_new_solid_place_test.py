@@ -60,14 +60,7 @@ def saved(d, name):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return []
-    lines = open(dump).read().splitlines()
-    boxes, at = [], 0
-    while at < len(lines) and not lines[at].startswith("end"):
-        what, _, _, nv, nt = lines[at].split()
-        pts = [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
-        at += 1 + int(nv) + int(nt)
-        if what != "part":
-            boxes.append(([min(p[k] for p in pts) for k in range(3)], [max(p[k] for p in pts) for k in range(3)]))
+    boxes = e2e.dumped_boxes(dump)
     out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
     answers = [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
     return [dict(a, box=b) for a, b in zip(answers, boxes)]

@@ -40,19 +40,6 @@ def shot(name):
     return e2e.Shot(os.path.join(WORK, "view_names_%s.png" % name))
 
 
-def ink(empty, s, area):
-    """The box (x0, y0, x1, y1) of the pixels that differ from the empty
-    view, or None."""
-    x0, y0, x1, y1 = area
-    xs, ys = [], []
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            if empty.px(x, y) != s.px(x, y):
-                xs.append(x)
-                ys.append(y)
-    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
-
-
 def views(run):
     w, h = run.geometry[0], run.geometry[1]
     area = (20, 70, w - 170, h - 80)
@@ -67,7 +54,7 @@ def views(run):
     seen = {}
     for name, _, _ in VIEWS + [("iso", None, None)]:
         e2e.command(name, wait=1.2)
-        seen[name] = ink(empty, shot(name), area)
+        seen[name] = e2e.changed_box(empty, shot(name), area)
         check(seen[name] is not None, "%s: the box shows" % name)
     if None in seen.values():
         return
