@@ -7,11 +7,12 @@ display in a fresh installation:
   read back from the saved drawing lies unturned (60 along x, 40 along y,
   20 along z) around (0, 100);
 - a hole on a plate that is not the last solid placed: the plate moved
-  aside with K, a box placed at the centre of the view, "hole" 6 / 20 / 5
-  on the plate picked by a space over its edge; the hole is brought onto
-  the plate by the move tool (space over the plate's edge) and Enter cuts
-  it: the plate's volume read back shrinks and manifold-3d finds it closed;
-  undo takes the cut back and the plate and the box are as they were.
+  aside with K, a shaft placed at the centre of the view, "hole" 6 / 20 /
+  5 on the plate picked by a click on its edge; the hole, which comes to
+  the centre of the view, is brought onto the plate's top by K and Enter
+  cuts it: the plate's volume read back shrinks and manifold-3d finds it
+  closed; undo takes the cut back and the plate and the shaft are as they
+  were.
 
 Each drawing is saved by a played macro and its solids generated and
 evaluated from the file by solidops_dwbsolids.  Screenshots are kept.
@@ -99,6 +100,53 @@ def unturned(d):
         check(centre(box)[:2] == [0, 100], "unturned: the box stands at x 0, y 100: %r" % (box,))
 
 
+def hole_brought_onto(d):
+    """The plate moved aside, a shaft placed last at the centre of the view;
+    the hole on the plate comes to the centre and is brought onto the
+    plate's top with K before Enter."""
+    e2e.command("view3d", wait=1.5)
+    e2e.command("box", wait=0.8)
+    check(e2e.fill_dialog(["10", "100", "80"]), "box: its dialog takes the values of the plate")
+    time.sleep(1.0)
+    moved_to("150,0,0")
+    e2e.command("shaftprim", wait=0.8)
+    check(e2e.fill_dialog(["10", "100"]), "shaftprim: its dialog takes the values")
+    time.sleep(1.0)
+    e2e.keys("Return")
+    time.sleep(1.5)
+    before = saved(d, "before")
+    check(len(before) == 2, "before: the plate and the shaft: %r" % before)
+    plate = next((b for b in before if spans(b["box"]) == [100, 80, 10]), None)
+    check(plate is not None and centre(plate["box"])[:2] == [150, 0], "before: the plate stands at x 150: %r" % before)
+    if not plate:
+        return
+    e2e.command("hole", wait=0.8)
+    check(e2e.fill_dialog(["6", "20", "5"]), "hole: its dialog takes the values")
+    time.sleep(1.0)
+    # The plate picked where it shows: the middle of its right edge.
+    w, h = e2e.window_geometry("Quorlin")[:2]
+    area = (20, 70, w - 170, h - 80)
+    shown = shot("hole_pick")
+    right = max(x for x in range(area[0], area[2], 2) if shown.px(x, (area[1] + area[3]) // 2) != shown.px(area[0], area[1]))
+    e2e.click_at(right, (area[1] + area[3]) // 2, wait=1.0)
+    shot("hole_at_centre")
+    moved_to("150,0,10")
+    shot("hole_cut")
+    cut = saved(d, "cut")
+    # The plate's record holds the hole's vertices too: it is known by the
+    # place of its middle.
+    holed = next((c for c in cut if centre(c["box"])[0] == 150), None)
+    check(len(cut) == 2 and holed is not None, "cut: the plate and the shaft: %r" % cut)
+    if holed:
+        check(holed["status"] == "NoError" and holed["volume"] < plate["volume"] - 100,
+              "cut: the hole is cut into the plate, which stays closed: %r" % holed)
+    typed("undo", 2.0)
+    back = saved(d, "undone")
+    again = next((c for c in back if spans(c["box"]) == [100, 80, 10] and centre(c["box"])[0] == 150), None)
+    check(len(back) == 2 and again is not None and abs(again["volume"] - plate["volume"]) < 1e-3,
+          "undo: the cut is taken back, the plate and the shaft stay: %r" % back)
+
+
 def main():
     if not DUMP:
         print("the dump program not built")
@@ -107,6 +155,10 @@ def main():
     with e2e.running("unturned") as run:
         if run:
             unturned(run.dir)
+            e2e.ran_cleanly(run)
+    with e2e.running("hole") as run:
+        if run:
+            hole_brought_onto(run.dir)
             e2e.ran_cleanly(run)
     return e2e.report("new solids are placed unturned, and a hole cuts the plate it is brought onto")
 
