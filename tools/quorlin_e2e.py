@@ -515,6 +515,16 @@ def text_lines_read(pic, texts, more=False, widths=range(5, 20)):
     return True
 
 
+def changed_box(a, b, box, step=1):
+    """The box (x0, y0, x1, y1) round the pixels of every step-th row and
+    column of box that differ between two shots, or None."""
+    x0, y0, x1, y1 = box
+    pts = [(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step) if a.px(x, y) != b.px(x, y)]
+    if not pts:
+        return None
+    return min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts)
+
+
 def differs(a, b, box, step=2):
     """How many pixels of every second row and column of the box (x0, y0,
     x1, y1) differ between two shots; with step 1 every pixel (a figure of
@@ -902,6 +912,20 @@ def solids_dumped(d, name, dump_exe):
         check(False, "%s: the drawing is read back" % name)
         return None
     return dump
+
+
+def dumped_boxes(dump):
+    """The box (min and max corners) of every evaluated solid of a dump of
+    the dump program, in its order (the parts of combinations left out)."""
+    lines = open(dump).read().splitlines()
+    boxes, at = [], 0
+    while at < len(lines) and not lines[at].startswith("end"):
+        what, _, _, nv, nt = lines[at].split()
+        pts = [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
+        at += 1 + int(nv) + int(nt)
+        if what != "part":
+            boxes.append(([min(p[k] for p in pts) for k in range(3)], [max(p[k] for p in pts) for k in range(3)]))
+    return boxes
 
 
 def solid_vertices(d, name, dump_exe):

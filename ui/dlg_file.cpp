@@ -224,6 +224,9 @@ Kind prepare(int kind, const char* buffer)
 }
 
 // The dialog of one call.
+// The extensions of the three file types of a save dialog.
+const char* const kTypeExts[3] = {".dwb", ".dxf", ".igs"};
+
 struct FileDialog {
     Kind k;
     DialogForm* form = nullptr;
@@ -421,6 +424,8 @@ struct FileDialog {
             return 0;
         }
         if (k.kind == 9 && n.find('.') == std::string::npos) n += ".dwb";
+        // A bare name is saved as the file type chosen, not as a drawing.
+        if (k.save && k.types && type_choice > 0 && n.find('.') == std::string::npos) n += kTypeExts[type_choice];
         std::string p = join(n);
         if (p.size() > DLG_FILE_PATH_MAX) {
             dlg_message(message(MSG(2849), p.c_str()).c_str(), 0);
@@ -470,8 +475,7 @@ struct FileDialog {
         list();
         refill(true);
         if (k.save && !name.empty() && !(t == 0 && k.group == 1)) {
-            static const char* exts[3] = {".dwb", ".dxf", ".igs"};
-            name = without_ext(name) + exts[t];
+            name = without_ext(name) + kTypeExts[t];
             fields(0);
         }
     }

@@ -561,7 +561,8 @@ std::vector<SolidRecord*> replacement_targets()
     return targets;
 }
 
-void place_replacing(SolidRecord* result)
+// The number of solids replaced.
+int place_replacing(SolidRecord* result)
 {
     each_part(result, [](SolidRecord* p) {
         p->state_flags |= SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE;
@@ -603,6 +604,7 @@ void place_replacing(SolidRecord* result)
     each_part(result, [&](SolidRecord* p) { parts.push_back(p); });
     for (SolidRecord* p : parts) sol_remove(p, 1);
     if (replaced) v3d_redraw(1, 1);
+    return replaced;
 }
 
 }  // namespace
@@ -611,6 +613,9 @@ SolidRecord* lib_build_3d_part(PartNode3D* nodes, int32_t level_flags, Attribute
                                int placement)
 {
     sol_model_box();
+    // Building the part changes the model on the way; an insertion that
+    // leaves it as it was leaves the drawing as saved, too.
+    const uint8_t kept_modified = drw_modified;
     const int chosen = lib_choose_level(level_flags);
     if (!chosen) {
         sol_message(MSG(5947), 0);
@@ -653,6 +658,7 @@ SolidRecord* lib_build_3d_part(PartNode3D* nodes, int32_t level_flags, Attribute
             if (roots[i] != result) free_chain(roots[i]);
         remove_since(stop);
         sol_undo_open = kept_open;
+        drw_modified = kept_modified;
         return nullptr;
     }
     link_levels(result, roots, count);
@@ -676,7 +682,7 @@ SolidRecord* lib_build_3d_part(PartNode3D* nodes, int32_t level_flags, Attribute
     if (form) attr_form_to_list(form, result, 0);
     sol_undo_open = kept_open;
     if (placement) {
-        place_replacing(result);
+        if (!place_replacing(result)) drw_modified = kept_modified;
         return nullptr;
     }
     place_interactive(result, stop);

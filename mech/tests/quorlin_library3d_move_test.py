@@ -39,20 +39,6 @@ def shot(name):
     return e2e.Shot(os.path.join(WORK, "library3d_move_%s.png" % name))
 
 
-def dumped_boxes(dump):
-    """The box (min and max corners) of every evaluated solid of a dump,
-    in its order."""
-    lines = open(dump).read().splitlines()
-    boxes, at = [], 0
-    while at < len(lines) and not lines[at].startswith("end"):
-        what, _, _, nv, nt = lines[at].split()
-        pts = [[float(x) for x in lines[at + 1 + i].split()] for i in range(int(nv))]
-        at += 1 + int(nv) + int(nt)
-        if what != "part":
-            boxes.append(([min(p[k] for p in pts) for k in range(3)], [max(p[k] for p in pts) for k in range(3)]))
-    return boxes
-
-
 class State:
     """What one saved drawing holds: the roots of its 3D section (level,
     placement), the evaluated solids (manifold-3d's answers) and their boxes."""
@@ -66,7 +52,7 @@ class State:
         if dump:
             out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
             self.solids = [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
-            self.boxes = dumped_boxes(dump)
+            self.boxes = e2e.dumped_boxes(dump)
         self.name = name
 
     def level(self):

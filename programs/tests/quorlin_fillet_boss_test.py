@@ -153,7 +153,7 @@ def boss():
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
         e2e.command("view3d", wait=1.5)
-        e2e.command("iso2", wait=1.0)
+        e2e.command("iso", wait=1.0)
         # Wire frames: the pick points are found on the edges.
         e2e.command("shademode", wait=1.0)
         empty = shot("empty3d")

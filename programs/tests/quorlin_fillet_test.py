@@ -110,12 +110,12 @@ def pick_edge_and_size(name, edge, before, area):
 
 
 def box_in_view(area, shot_until):
-    """The 3D view seen at an angle in wire frames and a 30 x 40 x 20 box
+    """The 3D view seen from below in wire frames and a 30 x 40 x 20 box
     placed in it: the shots of the empty view and of the box, and two of its
     edges on the screen (None when they were not found)."""
     e2e.command("view3d", wait=1.5)
-    # Seen at an angle, the box's edges lie apart on the screen.
-    e2e.command("iso", wait=1.0)
+    # Seen from below, the box's edges lie apart on the screen.
+    e2e.command("bottom", wait=1.0)
     # Wire frames: the pick points are found on the box's edges.
     e2e.command("shademode", wait=1.0)
     empty3d = shot_until("empty3d", lambda s: True)

@@ -7,7 +7,7 @@ generated and evaluated from the file (solidops_dwbsolids), the meshes
 checked by manifold-3d: the box is one closed solid whose volume shrinks by
 each cut, and the same cuts made again by manifold-3d from the parts alone
 give the same volume.  Undo takes the last cut back, redo makes it again
-(both saved and read back).  In a wire-frame axonometric view the block is
+(both saved and read back).  In a wire-frame view from below the block is
 then picked alone ("s") and moved 5 along an axis by "solmove": only its
 part moves and the box is cut where it went; "soldel" picks it alone ("n")
 and deletes it: the box keeps the other two cuts.  "solmirror" with the
@@ -168,9 +168,9 @@ def place_on():
         check(redone is not None and cut_all is not None and abs(redone - cut_all) < 1e-3,
               "redo: the cut is made again: %r, was %r" % (redone, cut_all))
 
-        # The block alone, in a wire-frame axonometric view: its edges are
+        # The block alone, in a wire-frame view from below: its edges are
         # what redo drew again.
-        e2e.command("iso", wait=1.0)
+        e2e.command("bottom", wait=1.0)
         e2e.command("shademode", wait=1.0)
         e2e.command("undo", wait=1.0)
         without = shot("wire_without_block")

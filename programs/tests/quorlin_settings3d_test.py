@@ -35,7 +35,7 @@ TYPED = [
 # item n, with the fields "n:text" typed), and whether a message box follows.
 PLAYED = [
     ("dlgoffset", 385, ["OK 4", "2:123", "3:-45"], False),
-    ("solmoveset", 302, ["1=0", "2=0", "3=1", "OK 6", "4:77", "5:-33"], False),
+    ("solmoveset", 302, ["1=1", "2=0", "3=1", "OK 6", "4:77", "5:-33"], False),
     ("precision", 286, ["2=1", "3=0", "OK 9", "7:11", "8:22"], False),
     ("glset", 367, ["9=1", "OK 10"], True),
     ("disp3d", 317, ["3=1", "6=1", "8=1", "OK 9"], False),
@@ -52,7 +52,7 @@ CHANGED_LINES = {
     22: "0;1;0;1;1",             # no pixmap copy of the OpenGL view
     24: "1;123;-45;15;-40;5",    # tool windows beside, offset B, the angles
     25: "11;22",                 # offset C
-    26: "0",                     # new solids not placed like the last
+    26: "1",                     # new solids placed like the last one moved
     30: "2.5;7;45",              # rotation steps
 }
 

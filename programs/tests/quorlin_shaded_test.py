@@ -2,7 +2,7 @@
 """Shaded solids in quorlin.exe, typed by a user on the test's own display:
 a rectangle extruded into a block shows filled with shades in the 3D view
 (display mode 3, drawn by the program's own z-buffer); "shademode" turns it
-to wireframe and back to shaded faces with edges; "iso2", "front", "rotx90",
+to wireframe and back to shaded faces with edges; "iso", "front", "rotx90",
 Ctrl+Left and a drag in "orbit" each turn the view; a macro holding a
 recorded rotation turns it to the recorded view; "glset" confirmed writes
 "system.con"; a restart with OpenGL switched on in "system.con" draws the
@@ -87,7 +87,7 @@ def shaded_session():
         check(area.filled(edged) > 3000, "shademode again: shaded faces with their edges")
 
         before = edged
-        for name in ("iso2", "front", "rotx90"):
+        for name in ("iso", "front", "rotx90"):
             e2e.command(name, wait=1.0)
             now = turned(area, before, name)
             check(area.differs(before, now) > 50, "%s turns the view" % name)
@@ -114,10 +114,10 @@ def shaded_session():
         now = turned(area, before, "orbit")
         check(area.differs(before, now) > 50, "a drag in orbit turns the view")
 
-        # The recorded view of a rotation: a quarter turn about y, as "back" gives it.
+        # The recorded view of a rotation: a quarter turn about y, as "left" gives it.
         e2e.command("front", wait=1.0)
         front = turned(area, now, "front_again")
-        e2e.command("back", wait=1.0)
+        e2e.command("left", wait=1.0)
         back = turned(area, front, "back")
         e2e.command("front", wait=1.0)
         turned(area, back, "front_third")

@@ -8,7 +8,7 @@ macro and read back (solidops_dwbsolids), its meshes checked by
 manifold-3d: one closed solid whose volume moves by the block, is the box's
 again after undo and the block's again after redo; the slot likewise.
 Screenshots are kept in the test directory, the last in a wire-frame
-axonometric view.
+view from below.
 
     quorlin_touching_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
@@ -100,7 +100,7 @@ def touching():
             volume = redone if redone is not None else volume
 
         # The block and the slot as a person would look at them.
-        e2e.command("iso", wait=1.0)
+        e2e.command("bottom", wait=1.0)
         e2e.command("shademode", wait=1.0)
         shot("iso_wire")
 

@@ -379,10 +379,73 @@ void sol_hover_solid_mark(int keep)
     }
 }
 
+// Whether the window pixel (x, y) lies inside the face seen through its
+// projected loops (even-odd over all loops, so a hole's inside is out),
+// and its depth there (larger is nearer).  Only faces turned towards the
+// viewer count: the shaded picture shows no other.
+static bool face_under_pixel(const MeshFace* f, const Point3D* pv, int32_t nv, int x, int y, double* depth)
+{
+    if (f->n_vertices < 3 || sol_xf_depth(f->normal.x, f->normal.y, f->normal.z, &v3d_view_xf) <= 1e-9) return false;
+    const double px = x + 0.5, py = y + 0.5;
+    bool inside = false;
+    int at = 0;
+    for (int l = 0; l < f->n_loops; l++) {
+        int n = f->loop_sizes[l];
+        for (int i = 0; i < n; i++) {
+            int a = f->vertex_index[at + i], b = f->vertex_index[at + (i + 1) % n];
+            if (a < 0 || b < 0 || a >= nv || b >= nv) return false;
+            int32_t ax, ay, bx, by;
+            if (!v3d_pixel_round(pv[a].x, pv[a].y, &ax, &ay) || !v3d_pixel_round(pv[b].x, pv[b].y, &bx, &by))
+                return false;
+            if ((ay > py) != (by > py) && px < ax + (py - ay) * (double)(bx - ax) / (double)(by - ay)) inside = !inside;
+        }
+        at += n;
+    }
+    if (!inside) return false;
+    // The plane of the outer loop in view coordinates (Newell's normal)
+    // gives the depth under the pixel.
+    double nx = 0, ny = 0, nz = 0;
+    const int n0 = f->loop_sizes[0];
+    for (int i = 0; i < n0; i++) {
+        const Point3D& p = pv[f->vertex_index[i]];
+        const Point3D& q = pv[f->vertex_index[(i + 1) % n0]];
+        nx += (p.y - q.y) * (p.z + q.z);
+        ny += (p.z - q.z) * (p.x + q.x);
+        nz += (p.x - q.x) * (p.y + q.y);
+    }
+    const Point3D& o = pv[f->vertex_index[0]];
+    double vx = v3d_fit_window[0] + px / v3d_scale_x;
+    double vy = v3d_fit_window[1] + ((double)view_px_h - py) / v3d_scale_y;
+    *depth = std::fabs(nz) > 1e-12 ? o.z - (nx * (vx - o.x) + ny * (vy - o.y)) / nz : o.z;
+    return true;
+}
+
+// The solid whose face the shaded picture shows at the window pixel: the
+// nearest face under it among the solids that can be picked.
+static SolidRecord* solid_shown_at(int x, int y)
+{
+    SolidRecord* best = nullptr;
+    double best_depth = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next) {
+        if (!pickable(s) || !s->faces) continue;
+        const SolidRecord* root = sol_root_of(s);
+        const Point3D* pv = root->proj_vertices;
+        if (!pv) continue;
+        for (const MeshFace* f = s->faces->next; f; f = f->next) {
+            double depth;
+            if (face_under_pixel(f, pv, root->vertex_count, x, y, &depth) && (!best || depth > best_depth))
+                best = s, best_depth = depth;
+        }
+    }
+    return best;
+}
+
 void sol_hover_solid(int x, int y)
 {
     SolidRecord* s = nullptr;
     int edge = sol_edge_at_pixel(&s, x, y, 0);
+    // Shaded, a solid shows by its faces: pointing anywhere on them picks it.
+    if (!s && v3d_display_mode != 0) s = solid_shown_at(x, y);
     if (sol_hover.solid && s != sol_hover.solid) sol_hover_solid_mark(0);
     if (s && !sol_hover.shown) {
         sol_hover.solid = s;

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Where quorlin.exe puts a new solid, typed by a user on the test's own
+display in a fresh installation:
+
+- turns do not carry over: a shaft turned by "v" 270 in the move tool,
+  placed and undone, then a box 20 / 60 / 40 moved to K 0,100,0: the box
+  read back from the saved drawing lies unturned (60 along x, 40 along y,
+  20 along z) around (0, 100);
+- a hole on a plate that is not the last solid placed: the plate moved
+  aside with K, a shaft placed at the centre of the view, "hole" 6 / 20 /
+  5 on the plate picked by a click on its edge; the hole, which comes to
+  the centre of the view, is brought onto the plate's top by K and Enter
+  cuts it: the plate's volume read back shrinks and manifold-3d finds it
+  closed; undo takes the cut back and the plate and the shaft are as they
+  were.
+
+Each drawing is saved by a played macro and its solids generated and
+evaluated from the file by solidops_dwbsolids.  Screenshots are kept.
+
+    quorlin_new_solid_place_test.py SOLIDOPS_DWBSOLIDS_EXE
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
+MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
+MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "new_solid_%s.png" % name))
+
+
+def typed(text, wait=0.8):
+    e2e.type_text(text)
+    e2e.keys("Return")
+    time.sleep(wait)
+
+
+def moved_to(point):
+    """In the move tool: K and the typed coordinates, then Enter places."""
+    e2e.type_text("K")
+    time.sleep(0.6)
+    typed(point)
+    e2e.keys("Return")
+    time.sleep(1.5)
+
+
+def saved(d, name):
+    """The solids of the drawing saved as name and read back: per root
+    solid its box (min and max corners) and manifold-3d's answer."""
+    dump = e2e.solids_dumped(d, name, DUMP)
+    if not dump:
+        return []
+    boxes = e2e.dumped_boxes(dump)
+    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
+    answers = [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+    return [dict(a, box=b) for a, b in zip(answers, boxes)]
+
+
+def spans(box):
+    return [round(box[1][k] - box[0][k], 3) for k in range(3)]
+
+
+def centre(box):
+    return [round((box[0][k] + box[1][k]) / 2, 3) for k in range(3)]
+
+
+def unturned(d):
+    e2e.command("view3d", wait=1.5)
+    e2e.command("shaftprim", wait=0.8)
+    check(e2e.fill_dialog(["10", "100"]), "shaftprim: its dialog takes the values")
+    time.sleep(1.0)
+    e2e.type_text("v")
+    time.sleep(0.8)
+    typed("270", 1.0)
+    e2e.keys("Return")
+    time.sleep(1.5)
+    shot("turned_shaft")
+    typed("undo", 1.5)
+    e2e.command("box", wait=0.8)
+    check(e2e.fill_dialog(["20", "60", "40"]), "box: its dialog takes the values")
+    time.sleep(1.0)
+    moved_to("0,100,0")
+    shot("box_after_turn")
+    solids = saved(d, "unturned")
+    check(len(solids) == 1, "unturned: the box alone is in the model: %r" % solids)
+    if solids:
+        box = solids[0]["box"]
+        check(spans(box) == [60, 40, 20], "unturned: the new box lies unturned, 60 x 40 x 20: %r" % (box,))
+        check(centre(box)[:2] == [0, 100], "unturned: the box stands at x 0, y 100: %r" % (box,))
+
+
+def hole_brought_onto(d):
+    """The plate moved aside, a shaft placed last at the centre of the view;
+    the hole on the plate comes to the centre and is brought onto the
+    plate's top with K before Enter."""
+    e2e.command("view3d", wait=1.5)
+    e2e.command("box", wait=0.8)
+    check(e2e.fill_dialog(["10", "100", "80"]), "box: its dialog takes the values of the plate")
+    time.sleep(1.0)
+    moved_to("150,0,0")
+    e2e.command("shaftprim", wait=0.8)
+    check(e2e.fill_dialog(["10", "100"]), "shaftprim: its dialog takes the values")
+    time.sleep(1.0)
+    e2e.keys("Return")
+    time.sleep(1.5)
+    before = saved(d, "before")
+    check(len(before) == 2, "before: the plate and the shaft: %r" % before)
+    plate = next((b for b in before if spans(b["box"]) == [100, 80, 10]), None)
+    check(plate is not None and centre(plate["box"])[:2] == [150, 0], "before: the plate stands at x 150: %r" % before)
+    if not plate:
+        return
+    e2e.command("hole", wait=0.8)
+    check(e2e.fill_dialog(["6", "20", "5"]), "hole: its dialog takes the values")
+    time.sleep(1.0)
+    # The plate picked where it shows: the middle of its right edge.
+    w, h = e2e.window_geometry("Quorlin")[:2]
+    area = (20, 70, w - 170, h - 80)
+    shown = shot("hole_pick")
+    right = max(x for x in range(area[0], area[2], 2) if shown.px(x, (area[1] + area[3]) // 2) != shown.px(area[0], area[1]))
+    e2e.click_at(right, (area[1] + area[3]) // 2, wait=1.0)
+    shot("hole_at_centre")
+    moved_to("150,0,10")
+    shot("hole_cut")
+    cut = saved(d, "cut")
+    # The plate's record holds the hole's vertices too: it is known by the
+    # place of its middle.
+    holed = next((c for c in cut if centre(c["box"])[0] == 150), None)
+    check(len(cut) == 2 and holed is not None, "cut: the plate and the shaft: %r" % cut)
+    if holed:
+        check(holed["status"] == "NoError" and holed["volume"] < plate["volume"] - 100,
+              "cut: the hole is cut into the plate, which stays closed: %r" % holed)
+    typed("undo", 2.0)
+    back = saved(d, "undone")
+    again = next((c for c in back if spans(c["box"]) == [100, 80, 10] and centre(c["box"])[0] == 150), None)
+    check(len(back) == 2 and again is not None and abs(again["volume"] - plate["volume"]) < 1e-3,
+          "undo: the cut is taken back, the plate and the shaft stay: %r" % back)
+
+
+def main():
+    if not DUMP:
+        print("the dump program not built")
+        return 77
+    e2e.register_install(e2e.IMAGE)
+    with e2e.running("unturned") as run:
+        if run:
+            unturned(run.dir)
+            e2e.ran_cleanly(run)
+    with e2e.running("hole") as run:
+        if run:
+            hole_brought_onto(run.dir)
+            e2e.ran_cleanly(run)
+    return e2e.report("new solids are placed unturned, and a hole cuts the plate it is brought onto")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

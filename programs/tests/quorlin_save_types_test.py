@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Save as in quorlin.exe writes the file type chosen in its dialog, as a
+user chooses it on the test's own display: a line drawn, "saveas", the
+type "*.dxf" or "*.igs" clicked and a bare name typed: the file written
+has that type's extension (a DXF that ezdxf reads, an IGES file whose
+Start section opens it) and no drawing file ".dwb" is written under the
+name.  In the 3D view, with a box in the model, "*.igs" and a bare name
+write nothing and a message box says so.  Screenshots are kept in the
+test directory.
+
+    quorlin_save_types_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+# The file type's button and the name field, from the dialog's corner.
+TYPE_BUTTON = {".dxf": (100, 160), ".igs": (181, 160)}
+NAME_FIELD = (230, 273)
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "save_types_%s.png" % name))
+
+
+def saved_as(ext, name):
+    """saveas, the type of ext clicked, the bare name typed with Enter."""
+    e2e.command("saveas", wait=0.5)
+    check(e2e.wait_windows("Files", 1), "saveas: the file dialog opens")
+    time.sleep(0.5)
+    box = e2e.window_box("Files")
+    if not box:
+        return
+    x, y = box[2], box[3]
+    e2e.click_at(x + TYPE_BUTTON[ext][0], y + TYPE_BUTTON[ext][1], wait=0.5)
+    e2e.click_at(x + NAME_FIELD[0], y + NAME_FIELD[1], wait=0.3)
+    e2e.type_text(name)
+    shot("%s_dialog" % name)
+    e2e.keys("Return")
+    check(e2e.wait_windows("Files", 0), "saveas: the dialog takes the name %s" % name)
+
+
+def types(run):
+    d = run.dir
+    e2e.typed_line([(0, 0), (100, 50)])
+    for ext, name in ((".dxf", "plan"), (".igs", "plate")):
+        saved_as(ext, name)
+        path = os.path.join(d, name + ext)
+        check(e2e.waited(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30),
+              "%s: the file %s%s is written: %r" % (ext, name, ext, sorted(os.listdir(d))))
+        check(not os.path.exists(os.path.join(d, name + ".dwb")), "%s: no %s.dwb is written" % (ext, name))
+    dxf = os.path.join(d, "plan.dxf")
+    if os.path.exists(dxf):
+        import ezdxf
+        doc = ezdxf.readfile(dxf)
+        check(len(doc.modelspace().query("LINE")) == 1, "plan.dxf: ezdxf reads the line")
+    igs = os.path.join(d, "plate.igs")
+    if os.path.exists(igs):
+        with open(igs, "rb") as f:
+            first = f.readline()
+        check(len(first.rstrip(b"\r\n")) == 80 and first[72:73] == b"S", "plate.igs: an IGES Start record first: %r" % first)
+
+    e2e.command("view3d", wait=1.5)
+    check(e2e.place_box(["10", "60", "40"], shot("empty3d"), (20, 70, 1000, 900), os.path.join(WORK, "save_types_placing.png")),
+          "box: placed in the 3D view")
+    time.sleep(1.0)
+    saved_as(".igs", "solid")
+    told = e2e.waited(lambda: e2e.windows_titled("Quorlin") > 1, 10)
+    shot("refused_3d")
+    check(told, "3D view: a message box says that nothing is written as IGES")
+    if told:
+        e2e.keys("Return")
+        time.sleep(0.5)
+    written = [n for n in os.listdir(d) if n.startswith("solid.")]
+    check(not written, "3D view: nothing is written for the name: %r" % written)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    with e2e.running("save_types") as run:
+        if run:
+            types(run)
+            e2e.ran_cleanly(run)
+    return e2e.report("save as writes the file type chosen, and nothing as IGES in the 3D view")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
