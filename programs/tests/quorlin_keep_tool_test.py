@@ -55,7 +55,7 @@ def keep_tool():
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
         e2e.command("view3d", wait=1.5)
-        e2e.command("iso", wait=1.0)
+        e2e.command("bottom", wait=1.0)
         # Wire frames: the picks are made on the solids' edges.
         e2e.command("shademode", wait=1.0)
         empty = shot("empty")
