@@ -745,6 +745,35 @@ TEST_F(Std, TheTableCutsLongNamesShowsMissingValuesAndStopsAtABrokenRecord)
     }
 }
 
+// The table of the values present (mode 1, as the edit of a block's
+// existing attributes calls it) lists them and says what a chosen row is
+// for: it is edited, not taken away.
+TEST_F(Std, TheTableOfPresentValuesAsksForTheAttributeToEdit)
+{
+    AttrDefinition defs[1] = {};
+    snprintf(defs[0].name, sizeof defs[0].name, "%s", "material");
+    defs[0].type = 1;
+    std::vector<char> list = value_list({{"material", "steel"}});
+    int32_t len = (int32_t)list.size();
+    list.resize(2048);
+    char work[256] = "";
+    std::string header;
+    std::vector<std::string> rows;
+    {
+        User user([&] {
+            XDrawableRec* w = wait_dialogs(1);
+            header = box_text(newest_form());
+            rows = list_entries(newest_form(), "");
+            post_char(w, 27);
+        });
+        dlg_edit_table(defs, 1, list.data(), work, &len, 1);
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"material                 : steel"});
+    EXPECT_NE(header.find("edit"), std::string::npos) << header;
+    EXPECT_EQ(header.find("remove"), std::string::npos) << header;
+    reset();
+}
+
 // An edit that would make the list longer than the caller's buffer is
 // refused and leaves the list as it was; one that fits is stored.
 TEST_F(Std, TheTableRefusesAnEditThatOutgrowsTheCallersBuffer)
