@@ -264,6 +264,8 @@ int cmd_run_hot_key(int code)
         char text[CMD_TEXT_SIZE] = "";
         if (code == KEY_MENU_NOW) {
             if (cmd_pending_text[0]) snprintf(text, sizeof text, "%s", cmd_pending_text + 1);
+        } else if (code < 32) {
+            if (const char* bound = ctrl_binding(code)) snprintf(text, sizeof text, "%s", bound);
         } else {
             for (int i = 0; i < cmd_fkey_count; i++)
                 if (cmd_fkeys[i].code == code) {
@@ -290,6 +292,15 @@ int cmd_run_hot_key(int code)
     inp_switch2_allowed = kept_allowed2;
     cmd_hot_running = kept_running;
     return 0;
+}
+
+int cmd_ctrl_key_switches_drawing(int code)
+{
+    const char* bound = ctrl_binding(code);
+    if (!bound) return 0;
+    char text[CMD_TEXT_SIZE];
+    snprintf(text, sizeof text, "%s", bound);
+    return cmd_find(text) == CMD_DRAWINGS;
 }
 
 static void quit_from_input(int close) { cmd_quit_or_close((uint8_t)close); }

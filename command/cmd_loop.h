@@ -21,6 +21,7 @@ enum {
     CMD_NUMBER_COUNT = 446,   // command numbers 0..445 of the dispatch table
     CMD_HELP = 210, CMD_HELP_COMMAND = 222, CMD_HELP_INPUT = 223,
     CMD_SWITCH2 = 220, CMD_SWITCH = 221, CMD_REDO = 234, CMD_UNDO = 235,
+    CMD_DRAWINGS = 229,       // the drawing switch
     CMD_SOLID_EDIT = 285,     // its name pre-fills the nested loop of mode 1
     CMD_PENDING_MENU_TEXT = 64,  // inp_pending_key: run cmd_menu_text next
 };
@@ -57,9 +58,12 @@ void cmd_main_loop_pass();
 // Runs commands until one whose record ends the nested loop is entered;
 // returns 1.  Mode 1 is the profile edit of a solid.
 int cmd_nested_loop(int mode);
-// Runs the command bound to a hot-key code (186: the pending "_" text) in
-// the middle of an input; returns 0.
+// Runs the command bound to a hot-key code (186: the pending "_" text; a
+// control key: its binding) in the middle of an input; returns 0.
 int cmd_run_hot_key(int code);
+// 1 when the control key's binding is the drawing switch, which a point
+// input that accepts a switch of drawings runs as a hot key.
+int cmd_ctrl_key_switches_drawing(int code);
 
 // Runs one command text (index -1: looked up by name with its prefixes; 0
 // and up: that command, the text passed on as it is).  hot 1: from a hot key

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command/cmd_loop.h"
 #include "command/inp_grid.h"
 #include "command/inp_measure.h"
 #include "command/inp_select.h"
@@ -774,10 +775,13 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             default:
                 if (mac_played_switch(played, key)) {
                     out = ENDED;
-                } else if (up < 32) {
+                } else if (up < 32 && !(cmd_switch_mode == CMD_SWITCH_ACCEPTED && cmd_ctrl_key_switches_drawing(up))) {
                     sys_go_on = 0, inp_break = 1, inp_pending_key = (uint8_t)up;
                     out = ENDED;
-                } else if (up >= 128) {
+                } else if (up < 32 || up >= 128) {
+                    // The drawing switch's control key, where the command
+                    // takes a switch of drawings, is a hot key: the command
+                    // goes on in the drawing chosen.
                     inp_run_hot_key(up);
                     if (!sys_go_on) {
                         out = ENDED;

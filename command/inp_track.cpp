@@ -390,9 +390,17 @@ static void hilite_segment(EntityNode* n, int segment)
     scr_restore_colour();
 }
 
+// Whether the entity under the pointer was drawn highlighted (picked or
+// selected) before the preview highlighted it from its cache.
+static bool hilite_was_marked = true;
+
 static void restore_hilited()
 {
-    if (inp_hilite_node && inp_hilite_node->list == ENT_LIST_MAIN) scr_cache_replay(SCR_REPLAY_OWN, inp_hilite_node);
+    // The preview's highlight leaves the entity as it found it: a highlight
+    // kept in the cache would outlast the command and every redraw.
+    if (inp_hilite_node && inp_hilite_node->list == ENT_LIST_MAIN)
+        scr_cache_replay(hilite_was_marked ? SCR_REPLAY_OWN : SCR_REPLAY_UNHIGHLIGHT, inp_hilite_node);
+    hilite_was_marked = true;
     inp_hilite_node = nullptr;
     inp_hilite_segment = 0;
 }
@@ -409,8 +417,12 @@ void inp_hilite_entity(int mode, EntityNode* node, int segment)
     inp_hilite_segment = segment;
     if (!node) return;
     bool whole = (mode & 8) && inp_pick_preview != 2;
-    if ((node->type & 0x7f) == ENT_LINE && !whole) hilite_segment(node, segment);
-    else scr_cache_replay(SCR_REPLAY_HIGHLIGHT, node);
+    if ((node->type & 0x7f) == ENT_LINE && !whole) {
+        hilite_segment(node, segment);
+    } else {
+        hilite_was_marked = scr_cache_highlighted(node);
+        scr_cache_replay(SCR_REPLAY_HIGHLIGHT, node);
+    }
     if (!(mode & 8) && inp_pick_preview != 2) build_snaps(node, segment);
     else snap_count = 0;
 }

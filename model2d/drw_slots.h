@@ -86,6 +86,7 @@ extern int drw_slot_pending;                    // the switch at the end of the 
 // -8 the running command refuses a switch, -1 switch after the command,
 // 256 its point input accepts a switch, 2 a switch was made during it.
 extern int cmd_switch_mode;
+enum { CMD_SWITCH_ACCEPTED = 256 };
 
 // The size of a record for drw_slot_save_restore.
 extern const int drw_slot_record_size;

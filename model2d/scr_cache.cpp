@@ -353,21 +353,41 @@ void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type
 
 // ---- display actions and freeing ---------------------------------------------------
 
-static void clear_highlight_bits(EntityNode* n)
+// Whether a colour pen word of the cache carries the highlight bit; with
+// clear, the bit is taken out of every one.
+static bool highlight_bits(EntityNode* n, bool clear)
 {
     uint16_t* c = n->cache;
     int32_t count = n->cache_words;
-    if (!c || count < 1) return;
+    if (!c || count < 1) return false;
+    bool marked = false;
+    auto pen = [&](uint16_t* w) {
+        marked = marked || (*w & SCR_COLOUR_HIGHLIGHT);
+        if (clear) *w &= (uint16_t)~SCR_COLOUR_HIGHLIGHT;
+    };
     if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
-        c[0] &= (uint16_t)~SCR_COLOUR_HIGHLIGHT;
-        return;
+        pen(&c[0]);
+        return marked;
     }
     int32_t len;
     for (int32_t pos = 0;; pos += len) {
         int kind = scr_cache_item(c, count, pos, &len);
-        if (kind == SCR_ITEM_END) return;
-        if (kind == SCR_ITEM_PEN && (c[pos] & SCR_PEN_COLOUR)) c[pos] &= (uint16_t)~SCR_COLOUR_HIGHLIGHT;
+        if (kind == SCR_ITEM_END) return marked;
+        if (kind == SCR_ITEM_PEN && (c[pos] & SCR_PEN_COLOUR)) pen(&c[pos]);
     }
+}
+
+static void clear_highlight_bits(EntityNode* n) { highlight_bits(n, true); }
+
+int scr_cache_highlighted(EntityNode* n)
+{
+    if (!n) return 0;
+    if (!ent_is_head(n)) return (n->state & ENT_ON_SCREEN) && highlight_bits(n, false);
+    int marked = 0;
+    EntityNode* m = n;
+    while (getb4(0, &m, OWNER_REPLAY_HEAD))
+        if (!is_head_code(m) && (m->state & ENT_ON_SCREEN) && highlight_bits(m, false)) marked = 1;
+    return marked;
 }
 
 static void apply_one(EntityNode* n, int action)

@@ -72,6 +72,9 @@ void scr_cache_replay(int mode, EntityNode* node);
 // only_type >= 0 takes entities of that type alone.
 void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type);
 void scr_cache_apply(EntityNode* node, int action);
+// 1 when the image of the node (of a member, for a head) is drawn
+// highlighted: a colour pen word of its cache carries the highlight bit.
+int scr_cache_highlighted(EntityNode* node);
 void scr_cache_grow();
 // Frees the cache words whatever the valid bit says (copies that leave the
 // pending-edit list).

@@ -420,12 +420,12 @@ void view_zoom_extents(int mode)
             view_host.window_3d(w);
         }
     } else if (view_entity_extents(b)) {
-        ViewWindow w = {b[0], b[1], b[2], b[3]};
-        if (mode == -1) {
-            double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
-            double hw = (b[2] - b[0]) * 0.55, hh = (b[3] - b[1]) * 0.55;
-            w = {cx - hw, cy - hh, cx + hw, cy + hh};
-        }
+        // Widened about its centre to 110 %: an entity on the box's edge
+        // would otherwise lie on the last pixel of the drawing area or
+        // beyond it.
+        double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
+        double hw = (b[2] - b[0]) * 0.55, hh = (b[3] - b[1]) * 0.55;
+        ViewWindow w = {cx - hw, cy - hh, cx + hw, cy + hh};
         if (w.x1 > w.x0 && w.y1 > w.y0) view_set_and_redraw(&w);
     }
     prompt_save(1);

@@ -237,15 +237,18 @@ int frame_w, frame_h;
 void* frame_begin()
 {
     if (!drawing_area_window || cur_drawable != drawing_area_window || scr_clear_suppressed) return nullptr;
-    if (!frame_pixmap || frame_w != view_px_w || frame_h != view_px_h) {
+    // Pixels run from 0 to view_px_w and view_px_h inclusive: the frame
+    // holds the last column and row too, or what lies there is lost.
+    int w = view_px_w + 1, h = view_px_h + 1;
+    if (!frame_pixmap || frame_w != w || frame_h != h) {
         if (frame_pixmap) XFreePixmap(x_display, frame_pixmap);
-        frame_pixmap = NTCreateRasterPixmap(x_display, drawing_area_window, view_px_w, view_px_h);
-        frame_w = view_px_w;
-        frame_h = view_px_h;
+        frame_pixmap = NTCreateRasterPixmap(x_display, drawing_area_window, w, h);
+        frame_w = w;
+        frame_h = h;
     }
     if (!frame_pixmap->bits) return nullptr;   // an indexed display: straight to the window
     win_set_drawable(frame_pixmap);
-    XFillRectangle(x_display, frame_pixmap, win_gc_cell[pal_cell_of_colour[0]], 0, 0, view_px_w, view_px_h);
+    XFillRectangle(x_display, frame_pixmap, win_gc_cell[pal_cell_of_colour[0]], 0, 0, w, h);
     drawing_backing_valid = 0;
     NTRasterBegin(frame_pixmap);
     return frame_pixmap;
@@ -257,7 +260,7 @@ void frame_end()
     // A dialog that took the drawing area back meanwhile drew there itself.
     if (cur_drawable != frame_pixmap) return;
     win_set_drawable(drawing_area_window);
-    XCopyArea(x_display, frame_pixmap, drawing_area_window, scr_gc, 0, 0, view_px_w, view_px_h, 0, 0);
+    XCopyArea(x_display, frame_pixmap, drawing_area_window, scr_gc, 0, 0, frame_w, frame_h, 0, 0);
     win_flush();
 }
 

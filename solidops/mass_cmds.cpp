@@ -179,7 +179,8 @@ int mass_read_materials(double* density)
     if (!names.empty()) {
         dlg_add_text(&f, msg_text(MSG(4680)), 50, -1);
         for (size_t i = 0; i < names.size(); i++) dlg_strlist_add(&entries, (int)i, names[i].c_str());
-        list = dlg_add_text_list(&f, entries, 40, 10, 0, (int)names.size(), 0, nullptr, -1);
+        // A choice list: the material clicked stays marked.
+        list = dlg_add_choice_list(&f, entries, "", 40, 10, 0, (int)names.size(), 0, 1, 1, -1);
         dlg_add_row_break(&f);
     }
     int field = dlg_add_field(&f, msg_text(MSG(4684)), density_text, 16, 0, 0, 0, 0, -1);

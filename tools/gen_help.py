@@ -10,7 +10,8 @@ Lines end with CR LF in the output.  The generator refuses a source whose
 escapes are broken, whose "##O n" or "##C n" markers repeat, whose link
 has no target of the same text, or whose marker comes after one that begins
 with its text (the viewer finds a marker by its first characters, so help on
-command 12 would stop at "##O 120").  With --commands TABLE (the source of
+command 12 would stop at "##O 120"), or whose line is wider than the
+help viewer shows (its control bytes take no room).  With --commands TABLE (the source of
 the command table, data/lang/commands.en.txt) every command number of the
 table must have its "##O n" section.
 
@@ -41,6 +42,17 @@ def decode(line, where):
         out += b
         i += 1
     return bytes(out)
+
+
+def viewer_width():
+    """The characters a line of the help viewer shows (HELP_WIDTH of the
+    viewer's header): a longer line is cut there."""
+    header = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "command", "help_viewer.h")
+    with open(header) as f:
+        m = re.search(r"HELP_WIDTH = (\d+)", f.read())
+    if not m:
+        sys.exit(f"{header}: no HELP_WIDTH")
+    return int(m.group(1))
 
 
 def norm(b):
@@ -93,6 +105,11 @@ def main():
         lacking = [n for n in command_numbers(table) if (b"O", n) not in markers]
         if lacking:
             sys.exit(f"{src}: no section (##O n) for command(s) " + ", ".join(map(str, lacking)))
+    width = viewer_width()
+    for where, data in lines:
+        shown = sum(1 for c in data if c >= 32)
+        if shown > width and not data.startswith(b"##"):
+            sys.exit(f"{where}: {shown} characters, wider than the help viewer's {width}: wrap the line")
     whole = b"\n".join(d for _, d in lines)
     targets = {norm(t) for t in re.findall(rb"\x16\x02(.*?)\x02\x16", whole, re.S)}
     targets |= {norm(t) for t in re.findall(rb"\x13(.*?)\x13", whole, re.S)}

@@ -559,6 +559,11 @@ def changed_near(a, b, x, y, r=2):
                for dx in range(-r, r + 1) for dy in range(-r, r + 1))
 
 
+def colours_near(shot, x, y, r=2):
+    """The colours of the pixels within r of (x, y)."""
+    return {bytes(shot.px(x + dx, y + dy)) for dx in range(-r, r + 1) for dy in range(-r, r + 1)}
+
+
 def changed_count(a, b, view, y, x0, x1):
     """Pixels that differ between two shots along the world row y from x0
     to x1."""
@@ -779,6 +784,35 @@ def titles():
     out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
     return [line.strip() for line in out.splitlines() if "Quorlin" in line]
+
+
+def current_drawing(name):
+    """Whether the main window's title names the drawing name (a star
+    follows the name of a modified drawing)."""
+    return any(re.search(r'"Quorlin [^"]*\b%s(\.dwb)?\*?"' % name, t, re.I) for t in titles())
+
+
+def second_drawing(d, first, second, answer=None):
+    """The drawing shown saved as first.dwb in d by a played macro, then a
+    new drawing second.dwb opened beside it (command 217): answer() fills
+    the new drawing's dialog and presses OK (None: Enter takes it as it
+    is).  Whether the second drawing became current."""
+    play(d, "name.mcr", ["CmdN;+;118", "File;+;" + win_path(d, first + ".dwb")])
+    check(wait_for(lambda: os.path.exists(os.path.join(d, first + ".dwb")), 60),
+          "saveas: %s.dwb is written: %s" % (first, error_log(d)))
+    time.sleep(1.0)
+    play(d, "open.mcr", ["CmdN;+;217", "File;+;" + win_path(d, second + ".dwb")])
+    check(wait_windows("Quorlin", 2), "217: the new drawing's dialog opens")
+    time.sleep(0.8)
+    if answer:
+        answer()
+    else:
+        keys("Return")
+    check(wait_windows("Quorlin", 1), "217: the dialog closes")
+    opened = wait_for(lambda: current_drawing(second), 60)
+    check(opened, "217: the second drawing opens: %r %s" % (titles(), error_log(d)))
+    time.sleep(1.0)
+    return opened
 
 
 def window_titles():

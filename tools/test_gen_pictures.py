@@ -106,6 +106,30 @@ with tempfile.TemporaryDirectory() as tmp:
         if r.returncode == 0 or 'pictures.txt:' not in r.stderr:
             failures.append(f'{what}: exit {r.returncode} {r.stderr.strip()}')
 
+
+def dimension_labels(source, name):
+    """The dimensions of a picture of the source, each as its direction
+    ('across', 'up' or 'slanted') and the label of the text that follows it."""
+    out, dims, inside = {}, [], False
+    for line in source.splitlines():
+        words = line.split()
+        if words[:1] == ['picture']:
+            inside = words[1] == name
+        elif inside and words[:1] == ['dim']:
+            x0, y0, x1, y1 = (float(v) for v in words[1:5])
+            dims.append('up' if x0 == x1 else 'across' if y0 == y1 else 'slanted')
+        elif inside and words[:1] == ['text'] and dims:
+            out[dims.pop()] = words[4]
+    return out
+
+
+# The box dialog's picture labels its edges as the dialog and the manual
+# name them: z the height, x the width, y the depth.
+with open(os.path.join(os.path.dirname(TOOLS), 'data', 'vol3', 'pictures.txt')) as f:
+    box = dimension_labels(f.read(), 'v3_0')
+if box != {'across': 'x', 'up': 'z', 'slanted': 'y'}:
+    failures.append(f'the box picture labels its edges {box}')
+
 if failures:
     print('\n'.join(failures))
     sys.exit(1)

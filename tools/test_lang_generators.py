@@ -144,6 +144,23 @@ with tempfile.TemporaryDirectory() as tmp:
     r = run('gen_icons.py', write(tmp, 'icons.txt', wrong), commands, out, os.path.join(tmp, 'sheets'), *dispatch)
     expect(False, 'icons: "Save the drawing" on the selection', r)
 
+    # Help pages: every line fits the help viewer, which cuts what is wider;
+    # the control bytes of headings and links take no room.
+    help_dir = os.path.join(os.path.dirname(TOOLS), 'data', 'help')
+    for name in ('man.en.src', 'man3.en.src', 'upgrades.en.src'):
+        expect(True, f'shipped {name}', run('gen_help.py', os.path.join(help_dir, name), out))
+    link = '\\x16\\x0eAbout\\x0e\\x16'
+    helps = {
+        'a line as wide as the viewer': (True, 'x' * 65 + '\n'),
+        'a line wider than the viewer': (False, 'x' * 66 + '\n'),
+        'a full line with a link': (True, '\\x16\\x02About\\x02\\x16\n' + 'x' * 60 + link + '\n'),
+    }
+    for what, (ok, text) in helps.items():
+        r = run('gen_help.py', write(tmp, 'help.src', text), out)
+        expect(ok, f'help: {what}', r)
+        if not ok and 'wrap the line' not in r.stderr:
+            failures.append(f'help: {what}: the fault does not say why:\n{r.stderr}')
+
 if failures:
     print('\n\n'.join(failures))
     sys.exit(1)

@@ -269,7 +269,17 @@ struct FileDialog {
         int t0 = 0, t1 = 0;
         if (!reset_top && k.group >= 0) t0 = dlg_file_last_tops[k.group][0], t1 = dlg_file_last_tops[k.group][1];
         dlg_add_choice_list(&form, dirs, msg_text(MSG(2843)), 20, 10, t0, ndirs, 0, 2, -1, i_dirs);
-        dlg_add_choice_list(&form, files, msg_text(MSG(2844)), 20, 10, t1, nfiles, 0, 2, -1, i_files);
+        dlg_add_choice_list(&form, files, msg_text(MSG(2844)), files_width, 10, t1, nfiles, 0, 2, -1, i_files);
+    }
+
+    // The file list is 20 characters wide, wider for the longest name the
+    // dialog opens with (the part libraries' names reach 21), up to 32.
+    int files_width = 20;
+    void fit_files_width()
+    {
+        for (int i = 0; i < nfiles; i++)
+            files_width = std::max(files_width, (int)strlen(dlg_strlist_entry(files, nfiles, i)));
+        files_width = std::min(files_width, 32);
     }
 
     void fields(int focus_dir)
@@ -359,7 +369,8 @@ struct FileDialog {
             t1 = std::max(0, std::min(dlg_file_last_tops[k.group][1], nfiles - 10));
         }
         i_dirs = dlg_add_choice_list(&form, dirs, msg_text(MSG(2843)), 20, 10, t0, ndirs, 0, 2, 1, -1);
-        i_files = dlg_add_choice_list(&form, files, msg_text(MSG(2844)), 20, 10, t1, nfiles, 0, 2, 2, -1);
+        fit_files_width();
+        i_files = dlg_add_choice_list(&form, files, msg_text(MSG(2844)), files_width, 10, t1, nfiles, 0, 2, 2, -1);
         dlg_add_row_break(&form);
         i_ok = dlg_add_button(&form, 3, msg_text(k.all ? MSG(3521) : MSG(2853)), "", 0, 0, 3, 1,
                               k.kind == 11 ? DLG_F_FOCUS : 0, -1);

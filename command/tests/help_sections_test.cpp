@@ -96,7 +96,10 @@ TEST(HelpSections, TheHelpKeyInACommandShowsItsPromptsAsTheProgramWordsThem)
         {55, "move", {MSG(859), MSG(860), MSG(861), MSG(862)}},
         {131, "block", {MSG(1266), MSG(1268), MSG(1269)}},
         {290, "union", {MSG(3838), MSG(3839), MSG(3994), MSG(3953)}},
-        {258, "extrude", {MSG(3655), MSG(3606), MSG(4695), MSG(4696)}},
+        // The prompt first shown, with the reference point option on, and
+        // the one without it.
+        {258, "extrude", {MSG(3591), MSG(3677), MSG(3655), MSG(3606), MSG(4695), MSG(4696)}},
+        {277, "revolve", {MSG(3590), MSG(3677), MSG(3654)}},
     });
 }
 

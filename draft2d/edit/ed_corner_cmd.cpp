@@ -15,6 +15,9 @@
 #include "draft2d/edit/ed_corner.h"
 #include "draft2d/edit/ed_pieces.h"
 #include "model2d/ent_store.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
 #include "ui/inp_state.h"
 
 using namespace ed_input;
@@ -30,6 +33,33 @@ const int kPrompts[3][4] = {{MSG(2789), MSG(2790), MSG(2791), MSG(2792)},
 int chamfer_variant;
 
 enum Outcome { TAKEN, RESTART, ENDED };
+
+// The picked sides are shown as marks in the temporary colour, as the
+// editing commands show a picked edge, from the pick until the corner is
+// built or the picks start again.
+enum { MARK_SIDE_FIRST = 32005 };
+
+void mark_side(int which, const CornerSide& s)
+{
+    if (s.is_arc) {
+        double a[5] = {s.arc.cx, s.arc.cy, s.arc.r, s.arc.a0, s.arc.a1};
+        ed_mark_arc(MARK_SIDE_FIRST + which, a, scr_temp_colour);
+    } else {
+        double v[4] = {s.seg.x1, s.seg.y1, s.seg.x2, s.seg.y2};
+        ed_mark_segment(MARK_SIDE_FIRST + which, v, scr_temp_colour);
+    }
+}
+
+// The marks go and the picked entities are drawn whole again: the pick
+// preview may have drawn over a mark meanwhile.
+void unmark_sides(CornerRequest* rq)
+{
+    for (int k = 0; k < 2; ++k) {
+        if (scr_mark_delete(MARK_SIDE_FIRST + k) != 0) continue;
+        EntityNode* n = rq->s[k].node;
+        if (n && n->list == ENT_LIST_MAIN) scr_cache_replay(SCR_REPLAY_OWN, n);
+    }
+}
 
 // The side of an entity picked at (px, py): a line by its segment, an arc.
 void take_side(CornerSide* s, EntityNode* node, double px, double py, const double* seg, int seg_no)
@@ -114,18 +144,22 @@ Outcome ask_sizes(int mode, CornerRequest* rq)
 
 }  // namespace
 
-int ed_corner_pick(int mode, CornerRequest* rq)
+static int corner_pick(int mode, CornerRequest* rq)
 {
     for (;;) {
+        unmark_sides(rq);
         sys_go_on = 1;
         for (CornerSide& s : rq->s) s.keep = 0, s.node = nullptr;
         bool both = false;
         Outcome o = pick_side(mode, 0, &rq->s[0], &rq->s[1], &both);
         if (o == ENDED) return sys_go_on = 0, 0;
         if (o == RESTART) continue;
-        if (!both) o = pick_side(mode, 1, &rq->s[1]);
+        mark_side(0, rq->s[0]);
+        if (both) mark_side(1, rq->s[1]);
+        else o = pick_side(mode, 1, &rq->s[1]);
         if (o == ENDED) return sys_go_on = 0, 0;
         if (o == RESTART) continue;
+        if (!both) mark_side(1, rq->s[1]);
         if (mode != 3) {
             o = ask_sizes(mode, rq);
             if (o == ENDED) return sys_go_on = 0, 0;
@@ -139,6 +173,13 @@ int ed_corner_pick(int mode, CornerRequest* rq)
         sys_go_on = 1;
         return ed_corner_sides(rq, mode == 1 ? rq->sizes[0] : 0.0) ? 1 : 0;
     }
+}
+
+int ed_corner_pick(int mode, CornerRequest* rq)
+{
+    int crossing = corner_pick(mode, rq);
+    unmark_sides(rq);
+    return crossing;
 }
 
 void ed_corner(int mode)

@@ -360,6 +360,9 @@ void file_insert_drawing()
                 continue;
             }
             if (sys_go_on && choice == 0) {
+                // Reading showed the insertion highlighted; kept, it takes
+                // its own colours.
+                ent_true_colour = 1;
                 for (EntityNode* n : nodes)
                     if (!ent_is_head(n))
                         ent_redraw(n);
@@ -445,6 +448,9 @@ EntityNode* place_copy(const Placement& p)
     EntityRecord* rec = new (std::nothrow) EntityRecord;
     if (!rec)
         ent_out_of_memory();
+    // Reading the template left the highlight on; a copy is drawn in its own
+    // colours.
+    ent_true_colour = 1;
     for (EntityNode* n : template_nodes(p)) {
         ent_get(rec, n);
         place_record(p, rec);

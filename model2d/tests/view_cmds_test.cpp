@@ -272,14 +272,15 @@ TEST_F(ViewCmds, ExtentsOfOneHorizontalLineAreSquareAndAnEmptyDrawingKeepsTheVie
     view_zoom_extents(0);
     expect_req(0, 0, 100, 60);
 
+    // The line's box, widened to a square, with a margin of 5 % on each side.
     store(line(10, 20, 50, 20));
     view_zoom_extents(0);
-    expect_req(10, 0, 50, 40);
+    expect_req(8, -2, 52, 42);
 
     EntityNode* hidden = store(line(500, 500, 600, 500));
     hidden->type |= ENT_HIDDEN;
     view_zoom_extents(0);
-    expect_req(10, 0, 50, 40);
+    expect_req(8, -2, 52, 42);
 }
 
 TEST_F(ViewCmds, StoredViewsComeBackAndBusyViewsOnlyBeep)

@@ -18,11 +18,6 @@ check = e2e.check
 CENTRE, RADIUS = (200, 200), 30
 
 
-def colours_near(shot, x, y, r=2):
-    """The colours of the pixels within r of (x, y)."""
-    return {bytes(shot.px(x + dx, y + dy)) for dx in range(-r, r + 1) for dy in range(-r, r + 1)}
-
-
 def main():
     e2e.register_install(e2e.IMAGE)
     with e2e.running("picks") as run:
@@ -38,7 +33,7 @@ def main():
         e2e.park_pointer()
         drawn = e2e.Shot(os.path.join(WORK, "picks_drawn.png"))
         edge = view.at(CENTRE[0], CENTRE[1] + RADIUS)
-        plain = colours_near(drawn, *edge) - colours_near(empty, *edge)
+        plain = e2e.colours_near(drawn, *edge) - e2e.colours_near(empty, *edge)
         check(plain, "the circle is drawn at its top")
         # hatchpick asks its angle and spacing first: Enter takes them.
         for command, first in (("delete", ()), ("hatchpick", ("Return",))):
@@ -49,7 +44,7 @@ def main():
             e2e.click(view, CENTRE[0] + RADIUS, CENTRE[1], wait=0.6)
             e2e.park_pointer()
             picked = e2e.Shot(os.path.join(WORK, "picks_%s.png" % command))
-            shown = colours_near(picked, *edge) - colours_near(empty, *edge)
+            shown = e2e.colours_near(picked, *edge) - e2e.colours_near(empty, *edge)
             check(shown and not (shown & plain),
                   "%s: the picked circle is drawn in the selection colour: %r, drawn %r" % (command, shown, plain))
             for _ in range(3):
@@ -57,7 +52,7 @@ def main():
                 time.sleep(0.4)
             e2e.park_pointer()
             left = e2e.Shot(os.path.join(WORK, "picks_%s_left.png" % command))
-            check(colours_near(left, *edge) - colours_near(empty, *edge) == plain,
+            check(e2e.colours_near(left, *edge) - e2e.colours_near(empty, *edge) == plain,
                   "%s left with Esc: the circle in its own colour again" % command)
         e2e.ran_cleanly(run)
     return e2e.report("picked entities are shown picked")

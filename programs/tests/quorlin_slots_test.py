@@ -14,7 +14,6 @@ switched back and forth.  Screenshots kept.
     quorlin_slots_test.py
 """
 import os
-import re
 import sys
 import time
 
@@ -53,10 +52,7 @@ def near(a, b, eps=1e-3):
     return all(abs(p - q) <= eps for p, q in zip(a, b))
 
 
-def current(name):
-    """Whether the main window's title names the drawing name (a star
-    follows the name of a modified drawing)."""
-    return any(re.search(r'"Quorlin [^"]*\b%s(\.dwb)?\*?"' % name, t, re.I) for t in e2e.titles())
+current = e2e.current_drawing
 
 
 def switch_key_file(d):
@@ -79,25 +75,15 @@ def slots():
             return
         prog, d = run.prog, run.dir
         _, view = e2e.first_line_view("slots")
-        e2e.play(d, "name.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, "mm.dwb")])
-        check(e2e.wait_for(lambda: os.path.exists(os.path.join(d, "mm.dwb")), 60),
-              "saveas: the millimetre drawing is written: %s" % e2e.error_log(d))
-        time.sleep(1.0)
-
         # 217: a new drawing opened beside the first; its dialog of a new
         # drawing is given inches.
-        e2e.play(d, "open.mcr", ["CmdN;+;217", "File;+;" + e2e.win_path(d, "inch.dwb")])
-        check(e2e.wait_windows("Quorlin", 2), "217: the new drawing's dialog opens")
-        time.sleep(0.8)
-        g = e2e.smallest_window("Quorlin")
-        if g:
-            e2e.click_at(g[2] + INCHES[0], g[3] + INCHES[1], wait=0.4)
-            shot("new_drawing")
-            e2e.click_at(g[2] + NEW_OK[0], g[3] + NEW_OK[1], wait=0.4)
-        check(e2e.wait_windows("Quorlin", 1), "217: the dialog closes")
-        check(e2e.wait_for(lambda: current("inch"), 60),
-              "217: the second drawing opens: %r %s" % (e2e.titles(), e2e.error_log(d)))
-        time.sleep(1.0)
+        def inches():
+            g = e2e.smallest_window("Quorlin")
+            if g:
+                e2e.click_at(g[2] + INCHES[0], g[3] + INCHES[1], wait=0.4)
+                shot("new_drawing")
+                e2e.click_at(g[2] + NEW_OK[0], g[3] + NEW_OK[1], wait=0.4)
+        e2e.second_drawing(d, "mm", "inch", inches)
         shot("inch")
 
         check(switched_to("mm"), "Shift+F9: back in the millimetre drawing: %r" % e2e.titles())

@@ -8,13 +8,16 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "command/tests/inp_fixture.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_settings.h"
 #include "draft2d/tests/dialog_user.h"
 #include "model2d/ent_model.h"
 #include "solidops/mass_cmds.h"
+#include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
@@ -111,6 +114,41 @@ TEST_F(MassDialogs, AnInchDrawingShowsCubicInchesFirst)
     EXPECT_NE(inch, std::string::npos) << shown;
     EXPECT_NE(mm, std::string::npos) << shown;
     EXPECT_LT(inch, mm) << "the drawing's own unit first";
+}
+
+// A material clicked in the list stays marked there, and its density is
+// put into the field.
+TEST_F(MassDialogs, TheMaterialChosenIsMarkedAndGivesItsDensity)
+{
+    std::vector<std::string> names;
+    std::vector<double> densities;
+    int bad = 0;
+    std::string path = std::string(MATERIALS_DIR) + "ro.dat";
+    ASSERT_EQ(mass_load_materials(path.c_str(), &names, &densities, &bad), 0);
+    ASSERT_GE(names.size(), 3u);
+    int marked = -2;
+    std::string density;
+    double rho = -1;
+    int kept_timing = input_timing_choice1;
+    input_timing_choice1 = 2;   // one click chooses a row
+    {
+        User user([&] {
+            Shown d = box_with(m(MSG(4680)));
+            pick_entry(d, 2);
+            eventually([&] { return field_shown(d.form, m(MSG(4684))) != "7.87"; });
+            int list = item_of(d.form, DLG_CHOICE_LIST, "");
+            if (list >= 0) marked = dlg_item_at(d.form, list)->state;
+            density = field_shown(d.form, m(MSG(4684)));
+            press(d, m(MSG(2853)));
+        });
+        EXPECT_EQ(mass_read_materials(&rho), 0);
+    }
+    input_timing_choice1 = kept_timing;
+    EXPECT_EQ(marked, 2) << "the row clicked is the list's chosen entry";
+    char want[32];
+    std::snprintf(want, sizeof want, "%g", densities[2]);
+    EXPECT_EQ(density, want);
+    EXPECT_DOUBLE_EQ(rho, densities[2]);
 }
 
 TEST_F(MassDialogs, BackAndCancelCloseEachDialogAndSayHowItWasLeft)

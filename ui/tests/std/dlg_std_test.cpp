@@ -374,6 +374,33 @@ TEST_F(Std, ADrawingDialogAfterABlockDialogStartsInTheLastDrawingDirectory)
     EXPECT_STRCASEEQ(starts[2].c_str(), (dd + "\\deeper\\").c_str());
 }
 
+// The file list shows the longest name whole: a part library's name of 21
+// characters was cut at the 20 a list of short names takes.
+TEST_F(Std, TheFileListShowsTheLongestNameWhole)
+{
+    std::string dd = mkdir("long");
+    write_file(dd + "\\crossedroller11-p.dwb", "x");
+    write_file(dd + "\\a.dwb", "x");
+    snprintf(sys_drawing_dir, sizeof sys_drawing_dir, "%s\\", dd.c_str());
+    dlg_file_last_dirs[0][0] = 0;
+    int width = 0;
+    std::vector<std::string> names;
+    char buf[256] = "";
+    {
+        User user([&] {
+            XDrawableRec* w = wait_dialogs(1);
+            int i = find_item(newest_form(), DLG_CHOICE_LIST, msg_text(MSG(2844)));
+            if (i >= 0) width = at<DlgList>(newest_form(), i)->width;
+            names = list_entries(newest_form(), msg_text(MSG(2844)));
+            click_button(w, newest_form(), msg_text(MSG(2837)));
+        });
+        dlg_file_select(1, buf, "Open");
+    }
+    EXPECT_EQ(names.size(), 2u);
+    EXPECT_GE(width, (int)strlen("crossedroller11-p.dwb"));
+    reset();
+}
+
 TEST_F(Std, AnImportedNameAsksAboutTheDrawingItWouldOverwriteOutsideSaveMode)
 {
     std::string dd = mkdir("imp");
@@ -774,6 +801,35 @@ TEST_F(Std, TheTableCutsLongNamesShowsMissingValuesAndStopsAtABrokenRecord)
         EXPECT_EQ(inp_break, 1);
         reset();
     }
+}
+
+// The table of the values present (mode 1, as the edit of a block's
+// existing attributes calls it) lists them and says what a chosen row is
+// for: it is edited, not taken away.
+TEST_F(Std, TheTableOfPresentValuesAsksForTheAttributeToEdit)
+{
+    AttrDefinition defs[1] = {};
+    snprintf(defs[0].name, sizeof defs[0].name, "%s", "material");
+    defs[0].type = 1;
+    std::vector<char> list = value_list({{"material", "steel"}});
+    int32_t len = (int32_t)list.size();
+    list.resize(2048);
+    char work[256] = "";
+    std::string header;
+    std::vector<std::string> rows;
+    {
+        User user([&] {
+            XDrawableRec* w = wait_dialogs(1);
+            header = box_text(newest_form());
+            rows = list_entries(newest_form(), "");
+            post_char(w, 27);
+        });
+        dlg_edit_table(defs, 1, list.data(), work, &len, 1);
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"material                 : steel"});
+    EXPECT_NE(header.find("edit"), std::string::npos) << header;
+    EXPECT_EQ(header.find("remove"), std::string::npos) << header;
+    reset();
 }
 
 // An edit that would make the list longer than the caller's buffer is
