@@ -219,11 +219,13 @@ void con_load_menus()
             }
             int slot = set == 0 ? CON_NOTICE_MENU_2D : CON_NOTICE_MENU_3D;
             msg_format(sys_start_notices[slot], CON_NOTICE_SIZE, MSG(3576), "s", path);
+            if (sys_start_steps.menus_loaded) sys_start_steps.menus_loaded(1);
             return;   // a set in error leaves the later sets absent
         }
         if (set == 0) {
             menu_area = menu_area_2d = area;
             menu_area_size = menu_area_2d_size = size;
+            if (sys_start_steps.menus_loaded) sys_start_steps.menus_loaded(0);
         } else {
             menu_area_3d = area;
             menu_area_3d_size = size;

@@ -62,6 +62,10 @@ struct SysStartSteps {
     void (*clear_input)();    // step 14: the input flags, open request and switch flags
     void (*clear_model)();    // steps 14 and 19: the entity and undo lists
     void (*load_fonts)();     // step 19: the default stroke font (its absence ends the program)
+    // After the menus are read: with in_error 0 the 2D menus are in use and
+    // their option items wait for an input; with 1 a faulty set left the
+    // input flags to be cleared.
+    void (*menus_loaded)(int in_error);
     void (*clear_selection)();// step 19: no entity selected
     void (*start_screen)();   // step 20: the main window and the user interface
     void (*run)();            // step 21: the command loop; returns when the program ends

@@ -88,6 +88,12 @@ static void rename_drawing(const char* name)
 
 static void clear_selection() { ent_unselect_all(); }
 
+static void menus_loaded(int in_error)
+{
+    if (in_error) inp_pending_key = inp_back = inp_break = 0;
+    else inp_update_option_items(0);
+}
+
 // The modes "system.con" keeps, put to work: the readout, the cursor
 // constraint and step, screen batching, and the back buffer once the
 // drawing area exists.
@@ -183,6 +189,7 @@ void connect_main_program()
     sys_start_steps.clear_model = ent_store_start;
     sys_start_steps.font_names = scr_font_names;
     sys_start_steps.load_fonts = load_default_font;
+    sys_start_steps.menus_loaded = menus_loaded;
     sys_start_steps.clear_selection = clear_selection;
     sys_start_steps.start_screen = start_screen;
     sys_start_steps.run = cmd_main_loop;

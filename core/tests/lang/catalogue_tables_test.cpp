@@ -4,10 +4,12 @@
 #include "core/dwformat.h"
 #include "core/sys_defaults.h"
 #include "core/sys_settings.h"
+#include "core/sys_start.h"
 #include "core/util_text.h"
 #include "lang_fixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -267,7 +269,11 @@ TEST_F(MenuTest, ShippedMenusLoadAndABadOneLeavesEmptySets)
 {
     fs::copy_file(build_file("lang/menu.en"), "lib/menu.en");
     fs::copy_file(build_file("lang/menu3.en"), "lib/menu3.en");
+    static std::vector<int> told;
+    told.clear();
+    sys_start_steps.menus_loaded = [](int in_error) { told.push_back(in_error); };
     con_load_menus();
+    EXPECT_EQ(told, std::vector<int>{0}) << "the 2D menus' option items are set once they are read";
     EXPECT_GT(menu_area_2d_size, 0);
     EXPECT_GT(menu_area_3d_size, 0);
     EXPECT_EQ(menu_area, menu_area_2d);
@@ -281,6 +287,8 @@ TEST_F(MenuTest, ShippedMenusLoadAndABadOneLeavesEmptySets)
     EXPECT_STREQ(sys_start_notices[CON_NOTICE_MENU_2D],
                  "Menu file conf\\menu.en is faulty: working without these menus");
     EXPECT_NE(log_text().find("Menu file conf\\menu.en: no menu named filemenu"), std::string::npos);
+    EXPECT_EQ(told, (std::vector<int>{0, 1})) << "a faulty set clears the input flags";
+    sys_start_steps.menus_loaded = nullptr;
 }
 
 using IconMenuTest = LangTest;
