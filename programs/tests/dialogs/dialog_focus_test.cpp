@@ -632,7 +632,7 @@ const Expect deep[] = {
     {"calc_section_rectangle", "field", 4572, [] { section_shape(calc_section_rectangle); }},
     {"calc_section_hexagon", "field", 4578, [] { section_shape(calc_section_hexagon); }},
     // A development's output file that exists: No (keep the dialog).
-    {"calc_confirm_dialog", "button", 2855, [] { calc_confirm_dialog("title", "question"); }},
+    {"calc_confirm_dialog", "button", 3630, [] { calc_confirm_dialog("title", "question"); }},
     // The belt drive's choices and results: Back.
     {"calc_belt_pick_type_dialog", "button", 2839,
      [] {
