@@ -146,7 +146,11 @@ int view_redraw_region()
     if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
     scr_conslines_redraw();
     scr_batch_end(1);
-    replay_valid(nullptr, view_expose_rect);
+    // Construction lines are drawn across the whole area, over entities
+    // outside the exposed rectangle too: with more than one in a family
+    // every entity is drawn again on top of them.
+    bool across = cons_horz_count > 1 || cons_vert_count > 1 || cons_ang1_count > 1 || cons_ang2_count > 1;
+    replay_valid(nullptr, across ? nullptr : view_expose_rect);
     redraw_tail();
     if (asoc_view_active) asoc_mark(1);
     return 1;
@@ -229,6 +233,7 @@ void view_set_and_redraw(ViewWindow* rect)
 void view_zoom_limits(int flag)
 {
     if (in_3d()) return;
+    if (asoc_view_active) asoc_mark(2);
     if (view_host.clear_area) view_host.clear_area();
     if (view_host.clear_prompt_area) view_host.clear_prompt_area();
     if (drw_loaded) {

@@ -169,6 +169,13 @@ TEST_F(ScreenInput, ClicksOptionLettersStickyOptionsAndTheGrid)
     EXPECT_EQ(sys_go_on, 1);
     EXPECT_NEAR(x, 40, 1);
     EXPECT_NEAR(y, 250, 1);
+    // It replaces every printable key, not only the clicks: M by the
+    // middle takes the nearer end.
+    point_at(148, 99);
+    key('M');
+    get_point(&x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
     inp_sticky_option = 0;
 
     // The blank: the nearest grid node.
