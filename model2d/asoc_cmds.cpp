@@ -315,10 +315,15 @@ int asoc_dim_stage()
         int key = stage_choice(text);
         int choice = -1;
         if (key == ASOC_KEY_MENU && text[0] == '$') choice = std::atoi(text + 1);
-        if (choice < 0 && (key < 32 || !sys_go_on)) {
+        // How to end the stage: 0 it goes on, else store says whether the
+        // group is kept.
+        auto ask_end = [&store] {
             int r = asoc_ui_host.end_dialog ? asoc_ui_host.end_dialog() : 2;
-            if (r == 0) continue;
             store = r == 1;
+            return r != 0;
+        };
+        if (choice < 0 && (key < 32 || !sys_go_on)) {
+            if (!ask_end()) continue;
             break;
         }
         if (choice >= 0 && choice <= 7) {
@@ -334,6 +339,8 @@ int asoc_dim_stage()
                 break;
             }
             say(MSG(2712));
+            // The message cancelled: how to end is asked again.
+            if (!sys_go_on && ask_end()) break;
         } else if (choice == 10) {
             break;
         } else if (asoc_ui_host.beep) {
