@@ -1,5 +1,6 @@
 #include "command/inp_point.h"
 
+#include <algorithm>
 #include <cctype>
 #define _USE_MATH_DEFINES
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
 #include "model2d/asoc_params.h"
+#include "model2d/scr_arrow.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
@@ -196,6 +198,46 @@ static Outcome not_found(int msg)
     return NOTHING;
 }
 
+// The crossing of the construction lines nearest to (cx, cy): of each
+// family the line nearest to the point (a*x + b*y = d), every pair of
+// families intersected.  0 with fewer than two families or only parallel ones.
+static int cons_crossing(double cx, double cy, double* x, double* y)
+{
+    struct Family {
+        const double* list;
+        int count;
+        double a, b;   // the line's normal; d is the list's value
+    };
+    double t1 = std::tan(cons_angle1 * M_PI / 180), t2 = std::tan(cons_angle2 * M_PI / 180);
+    const Family families[4] = {{cons_horz_list, std::min((int)cons_horz_count, (int)CONS_HORZ_MAX), 0, 1},
+                                {cons_vert_list, std::min((int)cons_vert_count, (int)CONS_VERT_MAX), 1, 0},
+                                {cons_ang1_list, std::min((int)cons_ang1_count, (int)CONS_ANG_MAX), -t1, 1},
+                                {cons_ang2_list, std::min((int)cons_ang2_count, (int)CONS_ANG_MAX), -t2, 1}};
+    double d[4];
+    bool present[4] = {};
+    for (int f = 0; f < 4; f++) {
+        // The line through the point has the offset a*cx + b*cy.
+        double own = families[f].a * cx + families[f].b * cy, best = 1e300;
+        for (int i = 0; i < families[f].count; i++) {
+            double gap = std::fabs(families[f].list[i] - own);
+            if (gap < best) best = gap, d[f] = families[f].list[i], present[f] = true;
+        }
+    }
+    double best = 1e300;
+    int found = 0;
+    for (int f = 0; f < 4; f++)
+        for (int g = f + 1; g < 4; g++) {
+            if (!present[f] || !present[g]) continue;
+            const Family &p = families[f], &q = families[g];
+            double det = p.a * q.b - q.a * p.b;
+            if (std::fabs(det) < 1e-12) continue;
+            double ix = (d[f] * q.b - d[g] * p.b) / det, iy = (p.a * d[g] - q.a * d[f]) / det;
+            double dist = geo_dist_sq(cx, cy, ix, iy);
+            if (dist < best) best = dist, *x = ix, *y = iy, found = 1;
+        }
+    return found;
+}
+
 static Outcome entity_option(int key, double cx, double cy, bool from_preview, double* x, double* y)
 {
     int seg = 0;
@@ -291,8 +333,8 @@ static Outcome entity_option(int key, double cx, double cy, bool from_preview, d
         return GOT_POINT;
     }
     case 'C':
-        // No construction lines exist yet: fewer than two families.
-        return not_found(MSG(233));
+        if (!cons_crossing(cx, cy, x, y)) return not_found(MSG(233));
+        return GOT_POINT;
     default: break;
     }
     return AGAIN;
@@ -661,7 +703,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             }
             if (key >= 32 && key <= 126) {
                 if (kept_letter) key = kept_letter, kept_letter = 0;
-                else if (inp_sticky_option && (key == 'i' || key == ' ')) key = inp_sticky_option;
+                else if (inp_sticky_option) key = inp_sticky_option;
             }
             double cx, cy;
             view_px_to_world(ix, iy, &cx, &cy);

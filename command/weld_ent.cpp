@@ -15,6 +15,12 @@ int weld_ent_add(EntityRecord* e)
     return ent_add(1, 1, e);
 }
 
+void weld_ent_delete(EntityNode* node)
+{
+    ++ent_undo_step;
+    ent_delete(node, 0, 0);
+}
+
 void weld_ent_draw(EntityRecord* e) { ent_draw_record(e); }
 
 void weld_draw_mode(int mode) { scr_set_draw_mode(mode ? 1 : 0); }

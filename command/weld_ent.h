@@ -10,6 +10,9 @@ struct EntityRecord;
 // Stores the record as its own undo step (the step counter goes up first),
 // drawn and with its extent computed; what ent_add returns.
 int weld_ent_add(EntityRecord* e);
+// Deletes the entity as its own undo step (the step counter goes up first):
+// it moves to the undo list, a head with its members, and leaves the screen.
+void weld_ent_delete(EntityNode* node);
 // Draws the record with the current pen and drawing mode without storing it
 // (a preview).
 void weld_ent_draw(EntityRecord* e);

@@ -125,6 +125,27 @@ void free_work()
 // The members drawn again in their own colours, their caches recorded
 // anew: the dimensions re-created in place were drawn in the highlight
 // colour, and a redraw of the view shows what the caches hold.
+// The group's dimensions the user hid, by item number (at most 256): the
+// regeneration shows every dimension, so these are hidden again after it.
+std::vector<int> hidden_dimensions()
+{
+    std::vector<int> items;
+    for (int i = 0; i < asoc_item_count && items.size() < 256; ++i)
+        if (EntityNode* n = asoc_items[i].node)
+            if ((n->type & ENT_TYPE_MASK) == ENT_DIMENSION && (n->type & ENT_HIDDEN)) items.push_back(asoc_items[i].item);
+    return items;
+}
+
+void hide_again(const std::vector<int>& items)
+{
+    for (int item : items)
+        if (AsocItem* a = asoc_item_find(item))
+            if (EntityNode* n = a->node; n && n->list == ENT_LIST_MAIN) {
+                n->type = (int16_t)(n->type | ENT_HIDDEN);
+                scr_cache_drop(n);
+            }
+}
+
 void draw_members_again()
 {
     for (int i = 0; i < asoc_item_count; ++i)
@@ -294,10 +315,15 @@ int asoc_dim_stage()
         int key = stage_choice(text);
         int choice = -1;
         if (key == ASOC_KEY_MENU && text[0] == '$') choice = std::atoi(text + 1);
-        if (choice < 0 && (key < 32 || !sys_go_on)) {
+        // How to end the stage: 0 it goes on, else store says whether the
+        // group is kept.
+        auto ask_end = [&store] {
             int r = asoc_ui_host.end_dialog ? asoc_ui_host.end_dialog() : 2;
-            if (r == 0) continue;
             store = r == 1;
+            return r != 0;
+        };
+        if (choice < 0 && (key < 32 || !sys_go_on)) {
+            if (!ask_end()) continue;
             break;
         }
         if (choice >= 0 && choice <= 7) {
@@ -313,6 +339,8 @@ int asoc_dim_stage()
                 break;
             }
             say(MSG(2712));
+            // The message cancelled: how to end is asked again.
+            if (!sys_go_on && ask_end()) break;
         } else if (choice == 10) {
             break;
         } else if (asoc_ui_host.beep) {
@@ -499,6 +527,7 @@ void asoc_edit_group_cmd()
         }
         asoc_items_begin();
         load_members(id);
+        const std::vector<int> hidden = hidden_dimensions();
         asoc_group_load(row);
         asoc_vars_free();
         asoc_items_rebuild_classes();
@@ -531,6 +560,7 @@ void asoc_edit_group_cmd()
         }
         asoc_vars_prune();
         draw_members_again();
+        hide_again(hidden);
         free_work();
         asoc_mark(2);
         redraw_view();
@@ -580,6 +610,7 @@ void asoc_bind_dialog_cmd()
             else removed.push_back(n);
         }
         delete rec;
+        const std::vector<int> hidden = hidden_dimensions();
         for (EntityNode* c : chosen)
             if (tuple_of(c, id) < 0) asoc_item_join(c);
         asoc_items_rebuild_classes();
@@ -626,6 +657,7 @@ void asoc_bind_dialog_cmd()
             ++ent_undo_step;
         }
         draw_members_again();
+        hide_again(hidden);
         free_work();
         redraw_view();
     }

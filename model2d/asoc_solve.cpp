@@ -8,10 +8,13 @@
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
 #include "model2d/asoc_params.h"
+#include "model2d/scr_arrow.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_output.h"
+#include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
 
 AsocEquationState* asoc_eq_state;
 int32_t asoc_eq_state_count;
@@ -30,6 +33,31 @@ void say(int number, const char* arg = nullptr)
     if (arg) msg_format(text, sizeof text, number, "s", arg);
     else std::snprintf(text, sizeof text, "%s", msg_text(number));
     if (ent_host.message) ent_host.message(text, 0);
+}
+
+// A formula that does not evaluate, named; when its dimension's first point
+// is in view, construction lines through it mark the dimension while the
+// message is shown.
+void say_broken_formula(int eq_id, const char* f)
+{
+    EntityNode* dim = nullptr;
+    for (int i = 0; i < asoc_item_count && !dim; ++i)
+        if (asoc_items[i].kind == ASOC_ITEM_DIM && asoc_items[i].node &&
+            asoc_eq_find(-1, asoc_items[i].item, 0) == eq_id)
+            dim = asoc_items[i].node;
+    const ViewWindow& v = view_zoom_rect;
+    double x = dim ? ent_real(dim, 0) : 0, y = dim ? ent_real(dim, 1) : 0;
+    if (!dim || x < v.x0 || x > v.x1 || y < v.y0 || y > v.y1) {
+        say(MSG(2695), f);
+        return;
+    }
+    scr_set_pen(scr_select_colour, 1);
+    scr_consline_horz(y);
+    scr_consline_vert(x);
+    scr_line_flush(0, 0, 0);
+    scr_restore_colour();
+    say(MSG(2696), f);
+    view_redraw();   // the lines go; the message box may have covered them in part
 }
 
 // The formula of a dimension equation (its name text reduced).
@@ -267,7 +295,7 @@ int asoc_solve_check(int fixed_item, int fixed_end, int mode)
         char text[128];
         if (!asoc_formula_eval(f, nullptr, text)) {
             asoc_var_count = kept;
-            say(MSG(2695), f);
+            say_broken_formula(g.eq[p], f);
             return -1;
         }
     }

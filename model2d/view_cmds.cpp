@@ -146,7 +146,11 @@ int view_redraw_region()
     if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
     scr_conslines_redraw();
     scr_batch_end(1);
-    replay_valid(nullptr, view_expose_rect);
+    // Construction lines are drawn across the whole area, over entities
+    // outside the exposed rectangle too: with more than one in a family
+    // every entity is drawn again on top of them.
+    bool across = cons_horz_count > 1 || cons_vert_count > 1 || cons_ang1_count > 1 || cons_ang2_count > 1;
+    replay_valid(nullptr, across ? nullptr : view_expose_rect);
     redraw_tail();
     if (asoc_view_active) asoc_mark(1);
     return 1;
@@ -229,6 +233,7 @@ void view_set_and_redraw(ViewWindow* rect)
 void view_zoom_limits(int flag)
 {
     if (in_3d()) return;
+    if (asoc_view_active) asoc_mark(2);
     if (view_host.clear_area) view_host.clear_area();
     if (view_host.clear_prompt_area) view_host.clear_prompt_area();
     if (drw_loaded) {
@@ -260,7 +265,7 @@ int view_entity_extents(double* out)
     for (EntityNode* n = ent_list_head; n; n = n->older) {
         if ((n->type & ENT_HIDDEN) || (n->type & ENT_NESTED_HEAD)) continue;
         int code = n->type & ENT_TYPE_MASK;
-        if (code == ENT_ATTRIBUTE && !ent_visible(n)) continue;
+        if (code == ENT_ATTRIBUTE && ent_int(n, 4) == 0) continue;   // not shown
         int distant = 0;
         for (double c : n->box) distant |= !(std::fabs(c) < 1e10);
         if (distant) continue;
@@ -301,6 +306,45 @@ void view_zoom_window()
     frame_end();
 }
 
+namespace {
+
+enum { ZOOM_CENTRE_MARK = 5 };
+
+int centre_point(int msg, int enter_ends, double* x, double* y)
+{
+    if (!view_host.get_point_switch) return VIEW_IN_ENDED;
+    return view_host.get_point_switch(msg_text(msg), enter_ends, x, y);
+}
+
+// The switch at the centre prompt: each point given becomes the view's
+// centre at the size shown, until Enter or Esc.
+void recentre()
+{
+    double hw = (view_zoom_req.x1 - view_zoom_req.x0) / 2, hh = (view_zoom_req.y1 - view_zoom_req.y0) / 2;
+    for (;;) {
+        double x = (view_zoom_req.x0 + view_zoom_req.x1) / 2, y = (view_zoom_req.y0 + view_zoom_req.y1) / 2;
+        if (centre_point(MSG(1845), 1, &x, &y) != VIEW_IN_TAKEN) break;
+        ViewWindow w = {x - hw, y - hh, x + hw, y + hh};
+        view_set_and_redraw(&w);
+    }
+}
+
+// The switch at the factor prompt: "+" and "-" zoom in and out about the
+// centre by a tenth, until Esc.
+void step_zoom(double cx, double cy)
+{
+    for (;;) {
+        int key = view_host.read_key ? view_host.read_key(msg_text(MSG(1846))) : 0;
+        if (key == 0 || key == 27) break;
+        double factor = key == '+' ? 1.1 : key == '-' ? 0.9 : 0;
+        if (factor == 0) continue;
+        ViewWindow w = view_scaled_about(view_zoom_req, cx, cy, factor);
+        view_set_and_redraw(&w);
+    }
+}
+
+}  // namespace
+
 void view_zoom_centre()
 {
     if (in_3d()) {
@@ -309,18 +353,30 @@ void view_zoom_centre()
     }
     if (!frame_begin()) return;
     for (;;) {
-        double cx, cy;
-        if (!view_host.get_point || !view_host.get_point(msg_text(MSG(198)), &cx, &cy)) break;
-        double factor = 1.0;
-        int ok = 0;
-        while (view_host.read_reals && view_host.read_reals(msg_text(MSG(199)), 1, &factor)) {
-            if (factor >= 0.02) {
-                ok = 1;
-                break;
-            }
-            message(msg_text(MSG(385)), 1);
+        double cx = 0, cy = 0;
+        int got = centre_point(MSG(198), 1, &cx, &cy);
+        if (got == VIEW_IN_SWITCH) {
+            recentre();
+            break;
         }
-        if (ok) {
+        if (got == VIEW_IN_ENTER) {
+            cx = (view_zoom_req.x0 + view_zoom_req.x1) / 2;
+            cy = (view_zoom_req.y0 + view_zoom_req.y1) / 2;
+        } else if (got != VIEW_IN_TAKEN) {
+            break;
+        }
+        scr_mark_xcross(ZOOM_CENTRE_MARK, cx, cy);
+        double factor = 1.0;
+        int r = VIEW_IN_ENDED;
+        while (view_host.read_real_switch && (r = view_host.read_real_switch(msg_text(MSG(199)), &factor)) == VIEW_IN_TAKEN &&
+               factor < 0.02)
+            message(msg_text(MSG(385)), 1);
+        scr_mark_delete(ZOOM_CENTRE_MARK);
+        if (r == VIEW_IN_SWITCH) {
+            step_zoom(cx, cy);
+            break;
+        }
+        if (r == VIEW_IN_TAKEN) {
             ViewWindow w = view_scaled_about(view_zoom_req, cx, cy, factor);
             view_set_and_redraw(&w);
             break;

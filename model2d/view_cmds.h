@@ -86,7 +86,15 @@ struct ViewHost {
     int (*overview)(double* rect);
     void (*menu_bar)();                         // the menu bar again, when its state asks
     void (*context)(int number);                // the input context (help topic)
+    // The zoom about a centre: a point with the switch action allowed and,
+    // with enter_ends, Enter ending it; a real with the switch action
+    // allowed; one key read after the prompt (0 when the input ended).
+    // The first two give a ViewInput.
+    int (*get_point_switch)(const char* prompt, int enter_ends, double* x, double* y);
+    int (*read_real_switch)(const char* prompt, double* value);
+    int (*read_key)(const char* prompt);
 };
+enum ViewInput { VIEW_IN_ENDED = 0, VIEW_IN_TAKEN = 1, VIEW_IN_ENTER = 2, VIEW_IN_SWITCH = 3 };
 extern ViewHost view_host;
 
 extern uint8_t view_busy;                 // 2 while a view command runs

@@ -418,7 +418,10 @@ void cmd_table_run(int number)
         break;
     }
     case 237: view_cursor_mode(0); break;
-    case 238: view_zoom_menu(); break;
+    case 238:
+        if (v3d_active) v3d_cmd_view_preset();
+        else view_zoom_menu();
+        break;
     case 239: view_zoom_window(); break;
     case 240: view_zoom_centre(); break;
     case 241: view_dynamic_cmd(1); break;

@@ -78,6 +78,52 @@ int get_point(const char* prompt, double* x, double* y)
     return sys_go_on;
 }
 
+// The input's switch action, allowed for one input: whether it ended it.
+int switched()
+{
+    inp_switch_allowed = 0;
+    if (!inp_switch_hit) return 0;
+    inp_switch_hit = 0;
+    sys_go_on = 1;
+    return 1;
+}
+
+int get_point_switch(const char* prompt, int enter_ends, double* x, double* y)
+{
+    uint8_t flag = 1;
+    inp_point_state = 0;
+    inp_switch_hit = 0;
+    inp_switch_allowed = 1;
+    inp_drag_state = enter_ends ? 1 : 0;
+    inp_get_point(prompt, 0, &flag, x, y);
+    int entered = inp_drag_state == 2;
+    inp_drag_state = 0;
+    if (switched()) return VIEW_IN_SWITCH;
+    if (entered) {
+        sys_go_on = 1;
+        return VIEW_IN_ENTER;
+    }
+    return sys_go_on ? VIEW_IN_TAKEN : VIEW_IN_ENDED;
+}
+
+int read_real_switch(const char* prompt, double* value)
+{
+    print(prompt);
+    inp_switch_hit = 0;
+    inp_switch_allowed = 1;
+    prompt_read_real(1, 1, value);
+    if (switched()) return VIEW_IN_SWITCH;
+    return sys_go_on ? VIEW_IN_TAKEN : VIEW_IN_ENDED;
+}
+
+int read_key(const char* prompt)
+{
+    print(prompt);
+    uint8_t key = 0;
+    prompt_read_key(0, &key);
+    return sys_go_on ? key : 0;
+}
+
 int read_reals(const char* prompt, int n, double* values)
 {
     print(prompt);
@@ -296,6 +342,9 @@ void connect_view_commands()
     view_host.get_rectangle = get_rectangle;
     view_host.get_point = get_point;
     view_host.read_reals = read_reals;
+    view_host.get_point_switch = get_point_switch;
+    view_host.read_real_switch = read_real_switch;
+    view_host.read_key = read_key;
     view_host.read_text = read_text;
     view_host.menu = ngmenu1;
     view_host.take_back = take_back;

@@ -709,6 +709,22 @@ def typed_dimension(name, p, q, at):
     time.sleep(0.4)
 
 
+def typed_curve(points):
+    """A kind-1 smooth curve through typed points: "curve", its kind from
+    the menu, the points, Enter, the offered step count, and Escape."""
+    command("curve", wait=1.0)
+    type_text("1")
+    time.sleep(0.8)
+    for x, y in points:
+        typed_point(x, y, wait=0.4)
+    keys("Return")
+    time.sleep(0.5)
+    keys("Return")
+    time.sleep(0.8)
+    keys("Escape")
+    time.sleep(0.8)
+
+
 def typed_point(x, y, wait=0.2):
     """A point typed as absolute coordinates (the K option)."""
     type_text("k")

@@ -30,6 +30,8 @@ double inp_pointer_world[2];
 double view_user_origin[2];
 uint8_t inp_step_on;
 int inp_cursor_mode;
+int inp_dy_display;
+double inp_dy_radius;
 char cmd_pending_text[CMD_PENDING_SIZE];
 uint8_t cmd_startup_interrupted;
 uint8_t cmd_imenu_reloaded;

@@ -42,6 +42,10 @@ extern double view_user_origin[2]; // typed absolute coordinates and the cursor 
 // panel shows them as "O", "H", "V" and "S".
 extern uint8_t inp_step_on;
 extern int inp_cursor_mode;
+// The dy of the relative readout: 0 as it is, 1 its size (a distance from
+// an axis), 2 inp_dy_radius in its place (a radius the input keeps).
+extern int inp_dy_display;
+extern double inp_dy_radius;
 
 // The command text of a menu, icon or panel choice waiting for the command
 // loop or the running input; "+" a panel command, "~" a pop-up row, "_" a

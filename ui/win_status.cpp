@@ -96,7 +96,8 @@ void win_show_coords(int mode)
             snprintf(b, sizeof b, "y %5.2f", py - view_user_origin[1]);
         } else if (win_coord_mode == 2) {
             snprintf(a, sizeof a, "dx %5.2f", px - ed_last_x);
-            snprintf(b, sizeof b, "dy %5.2f", py - ed_last_y);
+            double dy = inp_dy_display == 2 ? inp_dy_radius : inp_dy_display == 1 ? std::fabs(py - ed_last_y) : py - ed_last_y;
+            snprintf(b, sizeof b, "dy %5.2f", dy);
         } else if (win_coord_mode == 3) {
             double dx = px - ed_last_x, dy = py - ed_last_y, r = std::sqrt(dx * dx + dy * dy);
             snprintf(a, sizeof a, "r %5.2f", r);

@@ -169,6 +169,13 @@ TEST_F(ScreenInput, ClicksOptionLettersStickyOptionsAndTheGrid)
     EXPECT_EQ(sys_go_on, 1);
     EXPECT_NEAR(x, 40, 1);
     EXPECT_NEAR(y, 250, 1);
+    // It replaces every printable key, not only the clicks: M by the
+    // middle takes the nearer end.
+    point_at(148, 99);
+    key('M');
+    get_point(&x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
     inp_sticky_option = 0;
 
     // The blank: the nearest grid node.
@@ -783,3 +790,28 @@ TEST_F(LevelDialogs, ANewLevelWith255LevelsIsRefusedWithAMessage)
 }
 
 }  // namespace
+
+#include "command/weld_ent.h"
+#include "model2d/ent_undo.h"
+
+// The entity service deletes as it adds, each its own undo step: one undo
+// brings the deleted line back and leaves the added one.
+TEST_F(ScreenInput, TheEntityServiceDeletesAsItsOwnUndoStep)
+{
+    EntityNode* kept = line(50, 50, 150, 50);
+    EntityRecord e = {};
+    e.type = ENT_LINE, e.colour = 1, e.line_type = 1;
+    e.ints[e.n_ints++] = 2;
+    for (double v : {50.0, 100.0, 150.0, 100.0}) e.reals[e.n_reals++] = v;
+    ASSERT_EQ(weld_ent_add(&e), 0);
+    EntityNode* added = ent_list_head;
+    int32_t step = ent_undo_step;
+    weld_ent_delete(kept);
+    EXPECT_EQ(ent_undo_step, step + 1);
+    EXPECT_NE(kept->list, ENT_LIST_MAIN);
+    EXPECT_EQ(kept->deleted_step, step + 1);
+    EXPECT_FALSE(kept->state & ENT_ON_SCREEN);
+    ent_undo_redo(0);
+    EXPECT_EQ(kept->list, ENT_LIST_MAIN);
+    EXPECT_EQ(added->list, ENT_LIST_MAIN);
+}

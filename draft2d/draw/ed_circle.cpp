@@ -12,6 +12,7 @@
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "draft2d/draw/ed_input.h"
 #include "ui/dlg.h"
@@ -168,6 +169,10 @@ void ed_circle_centre(int full)
     }
 }
 
+// The previews of an arc by its centre: the circle once its radius is
+// known, the radius line to the start once its direction is.
+enum { MARK_CIRCLE = 32006, MARK_RADIUS = 32007 };
+
 void ed_arc_center(int full)
 {
     for (;;) {
@@ -211,6 +216,7 @@ void ed_arc_center(int full)
                     break;
                 }
                 r = std::hypot(px - kx, py - ky);
+                mark_arc(MARK_CIRCLE, kx, ky, r, 0.0, 360.0, scr_temp_colour);
                 stage = full ? 7 : 5;
             } else if (stage == 5) {
                 double sx = kx, sy = ky;
@@ -228,12 +234,15 @@ void ed_arc_center(int full)
                     sy = ky + r * std::sin(a / kDeg);
                 } else if (!sys_go_on) {
                     if (stepped_back()) {
+                        scr_mark_delete(MARK_CIRCLE);
                         stage = 2;
                         continue;
                     }
                     break;
                 }
                 a0 = dir_deg(kx, ky, sx, sy);
+                mark_segment(MARK_RADIUS, kx + r * std::cos(a0 / kDeg), ky + r * std::sin(a0 / kDeg), kx, ky,
+                             scr_temp_colour);
                 stage = 6;
             } else if (stage == 6) {
                 double ex = kx, ey = ky;
@@ -250,6 +259,7 @@ void ed_arc_center(int full)
                     a1 = a0 + a;
                 } else if (!sys_go_on) {
                     if (stepped_back()) {
+                        scr_mark_delete(MARK_RADIUS);
                         stage = 5;
                         continue;
                     }
@@ -261,6 +271,8 @@ void ed_arc_center(int full)
             }
         }
         inp_cursor_mode = kept_mode;
+        scr_mark_delete(MARK_RADIUS);
+        scr_mark_delete(MARK_CIRCLE);
         scr_mark_delete(32005);
         if (stage == 1) continue;
         if (stage != 7) {

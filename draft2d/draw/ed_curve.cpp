@@ -163,7 +163,7 @@ int ed_curve_default_steps(int n)
     return std::min(s, (int)STEPS_MAX);
 }
 
-int ed_curve_store(const double* pts, int n, int flags, int steps)
+int ed_curve_store(const double* pts, int n, int flags, int steps, int same_step)
 {
     static EntityRecord line, head;
     static double samples[2 * ED_CURVE_MAX_SAMPLES];
@@ -194,7 +194,7 @@ int ed_curve_store(const double* pts, int n, int flags, int steps)
     std::memcpy(head.reals + 2, pts, sizeof(double) * 2 * (size_t)n);
     head.reals[2 * n + 2] = 0.0;
     head.reals[2 * n + 3] = 1.0;
-    ++ent_undo_step;
+    if (!same_step) ++ent_undo_step;
     if (ent_add(0, 1, &line) != 0) return 0;
     if (ent_add(0, 1, &head) != 0) return 0;
     ent_draw_visible(ent_list_head);
@@ -380,8 +380,11 @@ void ed_curve_edit_cmd()
             sys_go_on = 1;
             return;
         }
+        // The old curve goes at the step of the new one, so that one undo
+        // brings it back and one redo takes it away again.
+        ++ent_undo_step;
         ent_delete(node, 0, 0);
-        ed_curve_store(pts, n, flags, steps);
+        ed_curve_store(pts, n, flags, steps, 1);
         sys_go_on = 1;
     }
 }

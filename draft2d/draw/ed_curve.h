@@ -30,8 +30,9 @@ int ed_curve_bspline(const double* pts, double* out, int n, int* steps);
 // The step count offered for n points.
 int ed_curve_default_steps(int n);
 // Stores the curve (polyline and "#S" head) with the current attributes
-// and draws it; 1 stored.
-int ed_curve_store(const double* pts, int n, int flags, int steps);
+// and draws it; 1 stored.  same_step: the caller has raised ent_undo_step
+// for a change the curve belongs to (the old curve of an edit).
+int ed_curve_store(const double* pts, int n, int flags, int steps, int same_step = 0);
 
 void ed_curve_cmd();        // 214
 void ed_curve_edit_cmd();   // 215

@@ -48,15 +48,7 @@ void mark_polyline(int id, const double* pts, int n)
 
 void mark_radius(int id, double cx, double cy, double x, double y, int line_type)
 {
-    double seg[4] = {cx, cy, x, y};
-    scr_set_draw_mode(0);
-    scr_set_pen(scr_temp_colour, line_type);
-    scr_mark_set_origin(cx, cy);
-    scr_mark_begin(id, 6);
-    scr_segment(seg);
-    scr_mark_end();
-    scr_set_draw_mode(1);
-    scr_restore_colour();
+    mark_segment(id, cx, cy, x, y, scr_temp_colour, line_type);
 }
 
 // A point with the rubber line from the centre.

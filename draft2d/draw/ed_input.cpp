@@ -11,6 +11,9 @@
 #include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
+#include "model2d/scr_arc.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
@@ -88,6 +91,32 @@ int resume()
 }
 
 // A refused value: the message waits for a key; 0 when Esc ended it.
+void mark_arc(int id, double cx, double cy, double r, double a0, double a1, int colour)
+{
+    ArcGeom a = {cx, cy, r < 0 ? -r : r, a0, a1};
+    scr_set_draw_mode(0);
+    scr_set_pen(colour, 1);
+    scr_mark_set_origin(cx, cy);
+    scr_mark_begin(id, 110);
+    scr_draw_arc(&a);
+    scr_mark_end();
+    scr_set_draw_mode(1);
+    scr_restore_colour();
+}
+
+void mark_segment(int id, double x0, double y0, double x1, double y1, int colour, int line_type)
+{
+    double seg[4] = {x0, y0, x1, y1};
+    scr_set_draw_mode(0);
+    scr_set_pen(colour, line_type);
+    scr_mark_set_origin(x0, y0);
+    scr_mark_begin(id, 6);
+    scr_segment(seg);
+    scr_mark_end();
+    scr_set_draw_mode(1);
+    scr_restore_colour();
+}
+
 int refuse(int msg)
 {
     dlg_message(msg_text(msg), 1);

@@ -23,6 +23,11 @@ int took_switch2();
 int resume();
 int refuse(int msg);
 int stepped_back();
+// Preview marks drawn in exclusive-or in the colour given: an arc (angles
+// in degrees, 0 to 360 the full circle) about (cx, cy) in line type 1 with
+// room for 110 words, a segment with room for 6.
+void mark_arc(int id, double cx, double cy, double r, double a0, double a1, int colour);
+void mark_segment(int id, double x0, double y0, double x1, double y1, int colour, int line_type = 1);
 // A record with the current attributes and the given reals stored as the
 // new head; 0 stored, -1 refused.
 int store(int type, const double* reals, int n);

@@ -195,6 +195,10 @@ void ed_points_on_line(int count)
     }
 }
 
+// The previews of points on an arc: the circle through the start, then
+// the arc from the start to the end.
+enum { MARK_CIRCLE = 32500, MARK_ARC = 32007, PREVIEW_COLOUR = 10 };
+
 void ed_points_on_arc()
 {
     int n = 3;
@@ -226,6 +230,7 @@ void ed_points_on_arc()
                 }
                 r = std::hypot(sx - kx, sy - ky);
                 a0 = std::atan2(sy - ky, sx - kx);
+                mark_arc(MARK_CIRCLE, kx, ky, r, 0.0, 360.0, PREVIEW_COLOUR);
                 stage = 4;
             } else if (stage == 4) {
                 scr_mark_plus(32006, sx, sy);
@@ -236,6 +241,7 @@ void ed_points_on_arc()
                 scr_mark_delete(32006);
                 if (!sys_go_on) {
                     if (stepped_back()) {
+                        scr_mark_delete(MARK_CIRCLE);
                         stage = 2;
                         continue;
                     }
@@ -250,6 +256,10 @@ void ed_points_on_arc()
                     a0 = 0.0;
                     a1 = 2.0 * kPi;
                 }
+                // The circle gives way to the arc the points will lie on.
+                scr_mark_delete(MARK_CIRCLE);
+                scr_mark_delete(32005);
+                mark_arc(MARK_ARC, kx, ky, r, a0 * 180.0 / kPi, a1 * 180.0 / kPi, scr_temp_colour);
                 stage = 6;
             } else {
                 double theta = std::fabs(a1 - a0);
@@ -263,6 +273,7 @@ void ed_points_on_arc()
                     if (sys_go_on) {
                         if (s == 0.0 || !std::isfinite(s)) {
                             if (!refuse(MSG(658))) { stage = 0; break; }
+                            scr_mark_delete(MARK_ARC);
                             stage = 4;
                             continue;
                         }
@@ -271,12 +282,14 @@ void ed_points_on_arc()
                 } else if (sys_go_on && v < 2) {
                     inp_switch_allowed = 0;
                     if (!refuse(MSG(659))) { stage = 0; break; }
+                    scr_mark_delete(MARK_ARC);
                     stage = 4;
                     continue;
                 }
                 inp_switch_allowed = 0;
                 if (!sys_go_on) {
                     if (stepped_back()) {
+                        scr_mark_delete(MARK_ARC);
                         stage = 4;
                         continue;
                     }
@@ -289,6 +302,8 @@ void ed_points_on_arc()
                 stage = 8;
             }
         }
+        scr_mark_delete(MARK_ARC);
+        scr_mark_delete(MARK_CIRCLE);
         scr_mark_delete(32005);
         if (stage == 1) continue;
         if (stage != 8) break;

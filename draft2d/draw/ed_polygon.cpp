@@ -30,18 +30,7 @@ enum { MARK_CENTRE = 32701, MARK_CIRCLE = 32702, SIDES_MIN = 3, SIDES_MAX = 45 }
 const double kPi = 3.14159265358979323846;
 
 // The circle of the size about the centre, in the preview colour.
-void mark_circle(double cx, double cy, double r)
-{
-    ArcGeom a = {cx, cy, std::fabs(r), 0.0, 360.0};
-    scr_set_draw_mode(0);
-    scr_set_pen(scr_temp_colour, 1);
-    scr_mark_set_origin(cx, cy);
-    scr_mark_begin(MARK_CIRCLE, 110);
-    scr_draw_arc(&a);
-    scr_mark_end();
-    scr_set_draw_mode(1);
-    scr_restore_colour();
-}
+void mark_circle(double cx, double cy, double r) { mark_arc(MARK_CIRCLE, cx, cy, r, 0.0, 360.0, scr_temp_colour); }
 
 void drop_marks()
 {

@@ -334,6 +334,10 @@ void ed_shaft_outline()
             double kept_last[2] = {ed_last_x, ed_last_y};
             win_coord_mode = 2;
             ed_last_x = inp_last_point[0], ed_last_y = inp_last_point[1];
+            // dy is the step's radius: the distance from the axis, or the
+            // radius kept.
+            inp_dy_display = opt.keep_radius ? 2 : 1;
+            inp_dy_radius = std::fabs(last.pt.y - y0);
             win_set_pointer_shape(3);
             inp_switch_allowed = 1;
             inp_enter_ends = steps.size() >= 2 ? 1 : 0;
@@ -343,6 +347,7 @@ void ed_shaft_outline()
             inp_cursor_row = kept_row;
             inp_cursor_mode = kept_mode;
             win_coord_mode = kept_readout;
+            inp_dy_display = 0;
             ed_last_x = kept_last[0], ed_last_y = kept_last[1];
             win_set_pointer_shape(kept_shape);
             if (took_switch()) {

@@ -443,8 +443,9 @@ void open_cmd()
     for (;;) {
         double px, py;
         if (!ed_pick_raw(MSG(1018), 0x5800, 0x4000, &head, &px, &py)) return;
-        head = blk_run_head(head);
-        if (ent_is_head(head)) break;
+        // Only a top-level head opens: a block nested in another is opened
+        // after the one around it.
+        if (head->type == ENT_BLOCK || head->type == ENT_GROUP) break;
         scr_prompt_clear();
         prompt_print(msg_text(MSG(1019)));
     }
@@ -637,7 +638,6 @@ void close_cmd()
         if (!(n->flags & FLAG_CLOSING)) continue;
         n->flags = (int16_t)(n->flags & ~FLAG_CLOSING);
         save_as_open(n);
-        if (n->type == ENT_ATTRIBUTE_OPEN) n->type = ENT_ATTRIBUTE;
         n->created_step = ent_undo_step;
         n->deleted_step = -1;
         ent_redraw(n);

@@ -22,10 +22,13 @@ namespace {
 enum { OWNER_DELETE = 3101, OWNER_HIDE = 3201, OWNER_HIDE_RUN = 3202 };
 
 // The selection of delete and hide: every kind, blocks and groups whole.
-int select_all_kinds(int msg)
+// whole_bindings: a pick on a member of a parameter group takes the whole
+// group, as the transform commands do (the input clears it on return).
+int select_all_kinds(int msg, int whole_bindings)
 {
     ent_sel_scope = 0x4000;
     ent_sel_kinds = 0x58FF;
+    inp_sel_options = whole_bindings ? 1 : 0;
     sys_go_on = 1;
     int rc = inp_select_entities(msg_text(msg));
     ent_sel_kinds = 0;
@@ -70,7 +73,7 @@ void ed_delete_cmd()
 {
     for (;;) {
         inp_switch_allowed = 1;
-        select_all_kinds(MSG(298));
+        select_all_kinds(MSG(298), 1);
         inp_switch_allowed = 0;
         if (inp_switch_hit) {
             sys_go_on = 1;
@@ -99,7 +102,7 @@ void ed_delete_cmd()
 void ed_hide_entities()
 {
     for (;;) {
-        select_all_kinds(MSG(313));
+        select_all_kinds(MSG(313), 0);
         if (!sys_go_on) return;
         std::vector<EntityNode*> nodes = take_selection(OWNER_HIDE);
         if (nodes.empty()) continue;

@@ -74,18 +74,8 @@ def session():
         check(not e2e.changed_near(shaft, ellipse, *view.at(300, 220), 1), "ellipse: the centre stays empty")
 
         # The curve: kind 1 from its menu, five points, Enter, the offered steps.
-        e2e.command("curve", wait=1.0)
-        e2e.type_text("1")
-        time.sleep(0.8)
         pts = ((40, 250), (70, 280), (100, 250), (130, 280), (160, 250))
-        for x, y in pts:
-            e2e.typed_point(x, y, wait=0.4)
-        e2e.keys("Return")
-        time.sleep(0.5)
-        e2e.keys("Return")
-        time.sleep(0.8)
-        e2e.keys("Escape")
-        time.sleep(0.8)
+        e2e.typed_curve(pts)
         curve = shot("c_curve")
         for x, y in pts:
             check(e2e.changed_near(ellipse, curve, *view.at(x, y)), "curve: passes through (%g, %g)" % (x, y))

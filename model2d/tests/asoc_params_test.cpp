@@ -335,3 +335,34 @@ TEST_F(Params, RowsGrowLoadWithRoomAndGoWhenUnbound)
 }
 
 }  // namespace
+
+#include "core/msg_format.h"
+#include "model2d/view_map.h"
+
+// A formula that does not evaluate is named; with its dimension's first
+// point in view the message is the one that says the dimension is marked.
+TEST_F(Params, ABrokenFormulaIsNamedAndItsDimensionMarkedWhenInView)
+{
+    rectangle();
+    int width = dimension(1, 0, 0, 20, 0, "W*");
+    dimension(2, 20, 0, 20, 10, "H");
+    EntityRecord d = make(ENT_DIMENSION, 1, {}, "W*", {0, 0, 20, 0});
+    ASSERT_EQ(ent_add(0, 1, &d), 0);
+    for (int i = 0; i < asoc_item_count; ++i)
+        if (asoc_items[i].item == width) asoc_items[i].node = ent_list_head;
+    asoc_eq_index_build();
+    struct Case {
+        ViewWindow view;
+        int msg;
+    } cases[] = {{{-10, -10, 50, 30}, MSG(2696)}, {{100, 100, 200, 160}, MSG(2695)}};
+    for (const Case& c : cases) {
+        ViewWindow w = c.view;
+        view_set_window(&w);
+        messages().clear();
+        EXPECT_EQ(asoc_solve_check(1, ASOC_END_START, 0), -1);
+        char want[160];
+        msg_format(want, sizeof want, c.msg, "s", "W*");
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back(), want);
+    }
+}

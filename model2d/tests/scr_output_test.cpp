@@ -199,8 +199,8 @@ TEST_F(Pen, ColourAndLineTypeRules)
     ent_highlight_colour = 13;
     struct Case {
         int colour, linetype, want_colour, want_type;
-    } cases[] = {{200, 1, 11, 1}, {0x80 | 3, 1, 13, 1}, {65, 1, 1, 1}, {-3, 1, 1, 1},
-                 {5, 0, 5, 1},    {5, 8, 5, 1},         {6, 3, 6, 3}};
+    } cases[] = {{200, 1, 11, 1}, {0x80 | 3, 1, 13, 1}, {65, 1, 11, 1}, {-3, 1, 1, 1},
+                 {5, 0, 5, 1},    {5, 8, 5, 1},         {6, 3, 6, 3},  {0x100 | 5, 1, 1, 1}};
     for (const Case& c : cases) {
         scr_set_pen(c.colour, c.linetype);
         EXPECT_EQ(scr_colour, c.want_colour) << c.colour;

@@ -53,6 +53,10 @@ struct ViewCmds : Store {
             typed.erase(typed.begin(), typed.begin() + n);
             return 1;
         };
+        view_host.get_point_switch = [](const char* p, int, double* x, double* y) {
+            return view_host.get_point(p, x, y);
+        };
+        view_host.read_real_switch = [](const char* p, double* v) { return view_host.read_reals(p, 1, v); };
     }
     void TearDown() override
     {
@@ -281,6 +285,18 @@ TEST_F(ViewCmds, ExtentsOfOneHorizontalLineAreSquareAndAnEmptyDrawingKeepsTheVie
     hidden->type |= ENT_HIDDEN;
     view_zoom_extents(0);
     expect_req(8, -2, 52, 42);
+
+    // Attributes count by their visible flag (integer 4), wherever they lie:
+    // a hidden one in the view is left out, a shown one outside it counts.
+    for (int shown : {0, 1}) {
+        EntityRecord r = shown ? line(-500, 20, -400, 20) : line(20, 30, 45, 30);
+        r.n_ints = 5;
+        r.ints[4] = (int16_t)shown;
+        store(r)->type = ENT_ATTRIBUTE;
+    }
+    view_zoom_extents(0);
+    // The extents -500..50 widened by a twentieth of 550 on each side.
+    expect_req(-527.5, 20 - 302.5, 77.5, 20 + 302.5);
 }
 
 TEST_F(ViewCmds, StoredViewsComeBackAndBusyViewsOnlyBeep)
