@@ -1,0 +1,596 @@
+#include "converters/dxf_map.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "core/util_entity.h"
+#include "model2d/ent_store.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+enum { LINE_POINTS_MAX = 255, INSERT_DEPTH_MAX = 16, ARC_STEPS = 64, ARRAY_MAX = 10000 };
+
+// The pens 1..7 and the DXF colours the export gives them.
+const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
+const long PEN_RGB[8] = {0, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+
+std::string upper(std::string s)
+{
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = (char)(ch - 'a' + 'A');
+    return s;
+}
+
+double norm_deg(double a)
+{
+    a = std::fmod(a, 360.0);
+    if (a < 0) a += 360;
+    return a;
+}
+
+// Millimetres per unit of a $INSUNITS value; 0 for none or unknown.
+double mm_per_unit(int u)
+{
+    switch (u) {
+    case 1: return 25.4;
+    case 2: return 304.8;
+    case 3: return 1609344.0;
+    case 4: return 1;
+    case 5: return 10;
+    case 6: return 1000;
+    case 8: return 2.54e-5;
+    case 9: return 0.0254;
+    case 10: return 914.4;
+    case 13: return 1e-3;
+    case 14: return 100;
+    default: return 0;
+    }
+}
+
+bool imperial(int u) { return u == 1 || u == 2 || u == 3 || u == 8 || u == 9 || u == 10; }
+
+// The DXF UTF-8 of newer files and the \U+ escapes, as single bytes
+// (characters above 255 become '?').
+void put_code_point(std::string& out, unsigned long cp) { out += cp < 256 ? (char)cp : '?'; }
+
+std::string decode_unicode(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char ch = (unsigned char)s[i];
+        if (ch == '\\' && i + 6 < s.size() + 1 && s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size()) {
+            unsigned long cp = std::strtoul(s.substr(i + 3, 4).c_str(), nullptr, 16);
+            put_code_point(out, cp);
+            i += 7;
+        } else if (ch >= 0xC2 && ch <= 0xDF && i + 1 < s.size() && ((unsigned char)s[i + 1] & 0xC0) == 0x80) {
+            put_code_point(out, ((ch & 0x1Ful) << 6) | ((unsigned char)s[i + 1] & 0x3F));
+            i += 2;
+        } else if (ch >= 0xE0 && ch <= 0xEF && i + 2 < s.size() && ((unsigned char)s[i + 1] & 0xC0) == 0x80) {
+            out += '?';
+            i += 3;
+        } else {
+            out += (char)ch;
+            i++;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int dxf_pen_of_rgb(long rgb)
+{
+    int best = 1;
+    double best_d = 1e30;
+    for (int p = 1; p <= 7; p++) {
+        double dr = ((rgb >> 16) & 255) - ((PEN_RGB[p] >> 16) & 255);
+        double dg = ((rgb >> 8) & 255) - ((PEN_RGB[p] >> 8) & 255);
+        double db = (rgb & 255) - (PEN_RGB[p] & 255);
+        double d = dr * dr + dg * dg + db * db;
+        if (d < best_d) best_d = d, best = p;
+    }
+    return best;
+}
+
+int dxf_pen_of_aci(int aci)
+{
+    aci = std::abs(aci);
+    for (int p = 1; p <= 7; p++)
+        if (PEN_ACI[p] == aci) return p;
+    if (aci >= 10 && aci <= 249) {
+        // The colour wheel: 24 hues of 15 degrees, five shades each.
+        double hue = ((aci - 10) / 10) * 15.0 * PI / 180;
+        long r = (long)(127.5 + 127.5 * std::cos(hue));
+        long g = (long)(127.5 + 127.5 * std::cos(hue - 2 * PI / 3));
+        long b = (long)(127.5 + 127.5 * std::cos(hue + 2 * PI / 3));
+        return dxf_pen_of_rgb((r << 16) | (g << 8) | b);
+    }
+    return 1;   // the greys
+}
+
+int dxf_line_type_of(const std::string& name)
+{
+    static const char* const names[8] = {"", "CONTINUOUS", "DOT", "CENTER", "DASHED", "HIDDEN", "PHANTOM", "DASHDOT"};
+    std::string u = upper(name);
+    for (int i = 1; i <= 7; i++)
+        if (u == names[i]) return i;
+    for (int i = 2; i <= 7; i++)   // DASHED2, CENTERX2 and the like
+        if (u.compare(0, std::strlen(names[i]), names[i]) == 0) return i;
+    if (u == "BORDER" || u == "DIVIDE") return 7;
+    if (u.empty() || u == "BYLAYER" || u == "BYBLOCK") return 0;
+    return 1;
+}
+
+std::string dxf_text_plain(const std::string& value)
+{
+    std::string s = decode_unicode(value), out;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (s[i] == '%' && i + 2 < s.size() && s[i + 1] == '%') {
+            char k = (char)(s[i + 2] | 0x20);
+            if (k == 'c') out += (char)237;
+            else if (k == 'p') out += (char)241;
+            else if (k == 'd') out += (char)248;
+            else if (s[i + 2] == '%') out += '%';
+            else if (s[i + 2] >= '0' && s[i + 2] <= '9') {
+                int n = 0;
+                size_t j = i + 2;
+                while (j < s.size() && j < i + 5 && s[j] >= '0' && s[j] <= '9') n = n * 10 + (s[j++] - '0');
+                out += (char)(n & 255);
+                i = j - 1;
+                continue;
+            }
+            i += 2;   // %%u, %%o: underline and overline are dropped
+            continue;
+        }
+        out += s[i] == '^' && i + 1 < s.size() && s[i + 1] == ' ' ? (i++, '^') : s[i];
+    }
+    return out;
+}
+
+std::vector<std::string> dxf_mtext_plain(const std::string& value)
+{
+    std::string s = decode_unicode(value);
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < s.size(); i++) {
+        char ch = s[i];
+        if (ch == '{' || ch == '}') continue;
+        if (ch != '\\' || i + 1 >= s.size()) {
+            lines.back() += ch;
+            continue;
+        }
+        char k = s[++i];
+        switch (k) {
+        case 'P': lines.emplace_back(); break;
+        case '~': lines.back() += ' '; break;
+        case '\\': case '{': case '}': lines.back() += k; break;
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+        case 'S': {   // stacked fraction a^b;  shown as a/b
+            size_t end = s.find(';', i);
+            std::string f = s.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            for (char& c : f)
+                if (c == '^' || c == '#') c = '/';
+            lines.back() += f;
+            i = end == std::string::npos ? s.size() : end;
+            break;
+        }
+        default: {   // \f...;  \H...;  \C...;  and the other codes with a value
+            size_t end = s.find(';', i);
+            i = end == std::string::npos ? s.size() : end;
+            break;
+        }
+        }
+    }
+    for (std::string& l : lines) l = dxf_text_plain(l);
+    return lines;
+}
+
+// ------------------------------------------------------------ header and tables
+
+void DxfMapper::header(const std::string& name, const std::vector<DxfPair>& pairs)
+{
+    if (pairs.empty()) return;
+    if (name == "$INSUNITS") insunits_ = (int)dxf_number(pairs[0].value, -1);
+    else if (name == "$MEASUREMENT") measurement_ = (int)dxf_number(pairs[0].value, -1);
+}
+
+void DxfMapper::settle_units()
+{
+    if (settled_) return;
+    settled_ = true;
+    double per = mm_per_unit(insunits_);
+    bool inch_file = per != 0 ? imperial(insunits_) : measurement_ == 0;
+    if (per == 0) per = inch_file ? 25.4 : 1;
+    switch (opt_.units) {
+    case DXF_UNITS_INCH_TO_MM: millimetres_ = 1, scale_ = 25.4; break;
+    case DXF_UNITS_MM_TO_INCH: millimetres_ = 0, scale_ = 1 / 25.4; break;
+    case DXF_UNITS_INCH: millimetres_ = 0, scale_ = 1; break;
+    default:
+        millimetres_ = inch_file ? 0 : 1;
+        scale_ = millimetres_ ? per : per / 25.4;
+    }
+}
+
+int DxfMapper::level_of(const std::string& name)
+{
+    auto it = layers_.find(name);
+    if (it != layers_.end()) return it->second.number;
+    DxfItem none;
+    none.pairs.push_back({2, name});
+    table_entry("LAYER", none);
+    return layers_[name].number;
+}
+
+void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
+{
+    if (table != "LAYER") return;
+    std::string name = entry.text(2, "0");
+    if (layers_.count(name)) return;
+    Layer l;
+    l.number = name == "0" ? 0 : next_level_ <= 250 ? next_level_++ : 0;
+    l.colour = entry.find(420) ? dxf_pen_of_rgb(entry.integer(420)) : dxf_pen_of_aci((int)entry.integer(62, 7));
+    if (opt_.no_colours) l.colour = 1;
+    l.line_type = dxf_line_type_of(entry.text(6, "CONTINUOUS"));
+    if (l.line_type == 0) l.line_type = 1;
+    layers_[name] = l;
+    if (l.number == 0 && name != "0") return;   // past the room of levels: on level 0
+    int at = name == "0" ? lev_find_name("0") : -1;
+    if (at >= 0) {
+        lev_table[at].colour = (int16_t)l.colour;
+        lev_table[at].line_type = (int16_t)l.line_type;
+    } else {
+        lev_add(name.c_str(), (int16_t)l.colour, (int16_t)l.line_type, (int16_t)l.number);
+    }
+}
+
+void DxfMapper::block_begin(const DxfItem& block)
+{
+    Block& b = blocks_[block.text(2)];
+    b = Block();
+    b.base_x = block.real(10);
+    b.base_y = block.real(20);
+    open_ = &b;
+}
+
+void DxfMapper::block_end() { open_ = nullptr; }
+
+void DxfMapper::entity(const DxfItem& e)
+{
+    if (open_) {
+        open_->items.push_back(e);
+        return;
+    }
+    settle_units();
+    if (e.integer(67) == 1) {   // paper space: the layouts are not part of the drawing
+        skip("paper space " + e.type);
+        return;
+    }
+    Context c;
+    c.xf.a = c.xf.d = scale_;
+    convert(e, c);
+}
+
+// ------------------------------------------------------------ entities
+
+void DxfMapper::head(EntityRecord* r, int type, const DxfItem& e, const Context& c)
+{
+    std::memset(r, 0, offsetof(EntityRecord, ints));
+    r->type = (int16_t)type;
+    std::string layer = e.text(8, "0");
+    int level = level_of(layer);
+    const Layer& l = layers_[layer];
+    int colour = l.colour, line_type = l.line_type;
+    if (layer == "0" && c.level >= 0) {
+        level = c.level;
+        colour = c.colour;
+        line_type = c.line_type;
+    }
+    long aci = e.integer(62, 256);
+    if (e.find(420)) colour = dxf_pen_of_rgb(e.integer(420));
+    else if (aci == 0) colour = c.colour;
+    else if (aci > 0 && aci < 256) colour = dxf_pen_of_aci((int)aci);
+    std::string lt = upper(e.text(6));
+    if (lt == "BYBLOCK") line_type = c.line_type;
+    else if (int t = dxf_line_type_of(lt)) line_type = t;
+    r->colour = (int16_t)(opt_.no_colours ? 1 : colour);
+    r->line_type = (int16_t)line_type;
+    r->level = (int16_t)level;
+}
+
+void DxfMapper::store(EntityRecord* r)
+{
+    if (ent_add(0, 0, r) >= 0) stored_++;
+}
+
+void DxfMapper::lines(const DxfItem& e, const Context& c, const std::vector<double>& pts)
+{
+    size_t n = pts.size() / 2;
+    if (n < 2) return;
+    static EntityRecord r;
+    for (size_t from = 0; from + 1 < n; from += LINE_POINTS_MAX - 1) {
+        size_t count = n - from < (size_t)LINE_POINTS_MAX ? n - from : (size_t)LINE_POINTS_MAX;
+        head(&r, ENT_LINE, e, c);
+        r.n_ints = 2;
+        r.ints[0] = (int16_t)count;
+        r.ints[1] = count > 2 ? 2 : 0;   // a polyline of double points; a line alone
+        r.n_reals = (int16_t)(2 * count);
+        for (size_t k = 0; k < count; k++)
+            c.xf.apply(pts[2 * (from + k)], pts[2 * (from + k) + 1], &r.reals[2 * k], &r.reals[2 * k + 1]);
+        store(&r);
+    }
+}
+
+void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1)
+{
+    const DxfXf& x = c.xf;
+    double sx = std::hypot(x.a, x.c), sy = std::hypot(x.b, x.d), det = x.a * x.d - x.b * x.c;
+    bool full = std::fabs(a1 - a0) >= 360 - 1e-9;
+    a0 = norm_deg(a0);
+    a1 = full ? a0 + 360 : norm_deg(a1);
+    if (a1 <= a0) a1 += 360;
+    if (std::fabs(sx - sy) > 1e-9 * (sx + sy) || std::fabs(x.a * x.b + x.c * x.d) > 1e-9 * (sx * sy)) {
+        // Scaled unevenly: an ellipse, as a fine polyline.
+        int steps = (int)std::ceil((double)ARC_STEPS * (a1 - a0) / 360);
+        std::vector<double> pts;
+        Context id = c;
+        id.xf = DxfXf();
+        for (int k = 0; k <= steps; k++) {
+            double t = (a0 + (a1 - a0) * k / steps) * PI / 180, px, py;
+            x.apply(cx + r * std::cos(t), cy + r * std::sin(t), &px, &py);
+            pts.push_back(px), pts.push_back(py);
+        }
+        lines(e, id, pts);
+        return;
+    }
+    static EntityRecord rec;
+    head(&rec, ENT_ARC, e, c);
+    double rot = std::atan2(x.c, x.a) * 180 / PI;
+    rec.n_reals = 5;
+    x.apply(cx, cy, &rec.reals[0], &rec.reals[1]);
+    rec.reals[2] = r * sx;
+    if (det < 0) {   // mirrored: the arc runs the other way
+        double s = rot - a1, t = rot - a0;
+        a0 = s, a1 = t;
+    } else {
+        a0 += rot, a1 += rot;
+    }
+    if (full) {
+        rec.reals[3] = 0, rec.reals[4] = 360;
+    } else {
+        rec.reals[3] = norm_deg(a0);
+        rec.reals[4] = rec.reals[3] + (a1 - a0);
+    }
+    store(&rec);
+}
+
+void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
+                         const std::vector<double>& bulges, bool closed)
+{
+    size_t n = pts.size() / 2;
+    if (n == 0) return;
+    std::vector<double> run;
+    auto flush = [&]() {
+        if (run.size() >= 4) lines(e, c, run);
+        run.clear();
+    };
+    size_t segments = closed ? n : n - 1;
+    if (n == 1) return;
+    for (size_t i = 0; i < segments; i++) {
+        size_t j = (i + 1) % n;
+        double x1 = pts[2 * i], y1 = pts[2 * i + 1], x2 = pts[2 * j], y2 = pts[2 * j + 1];
+        double b = i < bulges.size() ? bulges[i] : 0;
+        double len = std::hypot(x2 - x1, y2 - y1);
+        if (std::fabs(b) < 1e-12 || len == 0) {
+            if (run.empty()) run.push_back(x1), run.push_back(y1);
+            run.push_back(x2), run.push_back(y2);
+            continue;
+        }
+        flush();
+        double k = (1 - b * b) / (4 * b);
+        double cx = (x1 + x2) / 2 - (y2 - y1) * k, cy = (y1 + y2) / 2 + (x2 - x1) * k;
+        double r = len * (1 + b * b) / (4 * std::fabs(b));
+        double s = std::atan2(y1 - cy, x1 - cx) * 180 / PI, t = std::atan2(y2 - cy, x2 - cx) * 180 / PI;
+        if (b > 0) arc(e, c, cx, cy, r, s, t);
+        else arc(e, c, cx, cy, r, t, s);
+    }
+    flush();
+}
+
+void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
+                     double slant, std::vector<std::string> lines_in, int attach)
+{
+    while (!lines_in.empty() && lines_in.back().empty() && lines_in.size() > 1) lines_in.pop_back();
+    size_t n = lines_in.size();
+    if (n == 0 || h <= 0) return;
+    const DxfXf& xf = c.xf;
+    double sx = std::hypot(xf.a, xf.c);
+    double rot = std::atan2(xf.c, xf.a) * 180 / PI;
+    double pitch = 5.0 / 3.0;
+    // The first line's base point in the file's plane: an MTEXT hangs from
+    // its attachment point, a TEXT starts at its own.
+    double up = 0;
+    int row = attach > 0 ? (attach - 1) / 3 : -1;
+    double block_h = (double)(n - 1) * pitch * h + h;
+    if (row == 0) up = -h;
+    else if (row == 1) up = block_h / 2 - h;
+    else if (row == 2) up = (double)(n - 1) * pitch * h;
+    double ar = angle * PI / 180;
+    double ux = -std::sin(ar), uy = std::cos(ar);   // up the text
+    static EntityRecord r;
+    head(&r, ENT_TEXT, e, c);
+    size_t bytes = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < n && 9 + 2 * i < ENT_MAX_REALS; i++) {
+        std::string& l = lines_in[i];
+        if (l.size() > 200) l.resize(200);
+        if (bytes + l.size() + 1 > ENT_MAX_TEXT - 1) break;
+        std::memcpy(r.text + bytes, l.c_str(), l.size() + 1);
+        bytes += l.size() + 1;
+        double bx = x + ux * (up - (double)i * pitch * h), by = y + uy * (up - (double)i * pitch * h);
+        xf.apply(bx, by, &r.reals[7 + 2 * i], &r.reals[8 + 2 * i]);
+        kept++;
+    }
+    if (kept == 0) return;
+    r.n_ints = 5;
+    r.ints[0] = 3;   // the reference point at the left end of the last base line
+    r.ints[1] = (int16_t)kept;
+    r.ints[2] = (int16_t)bytes;
+    r.ints[3] = 1;
+    r.ints[4] = -1;
+    r.n_text = (int16_t)bytes;
+    r.n_reals = (int16_t)(7 + 2 * kept);
+    r.reals[0] = r.reals[7 + 2 * (kept - 1)];
+    r.reals[1] = r.reals[8 + 2 * (kept - 1)];
+    r.reals[2] = h * sx;
+    r.reals[3] = norm_deg(angle + rot);
+    r.reals[4] = slant;
+    r.reals[5] = width > 0 ? width : 1;
+    r.reals[6] = pitch;
+    store(&r);
+}
+
+void DxfMapper::insert(const DxfItem& e, const Context& c)
+{
+    auto it = blocks_.find(e.text(2));
+    if (it == blocks_.end()) {
+        skip("INSERT of a missing block");
+        return;
+    }
+    if (c.depth >= INSERT_DEPTH_MAX) {
+        skip("INSERT nested too deep");
+        return;
+    }
+    const Block& b = it->second;
+    double sx = e.real(41, 1), sy = e.real(42, 1), rot = e.real(50) * PI / 180;
+    if (sx == 0) sx = 1;
+    if (sy == 0) sy = 1;
+    long cols = e.integer(70, 1), rows = e.integer(71, 1);
+    if (cols < 1) cols = 1;
+    if (rows < 1) rows = 1;
+    if (cols * rows > ARRAY_MAX) cols = rows = 1;
+    double dx = e.real(44), dy = e.real(45);
+    double mirror = e.real(230, 1) < 0 ? -1 : 1;
+    Context inner;
+    static EntityRecord probe;
+    head(&probe, 0, e, c);
+    inner.level = probe.level;
+    inner.colour = probe.colour;
+    inner.line_type = probe.line_type;
+    inner.depth = c.depth + 1;
+    double cs = std::cos(rot), sn = std::sin(rot);
+    for (long row = 0; row < rows; row++)
+        for (long col = 0; col < cols; col++) {
+            // Local: scale, turn, then move to the insertion point (the
+            // array's steps run along the turned axes).
+            double ox = e.real(10) + cs * col * dx - sn * row * dy, oy = e.real(20) + sn * col * dx + cs * row * dy;
+            DxfXf m;
+            m.a = cs * sx, m.b = -sn * sy, m.c = sn * sx, m.d = cs * sy;
+            m.tx = ox - (m.a * b.base_x + m.b * b.base_y);
+            m.ty = oy - (m.c * b.base_x + m.d * b.base_y);
+            if (mirror < 0) m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
+            const DxfXf& p = c.xf;
+            inner.xf.a = p.a * m.a + p.b * m.c;
+            inner.xf.b = p.a * m.b + p.b * m.d;
+            inner.xf.c = p.c * m.a + p.d * m.c;
+            inner.xf.d = p.c * m.b + p.d * m.d;
+            inner.xf.tx = p.a * m.tx + p.b * m.ty + p.tx;
+            inner.xf.ty = p.c * m.tx + p.d * m.ty + p.ty;
+            for (const DxfItem& item : b.items) convert(item, inner);
+        }
+    for (const DxfItem& a : e.children)   // the attribute values stand where the file puts them
+        if (a.type == "ATTRIB" && !(a.integer(70) & 1)) convert(a, c);
+}
+
+void DxfMapper::convert(const DxfItem& e, const Context& c0)
+{
+    Context c = c0;
+    // A flat entity seen from below (its extrusion -Z) has its x mirrored.
+    bool below = e.real(230, 1) < 0 && e.type != "INSERT";
+    if (below) c.xf.a = -c.xf.a, c.xf.c = -c.xf.c;
+    const std::string& t = e.type;
+    if (t == "LINE") {
+        lines(e, c, {e.real(10), e.real(20), e.real(11), e.real(21)});
+    } else if (t == "POINT") {
+        static EntityRecord r;
+        head(&r, ENT_POINT, e, c);
+        r.n_reals = 2;
+        c.xf.apply(e.real(10), e.real(20), &r.reals[0], &r.reals[1]);
+        store(&r);
+    } else if (t == "CIRCLE") {
+        arc(e, c, e.real(10), e.real(20), e.real(40), 0, 360);
+    } else if (t == "ARC") {
+        arc(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(51));
+    } else if (t == "LWPOLYLINE") {
+        std::vector<double> pts, bulges;
+        for (const DxfPair& p : e.pairs) {
+            if (p.code == 10) pts.push_back(dxf_number(p.value)), pts.push_back(0), bulges.push_back(0);
+            else if (p.code == 20 && !pts.empty()) pts.back() = dxf_number(p.value);
+            else if (p.code == 42 && !bulges.empty()) bulges.back() = dxf_number(p.value);
+        }
+        polyline(e, c, pts, bulges, e.integer(70) & 1);
+    } else if (t == "POLYLINE") {
+        long flags = e.integer(70);
+        if (flags & (16 | 64)) {
+            skip("POLYLINE mesh");
+            return;
+        }
+        std::vector<double> pts, bulges;
+        for (const DxfItem& v : e.children) {
+            if (v.type != "VERTEX" || (v.integer(70) & 16)) continue;   // spline frame points
+            pts.push_back(v.real(10)), pts.push_back(v.real(20)), bulges.push_back(v.real(42));
+        }
+        polyline(e, c, pts, bulges, flags & 1);
+    } else if (t == "TEXT" || t == "ATTRIB") {
+        std::string value = dxf_text_plain(e.text(1));
+        text(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(41, 1), e.real(51), {value}, 0);
+    } else if (t == "MTEXT") {
+        std::string value;
+        for (const DxfPair& p : e.pairs)
+            if (p.code == 3) value += p.value;
+        value += e.text(1);
+        double angle = e.real(50);
+        if (e.find(11)) angle = std::atan2(e.real(21), e.real(11)) * 180 / PI;
+        text(e, c, e.real(10), e.real(20), e.real(40), angle, 1, 0, dxf_mtext_plain(value), (int)e.integer(71, 1));
+    } else if (t == "INSERT") {
+        insert(e, c0);
+    } else if (t == "DIMENSION") {
+        // Its picture is the anonymous block it names, drawn where it lies.
+        if (blocks_.count(e.text(2))) {
+            DxfItem at;
+            at.type = "INSERT";
+            at.pairs = {{2, e.text(2)}, {8, e.text(8, "0")}};
+            if (const DxfPair* p = e.find(62)) at.pairs.push_back(*p);
+            insert(at, c0);
+        } else {
+            skip("DIMENSION without its block");
+        }
+    } else if (t == "ATTDEF" || t == "SEQEND" || t == "VIEWPORT") {
+        // Definitions of attributes (their values come with each INSERT) and
+        // the layout windows draw nothing of their own.
+    } else {
+        skip(t);
+    }
+}
+
+void DxfMapper::finish()
+{
+    settle_units();
+    drw_header[4] = millimetres_;
+    drw_header[DRW_HDR_LEV_COUNT] = lev_count();
+}
+
+std::string DxfMapper::report() const
+{
+    std::string out;
+    for (const auto& [kind, n] : unmapped_) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%ld %s not converted\n", n, kind.c_str());
+        out += line;
+    }
+    return out;
+}
