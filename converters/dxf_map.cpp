@@ -6,15 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/util_entity.h"
-#include "model2d/ent_store.h"
+#include "converters/convert_out.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 
 namespace {
 
 const double PI = 3.14159265358979323846;
-enum { LINE_POINTS_MAX = 255, INSERT_DEPTH_MAX = 16, ARC_STEPS = 64, ARRAY_MAX = 10000 };
+enum { INSERT_DEPTH_MAX = 16, ARC_STEPS = 64, ARRAY_MAX = 10000 };
 
 // The pens 1..7 and the DXF colours the export gives them.
 const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
@@ -25,13 +24,6 @@ std::string upper(std::string s)
     for (char& ch : s)
         if (ch >= 'a' && ch <= 'z') ch = (char)(ch - 'a' + 'A');
     return s;
-}
-
-double norm_deg(double a)
-{
-    a = std::fmod(a, 360.0);
-    if (a < 0) a += 360;
-    return a;
 }
 
 // Millimetres per unit of a $INSUNITS value; 0 for none or unknown.
@@ -277,10 +269,8 @@ void DxfMapper::entity(const DxfItem& e)
 
 // ------------------------------------------------------------ entities
 
-void DxfMapper::head(EntityRecord* r, int type, const DxfItem& e, const Context& c)
+ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
 {
-    std::memset(r, 0, offsetof(EntityRecord, ints));
-    r->type = (int16_t)type;
     std::string layer = e.text(8, "0");
     int level = level_of(layer);
     const Layer& l = layers_[layer];
@@ -297,32 +287,18 @@ void DxfMapper::head(EntityRecord* r, int type, const DxfItem& e, const Context&
     std::string lt = upper(e.text(6));
     if (lt == "BYBLOCK") line_type = c.line_type;
     else if (int t = dxf_line_type_of(lt)) line_type = t;
-    r->colour = (int16_t)(opt_.no_colours ? 1 : colour);
-    r->line_type = (int16_t)line_type;
-    r->level = (int16_t)level;
-}
-
-void DxfMapper::store(EntityRecord* r)
-{
-    if (ent_add(0, 0, r) >= 0) stored_++;
+    ConvHead h;
+    h.colour = opt_.no_colours ? 1 : colour;
+    h.line_type = line_type;
+    h.level = level;
+    return h;
 }
 
 void DxfMapper::lines(const DxfItem& e, const Context& c, const std::vector<double>& pts)
 {
-    size_t n = pts.size() / 2;
-    if (n < 2) return;
-    static EntityRecord r;
-    for (size_t from = 0; from + 1 < n; from += LINE_POINTS_MAX - 1) {
-        size_t count = n - from < (size_t)LINE_POINTS_MAX ? n - from : (size_t)LINE_POINTS_MAX;
-        head(&r, ENT_LINE, e, c);
-        r.n_ints = 2;
-        r.ints[0] = (int16_t)count;
-        r.ints[1] = count > 2 ? 2 : 0;   // a polyline of double points; a line alone
-        r.n_reals = (int16_t)(2 * count);
-        for (size_t k = 0; k < count; k++)
-            c.xf.apply(pts[2 * (from + k)], pts[2 * (from + k) + 1], &r.reals[2 * k], &r.reals[2 * k + 1]);
-        store(&r);
-    }
+    std::vector<double> at(pts.size());
+    for (size_t k = 0; k + 1 < pts.size(); k += 2) c.xf.apply(pts[k], pts[k + 1], &at[k], &at[k + 1]);
+    stored_ += conv_store_lines(head(e, c), at.data(), at.size() / 2);
 }
 
 void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1)
@@ -330,8 +306,8 @@ void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, do
     const DxfXf& x = c.xf;
     double sx = std::hypot(x.a, x.c), sy = std::hypot(x.b, x.d), det = x.a * x.d - x.b * x.c;
     bool full = std::fabs(a1 - a0) >= 360 - 1e-9;
-    a0 = norm_deg(a0);
-    a1 = full ? a0 + 360 : norm_deg(a1);
+    a0 = conv_norm_deg(a0);
+    a1 = full ? a0 + 360 : conv_norm_deg(a1);
     if (a1 <= a0) a1 += 360;
     if (std::fabs(sx - sy) > 1e-9 * (sx + sy) || std::fabs(x.a * x.b + x.c * x.d) > 1e-9 * (sx * sy)) {
         // Scaled unevenly: an ellipse, as a fine polyline.
@@ -347,25 +323,16 @@ void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, do
         lines(e, id, pts);
         return;
     }
-    static EntityRecord rec;
-    head(&rec, ENT_ARC, e, c);
-    double rot = std::atan2(x.c, x.a) * 180 / PI;
-    rec.n_reals = 5;
-    x.apply(cx, cy, &rec.reals[0], &rec.reals[1]);
-    rec.reals[2] = r * sx;
+    double rot = std::atan2(x.c, x.a) * 180 / PI, px, py;
+    x.apply(cx, cy, &px, &py);
     if (det < 0) {   // mirrored: the arc runs the other way
         double s = rot - a1, t = rot - a0;
         a0 = s, a1 = t;
     } else {
         a0 += rot, a1 += rot;
     }
-    if (full) {
-        rec.reals[3] = 0, rec.reals[4] = 360;
-    } else {
-        rec.reals[3] = norm_deg(a0);
-        rec.reals[4] = rec.reals[3] + (a1 - a0);
-    }
-    store(&rec);
+    stored_ += full ? conv_store_arc(head(e, c), px, py, r * sx, 0, 360)
+                    : conv_store_arc(head(e, c), px, py, r * sx, a0, a1);
 }
 
 void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
@@ -421,37 +388,12 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
     else if (row == 2) up = (double)(n - 1) * pitch * h;
     double ar = angle * PI / 180;
     double ux = -std::sin(ar), uy = std::cos(ar);   // up the text
-    static EntityRecord r;
-    head(&r, ENT_TEXT, e, c);
-    size_t bytes = 0;
-    size_t kept = 0;
-    for (size_t i = 0; i < n && 9 + 2 * i < ENT_MAX_REALS; i++) {
-        std::string& l = lines_in[i];
-        if (l.size() > 200) l.resize(200);
-        if (bytes + l.size() + 1 > ENT_MAX_TEXT - 1) break;
-        std::memcpy(r.text + bytes, l.c_str(), l.size() + 1);
-        bytes += l.size() + 1;
-        double bx = x + ux * (up - (double)i * pitch * h), by = y + uy * (up - (double)i * pitch * h);
-        xf.apply(bx, by, &r.reals[7 + 2 * i], &r.reals[8 + 2 * i]);
-        kept++;
+    std::vector<double> bases(2 * n);
+    for (size_t i = 0; i < n; i++) {
+        double off = up - (double)i * pitch * h;
+        xf.apply(x + ux * off, y + uy * off, &bases[2 * i], &bases[2 * i + 1]);
     }
-    if (kept == 0) return;
-    r.n_ints = 5;
-    r.ints[0] = 3;   // the reference point at the left end of the last base line
-    r.ints[1] = (int16_t)kept;
-    r.ints[2] = (int16_t)bytes;
-    r.ints[3] = 1;
-    r.ints[4] = -1;
-    r.n_text = (int16_t)bytes;
-    r.n_reals = (int16_t)(7 + 2 * kept);
-    r.reals[0] = r.reals[7 + 2 * (kept - 1)];
-    r.reals[1] = r.reals[8 + 2 * (kept - 1)];
-    r.reals[2] = h * sx;
-    r.reals[3] = norm_deg(angle + rot);
-    r.reals[4] = slant;
-    r.reals[5] = width > 0 ? width : 1;
-    r.reals[6] = pitch;
-    store(&r);
+    stored_ += conv_store_text(head(e, c), lines_in.data(), bases.data(), n, h * sx, angle + rot, slant, width, pitch);
 }
 
 void DxfMapper::insert(const DxfItem& e, const Context& c)
@@ -476,8 +418,7 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
     double dx = e.real(44), dy = e.real(45);
     double mirror = e.real(230, 1) < 0 ? -1 : 1;
     Context inner;
-    static EntityRecord probe;
-    head(&probe, 0, e, c);
+    ConvHead probe = head(e, c);
     inner.level = probe.level;
     inner.colour = probe.colour;
     inner.line_type = probe.line_type;
@@ -516,11 +457,9 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
     if (t == "LINE") {
         lines(e, c, {e.real(10), e.real(20), e.real(11), e.real(21)});
     } else if (t == "POINT") {
-        static EntityRecord r;
-        head(&r, ENT_POINT, e, c);
-        r.n_reals = 2;
-        c.xf.apply(e.real(10), e.real(20), &r.reals[0], &r.reals[1]);
-        store(&r);
+        double px, py;
+        c.xf.apply(e.real(10), e.real(20), &px, &py);
+        stored_ += conv_store_point(head(e, c), px, py);
     } else if (t == "CIRCLE") {
         arc(e, c, e.real(10), e.real(20), e.real(40), 0, 360);
     } else if (t == "ARC") {

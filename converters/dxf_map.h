@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "converters/convert_out.h"
 #include "converters/dxf_scan.h"
-
-struct EntityRecord;
 
 enum { DXF_UNITS_FILE = 0, DXF_UNITS_INCH_TO_MM = 1, DXF_UNITS_MM_TO_INCH = 2, DXF_UNITS_INCH = 3 };
 
@@ -58,7 +57,7 @@ private:
     };
     void settle_units();
     int level_of(const std::string& name);
-    void head(EntityRecord* r, int type, const DxfItem& e, const Context& c);
+    ConvHead head(const DxfItem& e, const Context& c);
     void convert(const DxfItem& e, const Context& c);
     void insert(const DxfItem& e, const Context& c);
     void polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
@@ -67,7 +66,6 @@ private:
     void lines(const DxfItem& e, const Context& c, const std::vector<double>& pts);
     void text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
               double slant, std::vector<std::string> lines, int attach);
-    void store(EntityRecord* r);
     void skip(const std::string& kind) { unmapped_[kind]++; }
 
     DxfMapOptions opt_;
