@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/con_reader.h"
 #include "core/sys_paths.h"
@@ -166,4 +167,50 @@ long conv_store_text(const ConvHead& h, const std::string* lines, const double* 
     work.reals[5] = width > 0 ? width : 1;
     work.reals[6] = pitch;
     return store();
+}
+
+long conv_store_arc_xf(const ConvHead& h, const ConvXf& x, double cx, double cy, double r, double a0, double a1)
+{
+    const double PI = 3.14159265358979323846;
+    const int ARC_STEPS = 64;
+    double sx = std::hypot(x.a, x.c), sy = std::hypot(x.b, x.d), det = x.a * x.d - x.b * x.c;
+    bool full = std::fabs(a1 - a0) >= 360 - 1e-9;
+    a0 = conv_norm_deg(a0);
+    a1 = full ? a0 + 360 : conv_norm_deg(a1);
+    if (a1 <= a0) a1 += 360;
+    if (std::fabs(sx - sy) > 1e-9 * (sx + sy) || std::fabs(x.a * x.b + x.c * x.d) > 1e-9 * (sx * sy)) {
+        // Scaled unevenly: an ellipse, as a fine polyline.
+        int steps = (int)std::ceil((double)ARC_STEPS * (a1 - a0) / 360);
+        std::vector<double> pts;
+        for (int k = 0; k <= steps; k++) {
+            double t = (a0 + (a1 - a0) * k / steps) * PI / 180, px, py;
+            x.apply(cx + r * std::cos(t), cy + r * std::sin(t), &px, &py);
+            pts.push_back(px), pts.push_back(py);
+        }
+        return conv_store_lines(h, pts.data(), pts.size() / 2);
+    }
+    double rot = std::atan2(x.c, x.a) * 180 / PI, px, py;
+    x.apply(cx, cy, &px, &py);
+    if (det < 0) {   // mirrored: the arc runs the other way
+        double s = rot - a1, t = rot - a0;
+        a0 = s, a1 = t;
+    } else {
+        a0 += rot, a1 += rot;
+    }
+    return full ? conv_store_arc(h, px, py, r * sx, 0, 360) : conv_store_arc(h, px, py, r * sx, a0, a1);
+}
+
+int conv_pen_of_rgb(long rgb)
+{
+    static const long PEN_RGB[8] = {0, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+    int best = 1;
+    double best_d = 1e30;
+    for (int p = 1; p <= 7; p++) {
+        double dr = ((rgb >> 16) & 255) - ((PEN_RGB[p] >> 16) & 255);
+        double dg = ((rgb >> 8) & 255) - ((PEN_RGB[p] >> 8) & 255);
+        double db = (rgb & 255) - (PEN_RGB[p] & 255);
+        double d = dr * dr + dg * dg + db * db;
+        if (d < best_d) best_d = d, best = p;
+    }
+    return best;
 }

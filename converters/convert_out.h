@@ -31,3 +31,28 @@ long conv_store_point(const ConvHead& h, double x, double y);
 long conv_store_text(const ConvHead& h, const std::string* lines, const double* bases, size_t n, double height,
                      double angle, double slant, double width, double pitch);
 double conv_norm_deg(double a);
+
+// An affine map of the plane: (x, y) -> (a x + b y + tx, c x + d y + ty).
+struct ConvXf {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    void apply(double x, double y, double* ox, double* oy) const
+    {
+        *ox = a * x + b * y + tx;
+        *oy = c * x + d * y + ty;
+    }
+    // This map after m (m applied first).
+    ConvXf after(const ConvXf& m) const
+    {
+        ConvXf r;
+        r.a = a * m.a + b * m.c, r.b = a * m.b + b * m.d;
+        r.c = c * m.a + d * m.c, r.d = c * m.b + d * m.d;
+        r.tx = a * m.tx + b * m.ty + tx, r.ty = c * m.tx + d * m.ty + ty;
+        return r;
+    }
+};
+// The arc counter-clockwise from a0 to a1 degrees (|a1 - a0| >= 360: the
+// circle) mapped by xf: an arc again where the map keeps circles (mirrored
+// ones run the other way), else a fine polyline.
+long conv_store_arc_xf(const ConvHead& h, const ConvXf& xf, double cx, double cy, double r, double a0, double a1);
+// The nearest of the pens 1..7 to a 24-bit colour.
+int conv_pen_of_rgb(long rgb);

@@ -13,11 +13,10 @@
 namespace {
 
 const double PI = 3.14159265358979323846;
-enum { INSERT_DEPTH_MAX = 16, ARC_STEPS = 64, ARRAY_MAX = 10000 };
+enum { INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000 };
 
 // The pens 1..7 and the DXF colours the export gives them.
 const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
-const long PEN_RGB[8] = {0, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00};
 
 std::string upper(std::string s)
 {
@@ -76,20 +75,6 @@ std::string decode_unicode(const std::string& s)
 
 }  // namespace
 
-int dxf_pen_of_rgb(long rgb)
-{
-    int best = 1;
-    double best_d = 1e30;
-    for (int p = 1; p <= 7; p++) {
-        double dr = ((rgb >> 16) & 255) - ((PEN_RGB[p] >> 16) & 255);
-        double dg = ((rgb >> 8) & 255) - ((PEN_RGB[p] >> 8) & 255);
-        double db = (rgb & 255) - (PEN_RGB[p] & 255);
-        double d = dr * dr + dg * dg + db * db;
-        if (d < best_d) best_d = d, best = p;
-    }
-    return best;
-}
-
 int dxf_pen_of_aci(int aci)
 {
     aci = std::abs(aci);
@@ -101,7 +86,7 @@ int dxf_pen_of_aci(int aci)
         long r = (long)(127.5 + 127.5 * std::cos(hue));
         long g = (long)(127.5 + 127.5 * std::cos(hue - 2 * PI / 3));
         long b = (long)(127.5 + 127.5 * std::cos(hue + 2 * PI / 3));
-        return dxf_pen_of_rgb((r << 16) | (g << 8) | b);
+        return conv_pen_of_rgb((r << 16) | (g << 8) | b);
     }
     return 1;   // the greys
 }
@@ -225,7 +210,7 @@ void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
     if (layers_.count(name)) return;
     Layer l;
     l.number = name == "0" ? 0 : next_level_ <= 250 ? next_level_++ : 0;
-    l.colour = entry.find(420) ? dxf_pen_of_rgb(entry.integer(420)) : dxf_pen_of_aci((int)entry.integer(62, 7));
+    l.colour = entry.find(420) ? conv_pen_of_rgb(entry.integer(420)) : dxf_pen_of_aci((int)entry.integer(62, 7));
     if (opt_.no_colours) l.colour = 1;
     l.line_type = dxf_line_type_of(entry.text(6, "CONTINUOUS"));
     if (l.line_type == 0) l.line_type = 1;
@@ -281,7 +266,7 @@ ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
         line_type = c.line_type;
     }
     long aci = e.integer(62, 256);
-    if (e.find(420)) colour = dxf_pen_of_rgb(e.integer(420));
+    if (e.find(420)) colour = conv_pen_of_rgb(e.integer(420));
     else if (aci == 0) colour = c.colour;
     else if (aci > 0 && aci < 256) colour = dxf_pen_of_aci((int)aci);
     std::string lt = upper(e.text(6));
@@ -303,36 +288,7 @@ void DxfMapper::lines(const DxfItem& e, const Context& c, const std::vector<doub
 
 void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1)
 {
-    const DxfXf& x = c.xf;
-    double sx = std::hypot(x.a, x.c), sy = std::hypot(x.b, x.d), det = x.a * x.d - x.b * x.c;
-    bool full = std::fabs(a1 - a0) >= 360 - 1e-9;
-    a0 = conv_norm_deg(a0);
-    a1 = full ? a0 + 360 : conv_norm_deg(a1);
-    if (a1 <= a0) a1 += 360;
-    if (std::fabs(sx - sy) > 1e-9 * (sx + sy) || std::fabs(x.a * x.b + x.c * x.d) > 1e-9 * (sx * sy)) {
-        // Scaled unevenly: an ellipse, as a fine polyline.
-        int steps = (int)std::ceil((double)ARC_STEPS * (a1 - a0) / 360);
-        std::vector<double> pts;
-        Context id = c;
-        id.xf = DxfXf();
-        for (int k = 0; k <= steps; k++) {
-            double t = (a0 + (a1 - a0) * k / steps) * PI / 180, px, py;
-            x.apply(cx + r * std::cos(t), cy + r * std::sin(t), &px, &py);
-            pts.push_back(px), pts.push_back(py);
-        }
-        lines(e, id, pts);
-        return;
-    }
-    double rot = std::atan2(x.c, x.a) * 180 / PI, px, py;
-    x.apply(cx, cy, &px, &py);
-    if (det < 0) {   // mirrored: the arc runs the other way
-        double s = rot - a1, t = rot - a0;
-        a0 = s, a1 = t;
-    } else {
-        a0 += rot, a1 += rot;
-    }
-    stored_ += full ? conv_store_arc(head(e, c), px, py, r * sx, 0, 360)
-                    : conv_store_arc(head(e, c), px, py, r * sx, a0, a1);
+    stored_ += conv_store_arc_xf(head(e, c), c.xf, cx, cy, r, a0, a1);
 }
 
 void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
@@ -434,13 +390,7 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
             m.tx = ox - (m.a * b.base_x + m.b * b.base_y);
             m.ty = oy - (m.c * b.base_x + m.d * b.base_y);
             if (mirror < 0) m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
-            const DxfXf& p = c.xf;
-            inner.xf.a = p.a * m.a + p.b * m.c;
-            inner.xf.b = p.a * m.b + p.b * m.d;
-            inner.xf.c = p.c * m.a + p.d * m.c;
-            inner.xf.d = p.c * m.b + p.d * m.d;
-            inner.xf.tx = p.a * m.tx + p.b * m.ty + p.tx;
-            inner.xf.ty = p.c * m.tx + p.d * m.ty + p.ty;
+            inner.xf = c.xf.after(m);
             for (const DxfItem& item : b.items) convert(item, inner);
         }
     for (const DxfItem& a : e.children)   // the attribute values stand where the file puts them

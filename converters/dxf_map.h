@@ -19,15 +19,7 @@ struct DxfMapOptions {
     int no_colours = 0;
 };
 
-// An affine map of the plane: (x, y) -> (a x + b y + tx, c x + d y + ty).
-struct DxfXf {
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    void apply(double x, double y, double* ox, double* oy) const
-    {
-        *ox = a * x + b * y + tx;
-        *oy = c * x + d * y + ty;
-    }
-};
+using DxfXf = ConvXf;
 
 class DxfMapper : public DxfSink {
 public:
@@ -84,9 +76,8 @@ private:
     long stored_ = 0;
 };
 
-// Pen of a DXF colour number (1..255); true colours by their 24-bit value.
+// Pen of a DXF colour number (1..255).
 int dxf_pen_of_aci(int aci);
-int dxf_pen_of_rgb(long rgb);
 // Line type of a DXF line-type name; 0 when it is BYLAYER or unknown.
 int dxf_line_type_of(const std::string& name);
 // The plain text of an MTEXT value: formatting codes dropped, \P a new line.

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""The DXF reader dxfin end to end.  A drawing of lines, a polyline, an arc,
+"""The DXF and IGES readers dxfin and igesin end to end.  A drawing of lines, a polyline, an arc,
 a circle, a point and a text on two levels, opened in quorlin.exe and saved
-by it as DXF, converted back by the installed dxfin.exe: the drawing file it
-writes holds the same entities (read back by the independent decoder of the
+by it as DXF and as IGES, converted back by the installed dxfin.exe and
+igesin.exe: the drawing files they write hold the same entities (read back by the independent decoder of the
 drawing files), within the precision of the DXF numbers.  Small DXF files of
 other writers' habits (units, bulges, a scaled and arrayed block, BYBLOCK,
 formatted MTEXT, a kind with no form) come out as the cases say, and files
 that are no DXF (cut, random) leave no output and a reason in "err".  In
 quorlin.exe, File > Open of the DXF shows the drawing under its name, and
-Open of a cut DXF tells that no drawing came and leaves the drawing shown.
+Open of a cut DXF tells that no drawing came and leaves the drawing shown;
+Open of the IGES file shows that drawing.
 
     dxfin_test.py
 """
@@ -31,6 +32,7 @@ import drawing_files  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 DXFIN = os.path.join(e2e.IMAGE, "bin", "dxfin.exe")
+IGESIN = os.path.join(e2e.IMAGE, "bin", "igesin.exe")
 check = e2e.check
 
 
@@ -90,10 +92,10 @@ def close(a, b, tol=1e-4):
     return len(a) == len(b) and all(abs(x - y) <= tol * max(1, abs(x)) for x, y in zip(a, b))
 
 
-def dxfin(d, *args):
-    """dxfin.exe run in d; its exit code and its "err" file ("" when none)."""
+def dxfin(d, *args, program=DXFIN):
+    """The converter run in d; its exit code and its "err" file ("" when none)."""
     err = os.path.join(d, "err")
-    r = subprocess.run([e2e.WINE_ENV, "exec", e2e.WINE_DIR, DXFIN] + list(args), cwd=d, timeout=120,
+    r = subprocess.run([e2e.WINE_ENV, "exec", e2e.WINE_DIR, program] + list(args), cwd=d, timeout=120,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     text = open(err, encoding="latin-1").read() if os.path.exists(err) else ""
     return r.returncode, text
@@ -116,9 +118,12 @@ def round_trip():
         d = run.dir
         source_drawing(os.path.join(d, "src.dwb"))
         e2e.play(d, "export.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "src.dwb"),
-                                   "CmdN;+;118", "File;+;" + e2e.win_path(d, "out.dxf")])
+                                   "CmdN;+;118", "File;+;" + e2e.win_path(d, "out.dxf"),
+                                   "CmdN;+;118", "File;+;" + e2e.win_path(d, "out.igs")])
         dxf = os.path.join(d, "out.dxf")
-        check(e2e.wait_for(lambda: os.path.exists(dxf), 30), "the program saved out.dxf: %s" % e2e.error_log(d))
+        igs = os.path.join(d, "out.igs")
+        check(e2e.wait_for(lambda: os.path.exists(dxf) and os.path.exists(igs), 30),
+              "the program saved out.dxf and out.igs: %s" % e2e.error_log(d))
         time.sleep(1.5)
         e2e.quit_by_typing(run.prog)
     if not os.path.exists(dxf):
@@ -133,6 +138,24 @@ def round_trip():
         check(any(same_entity(w, g) for g in got), "entity %r comes back: %r" % (w, got))
     header = [line for line in dwg_decode.decode(os.path.join(d, "out.dwb")) if line.startswith("header ")]
     check(header and header[0].split()[5] == "1", "the drawing is in millimetres: %r" % header)
+    if not os.path.exists(igs):
+        return
+    shutil.copy(igs, os.path.join(WORK, "out.igs"))
+    # IGES keeps level numbers, not names, and the export writes a polyline
+    # as its segments.
+    rc, err = dxfin(d, "-o", "outi.dwb", "out.igs", program=IGESIN)
+    check(rc == 0 and err == "", "igesin reads the export cleanly: %d %r" % (rc, err))
+    got = entities(os.path.join(d, "outi.dwb")) if os.path.exists(os.path.join(d, "outi.dwb")) else []
+    want = []
+    for t, c, lt, lev, ints, text, reals, _ in ENTITIES:
+        if t == 2 and ints[0] > 2:
+            for k in range(ints[0] - 1):
+                want.append((2, c, lt, str(lev), [2, 0], b"", reals[2 * k:2 * k + 4]))
+        else:
+            want.append((t, c, lt, str(lev), ints, text, reals))
+    check(len(got) == len(want), "as many IGES entities come back as were exported: %d of %d" % (len(got), len(want)))
+    for w in want:
+        check(any(same_entity(w, g) for g in got), "IGES entity %r comes back: %r" % (w, got))
 
 
 def dxf(pairs):
@@ -253,13 +276,39 @@ def open_in_program():
         check(not os.path.exists(os.path.join(d, "cut.dwb")), "no drawing is written for the cut file")
         check(e2e.wait_for(lambda: any('6.2-0.3 rt"' in t for t in e2e.titles()), 10),
               "the drawing rt stays shown, unchanged: %r" % e2e.titles())
+        igs = os.path.join(WORK, "out.igs")
+        if os.path.exists(igs):
+            shutil.copy(igs, os.path.join(d, "rti.igs"))
+            e2e.play(d, "openi.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "rti.igs")])
+            check(e2e.wait_for(lambda: any('6.2-0.3 rti"' in t for t in e2e.titles()), 30),
+                  "Open of rti.igs shows the drawing rti: %r %s" % (e2e.titles(), e2e.error_log(d)))
+            time.sleep(1)
+            e2e.park_pointer()
+            e2e.Shot(os.path.join(WORK, "opened_rti.png"))
         e2e.quit_by_typing(run.prog)
+
+
+IGES_CASES = [
+    ("random bytes", bytes(random.Random(7).randrange(256) for _ in range(2000))),
+    ("no global section", b"x" * 72 + b"S      1\n"),
+]
+
+
+def iges_damaged():
+    d = e2e.fresh(WORK, "iges")
+    for k, (name, data) in enumerate(IGES_CASES):
+        with open(os.path.join(d, "i%d.igs" % k), "wb") as f:
+            f.write(data)
+        rc, err = dxfin(d, "i%d" % k, program=IGESIN)
+        check(rc == 2 and not os.path.exists(os.path.join(d, "i%d.dwb" % k)) and "igesin" in err,
+              "IGES %s: no drawing, the reason in err: %d %r" % (name, rc, err))
 
 
 def main():
     e2e.register_install(e2e.IMAGE)
     check(os.path.exists(DXFIN), "dxfin.exe is installed in the bin directory")
     small_files()
+    iges_damaged()
     round_trip()
     open_in_program()
     return e2e.report("dxfin: the export read back, the small cases, Open of a DXF and of a cut one")
