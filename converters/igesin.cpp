@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +46,7 @@ private:
     double num(const IgesEntry& e, size_t k) const { return k < e.params.size() ? e.params[k].number() : 0; }
     const IgesFile& f_;
     double scale_ = 1;
-    std::set<int> levels_;
+    std::map<int, int> levels_;   // IGES level: the drawing's level number
     std::map<std::string, long> unmapped_;
     long stored_ = 0;
 };
@@ -88,12 +87,15 @@ ConvHead Mapper::head(const IgesEntry& e)
     // Line fonts 1..5: solid, dashed, phantom, centre, dotted.
     static const int types[6] = {1, 1, 4, 6, 3, 2};
     h.line_type = e.line_font >= 0 && e.line_font <= 5 ? types[e.line_font] : 1;
-    int level = e.level >= 0 && e.level <= 250 ? e.level : 0;
-    if (!levels_.count(level)) {
-        levels_.insert(level);
-        if (level != 0) lev_add(std::to_string(level).c_str(), 1, 1, (int16_t)level);
+    // The drawing's levels are numbered without gaps: each IGES level gets
+    // the next number and its own number as its name.
+    auto it = levels_.find(e.level);
+    if (it == levels_.end()) {
+        int number = e.level == 0 || lev_count() > 250 ? 0 : lev_count();
+        if (number) lev_add(std::to_string(e.level).c_str(), 1, 1, (int16_t)number);
+        it = levels_.emplace(e.level, number).first;
     }
-    h.level = level;
+    h.level = it->second;
     return h;
 }
 

@@ -294,6 +294,75 @@ IGES_CASES = [
 ]
 
 
+def iges_file(entities, units):
+    """An IGES file of entities (type, params, form, directory fields), in
+    the fixed columns: each entity's directory entry numbered 2k + 1."""
+    def wrap(text, width):
+        return [text[i:i + width] for i in range(0, len(text), width)] or [""]
+    g = ",".join(["1H,", "1H;", "4HTEST", "5Hx.igs", "3Hsys", "3Hpre", "32", "38", "6", "308", "15", "4HTEST",
+                  "1.0", str(units), "2HMM", "1", "1.0", "15H20260101.120000", "0.001", "1000.0", "1Ha", "1Hb",
+                  "11", "0", "15H20260101.120000"]) + ";"
+    out = ["written by the test".ljust(72) + "S%7d" % 1]
+    out += [line.ljust(72) + "G%7d" % (k + 1) for k, line in enumerate(wrap(g, 72))]
+    d, p = [], []
+    for k, (etype, params, form, fields) in enumerate(entities):
+        de = 2 * k + 1
+        lines = wrap(",".join([str(etype)] + [str(v) for v in params]) + ";", 64)
+        first = len(p) + 1
+        p += [line.ljust(64) + " %7d" % de for line in lines]
+        f = dict(font=1, level=0, matrix=0, status="00000000", colour=1)
+        f.update(fields)
+        d.append("%8d%8d%8d%8d%8d%8d%8d%8d%8s" % (etype, first, 0, f["font"], f["level"], 0, f["matrix"], 0,
+                                                 f["status"]))
+        d.append("%8d%8d%8d%8d%8d%8s%8s%8s%8d" % (etype, 0, f["colour"], len(lines), form, "", "", "", 0))
+    out += [line + "D%7d" % (k + 1) for k, line in enumerate(d)]
+    out += [line + "P%7d" % (k + 1) for k, line in enumerate(p)]
+    out.append(("S%7dG%7dD%7dP%7d" % (1, len(out) - 1 - len(d) - len(p), len(d), len(p))).ljust(72) + "T%7d" % 1)
+    return ("\r\n".join(out) + "\r\n").encode()
+
+
+# Directory entries 1, 3, 5, ...: a matrix turning by 90 degrees about Z and
+# moving by (10, 0); a line and an arc placed by it; a 2D path; a surface; a
+# red dashed line on level 7; a subfigure of one line drawn only through its
+# instance at (100, 0) scaled by 2.
+OTHER_WRITER = [
+    (124, [0, -1, 0, 10, 1, 0, 0, 0, 0, 0, 1, 0], 0, {}),
+    (110, [1, 0, 0, 2, 0, 0], 0, {"matrix": 1}),
+    (100, [0, 0, 0, 1, 0, 0, 1], 0, {"matrix": 1}),
+    (106, [1, 3, 0, 0, 0, 5, 0, 5, 5], 11, {}),
+    (128, [1, 1, 1, 1, 0, 0, 1, 0, 0], 0, {}),
+    (110, [0, 0, 0, 4, 0, 0], 0, {"colour": 2, "font": 2, "level": 7}),
+    (110, [0, 0, 0, 1, 0, 0], 0, {"status": "00010000"}),
+    (308, [0, "3HPIN", 1, 13], 0, {"status": "00010000"}),
+    (408, [15, 100, 0, 0, 2], 0, {}),
+]
+OTHER_WANT = [
+    (2, 1, 1, "0", [2, 0], b"", [10, 1, 10, 2]),
+    (3, 1, 1, "0", [], b"", [10, 0, 1, 90, 180]),
+    (2, 1, 1, "0", [3, 2], b"", [0, 0, 5, 0, 5, 5]),
+    (2, 2, 4, "7", [2, 0], b"", [0, 0, 4, 0]),
+    (2, 1, 1, "0", [2, 0], b"", [100, 0, 102, 0]),
+]
+
+
+def iges_other_writer():
+    """An IGES file of another writer's habits, in inches."""
+    d = e2e.fresh(WORK, "iges_other")
+    with open(os.path.join(d, "other.igs"), "wb") as f:
+        f.write(iges_file(OTHER_WRITER, 1))
+    rc, err = dxfin(d, "other", program=IGESIN)
+    check(rc == 0 and err == "1 IGES entity 128 not converted\n", "igesin counts the surface: %d %r" % (rc, err))
+    out = os.path.join(d, "other.dwb")
+    if not os.path.exists(out):
+        check(False, "other.dwb written")
+        return
+    got = [(t, c, lt, lev, ints, text, reals) for t, c, lt, lev, ints, text, reals in entities(out)]
+    check(len(got) == len(OTHER_WANT) and all(g[:6] == w[:6] and close(g[6], w[6]) for g, w in zip(got, OTHER_WANT)),
+          "the entities of the other writer, placed by their matrices: %r" % got)
+    unit = [line for line in dwg_decode.decode(out) if line.startswith("header ")][0].split()[5]
+    check(unit == "0", "an inch file gives an inch drawing: %s" % unit)
+
+
 def iges_damaged():
     d = e2e.fresh(WORK, "iges")
     for k, (name, data) in enumerate(IGES_CASES):
@@ -309,6 +378,7 @@ def main():
     check(os.path.exists(DXFIN), "dxfin.exe is installed in the bin directory")
     small_files()
     iges_damaged()
+    iges_other_writer()
     round_trip()
     open_in_program()
     return e2e.report("dxfin: the export read back, the small cases, Open of a DXF and of a cut one")
