@@ -9,7 +9,8 @@ formatted MTEXT, a kind with no form) come out as the cases say, and files
 that are no DXF (cut, random) leave no output and a reason in "err".  In
 quorlin.exe, File > Open of the DXF shows the drawing under its name, and
 Open of a cut DXF tells that no drawing came and leaves the drawing shown;
-Open of the IGES file shows that drawing.
+Insert of a DXF file places it as a block; Open of the IGES file shows that
+drawing.
 
     dxfin_test.py
 """
@@ -276,6 +277,18 @@ def open_in_program():
         check(not os.path.exists(os.path.join(d, "cut.dwb")), "no drawing is written for the cut file")
         check(e2e.wait_for(lambda: any('6.2-0.3 rt"' in t for t in e2e.titles()), 10),
               "the drawing rt stays shown, unchanged: %r" % e2e.titles())
+        # Insert of a DXF file as a block (command 130): placed at (200, 100).
+        with open(os.path.join(d, "pin.dxf"), "wb") as f:
+            f.write(doc(ents=[LINE]))
+        e2e.play(d, "insert.mcr", ["CmdN;+;130", "File;+;" + e2e.win_path(d, "pin.dxf"), "CoordR;+;200;100",
+                                   "ESC;CoordP", "CmdN;+;118", "File;+;" + e2e.win_path(d, "ins.dwb")])
+        ins = os.path.join(d, "ins.dwb")
+        check(e2e.wait_for(lambda: os.path.exists(ins), 30), "the drawing with the DXF block is saved: %s" % e2e.error_log(d))
+        check(os.path.exists(os.path.join(d, "pin.bkb")), "the converter wrote the block file pin.bkb")
+        if os.path.exists(ins):
+            time.sleep(1)
+            placed = drawing_files.line_entities(ins)
+            check((201.0, 102.0, 203.0, 104.0) in placed, "the DXF line is placed at (200, 100): %r" % placed)
         igs = os.path.join(WORK, "out.igs")
         if os.path.exists(igs):
             shutil.copy(igs, os.path.join(d, "rti.igs"))
