@@ -13,7 +13,7 @@
 namespace {
 
 const double PI = 3.14159265358979323846;
-enum { INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000 };
+enum { CURVE_STEPS = 64, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000 };
 
 // The pens 1..7 and the DXF colours the export gives them.
 const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
@@ -352,6 +352,76 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
     stored_ += conv_store_text(head(e, c), lines_in.data(), bases.data(), n, h * sx, angle + rot, slant, width, pitch);
 }
 
+void DxfMapper::ellipse(const DxfItem& e, const Context& c)
+{
+    double cx = e.real(10), cy = e.real(20), mx = e.real(11), my = e.real(21), ratio = e.real(40, 1);
+    double t0 = e.real(41, 0), t1 = e.real(42, 2 * PI);
+    if (t1 <= t0) t1 += 2 * PI;
+    int steps = (int)std::ceil((double)CURVE_STEPS * (t1 - t0) / (2 * PI));
+    if (steps < 2) steps = 2;
+    std::vector<double> pts;
+    for (int k = 0; k <= steps; k++) {
+        double t = t0 + (t1 - t0) * k / steps, u = std::cos(t), v = std::sin(t) * ratio;
+        pts.push_back(cx + u * mx - v * my), pts.push_back(cy + u * my + v * mx);
+    }
+    lines(e, c, pts);
+}
+
+void DxfMapper::spline(const DxfItem& e, const Context& c)
+{
+    std::vector<double> knots, weights, ctrl, fit;
+    for (const DxfPair& p : e.pairs) {
+        double v = dxf_number(p.value);
+        switch (p.code) {
+        case 40: knots.push_back(v); break;
+        case 41: weights.push_back(v); break;
+        case 10: ctrl.push_back(v), ctrl.push_back(0); break;
+        case 20: if (!ctrl.empty()) ctrl.back() = v; break;
+        case 11: fit.push_back(v), fit.push_back(0); break;
+        case 21: if (!fit.empty()) fit.back() = v; break;
+        default: break;
+        }
+    }
+    size_t n = ctrl.size() / 2;
+    int degree = (int)e.integer(71, 3);
+    if (n < 2 || degree < 1 || knots.size() != n + (size_t)degree + 1) {
+        // Without a usable control polygon the fit points are the curve's own.
+        if (fit.size() >= 4) lines(e, c, fit);
+        else skip("SPLINE without points");
+        return;
+    }
+    if (weights.size() != n) weights.assign(n, 1.0);
+    // de Boor's evaluation over the knots' valid span, a fine polyline.
+    double lo = knots[(size_t)degree], hi = knots[n];
+    int steps = CURVE_STEPS * (int)(n - (size_t)degree > 0 ? n - (size_t)degree : 1);
+    if (steps > 4096) steps = 4096;
+    std::vector<double> pts;
+    std::vector<double> dx((size_t)degree + 1), dy((size_t)degree + 1), dw((size_t)degree + 1);
+    for (int k = 0; k <= steps; k++) {
+        double t = lo + (hi - lo) * k / steps;
+        size_t span = (size_t)degree;
+        while (span + 1 < n && knots[span + 1] <= t) span++;
+        for (int j = 0; j <= degree; j++) {
+            size_t i = span - (size_t)degree + (size_t)j;
+            dw[(size_t)j] = weights[i];
+            dx[(size_t)j] = ctrl[2 * i] * weights[i];
+            dy[(size_t)j] = ctrl[2 * i + 1] * weights[i];
+        }
+        for (int r = 1; r <= degree; r++)
+            for (int j = degree; j >= r; j--) {
+                size_t i = span - (size_t)degree + (size_t)j;
+                double den = knots[i + (size_t)degree + 1 - (size_t)r] - knots[i];
+                double a = den > 0 ? (t - knots[i]) / den : 0;
+                dx[(size_t)j] = (1 - a) * dx[(size_t)j - 1] + a * dx[(size_t)j];
+                dy[(size_t)j] = (1 - a) * dy[(size_t)j - 1] + a * dy[(size_t)j];
+                dw[(size_t)j] = (1 - a) * dw[(size_t)j - 1] + a * dw[(size_t)j];
+            }
+        double w = dw[(size_t)degree] != 0 ? dw[(size_t)degree] : 1;
+        pts.push_back(dx[(size_t)degree] / w), pts.push_back(dy[(size_t)degree] / w);
+    }
+    lines(e, c, pts);
+}
+
 void DxfMapper::insert(const DxfItem& e, const Context& c)
 {
     auto it = blocks_.find(e.text(2));
@@ -458,6 +528,28 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         } else {
             skip("DIMENSION without its block");
         }
+    } else if (t == "ELLIPSE") {
+        ellipse(e, c);
+    } else if (t == "SPLINE") {
+        spline(e, c);
+    } else if (t == "SOLID" || t == "TRACE" || t == "3DFACE") {
+        // The outline: corners 1, 2, 4, 3 for the filled kinds (their third
+        // and fourth corners are given crosswise), 1 to 4 for a face.
+        double p[8] = {e.real(10), e.real(20), e.real(11), e.real(21), e.real(12), e.real(22), e.real(13, e.real(12)),
+                       e.real(23, e.real(22))};
+        bool face = t == "3DFACE";
+        std::vector<double> pts = face ? std::vector<double>{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}
+                                       : std::vector<double>{p[0], p[1], p[2], p[3], p[6], p[7], p[4], p[5]};
+        if (pts[4] == pts[6] && pts[5] == pts[7]) pts.resize(6);   // a triangle
+        pts.push_back(pts[0]), pts.push_back(pts[1]);
+        lines(e, c, pts);
+    } else if (t == "LEADER") {
+        std::vector<double> pts;
+        for (const DxfPair& p : e.pairs) {
+            if (p.code == 10) pts.push_back(dxf_number(p.value)), pts.push_back(0);
+            else if (p.code == 20 && !pts.empty()) pts.back() = dxf_number(p.value);
+        }
+        lines(e, c, pts);
     } else if (t == "ATTDEF" || t == "SEQEND" || t == "VIEWPORT") {
         // Definitions of attributes (their values come with each INSERT) and
         // the layout windows draw nothing of their own.

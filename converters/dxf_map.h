@@ -1,7 +1,8 @@
 // The DXF reader's sink that turns what the reader hands it into entities of
 // the current drawing: layers into levels, colours into pens, line types by
 // name, LINE, ARC, CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs),
-// TEXT, MTEXT and ATTRIB as texts, INSERT and DIMENSION through the
+// ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
+// 3DFACE, LEADER lines, TEXT, MTEXT and ATTRIB as texts, INSERT and DIMENSION through the
 // entities of their blocks, placed, scaled, turned, mirrored and arrayed.
 // What has no form here is counted by kind for the report.
 #pragma once
@@ -52,6 +53,8 @@ private:
     ConvHead head(const DxfItem& e, const Context& c);
     void convert(const DxfItem& e, const Context& c);
     void insert(const DxfItem& e, const Context& c);
+    void ellipse(const DxfItem& e, const Context& c);
+    void spline(const DxfItem& e, const Context& c);
     void polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
                   const std::vector<double>& bulges, bool closed);
     void arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1);

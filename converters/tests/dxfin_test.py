@@ -179,7 +179,8 @@ LINE = [(0, "LINE"), (8, "0"), (10, 1), (20, 2), (11, 3), (21, 4)]
 BLOCK = [(0, "BLOCK"), (2, "PIN"), (10, 1), (20, 0), (0, "CIRCLE"), (8, "0"), (62, 0), (10, 2), (20, 0), (40, 0.5),
          (0, "LINE"), (8, "OWN"), (10, 1), (20, 0), (11, 3), (21, 0), (0, "ENDBLK")]
 
-# name, file, options, (unit flag, [(type, colour, level, ints, text, reals), ...]) or None, err holds
+# name, file, options, (unit flag, [(type, colour, level, ints, text, reals), ...]), a test of
+# those entities, or None for no drawing; what err holds
 CASES = [
     ("no units: millimetres", doc(ents=[LINE]), [], (1, [(2, 1, "0", [2, 0], b"", [1, 2, 3, 4])]), ""),
     ("inches by $INSUNITS", doc(header=[("$INSUNITS", 1)], ents=[LINE]), [], (0, [(2, 1, "0", [2, 0], b"", [1, 2, 3, 4])]), ""),
@@ -214,6 +215,15 @@ CASES = [
     ("what has no form is counted", doc(ents=[LINE, [(0, "3DSOLID"), (8, "0")], [(0, "3DSOLID"), (8, "0")],
                                                [(0, "IMAGE"), (8, "0")]]), [],
      (1, [(2, 1, "0", [2, 0], b"", [1, 2, 3, 4])]), "2 3DSOLID not converted\n1 IMAGE not converted\n"),
+    ("ellipse, spline and the outline of a solid",
+     doc(ents=[[(0, "ELLIPSE"), (8, "0"), (10, 10), (20, 0), (11, 4), (21, 0), (40, 0.5), (41, 0), (42, math.pi)],
+               [(0, "SPLINE"), (8, "0"), (71, 1), (72, 5), (73, 3), (40, 0), (40, 0), (40, 1), (40, 2), (40, 2),
+                (10, 0), (20, 0), (10, 1), (20, 1), (10, 2), (20, 0)],
+               [(0, "SOLID"), (8, "0"), (10, 0), (20, 0), (11, 1), (21, 0), (12, 0), (22, 1), (13, 1), (23, 1)]]), [],
+     lambda got: (len(got) == 3 and got[0][3] == [33, 2] and close(got[0][5][:2], [14, 0])
+                  and close(got[0][5][32:34], [10, 2]) and close(got[0][5][-2:], [6, 0])
+                  and got[1][3] == [129, 2] and close(got[1][5][128:130], [1, 1]) and close(got[1][5][-2:], [2, 0])
+                  and close(got[2][5], [0, 0, 1, 0, 1, 1, 0, 1, 0, 0])), ""),
     ("cut inside the entities", doc(ents=[LINE])[:-40], [], None, "ends"),
     ("random bytes", bytes(random.Random(115).randrange(256) for _ in range(2000)), [], None, "not"),
     ("empty", b"", [], None, "no DXF"),
@@ -238,6 +248,10 @@ def small_files():
             continue
         unit = [line for line in dwg_decode.decode(out) if line.startswith("header ")][0].split()[5]
         got = [(t, c, lev, ints, text, reals) for t, c, _lt, lev, ints, text, reals in entities(out)]
+        if callable(want):
+            check(want(got), "%s: entities %r" % (name, got))
+            check(err == err_part, "%s: err %r" % (name, err))
+            continue
         expect_unit, expect = want
         ok = int(unit) == expect_unit and len(got) == len(expect) and all(
             g[:5] == w[:5] and close(g[5], w[5]) for g, w in zip(got, expect))
