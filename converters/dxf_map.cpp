@@ -13,7 +13,7 @@
 namespace {
 
 const double PI = 3.14159265358979323846;
-enum { CURVE_STEPS = 64, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000 };
+enum { CURVE_STEPS = 64, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000, STORED_MAX = 5000000 };
 
 // The pens 1..7 and the DXF colours the export gives them.
 const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
@@ -433,6 +433,12 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
         skip("INSERT nested too deep");
         return;
     }
+    // Blocks that insert each other in arrays multiply: past this many
+    // entities the file is taken for a bomb rather than a drawing.
+    if (stored_ >= STORED_MAX) {
+        skip("INSERT past " + std::to_string((long)STORED_MAX) + " entities");
+        return;
+    }
     const Block& b = it->second;
     double sx = e.real(41, 1), sy = e.real(42, 1), rot = e.real(50) * PI / 180;
     if (sx == 0) sx = 1;
@@ -461,7 +467,8 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
             m.ty = oy - (m.c * b.base_x + m.d * b.base_y);
             if (mirror < 0) m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
             inner.xf = c.xf.after(m);
-            for (const DxfItem& item : b.items) convert(item, inner);
+            for (const DxfItem& item : b.items)
+                if (stored_ < STORED_MAX) convert(item, inner);
         }
     for (const DxfItem& a : e.children)   // the attribute values stand where the file puts them
         if (a.type == "ATTRIB" && !(a.integer(70) & 1)) convert(a, c);
