@@ -78,6 +78,23 @@ def register_install(image):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
+def image_without(image, programs, where):
+    """An installation at where that is image without the named programs of
+    its bin directory (links to everything else), so that a stand-in of the
+    same name on the search path is the one started."""
+    bin_dir = os.path.join(where, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    for name in os.listdir(os.path.join(image, "bin")):
+        link = os.path.join(bin_dir, name)
+        if name not in programs and not os.path.lexists(link):
+            os.symlink(os.path.join(image, "bin", name), link)
+    for name in os.listdir(image):
+        link = os.path.join(where, name)
+        if name != "bin" and not os.path.lexists(link):
+            os.symlink(os.path.join(image, name), link)
+    return where
+
+
 def grid_off(d):
     """The new drawing of quorlin.exe started in d without its grid: the
     default drawing ("defdr.con") of d/cfg, or the shipped one where d/cfg

@@ -199,7 +199,8 @@ def esc_during_run(d, w, drawing_bytes):
 
 
 def main():
-    e2e.register_install(IMAGE)
+    # The real readers of the installation would be found before the stand-ins.
+    e2e.register_install(e2e.image_without(IMAGE, ("dxfin.exe", "igesin.exe"), os.path.join(WORK, "image")))
     d = e2e.fresh(WORK, "convert_questions")
     w = lambda *names: e2e.win_path(d, os.path.join(*names))  # noqa: E731
     for sub in ("skip", "skipout", "ro", "roout", "driveout", "src2", "chosen", "elsewhere", "slow", "slowout"):

@@ -48,7 +48,8 @@ def runs(d, program):
         return [line.split("|")[1:] for line in f.read().decode("latin-1").splitlines()]
 
 
-e2e.register_install(IMAGE)
+# The real readers of the installation would be found before the stand-ins.
+e2e.register_install(e2e.image_without(IMAGE, ("dxfin.exe", "igesin.exe"), os.path.join(WORK, "image")))
 d = e2e.fresh(WORK, "convert")
 w = lambda *names: e2e.win_path(d, os.path.join(*names))  # noqa: E731
 for sub in ("src dir", "igs", "dwbs", "out", "blk", "pick", "igsout", "dxfout"):

@@ -1,0 +1,216 @@
+#include "converters/convert_out.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/con_reader.h"
+#include "core/sys_paths.h"
+#include "files/commands/file_cmds.h"
+#include "files/formats/dwb_block.h"
+#include "files/formats/dwb_file.h"
+#include "model2d/ent_draw.h"
+#include "model2d/ent_store.h"
+#include "model2d/lev_table.h"
+#include "model2d/view_map.h"
+
+namespace {
+
+void to_stderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+size_t extension_at(const std::string& s)
+{
+    size_t dot = s.find_last_of('.');
+    size_t sep = s.find_last_of("\\/");
+    return dot != std::string::npos && (sep == std::string::npos || dot > sep) ? dot : std::string::npos;
+}
+
+}  // namespace
+
+void conv_report(const std::string& text)
+{
+    if (FILE* f = std::fopen("err", "w")) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    std::fputs(text.c_str(), stderr);
+}
+
+void conv_begin()
+{
+    DeleteFileA("err");
+    ent_store_start();
+    file_formats_host.message = to_stderr;
+    sys_go_on = 1;
+    sys_find_install();
+    if (file_read_defaults() == -1) drw_values[1] = 1;
+    lev_reset();
+}
+
+int conv_write(const std::string& output, int block_file)
+{
+    if (!block_file) return dwb_write(0, output.c_str(), 0, 0);
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) ent_select_toggle(0, n, 0);
+    return file_block_write(0, output.c_str(), 0, 0);
+}
+
+int conv_has_extension(const std::string& name, const char* ext)
+{
+    size_t at = extension_at(name);
+    return at != std::string::npos && _stricmp(name.c_str() + at, ext) == 0;
+}
+
+std::string conv_strip_extension(const std::string& name)
+{
+    size_t at = extension_at(name);
+    return at == std::string::npos ? name : name.substr(0, at);
+}
+
+namespace {
+
+enum { LINE_POINTS_MAX = 255, TEXT_LINE_MAX = 200 };
+
+EntityRecord work;
+
+void put_head(const ConvHead& h, int type)
+{
+    std::memset(&work, 0, offsetof(EntityRecord, ints));
+    work.type = (int16_t)type;
+    work.colour = (int16_t)h.colour;
+    work.line_type = (int16_t)h.line_type;
+    work.level = (int16_t)h.level;
+}
+
+long store() { return ent_add(0, 0, &work) >= 0 ? 1 : 0; }
+
+}  // namespace
+
+double conv_norm_deg(double a)
+{
+    a = std::fmod(a, 360.0);
+    return a < 0 ? a + 360 : a;
+}
+
+long conv_store_lines(const ConvHead& h, const double* pts, size_t n)
+{
+    long stored = 0;
+    for (size_t from = 0; from + 1 < n; from += LINE_POINTS_MAX - 1) {
+        size_t count = n - from < (size_t)LINE_POINTS_MAX ? n - from : (size_t)LINE_POINTS_MAX;
+        put_head(h, ENT_LINE);
+        work.n_ints = 2;
+        work.ints[0] = (int16_t)count;
+        work.ints[1] = count > 2 ? 2 : 0;   // a polyline of double points; a line alone
+        work.n_reals = (int16_t)(2 * count);
+        std::memcpy(work.reals, pts + 2 * from, 2 * count * sizeof(double));
+        stored += store();
+    }
+    return stored;
+}
+
+long conv_store_arc(const ConvHead& h, double cx, double cy, double r, double a0, double a1)
+{
+    put_head(h, ENT_ARC);
+    work.n_reals = 5;
+    work.reals[0] = cx, work.reals[1] = cy, work.reals[2] = r;
+    if (a1 - a0 >= 360 - 1e-9) {
+        work.reals[3] = 0, work.reals[4] = 360;
+    } else {
+        double span = conv_norm_deg(a1 - a0);
+        if (span == 0) span = 360;
+        work.reals[3] = conv_norm_deg(a0);
+        work.reals[4] = work.reals[3] + span;
+    }
+    return store();
+}
+
+long conv_store_point(const ConvHead& h, double x, double y)
+{
+    put_head(h, ENT_POINT);
+    work.n_reals = 2;
+    work.reals[0] = x, work.reals[1] = y;
+    return store();
+}
+
+long conv_store_text(const ConvHead& h, const std::string* lines, const double* bases, size_t n, double height,
+                     double angle, double slant, double width, double pitch)
+{
+    if (n == 0 || !(height > 0)) return 0;
+    put_head(h, ENT_TEXT);
+    size_t bytes = 0, kept = 0;
+    for (size_t i = 0; i < n && 9 + 2 * i < ENT_MAX_REALS; i++) {
+        std::string l = lines[i].substr(0, TEXT_LINE_MAX);
+        if (bytes + l.size() + 1 > ENT_MAX_TEXT - 1) break;
+        std::memcpy(work.text + bytes, l.c_str(), l.size() + 1);
+        bytes += l.size() + 1;
+        work.reals[7 + 2 * i] = bases[2 * i];
+        work.reals[8 + 2 * i] = bases[2 * i + 1];
+        kept++;
+    }
+    if (kept == 0) return 0;
+    work.n_ints = 5;
+    work.ints[0] = 3;   // the reference point at the left end of the last base line
+    work.ints[1] = (int16_t)kept;
+    work.ints[2] = (int16_t)bytes;
+    work.ints[3] = 1;
+    work.ints[4] = -1;
+    work.n_text = (int16_t)bytes;
+    work.n_reals = (int16_t)(7 + 2 * kept);
+    work.reals[0] = work.reals[7 + 2 * (kept - 1)];
+    work.reals[1] = work.reals[8 + 2 * (kept - 1)];
+    work.reals[2] = height;
+    work.reals[3] = conv_norm_deg(angle);
+    work.reals[4] = slant;
+    work.reals[5] = width > 0 ? width : 1;
+    work.reals[6] = pitch;
+    return store();
+}
+
+long conv_store_arc_xf(const ConvHead& h, const ConvXf& x, double cx, double cy, double r, double a0, double a1)
+{
+    const double PI = 3.14159265358979323846;
+    const int ARC_STEPS = 64;
+    double sx = std::hypot(x.a, x.c), sy = std::hypot(x.b, x.d), det = x.a * x.d - x.b * x.c;
+    bool full = std::fabs(a1 - a0) >= 360 - 1e-9;
+    a0 = conv_norm_deg(a0);
+    a1 = full ? a0 + 360 : conv_norm_deg(a1);
+    if (a1 <= a0) a1 += 360;
+    if (std::fabs(sx - sy) > 1e-9 * (sx + sy) || std::fabs(x.a * x.b + x.c * x.d) > 1e-9 * (sx * sy)) {
+        // Scaled unevenly: an ellipse, as a fine polyline.
+        int steps = (int)std::ceil((double)ARC_STEPS * (a1 - a0) / 360);
+        std::vector<double> pts;
+        for (int k = 0; k <= steps; k++) {
+            double t = (a0 + (a1 - a0) * k / steps) * PI / 180, px, py;
+            x.apply(cx + r * std::cos(t), cy + r * std::sin(t), &px, &py);
+            pts.push_back(px), pts.push_back(py);
+        }
+        return conv_store_lines(h, pts.data(), pts.size() / 2);
+    }
+    double rot = std::atan2(x.c, x.a) * 180 / PI, px, py;
+    x.apply(cx, cy, &px, &py);
+    if (det < 0) {   // mirrored: the arc runs the other way
+        double s = rot - a1, t = rot - a0;
+        a0 = s, a1 = t;
+    } else {
+        a0 += rot, a1 += rot;
+    }
+    return full ? conv_store_arc(h, px, py, r * sx, 0, 360) : conv_store_arc(h, px, py, r * sx, a0, a1);
+}
+
+int conv_pen_of_rgb(long rgb)
+{
+    static const long PEN_RGB[8] = {0, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+    int best = 1;
+    double best_d = 1e30;
+    for (int p = 1; p <= 7; p++) {
+        double dr = ((rgb >> 16) & 255) - ((PEN_RGB[p] >> 16) & 255);
+        double dg = ((rgb >> 8) & 255) - ((PEN_RGB[p] >> 8) & 255);
+        double db = (rgb & 255) - (PEN_RGB[p] & 255);
+        double d = dr * dr + dg * dg + db * db;
+        if (d < best_d) best_d = d, best = p;
+    }
+    return best;
+}

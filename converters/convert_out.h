@@ -1,0 +1,58 @@
+// What the converter programs share: their report file "err", the empty
+// drawing they fill (the installation's settings of a new drawing) and the
+// drawing or block file they leave.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// The text into the file "err" of the current directory (replaced) and onto
+// the standard error.
+void conv_report(const std::string& text);
+// An empty drawing with the settings of a new drawing and the one level "0".
+void conv_begin();
+// The drawing (block_file 0) or every entity as a block file: 1 written.
+int conv_write(const std::string& output, int block_file);
+// 1 when name ends in ext (any case) after its last separator.
+int conv_has_extension(const std::string& name, const char* ext);
+std::string conv_strip_extension(const std::string& name);
+
+// The head every stored entity takes.
+struct ConvHead {
+    int colour = 1, line_type = 1, level = 0;
+};
+// Stores the entities of the drawing; each returns the count stored.
+// A polyline of n points (in runs of at most 255 points sharing their ends).
+long conv_store_lines(const ConvHead& h, const double* pts, size_t n);
+// An arc counter-clockwise from a0 to a1 degrees (a full turn: a circle).
+long conv_store_arc(const ConvHead& h, double cx, double cy, double r, double a0, double a1);
+long conv_store_point(const ConvHead& h, double x, double y);
+// A text of lines, each with its base point (x, y pairs); the reference
+// point is the start of the last base line.
+long conv_store_text(const ConvHead& h, const std::string* lines, const double* bases, size_t n, double height,
+                     double angle, double slant, double width, double pitch);
+double conv_norm_deg(double a);
+
+// An affine map of the plane: (x, y) -> (a x + b y + tx, c x + d y + ty).
+struct ConvXf {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    void apply(double x, double y, double* ox, double* oy) const
+    {
+        *ox = a * x + b * y + tx;
+        *oy = c * x + d * y + ty;
+    }
+    // This map after m (m applied first).
+    ConvXf after(const ConvXf& m) const
+    {
+        ConvXf r;
+        r.a = a * m.a + b * m.c, r.b = a * m.b + b * m.d;
+        r.c = c * m.a + d * m.c, r.d = c * m.b + d * m.d;
+        r.tx = a * m.tx + b * m.ty + tx, r.ty = c * m.tx + d * m.ty + ty;
+        return r;
+    }
+};
+// The arc counter-clockwise from a0 to a1 degrees (|a1 - a0| >= 360: the
+// circle) mapped by xf: an arc again where the map keeps circles (mirrored
+// ones run the other way), else a fine polyline.
+long conv_store_arc_xf(const ConvHead& h, const ConvXf& xf, double cx, double cy, double r, double a0, double a1);
+// The nearest of the pens 1..7 to a 24-bit colour.
+int conv_pen_of_rgb(long rgb);

@@ -1,0 +1,584 @@
+#include "converters/dxf_map.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "converters/convert_out.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/lev_table.h"
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+enum { CURVE_STEPS = 64, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000, STORED_MAX = 5000000 };
+
+// The pens 1..7 and the DXF colours the export gives them.
+const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
+
+std::string upper(std::string s)
+{
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z') ch = (char)(ch - 'a' + 'A');
+    return s;
+}
+
+// Millimetres per unit of a $INSUNITS value; 0 for none or unknown.
+double mm_per_unit(int u)
+{
+    switch (u) {
+    case 1: return 25.4;
+    case 2: return 304.8;
+    case 3: return 1609344.0;
+    case 4: return 1;
+    case 5: return 10;
+    case 6: return 1000;
+    case 8: return 2.54e-5;
+    case 9: return 0.0254;
+    case 10: return 914.4;
+    case 13: return 1e-3;
+    case 14: return 100;
+    default: return 0;
+    }
+}
+
+bool imperial(int u) { return u == 1 || u == 2 || u == 3 || u == 8 || u == 9 || u == 10; }
+
+// The DXF UTF-8 of newer files and the \U+ escapes, as single bytes
+// (characters above 255 become '?').
+void put_code_point(std::string& out, unsigned long cp) { out += cp < 256 ? (char)cp : '?'; }
+
+std::string decode_unicode(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char ch = (unsigned char)s[i];
+        if (ch == '\\' && i + 6 < s.size() + 1 && s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size()) {
+            unsigned long cp = std::strtoul(s.substr(i + 3, 4).c_str(), nullptr, 16);
+            put_code_point(out, cp);
+            i += 7;
+        } else if (ch >= 0xC2 && ch <= 0xDF && i + 1 < s.size() && ((unsigned char)s[i + 1] & 0xC0) == 0x80) {
+            put_code_point(out, ((ch & 0x1Ful) << 6) | ((unsigned char)s[i + 1] & 0x3F));
+            i += 2;
+        } else if (ch >= 0xE0 && ch <= 0xEF && i + 2 < s.size() && ((unsigned char)s[i + 1] & 0xC0) == 0x80) {
+            out += '?';
+            i += 3;
+        } else {
+            out += (char)ch;
+            i++;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int dxf_pen_of_aci(int aci)
+{
+    aci = std::abs(aci);
+    for (int p = 1; p <= 7; p++)
+        if (PEN_ACI[p] == aci) return p;
+    if (aci >= 10 && aci <= 249) {
+        // The colour wheel: 24 hues of 15 degrees, five shades each.
+        double hue = ((aci - 10) / 10) * 15.0 * PI / 180;
+        long r = (long)(127.5 + 127.5 * std::cos(hue));
+        long g = (long)(127.5 + 127.5 * std::cos(hue - 2 * PI / 3));
+        long b = (long)(127.5 + 127.5 * std::cos(hue + 2 * PI / 3));
+        return conv_pen_of_rgb((r << 16) | (g << 8) | b);
+    }
+    return 1;   // the greys
+}
+
+int dxf_line_type_of(const std::string& name)
+{
+    static const char* const names[8] = {"", "CONTINUOUS", "DOT", "CENTER", "DASHED", "HIDDEN", "PHANTOM", "DASHDOT"};
+    std::string u = upper(name);
+    for (int i = 1; i <= 7; i++)
+        if (u == names[i]) return i;
+    for (int i = 2; i <= 7; i++)   // DASHED2, CENTERX2 and the like
+        if (u.compare(0, std::strlen(names[i]), names[i]) == 0) return i;
+    if (u == "BORDER" || u == "DIVIDE") return 7;
+    if (u.empty() || u == "BYLAYER" || u == "BYBLOCK") return 0;
+    return 1;
+}
+
+std::string dxf_text_plain(const std::string& value)
+{
+    std::string s = decode_unicode(value), out;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (s[i] == '%' && i + 2 < s.size() && s[i + 1] == '%') {
+            char k = (char)(s[i + 2] | 0x20);
+            if (k == 'c') out += (char)237;
+            else if (k == 'p') out += (char)241;
+            else if (k == 'd') out += (char)248;
+            else if (s[i + 2] == '%') out += '%';
+            else if (s[i + 2] >= '0' && s[i + 2] <= '9') {
+                int n = 0;
+                size_t j = i + 2;
+                while (j < s.size() && j < i + 5 && s[j] >= '0' && s[j] <= '9') n = n * 10 + (s[j++] - '0');
+                out += (char)(n & 255);
+                i = j - 1;
+                continue;
+            }
+            i += 2;   // %%u, %%o: underline and overline are dropped
+            continue;
+        }
+        out += s[i] == '^' && i + 1 < s.size() && s[i + 1] == ' ' ? (i++, '^') : s[i];
+    }
+    return out;
+}
+
+std::vector<std::string> dxf_mtext_plain(const std::string& value)
+{
+    std::string s = decode_unicode(value);
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < s.size(); i++) {
+        char ch = s[i];
+        if (ch == '{' || ch == '}') continue;
+        if (ch != '\\' || i + 1 >= s.size()) {
+            lines.back() += ch;
+            continue;
+        }
+        char k = s[++i];
+        switch (k) {
+        case 'P': lines.emplace_back(); break;
+        case '~': lines.back() += ' '; break;
+        case '\\': case '{': case '}': lines.back() += k; break;
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+        case 'S': {   // stacked fraction a^b;  shown as a/b
+            size_t end = s.find(';', i);
+            std::string f = s.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            for (char& c : f)
+                if (c == '^' || c == '#') c = '/';
+            lines.back() += f;
+            i = end == std::string::npos ? s.size() : end;
+            break;
+        }
+        default: {   // \f...;  \H...;  \C...;  and the other codes with a value
+            size_t end = s.find(';', i);
+            i = end == std::string::npos ? s.size() : end;
+            break;
+        }
+        }
+    }
+    for (std::string& l : lines) l = dxf_text_plain(l);
+    return lines;
+}
+
+// ------------------------------------------------------------ header and tables
+
+void DxfMapper::header(const std::string& name, const std::vector<DxfPair>& pairs)
+{
+    if (pairs.empty()) return;
+    if (name == "$INSUNITS") insunits_ = (int)dxf_number(pairs[0].value, -1);
+    else if (name == "$MEASUREMENT") measurement_ = (int)dxf_number(pairs[0].value, -1);
+}
+
+void DxfMapper::settle_units()
+{
+    if (settled_) return;
+    settled_ = true;
+    double per = mm_per_unit(insunits_);
+    bool inch_file = per != 0 ? imperial(insunits_) : measurement_ == 0;
+    if (per == 0) per = inch_file ? 25.4 : 1;
+    switch (opt_.units) {
+    case DXF_UNITS_INCH_TO_MM: millimetres_ = 1, scale_ = 25.4; break;
+    case DXF_UNITS_MM_TO_INCH: millimetres_ = 0, scale_ = 1 / 25.4; break;
+    case DXF_UNITS_INCH: millimetres_ = 0, scale_ = 1; break;
+    default:
+        millimetres_ = inch_file ? 0 : 1;
+        scale_ = millimetres_ ? per : per / 25.4;
+    }
+}
+
+int DxfMapper::level_of(const std::string& name)
+{
+    auto it = layers_.find(name);
+    if (it != layers_.end()) return it->second.number;
+    DxfItem none;
+    none.pairs.push_back({2, name});
+    table_entry("LAYER", none);
+    return layers_[name].number;
+}
+
+void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
+{
+    if (table != "LAYER") return;
+    std::string name = entry.text(2, "0");
+    if (layers_.count(name)) return;
+    Layer l;
+    l.number = name == "0" ? 0 : next_level_ <= 250 ? next_level_++ : 0;
+    l.colour = entry.find(420) ? conv_pen_of_rgb(entry.integer(420)) : dxf_pen_of_aci((int)entry.integer(62, 7));
+    if (opt_.no_colours) l.colour = 1;
+    l.line_type = dxf_line_type_of(entry.text(6, "CONTINUOUS"));
+    if (l.line_type == 0) l.line_type = 1;
+    layers_[name] = l;
+    if (l.number == 0 && name != "0") return;   // past the room of levels: on level 0
+    int at = name == "0" ? lev_find_name("0") : -1;
+    if (at >= 0) {
+        lev_table[at].colour = (int16_t)l.colour;
+        lev_table[at].line_type = (int16_t)l.line_type;
+    } else {
+        lev_add(name.c_str(), (int16_t)l.colour, (int16_t)l.line_type, (int16_t)l.number);
+    }
+}
+
+void DxfMapper::block_begin(const DxfItem& block)
+{
+    Block& b = blocks_[block.text(2)];
+    b = Block();
+    b.base_x = block.real(10);
+    b.base_y = block.real(20);
+    open_ = &b;
+}
+
+void DxfMapper::block_end() { open_ = nullptr; }
+
+void DxfMapper::entity(const DxfItem& e)
+{
+    if (open_) {
+        open_->items.push_back(e);
+        return;
+    }
+    settle_units();
+    if (e.integer(67) == 1) {   // paper space: the layouts are not part of the drawing
+        skip("paper space " + e.type);
+        return;
+    }
+    Context c;
+    c.xf.a = c.xf.d = scale_;
+    convert(e, c);
+}
+
+// ------------------------------------------------------------ entities
+
+ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
+{
+    std::string layer = e.text(8, "0");
+    int level = level_of(layer);
+    const Layer& l = layers_[layer];
+    int colour = l.colour, line_type = l.line_type;
+    if (layer == "0" && c.level >= 0) {
+        level = c.level;
+        colour = c.colour;
+        line_type = c.line_type;
+    }
+    long aci = e.integer(62, 256);
+    if (e.find(420)) colour = conv_pen_of_rgb(e.integer(420));
+    else if (aci == 0) colour = c.colour;
+    else if (aci > 0 && aci < 256) colour = dxf_pen_of_aci((int)aci);
+    std::string lt = upper(e.text(6));
+    if (lt == "BYBLOCK") line_type = c.line_type;
+    else if (int t = dxf_line_type_of(lt)) line_type = t;
+    ConvHead h;
+    h.colour = opt_.no_colours ? 1 : colour;
+    h.line_type = line_type;
+    h.level = level;
+    return h;
+}
+
+void DxfMapper::lines(const DxfItem& e, const Context& c, const std::vector<double>& pts)
+{
+    std::vector<double> at(pts.size());
+    for (size_t k = 0; k + 1 < pts.size(); k += 2) c.xf.apply(pts[k], pts[k + 1], &at[k], &at[k + 1]);
+    stored_ += conv_store_lines(head(e, c), at.data(), at.size() / 2);
+}
+
+void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1)
+{
+    stored_ += conv_store_arc_xf(head(e, c), c.xf, cx, cy, r, a0, a1);
+}
+
+void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
+                         const std::vector<double>& bulges, bool closed)
+{
+    size_t n = pts.size() / 2;
+    if (n == 0) return;
+    std::vector<double> run;
+    auto flush = [&]() {
+        if (run.size() >= 4) lines(e, c, run);
+        run.clear();
+    };
+    size_t segments = closed ? n : n - 1;
+    if (n == 1) return;
+    for (size_t i = 0; i < segments; i++) {
+        size_t j = (i + 1) % n;
+        double x1 = pts[2 * i], y1 = pts[2 * i + 1], x2 = pts[2 * j], y2 = pts[2 * j + 1];
+        double b = i < bulges.size() ? bulges[i] : 0;
+        double len = std::hypot(x2 - x1, y2 - y1);
+        if (std::fabs(b) < 1e-12 || len == 0) {
+            if (run.empty()) run.push_back(x1), run.push_back(y1);
+            run.push_back(x2), run.push_back(y2);
+            continue;
+        }
+        flush();
+        double k = (1 - b * b) / (4 * b);
+        double cx = (x1 + x2) / 2 - (y2 - y1) * k, cy = (y1 + y2) / 2 + (x2 - x1) * k;
+        double r = len * (1 + b * b) / (4 * std::fabs(b));
+        double s = std::atan2(y1 - cy, x1 - cx) * 180 / PI, t = std::atan2(y2 - cy, x2 - cx) * 180 / PI;
+        if (b > 0) arc(e, c, cx, cy, r, s, t);
+        else arc(e, c, cx, cy, r, t, s);
+    }
+    flush();
+}
+
+void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
+                     double slant, std::vector<std::string> lines_in, int attach)
+{
+    while (!lines_in.empty() && lines_in.back().empty() && lines_in.size() > 1) lines_in.pop_back();
+    size_t n = lines_in.size();
+    if (n == 0 || h <= 0) return;
+    const DxfXf& xf = c.xf;
+    double sx = std::hypot(xf.a, xf.c);
+    double rot = std::atan2(xf.c, xf.a) * 180 / PI;
+    double pitch = 5.0 / 3.0;
+    // The first line's base point in the file's plane: an MTEXT hangs from
+    // its attachment point, a TEXT starts at its own.
+    double up = 0;
+    int row = attach > 0 ? (attach - 1) / 3 : -1;
+    double block_h = (double)(n - 1) * pitch * h + h;
+    if (row == 0) up = -h;
+    else if (row == 1) up = block_h / 2 - h;
+    else if (row == 2) up = (double)(n - 1) * pitch * h;
+    double ar = angle * PI / 180;
+    double ux = -std::sin(ar), uy = std::cos(ar);   // up the text
+    std::vector<double> bases(2 * n);
+    for (size_t i = 0; i < n; i++) {
+        double off = up - (double)i * pitch * h;
+        xf.apply(x + ux * off, y + uy * off, &bases[2 * i], &bases[2 * i + 1]);
+    }
+    stored_ += conv_store_text(head(e, c), lines_in.data(), bases.data(), n, h * sx, angle + rot, slant, width, pitch);
+}
+
+void DxfMapper::ellipse(const DxfItem& e, const Context& c)
+{
+    double cx = e.real(10), cy = e.real(20), mx = e.real(11), my = e.real(21), ratio = e.real(40, 1);
+    double t0 = e.real(41, 0), t1 = e.real(42, 2 * PI);
+    if (t1 <= t0) t1 += 2 * PI;
+    int steps = (int)std::ceil((double)CURVE_STEPS * (t1 - t0) / (2 * PI));
+    if (steps < 2) steps = 2;
+    std::vector<double> pts;
+    for (int k = 0; k <= steps; k++) {
+        double t = t0 + (t1 - t0) * k / steps, u = std::cos(t), v = std::sin(t) * ratio;
+        pts.push_back(cx + u * mx - v * my), pts.push_back(cy + u * my + v * mx);
+    }
+    lines(e, c, pts);
+}
+
+void DxfMapper::spline(const DxfItem& e, const Context& c)
+{
+    std::vector<double> knots, weights, ctrl, fit;
+    for (const DxfPair& p : e.pairs) {
+        double v = dxf_number(p.value);
+        switch (p.code) {
+        case 40: knots.push_back(v); break;
+        case 41: weights.push_back(v); break;
+        case 10: ctrl.push_back(v), ctrl.push_back(0); break;
+        case 20: if (!ctrl.empty()) ctrl.back() = v; break;
+        case 11: fit.push_back(v), fit.push_back(0); break;
+        case 21: if (!fit.empty()) fit.back() = v; break;
+        default: break;
+        }
+    }
+    size_t n = ctrl.size() / 2;
+    int degree = (int)e.integer(71, 3);
+    if (n < 2 || degree < 1 || knots.size() != n + (size_t)degree + 1) {
+        // Without a usable control polygon the fit points are the curve's own.
+        if (fit.size() >= 4) lines(e, c, fit);
+        else skip("SPLINE without points");
+        return;
+    }
+    if (weights.size() != n) weights.assign(n, 1.0);
+    // de Boor's evaluation over the knots' valid span, a fine polyline.
+    double lo = knots[(size_t)degree], hi = knots[n];
+    int steps = CURVE_STEPS * (int)(n - (size_t)degree > 0 ? n - (size_t)degree : 1);
+    if (steps > 4096) steps = 4096;
+    std::vector<double> pts;
+    std::vector<double> dx((size_t)degree + 1), dy((size_t)degree + 1), dw((size_t)degree + 1);
+    for (int k = 0; k <= steps; k++) {
+        double t = lo + (hi - lo) * k / steps;
+        size_t span = (size_t)degree;
+        while (span + 1 < n && knots[span + 1] <= t) span++;
+        for (int j = 0; j <= degree; j++) {
+            size_t i = span - (size_t)degree + (size_t)j;
+            dw[(size_t)j] = weights[i];
+            dx[(size_t)j] = ctrl[2 * i] * weights[i];
+            dy[(size_t)j] = ctrl[2 * i + 1] * weights[i];
+        }
+        for (int r = 1; r <= degree; r++)
+            for (int j = degree; j >= r; j--) {
+                size_t i = span - (size_t)degree + (size_t)j;
+                double den = knots[i + (size_t)degree + 1 - (size_t)r] - knots[i];
+                double a = den > 0 ? (t - knots[i]) / den : 0;
+                dx[(size_t)j] = (1 - a) * dx[(size_t)j - 1] + a * dx[(size_t)j];
+                dy[(size_t)j] = (1 - a) * dy[(size_t)j - 1] + a * dy[(size_t)j];
+                dw[(size_t)j] = (1 - a) * dw[(size_t)j - 1] + a * dw[(size_t)j];
+            }
+        double w = dw[(size_t)degree] != 0 ? dw[(size_t)degree] : 1;
+        pts.push_back(dx[(size_t)degree] / w), pts.push_back(dy[(size_t)degree] / w);
+    }
+    lines(e, c, pts);
+}
+
+void DxfMapper::insert(const DxfItem& e, const Context& c)
+{
+    auto it = blocks_.find(e.text(2));
+    if (it == blocks_.end()) {
+        skip("INSERT of a missing block");
+        return;
+    }
+    if (c.depth >= INSERT_DEPTH_MAX) {
+        skip("INSERT nested too deep");
+        return;
+    }
+    // Blocks that insert each other in arrays multiply: past this many
+    // entities the file is taken for a bomb rather than a drawing.
+    if (stored_ >= STORED_MAX) {
+        skip("INSERT past " + std::to_string((long)STORED_MAX) + " entities");
+        return;
+    }
+    const Block& b = it->second;
+    double sx = e.real(41, 1), sy = e.real(42, 1), rot = e.real(50) * PI / 180;
+    if (sx == 0) sx = 1;
+    if (sy == 0) sy = 1;
+    long cols = e.integer(70, 1), rows = e.integer(71, 1);
+    if (cols < 1) cols = 1;
+    if (rows < 1) rows = 1;
+    if (cols * rows > ARRAY_MAX) cols = rows = 1;
+    double dx = e.real(44), dy = e.real(45);
+    double mirror = e.real(230, 1) < 0 ? -1 : 1;
+    Context inner;
+    ConvHead probe = head(e, c);
+    inner.level = probe.level;
+    inner.colour = probe.colour;
+    inner.line_type = probe.line_type;
+    inner.depth = c.depth + 1;
+    double cs = std::cos(rot), sn = std::sin(rot);
+    for (long row = 0; row < rows; row++)
+        for (long col = 0; col < cols; col++) {
+            // Local: scale, turn, then move to the insertion point (the
+            // array's steps run along the turned axes).
+            double ox = e.real(10) + cs * col * dx - sn * row * dy, oy = e.real(20) + sn * col * dx + cs * row * dy;
+            DxfXf m;
+            m.a = cs * sx, m.b = -sn * sy, m.c = sn * sx, m.d = cs * sy;
+            m.tx = ox - (m.a * b.base_x + m.b * b.base_y);
+            m.ty = oy - (m.c * b.base_x + m.d * b.base_y);
+            if (mirror < 0) m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
+            inner.xf = c.xf.after(m);
+            for (const DxfItem& item : b.items)
+                if (stored_ < STORED_MAX) convert(item, inner);
+        }
+    for (const DxfItem& a : e.children)   // the attribute values stand where the file puts them
+        if (a.type == "ATTRIB" && !(a.integer(70) & 1)) convert(a, c);
+}
+
+void DxfMapper::convert(const DxfItem& e, const Context& c0)
+{
+    Context c = c0;
+    // A flat entity seen from below (its extrusion -Z) has its x mirrored.
+    bool below = e.real(230, 1) < 0 && e.type != "INSERT";
+    if (below) c.xf.a = -c.xf.a, c.xf.c = -c.xf.c;
+    const std::string& t = e.type;
+    if (t == "LINE") {
+        lines(e, c, {e.real(10), e.real(20), e.real(11), e.real(21)});
+    } else if (t == "POINT") {
+        double px, py;
+        c.xf.apply(e.real(10), e.real(20), &px, &py);
+        stored_ += conv_store_point(head(e, c), px, py);
+    } else if (t == "CIRCLE") {
+        arc(e, c, e.real(10), e.real(20), e.real(40), 0, 360);
+    } else if (t == "ARC") {
+        arc(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(51));
+    } else if (t == "LWPOLYLINE") {
+        std::vector<double> pts, bulges;
+        for (const DxfPair& p : e.pairs) {
+            if (p.code == 10) pts.push_back(dxf_number(p.value)), pts.push_back(0), bulges.push_back(0);
+            else if (p.code == 20 && !pts.empty()) pts.back() = dxf_number(p.value);
+            else if (p.code == 42 && !bulges.empty()) bulges.back() = dxf_number(p.value);
+        }
+        polyline(e, c, pts, bulges, e.integer(70) & 1);
+    } else if (t == "POLYLINE") {
+        long flags = e.integer(70);
+        if (flags & (16 | 64)) {
+            skip("POLYLINE mesh");
+            return;
+        }
+        std::vector<double> pts, bulges;
+        for (const DxfItem& v : e.children) {
+            if (v.type != "VERTEX" || (v.integer(70) & 16)) continue;   // spline frame points
+            pts.push_back(v.real(10)), pts.push_back(v.real(20)), bulges.push_back(v.real(42));
+        }
+        polyline(e, c, pts, bulges, flags & 1);
+    } else if (t == "TEXT" || t == "ATTRIB") {
+        std::string value = dxf_text_plain(e.text(1));
+        text(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(41, 1), e.real(51), {value}, 0);
+    } else if (t == "MTEXT") {
+        std::string value;
+        for (const DxfPair& p : e.pairs)
+            if (p.code == 3) value += p.value;
+        value += e.text(1);
+        double angle = e.real(50);
+        if (e.find(11)) angle = std::atan2(e.real(21), e.real(11)) * 180 / PI;
+        text(e, c, e.real(10), e.real(20), e.real(40), angle, 1, 0, dxf_mtext_plain(value), (int)e.integer(71, 1));
+    } else if (t == "INSERT") {
+        insert(e, c0);
+    } else if (t == "DIMENSION") {
+        // Its picture is the anonymous block it names, drawn where it lies.
+        if (blocks_.count(e.text(2))) {
+            DxfItem at;
+            at.type = "INSERT";
+            at.pairs = {{2, e.text(2)}, {8, e.text(8, "0")}};
+            if (const DxfPair* p = e.find(62)) at.pairs.push_back(*p);
+            insert(at, c0);
+        } else {
+            skip("DIMENSION without its block");
+        }
+    } else if (t == "ELLIPSE") {
+        ellipse(e, c);
+    } else if (t == "SPLINE") {
+        spline(e, c);
+    } else if (t == "SOLID" || t == "TRACE" || t == "3DFACE") {
+        // The outline: corners 1, 2, 4, 3 for the filled kinds (their third
+        // and fourth corners are given crosswise), 1 to 4 for a face.
+        double p[8] = {e.real(10), e.real(20), e.real(11), e.real(21), e.real(12), e.real(22), e.real(13, e.real(12)),
+                       e.real(23, e.real(22))};
+        bool face = t == "3DFACE";
+        std::vector<double> pts = face ? std::vector<double>{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}
+                                       : std::vector<double>{p[0], p[1], p[2], p[3], p[6], p[7], p[4], p[5]};
+        if (pts[4] == pts[6] && pts[5] == pts[7]) pts.resize(6);   // a triangle
+        pts.push_back(pts[0]), pts.push_back(pts[1]);
+        lines(e, c, pts);
+    } else if (t == "LEADER") {
+        std::vector<double> pts;
+        for (const DxfPair& p : e.pairs) {
+            if (p.code == 10) pts.push_back(dxf_number(p.value)), pts.push_back(0);
+            else if (p.code == 20 && !pts.empty()) pts.back() = dxf_number(p.value);
+        }
+        lines(e, c, pts);
+    } else if (t == "ATTDEF" || t == "SEQEND" || t == "VIEWPORT") {
+        // Definitions of attributes (their values come with each INSERT) and
+        // the layout windows draw nothing of their own.
+    } else {
+        skip(t);
+    }
+}
+
+void DxfMapper::finish()
+{
+    settle_units();
+    drw_header[4] = millimetres_;
+    drw_header[DRW_HDR_LEV_COUNT] = lev_count();
+}
+
+std::string DxfMapper::report() const
+{
+    std::string out;
+    for (const auto& [kind, n] : unmapped_) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%ld %s not converted\n", n, kind.c_str());
+        out += line;
+    }
+    return out;
+}

@@ -1,0 +1,89 @@
+// The DXF reader's sink that turns what the reader hands it into entities of
+// the current drawing: layers into levels, colours into pens, line types by
+// name, LINE, ARC, CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs),
+// ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
+// 3DFACE, LEADER lines, TEXT, MTEXT and ATTRIB as texts, INSERT and DIMENSION through the
+// entities of their blocks, placed, scaled, turned, mirrored and arrayed.
+// What has no form here is counted by kind for the report.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "converters/convert_out.h"
+#include "converters/dxf_scan.h"
+
+enum { DXF_UNITS_FILE = 0, DXF_UNITS_INCH_TO_MM = 1, DXF_UNITS_MM_TO_INCH = 2, DXF_UNITS_INCH = 3 };
+
+struct DxfMapOptions {
+    int units = DXF_UNITS_FILE;
+    int no_colours = 0;
+};
+
+using DxfXf = ConvXf;
+
+class DxfMapper : public DxfSink {
+public:
+    explicit DxfMapper(const DxfMapOptions& o) : opt_(o) {}
+    void header(const std::string& name, const std::vector<DxfPair>& pairs) override;
+    void table_entry(const std::string& table, const DxfItem& entry) override;
+    void block_begin(const DxfItem& block) override;
+    void block_end() override;
+    void entity(const DxfItem& e) override;
+    // Sets the drawing's units and level count after the last entity.
+    void finish();
+    // The kinds that were not taken, one line each ("" when all were).
+    std::string report() const;
+    long stored() const { return stored_; }
+
+private:
+    struct Context {
+        DxfXf xf;
+        int level = -1;      // the INSERT's level for entities on layer "0"; -1 none
+        int colour = 1;      // the INSERT's pen for BYBLOCK
+        int line_type = 1;
+        int depth = 0;
+    };
+    struct Block {
+        double base_x = 0, base_y = 0;
+        std::vector<DxfItem> items;
+    };
+    void settle_units();
+    int level_of(const std::string& name);
+    ConvHead head(const DxfItem& e, const Context& c);
+    void convert(const DxfItem& e, const Context& c);
+    void insert(const DxfItem& e, const Context& c);
+    void ellipse(const DxfItem& e, const Context& c);
+    void spline(const DxfItem& e, const Context& c);
+    void polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
+                  const std::vector<double>& bulges, bool closed);
+    void arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1);
+    void lines(const DxfItem& e, const Context& c, const std::vector<double>& pts);
+    void text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
+              double slant, std::vector<std::string> lines, int attach);
+    void skip(const std::string& kind) { unmapped_[kind]++; }
+
+    DxfMapOptions opt_;
+    int insunits_ = -1, measurement_ = -1;
+    bool settled_ = false;
+    double scale_ = 1;    // file units to drawing units
+    int millimetres_ = 1;
+    struct Layer {
+        int number, colour, line_type;
+    };
+    std::map<std::string, Layer> layers_;
+    int next_level_ = 1;
+    std::map<std::string, Block> blocks_;
+    Block* open_ = nullptr;
+    std::map<std::string, long> unmapped_;
+    long stored_ = 0;
+};
+
+// Pen of a DXF colour number (1..255).
+int dxf_pen_of_aci(int aci);
+// Line type of a DXF line-type name; 0 when it is BYLAYER or unknown.
+int dxf_line_type_of(const std::string& name);
+// The plain text of an MTEXT value: formatting codes dropped, \P a new line.
+std::vector<std::string> dxf_mtext_plain(const std::string& value);
+// A TEXT value in the program's characters (the %% codes decoded).
+std::string dxf_text_plain(const std::string& value);
