@@ -177,7 +177,7 @@ static void read_pen_widths()
         if (con_error)
             break;
         plot_pen_widths[k].pen = (pen < 1 || pen > 9) ? 1 : pen;
-        plot_pen_widths[k].width = width < 0.01 ? 0 : (width > 10 ? 10 : width);
+        plot_pen_widths[k].width = !std::isfinite(width) || width < 0.01 ? 0 : (width > 10 ? 10 : width);
     }
     con_end_read(fd);
 }

@@ -781,6 +781,14 @@ void hang_alternative(SolidRecord* top, SolidRecord* alt)
     *at = alt;
 }
 
+// A solid read but not kept: freed whatever its flags say (the store keeps
+// an auxiliary solid, which nothing would free here).
+void discard(SolidRecord* s)
+{
+    s->solid_flags &= ~SOL_AUXILIARY;
+    sol_remove(s, 3);
+}
+
 void on_solid(void* ctx, const Dwb3dSolid* f, int part)
 {
     Reader* rd = (Reader*)ctx;
@@ -801,7 +809,7 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
             s->placement.t.z += rd->offset[2];
         }
         if (sol_is_kind(s, SOL_ROUNDING_TOOL) && s->link_count == 0) {
-            sol_remove(s, 3);
+            discard(s);
             return;
         }
         sol_insert(s, 0);
@@ -818,12 +826,12 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
         profile_to_elements(rd, p);
     SolidRecord* top = rd->top;
     if (!top->variants && !(top->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants)))) {
-        sol_remove(p, 3);
+        discard(p);
         return;
     }
     if (!rd->alt_first) {
         if (!(p->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants)))) {
-            sol_remove(p, 3);
+            discard(p);
             rd->alt_dropped = 1;
             return;
         }

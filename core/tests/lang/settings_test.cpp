@@ -64,6 +64,17 @@ TEST_F(SystemConTest, FirstLineIsCheckedFieldByField)
     EXPECT_EQ(cursor_style, 0);   // the empty field repeats 4, outside 0..2
 }
 
+// A real that is not a number or not finite is outside every range: the
+// line's own value for outside is taken.
+TEST_F(SystemConTest, ARealThatIsNotFiniteIsOutsideTheRange)
+{
+    for (const char* real : {"nan", "-nan", "inf", "-inf", "1e999"}) {
+        write_file("conf/system.con", system_with(1, (std::string("4;1;") + real).c_str()));
+        con_read_system();
+        EXPECT_DOUBLE_EQ(view_aspect, 1.38) << real;
+    }
+}
+
 TEST_F(SystemConTest, ElevenValueLinesGiveTheErrorLineAndBuiltIns)
 {
     write_file("conf/system.con", system_with(1, "2;1;3.0", 11));
@@ -210,6 +221,51 @@ TEST_F(DwformatTest, ShortFormatListKeepsTheBuiltInThird)
     con_read_dwformat();
     EXPECT_EQ(sheet_formats_metric.count, 5);
     EXPECT_STREQ(sheet_formats_metric.formats[0].name, "A4");
+}
+
+// A count past the format lines that follow counts the formats read and
+// the built-in ones that stay in the slots not reached: never a nameless
+// format of no size.
+TEST_F(DwformatTest, ACountPastTheLinesCountsNoEmptyFormat)
+{
+    const struct {
+        std::vector<std::string> lines;
+        int count;
+    } cases[] = {
+        {{"0", "9"}, 5},
+        {{"0", "8", "X1;100;200"}, 5},
+        {{"0", "7", "X1;1;1", "X2;2;2", "X3;3;3", "X4;4;4", "X5;5;5", "X6;6;6"}, 6},
+        {{"0", "2", "X1;1;1"}, 2},
+    };
+    for (const auto& c : cases) {
+        write_file("conf/dwformat.con", crlf(c.lines));
+        con_read_dwformat();
+        EXPECT_EQ(sheet_formats_metric.count, c.count) << c.lines[1];
+        for (int k = 0; k < sheet_formats_metric.count; k++) {
+            const SheetFormat& f = sheet_formats_metric.formats[k];
+            EXPECT_TRUE(f.name[0] && f.width > 0 && f.height > 0) << c.lines[1] << " " << k;
+        }
+    }
+}
+
+// A width, height or border that is not a number or not finite takes the
+// value for outside its range, and the file written of it reads alike.
+TEST_F(DwformatTest, AValueThatIsNotFiniteIsOutsideTheRange)
+{
+    for (const char* real : {"nan", "inf", "-inf"}) {
+        std::string bad = std::string("A4;") + real + ";" + real;
+        write_file("conf/dwformat.con",
+                   crlf(std::vector<std::string>{"0", "1", bad, real, "1", std::string("A;") + real + ";9", real}));
+        con_read_dwformat();
+        ASSERT_EQ(sheet_formats_metric.count, 1) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_metric.formats[0].width, 430) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_metric.formats[0].height, 307) << real;
+        EXPECT_DOUBLE_EQ(sheet_border_metric, 5) << real;
+        ASSERT_EQ(sheet_formats_inch.count, 1) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_inch.formats[0].width, 17) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_inch.formats[0].height, 9) << real;
+        EXPECT_DOUBLE_EQ(sheet_border_inch, 0.2) << real;
+    }
 }
 
 TEST_F(DwformatTest, WriterRoundTripsThroughTheReader)
