@@ -31,10 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const char* n : {"stand.ems", "stand.xms", "t.ims"}) put(n, data, size);
 
+    // A value that starts with '#' or is blank is written as a line the
+    // reader passes over (a comment or an empty line): a set holding one is
+    // written but not compared.
+    auto line_kept = [](const std::string& v) {
+        return !v.empty() && v[0] != '#' && v.find_first_not_of(" \t\r") != std::string::npos;
+    };
     ColumnSet set;
     if (cat_columns_read(&set, 1) && set.count() > 0 && cat_columns_write(set, 5691) == 0) {
+        bool comparable = (!set.split_mode || line_kept(std::string(1, set.separator))) &&
+                          (set.extension.empty() || line_kept(set.extension));
+        for (const std::string& n : set.names) comparable = comparable && line_kept(n);
         ColumnSet again;
-        if (!cat_columns_read(&again, 1) || again.names != set.names || again.kinds != set.kinds) std::abort();
+        if (comparable && (!cat_columns_read(&again, 1) || again.names != set.names || again.kinds != set.kinds))
+            std::abort();
     }
 
     std::vector<TemplateLink> links(CAT_TLIST_ROOM);

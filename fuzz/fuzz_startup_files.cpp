@@ -3,7 +3,7 @@
 // colour, pen, printer, font, alias, code-page, paper-format, patch, window,
 // key-code and panel files).  What was read must be what the program may
 // show or use: every value within its range, every counted paper format
-// named and of a size.
+// of a size (a name may be empty, as the file gives it).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,6 @@ static void formats_ok(const SheetFormatList& list, double max)
     if (list.count < 0 || list.count > SHEET_FORMATS_MAX) std::abort();
     for (int k = 0; k < list.count; k++) {
         const SheetFormat& f = list.formats[k];
-        if (!f.name[0]) std::abort();
         within(f.width, 0.001, max);
         within(f.height, 0.001, max);
     }

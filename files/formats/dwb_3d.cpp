@@ -295,7 +295,9 @@ void write_solid(Writer* w, const SolidRecord* s, int top)
         if (e->kind == PROF_POLYLINE) {
             int16_t n = e->points ? e->n_points : 0;
             put_i16(fd, n);
-            put_f64(fd, &e->points[0].x, 2 * n);
+            // An element read without points has no array to take them from.
+            if (n)
+                put_f64(fd, &e->points[0].x, 2 * n);
         } else if (e->kind == PROF_ARC) {
             static const ArcGeom none = {};
             fio_write_block(fd, e->arc ? e->arc : &none, 40);
@@ -303,8 +305,10 @@ void write_solid(Writer* w, const SolidRecord* s, int top)
             int16_t nc = e->ctrl ? e->n_ctrl : 0, np = e->poly ? e->n_poly : 0;
             int16_t c[4] = {e->curve_info1, nc, np, e->curve_info2};
             fio_write_block(fd, c, sizeof c);
-            put_f64(fd, &e->ctrl[0].x, 2 * nc);
-            put_f64(fd, &e->poly[0].x, 2 * np);
+            if (nc)
+                put_f64(fd, &e->ctrl[0].x, 2 * nc);
+            if (np)
+                put_f64(fd, &e->poly[0].x, 2 * np);
         }
     }
     if (sol_is_kind(s, SOL_ROUNDING_TOOL))
