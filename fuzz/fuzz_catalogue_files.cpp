@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* n : {"stand.ems", "stand.xms", "t.ims"}) put(n, data, size);
 
     // A value that starts with '#' or is blank is written as a line the
-    // reader passes over (a comment or an empty line): a set holding one is
+    // reader passes over (a comment or an empty line): a file holding one is
     // written but not compared.
     auto line_kept = [](const std::string& v) {
         return !v.empty() && v[0] != '#' && v.find_first_not_of(" \t\r") != std::string::npos;
@@ -50,18 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<TemplateLink> links(CAT_TLIST_ROOM);
     int n = cat_template_list_read(links.data());
     if (n > CAT_TLIST_MAX) std::abort();
-    // (An entry with an empty field, which only a damaged list holds, is
-    // written as an empty line that reading skips: the count read back is
-    // not compared.)
     if (n > 0 && cat_template_list_write(links.data(), n, true) == 0) {
+        bool comparable = true;
+        for (int k = 0; k < n; k++)
+            comparable = comparable && line_kept(links[k].template_name) && line_kept(links[k].field) &&
+                         line_kept(links[k].attribute);
         std::vector<TemplateLink> again(CAT_TLIST_ROOM);
-        if (cat_template_list_read(again.data()) > CAT_TLIST_MAX) std::abort();
+        int back = cat_template_list_read(again.data());
+        if (back > CAT_TLIST_MAX || (comparable && back != n)) std::abort();
     }
 
     Template t;
     if (cat_ims_read("t.ims", &t) && cat_ims_write("t.ims", t)) {
+        bool comparable = line_kept(t.title);
+        for (const TemplateField& f : t.fields) comparable = comparable && line_kept(f.name);
         Template again;
-        if (!cat_ims_read("t.ims", &again) || again.fields.size() != t.fields.size()) std::abort();
+        if (comparable && (!cat_ims_read("t.ims", &again) || again.fields.size() != t.fields.size())) std::abort();
     }
     return 0;
 }

@@ -916,15 +916,19 @@ struct NumberMap {
     }
     void build(const std::vector<int32_t>& walk_order, int32_t largest, bool negative, int32_t base)
     {
-        next = base + 1;
+        // Numbers go up to the largest and stay there (a damaged file's
+        // counter can stand at it).
+        next = offset_number(base, 1);
         dense = largest <= DENSE_LIMIT && !negative;
         if (dense) {
             table.assign((size_t)largest + 1, -1);
             for (int32_t v : walk_order)
                 table[(size_t)v] = 0;
             for (size_t v = 1; v < table.size(); ++v)
-                if (table[v] == 0)
-                    table[v] = next++;
+                if (table[v] == 0) {
+                    table[v] = next;
+                    next = offset_number(next, 1);
+                }
             table[0] = 0;
         } else {
             int bits = 4;
@@ -940,7 +944,8 @@ struct NumberMap {
                 if (!used[at]) {
                     used[at] = 1;
                     keys[at] = v;
-                    values[at] = next++;
+                    values[at] = next;
+                    next = offset_number(next, 1);
                 }
             }
         }
@@ -1063,8 +1068,8 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
         prompt_print(msg_text(MSG(6665)));
     }
     if (ids.empty()) {
-        sol_next_id = id_base + 1;
-        sol_next_combo = combo_base + 1;
+        sol_next_id = offset_number(id_base, 1);
+        sol_next_combo = offset_number(combo_base, 1);
     } else {
         NumberMap id_map, combo_map;
         id_map.build(ids, max_id, neg_id, id_base);
@@ -1073,7 +1078,7 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
             combo_map.build(combos, max_combo, neg_combo, combo_base);
             sol_next_combo = combo_map.next;
         } else {
-            sol_next_combo = combo_base + 1;
+            sol_next_combo = offset_number(combo_base, 1);
         }
         walk_solids(solid_stop, [&](SolidRecord* s) {
             s->id = id_map(s->id);
@@ -1287,7 +1292,8 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
                 grp_delete(g);
         }
     }
-    dwb_renumber(old_group, old_solid, old_last + 1, old_next_id + 1, old_next_combo + 1, old);
+    dwb_renumber(old_group, old_solid, offset_number(old_last, 1), offset_number(old_next_id, 1),
+                 offset_number(old_next_combo, 1), old);
     if (walked == DWB_SEC_OK && rd->file_link_mode == 1) {
         if (dwb_3d_link_host.reload_all)
             dwb_3d_link_host.reload_all(1, name, old_group);

@@ -1170,6 +1170,24 @@ TEST_F(Solids, EveryVersionMerges)
     }
 }
 
+// A drawing merged into a model whose counters (of ids, combinations and
+// group numbers) stand at the largest number, as a damaged file can leave
+// them: the numbers stay there, none runs over into the negative.
+TEST_F(Solids, MergingIntoCountersAtTheLargestNumberStaysAtIt)
+{
+    std::string file = old_file(8, "merge_largest.dwb");
+    reset_drawing();
+    add_extrusion(50, 1, 1);
+    sol_next_id = sol_next_combo = grp_last_number = INT32_MAX;
+    ASSERT_EQ(dwb_merge_file(file.c_str(), 0), 0);
+    int n = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next, ++n) EXPECT_GT(s->id, 0) << s->colour;
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(sol_next_id, INT32_MAX);
+    EXPECT_EQ(sol_next_combo, INT32_MAX);
+    EXPECT_EQ(grp_last_number, INT32_MAX);
+}
+
 // A backup keeps the changed mark of a solid and writes no linked part
 // back; a save of an assembly does.  The part-definition section of a linked
 // part holds only its solids and the groups marked for write-back, and its
