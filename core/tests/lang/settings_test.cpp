@@ -383,7 +383,7 @@ TEST_F(DefaultsTest, StartupFilesFillTheirTables)
     write_file("lib/cfg/system.con", shipped("system.con"));
     write_file("conf/vplt.con", crlf({"1;10", "2;200", "3;30", "4;40", "5;50", "6;60", "7;70"}));
     write_file("conf/cplt.con", crlf({"1;9", "2;2", "3;3", "4;4", "5;5", "6;6", "7;7", "8;8", "9;3"}));
-    write_file("conf/wpen.con", crlf({"0;12.5", "2;0.005", "3;0.5"}));
+    write_file("conf/wpen.con", crlf({"0;12.5", "2;0.005", "3;0.5", "4;nan", "5;inf"}));
     write_file("conf/aliasatt.con", crlf({"one", "two", "three"}));
     write_file("conf/fonts.con", crlf({"3", "aaaaaaaaaaaaaaaaaaaa", "b", "c", "d", "e"}));
     sys_set_defaults();
@@ -395,6 +395,8 @@ TEST_F(DefaultsTest, StartupFilesFillTheirTables)
     EXPECT_DOUBLE_EQ(plot_pen_widths[2].width, 0);
     EXPECT_DOUBLE_EQ(plot_pen_widths[3].width, 0.5);
     EXPECT_EQ(plot_pen_widths[4].pen, 4);
+    EXPECT_DOUBLE_EQ(plot_pen_widths[4].width, 0);   // not a number, and not finite: no width
+    EXPECT_DOUBLE_EQ(plot_pen_widths[5].width, 0);
     EXPECT_EQ(part_attr_alias_count, 1);
     EXPECT_STREQ(part_attr_aliases[0].replacement, "two");
     EXPECT_EQ(evt_button_table[2], 3);
