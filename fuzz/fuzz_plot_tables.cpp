@@ -46,10 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<PrinterDef> again;
         prn_parse_printers(text.data(), text.size(), &again);
         // (A name that starts with '#' or holds only blanks is written as a
-        // line the reader passes over: such a table is not compared.)
+        // line the reader passes over, and one of ";" alone is the empty
+        // name's mark: such a table is not compared.)
         bool comparable = true;
         for (const PrinterDef& p : printers)
-            comparable = comparable && p.name[0] != '#' && (!p.name[0] || p.name[std::strspn(p.name, " \t\r")]);
+            comparable = comparable && p.name[0] != '#' && std::strcmp(p.name, ";") &&
+                         (!p.name[0] || p.name[std::strspn(p.name, " \t\r")]);
         if (comparable && again.size() != printers.size()) std::abort();
         for (size_t k = 0; comparable && k < again.size(); k++)
             if (std::strcmp(again[k].name, printers[k].name) || again[k].driver_type != printers[k].driver_type)
