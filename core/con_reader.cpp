@@ -5,6 +5,7 @@
 
 #include <io.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -340,6 +341,8 @@ void con_field_real(const char* line, int* pos, char sep, double* v)
     if (end != field && scratch != 1e38)
         *v = scratch;
 }
+
+bool con_real_within(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
 void con_field_text(const char* line, int* pos, char sep, char* out)
 {

@@ -80,6 +80,9 @@ int con_next_field(const char* line, char* out, int* pos, char sep);
 void con_field_int(const char* line, int* pos, char sep, int32_t* v);
 void con_field_real(const char* line, int* pos, char sep, double* v);
 void con_field_text(const char* line, int* pos, char sep, char* out);
+// A real read from a file within [lo, hi]: never what is not a number or
+// not finite, which every comparison with the bounds would let through.
+bool con_real_within(double v, double lo, double hi);
 
 // Reads the next line (whole-line mode) and scans its ';' fields by the type
 // letters "d" int32*, "f" double*, "s" char* field, "S" char* rest of line;

@@ -2,6 +2,7 @@
 #include "core/dwformat.h"
 
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,16 +24,18 @@ DimSettingsSaved dim_settings_saved;
 TitleBlockSaved sheet_title_block_saved;
 int32_t weld_type3_option;
 
+enum { BUILTIN_FORMATS = 5 };
+
 static void builtin_values()
 {
-    static const SheetFormat metric[5] = {
+    static const SheetFormat metric[BUILTIN_FORMATS] = {
         {"A4", 210, 297}, {"A3", 420, 297}, {"A2", 594, 420}, {"A1", 841, 594}, {"A0", 1189, 841}};
-    static const SheetFormat inch[5] = {
+    static const SheetFormat inch[BUILTIN_FORMATS] = {
         {"A", 11, 8.5}, {"B", 17, 11}, {"C", 22, 17}, {"D", 34, 22}, {"E", 44, 34}};
     sheet_list_choice = 0;
     sheet_formats_metric = SheetFormatList{};
     sheet_formats_inch = SheetFormatList{};
-    sheet_formats_metric.count = sheet_formats_inch.count = 5;
+    sheet_formats_metric.count = sheet_formats_inch.count = BUILTIN_FORMATS;
     memcpy(sheet_formats_metric.formats, metric, sizeof metric);
     memcpy(sheet_formats_inch.formats, inch, sizeof inch);
     sheet_border_metric = 5;
@@ -82,7 +85,7 @@ static bool checked_int(DwReader* r, int32_t lo, int32_t hi, int32_t out, int32_
 static bool checked_real(DwReader* r, double lo, double hi, double out, double* v)
 {
     if (!field_real(r, &r->rval)) return false;
-    if (r->rval < lo || r->rval > hi) r->rval = out;
+    if (!con_real_within(r->rval, lo, hi)) r->rval = out;
     *v = r->rval;
     return true;
 }
@@ -97,12 +100,19 @@ static bool read_formats(DwReader* r, SheetFormatList* list, double max, double 
     list->count = count;
     for (int k = 0; k < count; k++) {
         char name[CON_LINE_SIZE];
-        if (!next_line(r)) return false;
-        con_field_text(r->line, &r->pos, ';', name);
         SheetFormat f = {};
-        if (con_error || !checked_real(r, 0.001, max, out_w, &f.width) ||
-            !checked_real(r, 0.001, max, out_h, &f.height))
+        bool read = next_line(r);
+        if (read) {
+            con_field_text(r->line, &r->pos, ';', name);
+            read = !con_error && checked_real(r, 0.001, max, out_w, &f.width) &&
+                   checked_real(r, 0.001, max, out_h, &f.height);
+        }
+        if (!read) {
+            // The slots not reached keep their built-in formats; past those
+            // they are empty and are not counted.
+            list->count = std::max<int32_t>(k, std::min<int32_t>(count, BUILTIN_FORMATS));
             return false;
+        }
         snprintf(f.name, sizeof f.name, "%.29s", name);
         list->formats[k] = f;
     }

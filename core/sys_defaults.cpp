@@ -179,7 +179,7 @@ static void read_pen_widths()
         plot_pen_widths[k].pen = (pen < 1 || pen > 9) ? 1 : pen;
         // Up to the 100 mm the width dialog takes, so that a typed width
         // comes back at the next start.
-        plot_pen_widths[k].width = width < 0.01 ? 0 : (width > 100 ? 100 : width);
+        plot_pen_widths[k].width = !std::isfinite(width) || width < 0.01 ? 0 : (width > 100 ? 100 : width);
     }
     con_end_read(fd);
 }

@@ -132,7 +132,7 @@ static double checked(const FieldRule& f, double v)
     case ROWS: return (v == -1 || (v >= 1 && v <= 40)) ? v : -1;
     case LINK: return v < 0 ? 0 : (v > 31 ? 7 : v);
     case NONNEG: return v < 0 ? 0 : v;
-    default: return (v < f.lo || v > f.hi) ? f.out : v;
+    default: return con_real_within(v, f.lo, f.hi) ? v : f.out;
     }
 }
 

@@ -1,6 +1,7 @@
-// Drawing description files (".inf"): the file read and checked, its
-// listing, the values of each template's section, and the description
-// written back and read again as it was.
+// Drawing description files (".inf"): the file read and checked (a
+// damaged one listed as far as it is whole), its listing, the values of
+// each template's section, and the description written back and read
+// again as it was.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!name) return 0;
     InfBlock b;
     bool large = false;
-    if (cat_inf_read_file(name, &b, &large) != 0) return 0;
+    int read = cat_inf_read_file(name, &b, &large);
+    // A damaged file is listed as far as its records are whole.
+    if (read == -2) (void)cat_inf_damaged_listing(name);
+    if (read != 0) return 0;
     bool damaged = false;
     std::vector<std::string> lines = cat_inf_listing(b.data.data(), b.used(), &damaged);
     if (damaged) std::abort();   // the reader checked every record

@@ -3,15 +3,10 @@
 #include <string>
 
 #include "fuzz/fuzz_file.h"
-#include "sketra/display/TextData.h"
-#include "sketra/display/windraw.h"
+#include "fuzz/sketra_fixture.h"
 #include "sketra/store/cadfile.h"
 #include "sketra/store/cadfileops.h"
 #include "sketra/store/cadmain.h"
-#include "sketra/store/cadselect.h"
-
-static void NoLine(TCanvas*, int16_t, double, double, double, double) {}
-static void NoText(TCanvas*, const char*, int32_t, int32_t, double, uint8_t, uint8_t) {}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -28,19 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!CheckDrawingFile(name, true, &reason)) return 0;
     if (!OpenDrawing(name)) return 0;
     ApplyDrawingSettings();
-    OutputTable.LineSlot = NoLine;
-    OutputTable.TextSlot = NoText;
-    TCanvas canvas = MakeCanvas(nullptr, 1100, 850);
-    ScreenWindow.Left = 0, ScreenWindow.Right = 110000, ScreenWindow.Top = -85000, ScreenWindow.Bottom = 0;
-    ScreenWindow.Width = 110000, ScreenWindow.Height = 85000;
-    ScreenWindow.PaintWidth = 1100, ScreenWindow.PaintHeight = 850, ScreenWindow.AspectRatio = 850.0 / 1100;
-    UnitsPerPixel = 100;
-    for (uint8_t mode : {0, 1}) {
-        OutputMode = mode;
-        RedrawAll(&canvas, true, true, DrawPenMode);
-    }
-    OutputMode = 0;
-    ReleaseCanvas(&canvas);
+    fuzz_sketra_redraw();
     NewWorkFile();
     return 0;
 }

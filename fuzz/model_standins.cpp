@@ -50,7 +50,8 @@ void fuzz_model_reset()
 
 uint8_t opt_noasoc = 0, opt_noblock = 0;
 int sys_flags = 0, sys_menu_version = 0, sys_upgrade_version = 0, sys_version_number = 0;
-int sys_patch_flags = 0;
+// Weak: the target of the start-up files has the layout files' own.
+__attribute__((weak)) int sys_patch_flags = 0;
 int scr_native_dash = 0;
 FILE* sys_error_log = nullptr;
 int name_case_mode = 0;
@@ -88,8 +89,9 @@ int char_width = 8, char_height = 16, char_ascent = 12;
 int panel_width = 0;
 int drawing_backing_valid = 0;
 int win_registry_count = 0;
-int32_t pal_shade_cells[320];
-int32_t pal_shade_mid_cell[10];
+// Weak: the target of the colour files has the palette's own.
+__attribute__((weak)) int32_t pal_shade_cells[320];
+__attribute__((weak)) int32_t pal_shade_mid_cell[10];
 XGcRec* scr_gc_by_colour[20];
 XGcRec* scr_gc_text;
 XGcRec *win_gc_axis_a, *win_gc_axis_b, *win_gc_axis_c, *win_gc_face;
@@ -153,10 +155,11 @@ int NTRasterArc(XDrawableRec*, XGcRec*, int, int, int, int, int, int) { return 0
 void NTRasterBegin(XDrawableRec*) {}
 void NTRasterEnd(XDrawableRec*) {}
 
-// Commands the readers never reach.
+// Commands the readers never reach (weak: the target of the catalogue's
+// files has the readers' own).
 #include "catalog/attributes/cat_columns.h"
-int cat_columns_read(ColumnSet*, int) { return 0; }
+__attribute__((weak)) int cat_columns_read(ColumnSet*, int) { return 0; }
 #include "catalog/attributes/cat_template.h"
-double cat_sheet_scale() { return 1; }
+__attribute__((weak)) double cat_sheet_scale() { return 1; }
 void prim_attach_point(const SolidRecord*, int* code, double*) { *code = 0; }
 void sol_edit_shift(SolidRecord*, int, double) {}

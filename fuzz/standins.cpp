@@ -12,10 +12,13 @@
 #include "core/sys_start.h"
 #include "ui/dlg.h"
 
+// A text of the catalogue reads as a comment line, as those the writers put
+// at the head of their files do: a file written here reads back as it would
+// in the program.
 const char* msg_text(int n)
 {
     static char text[32];
-    std::snprintf(text, sizeof text, "message %d", n);
+    std::snprintf(text, sizeof text, "# message %d", n);
     return text;
 }
 
@@ -66,8 +69,9 @@ int file_convert_old(int, int, const char*) { return -1; }
 
 __attribute__((weak)) uint8_t con_error = 0;
 int sys_file_mode = 0644;
-uint8_t file_preset_active = 0;
-char file_preset_name[180];
+// Weak: the target of the graphic panels has the panel menu's own.
+__attribute__((weak)) uint8_t file_preset_active = 0;
+__attribute__((weak)) char file_preset_name[180];
 
 // Nobody answers: no question is taken, no file chosen, every name is one.
 int dlg_ask_yes_no(int, uint8_t* answer, const char*)

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -135,7 +136,7 @@ int mass_load_materials(const char* path, std::vector<std::string>* names, std::
         double rho = -1;
         con_field_text(line, &pos, ';', name);
         if (!con_error) con_field_real(line, &pos, ';', &rho);
-        if (!con_error && rho < 0) con_error = 1;
+        if (!con_error && !con_real_within(rho, 0, DBL_MAX)) con_error = 1;
         if (con_error) break;
         names->push_back(name);
         densities->push_back(rho);

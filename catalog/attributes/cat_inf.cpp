@@ -140,8 +140,10 @@ void cat_inf_swap(char* block, int32_t length)
         char* r = block + at;
         for (int k = 0; k < 5; k++) swap4(r + 4 * k);
         swap8(r + 20);
+        // A length past the block ends the swap: summed into the offset it
+        // could overflow, and the check refuses the record anyway.
         int32_t len = rec_len(r);
-        if (len < CAT_INF_HEAD) break;
+        if (len < CAT_INF_HEAD || len > length - at) break;
         at += len;
     }
 }
@@ -420,6 +422,34 @@ int cat_inf_read_file(const char* path, InfBlock* b, bool* large)
     return 0;
 }
 
+std::vector<std::string> cat_inf_damaged_listing(const char* path)
+{
+    std::vector<std::string> lines;
+    int fd = _open(path, _O_RDONLY | _O_BINARY);
+    std::vector<char> all;
+    if (fd >= 0) {
+        long size = _filelength(fd);
+        all.resize(size > 0 ? size : 0);
+        long got = size > 0 ? _read(fd, all.data(), (unsigned)size) : 0;
+        all.resize(got > 0 ? got : 0);
+        _close(fd);
+    }
+    bool swapped = false;
+    if (all.size() >= 4 && cat_inf_word(all.data()) != CAT_INF_MAGIC) {
+        char s[4];
+        memcpy(s, all.data(), 4);
+        swap4(s);
+        swapped = cat_inf_word(s) == CAT_INF_MAGIC;
+    }
+    if (all.size() >= 4 && (swapped || cat_inf_word(all.data()) == CAT_INF_MAGIC)) {
+        std::vector<char> recs(all.begin() + 4, all.end());
+        if (swapped) cat_inf_swap(recs.data(), (int32_t)recs.size());
+        bool damaged;
+        lines = cat_inf_listing(recs.data(), (int32_t)recs.size(), &damaged);
+    }
+    return lines;
+}
+
 int cat_inf_write_file(const char* path, const InfBlock& b)
 {
     if (b.used() == 0) return cat_remove_file(path);
@@ -477,27 +507,7 @@ void cat_inf_edit_file(char* given, int from_manager)
             // A damaged file is listed as far as its records are whole.
             std::vector<std::string> lines;
             if (r == -2) {
-                int fd = _open(inf.c_str(), _O_RDONLY | _O_BINARY);
-                std::vector<char> all;
-                if (fd >= 0) {
-                    long size = _filelength(fd);
-                    all.resize(size > 0 ? size : 0);
-                    long got = size > 0 ? _read(fd, all.data(), (unsigned)size) : 0;
-                    all.resize(got > 0 ? got : 0);
-                    _close(fd);
-                }
-                bool swapped = false;
-                if (all.size() >= 4 && cat_inf_word(all.data()) != CAT_INF_MAGIC) {
-                    char s[4];
-                    memcpy(s, all.data(), 4);
-                    swap4(s);
-                    swapped = cat_inf_word(s) == CAT_INF_MAGIC;
-                }
-                if (all.size() >= 4 && (swapped || cat_inf_word(all.data()) == CAT_INF_MAGIC)) {
-                    std::vector<char> recs(all.begin() + 4, all.end());
-                    if (swapped) cat_inf_swap(recs.data(), (int32_t)recs.size());
-                    lines = cat_inf_listing(recs.data(), (int32_t)recs.size(), &damaged);
-                }
+                lines = cat_inf_damaged_listing(inf.c_str());
                 if (!lines.empty()) show_lines(lines);
                 if (sys_go_on) cat_show(MSG(2444));
             } else {

@@ -67,6 +67,9 @@ std::string cat_inf_path(const char* drawing);
 // -1 not readable, -2 not a description (damaged or under 4 bytes).
 // *large set when the file is over CAT_INF_LIMIT bytes.
 int cat_inf_read_file(const char* path, InfBlock* b, bool* large);
+// The listing of a damaged description file as far as its records are
+// whole (none when it is no description of either byte order).
+std::vector<std::string> cat_inf_damaged_listing(const char* path);
 // Writes a description (no records deletes the file): 0, or -1.
 int cat_inf_write_file(const char* path, const InfBlock& b);
 

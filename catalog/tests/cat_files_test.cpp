@@ -342,6 +342,18 @@ TEST_F(Descriptions, FilesOfEitherByteOrderAreReadAndWrittenInTheLocalOne)
         EXPECT_EQ(cat_inf_read_file(path.c_str(), &b, &large), -2) << name_length;
         EXPECT_FALSE(cat_inf_check(bad.data(), (int32_t)bad.size())) << name_length;
     }
+    // So is a record length past the file, up to the largest number, in
+    // either byte order: a record head alone (a file of 32 bytes) or one
+    // before a whole record.
+    for (int32_t record_length : {29, (int32_t)recs.size() + 1, INT32_MAX - 27, INT32_MAX - 20, INT32_MAX})
+        for (size_t after : {(size_t)0, v.size()})
+            for (bool swapped : {false, true}) {
+                std::vector<char> bad(recs.begin(), recs.begin() + CAT_INF_HEAD);
+                memcpy(bad.data() + 4, &record_length, 4);
+                bad.insert(bad.end(), v.begin(), v.begin() + (long)after);
+                write_bytes(path, file_of(bad, swapped));
+                EXPECT_EQ(cat_inf_read_file(path.c_str(), &b, &large), -2) << record_length << " " << swapped;
+            }
     // No records: the file goes.
     InfBlock empty;
     ASSERT_EQ(cat_inf_write_file(path.c_str(), empty), 0);

@@ -124,7 +124,9 @@ struct Writer {
     }
     void blank() { out += "\r\n"; }
     void comment(int n) { line(msg_text(n)); }
-    void text(const char* value) { line(value[0] ? value : empty_word); }
+    // A value of blanks alone would be a line the reader passes over, and
+    // every value after it would be read one line early.
+    void text(const char* value) { line(value[strspn(value, " \t")] ? value : empty_word); }
     void fmt(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
         char buf[256];

@@ -295,7 +295,9 @@ void write_solid(Writer* w, const SolidRecord* s, int top)
         if (e->kind == PROF_POLYLINE) {
             int16_t n = e->points ? e->n_points : 0;
             put_i16(fd, n);
-            put_f64(fd, &e->points[0].x, 2 * n);
+            // An element read without points has no array to take them from.
+            if (n)
+                put_f64(fd, &e->points[0].x, 2 * n);
         } else if (e->kind == PROF_ARC) {
             static const ArcGeom none = {};
             fio_write_block(fd, e->arc ? e->arc : &none, 40);
@@ -303,8 +305,10 @@ void write_solid(Writer* w, const SolidRecord* s, int top)
             int16_t nc = e->ctrl ? e->n_ctrl : 0, np = e->poly ? e->n_poly : 0;
             int16_t c[4] = {e->curve_info1, nc, np, e->curve_info2};
             fio_write_block(fd, c, sizeof c);
-            put_f64(fd, &e->ctrl[0].x, 2 * nc);
-            put_f64(fd, &e->poly[0].x, 2 * np);
+            if (nc)
+                put_f64(fd, &e->ctrl[0].x, 2 * nc);
+            if (np)
+                put_f64(fd, &e->poly[0].x, 2 * np);
         }
     }
     if (sol_is_kind(s, SOL_ROUNDING_TOOL))
@@ -781,6 +785,14 @@ void hang_alternative(SolidRecord* top, SolidRecord* alt)
     *at = alt;
 }
 
+// A solid read but not kept: freed whatever its flags say (the store keeps
+// an auxiliary solid, which nothing would free here).
+void discard(SolidRecord* s)
+{
+    s->solid_flags &= ~SOL_AUXILIARY;
+    sol_remove(s, 3);
+}
+
 void on_solid(void* ctx, const Dwb3dSolid* f, int part)
 {
     Reader* rd = (Reader*)ctx;
@@ -801,7 +813,7 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
             s->placement.t.z += rd->offset[2];
         }
         if (sol_is_kind(s, SOL_ROUNDING_TOOL) && s->link_count == 0) {
-            sol_remove(s, 3);
+            discard(s);
             return;
         }
         sol_insert(s, 0);
@@ -818,12 +830,12 @@ void on_solid(void* ctx, const Dwb3dSolid* f, int part)
         profile_to_elements(rd, p);
     SolidRecord* top = rd->top;
     if (!top->variants && !(top->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants)))) {
-        sol_remove(p, 3);
+        discard(p);
         return;
     }
     if (!rd->alt_first) {
         if (!(p->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants)))) {
-            sol_remove(p, 3);
+            discard(p);
             rd->alt_dropped = 1;
             return;
         }
@@ -904,15 +916,19 @@ struct NumberMap {
     }
     void build(const std::vector<int32_t>& walk_order, int32_t largest, bool negative, int32_t base)
     {
-        next = base + 1;
+        // Numbers go up to the largest and stay there (a damaged file's
+        // counter can stand at it).
+        next = offset_number(base, 1);
         dense = largest <= DENSE_LIMIT && !negative;
         if (dense) {
             table.assign((size_t)largest + 1, -1);
             for (int32_t v : walk_order)
                 table[(size_t)v] = 0;
             for (size_t v = 1; v < table.size(); ++v)
-                if (table[v] == 0)
-                    table[v] = next++;
+                if (table[v] == 0) {
+                    table[v] = next;
+                    next = offset_number(next, 1);
+                }
             table[0] = 0;
         } else {
             int bits = 4;
@@ -928,7 +944,8 @@ struct NumberMap {
                 if (!used[at]) {
                     used[at] = 1;
                     keys[at] = v;
-                    values[at] = next++;
+                    values[at] = next;
+                    next = offset_number(next, 1);
                 }
             }
         }
@@ -1052,8 +1069,8 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
         prompt_print(msg_text(MSG(6665)));
     }
     if (ids.empty()) {
-        sol_next_id = id_base + 1;
-        sol_next_combo = combo_base + 1;
+        sol_next_id = offset_number(id_base, 1);
+        sol_next_combo = offset_number(combo_base, 1);
     } else {
         NumberMap id_map, combo_map;
         id_map.build(ids, max_id, neg_id, id_base);
@@ -1062,7 +1079,7 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
             combo_map.build(combos, max_combo, neg_combo, combo_base);
             sol_next_combo = combo_map.next;
         } else {
-            sol_next_combo = combo_base + 1;
+            sol_next_combo = offset_number(combo_base, 1);
         }
         walk_solids(solid_stop, [&](SolidRecord* s) {
             s->id = id_map(s->id);
@@ -1276,7 +1293,8 @@ int dwb_read_3d(const char* name, DwbReader* r, int merge, int link_read)
                 grp_delete(g);
         }
     }
-    dwb_renumber(old_group, old_solid, old_last + 1, old_next_id + 1, old_next_combo + 1, old);
+    dwb_renumber(old_group, old_solid, offset_number(old_last, 1), offset_number(old_next_id, 1),
+                 offset_number(old_next_combo, 1), old);
     if (walked == DWB_SEC_OK && rd->file_link_mode == 1) {
         if (dwb_3d_link_host.reload_all)
             dwb_3d_link_host.reload_all(1, name, old_group);

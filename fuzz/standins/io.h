@@ -30,4 +30,9 @@ inline long _filelength(int fd)
     struct stat st;
     return fstat(fd, &st) == 0 ? (long)st.st_size : -1L;
 }
+inline long long _filelengthi64(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 ? (long long)st.st_size : -1LL;
+}
 inline int _commit(int fd) { return fsync(fd); }

@@ -1,6 +1,7 @@
 // Software line types: the patterns of "dash.con", the conversion of the
 // drawing into solid dash pieces before a plot, the arrowheads of split
 // entities, and the preview on the screen.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +63,7 @@ int plot_dash_read(const char* path, DashPattern* table)
         }
         if (bad || p.count < 2) break;
         for (int k = 0; k < p.count; k++)
-            if (!(p.lengths[k] >= 0.1)) p.count = 0;
+            if (!con_real_within(p.lengths[k], 0.1, DBL_MAX)) p.count = 0;
         if (type >= 1 && type <= 7) table[type] = p;
     }
     _close(fd);

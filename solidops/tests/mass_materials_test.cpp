@@ -44,6 +44,8 @@ TEST(Materials, FaultyFilesGiveTheLineAndNoList)
         {"count above lines", "3\r\naluminium;2.7\r\nsteel;7.85\r\n", 1, 3},
         {"count zero", "0\r\naluminium;2.7\r\n", 1, 1},
         {"missing density", "2\r\naluminium;2.7\r\nsteel\r\n", 1, 3},
+        {"density not a number", "2\r\naluminium;2.7\r\nsteel;nan\r\n", 1, 3},
+        {"density infinite", "2\r\naluminium;inf\r\nsteel;7.85\r\n", 1, 2},
     };
     for (const Case& c : cases) {
         std::string path = write_file("materials_case.dat", c.text);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 inline std::string read_file(const std::string& path) { return read_bytes(path); }
 inline void write_file(const std::string& path, const std::string& bytes) { write_bytes(path, bytes); }
@@ -24,6 +25,12 @@ inline std::string crlf(std::initializer_list<const char*> lines)
 {
     std::string s;
     for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+}
+inline std::string crlf(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
     return s;
 }
 

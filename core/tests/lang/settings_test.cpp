@@ -64,6 +64,17 @@ TEST_F(SystemConTest, FirstLineIsCheckedFieldByField)
     EXPECT_EQ(cursor_style, 0);   // the empty field repeats 4, outside 0..2
 }
 
+// A real that is not a number or not finite is outside every range: the
+// line's own value for outside is taken.
+TEST_F(SystemConTest, ARealThatIsNotFiniteIsOutsideTheRange)
+{
+    for (const char* real : {"nan", "-nan", "inf", "-inf", "1e999"}) {
+        write_file("conf/system.con", system_with(1, (std::string("4;1;") + real).c_str()));
+        con_read_system();
+        EXPECT_DOUBLE_EQ(view_aspect, 1.38) << real;
+    }
+}
+
 TEST_F(SystemConTest, ElevenValueLinesGiveTheErrorLineAndBuiltIns)
 {
     write_file("conf/system.con", system_with(1, "2;1;3.0", 11));
@@ -215,6 +226,51 @@ TEST_F(DwformatTest, ShortFormatListKeepsTheBuiltInThird)
     EXPECT_STREQ(sheet_formats_metric.formats[0].name, "A4");
 }
 
+// A count past the format lines that follow counts the formats read and
+// the built-in ones that stay in the slots not reached: never a nameless
+// format of no size.
+TEST_F(DwformatTest, ACountPastTheLinesCountsNoEmptyFormat)
+{
+    const struct {
+        std::vector<std::string> lines;
+        int count;
+    } cases[] = {
+        {{"0", "9"}, 5},
+        {{"0", "8", "X1;100;200"}, 5},
+        {{"0", "7", "X1;1;1", "X2;2;2", "X3;3;3", "X4;4;4", "X5;5;5", "X6;6;6"}, 6},
+        {{"0", "2", "X1;1;1"}, 2},
+    };
+    for (const auto& c : cases) {
+        write_file("conf/dwformat.con", crlf(c.lines));
+        con_read_dwformat();
+        EXPECT_EQ(sheet_formats_metric.count, c.count) << c.lines[1];
+        for (int k = 0; k < sheet_formats_metric.count; k++) {
+            const SheetFormat& f = sheet_formats_metric.formats[k];
+            EXPECT_TRUE(f.name[0] && f.width > 0 && f.height > 0) << c.lines[1] << " " << k;
+        }
+    }
+}
+
+// A width, height or border that is not a number or not finite takes the
+// value for outside its range, and the file written of it reads alike.
+TEST_F(DwformatTest, AValueThatIsNotFiniteIsOutsideTheRange)
+{
+    for (const char* real : {"nan", "inf", "-inf"}) {
+        std::string bad = std::string("A4;") + real + ";" + real;
+        write_file("conf/dwformat.con",
+                   crlf(std::vector<std::string>{"0", "1", bad, real, "1", std::string("A;") + real + ";9", real}));
+        con_read_dwformat();
+        ASSERT_EQ(sheet_formats_metric.count, 1) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_metric.formats[0].width, 430) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_metric.formats[0].height, 307) << real;
+        EXPECT_DOUBLE_EQ(sheet_border_metric, 5) << real;
+        ASSERT_EQ(sheet_formats_inch.count, 1) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_inch.formats[0].width, 17) << real;
+        EXPECT_DOUBLE_EQ(sheet_formats_inch.formats[0].height, 9) << real;
+        EXPECT_DOUBLE_EQ(sheet_border_inch, 0.2) << real;
+    }
+}
+
 TEST_F(DwformatTest, WriterRoundTripsThroughTheReader)
 {
     con_read_dwformat();
@@ -330,7 +386,7 @@ TEST_F(DefaultsTest, StartupFilesFillTheirTables)
     write_file("lib/cfg/system.con", shipped("system.con"));
     write_file("conf/vplt.con", crlf({"1;10", "2;200", "3;30", "4;40", "5;50", "6;60", "7;70"}));
     write_file("conf/cplt.con", crlf({"1;9", "2;2", "3;3", "4;4", "5;5", "6;6", "7;7", "8;8", "9;3"}));
-    write_file("conf/wpen.con", crlf({"0;120", "2;0.005", "3;12.5"}));
+    write_file("conf/wpen.con", crlf({"0;120", "2;0.005", "3;12.5", "4;nan", "5;inf"}));
     write_file("conf/aliasatt.con", crlf({"one", "two", "three"}));
     write_file("conf/fonts.con", crlf({"3", "aaaaaaaaaaaaaaaaaaaa", "b", "c", "d", "e"}));
     sys_set_defaults();
@@ -342,6 +398,8 @@ TEST_F(DefaultsTest, StartupFilesFillTheirTables)
     EXPECT_DOUBLE_EQ(plot_pen_widths[2].width, 0);
     EXPECT_DOUBLE_EQ(plot_pen_widths[3].width, 12.5);
     EXPECT_EQ(plot_pen_widths[4].pen, 4);
+    EXPECT_DOUBLE_EQ(plot_pen_widths[4].width, 0);   // not a number, and not finite: no width
+    EXPECT_DOUBLE_EQ(plot_pen_widths[5].width, 0);
     EXPECT_EQ(part_attr_alias_count, 1);
     EXPECT_STREQ(part_attr_aliases[0].replacement, "two");
     EXPECT_EQ(evt_button_table[2], 3);

@@ -243,14 +243,17 @@ TEST_F(IgesExport, ShippedSettingsAreCopiedReadAndWrittenBackTheSame)
 
 TEST_F(IgesExport, SettingsEdgeCases)
 {
-    // An empty Start text is saved as NOTHING and reads back empty.
-    s.maps.start_text[0] = 0;
-    ASSERT_EQ(iges_settings_write("empty.con", &s), 0);
-    EXPECT_NE(read_file("empty.con").find("\r\nNOTHING\r\n"), std::string::npos);
+    // An empty Start text, or one of blanks alone, is saved as NOTHING and
+    // reads back empty, the values after it in their places.
     IgesOutSettings back;
-    ASSERT_EQ(iges_settings_read("empty.con", &back), 0);
-    EXPECT_STREQ(back.maps.start_text, "");
-    EXPECT_STREQ(back.global.record_delim, "1H;");
+    for (const char* start : {"   ", "\t ", ""}) {
+        snprintf(s.maps.start_text, sizeof s.maps.start_text, "%s", start);
+        ASSERT_EQ(iges_settings_write("empty.con", &s), 0);
+        EXPECT_NE(read_file("empty.con").find("\r\nNOTHING\r\n"), std::string::npos) << "[" << start << "]";
+        ASSERT_EQ(iges_settings_read("empty.con", &back), 0);
+        EXPECT_STREQ(back.maps.start_text, "") << "[" << start << "]";
+        EXPECT_STREQ(back.global.record_delim, "1H;") << "[" << start << "]";
+    }
     // A file of another language (another first line) is refused.
     std::string text = read_file("empty.con");
     text.replace(0, text.find("\r\n"), "# igesout.con: Einstellungen");

@@ -12,6 +12,7 @@
 #include "files/commands/file_cmds.h"
 #include "files/dwb/dwb_sec3d.h"
 #include "solid3d/tests/profile_build.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/solid_fixture.h"
 
@@ -1177,6 +1178,24 @@ TEST_F(Solids, EveryVersionMerges)
     }
 }
 
+// A drawing merged into a model whose counters (of ids, combinations and
+// group numbers) stand at the largest number, as a damaged file can leave
+// them: the numbers stay there, none runs over into the negative.
+TEST_F(Solids, MergingIntoCountersAtTheLargestNumberStaysAtIt)
+{
+    std::string file = old_file(8, "merge_largest.dwb");
+    reset_drawing();
+    add_extrusion(50, 1, 1);
+    sol_next_id = sol_next_combo = grp_last_number = INT32_MAX;
+    ASSERT_EQ(dwb_merge_file(file.c_str(), 0), 0);
+    int n = 0;
+    for (SolidRecord* s = sol_list_head; s; s = s->next, ++n) EXPECT_GT(s->id, 0) << s->colour;
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(sol_next_id, INT32_MAX);
+    EXPECT_EQ(sol_next_combo, INT32_MAX);
+    EXPECT_EQ(grp_last_number, INT32_MAX);
+}
+
 // A backup keeps the changed mark of a solid and writes no linked part
 // back; a save of an assembly does.  The part-definition section of a linked
 // part holds only its solids and the groups marked for write-back, and its
@@ -1399,4 +1418,43 @@ TEST_F(Solids, PartFileInsertionCancelledTakesOutTheSolidsAndTheGroupsThatCameWi
     EXPECT_EQ(solid_count(), 1);
     EXPECT_EQ(sol_list_head, own);
     EXPECT_EQ(link_mode, 0);
+}
+
+// A rounding tool without links is not kept on reading; one flagged as
+// auxiliary is freed all the same (it was kept by the store and lost).
+// The file is written with the tool's one link and then cut of it.
+TEST_F(Solids, ARoundingToolReadWithoutLinksIsFreedWhateverItsFlags)
+{
+    static int freed;
+    sol_host.free_rounding = [](SolidRecord* s) {
+        ++freed;
+        rounding_free(s);
+    };
+    for (int32_t flags : {0, (int32_t)SOL_AUXILIARY}) {
+        reset_drawing();
+        SolidRecord* plain = add_extrusion(0, 1, 1);
+        SolidRecord* tool = add_rounding(5, plain);
+        tool->links[0].flags &= ~1;   // no point follows the link
+        tool->solid_flags |= flags;
+        std::string name = path("rounding_unlinked.dwb");
+        ASSERT_EQ(save(name), 1);
+        std::vector<uint8_t> b = file_bytes(name);
+        const int32_t head[2] = {SOL_KIND_ROUNDING + 1, 5};
+        auto at = std::search(b.begin(), b.end(), (const uint8_t*)head, (const uint8_t*)(head + 2));
+        ASSERT_NE(at, b.end());
+        size_t h = (size_t)(at - b.begin());
+        auto word = [&](int k) { return (int32_t*)(b.data() + h + 4 * k); };
+        ASSERT_EQ(*word(DWB_SH_LINKS), 1);
+        size_t links = h + 128 + 12 * 8 + 10 * 8 + 4 * (size_t)*word(DWB_SH_GROUPS) +
+                       8 * (size_t)*word(DWB_SH_PARAMS) + 12;
+        *word(DWB_SH_LINKS) = 0;
+        b.erase(b.begin() + (long)links, b.begin() + (long)links + 12);
+        put_bytes(name, b);
+        reset_drawing();
+        freed = 0;
+        ASSERT_EQ(dwb_read(name.c_str(), 0, -1, 0), 1) << flags;
+        EXPECT_EQ(freed, 1) << flags;
+        EXPECT_EQ(solid_count(), 1) << flags;
+        EXPECT_EQ(sol_list_head->id, 1) << flags;
+    }
 }

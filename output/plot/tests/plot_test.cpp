@@ -291,12 +291,13 @@ TEST_F(Plot, DashPiecesAndPatternFile)
     EXPECT_EQ(pieces[0], (std::vector<double>{0, 0, 3, 0, 3, 2}));
 
     // Through the file and the store.
-    put_file("cfg\\dash.con", "# test\r\n4\r\n5;2\r\n2\r\n0.05;1\r\n3\r\n7\r\n6\r\n1;1\r\n");
+    put_file("cfg\\dash.con", "# test\r\n4\r\n5;2\r\n2\r\n0.05;1\r\n5\r\n1;inf\r\n3\r\n7\r\n6\r\n1;1\r\n");
     plot_use_dash = 1;
     plot_dash_load();
     ASSERT_TRUE(plot_dash_table);
     EXPECT_EQ(plot_dash_table[4].count, 2);
     EXPECT_EQ(plot_dash_table[2].count, 0);   // a length below 0.1: solid
+    EXPECT_EQ(plot_dash_table[5].count, 0);   // a length that is not finite: solid
     EXPECT_EQ(plot_dash_table[6].count, 0);   // after the single number nothing is read
     EntityRecord e = line(0, 0, 12, 0);
     e.line_type = 4;
