@@ -117,6 +117,19 @@ def grid_off(d):
         f.write("\r\n".join(lines).encode("latin-1"))
 
 
+def placing_like_last(d):
+    """The settings of d/cfg with new solids placed like the last one moved
+    (the shipped settings place each at the origin, unturned): a run that
+    builds solids one after the other along the move tool's way."""
+    with open(os.path.join(IMAGE, "lib", "cfg", "system.con"), "rb") as f:
+        lines = f.read().decode("latin-1").split("\r\n")
+    at = next(i for i, line in enumerate(lines) if line.startswith("# Place new solids like the last one"))
+    lines[at + 1] = "1"
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    with open(os.path.join(d, "cfg", "system.con"), "wb") as f:
+        f.write("\r\n".join(lines).encode("latin-1"))
+
+
 def start(exe, cwd, *args, grid=False):
     """quorlin.exe started in its own process group, output collected; its
     new drawing without the grid unless grid is set (which also leaves the

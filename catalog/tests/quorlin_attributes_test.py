@@ -204,16 +204,15 @@ def session(s):
     e2e.command("shademode", wait=1.0)
     empty = s.shot("empty3d")
     # Along x: the box at 0, the cylinder from 60 (its end inside the second
-    # box), the second box at 120, a third box at 180 (a new solid starts at
-    # the origin, so each is moved there from it).
+    # box), the second box at 120, a third box at 180.
     box = s.primitive("box", ["30", "40", "20"], "", empty)
     box_at, box_px = s.pick_point(empty, box)
     edge = e2e.edge_pixel(empty, box, s.area)
     cyl = s.primitive("shaftprim", ["20", "70"], "60", box)
     cyl_at, cyl_px = s.pick_point(box, cyl, box_px)
-    box2 = s.primitive("box", ["30", "40", "20"], "120", cyl)
+    box2 = s.primitive("box", ["30", "40", "20"], "60", cyl)
     box2_at, box2_px = s.pick_point(cyl, box2, box_px + cyl_px)
-    box3 = s.primitive("box", ["30", "40", "20"], "180", box2)
+    box3 = s.primitive("box", ["30", "40", "20"], "60", box2)
     box3_at, _ = s.pick_point(box2, box3, box_px + cyl_px + box2_px)
     if not (box_at and cyl_at and box2_at and box3_at and edge):
         return
@@ -389,7 +388,9 @@ def session(s):
 
 def main():
     e2e.register_install(e2e.IMAGE)
-    with e2e.running("attributes") as run:
+    # Each new solid starts where the last one was moved.
+    e2e.placing_like_last(e2e.fresh(e2e.WORK, "attributes"))
+    with e2e.running("attributes", prepared=True) as run:
         if run:
             session(Session(run))
             check(run.prog.poll() is None, "the program runs on")

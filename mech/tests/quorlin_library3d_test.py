@@ -321,25 +321,13 @@ def session(s):
           "the parts there stay as they were: %r" % last)
 
 
-def placing_like_last(d):
-    """The settings of d/cfg with new solids placed like the last one moved:
-    the second bearing starts where the first went."""
-    with open(os.path.join(macro.IMAGE, "lib", "cfg", "system.con"), "rb") as f:
-        lines = f.read().decode("latin-1").split("\r\n")
-    at = next(i for i, line in enumerate(lines) if line.startswith("# Place new solids like the last one"))
-    lines[at + 1] = "1"
-    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
-    with open(os.path.join(d, "cfg", "system.con"), "wb") as f:
-        f.write("\r\n".join(lines).encode("latin-1"))
-
-
 def main():
     if not os.path.exists(macro.EXE):
         print("quorlin.exe not built")
         return 77
     e2e.register_install(macro.IMAGE)
     d = e2e.fresh(WORK, "library3d")
-    placing_like_last(d)
+    e2e.placing_like_last(d)
     prog, g = macro.at_command_line(d)
     if not prog:
         return e2e.report("")
