@@ -36,7 +36,7 @@ ATTR_LIST, ATTR_OK = 3, 4              # change, remove, rows, OK, Back, Cancel
 VALUE_FIELD, VALUE_OK = 1, 2           # the typing dialog
 ACCURACY_OK = 5                        # four accuracies, OK
 VOLUME_MATERIAL, VOLUME_OK = 1, 2      # the volume dialog
-DENSITY_FIELD, DENSITY_OK = 1, 2       # the materials dialog (the list is read-only)
+DENSITY_FIELD, DENSITY_OK = 2, 3       # the materials dialog (its choice list first)
 UNIT_LIST, UNIT_OK = 1, 2              # the unit of a computed value
 # Rows of the attribute dialog: the shipped definitions in file order.
 NAME, QUANTITY, DRAWING, MATERIAL, STANDARD, MASS, AREA, OMIT = range(8)
