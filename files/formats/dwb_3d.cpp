@@ -1043,10 +1043,12 @@ void dwb_renumber(SolidGroup* group_stop, SolidRecord* solid_stop, int32_t group
     // Groups read are numbered anew from the base, newest first; whatever
     // refers to a group holds it by pointer since reading, and the
     // memberships take the new numbers in the walk below.
+    // The numbers stop at the largest one rather than run over into the
+    // negative (a damaged file can leave the counter there).
     int32_t number = group_base;
     for (SolidGroup* g = grp_head; g && g != group_stop; g = g->next)
-        g->number = ++number;
-    grp_last_number = number + 1;
+        g->number = number < INT32_MAX ? ++number : number;
+    grp_last_number = number < INT32_MAX ? number + 1 : INT32_MAX;
 
     std::vector<int32_t> ids, combos;
     int32_t max_id = 0, max_combo = 0;
