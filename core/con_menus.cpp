@@ -188,6 +188,8 @@ int con_read_menu_file(const char* path, char** area_out, int32_t* size_out, int
     return CON_MENU_OK;
 }
 
+void (*con_menus_loaded_hook)(int in_error);
+
 void con_load_menus()
 {
     const char* patterns[2] = {"menu.*", "menu3.*"};
@@ -219,13 +221,13 @@ void con_load_menus()
             }
             int slot = set == 0 ? CON_NOTICE_MENU_2D : CON_NOTICE_MENU_3D;
             msg_format(sys_start_notices[slot], CON_NOTICE_SIZE, MSG(3576), "s", path);
-            if (sys_start_steps.menus_loaded) sys_start_steps.menus_loaded(1);
+            if (con_menus_loaded_hook) con_menus_loaded_hook(1);
             return;   // a set in error leaves the later sets absent
         }
         if (set == 0) {
             menu_area = menu_area_2d = area;
             menu_area_size = menu_area_2d_size = size;
-            if (sys_start_steps.menus_loaded) sys_start_steps.menus_loaded(0);
+            if (con_menus_loaded_hook) con_menus_loaded_hook(0);
         } else {
             menu_area_3d = area;
             menu_area_3d_size = size;

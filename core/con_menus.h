@@ -43,6 +43,10 @@ int con_read_menu_file(const char* path, char** area, int32_t* size, int32_t* li
 // opened ends the program, a faulty one leaves its set (and the later ones)
 // empty with a start-up notice.
 void con_load_menus();
+// Told after the menus are read: with in_error 0 the 2D menus are in use and
+// their option items wait for an input; with 1 a faulty set left the input
+// flags to be cleared.
+extern void (*con_menus_loaded_hook)(int in_error);
 
 // Icon menu records.
 struct IconSheet {

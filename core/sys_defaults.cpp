@@ -83,6 +83,8 @@ static void read_shades()
     }
 }
 
+char (*con_font_table)[13];
+
 void con_read_font_list(char (*names)[13])
 {
     static const char* const builtin[8] = {"block", "simplex", "simplex1", "duplex",
@@ -301,7 +303,7 @@ void con_load_startup_files()
     pal_shaded_colours[2] = 5;
     pal_shaded_colours[3] = 7;
     read_shades();
-    if (sys_start_steps.font_names) con_read_font_list(sys_start_steps.font_names);
+    if (con_font_table) con_read_font_list(con_font_table);
     static const int16_t speeds[8] = {0};
     read_pen_table("vplt.con", plot_pen_speeds, speeds, 0, 100, 0, 8);
     static const int16_t colour_pens[9] = {1, 2, 3, 4, 5, 6, 7, 8, 1};

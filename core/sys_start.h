@@ -58,14 +58,9 @@ struct SysStartSteps {
     void (*reset_events)();   // first of all: the windowing layer's event ring
     void (*init_3d)();        // step 2: the 3D record sizes and an empty 3D model
     void (*clear_drawing)();  // step 11: the current drawing's name
-    char (*font_names)[13];   // step 12: the stroke-font table that "fonts.con" fills
     void (*clear_input)();    // step 14: the input flags, open request and switch flags
     void (*clear_model)();    // steps 14 and 19: the entity and undo lists
     void (*load_fonts)();     // step 19: the default stroke font (its absence ends the program)
-    // After the menus are read: with in_error 0 the 2D menus are in use and
-    // their option items wait for an input; with 1 a faulty set left the
-    // input flags to be cleared.
-    void (*menus_loaded)(int in_error);
     void (*clear_selection)();// step 19: no entity selected
     void (*start_screen)();   // step 20: the main window and the user interface
     void (*run)();            // step 21: the command loop; returns when the program ends

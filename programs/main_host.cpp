@@ -15,8 +15,10 @@
 #include "command/inp_select.h"
 #include "command/inp_track.h"
 #include "command/lev_dialogs.h"
+#include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/sys_defaults.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "draft2d/draw/ed_arc3p.h"
@@ -187,9 +189,9 @@ void connect_main_program()
     sys_start_steps.clear_drawing = clear_drawing_name;
     sys_start_steps.clear_input = clear_input_state;
     sys_start_steps.clear_model = ent_store_start;
-    sys_start_steps.font_names = scr_font_names;
+    con_font_table = scr_font_names;
     sys_start_steps.load_fonts = load_default_font;
-    sys_start_steps.menus_loaded = menus_loaded;
+    con_menus_loaded_hook = menus_loaded;
     sys_start_steps.clear_selection = clear_selection;
     sys_start_steps.start_screen = start_screen;
     sys_start_steps.run = cmd_main_loop;

@@ -4,7 +4,6 @@
 #include "core/dwformat.h"
 #include "core/sys_defaults.h"
 #include "core/sys_settings.h"
-#include "core/sys_start.h"
 #include "core/util_text.h"
 #include "lang_fixture.h"
 
@@ -271,7 +270,7 @@ TEST_F(MenuTest, ShippedMenusLoadAndABadOneLeavesEmptySets)
     fs::copy_file(build_file("lang/menu3.en"), "lib/menu3.en");
     static std::vector<int> told;
     told.clear();
-    sys_start_steps.menus_loaded = [](int in_error) { told.push_back(in_error); };
+    con_menus_loaded_hook = [](int in_error) { told.push_back(in_error); };
     con_load_menus();
     EXPECT_EQ(told, std::vector<int>{0}) << "the 2D menus' option items are set once they are read";
     EXPECT_GT(menu_area_2d_size, 0);
@@ -288,7 +287,7 @@ TEST_F(MenuTest, ShippedMenusLoadAndABadOneLeavesEmptySets)
                  "Menu file conf\\menu.en is faulty: working without these menus");
     EXPECT_NE(log_text().find("Menu file conf\\menu.en: no menu named filemenu"), std::string::npos);
     EXPECT_EQ(told, (std::vector<int>{0, 1})) << "a faulty set clears the input flags";
-    sys_start_steps.menus_loaded = nullptr;
+    con_menus_loaded_hook = nullptr;
 }
 
 using IconMenuTest = LangTest;
