@@ -14,6 +14,12 @@ double IgesValue::number() const
     return end == t.c_str() || !(v == v) || v > 1e300 || v < -1e300 ? 0 : v;
 }
 
+long IgesValue::integer() const
+{
+    double v = number();
+    return (long)(v > 99999999 ? 99999999 : v < -99999999 ? -99999999 : v);
+}
+
 namespace {
 
 enum { FIELD = 8, DATA_COLUMNS = 72, PARAM_COLUMNS = 64, ENTRIES_MAX = 4000000 };

@@ -16,6 +16,10 @@ struct IgesValue {
     std::string text;    // as written (a Hollerith string without its count)
     bool string = false;
     double number() const;
+    // The number as a whole one (a pointer, a count, a flag), cut toward
+    // zero and kept within eight digits, so that a huge value in a damaged
+    // file points nowhere instead of overflowing.
+    long integer() const;
 };
 
 struct IgesEntry {

@@ -44,6 +44,7 @@ private:
     ConvHead head(const IgesEntry& e);
     void convert(const IgesEntry& e, const ConvXf& outer, int depth);
     double num(const IgesEntry& e, size_t k) const { return k < e.params.size() ? e.params[k].number() : 0; }
+    long whole(const IgesEntry& e, size_t k) const { return k < e.params.size() ? e.params[k].integer() : 0; }
     const IgesFile& f_;
     double scale_ = 1;
     std::map<int, int> levels_;   // IGES level: the drawing's level number
@@ -53,7 +54,7 @@ private:
 
 void Mapper::units()
 {
-    int flag = f_.global.size() > 13 ? (int)f_.global[13].number() : 2;
+    int flag = f_.global.size() > 13 ? (int)f_.global[13].integer() : 2;
     // Millimetres per unit of the unit flag.
     static const double per[12] = {0, 25.4, 1, 1, 304.8, 1609344.0, 1000, 1e6, 0.0254, 1e-3, 10, 2.54e-5};
     double mm = flag >= 1 && flag <= 11 ? per[flag] : 1;
@@ -81,7 +82,9 @@ ConvHead Mapper::head(const IgesEntry& e)
     if (e.colour >= 0) {
         h.colour = pens[e.colour <= 8 ? e.colour : 0];
     } else if (const IgesEntry* c = f_.at(-(long)e.colour); c && c->type == 314) {
-        long rgb = ((long)(num(*c, 0) * 2.55) << 16) | ((long)(num(*c, 1) * 2.55) << 8) | (long)(num(*c, 2) * 2.55);
+        // The colour's percentages, kept to 0..100 as a damaged file may not.
+        auto part = [&](size_t k) { double v = num(*c, k); return (long)((v < 0 ? 0 : v > 100 ? 100 : v) * 2.55); };
+        long rgb = (part(0) << 16) | (part(1) << 8) | part(2);
         h.colour = conv_pen_of_rgb(rgb);
     }
     // Line fonts 1..5: solid, dashed, phantom, centre, dotted.
@@ -128,8 +131,8 @@ void Mapper::convert(const IgesEntry& e, const ConvXf& outer, int depth)
         return;
     }
     case 106: {
-        int ip = (int)num(e, 0);
-        long n = (long)num(e, 1);
+        int ip = (int)whole(e, 0);
+        long n = whole(e, 1);
         size_t first = ip == 1 ? 3 : 2, step = ip == 1 ? 2 : ip == 2 ? 3 : 6;
         if (ip < 1 || ip > 3 || n < 1 || e.form >= 200) break;
         std::vector<double> pts;
@@ -144,7 +147,7 @@ void Mapper::convert(const IgesEntry& e, const ConvXf& outer, int depth)
         return;
     }
     case 212: {
-        long n = (long)num(e, 0);
+        long n = whole(e, 0);
         std::vector<std::string> lines;
         std::vector<double> bases;
         double h = 0, angle = 0, slant = 0;
@@ -166,11 +169,11 @@ void Mapper::convert(const IgesEntry& e, const ConvXf& outer, int depth)
         return;
     }
     case 102:
-        for (long k = 0; k < (long)num(e, 0); k++)
-            if (const IgesEntry* m = f_.at((long)num(e, (size_t)k + 1))) convert(*m, xf, depth + 1);
+        for (long k = 0; k < whole(e, 0) && (size_t)k + 1 < e.params.size(); k++)
+            if (const IgesEntry* m = f_.at(whole(e, (size_t)k + 1))) convert(*m, xf, depth + 1);
         return;
     case 408: {
-        const IgesEntry* def = f_.at((long)num(e, 0));
+        const IgesEntry* def = f_.at(whole(e, 0));
         if (!def || def->type != 308) break;
         double s = e.params.size() > 4 ? num(e, 4) : 1;
         if (s == 0) s = 1;
@@ -178,8 +181,8 @@ void Mapper::convert(const IgesEntry& e, const ConvXf& outer, int depth)
         place.a = place.d = s;
         place.tx = num(e, 1), place.ty = num(e, 2);
         ConvXf inner = xf.after(place);
-        for (long k = 0; k < (long)num(*def, 2); k++)
-            if (const IgesEntry* m = f_.at((long)num(*def, (size_t)k + 3))) convert(*m, inner, depth + 1);
+        for (long k = 0; k < whole(*def, 2) && (size_t)k + 3 < def->params.size(); k++)
+            if (const IgesEntry* m = f_.at(whole(*def, (size_t)k + 3))) convert(*m, inner, depth + 1);
         return;
     }
     case 124: case 308: case 314: case 402: case 406: case 0:

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const IgesEntry& e : file.entries) {
         for (const IgesValue& v : e.params) {
             sum += v.number();
-            if (const IgesEntry* p = file.at((long)v.number())) sum += p->type;
+            if (const IgesEntry* p = file.at(v.integer())) sum += p->type;
         }
         if (const IgesEntry* m = file.at(e.matrix)) sum += (double)m->params.size();
         sum += e.blank() + e.subordinate();

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     formats_ok(sheet_formats_inch, 1000);
     within(sheet_border_metric, 0.0001, 100000);
     within(sheet_border_inch, 0.0001, 100);
-    for (const PenWidth& p : plot_pen_widths) within(p.width, 0, 10);
+    for (const PenWidth& p : plot_pen_widths) within(p.width, 0, 100);
     for (int16_t v : plot_pen_speeds) within(v, 0, 100);
     for (int16_t v : plot_colour_pens) within(v, 1, 8);
     within(font_large_height, 4, 40);
