@@ -14,6 +14,7 @@
 #include "files/formats/dwb_block.h"
 #include "files/formats/dwb_file.h"
 #include "model2d/ent_draw.h"
+#include "model2d/blk_store.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
 #include "model2d/view_map.h"
@@ -79,7 +80,7 @@ EntityRecord work;
 void put_head(const ConvHead& h, int type)
 {
     std::memset(&work, 0, offsetof(EntityRecord, ints));
-    work.type = (int16_t)type;
+    work.type = (int16_t)(type | h.bits);
     work.colour = (int16_t)h.colour;
     work.line_type = (int16_t)h.line_type;
     work.level = (int16_t)h.level;
@@ -135,11 +136,14 @@ long conv_store_point(const ConvHead& h, double x, double y)
     return store();
 }
 
-long conv_store_text(const ConvHead& h, const std::string* lines, const double* bases, size_t n, double height,
-                     double angle, double slant, double width, double pitch)
+namespace {
+
+// The text record of lines in work: its count of lines kept (0 none).
+size_t put_text(const ConvHead& h, int type, const std::string* lines, const double* bases, size_t n,
+                double height, double angle, double slant, double width, double pitch)
 {
     if (n == 0 || !(height > 0)) return 0;
-    put_head(h, ENT_TEXT);
+    put_head(h, type);
     size_t bytes = 0, kept = 0;
     for (size_t i = 0; i < n && 9 + 2 * i < ENT_MAX_REALS; i++) {
         std::string l = lines[i].substr(0, TEXT_LINE_MAX);
@@ -166,6 +170,52 @@ long conv_store_text(const ConvHead& h, const std::string* lines, const double* 
     work.reals[4] = slant;
     work.reals[5] = width > 0 ? width : 1;
     work.reals[6] = pitch;
+    return kept;
+}
+
+}  // namespace
+
+long conv_store_text(const ConvHead& h, const std::string* lines, const double* bases, size_t n, double height,
+                     double angle, double slant, double width, double pitch)
+{
+    return put_text(h, ENT_TEXT, lines, bases, n, height, angle, slant, width, pitch) ? store() : 0;
+}
+
+long conv_store_attribute(const ConvHead& h, const std::string& value, const std::string& tag, double x, double y,
+                          double height, double angle, double slant, double width, int visible)
+{
+    // The value line, then the name after it in the text area.
+    std::string v = value.substr(0, TEXT_LINE_MAX), name = tag.substr(0, TEXT_LINE_MAX);
+    double base[2] = {x, y};
+    if (!put_text(h, ENT_ATTRIBUTE, &v, base, 1, height > 0 ? height : 1, angle, slant, width, 5.0 / 3.0)) return 0;
+    std::memcpy(work.text + work.n_text, name.c_str(), name.size() + 1);
+    work.n_text = (int16_t)(work.n_text + name.size() + 1);
+    work.n_ints = 8;
+    work.ints[2] = work.n_text;
+    work.ints[4] = (int16_t)(visible ? 1 : 0);
+    work.ints[5] = 2;   // a text value
+    work.ints[6] = 0;
+    work.ints[7] = -1;
+    work.n_reals = 10;
+    work.reals[9] = 0;
+    return store();
+}
+
+long conv_store_block_head(const ConvHead& h, const std::string& name, double x, double y, long members, long attrs)
+{
+    ConvHead top = h;
+    top.bits = 0;
+    put_head(top, ENT_BLOCK | (h.bits ? (int)ENT_NESTED_HEAD | (int)BLK_MEMBER_BITS : 0));
+    work.n_ints = 8;
+    std::memset(work.ints, 0, 8 * sizeof work.ints[0]);
+    work.ints[0] = 1;   // the base point alone
+    work.ints[1] = (int16_t)members;
+    work.ints[2] = (int16_t)attrs;
+    std::string n = name.substr(0, 80);
+    std::memcpy(work.text, n.c_str(), n.size() + 1);
+    work.n_text = (int16_t)(n.size() + 1);
+    work.n_reals = 4;
+    work.reals[0] = x, work.reals[1] = y, work.reals[2] = 0, work.reals[3] = 1;
     return store();
 }
 

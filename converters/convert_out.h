@@ -19,6 +19,7 @@ std::string conv_strip_extension(const std::string& name);
 // The head every stored entity takes.
 struct ConvHead {
     int colour = 1, line_type = 1, level = 0;
+    int bits = 0;   // type bits of a block's members, 0 outside a block
 };
 // Stores the entities of the drawing; each returns the count stored.
 // A polyline of n points (in runs of at most 255 points sharing their ends).
@@ -31,6 +32,16 @@ long conv_store_point(const ConvHead& h, double x, double y);
 long conv_store_text(const ConvHead& h, const std::string* lines, const double* bases, size_t n, double height,
                      double angle, double slant, double width, double pitch);
 double conv_norm_deg(double a);
+// An attribute of the block being stored: its value shown as a one-line
+// text at (x, y) when visible, its name kept beside the value.
+long conv_store_attribute(const ConvHead& h, const std::string& value, const std::string& tag, double x, double y,
+                          double height, double angle, double slant, double width, int visible);
+// The head of a block whose members (attrs of them attributes) were the
+// last entities stored, its base point at (x, y).  Inside another block's
+// run (h.bits set) it is a nested head.
+long conv_store_block_head(const ConvHead& h, const std::string& name, double x, double y, long members, long attrs);
+// The members a block head can claim.
+enum { CONV_BLOCK_MEMBERS_MAX = 32767 };
 
 // An affine map of the plane: (x, y) -> (a x + b y + tx, c x + d y + ty).
 struct ConvXf {

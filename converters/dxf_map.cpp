@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "converters/convert_out.h"
+#include "model2d/blk_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 
@@ -276,6 +277,7 @@ ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
     h.colour = opt_.no_colours ? 1 : colour;
     h.line_type = line_type;
     h.level = level;
+    h.bits = c.bits;
     return h;
 }
 
@@ -455,6 +457,13 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
     inner.colour = probe.colour;
     inner.line_type = probe.line_type;
     inner.depth = c.depth + 1;
+    // A named block stays a block of the drawing, each copy of an array its
+    // own; the anonymous ones (the pictures of dimensions, hatches and the
+    // like) are only their entities.
+    const std::string& name = it->first;
+    bool as_block = !name.empty() && name[0] != '*';
+    if (as_block) inner.bits = BLK_MEMBER_BITS;
+    else inner.bits = c.bits;
     double cs = std::cos(rot), sn = std::sin(rot);
     for (long row = 0; row < rows; row++)
         for (long col = 0; col < cols; col++) {
@@ -467,11 +476,46 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
             m.ty = oy - (m.c * b.base_x + m.d * b.base_y);
             if (mirror < 0) m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
             inner.xf = c.xf.after(m);
+            long before = stored_, attrs = 0;
             for (const DxfItem& item : b.items)
                 if (stored_ < STORED_MAX) convert(item, inner);
+            if (!as_block) continue;
+            if (row == 0 && col == 0) attributes(e, c, inner, &attrs);
+            long members = stored_ - before;
+            if (members > CONV_BLOCK_MEMBERS_MAX) {
+                skip("block of more than " + std::to_string((long)CONV_BLOCK_MEMBERS_MAX) + " entities");
+                continue;   // its entities stay, as loose ones
+            }
+            double px, py;
+            c.xf.apply(mirror < 0 ? -ox : ox, oy, &px, &py);
+            ConvHead h = probe;
+            stored_ += conv_store_block_head(h, name, px, py, members, attrs);
         }
-    for (const DxfItem& a : e.children)   // the attribute values stand where the file puts them
-        if (a.type == "ATTRIB" && !(a.integer(70) & 1)) convert(a, c);
+    if (!as_block) attributes(e, c, inner, nullptr);
+}
+
+// The attribute values of an INSERT stand where the file puts them, in the
+// plane the INSERT lies in: as attributes of its block (attrs counts them),
+// else as texts.
+void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs)
+{
+    for (const DxfItem& a : e.children) {
+        if (a.type != "ATTRIB") continue;
+        bool visible = !(a.integer(70) & 1);
+        if (!attrs) {
+            if (visible) convert(a, c);
+            continue;
+        }
+        Context at = c;
+        at.bits = inner.bits;
+        double h = a.real(40), sx = std::hypot(c.xf.a, c.xf.c), rot = std::atan2(c.xf.c, c.xf.a) * 180 / PI;
+        double px, py;
+        c.xf.apply(a.real(10), a.real(20), &px, &py);
+        long n = conv_store_attribute(head(a, at), dxf_text_plain(a.text(1)), dxf_text_plain(a.text(2)), px, py,
+                                      h * sx, a.real(50) + rot, a.real(51), a.real(41, 1), visible);
+        stored_ += n;
+        *attrs += n;
+    }
 }
 
 void DxfMapper::convert(const DxfItem& e, const Context& c0)

@@ -2,8 +2,10 @@
 // the current drawing: layers into levels, colours into pens, line types by
 // name, LINE, ARC, CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs),
 // ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
-// 3DFACE, LEADER lines, TEXT, MTEXT and ATTRIB as texts, INSERT and DIMENSION through the
-// entities of their blocks, placed, scaled, turned, mirrored and arrayed.
+// 3DFACE, LEADER lines, TEXT, MTEXT as texts, INSERT of a named block as a
+// block of the drawing (nested ones nested, its ATTRIBs as attributes),
+// INSERT of an anonymous block and DIMENSION through the entities of their
+// blocks, placed, scaled, turned, mirrored and arrayed.
 // What has no form here is counted by kind for the report.
 #pragma once
 #include <map>
@@ -43,6 +45,7 @@ private:
         int colour = 1;      // the INSERT's pen for BYBLOCK
         int line_type = 1;
         int depth = 0;
+        int bits = 0;        // inside a block's run: its members' type bits
     };
     struct Block {
         double base_x = 0, base_y = 0;
@@ -53,6 +56,7 @@ private:
     ConvHead head(const DxfItem& e, const Context& c);
     void convert(const DxfItem& e, const Context& c);
     void insert(const DxfItem& e, const Context& c);
+    void attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs);
     void ellipse(const DxfItem& e, const Context& c);
     void spline(const DxfItem& e, const Context& c);
     void polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,

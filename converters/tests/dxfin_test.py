@@ -175,6 +175,7 @@ def doc(header=(), layers=(), blocks=(), ents=()):
                + section("ENTITIES", *ents) + [(0, "EOF")])
 
 
+MEMBER = 0x4800   # the type bits of a block's members
 LINE = [(0, "LINE"), (8, "0"), (10, 1), (20, 2), (11, 3), (21, 4)]
 BLOCK = [(0, "BLOCK"), (2, "PIN"), (10, 1), (20, 0), (0, "CIRCLE"), (8, "0"), (62, 0), (10, 2), (20, 0), (40, 0.5),
          (0, "LINE"), (8, "OWN"), (10, 1), (20, 0), (11, 3), (21, 0), (0, "ENDBLK")]
@@ -200,13 +201,16 @@ CASES = [
     ("block scaled, turned, arrayed; BYBLOCK takes the insert's pen",
      doc(blocks=[BLOCK], ents=[[(0, "INSERT"), (8, "0"), (62, 3), (2, "PIN"), (10, 100), (20, 0), (41, 2), (42, 2),
                                 (50, 90), (70, 2), (44, 10)]]), [],
-     (1, [(3, 3, "0", [], b"", [100, 2, 1, 0, 360]), (2, 1, "OWN", [2, 0], b"", [100, 0, 100, 4]),
-          (3, 3, "0", [], b"", [100, 12, 1, 0, 360]), (2, 1, "OWN", [2, 0], b"", [100, 10, 100, 14])]), ""),
+     (1, [(3 | MEMBER, 3, "0", [], b"", [100, 2, 1, 0, 360]), (2 | MEMBER, 1, "OWN", [2, 0], b"", [100, 0, 100, 4]),
+          (11, 3, "0", [1, 2, 0, 0, 0, 0, 0, 0], b"PIN\0", [100, 0, 0, 1]),
+          (3 | MEMBER, 3, "0", [], b"", [100, 12, 1, 0, 360]), (2 | MEMBER, 1, "OWN", [2, 0], b"", [100, 10, 100, 14]),
+          (11, 3, "0", [1, 2, 0, 0, 0, 0, 0, 0], b"PIN\0", [100, 10, 0, 1])]), ""),
     ("mirrored block: the arc runs the other way",
      doc(blocks=[[(0, "BLOCK"), (2, "M"), (10, 0), (20, 0), (0, "ARC"), (8, "0"), (10, 0), (20, 0), (40, 1), (50, 0),
                   (51, 90), (0, "ENDBLK")]],
          ents=[[(0, "INSERT"), (8, "0"), (2, "M"), (10, 0), (20, 0), (41, -1)]]), [],
-     (1, [(3, 1, "0", [], b"", [0, 0, 1, 90, 180])]), ""),
+     (1, [(3 | MEMBER, 1, "0", [], b"", [0, 0, 1, 90, 180]), (11, 1, "0", [1, 1, 0, 0, 0, 0, 0, 0], b"M\0", [0, 0, 0, 1])]),
+     ""),
     ("text codes and MTEXT formatting",
      doc(ents=[[(0, "TEXT"), (8, "0"), (10, 1), (20, 2), (40, 2.5), (1, "45%%d %%%")],
                [(0, "MTEXT"), (8, "0"), (10, 0), (20, 10), (40, 2), (71, 1), (1, "{\\fArial|b1;Top}\\PSecond")]]), [],
@@ -315,6 +319,56 @@ def open_in_program():
         e2e.quit_by_typing(run.prog)
 
 
+PIN_INSERT = [(0, "INSERT"), (8, "0"), (66, 1), (2, "PIN"), (10, 50), (20, 40),
+              (0, "ATTRIB"), (8, "0"), (10, 50), (20, 45), (40, 2.5), (1, "P-7"), (2, "PART"), (70, 0),
+              (0, "SEQEND"), (8, "0")]
+
+
+def decoded(path):
+    """(type, ints, text, reals) of each entity of a drawing file, by the independent decoder."""
+    return [(t, ints, text, reals) for t, _c, _lt, _lev, ints, text, reals in entities(path)]
+
+
+def blocks_in_program():
+    """File > Open of a DXF whose INSERT carries an attribute gives a block
+    of the drawing with that attribute; Insert of such a file places that
+    block; both saved and read back by the decoder."""
+    with e2e.running("blocks") as run:
+        if not run:
+            return
+        d = run.dir
+        with open(os.path.join(d, "blk.dxf"), "wb") as f:
+            f.write(doc(blocks=[BLOCK], ents=[PIN_INSERT]))
+        shutil.copy(os.path.join(d, "blk.dxf"), os.path.join(d, "part.dxf"))
+        e2e.play(d, "blocks.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "blk.dxf"),
+                                   "CmdN;+;118", "File;+;" + e2e.win_path(d, "opened.dwb"),
+                                   "CmdN;+;130", "File;+;" + e2e.win_path(d, "part.dxf"), "CoordR;+;200;100",
+                                   "ESC;CoordP", "CmdN;+;118", "File;+;" + e2e.win_path(d, "inserted.dwb")])
+        opened, inserted = os.path.join(d, "opened.dwb"), os.path.join(d, "inserted.dwb")
+        check(e2e.wait_for(lambda: os.path.exists(opened) and os.path.exists(inserted), 40),
+              "the opened and the inserted drawing are saved: %s" % e2e.error_log(d))
+        time.sleep(1)
+        e2e.park_pointer()
+        e2e.Shot(os.path.join(WORK, "blocks.png"))
+        e2e.quit_by_typing(run.prog)
+    if not (os.path.exists(opened) and os.path.exists(inserted)):
+        return
+    got = decoded(opened)
+    heads = [g for g in got if g[0] & 0x7F == 11]
+    check(len(heads) == 1 and heads[0][0] == 11 and heads[0][2] == b"PIN\0" and heads[0][1][1:3] == [3, 1]
+          and close(heads[0][3][:2], [50, 40]),
+          "Open gives the block PIN at (50, 40) of three members, one an attribute: %r" % got)
+    attrs = [g for g in got if g[0] & 0x7F == 13]
+    check(len(attrs) == 1 and attrs[0][0] & MEMBER == MEMBER and attrs[0][2] == b"P-7\0PART\0"
+          and attrs[0][1][4] == 1 and close(attrs[0][3][7:9], [50, 45]),
+          "the attribute PART = P-7 is a shown member of the block at (50, 45): %r" % attrs)
+    got = decoded(inserted)
+    placed = [g for g in got if g[0] == 11 and g[2] == b"PIN\0" and close(g[3][:2], [250, 140])]
+    check(len(placed) == 1 and placed[0][1][1:3] == [3, 1], "Insert places the block PIN at (250, 140): %r" % got)
+    check(any(g[0] & 0x7F == 13 and g[2] == b"P-7\0PART\0" and close(g[3][7:9], [250, 145]) for g in got),
+          "the inserted block keeps its attribute, moved with it: %r" % got)
+
+
 IGES_CASES = [
     ("random bytes", bytes(random.Random(7).randrange(256) for _ in range(2000))),
     ("no global section", b"x" * 72 + b"S      1\n"),
@@ -408,6 +462,7 @@ def main():
     iges_other_writer()
     round_trip()
     open_in_program()
+    blocks_in_program()
     return e2e.report("dxfin: the export read back, the small cases, Open of a DXF and of a cut one")
 
 

@@ -1,0 +1,158 @@
+// The DXF reader and its mapping in process: small files of group codes read
+// into the entity store, and the stored records compared with tables of
+// what each file must give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "converters/dxf_map.h"
+#include "converters/dxf_scan.h"
+#include "model2d/blk_store.h"
+#include "model2d/lev_table.h"
+#include "model2d/tests/store_fixture.h"
+
+namespace {
+
+using namespace store_test;
+
+struct Pair {
+    int code;
+    std::string value;
+};
+using Pairs = std::vector<Pair>;
+
+std::string dxf_of(const std::vector<Pairs>& blocks, const std::vector<Pairs>& ents)
+{
+    std::string s;
+    auto put = [&](int code, const std::string& v) { s += std::to_string(code) + "\n" + v + "\n"; };
+    put(0, "SECTION"), put(2, "BLOCKS");
+    for (const Pairs& b : blocks)
+        for (const Pair& p : b) put(p.code, p.value);
+    put(0, "ENDSEC"), put(0, "SECTION"), put(2, "ENTITIES");
+    for (const Pairs& e : ents)
+        for (const Pair& p : e) put(p.code, p.value);
+    put(0, "ENDSEC"), put(0, "EOF");
+    return s;
+}
+
+// One stored record as the tables give it: type word, integers, text
+// (NULs as '|') and reals.
+struct Got {
+    int type;
+    std::vector<int> ints;
+    std::string text;
+    std::vector<double> reals;
+};
+
+std::vector<Got> stored()
+{
+    std::vector<Got> out;
+    static EntityRecord r;
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) {
+        ent_get(&r, n);
+        Got g;
+        g.type = (uint16_t)r.type;
+        g.ints.assign(r.ints, r.ints + r.n_ints);
+        for (int k = 0; k < r.n_text; k++) g.text += r.text[k] ? r.text[k] : '|';
+        g.reals.assign(r.reals, r.reals + r.n_reals);
+        out.push_back(g);
+    }
+    return out;
+}
+
+struct DxfMap : Store {
+    void SetUp() override
+    {
+        Store::SetUp();
+        lev_reset();
+    }
+    std::vector<Got> read(const std::string& text, std::string* report = nullptr)
+    {
+        DxfScanner scanner(text.data(), text.size());
+        DxfMapOptions opt;
+        DxfMapper mapper(opt);
+        std::string error;
+        EXPECT_EQ(dxf_read(&scanner, &mapper, &error), 1) << error;
+        mapper.finish();
+        if (report) *report = mapper.report();
+        return stored();
+    }
+};
+
+const int MEMBER = BLK_MEMBER_BITS;
+const int NESTED_HEAD = (int)ENT_BLOCK | (int)ENT_NESTED_HEAD | (int)BLK_MEMBER_BITS;
+
+const Pairs PIN = {{0, "BLOCK"}, {2, "PIN"}, {10, "1"}, {20, "0"},
+                   {0, "CIRCLE"}, {8, "0"}, {10, "2"}, {20, "0"}, {40, "0.5"},
+                   {0, "ATTDEF"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "?"}, {2, "PART"},
+                   {0, "ENDBLK"}};
+const Pairs OUTER = {{0, "BLOCK"}, {2, "OUTER"}, {10, "0"}, {20, "0"},
+                     {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"},
+                     {0, "INSERT"}, {8, "0"}, {2, "PIN"}, {10, "10"}, {20, "0"},
+                     {0, "ENDBLK"}};
+const Pairs ANON = {{0, "BLOCK"}, {2, "*U7"}, {70, "1"}, {10, "0"}, {20, "0"},
+                    {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"}};
+
+struct Case {
+    const char* name;
+    std::vector<Pairs> ents;
+    std::vector<Got> want;
+};
+
+TEST_F(DxfMap, InsertsBecomeBlocks)
+{
+    const std::vector<Case> cases = {
+        {"a named block with its attributes: members, attributes, then the head at the insertion point",
+         {{{0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "PIN"}, {10, "100"}, {20, "50"},
+           {0, "ATTRIB"}, {8, "0"}, {10, "100"}, {20, "52"}, {40, "2"}, {1, "P-7"}, {2, "PART"}, {70, "0"},
+           {0, "ATTRIB"}, {8, "0"}, {10, "100"}, {20, "55"}, {40, "2"}, {1, "steel"}, {2, "MAT"}, {70, "1"},
+           {0, "SEQEND"}}},
+         {{ENT_ARC | MEMBER, {}, "", {101, 50, 0.5, 0, 360}},
+          {ENT_ATTRIBUTE | MEMBER, {3, 1, 9, 1, 1, 2, 0, -1}, "P-7|PART|",
+           {100, 52, 2, 0, 0, 1, 5.0 / 3, 100, 52, 0}},
+          {ENT_ATTRIBUTE | MEMBER, {3, 1, 10, 1, 0, 2, 0, -1}, "steel|MAT|",
+           {100, 55, 2, 0, 0, 1, 5.0 / 3, 100, 55, 0}},
+          {ENT_BLOCK, {1, 3, 2, 0, 0, 0, 0, 0}, "PIN|", {100, 50, 0, 1}}}},
+        {"a block inside a block: a nested head inside the outer run",
+         {{{0, "INSERT"}, {8, "0"}, {2, "OUTER"}, {10, "0"}, {20, "100"}}},
+         {{ENT_LINE | MEMBER, {2, 0}, "", {0, 100, 5, 100}},
+          {ENT_ARC | MEMBER, {}, "", {11, 100, 0.5, 0, 360}},
+          {NESTED_HEAD, {1, 1, 0, 0, 0, 0, 0, 0}, "PIN|", {10, 100, 0, 1}},
+          {ENT_BLOCK, {1, 3, 0, 0, 0, 0, 0, 0}, "OUTER|", {0, 100, 0, 1}}}},
+        {"an array: a block for every copy, turned with the insert",
+         {{{0, "INSERT"}, {8, "0"}, {2, "PIN"}, {10, "0"}, {20, "0"}, {50, "90"}, {70, "2"}, {44, "10"}}},
+         {{ENT_ARC | MEMBER, {}, "", {0, 1, 0.5, 0, 360}},
+          {ENT_BLOCK, {1, 1, 0, 0, 0, 0, 0, 0}, "PIN|", {0, 0, 0, 1}},
+          {ENT_ARC | MEMBER, {}, "", {0, 11, 0.5, 0, 360}},
+          {ENT_BLOCK, {1, 1, 0, 0, 0, 0, 0, 0}, "PIN|", {0, 10, 0, 1}}}},
+        {"an anonymous block: only its entities",
+         {{{0, "INSERT"}, {8, "0"}, {2, "*U7"}, {10, "5"}, {20, "5"}}},
+         {{ENT_LINE, {2, 0}, "", {5, 5, 6, 6}}}},
+    };
+    for (const Case& c : cases) {
+        drw_clear_model(0);
+        std::vector<Got> got = read(dxf_of({PIN, OUTER, ANON}, c.ents));
+        ASSERT_EQ(got.size(), c.want.size()) << c.name;
+        for (size_t k = 0; k < got.size(); k++) {
+            const Got &g = got[k], &w = c.want[k];
+            EXPECT_EQ(g.type, w.type) << c.name << " #" << k;
+            if (!w.ints.empty()) {
+                EXPECT_EQ(g.ints, w.ints) << c.name << " #" << k;
+            }
+            EXPECT_EQ(g.text, w.text) << c.name << " #" << k;
+            ASSERT_EQ(g.reals.size(), w.reals.size()) << c.name << " #" << k;
+            for (size_t i = 0; i < w.reals.size(); i++)
+                EXPECT_NEAR(g.reals[i], w.reals[i], 1e-9) << c.name << " #" << k << " real " << i;
+        }
+        // The store took every run as sound: no head was dissolved.
+        for (EntityNode* n = ent_list_head; n; n = n->older)
+            if (n->type == ENT_BLOCK) {
+                EXPECT_EQ(blk_compute_bbox(n), 0) << c.name;
+            }
+    }
+}
+
+}  // namespace
