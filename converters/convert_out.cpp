@@ -201,6 +201,15 @@ long conv_store_attribute(const ConvHead& h, const std::string& value, const std
     return store();
 }
 
+long conv_store_record(const ConvHead& h, EntityRecord* r)
+{
+    r->type = (int16_t)((r->type & ENT_TYPE_MASK) | h.bits);
+    r->colour = (int16_t)h.colour;
+    r->line_type = (int16_t)h.line_type;
+    r->level = (int16_t)h.level;
+    return ent_add(0, 0, r) >= 0 ? 1 : 0;
+}
+
 long conv_store_block_head(const ConvHead& h, const std::string& name, double x, double y, long members, long attrs)
 {
     ConvHead top = h;

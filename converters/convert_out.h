@@ -40,6 +40,9 @@ long conv_store_attribute(const ConvHead& h, const std::string& value, const std
 // last entities stored, its base point at (x, y).  Inside another block's
 // run (h.bits set) it is a nested head.
 long conv_store_block_head(const ConvHead& h, const std::string& name, double x, double y, long members, long attrs);
+// A record built elsewhere (a dimension), under the head h.
+struct EntityRecord;
+long conv_store_record(const ConvHead& h, EntityRecord* r);
 // The members a block head can claim.
 enum { CONV_BLOCK_MEMBERS_MAX = 32767 };
 

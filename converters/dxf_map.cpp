@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "converters/convert_out.h"
+#include "annotate/dimension/dim_entity.h"
+#include "annotate/dimension/dim_radius.h"
+#include "annotate/text/text_place.h"
 #include "model2d/blk_store.h"
+#include "model2d/scr_font.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 
@@ -518,6 +522,153 @@ void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& in
     }
 }
 
+namespace {
+
+// The dimension text: the block's own (what the file shows), else the
+// file's override with "<>" standing for the measured value, else that
+// value as the drawing's settings write it.
+std::string dim_value_text(const std::string& shown, const std::string& override_text, int kind, double value)
+{
+    static EntityRecord r;
+    std::memset(&r, 0, offsetof(EntityRecord, ints));
+    dim_format_value(kind, &r, value);
+    std::string measured(r.text, strnlen(r.text, (size_t)DIM_VALUE_MAX));
+    if (!shown.empty()) return shown;
+    std::string o = dxf_mtext_plain(override_text)[0];
+    if (o.empty()) return measured;
+    size_t at = o.find("<>");
+    return at == std::string::npos ? o : o.substr(0, at) + measured + o.substr(at + 2);
+}
+
+void set_value(EntityRecord* r, const std::string& value)
+{
+    std::string v = value.substr(0, DIM_VALUE_MAX);
+    std::memcpy(r->text, v.c_str(), v.size() + 1);
+    r->n_text = (int16_t)(v.size() + 1);
+    r->ints[1] = 1;
+    r->ints[2] = r->n_text;
+}
+
+void add_segment(EntityRecord* r, int code, const double* a, const double* b)
+{
+    double s[4] = {a[0], a[1], b[0], b[1]};
+    dim_add_element(r, code, s, 4);
+}
+
+}  // namespace
+
+// Linear (rotated, horizontal, vertical, aligned), radius and diameter
+// DIMENSIONs as dimensions of the program, built from their definition
+// points as its own creators build them; false for the other kinds and for
+// a dimension a block mirrors or scales unevenly (its block then shows it).
+bool DxfMapper::dimension(const DxfItem& e, const Context& c)
+{
+    const DxfXf& x = c.xf;
+    double sx = std::hypot(x.a, x.c), sy = std::hypot(x.b, x.d), det = x.a * x.d - x.b * x.c;
+    if (det <= 0 || std::fabs(sx - sy) > 1e-9 * (sx + sy) || std::fabs(x.a * x.b + x.c * x.d) > 1e-9 * sx * sy)
+        return false;
+    if (e.real(230, 1) < 0) return false;
+    int type = (int)(e.integer(70) & 7);
+    if (type != 0 && type != 1 && type != 3 && type != 4) return false;
+    auto at = [&](int code, double* p) { x.apply(e.real(code), e.real(code + 10), &p[0], &p[1]); };
+    double rot = std::atan2(x.c, x.a);
+    // The height and words of the value as the dimension's block shows them.
+    std::string shown;
+    double h = 0;
+    auto bl = blocks_.find(e.text(2));
+    if (bl != blocks_.end())
+        for (const DxfItem& item : bl->second.items) {
+            if (item.type == "TEXT") shown = dxf_text_plain(item.text(1));
+            else if (item.type == "MTEXT") shown = dxf_mtext_plain(item.text(1))[0];
+            else continue;
+            h = item.real(40) * sx;
+            break;
+        }
+    if (!(h > 0)) h = dim_text_height;
+    if (!(h > 0)) return false;
+
+    static EntityRecord r;
+    double keep_height = dim_text_height;
+    dim_text_height = h;
+    dim_start_record(&r, nullptr);
+    double text_mid[2];
+    at(11, text_mid);
+    bool have_mid = e.find(11) != nullptr;
+    int kind;
+    if (type == 0 || type == 1) {
+        double p13[2], p14[2], p10[2];
+        at(13, p13), at(14, p14), at(10, p10);
+        double a = type == 1 ? std::atan2(p14[1] - p13[1], p14[0] - p13[0]) : e.real(50) * PI / 180 + rot;
+        double ux = std::cos(a), uy = std::sin(a);
+        if (std::fabs(ux) < 1e-12 && std::fabs(uy) < 1e-12) ux = 1;
+        // The feet of the measured points on the dimension line.
+        auto foot = [&](const double* p, double* f) {
+            double t = (p[0] - p10[0]) * ux + (p[1] - p10[1]) * uy;
+            f[0] = p10[0] + t * ux, f[1] = p10[1] + t * uy;
+        };
+        double f1[2], f2[2];
+        foot(p13, f1), foot(p14, f2);
+        double value = std::fabs((p14[0] - p13[0]) * ux + (p14[1] - p13[1]) * uy);
+        if (value < 1e-12) {
+            dim_text_height = keep_height;
+            return false;
+        }
+        double deg = conv_norm_deg(a * 180 / PI);
+        bool horizontal = std::fabs(deg) < 1e-6 || std::fabs(deg - 180) < 1e-6 || std::fabs(deg - 360) < 1e-6;
+        bool vertical = std::fabs(deg - 90) < 1e-6 || std::fabs(deg - 270) < 1e-6;
+        kind = type == 0 && horizontal ? DIM_HORIZONTAL : type == 0 && vertical ? DIM_VERTICAL : DIM_ALIGNED;
+        if (type == 1 && horizontal) kind = DIM_HORIZONTAL;
+        // Texts read from below or from the right, as the creators turn them.
+        double text_deg = deg > 90 + 1e-6 && deg <= 270 + 1e-6 ? deg - 180 : deg;
+        set_value(&r, dim_value_text(shown, e.text(1), 0, value));
+        r.reals[3] = conv_norm_deg(text_deg);
+        // Extension lines from the points over the dimension line, then the
+        // line with its two arrowheads.
+        for (int k = 0; k < 2; k++) {
+            const double* p = k ? p14 : p13;
+            const double* f = k ? f2 : f1;
+            double dx = f[0] - p[0], dy = f[1] - p[1], len = std::hypot(dx, dy), e2[2];
+            if (len > 1e-12) e2[0] = f[0] + dx / len * dim_ext_over, e2[1] = f[1] + dy / len * dim_ext_over;
+            else e2[0] = f[0] - uy * dim_ext_over, e2[1] = f[1] + ux * dim_ext_over;
+            add_segment(&r, DIM_EL_SEGMENT, p, e2);
+        }
+        add_segment(&r, DIM_EL_ARROWS, f1, f2);
+        dim_end_record(&r, kind);
+        if (!have_mid) {
+            // Above the middle of the line.
+            double nx = -std::sin(text_deg * PI / 180), ny = std::cos(text_deg * PI / 180);
+            text_mid[0] = (f1[0] + f2[0]) / 2 + nx * (dim_text_gap + h / 2);
+            text_mid[1] = (f1[1] + f2[1]) / 2 + ny * (dim_text_gap + h / 2);
+        }
+        double w = scr_text_width(r.text, h, r.reals[5], r.ints[3]);
+        double ta = r.reals[3] * PI / 180, cx = std::cos(ta), cy = std::sin(ta);
+        double bx = text_mid[0] - cx * w / 2 + cy * h / 2, by = text_mid[1] - cy * w / 2 - cx * h / 2;
+        r.reals[0] = r.reals[7] = bx;
+        r.reals[1] = r.reals[8] = by;
+    } else {
+        // Radius: 10 the centre, 15 on the circle; diameter: 15 and 10 the
+        // ends of the diameter.
+        double p10[2], p15[2];
+        at(10, p10), at(15, p15);
+        bool diameter = type == 3;
+        double cx = diameter ? (p10[0] + p15[0]) / 2 : p10[0], cy = diameter ? (p10[1] + p15[1]) / 2 : p10[1];
+        double rad = std::hypot(p15[0] - cx, p15[1] - cy);
+        if (!(rad > 1e-12)) {
+            dim_text_height = keep_height;
+            return false;
+        }
+        kind = diameter ? DIM_DIAMETER : DIM_RADIUS;
+        set_value(&r, dim_value_text(shown, e.text(1), diameter ? 2 : 3, diameter ? 2 * rad : rad));
+        text_place_lines(&r);
+        if (!have_mid) text_mid[0] = p15[0], text_mid[1] = p15[1];
+        double circle[5] = {cx, cy, rad, 0, 360}, angle = 0;
+        dim_radius_build(&r, circle, text_mid[0], text_mid[1], diameter ? 1 : 0, &angle);
+    }
+    dim_text_height = keep_height;
+    stored_ += conv_store_record(head(e, c), &r);
+    return true;
+}
+
 void DxfMapper::convert(const DxfItem& e, const Context& c0)
 {
     Context c = c0;
@@ -569,6 +720,7 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
     } else if (t == "INSERT") {
         insert(e, c0);
     } else if (t == "DIMENSION") {
+        if (dimension(e, c0)) return;
         // Its picture is the anonymous block it names, drawn where it lies.
         if (blocks_.count(e.text(2))) {
             DxfItem at;

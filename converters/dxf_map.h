@@ -4,8 +4,9 @@
 // ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
 // 3DFACE, LEADER lines, TEXT, MTEXT as texts, INSERT of a named block as a
 // block of the drawing (nested ones nested, its ATTRIBs as attributes),
-// INSERT of an anonymous block and DIMENSION through the entities of their
-// blocks, placed, scaled, turned, mirrored and arrayed.
+// linear, radius and diameter DIMENSIONs as the program's dimensions, INSERT
+// of an anonymous block and the other DIMENSIONs through the entities of
+// their blocks, placed, scaled, turned, mirrored and arrayed.
 // What has no form here is counted by kind for the report.
 #pragma once
 #include <map>
@@ -56,6 +57,7 @@ private:
     ConvHead head(const DxfItem& e, const Context& c);
     void convert(const DxfItem& e, const Context& c);
     void insert(const DxfItem& e, const Context& c);
+    bool dimension(const DxfItem& e, const Context& c);
     void attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs);
     void ellipse(const DxfItem& e, const Context& c);
     void spline(const DxfItem& e, const Context& c);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include "annotate/dimension/dim_entity.h"
 #include "converters/dxf_map.h"
 #include "converters/dxf_scan.h"
 #include "model2d/blk_store.h"
@@ -153,6 +156,89 @@ TEST_F(DxfMap, InsertsBecomeBlocks)
                 EXPECT_EQ(blk_compute_bbox(n), 0) << c.name;
             }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The element codes and kind of a dimension record: integers 4 .. n-1.
+std::vector<int> dim_codes(const Got& g) { return std::vector<int>(g.ints.begin() + 4, g.ints.end()); }
+
+TEST_F(DxfMap, DimensionsBecomeDimensions)
+{
+    const Pairs D0 = {{0, "BLOCK"}, {2, "*D0"}, {70, "1"}, {10, "0"}, {20, "0"},
+                      {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "11"},
+                      {0, "TEXT"}, {8, "0"}, {10, "18"}, {20, "11"}, {40, "2.5"}, {1, "%%c40"}, {0, "ENDBLK"}};
+    const Pairs MIRROR = {{0, "BLOCK"}, {2, "M"}, {10, "0"}, {20, "0"},
+                          {0, "DIMENSION"}, {8, "0"}, {2, "*D0"}, {70, "32"}, {10, "40"}, {20, "10"}, {13, "0"},
+                          {23, "0"}, {14, "40"}, {24, "0"}, {0, "ENDBLK"}};
+    auto dim = [](const char* type, Pairs more) {
+        Pairs p = {{0, "DIMENSION"}, {8, "0"}, {2, "*D0"}, {70, type}};
+        p.insert(p.end(), more.begin(), more.end());
+        return p;
+    };
+    const double o = dim_ext_over;
+    struct DimCase {
+        const char* name;
+        Pairs dxf;
+        int kind;                     // 0: not a dimension, the block's entities
+        std::vector<int> codes;       // the element codes
+        std::string text;
+        std::vector<double> elements; // the reals of the elements
+        double angle;
+    };
+    const std::vector<DimCase> cases = {
+        {"horizontal: the block's text, the extension lines over the line, the line with two arrowheads",
+         dim("32", {{10, "40"}, {20, "10"}, {11, "20"}, {21, "12"}, {13, "0"}, {23, "0"}, {14, "40"}, {24, "0"}}),
+         DIM_HORIZONTAL, {1, 1, 5}, "\xed" "40|", {0, 0, 0, 10 + o, 40, 0, 40, 10 + o, 0, 10, 40, 10}, 0},
+        {"vertical by its angle",
+         dim("32", {{10, "-10"}, {20, "30"}, {13, "0"}, {23, "0"}, {14, "0"}, {24, "30"}, {50, "90"}}),
+         DIM_VERTICAL, {1, 1, 5}, "\xed" "40|", {0, 0, -10 - o, 0, 0, 30, -10 - o, 30, -10, 0, -10, 30}, 90},
+        {"aligned: along its points",
+         dim("33", {{10, "-8"}, {20, "6"}, {13, "0"}, {23, "0"}, {14, "30"}, {24, "40"}}),
+         DIM_ALIGNED, {1, 1, 5}, "\xed" "40|",
+         {0, 0, -8 - 0.8 * o, 6 + 0.6 * o, 30, 40, 22 - 0.8 * o, 46 + 0.6 * o, -8, 6, 22, 46},
+         std::atan2(40.0, 30.0) * 180 / 3.14159265358979323846},
+        {"radius: the circle element first",
+         dim("36", {{10, "0"}, {20, "0"}, {15, "10"}, {25, "0"}, {11, "15"}, {21, "5"}}),
+         DIM_RADIUS, {10}, "\xed" "40|", {0, 0, 10}, -1},
+        {"angular: the block's entities", dim("34", {{10, "0"}, {20, "0"}}), 0, {}, "", {}, 0},
+    };
+    for (const DimCase& c : cases) {
+        drw_clear_model(0);
+        std::vector<Got> got = read(dxf_of({D0}, {c.dxf}));
+        if (c.kind == 0) {
+            ASSERT_EQ(got.size(), 2u) << c.name;
+            EXPECT_EQ(got[0].type, ENT_LINE) << c.name;
+            EXPECT_EQ(got[1].type, ENT_TEXT) << c.name;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << c.name;
+        const Got& g = got[0];
+        EXPECT_EQ(g.type, ENT_DIMENSION) << c.name;
+        EXPECT_EQ(g.ints.back(), c.kind) << c.name;
+        EXPECT_EQ(g.text, c.text) << c.name;
+        std::vector<int> codes = dim_codes(g);
+        codes.pop_back();
+        if (c.kind == DIM_RADIUS) {
+            ASSERT_FALSE(codes.empty()) << c.name;
+            EXPECT_EQ(codes[0], DIM_EL_CIRCLE) << c.name;
+            EXPECT_NE(std::find(codes.begin(), codes.end(), (int)DIM_EL_ARROW), codes.end()) << c.name;
+        } else {
+            EXPECT_EQ(codes, c.codes) << c.name;
+            EXPECT_NEAR(g.reals[3], c.angle, 1e-6) << c.name;
+        }
+        for (size_t i = 0; i < c.elements.size(); i++)
+            EXPECT_NEAR(g.reals[9 + i], c.elements[i], 1e-6) << c.name << " element real " << i;
+        EXPECT_NEAR(g.reals[2], 2.5, 1e-9) << c.name << ": the height of the block's text";
+    }
+    // Inside a mirrored block a dimension is shown by its block's entities.
+    drw_clear_model(0);
+    std::vector<Got> got = read(dxf_of({D0, MIRROR}, {{{0, "INSERT"}, {8, "0"}, {2, "M"}, {41, "-1"}}}));
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].type, ENT_LINE | MEMBER);
+    EXPECT_EQ(got[1].type, ENT_TEXT | MEMBER);
 }
 
 }  // namespace

@@ -322,6 +322,10 @@ def open_in_program():
 PIN_INSERT = [(0, "INSERT"), (8, "0"), (66, 1), (2, "PIN"), (10, 50), (20, 40),
               (0, "ATTRIB"), (8, "0"), (10, 50), (20, 45), (40, 2.5), (1, "P-7"), (2, "PART"), (70, 0),
               (0, "SEQEND"), (8, "0")]
+DIM_BLOCK = [(0, "BLOCK"), (2, "*D0"), (70, 1), (10, 0), (20, 0), (0, "LINE"), (8, "0"), (10, 0), (20, 0), (11, 0),
+             (21, 11), (0, "TEXT"), (8, "0"), (10, 18), (20, 11), (40, 2.5), (1, "40"), (0, "ENDBLK")]
+DIMENSION = [(0, "DIMENSION"), (8, "0"), (2, "*D0"), (70, 32), (10, 40), (20, 10), (11, 20), (21, 12), (13, 0), (23, 0),
+             (14, 40), (24, 0)]
 
 
 def decoded(path):
@@ -331,14 +335,15 @@ def decoded(path):
 
 def blocks_in_program():
     """File > Open of a DXF whose INSERT carries an attribute gives a block
-    of the drawing with that attribute; Insert of such a file places that
-    block; both saved and read back by the decoder."""
+    of the drawing with that attribute, and its DIMENSION a dimension;
+    Insert of such a file places that block; both saved and read back by the
+    decoder."""
     with e2e.running("blocks") as run:
         if not run:
             return
         d = run.dir
         with open(os.path.join(d, "blk.dxf"), "wb") as f:
-            f.write(doc(blocks=[BLOCK], ents=[PIN_INSERT]))
+            f.write(doc(blocks=[BLOCK, DIM_BLOCK], ents=[PIN_INSERT, DIMENSION]))
         shutil.copy(os.path.join(d, "blk.dxf"), os.path.join(d, "part.dxf"))
         e2e.play(d, "blocks.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "blk.dxf"),
                                    "CmdN;+;118", "File;+;" + e2e.win_path(d, "opened.dwb"),
@@ -362,6 +367,9 @@ def blocks_in_program():
     check(len(attrs) == 1 and attrs[0][0] & MEMBER == MEMBER and attrs[0][2] == b"P-7\0PART\0"
           and attrs[0][1][4] == 1 and close(attrs[0][3][7:9], [50, 45]),
           "the attribute PART = P-7 is a shown member of the block at (50, 45): %r" % attrs)
+    dims = [g for g in got if g[0] == 8]
+    check(len(dims) == 1 and dims[0][1][-1] == -2 and dims[0][2] == b"40\0" and close(dims[0][3][9:13], [0, 0, 0, 11.5]),
+          "the horizontal DIMENSION is a horizontal dimension of the drawing, from (0, 0): %r" % dims)
     got = decoded(inserted)
     placed = [g for g in got if g[0] == 11 and g[2] == b"PIN\0" and close(g[3][:2], [250, 140])]
     check(len(placed) == 1 and placed[0][1][1:3] == [3, 1], "Insert places the block PIN at (250, 140): %r" % got)
