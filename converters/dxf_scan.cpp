@@ -1,5 +1,7 @@
 #include "dxf_scan.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,18 +46,150 @@ double dxf_number(std::string_view text, double fallback)
     return v;
 }
 
+namespace {
+
+const char BINARY_SENTINEL[] = "AutoCAD Binary DXF\r\n\x1a";   // and its NUL: 22 bytes
+const size_t SENTINEL_SIZE = sizeof BINARY_SENTINEL;
+
+// The binary type of a group code's value.
+enum Kind { K_TEXT, K_REAL, K_INT16, K_INT32, K_INT64, K_BOOL, K_CHUNK };
+
+Kind kind_of(int c)
+{
+    if (c >= 10 && c <= 59) return K_REAL;
+    if (c >= 60 && c <= 79) return K_INT16;
+    if (c >= 90 && c <= 99) return K_INT32;
+    if (c >= 110 && c <= 149) return K_REAL;
+    if (c >= 160 && c <= 169) return K_INT64;
+    if (c >= 170 && c <= 179) return K_INT16;
+    if (c >= 210 && c <= 239) return K_REAL;
+    if (c >= 270 && c <= 289) return K_INT16;
+    if (c >= 290 && c <= 299) return K_BOOL;
+    if (c >= 310 && c <= 319) return K_CHUNK;
+    if (c >= 370 && c <= 389) return K_INT16;
+    if (c >= 400 && c <= 409) return K_INT16;
+    if (c >= 420 && c <= 429) return K_INT32;
+    if (c >= 440 && c <= 459) return K_INT32;
+    if (c >= 460 && c <= 469) return K_REAL;
+    if (c == 1004) return K_CHUNK;
+    if (c >= 1010 && c <= 1059) return K_REAL;
+    if (c >= 1060 && c <= 1070) return K_INT16;
+    if (c == 1071) return K_INT32;
+    return K_TEXT;
+}
+
+uint64_t little(const char* p, size_t n)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; i++) v |= (uint64_t)(unsigned char)p[i] << (8 * i);
+    return v;
+}
+
+}  // namespace
+
 DxfScanner::DxfScanner(std::FILE* f) : file_(f), own_(DXF_BUFFER_SIZE)
 {
     buf_ = own_.data();
     refill();
-    for (size_t i = 0; i < end_ && i < 32; i++)
-        if (buf_[i] == 0) binary_ = true;
+    detect_binary();
 }
 
-DxfScanner::DxfScanner(const char* data, size_t size) : buf_(data), end_(size), eof_(true)
+DxfScanner::DxfScanner(const char* data, size_t size) : buf_(data), end_(size), eof_(true) { detect_binary(); }
+
+void DxfScanner::detect_binary()
 {
-    for (size_t i = 0; i < end_ && i < 32; i++)
-        if (buf_[i] == 0) binary_ = true;
+    if (end_ < SENTINEL_SIZE + 2 || std::memcmp(buf_, BINARY_SENTINEL, SENTINEL_SIZE) != 0) return;
+    binary_ = true;
+    pos_ = SENTINEL_SIZE;
+    // The first group is 0 SECTION: its code takes one byte or two.
+    code_bytes_ = buf_[pos_ + 1] == 0 ? 2 : 1;
+}
+
+bool DxfScanner::need(size_t n)
+{
+    while (end_ - pos_ < n)
+        if (!refill()) return false;
+    return true;
+}
+
+bool DxfScanner::next_binary(DxfPair* p)
+{
+    if (pos_ >= end_ && !refill()) return false;
+    long at = (long)pos_;
+    auto cut = [&]() {
+        error_ = "byte " + std::to_string(at) + ": the binary file ends inside a group";
+        return false;
+    };
+    if (!need((size_t)code_bytes_)) return cut();
+    int code;
+    if (code_bytes_ == 2) {
+        code = (int16_t)little(buf_ + pos_, 2);
+        pos_ += 2;
+    } else {
+        code = (unsigned char)buf_[pos_++];
+        if (code == 255) {
+            if (!need(2)) return cut();
+            code = (int16_t)little(buf_ + pos_, 2);
+            pos_ += 2;
+        }
+    }
+    p->code = code;
+    char num[40];
+    auto fixed = [&](size_t n) -> bool {
+        if (!need(n)) return false;
+        uint64_t v = little(buf_ + pos_, n);
+        pos_ += n;
+        long long s = n == 2 ? (int16_t)v : n == 4 ? (int32_t)v : (long long)v;
+        std::snprintf(num, sizeof num, "%lld", s);
+        p->value = num;
+        return true;
+    };
+    switch (kind_of(code)) {
+    case K_REAL: {
+        if (!need(8)) return cut();
+        uint64_t bits = little(buf_ + pos_, 8);
+        double v;
+        std::memcpy(&v, &bits, 8);
+        pos_ += 8;
+        std::snprintf(num, sizeof num, "%.17g", v);
+        p->value = num;
+        return true;
+    }
+    case K_INT16: return fixed(2) || cut();
+    case K_INT32: return fixed(4) || cut();
+    case K_INT64: return fixed(8) || cut();
+    case K_BOOL: return fixed(1) || cut();
+    case K_CHUNK: {
+        if (!need(1)) return cut();
+        size_t n = (unsigned char)buf_[pos_];
+        if (!need(1 + n)) return cut();
+        static const char HEX[] = "0123456789ABCDEF";
+        p->value.clear();
+        for (size_t i = 0; i < n; i++) {
+            unsigned char b = (unsigned char)buf_[pos_ + 1 + i];
+            p->value += HEX[b >> 4];
+            p->value += HEX[b & 15];
+        }
+        pos_ += 1 + n;
+        return true;
+    }
+    case K_TEXT: break;
+    }
+    for (;;) {
+        const char* start = buf_ + pos_;
+        const char* nul = (const char*)std::memchr(start, 0, end_ - pos_);
+        if (nul) {
+            p->value.assign(start, (size_t)(nul - start));
+            pos_ += (size_t)(nul - start) + 1;
+            return true;
+        }
+        if (end_ - pos_ > DXF_LINE_MAX) {
+            error_ = "byte " + std::to_string(at) + ": a text is longer than " + std::to_string((int)DXF_LINE_MAX) +
+                     " bytes";
+            return false;
+        }
+        if (!refill()) return cut();
+    }
 }
 
 bool DxfScanner::refill()
@@ -104,6 +238,7 @@ bool DxfScanner::read_line(std::string_view* out)
 bool DxfScanner::next(DxfPair* p)
 {
     if (!error_.empty()) return false;
+    if (binary_) return next_binary(p);
     std::string_view code, value;
     if (!read_line(&code)) return false;
     if (trim(code).empty() && pos_ >= end_ && eof_) return false;   // blank lines after the end
@@ -216,7 +351,6 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
         *error = scanner->error().empty() ? why : scanner->error();
         return 0;
     };
-    if (scanner->binary()) return fail("the file is a binary DXF file, which is not read");
     if (!in.at("SECTION")) return fail("the file is no DXF file: it does not begin with a SECTION");
     DxfItem item;
     while (in.ok()) {

@@ -4,6 +4,9 @@
 // block definitions and entities for a sink.  It knows nothing of drawings;
 // the converter maps what it is handed.
 //
+// Both forms are read: the text form and the binary one (its sentinel,
+// then codes of one or two bytes and values in their binary types).
+//
 // Promises: memory stays bounded by the largest line (at most
 // DXF_LINE_MAX bytes) and the largest single entity, never by the file; a
 // file that does not begin like a DXF file, a group code that is no number,
@@ -33,17 +36,21 @@ public:
     bool next(DxfPair* p);
     const std::string& error() const { return error_; }
     long line() const { return line_; }
-    // The first bytes held a NUL: the binary form, which this reader does not take.
+    // The input is in the binary form (its sentinel first).
     bool binary() const { return binary_; }
 
 private:
     bool read_line(std::string_view* out);
     bool refill();
+    void detect_binary();
+    bool need(size_t n);
+    bool next_binary(DxfPair* p);
     std::FILE* file_ = nullptr;
     std::vector<char> own_;
     const char* buf_ = nullptr;
     size_t pos_ = 0, end_ = 0;
     bool eof_ = false, binary_ = false;
+    int code_bytes_ = 2;   // binary: 1 for the older form (255 escapes a 2-byte code)
     long line_ = 0;
     std::string error_;
 };

@@ -242,3 +242,66 @@ TEST_F(DxfMap, DimensionsBecomeDimensions)
 }
 
 }  // namespace
+
+namespace {
+
+// A binary DXF file: the sentinel, then each group as its code (two bytes,
+// or one with 255 escaping two) and its value in the code's binary type.
+struct BinaryDxf {
+    int code_bytes;
+    std::string s = std::string("AutoCAD Binary DXF\r\n\x1a", 21) + '\0';
+    void code(int c)
+    {
+        if (code_bytes == 1 && c >= 255) s += '\xff';
+        if (code_bytes == 1 && c < 255) {
+            s += (char)c;
+            return;
+        }
+        s += (char)(c & 255), s += (char)((c >> 8) & 255);
+    }
+    void text(int c, const std::string& v) { code(c), s += v, s += '\0'; }
+    void real(int c, double v)
+    {
+        code(c);
+        s.append((const char*)&v, 8);
+    }
+    void int16(int c, int v) { code(c), s += (char)(v & 255), s += (char)((v >> 8) & 255); }
+    void int32(int c, long v)
+    {
+        code(c);
+        for (int k = 0; k < 4; k++) s += (char)((v >> (8 * k)) & 255);
+    }
+};
+
+TEST_F(DxfMap, BinaryFiles)
+{
+    for (int width : {2, 1}) {
+        drw_clear_model(0);
+        BinaryDxf b{width};
+        b.text(0, "SECTION"), b.text(2, "ENTITIES");
+        b.text(0, "LINE"), b.text(5, "1A"), b.text(8, "0"), b.int16(62, 1), b.int32(420, 0x00FF00);
+        b.real(10, 1), b.real(20, 2), b.real(11, 3.5), b.real(21, -4);
+        b.text(0, "LWPOLYLINE"), b.text(8, "0"), b.int32(90, 2), b.int16(70, 0), b.code(310), b.s += '\x02',
+            b.s += "\x01\xff";   // a chunk of binary data is passed over
+        b.real(10, 0), b.real(20, 0), b.real(42, 1), b.real(10, 10), b.real(20, 0);
+        b.code(1071), b.s += std::string("\x05\0\0\0", 4);
+        b.text(0, "ENDSEC"), b.text(0, "EOF");
+        std::vector<Got> got = read(b.s);
+        ASSERT_EQ(got.size(), 2u) << width;
+        EXPECT_EQ(got[0].type, ENT_LINE);
+        EXPECT_EQ(got[0].reals, (std::vector<double>{1, 2, 3.5, -4})) << width;
+        EXPECT_EQ(got[1].type, ENT_ARC);
+        EXPECT_EQ(got[1].reals, (std::vector<double>{5, 0, 5, 180, 360})) << width;
+
+        // Cut inside a value: an error that says so, not a drawing.
+        std::string cut = b.s.substr(0, b.s.find("LWPOLYLINE") + 20);
+        DxfScanner scanner(cut.data(), cut.size());
+        DxfMapOptions opt;
+        DxfMapper mapper(opt);
+        std::string error;
+        EXPECT_EQ(dxf_read(&scanner, &mapper, &error), 0) << width;
+        EXPECT_NE(error.find("ends"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
