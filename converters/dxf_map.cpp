@@ -298,7 +298,7 @@ void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, do
 }
 
 void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
-                         const std::vector<double>& bulges, bool closed)
+                         const std::vector<double>& bulges, bool closed, const std::vector<double>& widths)
 {
     size_t n = pts.size() / 2;
     if (n == 0) return;
@@ -314,6 +314,12 @@ void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<d
         double x1 = pts[2 * i], y1 = pts[2 * i + 1], x2 = pts[2 * j], y2 = pts[2 * j + 1];
         double b = i < bulges.size() ? bulges[i] : 0;
         double len = std::hypot(x2 - x1, y2 - y1);
+        double w0 = 2 * i + 1 < widths.size() ? widths[2 * i] : 0, w1 = 2 * i + 1 < widths.size() ? widths[2 * i + 1] : 0;
+        if ((w0 > 0 || w1 > 0) && len > 0) {
+            flush();
+            wide_segment(e, c, &pts[2 * i], &pts[2 * j], b, w0, w1);
+            continue;
+        }
         if (std::fabs(b) < 1e-12 || len == 0) {
             if (run.empty()) run.push_back(x1), run.push_back(y1);
             run.push_back(x2), run.push_back(y2);
@@ -328,6 +334,48 @@ void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<d
         else arc(e, c, cx, cy, r, t, s);
     }
     flush();
+}
+
+// A segment of a wide polyline as the outline of its band: the width runs
+// from w0 to w1 along it, across a straight segment or an arc (bulge).
+void DxfMapper::wide_segment(const DxfItem& e, const Context& c, const double* p1, const double* p2, double bulge,
+                             double w0, double w1)
+{
+    // Points along the centre line with their left normals.
+    std::vector<double> centre, normal;
+    if (std::fabs(bulge) < 1e-12) {
+        double dx = p2[0] - p1[0], dy = p2[1] - p1[1], len = std::hypot(dx, dy);
+        centre = {p1[0], p1[1], p2[0], p2[1]};
+        normal = {-dy / len, dx / len, -dy / len, dx / len};
+    } else {
+        double x1 = p1[0], y1 = p1[1], x2 = p2[0], y2 = p2[1];
+        double k = (1 - bulge * bulge) / (4 * bulge);
+        double cx = (x1 + x2) / 2 - (y2 - y1) * k, cy = (y1 + y2) / 2 + (x2 - x1) * k;
+        double r = std::hypot(x1 - cx, y1 - cy), a0 = std::atan2(y1 - cy, x1 - cx);
+        double sweep = 4 * std::atan(bulge);   // signed: counter-clockwise when positive
+        int steps = (int)std::ceil((double)CURVE_STEPS * std::fabs(sweep) / (2 * PI));
+        if (steps < 2) steps = 2;
+        for (int s = 0; s <= steps; s++) {
+            double a = a0 + sweep * s / steps, ux = std::cos(a), uy = std::sin(a);
+            centre.push_back(cx + r * ux), centre.push_back(cy + r * uy);
+            // Left of the direction of travel: inwards on a counter-clockwise arc.
+            double side = sweep > 0 ? -1 : 1;
+            normal.push_back(side * ux), normal.push_back(side * uy);
+        }
+    }
+    size_t m = centre.size() / 2;
+    std::vector<double> outline;
+    auto put = [&](size_t s, double side) {
+        double h = side * (w0 + (w1 - w0) * (double)s / (double)(m - 1)) / 2;
+        double x = centre[2 * s] + normal[2 * s] * h, y = centre[2 * s + 1] + normal[2 * s + 1] * h;
+        size_t k = outline.size();
+        if (k >= 2 && outline[k - 2] == x && outline[k - 1] == y) return;   // a pointed end
+        outline.push_back(x), outline.push_back(y);
+    };
+    for (size_t s = 0; s < m; s++) put(s, 1);
+    for (size_t s = m; s-- > 0;) put(s, -1);
+    put(0, 1);
+    lines(e, c, outline);
 }
 
 void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
@@ -687,25 +735,35 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
     } else if (t == "ARC") {
         arc(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(51));
     } else if (t == "LWPOLYLINE") {
-        std::vector<double> pts, bulges;
+        std::vector<double> pts, bulges, widths;
+        double constant = e.real(43);
         for (const DxfPair& p : e.pairs) {
-            if (p.code == 10) pts.push_back(dxf_number(p.value)), pts.push_back(0), bulges.push_back(0);
-            else if (p.code == 20 && !pts.empty()) pts.back() = dxf_number(p.value);
-            else if (p.code == 42 && !bulges.empty()) bulges.back() = dxf_number(p.value);
+            if (p.code == 10) {
+                pts.push_back(dxf_number(p.value)), pts.push_back(0), bulges.push_back(0);
+                widths.push_back(constant), widths.push_back(constant);
+            } else if (p.code == 20 && !pts.empty()) {
+                pts.back() = dxf_number(p.value);
+            } else if (p.code == 42 && !bulges.empty()) {
+                bulges.back() = dxf_number(p.value);
+            } else if ((p.code == 40 || p.code == 41) && !widths.empty()) {
+                widths[widths.size() - (p.code == 40 ? 2 : 1)] = dxf_number(p.value);
+            }
         }
-        polyline(e, c, pts, bulges, e.integer(70) & 1);
+        polyline(e, c, pts, bulges, e.integer(70) & 1, widths);
     } else if (t == "POLYLINE") {
         long flags = e.integer(70);
         if (flags & (16 | 64)) {
             skip("POLYLINE mesh");
             return;
         }
-        std::vector<double> pts, bulges;
+        std::vector<double> pts, bulges, widths;
+        double w0 = e.real(40), w1 = e.real(41);
         for (const DxfItem& v : e.children) {
             if (v.type != "VERTEX" || (v.integer(70) & 16)) continue;   // spline frame points
             pts.push_back(v.real(10)), pts.push_back(v.real(20)), bulges.push_back(v.real(42));
+            widths.push_back(v.real(40, w0)), widths.push_back(v.real(41, w1));
         }
-        polyline(e, c, pts, bulges, flags & 1);
+        polyline(e, c, pts, bulges, flags & 1, widths);
     } else if (t == "TEXT" || t == "ATTRIB") {
         std::string value = dxf_text_plain(e.text(1));
         text(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(41, 1), e.real(51), {value}, 0);

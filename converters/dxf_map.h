@@ -1,7 +1,7 @@
 // The DXF reader's sink that turns what the reader hands it into entities of
 // the current drawing: layers into levels, colours into pens, line types by
 // name, LINE, ARC, CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs),
-// ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
+// wide segments of polylines as their outlines, ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
 // 3DFACE, LEADER lines, TEXT, MTEXT as texts, INSERT of a named block as a
 // block of the drawing (nested ones nested, its ATTRIBs as attributes),
 // linear, radius and diameter DIMENSIONs as the program's dimensions, INSERT
@@ -61,8 +61,11 @@ private:
     void attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs);
     void ellipse(const DxfItem& e, const Context& c);
     void spline(const DxfItem& e, const Context& c);
+    // widths: the start and end width of each segment (empty: none).
     void polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
-                  const std::vector<double>& bulges, bool closed);
+                  const std::vector<double>& bulges, bool closed, const std::vector<double>& widths = {});
+    void wide_segment(const DxfItem& e, const Context& c, const double* p1, const double* p2, double bulge,
+                      double w0, double w1);
     void arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1);
     void lines(const DxfItem& e, const Context& c, const std::vector<double>& pts);
     void text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,

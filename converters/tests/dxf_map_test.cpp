@@ -305,3 +305,45 @@ TEST_F(DxfMap, BinaryFiles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DxfMap, WidePolylinesAsTheirOutlines)
+{
+    struct WideCase {
+        const char* name;
+        Pairs dxf;
+        std::vector<std::vector<double>> lines;   // the points of each line stored; an arc band: its first two
+    };
+    const std::vector<WideCase> cases = {
+        {"constant width", {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {43, "2"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}},
+         {{0, 1, 10, 1, 10, -1, 0, -1, 0, 1}}},
+        {"a narrow then a plain segment",
+         {{0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {10, "0"}, {20, "0"}, {40, "0"}, {41, "4"}, {10, "10"}, {20, "0"},
+          {10, "10"}, {20, "5"}},
+         {{0, 0, 10, 2, 10, -2, 0, 0}, {10, 0, 10, 5}}},
+        {"an old polyline's default widths, a bulge",
+         {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {40, "2"}, {41, "2"}, {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"},
+          {42, "1"}, {0, "VERTEX"}, {8, "0"}, {10, "10"}, {20, "0"}, {0, "SEQEND"}},
+         {{1, 0, 1.0 + 4 * (1 - std::cos(3.14159265358979323846 / 32)), -4 * std::sin(3.14159265358979323846 / 32)}}},
+        {"no width: the centre line", {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {43, "0"}, {10, "0"}, {20, "0"}, {10, "3"}, {20, "0"}},
+         {{0, 0, 3, 0}}},
+    };
+    for (const WideCase& c : cases) {
+        drw_clear_model(0);
+        std::vector<Got> got = read(dxf_of({}, {c.dxf}));
+        ASSERT_EQ(got.size(), c.lines.size()) << c.name;
+        for (size_t k = 0; k < got.size(); k++) {
+            EXPECT_EQ(got[k].type, ENT_LINE) << c.name;
+            const std::vector<double>& w = c.lines[k];
+            bool prefix = w.size() < got[k].reals.size();   // the arc band: its start only
+            if (!prefix) {
+                ASSERT_EQ(got[k].reals.size(), w.size()) << c.name << " #" << k;
+            }
+            for (size_t i = 0; i < w.size() && i < got[k].reals.size(); i++)
+                EXPECT_NEAR(got[k].reals[i], w[i], 1e-9) << c.name << " #" << k << " real " << i;
+        }
+    }
+}
+
+}  // namespace
