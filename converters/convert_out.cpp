@@ -128,6 +128,22 @@ long conv_store_arc(const ConvHead& h, double cx, double cy, double r, double a0
     return store();
 }
 
+long conv_store_hatch(const ConvHead& h, const double* pts, size_t n)
+{
+    const size_t per = ENT_MAX_REALS / 4;
+    long stored = 0;
+    for (size_t from = 0; from < n; from += per) {
+        size_t count = n - from < per ? n - from : per;
+        put_head(h, ENT_HATCH);
+        work.n_ints = 1;
+        work.ints[0] = (int16_t)(2 * count);
+        work.n_reals = (int16_t)(4 * count);
+        std::memcpy(work.reals, pts + 4 * from, 4 * count * sizeof(double));
+        stored += store();
+    }
+    return stored;
+}
+
 long conv_store_point(const ConvHead& h, double x, double y)
 {
     put_head(h, ENT_POINT);

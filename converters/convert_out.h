@@ -27,6 +27,9 @@ long conv_store_lines(const ConvHead& h, const double* pts, size_t n);
 // An arc counter-clockwise from a0 to a1 degrees (a full turn: a circle).
 long conv_store_arc(const ConvHead& h, double cx, double cy, double r, double a0, double a1);
 long conv_store_point(const ConvHead& h, double x, double y);
+// Hatch lines: n separate segments, their ends in pts (x0 y0 x1 y1 each),
+// in records of as many as one holds.
+long conv_store_hatch(const ConvHead& h, const double* pts, size_t n);
 // A text of lines, each with its base point (x, y pairs); the reference
 // point is the start of the last base line.
 long conv_store_text(const ConvHead& h, const std::string* lines, const double* bases, size_t n, double height,

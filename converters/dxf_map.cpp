@@ -1,5 +1,6 @@
 #include "converters/dxf_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -18,7 +19,8 @@
 namespace {
 
 const double PI = 3.14159265358979323846;
-enum { CURVE_STEPS = 64, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000, STORED_MAX = 5000000 };
+enum { CURVE_STEPS = 64, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000, STORED_MAX = 5000000, HATCH_LINES_MAX = 4000,
+       HATCH_SEGMENTS_MAX = 200000 };
 
 // The pens 1..7 and the DXF colours the export gives them.
 const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
@@ -421,6 +423,251 @@ void DxfMapper::ellipse(const DxfItem& e, const Context& c)
     lines(e, c, pts);
 }
 
+namespace {
+
+// The pairs of an entity read in their order, as HATCH needs: its groups
+// repeat with other meanings in each part.
+struct Cursor {
+    const std::vector<DxfPair>& p;
+    size_t i = 0;
+    bool at(int code) const { return i < p.size() && p[i].code == code; }
+    double real(int code, double fallback = 0)
+    {
+        if (!at(code)) return fallback;
+        return dxf_number(p[i++].value, fallback);
+    }
+    long integer(int code, long fallback = 0) { return (long)real(code, (double)fallback); }
+    // Moves to the next group of this code; false at the end.
+    bool seek(int code)
+    {
+        while (i < p.size() && p[i].code != code) i++;
+        return i < p.size();
+    }
+};
+
+void arc_points(std::vector<double>& out, double cx, double cy, double rx, double ry, double rot, double a0,
+                double a1, bool ccw)
+{
+    if (!ccw) std::swap(a0, a1);
+    while (a1 <= a0) a1 += 2 * PI;
+    int steps = (int)std::ceil((double)CURVE_STEPS * (a1 - a0) / (2 * PI));
+    if (steps < 2) steps = 2;
+    double cr = std::cos(rot), sr = std::sin(rot);
+    std::vector<double> pts;
+    for (int k = 0; k <= steps; k++) {
+        double t = a0 + (a1 - a0) * k / steps, u = rx * std::cos(t), v = ry * std::sin(t);
+        pts.push_back(cx + u * cr - v * sr), pts.push_back(cy + u * sr + v * cr);
+    }
+    if (!ccw)
+        for (size_t k = pts.size(); k >= 2; k -= 2) out.push_back(pts[k - 2]), out.push_back(pts[k - 1]);
+    else
+        out.insert(out.end(), pts.begin(), pts.end());
+}
+
+// One boundary path of a HATCH as a closed polygon; false past its end.
+bool hatch_path(Cursor& in, std::vector<double>* poly)
+{
+    if (!in.seek(92)) return false;
+    long flags = in.integer(92);
+    poly->clear();
+    if (flags & 2) {   // a polyline, with bulges
+        in.seek(72);
+        bool bulged = in.integer(72) != 0;
+        in.integer(73);
+        long n = in.integer(93);
+        std::vector<double> pts, bulges;
+        for (long k = 0; k < n && in.at(10); k++) {
+            double x = in.real(10), y = in.real(20);
+            pts.push_back(x), pts.push_back(y);
+            bulges.push_back(bulged ? in.real(42) : 0);
+        }
+        size_t m = pts.size() / 2;
+        for (size_t k = 0; k < m; k++) {
+            size_t j = (k + 1) % m;
+            double x1 = pts[2 * k], y1 = pts[2 * k + 1], x2 = pts[2 * j], y2 = pts[2 * j + 1], b = bulges[k];
+            poly->push_back(x1), poly->push_back(y1);
+            if (std::fabs(b) < 1e-12) continue;
+            double q = (1 - b * b) / (4 * b), cx = (x1 + x2) / 2 - (y2 - y1) * q, cy = (y1 + y2) / 2 + (x2 - x1) * q;
+            double r = std::hypot(x1 - cx, y1 - cy);
+            std::vector<double> a;
+            arc_points(a, cx, cy, r, r, 0, std::atan2(y1 - cy, x1 - cx), std::atan2(y2 - cy, x2 - cx), b > 0);
+            poly->insert(poly->end(), a.begin() + 2, a.end() - 2);
+        }
+        return true;
+    }
+    long edges = in.integer(93);
+    for (long k = 0; k < edges; k++) {
+        if (!in.at(72)) break;
+        long kind = in.integer(72);
+        std::vector<double> a;
+        if (kind == 1) {
+            double x1 = in.real(10), y1 = in.real(20), x2 = in.real(11), y2 = in.real(21);
+            a = {x1, y1, x2, y2};
+        } else if (kind == 2) {
+            double cx = in.real(10), cy = in.real(20), r = in.real(40), s = in.real(50), t = in.real(51);
+            bool ccw = in.integer(73, 1) != 0;
+            // Clockwise arcs give their angles turned about the X axis.
+            if (!ccw) s = -s, t = -t;
+            arc_points(a, cx, cy, r, r, 0, s * PI / 180, t * PI / 180, ccw);
+        } else if (kind == 3) {
+            double cx = in.real(10), cy = in.real(20), mx = in.real(11), my = in.real(21), ratio = in.real(40, 1);
+            double s = in.real(50), t = in.real(51);
+            bool ccw = in.integer(73, 1) != 0;
+            if (!ccw) s = -s, t = -t;
+            double rx = std::hypot(mx, my);
+            arc_points(a, cx, cy, rx, rx * ratio, std::atan2(my, mx), s * PI / 180, t * PI / 180, ccw);
+        } else if (kind == 4) {
+            // A spline edge by its control points (or fit points), close
+            // enough for the lines' ends.
+            in.integer(94), in.integer(73), in.integer(74);
+            long knots = in.integer(95), ctrl = in.integer(96);
+            for (long q = 0; q < knots && in.at(40); q++) in.real(40);
+            for (long q = 0; q < ctrl && in.at(10); q++) {
+                double x = in.real(10), y = in.real(20);
+                a.push_back(x), a.push_back(y);
+                in.real(42);
+            }
+            long fit = in.at(97) ? in.integer(97) : 0;
+            std::vector<double> fits;
+            for (long q = 0; q < fit && in.at(11); q++) {
+                double x = in.real(11), y = in.real(21);
+                fits.push_back(x), fits.push_back(y);
+            }
+            if (fits.size() >= 4) a = fits;
+            while (in.at(12) || in.at(22) || in.at(13) || in.at(23)) in.i++;
+        } else {
+            break;
+        }
+        // Each edge's start meets the last one's end: take its points but
+        // the first when they coincide.
+        size_t from = 0;
+        size_t n = poly->size();
+        if (n >= 2 && a.size() >= 2 && std::fabs((*poly)[n - 2] - a[0]) < 1e-9 && std::fabs((*poly)[n - 1] - a[1]) < 1e-9)
+            from = 2;
+        poly->insert(poly->end(), a.begin() + (long)from, a.end());
+    }
+    return true;
+}
+
+}  // namespace
+
+// The hatch lines of a HATCH inside its boundary paths (the even-odd rule,
+// as the file's islands nest): each line family of its pattern as the file
+// gives it, already turned and scaled, with its dashes; a solid fill as
+// close lines at 45 degrees.  The lines are stored; the boundary itself is
+// not drawn, as a HATCH shows none.
+void DxfMapper::hatch(const DxfItem& e, const Context& c)
+{
+    Cursor in{e.pairs};
+    std::vector<std::vector<double>> paths;
+    if (in.seek(91)) {
+        long n = in.integer(91);
+        std::vector<double> poly;
+        for (long k = 0; k < n && hatch_path(in, &poly); k++)
+            if (poly.size() >= 6) paths.push_back(poly);
+    }
+    if (paths.empty()) {
+        skip("HATCH without a boundary");
+        return;
+    }
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const auto& p : paths)
+        for (size_t k = 0; k + 1 < p.size(); k += 2)
+            for (int q = 0; q < 2; q++) lo[q] = std::fmin(lo[q], p[k + q]), hi[q] = std::fmax(hi[q], p[k + q]);
+    struct Family {
+        double angle, bx, by, ox, oy;
+        std::vector<double> dashes;
+    };
+    std::vector<Family> families;
+    bool solid = e.integer(70) == 1;
+    if (!solid && in.seek(78)) {
+        long n = in.integer(78);
+        for (long k = 0; k < n && in.at(53); k++) {
+            Family f;
+            f.angle = in.real(53) * PI / 180;
+            f.bx = in.real(43), f.by = in.real(44), f.ox = in.real(45), f.oy = in.real(46);
+            long dashes = in.integer(79);
+            for (long q = 0; q < dashes && in.at(49); q++) f.dashes.push_back(in.real(49));
+            families.push_back(f);
+        }
+    }
+    if (families.empty()) {
+        // A solid fill (or a pattern of no lines): close lines at 45 degrees,
+        // a fine pitch of the drawing, coarser where the area is large.
+        double size = std::fmax(hi[0] - lo[0], hi[1] - lo[1]) * std::hypot(c.xf.a, c.xf.c);
+        double pitch = std::fmax((millimetres_ ? 0.5 : 0.02), size / (double)HATCH_LINES_MAX) / std::hypot(c.xf.a, c.xf.c);
+        Family f;
+        f.angle = PI / 4, f.bx = lo[0], f.by = lo[1];
+        f.ox = -pitch * std::sin(f.angle), f.oy = pitch * std::cos(f.angle);
+        families.push_back(f);
+    }
+    std::vector<double> segs, at;
+    for (const Family& f : families) {
+        double dx = std::cos(f.angle), dy = std::sin(f.angle), nx = -dy, ny = dx;
+        double step = f.ox * nx + f.oy * ny, shift = f.ox * dx + f.oy * dy;
+        if (!(std::fabs(step) > 1e-12)) continue;
+        // The lines that cross the boundary's box.
+        double vmin = 1e300, vmax = -1e300;
+        for (double x : {lo[0], hi[0]})
+            for (double y : {lo[1], hi[1]}) {
+                double v = (x - f.bx) * nx + (y - f.by) * ny;
+                vmin = std::fmin(vmin, v), vmax = std::fmax(vmax, v);
+            }
+        double k0 = std::ceil(std::fmin(vmin / step, vmax / step)), k1 = std::floor(std::fmax(vmin / step, vmax / step));
+        if (k1 - k0 > (double)HATCH_LINES_MAX) {
+            skip("HATCH of lines too close");
+            continue;
+        }
+        double period = 0;
+        for (double d : f.dashes) period += std::fabs(d);
+        for (double k = k0; k <= k1; k++) {
+            double px = f.bx + k * f.ox, py = f.by + k * f.oy;
+            at.clear();
+            for (const auto& p : paths) {
+                size_t m = p.size() / 2;
+                for (size_t i = 0; i < m; i++) {
+                    size_t j = (i + 1) % m;
+                    double va = (p[2 * i] - px) * nx + (p[2 * i + 1] - py) * ny;
+                    double vb = (p[2 * j] - px) * nx + (p[2 * j + 1] - py) * ny;
+                    if ((va > 0) == (vb > 0)) continue;
+                    double s = va / (va - vb);
+                    double x = p[2 * i] + (p[2 * j] - p[2 * i]) * s, y = p[2 * i + 1] + (p[2 * j + 1] - p[2 * i + 1]) * s;
+                    at.push_back((x - px) * dx + (y - py) * dy);
+                }
+            }
+            std::sort(at.begin(), at.end());
+            for (size_t i = 0; i + 1 < at.size(); i += 2) {
+                double t0 = at[i], t1 = at[i + 1];
+                auto put = [&](double a, double b) {
+                    if (b - a <= 1e-12) return;
+                    segs.push_back(px + a * dx), segs.push_back(py + a * dy);
+                    segs.push_back(px + b * dx), segs.push_back(py + b * dy);
+                };
+                if (period <= 1e-12) {
+                    put(t0, t1);
+                    continue;
+                }
+                // The dashes run from the family's base, shifted along the
+                // line by each line's offset.
+                double origin = k * shift;
+                double from = origin + std::floor((t0 - origin) / period) * period;
+                for (double s = from; s < t1 && segs.size() < 4 * (size_t)HATCH_SEGMENTS_MAX;) {
+                    for (double d : f.dashes) {
+                        double len = std::fabs(d);
+                        if (d > 0) put(std::fmax(s, t0), std::fmin(s + len, t1));
+                        s += len;
+                    }
+                }
+            }
+            if (segs.size() >= 4 * (size_t)HATCH_SEGMENTS_MAX) break;
+        }
+    }
+    if (segs.empty()) return;
+    std::vector<double> placed(segs.size());
+    for (size_t k = 0; k + 1 < segs.size(); k += 2) c.xf.apply(segs[k], segs[k + 1], &placed[k], &placed[k + 1]);
+    stored_ += conv_store_hatch(head(e, c), placed.data(), placed.size() / 4);
+}
+
 void DxfMapper::spline(const DxfItem& e, const Context& c)
 {
     std::vector<double> knots, weights, ctrl, fit;
@@ -791,6 +1038,8 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         }
     } else if (t == "ELLIPSE") {
         ellipse(e, c);
+    } else if (t == "HATCH") {
+        hatch(e, c);
     } else if (t == "SPLINE") {
         spline(e, c);
     } else if (t == "SOLID" || t == "TRACE" || t == "3DFACE") {

@@ -1,7 +1,7 @@
 // The DXF reader's sink that turns what the reader hands it into entities of
 // the current drawing: layers into levels, colours into pens, line types by
 // name, LINE, ARC, CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs),
-// wide segments of polylines as their outlines, ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
+// wide segments of polylines as their outlines, HATCH as its hatch lines, ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
 // 3DFACE, LEADER lines, TEXT, MTEXT as texts, INSERT of a named block as a
 // block of the drawing (nested ones nested, its ATTRIBs as attributes),
 // linear, radius and diameter DIMENSIONs as the program's dimensions, INSERT
@@ -60,6 +60,7 @@ private:
     bool dimension(const DxfItem& e, const Context& c);
     void attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs);
     void ellipse(const DxfItem& e, const Context& c);
+    void hatch(const DxfItem& e, const Context& c);
     void spline(const DxfItem& e, const Context& c);
     // widths: the start and end width of each segment (empty: none).
     void polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,

@@ -347,3 +347,64 @@ TEST_F(DxfMap, WidePolylinesAsTheirOutlines)
 }
 
 }  // namespace
+
+namespace {
+
+// The segments of the hatch records stored, in their order.
+std::vector<std::vector<double>> hatch_segments(const std::vector<Got>& got)
+{
+    std::vector<std::vector<double>> out;
+    for (const Got& g : got) {
+        EXPECT_EQ(g.type, ENT_HATCH);
+        EXPECT_EQ(g.ints[0] * 2, (int)g.reals.size());
+        for (size_t k = 0; k + 3 < g.reals.size(); k += 4)
+            out.push_back({g.reals[k], g.reals[k + 1], g.reals[k + 2], g.reals[k + 3]});
+    }
+    return out;
+}
+
+TEST_F(DxfMap, HatchesAsTheirLines)
+{
+    // A square of 10 with a square island from 4 to 6 given by its edges.
+    const Pairs boundary = {{91, "2"},
+                            {92, "3"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"},
+                            {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}, {97, "0"},
+                            {92, "16"}, {93, "4"},
+                            {72, "1"}, {10, "4"}, {20, "4"}, {11, "6"}, {21, "4"},
+                            {72, "1"}, {10, "6"}, {20, "4"}, {11, "6"}, {21, "6"},
+                            {72, "1"}, {10, "6"}, {20, "6"}, {11, "4"}, {21, "6"},
+                            {72, "1"}, {10, "4"}, {20, "6"}, {11, "4"}, {21, "4"}, {97, "0"}};
+    auto hatch = [&](Pairs pattern) {
+        Pairs p = {{0, "HATCH"}, {8, "0"}, {100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {2, "ANSI31"}, {70, "0"}, {71, "0"}};
+        p.insert(p.end(), boundary.begin(), boundary.end());
+        p.insert(p.end(), pattern.begin(), pattern.end());
+        return p;
+    };
+    // Lines across the square every 2.5; the island cuts the middle one.
+    std::vector<Got> got = read(dxf_of({}, {hatch({{75, "0"}, {76, "1"}, {52, "0"}, {41, "1"}, {78, "1"},
+                                                  {53, "0"}, {43, "0"}, {44, "0"}, {45, "0"}, {46, "2.5"}, {79, "0"},
+                                                  {98, "0"}})}));
+    std::vector<std::vector<double>> want = {
+        {0, 0, 10, 0}, {0, 2.5, 10, 2.5}, {0, 5, 4, 5}, {6, 5, 10, 5}, {0, 7.5, 10, 7.5}};
+    EXPECT_EQ(hatch_segments(got), want);
+
+    // Dashes of 3 and gaps of 2 from the pattern's base.
+    drw_clear_model(0);
+    got = read(dxf_of({}, {hatch({{78, "1"}, {53, "0"}, {43, "0"}, {44, "2.5"}, {45, "0"}, {46, "20"}, {79, "2"},
+                                  {49, "3"}, {49, "-2"}})}));
+    want = {{0, 2.5, 3, 2.5}, {5, 2.5, 8, 2.5}};
+    EXPECT_EQ(hatch_segments(got), want);
+
+    // A solid fill: close lines at 45 degrees, all inside the square.
+    drw_clear_model(0);
+    Pairs solid = hatch({});
+    solid[6] = {70, std::string(1, '1')};
+    std::vector<std::vector<double>> lines = hatch_segments(read(dxf_of({}, {solid})));
+    EXPECT_GT(lines.size(), 20u);
+    for (const auto& l : lines) {
+        EXPECT_NEAR(l[3] - l[1], l[2] - l[0], 1e-9);
+        for (double v : l) EXPECT_TRUE(v >= -1e-9 && v <= 10 + 1e-9) << v;
+    }
+}
+
+}  // namespace
