@@ -289,3 +289,35 @@ int conv_pen_of_rgb(long rgb)
     }
     return best;
 }
+
+std::vector<double> conv_nurbs_points(int degree, const std::vector<double>& knots, const std::vector<double>& ctrl,
+                                      const std::vector<double>& weights, double lo, double hi, int steps)
+{
+    size_t n = ctrl.size() / 2, p = (size_t)degree;
+    std::vector<double> pts;
+    if (degree < 1 || n <= p || weights.size() != n || knots.size() != n + p + 1 || steps < 1) return pts;
+    std::vector<double> dx(p + 1), dy(p + 1), dw(p + 1);
+    for (int k = 0; k <= steps; k++) {
+        double t = lo + (hi - lo) * k / steps;
+        size_t span = p;
+        while (span + 1 < n && knots[span + 1] <= t) span++;
+        for (size_t j = 0; j <= p; j++) {
+            size_t i = span - p + j;
+            dw[j] = weights[i];
+            dx[j] = ctrl[2 * i] * weights[i];
+            dy[j] = ctrl[2 * i + 1] * weights[i];
+        }
+        for (size_t r = 1; r <= p; r++)
+            for (size_t j = p; j >= r; j--) {
+                size_t i = span - p + j;
+                double den = knots[i + p + 1 - r] - knots[i];
+                double a = den > 0 ? (t - knots[i]) / den : 0;
+                dx[j] = (1 - a) * dx[j - 1] + a * dx[j];
+                dy[j] = (1 - a) * dy[j - 1] + a * dy[j];
+                dw[j] = (1 - a) * dw[j - 1] + a * dw[j];
+            }
+        double w = dw[p] != 0 ? dw[p] : 1;
+        pts.push_back(dx[p] / w), pts.push_back(dy[p] / w);
+    }
+    return pts;
+}

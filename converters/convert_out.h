@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The text into the file "err" of the current directory (replaced) and onto
 // the standard error.
@@ -71,5 +72,10 @@ struct ConvXf {
 // circle) mapped by xf: an arc again where the map keeps circles (mirrored
 // ones run the other way), else a fine polyline.
 long conv_store_arc_xf(const ConvHead& h, const ConvXf& xf, double cx, double cy, double r, double a0, double a1);
+// Points of a rational B-spline of the degree (ctrl: n x, y pairs, n
+// weights, n + degree + 1 knots) from parameter lo to hi, steps + 1 of them;
+// de Boor's evaluation.
+std::vector<double> conv_nurbs_points(int degree, const std::vector<double>& knots, const std::vector<double>& ctrl,
+                                      const std::vector<double>& weights, double lo, double hi, int steps);
 // The nearest of the pens 1..7 to a 24-bit colour.
 int conv_pen_of_rgb(long rgb);

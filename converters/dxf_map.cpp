@@ -692,35 +692,10 @@ void DxfMapper::spline(const DxfItem& e, const Context& c)
         return;
     }
     if (weights.size() != n) weights.assign(n, 1.0);
-    // de Boor's evaluation over the knots' valid span, a fine polyline.
-    double lo = knots[(size_t)degree], hi = knots[n];
+    // Over the knots' valid span, a fine polyline.
     int steps = CURVE_STEPS * (int)(n - (size_t)degree > 0 ? n - (size_t)degree : 1);
     if (steps > 4096) steps = 4096;
-    std::vector<double> pts;
-    std::vector<double> dx((size_t)degree + 1), dy((size_t)degree + 1), dw((size_t)degree + 1);
-    for (int k = 0; k <= steps; k++) {
-        double t = lo + (hi - lo) * k / steps;
-        size_t span = (size_t)degree;
-        while (span + 1 < n && knots[span + 1] <= t) span++;
-        for (int j = 0; j <= degree; j++) {
-            size_t i = span - (size_t)degree + (size_t)j;
-            dw[(size_t)j] = weights[i];
-            dx[(size_t)j] = ctrl[2 * i] * weights[i];
-            dy[(size_t)j] = ctrl[2 * i + 1] * weights[i];
-        }
-        for (int r = 1; r <= degree; r++)
-            for (int j = degree; j >= r; j--) {
-                size_t i = span - (size_t)degree + (size_t)j;
-                double den = knots[i + (size_t)degree + 1 - (size_t)r] - knots[i];
-                double a = den > 0 ? (t - knots[i]) / den : 0;
-                dx[(size_t)j] = (1 - a) * dx[(size_t)j - 1] + a * dx[(size_t)j];
-                dy[(size_t)j] = (1 - a) * dy[(size_t)j - 1] + a * dy[(size_t)j];
-                dw[(size_t)j] = (1 - a) * dw[(size_t)j - 1] + a * dw[(size_t)j];
-            }
-        double w = dw[(size_t)degree] != 0 ? dw[(size_t)degree] : 1;
-        pts.push_back(dx[(size_t)degree] / w), pts.push_back(dy[(size_t)degree] / w);
-    }
-    lines(e, c, pts);
+    lines(e, c, conv_nurbs_points(degree, knots, ctrl, weights, knots[(size_t)degree], knots[n], steps));
 }
 
 void DxfMapper::insert(const DxfItem& e, const Context& c)
