@@ -85,7 +85,7 @@ PROGRAMS = {
     "needlebearing04": (15, (3,)), "needlebearing05": (6, (3,)),
     "pin01": (4, (2,)), "pin02": (4, (2,)), "pin03": (5, (2,)), "pin04": (3, (2,)), "pin05": (4, (2,)),
     "pin06": (4, (2,)), "pin07": (1, (3,)),
-    "ringpart02": (6, (2,)), "ringpart07": (8, (4,)), "ringpart08": (8, (4,)), "ringpart09": (13, (2,)),
+    "ringpart02": (6, (2,)), "ringpart07": (8, (4,)), "ringpart08": (8, (4,)), "ringpart09": (13, (3,)),
     "ringpart10": (18, (3,)), "ringpart12": (5, (4, 2)), "ringpart14": (6, (4,)), "ringpart15": (18, (3,)),
     "rollerunit01": (25, (3,)), "screwplug01": (11, (2, 2, 2)),
     "section01": (9, (2,)), "section02": (10, (2,)), "section03": (10, (2,)), "section04": (8, (2,)),
