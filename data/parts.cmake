@@ -18,7 +18,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${parts_outputs}
   COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/gen_partlibs.py ${QUORLIN_PARTS_DIR} ${parts_sources}
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_partlibs.py ${parts_sources}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_partlibs.py ${PROJECT_SOURCE_DIR}/partprog/suite/views.txt ${parts_sources}
   COMMENT "Part libraries"
   VERBATIM)
 add_custom_target(part_libraries ALL DEPENDS ${parts_outputs})

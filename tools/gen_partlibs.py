@@ -38,7 +38,8 @@ gives a typed variable the value the library test types.
 A cell of a list column is "a/b/c" or a range "lo..hi" of the series.
 
 The generator refuses a library whose values are not its program's count,
-whose option groups are not the program's selection strings, a row name
+whose option groups are not the program's selection strings (with no more
+items than codes of its own that partprog/suite/views.txt names), a row name
 twice, a cell of the wrong kind, a line over 179 characters and a
 description that ends with its variable's name, in either case (the part
 dialog's summary puts the name after the description).  Besides
@@ -52,54 +53,79 @@ import re
 import sys
 
 # The part programs: the number of values each reads (its input indices,
-# also those it leaves unread) and the number of codes each of its
-# selection strings tells apart (an option group offers at most as many
-# items; a code it does not offer the program reads as '0').
+# also those it leaves unread).  The codes each of its selection strings
+# tells apart are those that partprog/suite/views.txt names (an option group
+# offers at most as many items; a code it does not offer the program reads
+# as '0').
 PROGRAMS = {
-    "ballbearing01": (15, (3,)), "ballbearing02": (25, (3,)), "ballbearing03": (25, (3,)),
-    "ballbearing04": (15, (3,)), "ballbearing05": (15, (3,)), "ballbearing06": (15, (3,)),
-    "ballbearing07": (15, (3,)), "ballbearing08": (25, (3,)), "ballbearing09": (20, (9,)),
-    "ballbearing10": (20, (9,)), "ballbearing11": (20, (9,)), "ballbearing12": (20, (9,)),
-    "ballbearing13": (20, (9,)), "ballbearing14": (20, (9,)), "ballbearing15": (20, (9,)),
-    "ballbearing16": (6, (3,)),
-    "bar01": (5, (2,)), "bar02": (4, (2,)), "bar03": (3, (2,)), "bar04": (4, (2,)), "bar05": (3, (2,)),
-    "bearing01": (20, (3,)), "bearing02": (21, (3,)), "bearing03": (23, (9, 2)), "bearing04": (14, (9,)),
-    "bearing05": (8, (9,)), "bearing06": (17, (9,)), "bearing07": (7, (9,)), "bearing08": (6, (9,)),
-    "bearing09": (15, (9,)), "bearing10": (6, (9,)), "bearing11": (3, (9,)),
-    "bearing2row01": (19, (9, 3)), "bearing2row02": (42, (9,)), "bearing2row03": (10, (9,)),
-    "bearing2row04": (7, (9,)), "bearing2row05": (15, (9,)), "bearing2row06": (16, (9,)),
-    "bearing2row07": (7, (9,)), "bearing2row08": (15, (9,)), "bearing2row09": (16, (9,)),
-    "bearing2row10": (16, (9,)), "bearing2row11": (15, (9,)), "bearing2row12": (15, (9,)),
-    "bearing2row13": (15, (9,)),
-    "capscrew01": (14, (3,)), "capscrew02": (12, (3,)), "castlenut01": (7, (2, 2)),
-    "circlip01": (9, (5,)), "circlip02": (9, (4,)), "crossedroller11": (15, (3,)),
-    "fastener01": (5, (2,)), "fastener02": (10, (3,)), "fastener03": (8, (3,)), "fastener04": (7, (2,)),
-    "fastener05": (9, (2,)), "fastener06": (9, (3,)),
-    "hexnut01": (4, (2,)), "hexnut02": (4, (2,)), "hexnut03": (10, (2,)), "hexnut04": (9, (2,)),
-    "hexnut05": (9, (2,)), "hexnut06": (5, (3,)),
-    "hexscrew01": (14, (3,)), "hexscrew04": (9, (3,)), "hexscrew06": (8, (3,)), "hexscrew07": (9, (3,)),
-    "hexscrew08": (9, (3,)),
-    "holefeature01": (8, (2,)), "holefeature02": (10, (2,)), "holefeature03": (5, (1,)),
-    "holefeature04": (3, (3, 2)), "holefeature05": (9, (3, 2)),
-    "key01": (6, (2,)), "key02": (7, (2,)),
-    "needlebearing04": (15, (3,)), "needlebearing05": (6, (3,)),
-    "pin01": (4, (2,)), "pin02": (4, (2,)), "pin03": (5, (2,)), "pin04": (3, (2,)), "pin05": (4, (2,)),
-    "pin06": (4, (2,)), "pin07": (1, (3,)),
-    "ringpart02": (6, (2,)), "ringpart07": (8, (4,)), "ringpart08": (8, (4,)), "ringpart09": (13, (2,)),
-    "ringpart10": (18, (3,)), "ringpart12": (5, (4, 2)), "ringpart14": (6, (4,)), "ringpart15": (18, (3,)),
-    "rollerunit01": (25, (3,)), "screwplug01": (11, (2, 2, 2)),
-    "section01": (9, (2,)), "section02": (10, (2,)), "section03": (10, (2,)), "section04": (8, (2,)),
-    "section05": (9, (2,)), "section06": (8, (2,)),
-    "selfaligning03": (20, (3,)), "setscrew02": (10, (3,)), "setscrew03": (9, (3,)), "setscrew05": (10, (3,)),
-    "slotscrew01": (13, (3,)), "slotscrew02": (13, (3,)), "slotscrew03": (10, (2,)), "slotscrew04": (10, (2,)),
-    "slotscrew05": (10, (2,)), "slotscrew06": (10, (2,)),
-    "smallpart01": (7, (5,)), "smallpart02": (7, (5,)), "smallpart03": (6, (6,)), "smallpart04": (2, (6,)),
-    "smallpart05": (7, (5,)), "smallpart06": (9, (4, 3)),
-    "socketscrew02": (13, (2, 2, 2)), "splitbearing06": (16, (3,)), "sprocket01": (8, (4,)),
-    "squarenut01": (4, (2,)), "stud13": (9, (2,)), "taperpin01": (3, (2,)), "taperpin02": (3, (2,)),
-    "washer01": (4, (4,)), "washer02": (4, (4,)), "washer03": (3, (2,)), "washer04": (6, (4,)),
-    "washer05": (7, (5,)), "washer06": (4, (2,)), "woodruffkey01": (8, (4, 2)),
+    "ballbearing01": 15, "ballbearing02": 25, "ballbearing03": 25,
+    "ballbearing04": 15, "ballbearing05": 15, "ballbearing06": 15,
+    "ballbearing07": 15, "ballbearing08": 25, "ballbearing09": 20,
+    "ballbearing10": 20, "ballbearing11": 20, "ballbearing12": 20,
+    "ballbearing13": 20, "ballbearing14": 20, "ballbearing15": 20,
+    "ballbearing16": 6,
+    "bar01": 5, "bar02": 4, "bar03": 3, "bar04": 4, "bar05": 3,
+    "bearing01": 20, "bearing02": 21, "bearing03": 23, "bearing04": 14,
+    "bearing05": 8, "bearing06": 17, "bearing07": 7, "bearing08": 6,
+    "bearing09": 15, "bearing10": 6, "bearing11": 3,
+    "bearing2row01": 19, "bearing2row02": 42, "bearing2row03": 10,
+    "bearing2row04": 7, "bearing2row05": 15, "bearing2row06": 16,
+    "bearing2row07": 7, "bearing2row08": 15, "bearing2row09": 16,
+    "bearing2row10": 16, "bearing2row11": 15, "bearing2row12": 15,
+    "bearing2row13": 15,
+    "capscrew01": 14, "capscrew02": 12, "castlenut01": 7,
+    "circlip01": 9, "circlip02": 9, "crossedroller11": 15,
+    "fastener01": 5, "fastener02": 10, "fastener03": 8, "fastener04": 7,
+    "fastener05": 9, "fastener06": 9,
+    "hexnut01": 4, "hexnut02": 4, "hexnut03": 10, "hexnut04": 9,
+    "hexnut05": 9, "hexnut06": 5,
+    "hexscrew01": 14, "hexscrew04": 9, "hexscrew06": 8, "hexscrew07": 9,
+    "hexscrew08": 9,
+    "holefeature01": 8, "holefeature02": 10, "holefeature03": 5,
+    "holefeature04": 3, "holefeature05": 9,
+    "key01": 6, "key02": 7,
+    "needlebearing04": 15, "needlebearing05": 6,
+    "pin01": 4, "pin02": 4, "pin03": 5, "pin04": 3, "pin05": 4,
+    "pin06": 4, "pin07": 1,
+    "ringpart02": 6, "ringpart07": 8, "ringpart08": 8, "ringpart09": 13,
+    "ringpart10": 18, "ringpart12": 5, "ringpart14": 6, "ringpart15": 18,
+    "rollerunit01": 25, "screwplug01": 11,
+    "section01": 9, "section02": 10, "section03": 10, "section04": 8,
+    "section05": 9, "section06": 8,
+    "selfaligning03": 20, "setscrew02": 10, "setscrew03": 9, "setscrew05": 10,
+    "slotscrew01": 13, "slotscrew02": 13, "slotscrew03": 10, "slotscrew04": 10,
+    "slotscrew05": 10, "slotscrew06": 10,
+    "smallpart01": 7, "smallpart02": 7, "smallpart03": 6, "smallpart04": 2,
+    "smallpart05": 7, "smallpart06": 9,
+    "socketscrew02": 13, "splitbearing06": 16, "sprocket01": 8,
+    "squarenut01": 4, "stud13": 9, "taperpin01": 3, "taperpin02": 3,
+    "washer01": 4, "washer02": 4, "washer03": 3, "washer04": 6,
+    "washer05": 7, "washer06": 4, "woodruffkey01": 8,
 }
+
+VIEWS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "partprog", "suite", "views.txt")
+
+
+def read_views(path=VIEWS):
+    """Of each program of the views table, for each of its selection strings,
+    how many codes a library may offer: up to the last name that is a view
+    of the part (a name in brackets is none)."""
+    views = {}
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            program, rest = line.split(None, 1)
+            groups = []
+            for group in rest.split("/"):
+                names = [n.strip() for n in group.split("|")]
+                groups.append(max((i + 1 for i, n in enumerate(names) if not n.startswith("[")), default=0))
+            views[program] = tuple(groups)
+    return views
+
+
+VIEW_CODES = {}  # program -> the codes its libraries may offer, by selection string
 
 LINE_MAX = 179
 VALUE_LETTERS = "FCRAB"      # letters whose values go to the program
@@ -299,7 +325,9 @@ def check_program(lib):
     where = f"library {lib.name}"
     if lib.program not in PROGRAMS:
         raise SourceError(f"{where}: unknown program '{lib.program}'")
-    count, groups = PROGRAMS[lib.program]
+    if lib.program not in VIEW_CODES:
+        raise SourceError(f"{where}: {lib.program} has no row in {os.path.normpath(VIEWS)}")
+    count, groups = PROGRAMS[lib.program], VIEW_CODES[lib.program]
     values = sum(1 for v in lib.vars if v["letter"] in VALUE_LETTERS)
     if values != count:
         raise SourceError(f"{where}: {values} values, but {lib.program} reads {count}")
@@ -441,6 +469,7 @@ def main(argv):
         sys.stderr.write("usage: gen_partlibs.py [--some] OUT_DIR SOURCE...\n")
         return 2
     out_dir = argv[1]
+    VIEW_CODES.update(read_views())
     try:
         libs = []
         for src in argv[2:]:

@@ -124,6 +124,16 @@ with tempfile.TemporaryDirectory() as tmp:
         want = base[:base.index('<data>') + len('<data>\r\n')] + 'M16\r\n16 14.8 24 25 <> 13.835 13.835 <>\r\n<endsec>\r\n'
         if body != want:
             failures.append(f'library made like another:\n{body!r}\n{want!r}')
+    # The codes a library may offer are those partprog/suite/views.txt names
+    # as views: the ball's code 2 draws its centre lines alone.
+    ball = ("library ball\nprogram pin07\nstandard ISO 3290-1; Balls; 2014\nselect Ball diameter\nname Ball <>\n"
+            "attribute Standard; ISO 3290-1\noption View; Section; Outline\nvar F; d; Ball diameter\ntable d\n1 1\nend\n")
+    r = run(ball, tmp)
+    if r.returncode != 0:
+        failures.append(f'the ball with its two views refused: {r.stderr}')
+    r = run(ball.replace("Section; Outline", "Section; Outline; Centre lines only"), tmp)
+    if r.returncode == 0 or 'selection strings' not in r.stderr:
+        failures.append(f'a code that draws no view offered: ({r.returncode}, {r.stderr.strip()})')
     for what, old, new, word in FAULTS:
         if old not in GOOD:
             failures.append(f'{what}: the case does not apply')

@@ -8,7 +8,9 @@ second length).  The drawing saved as DXF and read back with ezdxf holds
 two INSERTs at the given points whose attributes name the standard and the
 chosen size.  Saved as a drawing file, the program ended and started again
 with the file on its command line, the parts are the same blocks with the
-same attributes.
+same attributes.  A choice of bore lines past the first three is answered
+too: the tapered-bore spherical roller bearing with its left face open and
+its right face closed has one line across the axis, at its right face.
 
 Before that the part dialog of a library of each family of part programs
 is opened the same way and shot twice: with the library as installed, and
@@ -34,10 +36,11 @@ from quorlin_parts_test import inserts, panel, save_dxf, win  # noqa: E402
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
 
-# (library, its answerable items: the row list, the value lists, OK (the
-# radio buttons of every option group stand before it)), the row and the
-# entry of the value list chosen, the point, the attributes the insertion
-# must carry, and the family of part programs whose picture is checked.
+# (library, its answerable items: the row list, the value lists, the option
+# items chosen, OK (the radio buttons of every option group stand before
+# it)), the row and the entry of the value list chosen, the point, the
+# attributes the insertion must carry, and the family of part programs
+# whose picture is checked.
 PARTS = [
     ("iso4032", {"rows": 1, "ok": 4}, ("M10", None), (100, 100),
      {"Standard": "ISO 4032", "Thread diameter": "10"}, None),
@@ -58,6 +61,9 @@ PARTS = [
     ("tappedhole", {"rows": 1, "ok": 4}, ("M10", None), (260, 180),
      {"Standard": "Plausible series, no standard", "Thread diameter": "10"},
      "washers, keys, pins, sections and features"),
+    # The seventh bore choice: left face open, right face closed.
+    ("din635k", {"rows": 1, "choose": (8,), "ok": 9}, ("22205K", None), (360, 180),
+     {"Standard": "DIN 635-2", "Bore": "25"}, None),
 ]
 
 
@@ -108,6 +114,31 @@ def pictures_shown(d, bin_dir):
         check(changed > 100, "%s (%s): the dialog's picture shows the part: %d pixels drawn" % (library, family, changed))
 
 
+def axis_crossings(path, standard):
+    """Where the lines of the block of the part of that standard cross the
+    axis of the part (through its insertion point, along x) at right angles:
+    their x from the insertion point, sorted.  The block holds the lines
+    where they were placed."""
+    import ezdxf
+    doc = ezdxf.readfile(path)
+    xs = []
+    for e in doc.modelspace():
+        if e.dxftype() != "INSERT" or {a.dxf.tag: a.dxf.text for a in e.attribs}.get("Standard") != standard:
+            continue
+        x0, y0 = e.dxf.insert[0], e.dxf.insert[1]
+        for m in doc.blocks.get(e.dxf.name):
+            if m.dxftype() == "LINE":
+                points = [(m.dxf.start[0], m.dxf.start[1]), (m.dxf.end[0], m.dxf.end[1])]
+            elif m.dxftype() == "LWPOLYLINE":
+                points = [(p[0], p[1]) for p in m.get_points()]
+            else:
+                continue
+            for (x1, y1), (x2, y2) in zip(points, points[1:]):
+                if abs(x1 - x2) < 1e-6 and (y1 - y0) * (y2 - y0) < 0:
+                    xs.append(round(x1 - x0, 3))
+    return sorted(xs)
+
+
 def reopened(d, saved, placed):
     """The saved drawing opened by a new start of the program: the parts
     are the blocks they were, attributes and all."""
@@ -151,6 +182,7 @@ def main():
             records += [panel(items["rows"], 0, row)]
             if value:
                 records += [panel(items["values"], value[0], value[1])]
+            records += [panel(item, 1, "") for item in items.get("choose", ())]
             records += [panel(items["ok"], 1, ";"), macro.pt(x, y), "RET;CoordP", "ESC;CoordP"]
         macro.play(macro.write_macro(d, "libraries", records), 2)
         macro.shot(g, "libraries_played")
@@ -163,6 +195,11 @@ def main():
             for name, text in part[4].items():
                 check(attribs.get(name) == text, "%s: attribute %s is %r: %r" % (part[0], name, text, attribs))
             check(len(members) > 3, "%s: the part's lines are the block's members: %r" % (part[0], members))
+        if os.path.exists(placed):
+            # 22205K is 18 wide: only its right face runs across the axis.
+            crossing = axis_crossings(placed, "DIN 635-2")
+            check(crossing == [18.0], "din635k, left face open, right face closed: lines across the axis at %r"
+                  % crossing)
         for name in ("tmp0.fbw", "tmp1.fbw"):
             check(not os.path.exists(os.path.join(d, name)), "no %s is left" % name)
         check(prog.poll() is None, "the program runs on")

@@ -3,7 +3,10 @@
 // its selection strings; every item of every option group of every built
 // library must be that name for the code the item gives (item i, code i),
 // every picture a program draws must be offered, and every code the table
-// names must draw something, codes of different names different pictures.
+// names must draw something, codes of different names different pictures
+// and codes of one name one picture; a code past the table draws nothing
+// of its own.  A name in brackets is drawn but no view of the part: no
+// item may give it and none has to.
 #include "partprog/harness/pph_harness.h"
 #include "partprog/suite/pps_rows.h"
 
@@ -38,6 +41,11 @@ std::string read_text(const std::string& path)
     std::vector<uint8_t> b;
     if (!pph_read_file(path, &b)) return "";
     return std::string(b.begin(), b.end());
+}
+
+bool no_view(const std::string& name)
+{
+    return !name.empty() && name[0] == '[';
 }
 
 const std::map<std::string, Names>& views()
@@ -116,12 +124,15 @@ TEST(PartLibraryViews, EveryOptionItemNamesWhatItsCodeDraws)
                                   << i << ", which " << lib.program << " does not draw";
                     continue;
                 }
+                EXPECT_FALSE(no_view(names[i])) << lib.file << ", " << lib.groups[g].first << ": item \"" << items[i]
+                                                << "\" gives code " << i << ", which draws no view: " << names[i];
                 EXPECT_EQ(items[i], names[i]) << lib.file << ", " << lib.groups[g].first << ": item " << i
                                               << " gives code " << i << " of " << lib.program;
             }
             // Every picture the program draws is offered: the codes past the
             // last item only repeat pictures the items give.
             for (size_t c = items.size(); c < names.size(); c++) {
+                if (no_view(names[c])) continue;
                 bool repeats = false;
                 for (size_t i = 0; i < items.size() && i < names.size(); i++) repeats = repeats || names[i] == names[c];
                 EXPECT_TRUE(repeats) << lib.file << ", " << lib.groups[g].first << ": code " << c << " of "
@@ -152,23 +163,43 @@ TEST_P(ProgramViews, EachNamedCodeDrawsItsOwnPicture)
     std::string dir = pph_scratch_dir(("views_" + program).c_str());
     for (size_t g = 0; g < names.size(); g++) {
         std::map<std::string, std::pair<std::string, size_t>> pictures;  // dump -> name, code
-        for (size_t c = 0; c < names[g].size(); c++) {
+        std::map<std::string, size_t> first_of;                           // name -> its first code
+        std::vector<std::string> dumps;                                   // per code
+        // The codes of the table, then the first code past it and '9', which
+        // the programs' "any other code" branches answer.
+        std::vector<size_t> codes;
+        for (size_t c = 0; c <= names[g].size(); c++) codes.push_back(c);
+        if (names[g].size() < 9) codes.push_back(9);
+        for (size_t c : codes) {
+            bool past = c >= names[g].size();
             PphInput in;
             in.values = row->values;
             in.codes.assign(names.size(), 0);
             in.codes[g] = (int32_t)c;
             std::vector<uint8_t> out;
             std::string where = program + ", selection string " + std::to_string(g) + ", code " + std::to_string(c) +
-                                " (" + names[g][c] + ")";
+                                (past ? " (past the table)" : " (" + names[g][c] + ")");
             if (!pph_run_part(exe->second, dir, pph_tmp0_bytes(in), &out)) {
                 ADD_FAILURE() << where << ": " << pph_last_failure();
                 continue;
             }
             PphOutput2D o;
             ASSERT_TRUE(pph_decode_2d(out, &o)) << where;
-            EXPECT_FALSE(o.records.empty()) << where << " draws nothing";
             std::string dump = pph_dump_2d(o);
             auto seen = pictures.find(dump);
+            if (past) {
+                EXPECT_TRUE(o.records.empty() || seen != pictures.end())
+                    << where << " draws a picture of its own that the table does not name";
+                continue;
+            }
+            EXPECT_FALSE(o.records.empty()) << where << " draws nothing";
+            auto same_name = first_of.find(names[g][c]);
+            if (same_name != first_of.end())
+                EXPECT_EQ(dumps[same_name->second], dump)
+                    << where << " draws another picture than code " << same_name->second << " of the same name";
+            else
+                first_of[names[g][c]] = c;
+            dumps.push_back(dump);
             if (seen == pictures.end())
                 pictures[dump] = {names[g][c], c};
             else
