@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -404,6 +407,37 @@ TEST_F(DxfMap, HatchesAsTheirLines)
     for (const auto& l : lines) {
         EXPECT_NEAR(l[3] - l[1], l[2] - l[0], 1e-9);
         for (double v : l) EXPECT_TRUE(v >= -1e-9 && v <= 10 + 1e-9) << v;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The quick reading of numbers gives what the C library gives, to the bit,
+// for the forms files hold and for the ones it hands on.
+TEST(DxfNumber, AsTheLibraryReadsThem)
+{
+    std::vector<std::string> forms = {"0", "-0", "0.0", "1", "-1", "+2.5", ".5", "5.", "-.25", "327.014380",
+                                      "44.852357", "1e5", "1E+05", "2.5e-3", "-7.125E-2", "123456789012345",
+                                      "1234567890123456", "0.000000000000000000000000001", "1e22", "1e23",
+                                      "9007199254740993", "  12.5  ", "1.5e299", "4.9e-324",
+                                      "00012.50", "12abc", "--1", "e5", ".", "1e", "0x1A"};
+    std::mt19937_64 rng(115);
+    for (int k = 0; k < 20000; k++) {
+        char t[64];
+        double v = std::ldexp((double)(rng() >> 11), (int)(rng() % 80) - 60) * (rng() & 1 ? -1 : 1);
+        std::snprintf(t, sizeof t, k % 3 == 0 ? "%.6f" : k % 3 == 1 ? "%.15g" : "%.17g", v);
+        forms.push_back(t);
+    }
+    for (const std::string& f : forms) {
+        std::string trimmed = f;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        char* end = nullptr;
+        double want = std::strtod(trimmed.c_str(), &end);
+        if (end == trimmed.c_str()) want = -99;
+        double got = dxf_number(f, -99);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << f << ": " << got << " against " << want;
     }
 }
 
