@@ -433,6 +433,7 @@ void DxfMapper::ellipse(const DxfItem& e, const Context& c)
     double cx = e.real(10), cy = e.real(20), mx = e.real(11), my = e.real(21), ratio = e.real(40, 1);
     double t0 = e.real(41, 0), t1 = e.real(42, 2 * PI);
     if (t1 <= t0) t1 += 2 * PI;
+    if (!(t1 - t0 <= 2 * PI)) t1 = t0 + 2 * PI;   // a damaged file's span: one turn
     int steps = (int)std::ceil((double)CURVE_STEPS * (t1 - t0) / (2 * PI));
     if (steps < 2) steps = 2;
     std::vector<double> pts;
@@ -469,7 +470,10 @@ void arc_points(std::vector<double>& out, double cx, double cy, double rx, doubl
                 double a1, bool ccw)
 {
     if (!ccw) std::swap(a0, a1);
-    while (a1 <= a0) a1 += 2 * PI;
+    // At most one turn, whatever angles a damaged file gives.
+    a0 = std::fmod(a0, 2 * PI), a1 = std::fmod(a1, 2 * PI);
+    if (!std::isfinite(a0) || !std::isfinite(a1)) return;
+    if (a1 <= a0) a1 += 2 * PI;
     int steps = (int)std::ceil((double)CURVE_STEPS * (a1 - a0) / (2 * PI));
     if (steps < 2) steps = 2;
     double cr = std::cos(rot), sr = std::sin(rot);
@@ -634,7 +638,7 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
                 vmin = std::fmin(vmin, v), vmax = std::fmax(vmax, v);
             }
         double k0 = std::ceil(std::fmin(vmin / step, vmax / step)), k1 = std::floor(std::fmax(vmin / step, vmax / step));
-        if (k1 - k0 > (double)HATCH_LINES_MAX) {
+        if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 > (double)HATCH_LINES_MAX) {
             skip("HATCH of lines too close");
             continue;
         }

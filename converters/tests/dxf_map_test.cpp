@@ -442,3 +442,27 @@ TEST(DxfNumber, AsTheLibraryReadsThem)
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged numbers end in a bounded drawing, not in a loop without end or
+// a polyline of billions of points.
+TEST_F(DxfMap, DamagedCurvesStayBounded)
+{
+    std::vector<Pairs> ents = {
+        {{0, "ELLIPSE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "1e250"}},
+        {{0, "HATCH"}, {8, "0"}, {70, "0"}, {91, "1"}, {92, "0"}, {93, "1"}, {72, "2"}, {10, "0"}, {20, "0"},
+         {40, "5"}, {50, "1e250"}, {51, "-1e250"}, {73, "0"}, {78, "1"}, {53, "0"}, {43, "0"}, {44, "0"},
+         {45, "0"}, {46, "1"}, {79, "0"}},
+        {{0, "HATCH"}, {8, "0"}, {70, "0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "3"}, {10, "-1e299"},
+         {20, "0"}, {10, "1e299"}, {20, "0"}, {10, "0"}, {20, "1e299"}, {78, "1"}, {53, "0"}, {43, "0"}, {44, "0"},
+         {45, "0"}, {46, "1e-290"}, {79, "0"}},
+    };
+    std::string report;
+    std::vector<Got> got = read(dxf_of({}, ents), &report);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0].ints[0], 65);   // the ellipse: one turn of 64 steps
+    for (const Got& g : got) EXPECT_LE(g.reals.size(), (size_t)ENT_MAX_REALS);
+}
+
+}  // namespace
