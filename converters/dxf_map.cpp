@@ -261,13 +261,25 @@ void DxfMapper::entity(const DxfItem& e)
 
 // ------------------------------------------------------------ entities
 
+DxfMapper::Layer& DxfMapper::layer_named(const std::string& name)
+{
+    // Entities come in runs on one layer: the last one found is asked first.
+    if (last_layer_ && *last_layer_name_ == name) return *last_layer_;
+    level_of(name);
+    auto it = layers_.find(name);
+    last_layer_name_ = &it->first;
+    last_layer_ = &it->second;
+    return it->second;
+}
+
 ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
 {
-    std::string layer = e.text(8, "0");
-    int level = level_of(layer);
-    const Layer& l = layers_[layer];
-    int colour = l.colour, line_type = l.line_type;
-    if (layer == "0" && c.level >= 0) {
+    static const std::string layer_zero = "0";
+    const DxfPair* lp = e.find(8);
+    const std::string& layer = lp ? lp->value : layer_zero;
+    const Layer& l = layer_named(layer);
+    int level = l.number, colour = l.colour, line_type = l.line_type;
+    if (c.level >= 0 && layer == layer_zero) {
         level = c.level;
         colour = c.colour;
         line_type = c.line_type;
@@ -276,9 +288,11 @@ ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
     if (e.find(420)) colour = conv_pen_of_rgb(e.integer(420));
     else if (aci == 0) colour = c.colour;
     else if (aci > 0 && aci < 256) colour = dxf_pen_of_aci((int)aci);
-    std::string lt = upper(e.text(6));
-    if (lt == "BYBLOCK") line_type = c.line_type;
-    else if (int t = dxf_line_type_of(lt)) line_type = t;
+    if (const DxfPair* ltp = e.find(6)) {
+        std::string lt = upper(ltp->value);
+        if (lt == "BYBLOCK") line_type = c.line_type;
+        else if (int t = dxf_line_type_of(lt)) line_type = t;
+    }
     ConvHead h;
     h.colour = opt_.no_colours ? 1 : colour;
     h.line_type = line_type;
@@ -289,9 +303,15 @@ ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
 
 void DxfMapper::lines(const DxfItem& e, const Context& c, const std::vector<double>& pts)
 {
-    std::vector<double> at(pts.size());
-    for (size_t k = 0; k + 1 < pts.size(); k += 2) c.xf.apply(pts[k], pts[k + 1], &at[k], &at[k + 1]);
-    stored_ += conv_store_lines(head(e, c), at.data(), at.size() / 2);
+    lines(e, c, pts.data(), pts.size());
+}
+
+void DxfMapper::lines(const DxfItem& e, const Context& c, const double* pts, size_t n)
+{
+    scratch_.resize(n);
+    double* at = scratch_.data();
+    for (size_t k = 0; k + 1 < n; k += 2) c.xf.apply(pts[k], pts[k + 1], &at[k], &at[k + 1]);
+    stored_ += conv_store_lines(head(e, c), at, n / 2);
 }
 
 void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1)
@@ -413,6 +433,7 @@ void DxfMapper::ellipse(const DxfItem& e, const Context& c)
     double cx = e.real(10), cy = e.real(20), mx = e.real(11), my = e.real(21), ratio = e.real(40, 1);
     double t0 = e.real(41, 0), t1 = e.real(42, 2 * PI);
     if (t1 <= t0) t1 += 2 * PI;
+    if (!(t1 - t0 <= 2 * PI)) t1 = t0 + 2 * PI;   // a damaged file's span: one turn
     int steps = (int)std::ceil((double)CURVE_STEPS * (t1 - t0) / (2 * PI));
     if (steps < 2) steps = 2;
     std::vector<double> pts;
@@ -449,7 +470,10 @@ void arc_points(std::vector<double>& out, double cx, double cy, double rx, doubl
                 double a1, bool ccw)
 {
     if (!ccw) std::swap(a0, a1);
-    while (a1 <= a0) a1 += 2 * PI;
+    // At most one turn, whatever angles a damaged file gives.
+    a0 = std::fmod(a0, 2 * PI), a1 = std::fmod(a1, 2 * PI);
+    if (!std::isfinite(a0) || !std::isfinite(a1)) return;
+    if (a1 <= a0) a1 += 2 * PI;
     int steps = (int)std::ceil((double)CURVE_STEPS * (a1 - a0) / (2 * PI));
     if (steps < 2) steps = 2;
     double cr = std::cos(rot), sr = std::sin(rot);
@@ -614,7 +638,7 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
                 vmin = std::fmin(vmin, v), vmax = std::fmax(vmax, v);
             }
         double k0 = std::ceil(std::fmin(vmin / step, vmax / step)), k1 = std::floor(std::fmax(vmin / step, vmax / step));
-        if (k1 - k0 > (double)HATCH_LINES_MAX) {
+        if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 > (double)HATCH_LINES_MAX) {
             skip("HATCH of lines too close");
             continue;
         }
@@ -947,7 +971,8 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
     if (below) c.xf.a = -c.xf.a, c.xf.c = -c.xf.c;
     const std::string& t = e.type;
     if (t == "LINE") {
-        lines(e, c, {e.real(10), e.real(20), e.real(11), e.real(21)});
+        double p[4] = {e.real(10), e.real(20), e.real(11), e.real(21)};
+        lines(e, c, p, 4);
     } else if (t == "POINT") {
         double px, py;
         c.xf.apply(e.real(10), e.real(20), &px, &py);

@@ -69,6 +69,7 @@ private:
                       double w0, double w1);
     void arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1);
     void lines(const DxfItem& e, const Context& c, const std::vector<double>& pts);
+    void lines(const DxfItem& e, const Context& c, const double* pts, size_t n);
     void text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
               double slant, std::vector<std::string> lines, int attach);
     void skip(const std::string& kind) { unmapped_[kind]++; }
@@ -82,6 +83,10 @@ private:
         int number, colour, line_type;
     };
     std::map<std::string, Layer> layers_;
+    Layer& layer_named(const std::string& name);
+    const std::string* last_layer_name_ = nullptr;
+    Layer* last_layer_ = nullptr;
+    std::vector<double> scratch_;
     int next_level_ = 1;
     std::map<std::string, Block> blocks_;
     Block* open_ = nullptr;

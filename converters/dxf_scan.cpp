@@ -1,9 +1,12 @@
 #include "dxf_scan.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -32,9 +35,79 @@ bool parse_code(std::string_view s, int* code)
 
 }  // namespace
 
+namespace {
+
+// The common form of a DXF number, [sign] digits [. digits] [e [sign]
+// digits], of at most 15 significant digits and a power of ten within 22:
+// one exact product or quotient of two exact doubles, so rounded as the C
+// library rounds it, at a fraction of its cost.  False for any other form.
+bool fast_number(std::string_view s, double* out)
+{
+    static const double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0, n = s.size();
+    bool neg = false;
+    if (i < n && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+    uint64_t m = 0;
+    int digits = 0, scale = 0;
+    bool any = false;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; i++, any = true) {
+        if (m == 0 && s[i] == '0') continue;   // leading zeros
+        if (++digits > 15) return false;
+        m = m * 10 + (uint64_t)(s[i] - '0');
+    }
+    if (i < n && s[i] == '.') {
+        for (i++; i < n && s[i] >= '0' && s[i] <= '9'; i++, any = true) {
+            scale--;
+            if (m == 0 && s[i] == '0') continue;
+            if (++digits > 15) return false;
+            m = m * 10 + (uint64_t)(s[i] - '0');
+        }
+    }
+    if (!any) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        i++;
+        bool eneg = false;
+        if (i < n && (s[i] == '-' || s[i] == '+')) eneg = s[i++] == '-';
+        int e = 0;
+        size_t from = i;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; i++)
+            if ((e = e * 10 + (s[i] - '0')) > 400) return false;
+        if (i == from) return false;
+        scale += eneg ? -e : e;
+    }
+    if (i != n) return false;
+    double v = (double)m;
+    if (m != 0) {
+        if (scale < -22 || scale > 22) return false;
+        v = scale < 0 ? v / POW10[-scale] : v * POW10[scale];
+    }
+    *out = neg ? -v : v;
+    return true;
+}
+
+// The first line end in [p, end), or null: sixteen bytes at a time, as
+// the lines are short and the library's search is no faster for them.
+const char* find_newline(const char* p, const char* end)
+{
+    const __m128i nl = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)p), nl));
+        if (mask) return p + __builtin_ctz((unsigned)mask);
+        p += 16;
+    }
+    for (; p < end; p++)
+        if (*p == '\n') return p;
+    return nullptr;
+}
+
+}  // namespace
+
 double dxf_number(std::string_view text, double fallback)
 {
     text = trim(text);
+    double fast;
+    if (fast_number(text, &fast)) return fast;
     if (text.empty() || text.size() > 63) return fallback;
     char tmp[64];
     std::memcpy(tmp, text.data(), text.size());
@@ -210,7 +283,7 @@ bool DxfScanner::read_line(std::string_view* out)
 {
     for (;;) {
         const char* start = buf_ + pos_;
-        const char* nl = (const char*)std::memchr(start, '\n', end_ - pos_);
+        const char* nl = find_newline(start, buf_ + end_);
         if (nl) {
             size_t n = (size_t)(nl - start);
             if (n > DXF_LINE_MAX) break;
@@ -292,6 +365,12 @@ public:
     explicit Stream(DxfScanner* s) : s_(s) { advance(); }
     bool ok() const { return have_; }
     const DxfPair& peek() const { return cur_; }
+    // The current pair into *slot (its old content is dropped), then the next.
+    void take(DxfPair* slot)
+    {
+        std::swap(*slot, cur_);
+        advance();
+    }
     void advance()
     {
         have_ = s_->next(&cur_);
@@ -309,13 +388,16 @@ private:
 void read_item(Stream& in, DxfItem* item)
 {
     item->type = std::string(trim(in.peek().value));
-    item->pairs.clear();
     item->children.clear();
     in.advance();
+    // The pairs are swapped into the item's slots, so that the slots and
+    // their texts' room serve again for the next item.
+    size_t n = 0;
     while (in.ok() && in.peek().code != 0) {
-        item->pairs.push_back(in.peek());
-        in.advance();
+        if (n == item->pairs.size()) item->pairs.emplace_back();
+        in.take(&item->pairs[n++]);
     }
+    item->pairs.resize(n);
 }
 
 // An entity with the records that belong to it (VERTEX of a POLYLINE,

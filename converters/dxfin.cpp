@@ -1,6 +1,6 @@
-// dxfin: converts a DXF file into a drawing file (".dwb") or a block file
-// (".bkb") of the program, which the Open, Insert and conversion commands
-// start and then read.
+// dxfin: converts a DXF file (the text or the binary form) into a drawing
+// file (".dwb") or a block file (".bkb") of the program, which the Open,
+// Insert and conversion commands start and then read.
 //
 //     dxfin [-o output] [-p prototype] [-im | -mi | -ii] [-b | -bc]
 //           [-d1 | -me10 | -versacad n] [-ncol] -s input

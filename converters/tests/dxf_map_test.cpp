@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -405,6 +408,61 @@ TEST_F(DxfMap, HatchesAsTheirLines)
         EXPECT_NEAR(l[3] - l[1], l[2] - l[0], 1e-9);
         for (double v : l) EXPECT_TRUE(v >= -1e-9 && v <= 10 + 1e-9) << v;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The quick reading of numbers gives what the C library gives, to the bit,
+// for the forms files hold and for the ones it hands on.
+TEST(DxfNumber, AsTheLibraryReadsThem)
+{
+    std::vector<std::string> forms = {"0", "-0", "0.0", "1", "-1", "+2.5", ".5", "5.", "-.25", "327.014380",
+                                      "44.852357", "1e5", "1E+05", "2.5e-3", "-7.125E-2", "123456789012345",
+                                      "1234567890123456", "0.000000000000000000000000001", "1e22", "1e23",
+                                      "9007199254740993", "  12.5  ", "1.5e299", "4.9e-324",
+                                      "00012.50", "12abc", "--1", "e5", ".", "1e", "0x1A"};
+    std::mt19937_64 rng(115);
+    for (int k = 0; k < 20000; k++) {
+        char t[64];
+        double v = std::ldexp((double)(rng() >> 11), (int)(rng() % 80) - 60) * (rng() & 1 ? -1 : 1);
+        std::snprintf(t, sizeof t, k % 3 == 0 ? "%.6f" : k % 3 == 1 ? "%.15g" : "%.17g", v);
+        forms.push_back(t);
+    }
+    for (const std::string& f : forms) {
+        std::string trimmed = f;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        char* end = nullptr;
+        double want = std::strtod(trimmed.c_str(), &end);
+        if (end == trimmed.c_str()) want = -99;
+        double got = dxf_number(f, -99);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << f << ": " << got << " against " << want;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged numbers end in a bounded drawing, not in a loop without end or
+// a polyline of billions of points.
+TEST_F(DxfMap, DamagedCurvesStayBounded)
+{
+    std::vector<Pairs> ents = {
+        {{0, "ELLIPSE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "1e250"}},
+        {{0, "HATCH"}, {8, "0"}, {70, "0"}, {91, "1"}, {92, "0"}, {93, "1"}, {72, "2"}, {10, "0"}, {20, "0"},
+         {40, "5"}, {50, "1e250"}, {51, "-1e250"}, {73, "0"}, {78, "1"}, {53, "0"}, {43, "0"}, {44, "0"},
+         {45, "0"}, {46, "1"}, {79, "0"}},
+        {{0, "HATCH"}, {8, "0"}, {70, "0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"}, {93, "3"}, {10, "-1e299"},
+         {20, "0"}, {10, "1e299"}, {20, "0"}, {10, "0"}, {20, "1e299"}, {78, "1"}, {53, "0"}, {43, "0"}, {44, "0"},
+         {45, "0"}, {46, "1e-290"}, {79, "0"}},
+    };
+    std::string report;
+    std::vector<Got> got = read(dxf_of({}, ents), &report);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0].ints[0], 65);   // the ellipse: one turn of 64 steps
+    for (const Got& g : got) EXPECT_LE(g.reals.size(), (size_t)ENT_MAX_REALS);
 }
 
 }  // namespace
