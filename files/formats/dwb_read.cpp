@@ -32,6 +32,7 @@
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
+#include "model2d/scr_xdraw.h"
 #include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "ui/inp_state.h"
@@ -162,23 +163,32 @@ int dwb_poll_esc(int64_t* chunks)
     return !mac_playing && !mac_recording && inp_key_pressed(27);
 }
 
-void dwb_prepare_screen(int always_esc_notice)
+int dwb_prepare_screen(int always_esc_notice)
 {
     // A drawing saved in the 3D view opens in it: its 2D view is neither
     // cleared nor drawn meanwhile.
     if (drw_header[34] == 1) {
         view_reset_caches(2);
-        return;
+        return 0;
     }
     view_reset_caches(1);
-    if (view_host.draw_grid)
-        view_host.draw_grid();
-    scr_conslines_redraw();
     if (view_host.prompt_print) {
         view_host.prompt_print(msg_text(MSG(1792)));
         if (always_esc_notice || (!mac_playing && !mac_recording))
             view_host.prompt_print(msg_text(MSG(1786)));
     }
+    scr_x_figures_off = 1;
+    return 1;
+}
+
+void dwb_screen_done(int shown, int show)
+{
+    scr_batch_end(1);
+    if (!shown)
+        return;
+    scr_x_figures_off = 0;
+    if (show)
+        view_redraw();
 }
 
 int dwb_read_outcome(const char* name, int interrupted, int bad, int or_result, int quiet)
@@ -280,8 +290,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     dwb_read_view(&r, view);
     dwb_take_view(view);
 
-    if (mode != 1)
-        dwb_prepare_screen(1);
+    int shown = mode != 1 ? dwb_prepare_screen(1) : 0;
 
     drw_loading = 1;
     static char scratch[FIO_COORDS_SCRATCH];
@@ -322,7 +331,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     }
     delete rec;
     if (mode != 1)
-        scr_batch_end(1);
+        dwb_screen_done(shown, !interrupted);
     if (sys_go_on && ended && end_chunk[1] != 0 && !opt_noasoc)
         if (!dwb_groups_read_bin(&r, 0, 1))
             bad = 1;
