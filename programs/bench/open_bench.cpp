@@ -8,7 +8,10 @@
 // the pixel caches and against the same redraw with its lines drawn by GDI
 // (both must be the same), and the load average the run met.
 //
-//     open_bench [count ...]     (default 100000 1000000)
+//     open_bench [--keep] [count ...]     (default 100000 1000000)
+//
+// With --keep the drawing of the last size stays as "open_bench.dwb", for
+// opening it in quorlin.exe.
 //
 // Fonts and messages are read from %QUORLIN_BINARY_DIR% (the build's
 // generated fonts and language files).
@@ -111,6 +114,8 @@ double working_set_mb()
 
 void quiet_message(const char*) {}
 
+bool keep_file;
+
 int bench_size(long n)
 {
     const char* name = "open_bench.dwb";
@@ -186,7 +191,7 @@ int bench_size(long n)
     std::printf("\n  load average %s before the open, %s after it\n", load_before.c_str(), load_after.c_str());
     std::fflush(stdout);
     drw_clear_model(1);
-    DeleteFileA(name);
+    if (!keep_file) DeleteFileA(name);
     return ok;
 }
 
@@ -195,7 +200,10 @@ int bench_size(long n)
 int main(int argc, char** argv)
 {
     std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep") == 0) keep_file = true;
+        else sizes.push_back(std::atol(argv[i]));
+    }
     if (sizes.empty()) sizes = {100000, 1000000};
 
     sys_error_log = std::fopen("errors", "w");
