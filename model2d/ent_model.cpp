@@ -221,6 +221,7 @@ void drw_release_all(int keep_settings)
     scr_font_buf = nullptr;
     scr_font_size = 0;
     scr_font_current = 0;
+    scr_font_forget();
     std::free(msg_text_buf);
     std::free(msg_offsets);
     msg_text_buf = nullptr;

@@ -65,35 +65,36 @@ enum { ENT_LIST_NONE, ENT_LIST_MAIN, ENT_LIST_UNDO, ENT_LIST_PENDING };
 enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 8 };
 
 struct EntityNode {
-    // Head: copy of the record's type word, colour, line type, level, flags
-    // word and the three counts.
-    int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
-    int16_t n_links;
+    // Laid out without holes: a drawing holds a million of them.
     double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
-    int16_t px_box[4];        // canvas x0, y0, x1, y1 of the cached image
-    int32_t kind_mask;
-    int32_t created_step;
-    int32_t deleted_step;     // -1 while current
     uint8_t* data;            // owned
     uint16_t* cache;          // owned pixel cache, null when none
     EntityNode* older;
     EntityNode* newer;
     EntityNode* twin;         // pending-edit partner
-    int32_t cache_words;
-    uint16_t state;
+    // The store's stamp of the last link at the head of the entity list.
+    uint64_t order;
+    // Head: copy of the record's type word, colour, line type, level, flags
+    // word and the three counts.
+    int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
+    int16_t n_links;
+    int16_t px_box[4];        // canvas x0, y0, x1, y1 of the cached image
     int16_t sel_tag;
+    int32_t kind_mask;
+    int32_t created_step;
+    int32_t deleted_step;     // -1 while current
+    int32_t cache_words;
+    int32_t pick_cell;        // place in the pick index; -1 when not indexed
+    int32_t pick_slot;
+    uint16_t state;
     int16_t text_off, reals_off, links_off;   // in int16 units
     uint8_t pending;
     uint8_t contour_mark;     // bit 0: an auxiliary line of the contour search
-    uint8_t spare[2];
-    // The store's own bookkeeping.
     uint8_t list;             // ENT_LIST_*
-    uint64_t order;           // stamp of the last link at the head of the entity list
-    int32_t pick_cell;        // place in the pick index; -1 when not indexed
-    int32_t pick_slot;
     uint16_t cache_inline[ENT_INLINE_CACHE];
     uint8_t data_inline[ENT_INLINE_DATA];
 };
+static_assert(sizeof(void*) != 8 || sizeof(EntityNode) == 208, "EntityNode has a hole");
 
 // The entity list, newest first, and the undo list.
 extern EntityNode* ent_list_head;

@@ -42,38 +42,136 @@ static FILE* open_font(const char* name)
     sys_fatal_exit(line, kind);
 }
 
-// Set by scr_load_font when a font it could not read left font 1 in the
-// buffer.
-static int font_one_kept;
+// A font file read into a new buffer, FONT_PAD zeros after it, and the
+// bytes read.
+struct FontFile {
+    uint8_t* buf;
+    int32_t size;
+    int got;
+};
 
-int scr_load_font(int fallback, const char* name)
+// The file of a font name: ".fon" added where the name has no extension.
+static void file_of(const char* name, char (&full)[SCR_FONT_NAME_SIZE + 8])
 {
-    font_one_kept = 0;
-    char full[SCR_FONT_NAME_SIZE + 8] = {};
     std::snprintf(full, sizeof full, "%s%s", name, std::strchr(name, '.') ? "" : ".fon");
+}
+
+// 1 read, 0 when the file cannot be opened.
+static int read_font(const char* name, FontFile* out)
+{
+    char full[SCR_FONT_NAME_SIZE + 8];
+    file_of(name, full);
     FILE* f = open_font(full);
-    if (!f) {
-        if (!fallback) font_fatal(MSG(60), full, 3);
-        if (scr_font_current == 1 && scr_font_buf) {
-            font_one_kept = 1;
-            return 0;
-        }
-        f = open_font("simplex.fon");
-        if (!f) font_fatal(MSG(61), "simplex.fon", 1);
-    }
+    if (!f) return 0;
     std::fseek(f, 0, SEEK_END);
     long file_len = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
     int32_t len = (int32_t)((uint32_t)file_len & 0xFFFF);
-    std::free(scr_font_buf);
-    scr_font_buf = (uint8_t*)std::calloc((size_t)len + 16, 1);
-    if (!scr_font_buf) font_fatal(MSG(3429), "out of memory", 1);
-    size_t got = std::fread(scr_font_buf, 1, (size_t)len, f);
+    uint8_t* b = (uint8_t*)std::calloc((size_t)len + 16, 1);
+    if (!b) font_fatal(MSG(3429), "out of memory", 1);
+    size_t n = std::fread(b, 1, (size_t)len, f);
     std::fclose(f);
     // A short read leaves zeros, which end the glyph walk.
-    std::memset(scr_font_buf + got, 0, (size_t)(len - (int32_t)got) + FONT_PAD);
-    scr_font_size = len;
-    return (int)got;
+    std::memset(b + n, 0, (size_t)(len - (int32_t)n) + FONT_PAD);
+    *out = {b, len, (int)n};
+    return 1;
+}
+
+static FontFile simplex_instead()
+{
+    FontFile f;
+    if (!read_font("simplex.fon", &f)) font_fatal(MSG(61), "simplex.fon", 1);
+    return f;
+}
+
+static void take_buffer(const FontFile& f)
+{
+    std::free(scr_font_buf);
+    scr_font_buf = f.buf;
+    scr_font_size = f.size;
+}
+
+int scr_load_font(int fallback, const char* name)
+{
+    FontFile f;
+    if (!read_font(name, &f)) {
+        if (!fallback) {
+            char full[SCR_FONT_NAME_SIZE + 8];
+            file_of(name, full);
+            font_fatal(MSG(60), full, 3);
+        }
+        if (scr_font_current == 1 && scr_font_buf) return 0;   // font 1 kept
+        f = simplex_instead();
+    }
+    take_buffer(f);
+    return f.got;
+}
+
+// The fonts of the table read before, by number, with the name they were
+// read under: texts that switch between fonts (a drawing's texts and its
+// dimensions) read each file once, and a font whose file is missing is
+// looked for once, not at every text.
+namespace {
+struct KeptFont {
+    uint8_t* buf;
+    int32_t size;
+    char name[SCR_FONT_NAME_SIZE];
+    bool missing;
+};
+KeptFont kept_fonts[SCR_FONT_COUNT + 1];
+
+const char* table_name(int font) { return font >= 1 && font <= SCR_FONT_COUNT ? scr_font_names[font - 1] : ""; }
+KeptFont& kept_slot(int font) { return kept_fonts[font >= 1 && font <= SCR_FONT_COUNT ? font : 0]; }
+
+// The buffer of the current font goes to its place among the kept ones.
+void keep_current()
+{
+    int c = scr_font_current;
+    if (!scr_font_buf || c < 1 || c > SCR_FONT_COUNT) return;
+    KeptFont& k = kept_fonts[c];
+    std::free(k.buf);
+    k.buf = scr_font_buf;
+    k.size = scr_font_size;
+    k.missing = false;
+    std::snprintf(k.name, sizeof k.name, "%s", table_name(c));
+    scr_font_buf = nullptr;
+    scr_font_size = 0;
+}
+}  // namespace
+
+void scr_font_forget()
+{
+    for (KeptFont& k : kept_fonts) {
+        std::free(k.buf);
+        k = {};
+    }
+}
+
+static void switch_font(int font)
+{
+    if (font == scr_font_current) return;
+    const char* name = table_name(font);
+    KeptFont& k = kept_slot(font);
+    bool known = std::strncmp(k.name, name, SCR_FONT_NAME_SIZE) == 0;
+    // The number says what the buffer holds: after a font that stood in for
+    // one it could not read (font 0 of a dimension, say) a text in font 1
+    // must not read its file again.
+    if (known && k.missing && scr_font_current == 1 && scr_font_buf) return;
+    FontFile f;
+    if (known && k.buf) {
+        f = {k.buf, k.size, k.size};
+        k.buf = nullptr;
+    } else if (!read_font(name, &f)) {
+        std::free(k.buf);
+        k = {};
+        k.missing = true;
+        std::snprintf(k.name, sizeof k.name, "%s", name);
+        if (scr_font_current == 1 && scr_font_buf) return;   // font 1 stands in
+        f = simplex_instead();
+    }
+    keep_current();
+    take_buffer(f);
+    scr_font_current = font;
 }
 
 static int16_t get_i16(const uint8_t* p) { return (int16_t)(p[0] | (p[1] << 8)); }
@@ -92,16 +190,6 @@ const uint8_t* scr_font_glyph(int ch)
     return nullptr;
 }
 
-static void switch_font(int font)
-{
-    if (font == scr_font_current) return;
-    const char* name = font >= 1 && font <= SCR_FONT_COUNT ? scr_font_names[font - 1] : "";
-    scr_load_font(1, name);
-    // The number says what the buffer holds: after a font that stood in for
-    // one it could not read (font 0 of a dimension, say) a text in font 1
-    // must not read its file again.
-    scr_font_current = font_one_kept ? 1 : font;
-}
 
 // Bytes of a glyph's stroke data that lie inside the loaded file.
 static int glyph_data_len(const uint8_t* rec)

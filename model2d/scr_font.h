@@ -33,6 +33,8 @@ extern void (*scr_store_stroke_hook)(int n, const double* pts, int colour, int l
 extern int (*scr_font_menu_hook)(int count, const char (*names)[SCR_FONT_NAME_SIZE]);
 
 int scr_load_font(int fallback, const char* name);
+// Frees the fonts of the table kept from earlier texts (program end).
+void scr_font_forget();
 // Record of the character's glyph, or null.
 const uint8_t* scr_font_glyph(int ch);
 // head: TextHead (integers 0..3); params: TextParams (reals 0.., line starts from 7).

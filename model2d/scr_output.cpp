@@ -126,6 +126,7 @@ static int scr_route(double x, double y, int draw)
         } else if (scr_mark_on) {
             if (scr_recorder.mark_point) scr_recorder.mark_point(cx, cy, !draw);
         }
+        if (scr_x_figures_off && scr_cache_on) return 1;   // recorded only: no pixel to find
         if (scr_batch_solid && scr_batching) scr_batch_step(cx, cy, draw);
         else if (draw) scr_cv_draw(cx, cy);
         else scr_cv_move(cx, cy);

@@ -9,6 +9,7 @@ ScrXStats scr_x_stats;
 XGcRec* scr_x_pair_gcs[2];
 XGcRec* scr_x_colour_gcs[SCR_X_BY_COLOUR];
 XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
+uint8_t scr_x_figures_off;
 
 enum { SEG_COUNTS_MAX = 1024 };
 // Every polyline of a batch is one segment.
@@ -26,7 +27,7 @@ void scr_x_bind(XDisplayRec* display, XDrawableRec* drawable, XGcRec* const gcs[
 // Output before the windowing layer bound a drawable is dropped.
 static XGcRec* gc_of(int gc)
 {
-    if (!scr_x_drawable || gc < 0 || gc >= SCR_GC_COUNT) return nullptr;
+    if (!scr_x_drawable || scr_x_figures_off || gc < 0 || gc >= SCR_GC_COUNT) return nullptr;
     return scr_x_gcs[gc] ? scr_x_gcs[gc] : scr_x_gcs[SCR_GC_SOLID];
 }
 

@@ -24,6 +24,10 @@ extern XDisplayRec* scr_x_display;
 extern XDrawableRec* scr_x_drawable;
 extern XGcRec* scr_x_gcs[SCR_GC_COUNT];
 void scr_x_bind(XDisplayRec* display, XDrawableRec* drawable, XGcRec* const gcs[SCR_GC_COUNT]);
+// While set, figures (points, lines, arcs, segments) are dropped and only
+// the contexts follow the pen: a drawing read records its pixel caches
+// without drawing, and its picture comes from them in one redraw.
+extern uint8_t scr_x_figures_off;
 
 // Contexts of the 3D view's batches: the two of the single-context batch,
 // the 20 per-colour contexts (scr_gc_by_colour) and the 256 shade contexts of

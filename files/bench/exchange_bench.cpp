@@ -12,6 +12,7 @@
 // %QUORLIN_BINARY_DIR%\dxf and the IGES settings from
 // %QUORLIN_BINARY_DIR%\cfg (copied into the working folder).
 #include "model2d/bench/bench_area.h"
+#include "files/bench/mixed_drawing.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,88 +43,6 @@ double file_mb(const char* name)
     WIN32_FILE_ATTRIBUTE_DATA d;
     if (!GetFileAttributesExA(name, GetFileExInfoStandard, &d)) return 0;
     return ((double)d.nFileSizeHigh * 4294967296.0 + d.nFileSizeLow) / 1e6;
-}
-
-EntityRecord work;
-
-void start(int type, int colour)
-{
-    std::memset(&work, 0, 64);
-    work.type = (int16_t)type;
-    work.colour = (int16_t)colour;
-    work.line_type = 1;
-}
-
-void line(double x, double y, double dx, double dy, int bits, int colour)
-{
-    start(ENT_LINE | bits, colour);
-    work.n_ints = 2;
-    work.ints[0] = 2;
-    work.n_reals = 4;
-    work.reals[0] = x, work.reals[1] = y, work.reals[2] = x + dx, work.reals[3] = y + dy;
-    ent_add(0, 1, &work);
-}
-
-void head(int type, int members, double x, double y, const char* name)
-{
-    start(type, 1);
-    work.n_ints = 4;
-    work.ints[1] = (int16_t)members;
-    size_t n = std::strlen(name);
-    std::memcpy(work.text, name, n + 1);
-    work.n_text = (int16_t)((n + 2) & ~1u);
-    work.n_reals = 2;
-    work.reals[0] = x, work.reals[1] = y;
-    ent_add(0, 1, &work);
-}
-
-void build_drawing(long n)
-{
-    drw_clear_model(0);
-    Rng r;
-    const int member = ENT_BLOCK_MEMBER | ENT_MEMBER;
-    for (long i = 0; i < n; ++i) {
-        int colour = 1 + (int)(r.next() * 9);
-        double x = r.next() * 1000, y = r.next() * 700;
-        int kind = (int)(i % 100);
-        if (kind < 80) {
-            line(x, y, 1 + r.next() * 50, r.next() * 50, 0, colour);
-        } else if (kind < 90) {
-            start(ENT_ARC, colour);
-            work.n_reals = 5;
-            work.reals[0] = x, work.reals[1] = y, work.reals[2] = 1 + r.next() * 20;
-            work.reals[3] = 0, work.reals[4] = 90 + r.next() * 260;
-            ent_add(0, 1, &work);
-        } else if (kind < 98) {
-            start(ENT_TEXT, colour);
-            work.n_ints = 4;
-            work.ints[1] = 1;
-            work.ints[3] = 1;
-            std::memcpy(work.text, "Part 42", 8);
-            work.n_text = 8;
-            work.n_reals = 9;
-            work.reals[0] = x, work.reals[1] = y, work.reals[2] = 3.5, work.reals[5] = 1;
-            work.reals[7] = x, work.reals[8] = y;
-            ent_add(0, 1, &work);
-        } else if (kind == 98) {
-            start(ENT_HATCH, colour);
-            work.n_ints = 1;
-            work.ints[0] = 40;
-            work.n_reals = 80;
-            for (int k = 0; k < 20; k++) {
-                work.reals[4 * k] = x, work.reals[4 * k + 1] = y + k;
-                work.reals[4 * k + 2] = x + 30, work.reals[4 * k + 3] = y + k;
-            }
-            ent_add(0, 1, &work);
-        } else {
-            // Members first (older), then the heads: the outer block holds 10
-            // lines and a nested block of 5.
-            for (int k = 0; k < 5; k++) line(x + k, y, 3, 3, member, colour);
-            head(ENT_BLOCK | ENT_NESTED_HEAD | member, 5, x, y, "inner");
-            for (int k = 0; k < 10; k++) line(x, y + k, 10, 0, member, colour);
-            head(ENT_BLOCK, 16, x, y, "frame");
-        }
-    }
 }
 
 void quiet_message(const char*) {}
@@ -164,7 +83,7 @@ int main(int argc, char** argv)
     std::vector<Figures> dxf, iges;
     int ok = 1;
     for (long n : sizes) {
-        build_drawing(n);
+        bench::build_mixed_drawing(n);
         Figures d, g;
         snprintf(drw_file_name, sizeof drw_file_name, "exchange_bench.dxf");
         double t0 = now_s();

@@ -133,7 +133,7 @@ int check_content(char* name, int kind, int* swap)
                 return 0;
             }
         }
-        return dwb_file_check(name, *swap, 0) == 1;
+        return dwb_file_check_for_read(name, *swap, 0, 1) == 1;
     }
     DwaText t;
     int32_t magic = 0;

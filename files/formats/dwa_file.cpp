@@ -220,6 +220,7 @@ struct Parse {
     int result = PARSE_OK;
     int64_t good = 0;         // entities before the damage
     int bad = 0, interrupted = 0, hidden = 0, or_result = 0;
+    int shown = 0;            // the 2D view is drawn from the caches at the end
 };
 
 // The whole file; store 0 only checks it, store 1 reads it into the drawing
@@ -244,7 +245,7 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
                            head.levels[i].words[2]);
         dwb_take_levels_end(n_levels);
         dwb_take_view(head.view);
-        dwb_prepare_screen(0);
+        p->shown = dwb_prepare_screen(0);
         drw_header[11] = 0;
         drw_loading = 1;
     }
@@ -336,7 +337,7 @@ int dwa_read(const char* name)
     Parse p;
     parse(&t, name, 1, &p, check.result == PARSE_ENTITY ? check.good : -1);
     drw_loading = 0;
-    scr_batch_end(1);
+    dwb_screen_done(p.shown, !p.interrupted);
     int result = dwb_read_outcome(name, p.interrupted, p.bad, p.or_result, 0);
     if (view_host.status_level)
         view_host.status_level();

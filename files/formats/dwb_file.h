@@ -59,6 +59,10 @@ int dwb_write(int flags, const char* name, double base_x, double base_y);
 // -1 not a drawing of this format (no message: the caller converts it).
 // swap as in dwb_read.
 int dwb_file_check(const char* name, int swap, int quiet);
+// The same; with keep 1 what it found is kept for a dwb_read of the file
+// that follows it at once (the open command's check before it empties the
+// drawing), so that the file is not checked twice.
+int dwb_file_check_for_read(const char* name, int swap, int quiet, int keep);
 
 // Reads name into the current, emptied drawing.  Mode 0 opens and draws,
 // 1 reads quietly (nothing drawn, no message), 2 as 0 for a drawing area

@@ -68,9 +68,15 @@ void dwb_read_defaults(double layout_second);
 // them) while no macro plays or records.
 int dwb_poll_esc(int64_t* chunks);
 // The drawing area before the entities come: caches reset and the area
-// cleared, grid, construction lines, messages 1792 and 1786 (the latter,
-// unless always_esc_notice, only while no macro plays or records).
-void dwb_prepare_screen(int always_esc_notice);
+// cleared, messages 1792 and 1786 (the latter, unless always_esc_notice,
+// only while no macro plays or records).  1 when the 2D view is shown: the
+// entities read then record their pixel caches without drawing, and
+// dwb_screen_done draws the view from them in one redraw (grid and
+// construction lines with it), the same picture as every later redraw.
+int dwb_prepare_screen(int always_esc_notice);
+// The end of the entities: with shown 1 the view drawn from the caches
+// (show 0, for a read broken off, only ends the recording).
+void dwb_screen_done(int shown, int show);
 // The end of a read: an interrupted read empties the drawing (message
 // 1787); one stopped at damage loses its newest entity, is renamed and told
 // (messages 1720 and 1721); dissolved blocks are told (3833).  Quiet: no

@@ -2,10 +2,12 @@
 // the text reader shares.
 #include <windows.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "core/con_reader.h"
@@ -32,6 +34,7 @@
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
+#include "model2d/scr_xdraw.h"
 #include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "ui/inp_state.h"
@@ -162,23 +165,32 @@ int dwb_poll_esc(int64_t* chunks)
     return !mac_playing && !mac_recording && inp_key_pressed(27);
 }
 
-void dwb_prepare_screen(int always_esc_notice)
+int dwb_prepare_screen(int always_esc_notice)
 {
     // A drawing saved in the 3D view opens in it: its 2D view is neither
     // cleared nor drawn meanwhile.
     if (drw_header[34] == 1) {
         view_reset_caches(2);
-        return;
+        return 0;
     }
     view_reset_caches(1);
-    if (view_host.draw_grid)
-        view_host.draw_grid();
-    scr_conslines_redraw();
     if (view_host.prompt_print) {
         view_host.prompt_print(msg_text(MSG(1792)));
         if (always_esc_notice || (!mac_playing && !mac_recording))
             view_host.prompt_print(msg_text(MSG(1786)));
     }
+    scr_x_figures_off = 1;
+    return 1;
+}
+
+void dwb_screen_done(int shown, int show)
+{
+    scr_batch_end(1);
+    if (!shown)
+        return;
+    scr_x_figures_off = 0;
+    if (show)
+        view_redraw();
 }
 
 int dwb_read_outcome(const char* name, int interrupted, int bad, int or_result, int quiet)
@@ -211,10 +223,124 @@ int dwb_read_outcome(const char* name, int interrupted, int bad, int or_result, 
     return result;
 }
 
-int dwb_file_check(const char* name, int swap, int quiet)
+namespace {
+
+// The whole-file check the open command made before it emptied the
+// drawing, kept for its read, which takes it instead of reading the whole
+// file once more while the file keeps its size and time of writing.  Any
+// other check or read drops it.
+struct KnownCheck {
+    bool valid;
+    char name[MAX_PATH];
+    int swap, found;
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    DwbCheck check;
+} known;
+
+bool same_file(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b)
+{
+    return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
+           a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
+           a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
+}
+
+int check_file(const char* name, int swap, DwbCheck* check, bool keep)
+{
+    WIN32_FILE_ATTRIBUTE_DATA a = {};
+    bool stated = GetFileAttributesExA(name, GetFileExInfoStandard, &a) != 0;
+    bool take = known.valid && !keep && stated && known.swap == swap && std::strcmp(known.name, name) == 0 &&
+                same_file(known.attributes, a);
+    known.valid = false;
+    if (take) {
+        *check = known.check;
+        return known.found;
+    }
+    int found = dwb_check_file(name, swap, check);
+    known.valid = keep && stated && std::strlen(name) < sizeof known.name;
+    if (known.valid) {
+        std::snprintf(known.name, sizeof known.name, "%s", name);
+        known.swap = swap;
+        known.found = found;
+        known.attributes = a;
+        known.check = *check;
+    }
+    return found;
+}
+
+}  // namespace
+
+namespace {
+
+enum { CHUNK_LIMIT = 2 };   // a ring slot past the last chunk before damage
+
+// The entity chunks of a file are taken apart on a thread of their own
+// while the program's thread stores and records them: a ring of records
+// that the reading thread fills, each slot once, and the program's thread
+// empties.  The reading thread touches nothing but the file's reader, its
+// block buffer and the ring; it stops at the end chunk, at a bad chunk, at
+// the limit (the chunks before damage), or when told to.
+struct ChunkRing {
+    enum { SLOTS = 64 };
+    EntityRecord recs[SLOTS];
+    int got[SLOTS];
+    std::atomic<int64_t> filled{0}, emptied{0};
+    std::atomic<bool> stop{false};
+    DwbReader* reader = nullptr;
+    int64_t limit = -1;
+    std::thread thread;
+    bool threaded = false;
+    char scratch[FIO_COORDS_SCRATCH];
+
+    // Slot i filled: 1 on to the next, else the last.
+    bool fill(int64_t i)
+    {
+        int g = i == limit ? (int)CHUNK_LIMIT : dwb_read_chunk(reader, scratch, &recs[i % SLOTS]);
+        got[i % SLOTS] = g;
+        filled.store(i + 1, std::memory_order_release);
+        return g == 1;
+    }
+    void read_all()
+    {
+        for (int64_t i = 0;; ++i) {
+            while (i - emptied.load(std::memory_order_acquire) >= SLOTS) {
+                if (stop.load(std::memory_order_relaxed)) return;
+                std::this_thread::yield();
+            }
+            if (stop.load(std::memory_order_relaxed) || !fill(i)) return;
+        }
+    }
+    void start()
+    {
+        try {
+            thread = std::thread([this] { read_all(); });
+            threaded = true;
+        } catch (...) {
+            threaded = false;   // no thread to be had: each chunk read when it is taken
+        }
+    }
+    // The record of chunk i and what reading it gave.
+    EntityRecord* next(int64_t i, int* g)
+    {
+        if (!threaded) fill(i);
+        while (filled.load(std::memory_order_acquire) <= i) std::this_thread::yield();
+        *g = got[i % SLOTS];
+        return &recs[i % SLOTS];
+    }
+    void finish()
+    {
+        stop.store(true);
+        if (threaded) thread.join();
+    }
+};
+
+}  // namespace
+
+int dwb_file_check(const char* name, int swap, int quiet) { return dwb_file_check_for_read(name, swap, quiet, 0); }
+
+int dwb_file_check_for_read(const char* name, int swap, int quiet, int keep)
 {
     DwbCheck check;
-    switch (dwb_check_file(name, swap, &check)) {
+    switch (check_file(name, swap, &check, keep != 0)) {
     case DWB_CHECK_NOT_DRAWING:
         return -1;
     case DWB_CHECK_DAMAGED:
@@ -236,7 +362,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
 {
     dwb_read_incomplete = 0;
     DwbCheck check;
-    int found = dwb_check_file(name, swap, &check);
+    int found = check_file(name, swap, &check, false);
     if (found == DWB_CHECK_NOT_DRAWING)
         return 0;
     if (found == DWB_CHECK_DAMAGED || (found == DWB_CHECK_FOREIGN_3D && !no_3d && !opt_noasoc)) {
@@ -280,28 +406,30 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     dwb_read_view(&r, view);
     dwb_take_view(view);
 
-    if (mode != 1)
-        dwb_prepare_screen(1);
+    int shown = mode != 1 ? dwb_prepare_screen(1) : 0;
 
     drw_loading = 1;
-    static char scratch[FIO_COORDS_SCRATCH];
-    EntityRecord* rec = new (std::nothrow) EntityRecord;
-    if (!rec)
+    ChunkRing* ring = new (std::nothrow) ChunkRing;
+    if (!ring)
         ent_out_of_memory();
+    ring->reader = &r;
+    ring->limit = found == DWB_CHECK_ENTITY ? check.good_chunks : -1;
+    ring->start();
     int bad = 0, interrupted = 0, hidden = 0, or_result = 0, ended = 0;
     int16_t end_chunk[9] = {};
-    int64_t count = 0, since_poll = 0;
+    int64_t since_poll = 0;
     int draw = mode == 1 || drw_header[34] == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
-    while (sys_go_on) {
+    for (int64_t taken = 0; sys_go_on; ring->emptied.store(++taken, std::memory_order_release)) {
         if (dwb_poll_esc(&since_poll)) {
             interrupted = 1;
             break;
         }
-        if (found == DWB_CHECK_ENTITY && count == check.good_chunks) {
+        int got;
+        EntityRecord* rec = ring->next(taken, &got);
+        if (got == CHUNK_LIMIT) {
             bad = 1;
             break;
         }
-        int got = dwb_read_chunk(&r, scratch, rec);
         if (got == 0) {
             std::memcpy(end_chunk, rec, sizeof end_chunk);
             ended = 1;
@@ -311,7 +439,6 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
             bad = 1;
             break;
         }
-        ++count;
         int type_hidden = 0;
         if (!dwb_entity_rules(rec, mode, &type_hidden))
             continue;
@@ -320,9 +447,12 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
         if (result > 0)
             or_result |= result;
     }
-    delete rec;
+    // The reader is at the end chunk unless the read ended before it, and
+    // then nothing more of the file is read.
+    ring->finish();
+    delete ring;
     if (mode != 1)
-        scr_batch_end(1);
+        dwb_screen_done(shown, !interrupted);
     if (sys_go_on && ended && end_chunk[1] != 0 && !opt_noasoc)
         if (!dwb_groups_read_bin(&r, 0, 1))
             bad = 1;

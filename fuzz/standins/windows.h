@@ -16,8 +16,12 @@ typedef int BOOL;
 #define MOVEFILE_REPLACE_EXISTING 0x1
 #define MOVEFILE_WRITE_THROUGH 0x8
 
+struct FILETIME {
+    DWORD dwLowDateTime, dwHighDateTime;
+};
 struct WIN32_FILE_ATTRIBUTE_DATA {
     DWORD dwFileAttributes;
+    FILETIME ftLastWriteTime;
     DWORD nFileSizeHigh, nFileSizeLow;
 };
 enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard };
@@ -42,6 +46,8 @@ inline BOOL GetFileAttributesExA(const char* name, GET_FILEEX_INFO_LEVELS, void*
     d->dwFileAttributes = 0;
     d->nFileSizeHigh = (DWORD)((unsigned long long)st.st_size >> 32);
     d->nFileSizeLow = (DWORD)(st.st_size & 0xFFFFFFFFu);
+    unsigned long long t = (unsigned long long)st.st_mtim.tv_sec * 10000000ull + st.st_mtim.tv_nsec / 100;
+    d->ftLastWriteTime = {(DWORD)(t & 0xFFFFFFFFu), (DWORD)(t >> 32)};
     return 1;
 }
 inline unsigned GetTempFileNameA(const char* dir, const char* prefix, unsigned, char* out)

@@ -1,7 +1,10 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/sys_settings.h"
@@ -746,6 +749,30 @@ TEST_F(Text, MissingFontFallsBackToSimplex)
     EXPECT_EQ(scr_load_font(1, "nosuchfnt"), 0);
     EXPECT_NE(scr_font_glyph('A'), nullptr);
     snprintf(scr_font_names[2], sizeof scr_font_names[2], "simplex1");
+}
+
+// A font read once stays with the program: texts that switch between two
+// fonts do not read the files again, so a text in a font whose file went
+// away meanwhile keeps its own glyphs.
+TEST_F(Text, FontsReadOnceAreKeptAcrossSwitches)
+{
+    use_build_fonts();
+    char kept_config[sizeof sys_config_dir];
+    snprintf(kept_config, sizeof kept_config, "%s", sys_config_dir);
+    snprintf(sys_config_dir, sizeof sys_config_dir, "%s", ".\\");
+    std::string duplex = std::string(sys_lib_dir) + "duplex.fon";
+    ASSERT_TRUE(CopyFileA(duplex.c_str(), "kepttest.fon", FALSE));
+    snprintf(scr_font_names[4], sizeof scr_font_names[4], "kepttest");
+    double w_simplex = scr_text_width("WIDTH", 10, 1, 2);
+    double w_copy = scr_text_width("WIDTH", 10, 1, 5);
+    EXPECT_NE(w_copy, w_simplex);
+    EXPECT_DOUBLE_EQ(scr_text_width("WIDTH", 10, 1, 2), w_simplex);
+    ASSERT_TRUE(DeleteFileA("kepttest.fon"));
+    EXPECT_DOUBLE_EQ(scr_text_width("WIDTH", 10, 1, 5), w_copy);
+    EXPECT_EQ(scr_font_current, 5);
+    EXPECT_DOUBLE_EQ(scr_text_width("WIDTH", 10, 1, 2), w_simplex);
+    snprintf(scr_font_names[4], sizeof scr_font_names[4], "triplex");
+    snprintf(sys_config_dir, sizeof sys_config_dir, "%s", kept_config);
 }
 
 TEST_F(Batches, SpanBatchIncludesLastPixel)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 static_assert(sizeof(POINT) == 2 * sizeof(int32_t), "NTPolyPolyline points are 32-bit pairs");
 
@@ -301,8 +302,34 @@ static void end_pixel(XDrawableRec* d, int x, int y)
 
 // ------------------------------------------------------------ drawing
 
+// Inside a frame of the rasteriser a polyline (count points, relative after
+// the first in mode 1) goes to its band workers as segments, with the end
+// point X draws as a segment of one pixel: the pixels of Polyline and the
+// end pixel, without waiting for the queue and calling GDI once a figure.
+// 0 where the rasteriser does not take the GC (XOR, dashed, wide).
+static int raster_polyline(XDrawableRec* d, XGcRec* gc, const XPointRec* points, int count, int mode)
+{
+    if (!NTRasterInFrame(d) || count <= 0) return 0;
+    static std::vector<int32_t> segs;
+    segs.resize(4 * (size_t)count);
+    int32_t x = points[0].x, y = points[0].y;
+    int32_t* s = segs.data();
+    for (int i = 1; i < count; ++i) {
+        int32_t nx = points[i].x + (mode == 1 ? x : 0), ny = points[i].y + (mode == 1 ? y : 0);
+        s[0] = x, s[1] = y, s[2] = nx, s[3] = ny;
+        s += 4;
+        x = nx;
+        y = ny;
+    }
+    s[0] = x, s[1] = y, s[2] = x + 1, s[3] = y;
+    return NTRasterSegments(d, gc, segs.data(), count);
+}
+
 void XDrawLine(XDisplayRec*, XDrawableRec* d, XGcRec* gc, int x1, int y1, int x2, int y2)
 {
+    const XPointRec pts[2] = {{(int16_t)x1, (int16_t)y1}, {(int16_t)x2, (int16_t)y2}};
+    if (x1 == pts[0].x && y1 == pts[0].y && x2 == pts[1].x && y2 == pts[1].y && raster_polyline(d, gc, pts, 2, 0))
+        return;
     prepare(d, gc, X_OP_LINE);
     bool c = clip_begin(d, gc);
     POINT p[2] = {{x1, y1}, {x2, y2}};
@@ -330,7 +357,7 @@ static POINT* widen_points(const XPointRec* points, int count, int mode, const c
 void XDrawLines(XDisplayRec*, XDrawableRec* d, XGcRec* gc, const XPointRec* points, int count,
                 int mode)
 {
-    if (count <= 0) return;
+    if (count <= 0 || raster_polyline(d, gc, points, count, mode)) return;
     prepare(d, gc, X_OP_LINE);
     POINT* p = widen_points(points, count, mode, "Out of memory. (XDrawLines[6])\n");
     bool c = clip_begin(d, gc);
@@ -355,6 +382,8 @@ void XDrawSegments(XDisplayRec*, XDrawableRec* d, XGcRec* gc, const XSegmentRec*
 
 void XDrawPoint(XDisplayRec*, XDrawableRec* d, XGcRec* gc, int x, int y)
 {
+    const XPointRec pt = {(int16_t)x, (int16_t)y};
+    if (x == pt.x && y == pt.y && raster_polyline(d, gc, &pt, 1, 0)) return;
     prepare(d, gc, X_OP_POINT);
     bool c = clip_begin(d, gc);
     if (d->end_mode == X_END_NONE) PatBlt(d->dc, x, y, 1, 1, PATINVERT);

@@ -24,6 +24,7 @@
 #include <vector>
 
 int nt_raster_on = 1;
+int nt_raster_lines = 1;
 double nt_raster_wait_s;
 
 namespace {
@@ -422,6 +423,8 @@ void NTRasterBegin(XDrawableRec* d)
     filling.w = d->bits_width;
     filling.h = d->bits_height;
 }
+
+int NTRasterInFrame(const XDrawableRec* d) { return nt_raster_lines && d && d == frame_of; }
 
 void NTRasterEnd(XDrawableRec* d)
 {

@@ -359,6 +359,10 @@ extern int nt_raster_on;            // 1: the rasteriser draws what it takes (0 
 // are complete after NTRasterEnd.  One frame is open at a time.
 void NTRasterBegin(XDrawableRec* pixmap);
 void NTRasterEnd(XDrawableRec* pixmap);
+// 1 while pixmap's frame is open and the rasteriser takes its polylines,
+// lines and points (XDrawLines, XDrawLine, XDrawPoint) as segments.
+int NTRasterInFrame(const XDrawableRec* pixmap);
+extern int nt_raster_lines;         // 1: it does (0 for comparisons: they go through GDI)
 extern double nt_raster_wait_s;     // seconds the caller has waited for the band workers, summed
 
 void NTFillRectRGB(XDrawableRec* drawable, int x, int y, int width, int height, int red, int green,

@@ -268,3 +268,58 @@ TEST_F(RasterTest, WholeCirclesGiveGdisPixels)
     XFreePixmap(dpy, a);
     XFreePixmap(dpy, b);
 }
+
+// In a frame polylines, lines and points go to the band workers: the pixels
+// are GDI's, Polyline's with the end point X draws, in both point modes,
+// across the borders and where figures of two colours overlap; an XOR line
+// among them still goes through GDI.
+TEST_F(RasterTest, PolylinesLinesAndPointsInAFrameGiveGdisPixels)
+{
+    uint32_t seed = 7;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (uint32_t)n);
+    };
+    std::vector<std::vector<XPointRec>> lines;
+    for (int i = 0; i < 400; i++) {
+        std::vector<XPointRec> p(1 + rnd(6));
+        for (XPointRec& q : p) q = {(int16_t)(rnd(W + 40) - 20), (int16_t)(rnd(H + 40) - 20)};
+        if (i % 7 == 0) p.push_back(p[0]);   // closed
+        lines.push_back(p);
+    }
+    XGcRec* x = XCreateGC(dpy, ours, 0, nullptr);
+    XSetFunction(dpy, x, X_GX_XOR);
+    XSetForeground(dpy, x, T_GREEN);
+    auto draw = [&](XDrawableRec* d) {
+        for (size_t i = 0; i < lines.size(); i++) {
+            const std::vector<XPointRec>& p = lines[i];
+            XSetForeground(dpy, gc, i % 3 ? T_RED : T_BLUE);
+            if (i % 5 == 0) {
+                // Relative points: each after the first from the one before.
+                std::vector<XPointRec> rel = p;
+                for (size_t k = rel.size() - 1; k > 0; k--)
+                    rel[k] = {(int16_t)(p[k].x - p[k - 1].x), (int16_t)(p[k].y - p[k - 1].y)};
+                XDrawLines(dpy, d, gc, rel.data(), (int)rel.size(), 1);
+            } else if (p.size() == 2) {
+                XDrawLine(dpy, d, gc, p[0].x, p[0].y, p[1].x, p[1].y);
+            } else if (p.size() == 1) {
+                XDrawPoint(dpy, d, gc, p[0].x, p[0].y);
+            } else {
+                XDrawLines(dpy, d, gc, p.data(), (int)p.size(), 0);
+            }
+            if (i % 50 == 0) XDrawLine(dpy, d, x, 0, (int)i % H, W - 1, H - 1 - (int)i % H);
+        }
+    };
+    clear();
+    nt_raster_on = 0;
+    draw(gdi);
+    nt_raster_on = 1;
+    GdiFlush();
+    NTRasterBegin(ours);
+    EXPECT_EQ(NTRasterInFrame(ours), 1);
+    draw(ours);
+    NTRasterEnd(ours);
+    EXPECT_EQ(NTRasterInFrame(ours), 0);
+    EXPECT_EQ(differing(), 0);
+    XFreeGC(dpy, x);
+}

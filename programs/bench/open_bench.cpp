@@ -1,0 +1,228 @@
+// Opening a drawing as the program opens it: the user interface started on
+// the display, the benchmarks' drawing of n entities (mixed_drawing.h)
+// written as ".dwb", read quietly (nothing drawn: the figure to compare
+// with), and opened through file_open_cmd, the command's own path, timed to
+// the last pixel of the first picture in the drawing area.  Per size: both
+// times against their targets, the part of the picture, the working set
+// with the drawing open, the first picture's pixels against a redraw from
+// the pixel caches and against the same redraw with its lines drawn by GDI
+// (both must be the same), and the load average the run met.
+//
+//     open_bench [--keep] [count ...]     (default 100000 1000000)
+//
+// With --keep the drawing of the last size stays as "open_bench.dwb", for
+// opening it in quorlin.exe.
+//
+// Fonts and messages are read from %QUORLIN_BINARY_DIR% (the build's
+// generated fonts and language files).
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/con_reader.h"
+#include "core/msg_catalog.h"
+#include "core/sys_paths.h"
+#include "core/sys_start.h"
+#include "files/bench/mixed_drawing.h"
+#include "files/commands/file_cmds.h"
+#include "files/formats/dwb_file.h"
+#include "model2d/bench/bench_area.h"
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#include "model2d/lev_table.h"
+#include "model2d/scr_font.h"
+#include "model2d/view_cmds.h"
+#include "model2d/view_map.h"
+#include "programs/main_host.h"
+#include "ui/inp_state.h"
+#include "ui/win_screen.h"
+
+namespace {
+
+using bench::now_s;
+using bench::Rng;
+
+// The drawing area's pixels as they stand on the screen, row by row.
+std::vector<uint32_t> area_pixels(int* w_out, int* h_out)
+{
+    win_flush();
+    GdiFlush();
+    HWND hwnd = drawing_area_window->hwnd;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    int w = r.right, h = r.bottom;
+    HDC src = GetDC(hwnd), mem = CreateCompatibleDC(src);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> px((const uint32_t*)bits, (const uint32_t*)bits + (size_t)w * h);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(hwnd, src);
+    *w_out = w;
+    *h_out = h;
+    return px;
+}
+
+// The picture has reached the screen: one pixel read back from the
+// drawing area waits for everything drawn before it.
+void settled()
+{
+    win_flush();
+    GdiFlush();
+    HDC dc = GetDC(drawing_area_window->hwnd);
+    GetPixel(dc, 0, 0);
+    ReleaseDC(drawing_area_window->hwnd, dc);
+}
+
+std::string load_average()
+{
+    char text[128] = "";
+    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
+        if (!std::fgets(text, sizeof text, f)) text[0] = 0;
+        std::fclose(f);
+    }
+    double a = 0, b = 0, c = 0;
+    if (std::sscanf(text, "%lf %lf %lf", &a, &b, &c) != 3) return "not known";
+    char out[64];
+    std::snprintf(out, sizeof out, "%.2f %.2f %.2f", a, b, c);
+    return out;
+}
+
+double working_set_mb()
+{
+    PROCESS_MEMORY_COUNTERS m = {};
+    m.cb = sizeof m;
+    GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m);
+    return m.WorkingSetSize / 1e6;
+}
+
+void quiet_message(const char*) {}
+
+bool keep_file;
+
+int bench_size(long n)
+{
+    const char* name = "open_bench.dwb";
+    bench::build_mixed_drawing(n);
+    drw_modified = 0;
+    if (!dwb_write(0, name, 0, 0)) {
+        std::printf("the drawing of %ld entities could not be written\n", n);
+        return 0;
+    }
+    drw_clear_model(0);
+    ent_store_trim();
+    WIN32_FILE_ATTRIBUTE_DATA fa = {};
+    GetFileAttributesExA(name, GetFileExInfoStandard, &fa);
+    double mb = fa.nFileSizeLow / 1e6 + fa.nFileSizeHigh * 4294.967296;
+
+    double t0 = now_s();
+    int ok = dwb_read(name, 1, -1, 0);
+    double t_quiet = now_s() - t0;
+    drw_clear_model(0);
+    drw_modified = 0;
+    settled();
+
+    std::string load_before = load_average();
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", name);
+    sys_go_on = 1;
+    t0 = now_s();
+    file_open_cmd(2);
+    settled();
+    double t_open = now_s() - t0;
+    std::string load_after = load_average();
+    double ws = working_set_mb();
+    long stored = 0;
+    for (EntityNode* e = ent_list_head; e; e = e->older) stored++;
+
+    int w, h;
+    std::vector<uint32_t> first = area_pixels(&w, &h);
+    t0 = now_s();
+    view_redraw();
+    settled();
+    double t_redraw = now_s() - t0;
+    std::vector<uint32_t> again = area_pixels(&w, &h);
+    // The same redraw with every line drawn by GDI, as the program drew
+    // them before the rasteriser took the lines of a frame.
+    nt_raster_lines = 0;
+    t0 = now_s();
+    view_redraw();
+    settled();
+    double t_gdi = now_s() - t0;
+    nt_raster_lines = 1;
+    std::vector<uint32_t> by_gdi = area_pixels(&w, &h);
+    long differ = 0, differ_gdi = 0, drawn = 0;
+    for (size_t i = 0; i < first.size(); i++) {
+        differ += first[i] != again[i];
+        differ_gdi += first[i] != by_gdi[i];
+        drawn += (first[i] & 0xFFFFFF) != (first[0] & 0xFFFFFF);
+    }
+    ok &= stored > n && differ == 0 && differ_gdi == 0;
+
+    double limit = n >= 1000000 ? 1.0 : n >= 100000 ? 0.15 : 0;
+    std::printf("%ld entities (%ld stored with the blocks' members), %.1f MB, area %d x %d pixels:\n", n, stored,
+                mb, w, h);
+    std::printf("  quiet read %.3f s; open and show %.3f s, %.1f x the quiet read (target at most 3: %s)", t_quiet,
+                t_open, t_open / t_quiet, t_open <= 3 * t_quiet ? "met" : "NOT MET");
+    if (limit > 0)
+        std::printf(", at most %.2f s: %s", limit, t_open <= limit ? "met" : "NOT MET");
+    std::printf("\n  of it the picture, as a redraw from the caches takes it, %.3f s", t_redraw);
+    std::printf("\n  first picture against a redraw from the caches: %ld of %ld pixels differ (%ld drawn) (target 0: %s)\n",
+                differ, (long)first.size(), drawn, differ == 0 && drawn > 0 ? "met" : "NOT MET");
+    std::printf("  against the same redraw with its lines drawn by GDI (%.3f s): %ld pixels differ (target 0: %s)\n",
+                t_gdi, differ_gdi, differ_gdi == 0 ? "met" : "NOT MET");
+    std::printf("  working set with the drawing open %.0f MB", ws);
+    if (n >= 1000000) std::printf(" (target at most 300 MB at 1,000,000 entities: %s)", ws <= 300 ? "met" : "NOT MET");
+    std::printf("\n  load average %s before the open, %s after it\n", load_before.c_str(), load_after.c_str());
+    std::fflush(stdout);
+    drw_clear_model(1);
+    if (!keep_file) DeleteFileA(name);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep") == 0) keep_file = true;
+        else sizes.push_back(std::atol(argv[i]));
+    }
+    if (sizes.empty()) sizes = {100000, 1000000};
+
+    sys_error_log = std::fopen("errors", "w");
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    std::snprintf(sys_config_dir, SYS_DIR_SIZE, "%s\\cfg\\", cwd);
+    CreateDirectoryA(sys_config_dir, nullptr);
+    const char* bin = getenv("QUORLIN_BINARY_DIR");
+    std::string root = bin ? bin : ".";
+    msg_load_file((root + "\\lang\\estr.en").c_str());
+    opt_nopalette = 1;
+    connect_main_program();
+    bench::load_fonts();
+    std::snprintf(scr_font_names[0], sizeof scr_font_names[0], "simplex");
+    ent_store_start();
+    lev_reset();
+    win_ui_start();
+    file_formats_host.message = quiet_message;
+    int ok = 1;
+    for (long n : sizes) ok &= bench_size(n);
+    return ok ? 0 : 1;
+}
