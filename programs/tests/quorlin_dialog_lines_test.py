@@ -4,8 +4,9 @@ own display: the entity information of a line ("list", its point list in a
 column of its own), the shaft outline's settings ("shaft") and the gear pair
 ("gear", two columns) are opened and kept as screenshots.  Along every
 separator line the rows just above and below it are the dialog's face
-colour, so that no line runs through a text, a list or a button; the gear
-pair's entry boxes, with buttons between them, all start at one x.
+colour, so that no line runs through a text, a list or a button; the
+entry boxes of the shaft outline and of the gear pair (with buttons between
+them) start at one x.
 
     quorlin_dialog_lines_test.py
 """
@@ -123,7 +124,12 @@ def run_test():
             e2e.click(view, 200, 100, wait=0.8)
 
         opened("list", "Quorlin", count, pick_line)
-        opened("shaft", "Quorlin", count, lambda: e2e.command("shaft", wait=0.8))
+        shaft = opened("shaft", "Quorlin", count, lambda: e2e.command("shaft", wait=0.8))
+        if shaft:
+            shot, box, face, lines = shaft
+            fields = entry_boxes(shot, box, face, lines[0][3])
+            check(len(fields) == 2 and fields[0][0] == fields[1][0],
+                  "shaft: the fillet's and the chamfer's boxes start at one x: %r" % fields)
         gear = opened("gear", "Spur and helical gear pair", 0, lambda: e2e.command("gear", wait=0.8))
         if gear:
             # The entry boxes are as wide as each other, the buttons between
