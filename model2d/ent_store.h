@@ -119,6 +119,7 @@ struct EntHost {
     void (*clear_area)();                          // clear the drawing area to its background
     void (*close_dialogs)();                       // close every dialog above the fixed panels
     void (*draw_grid)();                           // the grid of the drawing area
+    void (*draw_grid_area)(const double* world);   // the grid over a world rectangle x0, y0, x1, y1
     // The per-command reset of the input, tracking, dialog and 3D hover
     // state that the layers above own (run by drw_reset_transient).
     void (*reset_transient)();

@@ -442,12 +442,32 @@ static void drop_one(EntityNode* n, int erase)
     scr_cache_free_words(n);
 }
 
+// The erased picture took the grid's dots under it away: they are drawn
+// again over the entity's box, a few pixels wider for the pen's width, in
+// the pen and mode the caller had.
+static void grid_under(const EntityNode* n)
+{
+    if (!ent_host.draw_grid_area || !(n->box[0] <= n->box[2]) || !(n->box[1] <= n->box[3]) || n->box[2] > 1e37)
+        return;
+    const double m = 3 * view_px_size;
+    const double area[4] = {n->box[0] - m, n->box[1] - m, n->box[2] + m, n->box[3] + m};
+    const int32_t colour = scr_colour;
+    const int copy = scr_copy_mode;
+    ent_host.draw_grid_area(area);
+    if (copy != 255) scr_set_draw_mode(copy);
+    if (colour >= 0) scr_set_colour(colour);
+    else scr_colour = -1;
+}
+
 void scr_cache_drop(EntityNode* n)
 {
     if (!n) return;
+    const bool shown = ent_is_head(n) || (n->state & ENT_ON_SCREEN);
     if (ent_is_head(n)) each_member(n, OWNER_DROP_HEAD, drop_one, 1);
     else drop_one(n, 1);
-    if (!scr_batching) scr_line_flush(0, 0, 0);
+    if (scr_batching) return;
+    scr_line_flush(0, 0, 0);
+    if (shown) grid_under(n);
 }
 
 void scr_cache_free(EntityNode* n)

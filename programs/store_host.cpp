@@ -31,6 +31,7 @@ void connect_entity_store()
     ent_host.message = show_message;
     ent_host.clear_area = clear_area;
     ent_host.draw_grid = inp_draw_grid;
+    ent_host.draw_grid_area = inp_draw_grid_area;
     ent_host.close_dialogs = dlg_close_all;
     ent_host.reset_transient = reset_input_state;
     ent_host.view_3d = view_3d_shown;

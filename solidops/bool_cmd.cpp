@@ -6,6 +6,7 @@
 #include "solidops/bool_cmd.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -96,28 +97,56 @@ void result_bits(SolidRecord* target_root)
 
 }  // namespace
 
+namespace {
+
+// The solid's screen rectangle drawn again, the rest of the view left as it
+// is: a change of one solid's look costs no render of the whole model.  A
+// wire display draws everything anyway.
+void redraw_rect_of(SolidRecord* root)
+{
+    int32_t r[4];
+    v3d_solid_screen_rect(root, r);
+    if (r[2] > r[0] && r[3] > r[1]) {
+        memcpy(v3d_clip_rect, r, sizeof r);
+        v3d_partial = 1;
+    }
+    v3d_redraw(1, 0);
+}
+
+void look_of(int on, SolidRecord* p)
+{
+    if (on) {
+        p->state_flags |= SOL_ST_SELECTED;
+        if (p->display_flags & SOL_DSP_PICKABLE)
+            p->display_flags = (p->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
+    } else {
+        p->state_flags &= ~SOL_ST_SELECTED;
+        if (p->display_flags & SOL_DSP_BLOCKED)
+            p->display_flags = (p->display_flags & ~SOL_DSP_BLOCKED) | SOL_DSP_PICKABLE;
+    }
+}
+
+}  // namespace
+
 void bool_highlight_combination(int on, SolidRecord* solid)
 {
     if (!solid) return;
-    auto look = [on](SolidRecord* p) {
-        if (on) {
-            p->state_flags |= SOL_ST_SELECTED;
-            if (p->display_flags & SOL_DSP_PICKABLE)
-                p->display_flags = (p->display_flags & ~SOL_DSP_PICKABLE) | SOL_DSP_BLOCKED;
-        } else {
-            p->state_flags &= ~SOL_ST_SELECTED;
-            if (p->display_flags & SOL_DSP_BLOCKED)
-                p->display_flags = (p->display_flags & ~SOL_DSP_BLOCKED) | SOL_DSP_PICKABLE;
-        }
-    };
     if (!solid->combo_work) {
-        look(solid);
+        look_of(on, solid);
         if (on) sol_select_highlight(solid);
         return;
     }
     if (on && (v3d_gl_flags & 1) && v3d_display_mode) v3d_drop_image_cache(0);
-    for (SolidRecord* p = sol_root_of(solid); p; p = p->next_part) look(p);
-    if (on) v3d_redraw(1, 0);
+    SolidRecord* root = sol_root_of(solid);
+    for (SolidRecord* p = root; p; p = p->next_part) look_of(on, p);
+    if (on) redraw_rect_of(root);
+}
+
+void bool_highlight_clear(SolidRecord* solid)
+{
+    if (!solid) return;
+    bool_highlight_combination(0, solid);
+    redraw_rect_of(sol_root_of(solid));
 }
 
 void bool_free_part_chain(SolidRecord* chain)
@@ -197,7 +226,7 @@ void bool_command(int kind, int feature)
             target = nullptr;
         }
         if (!target) {
-            bool_highlight_combination(0, tool);
+            bool_highlight_clear(tool);
             if (inp_back) {
                 inp_back = 0;
                 sys_go_on = 1;
@@ -209,12 +238,12 @@ void bool_command(int kind, int feature)
         // The refusals are decided on the picked solids, before anything is
         // recorded or copied, so that the model stays as it was.
         if (tool == target) {
-            bool_highlight_combination(0, tool);
+            bool_highlight_clear(tool);
             sol_message(MSG(3994), 0);
             return;
         }
         if (tool->combo_work && tool->combo_work == target->combo_work) {
-            bool_highlight_combination(0, tool);
+            bool_highlight_clear(tool);
             sol_message(MSG(3993), 0);
             return;
         }
@@ -378,7 +407,8 @@ void bool_remove_operand_cmd()
         uint8_t answer = 1;
         bool copy_member = (picked->solid_flags & SOL_FL_COPY_MEMBER) != 0;
         dlg_ask_yes_no(1, &answer, msg_text(copy_member ? MSG(5976) : MSG(4002)));
-        bool_highlight_combination(0, picked);
+        if (sys_go_on && answer == 1) bool_highlight_combination(0, picked);
+        else bool_highlight_clear(picked);
         if (!sys_go_on) {
             if (inp_back) {
                 inp_back = 0;

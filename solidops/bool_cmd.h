@@ -44,6 +44,10 @@ void bool_remove_operand_cmd();
 SolidRecord* bool_copy_tool_tree(int kind, SolidRecord* tool);
 void bool_free_part_chain(SolidRecord* chain);
 void bool_highlight_combination(int on, SolidRecord* solid);
+// The highlight taken off and the solid's rectangle drawn again, where no
+// redraw of the whole view follows (a pick broken off, a question answered
+// no).
+void bool_highlight_clear(SolidRecord* solid);
 // Fills the empty members with the 3D input's pick, selection, feature
 // snap and markers.
 void bool_pick_install();

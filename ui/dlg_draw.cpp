@@ -532,9 +532,12 @@ void dlg_draw_item(DialogForm* form, int slot, DialogItem* it, bool all)
     case DLG_FIELD: draw_field(r, index, dlg_as<DlgField>(it)); break;
     case DLG_SAMPLE: draw_sample(dlg_as<DlgSample>(it)); break;
     case DLG_ROW_BREAK: {
-        int w = r ? r->width : 0;
-        dlg_line(0, it->y, w - 1, it->y, win_gc_dark);
-        dlg_line(0, it->y + 1, w - 1, it->y + 1, win_gc_light);
+        // Across the window, or within its column (x to state) when the
+        // layout found items of another column beside it.
+        int x0 = it->state > it->x ? it->x : 0;
+        int x1 = it->state > it->x ? it->state - 1 : (r ? r->width : 0) - 1;
+        dlg_line(x0, it->y, x1, it->y, win_gc_dark);
+        dlg_line(x0, it->y + 1, x1, it->y + 1, win_gc_light);
         break;
     }
     case DLG_PROGRESS: {

@@ -656,6 +656,67 @@ void fill_hits(Layout& L, DialogItem** all, int n, HitRect* hits)
     }
 }
 
+// ------------------------------------------------------------ separators beside other columns
+
+// The rows of pixels an item covers, top and bottom inclusive; false for
+// an item that covers none (a separator, a guest not placed).
+bool item_rows(const Layout& L, DialogItem* it, int* top, int* bottom)
+{
+    int t = it->y - L.asc, b = it->y + L.dsc;
+    switch (it->kind) {
+    case DLG_TEXT: {
+        DlgText* x = dlg_as<DlgText>(it);
+        if (x->line2[0]) b = x->y2 + L.dsc;
+        break;
+    }
+    case DLG_PUSH: case DLG_FIELD: {
+        DlgBox box = it->kind == DLG_PUSH ? dlg_as<DlgButton>(it)->box : dlg_as<DlgField>(it)->box;
+        t = box.y0, b = box.y1;
+        break;
+    }
+    case DLG_TEXT_LIST: case DLG_CHOICE_LIST: {
+        DlgList* l = dlg_as<DlgList>(it);
+        DlgListGeom g = dlg_list_geom(l);
+        t = g.y, b = g.y + g.height;
+        if (it->kind == DLG_CHOICE_LIST && dlg_as<DlgChoiceList>(it)->title[0]) t = dlg_as<DlgChoiceList>(it)->title_y - L.asc;
+        break;
+    }
+    case DLG_PICTURE: case DLG_CANVAS: t = it->y, b = it->y + dlg_as<DlgPicture>(it)->height; break;
+    case DLG_SLIDER: {
+        DlgSlider* x = dlg_as<DlgSlider>(it);
+        t = x->value_y - L.asc, b = x->track_y + 18;
+        break;
+    }
+    case DLG_SAMPLE: t = it->y - 1 - L.asc, b = dlg_as<DlgSample>(it)->y2; break;
+    case DLG_PROGRESS: t = it->y, b = it->y + 18; break;
+    case DLG_ROW_BREAK: return false;
+    default: break;
+    }
+    if (it->x == -1) return false;
+    *top = t, *bottom = b;
+    return true;
+}
+
+// A separator is drawn across the whole window (its x and state 0), but one
+// that would run through an item of another column stays within its own
+// column: x its left edge, state its right edge.
+void keep_separators_in_columns(const Layout& L, DialogItem** all, int n, const int* column_of, const int* left,
+                                const int* right)
+{
+    for (int i = 0; i < n; i++) {
+        DialogItem* sep = all[i];
+        if (sep->kind != DLG_ROW_BREAK) continue;
+        bool crosses = false;
+        for (int j = 0; j < n && !crosses; j++) {
+            int top, bottom;
+            if (column_of[j] == column_of[i] || !item_rows(L, all[j], &top, &bottom)) continue;
+            crosses = top <= sep->y + 1 && bottom >= sep->y;
+        }
+        sep->x = crosses ? left[column_of[i]] : 0;
+        sep->state = crosses ? right[column_of[i]] : 0;
+    }
+}
+
 }   // namespace
 
 void dlg_layout_form(DialogForm* form, DlgLayout* out)
@@ -749,8 +810,10 @@ void dlg_layout_form(DialogForm* form, DlgLayout* out)
             bool edge = ci == 0 || ci == columns - 1;
             cols[ci].width -= edge ? L.half : L.cw;
         }
-        int offset = 0;
+        int offset = 0, left[DLG_COLUMNS], right[DLG_COLUMNS];
         for (int ci = 0; ci < columns; ci++) {
+            left[ci] = offset;
+            right[ci] = offset + cols[ci].width;
             for (int i = 0; i < cols[ci].count; i++) shift_item(cols[ci].items[i], offset);
             // Guests move with the column of their chain's first item.
             for (int i = 0; i < n; i++) {
@@ -762,6 +825,7 @@ void dlg_layout_form(DialogForm* form, DlgLayout* out)
             offset += cols[ci].width;
         }
         width = offset;
+        keep_separators_in_columns(L, all, n, column_of, left, right);
     }
     free(form->column_table);
     form->column_table = nullptr;

@@ -204,9 +204,10 @@ void ed_shaft_dialog(double* fillet, double* chamfer, int32_t* reference, int32_
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(3195)), 50, -1);
     std::snprintf(t, sizeof t, "%g", vf);
-    int f_fillet = dlg_add_field(&f, msg_text(MSG(3193)), t, 10, 0, 1, 1, 0, -1);
+    // One group: the two boxes stand at one x.
+    int f_fillet = dlg_add_field(&f, msg_text(MSG(3193)), t, 10, 0, 2, 1, 0, -1);
     std::snprintf(t, sizeof t, "%g", vc);
-    int f_chamfer = dlg_add_field(&f, msg_text(MSG(3194)), t, 10, 0, 1, 1, 0, -1);
+    int f_chamfer = dlg_add_field(&f, msg_text(MSG(3194)), t, 10, 0, 2, 2, 0, -1);
     dlg_add_row_break(&f);
     dlg_add_text(&f, msg_text(MSG(3196)), 50, -1);
     int ref_radio[2];

@@ -8,7 +8,8 @@ nodes shows the background.  A fine step of 1 puts 200 steps across the
 view: the grid is suppressed and the rectangle's inside stays empty.  The
 blank key in the line command snaps the pointer to the node of the snap
 grid: a line from a blank near (33, 47) to the typed (170, 50) starts at
-(30, 50).  Screenshots are kept.
+(30, 50); deleted, it leaves the grid's dots it covered.  Screenshots are
+kept.
 
     quorlin_grid_test.py
 """
@@ -139,6 +140,22 @@ def main():
             while line.px(x - 1, row) != bg:
                 x -= 1
             check(abs(x - x30) <= 1, "the line starts at the snapped x 30: column %d, expected %d" % (x, x30))
+
+        # The line deleted over a grid of step 10: the dots it covered show again.
+        e2e.keys("Escape")
+        set_grid([10, 10, 10, 10, 10000, 10000])
+        e2e.command("delete")
+        e2e.click_at(*at(100, 50), wait=0.5)
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.keys("Escape")
+        time.sleep(0.5)
+        erased = shot("line_deleted")
+        left_over = [10 * i + 5 for i in range(4, 16) if row is not None and erased.px(at(10 * i + 5, 50)[0], row) != bg]
+        check(row is not None and not left_over, "delete: the line is gone: still drawn at x %r" % left_over)
+        missing = [i for i in range(4, 17) if not near(erased, *at(10 * i, 50), bg)]
+        check(not missing, "delete: a grid dot at every node the line covered: missing at x %r"
+              % [10 * i for i in missing])
         # The drawing holds the lines: quit asks about saving; No.
         e2e.keys("Escape", "Escape")
         e2e.command("quit", wait=0.8)

@@ -498,6 +498,9 @@ void prim_cmd_create(int type)
         }
         keep_values(s, &params);
         v3d_switch_view(3, 3, 1);
+        // The quiet switch leaves the status panel alone: the 2D readout it still
+        // shows gives way to the 3D view's indicator.
+        v3d_show_buffer(2);
         drw_modified = 0;
         SolidRecord* newest = sol_list_head;
         sol_place_new(s, 0, nullptr);

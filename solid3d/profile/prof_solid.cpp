@@ -302,6 +302,9 @@ void sol_cmd_from_profile(int kind)
         return;
     }
     v3d_switch_view(3, 3, 1);
+    // The quiet switch leaves the status panel alone: the 2D readout it still
+    // shows gives way to the 3D view's indicator.
+    v3d_show_buffer(2);
     // The new solid is placed in the 3D view, not over the 2D picture it
     // came from: the view is drawn first with the solids it already holds.
     v3d_redraw(1, 1);

@@ -639,7 +639,8 @@ void grp_unlink_copy_cmd()
         bool_highlight_combination(1, root);
         uint8_t yes = 1;
         dlg_ask_yes_no(1, &yes, msg_text(MSG(5978)));
-        bool_highlight_combination(0, root);
+        if (sys_go_on) bool_highlight_combination(0, root);
+        else bool_highlight_clear(root);
         if (!sys_go_on) {
             if (!inp_back) return;
             inp_back = 0;

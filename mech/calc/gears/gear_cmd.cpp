@@ -4,10 +4,12 @@
 // the ratio table), keep the third consistent, list the results after every
 // Calculate, write the exchange file "gear1.tmp" or "gear2.tmp" and save a
 // results file on request.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -41,6 +43,20 @@ struct PairDialog {
     int input_set = 1;
     int internal = 0;
     bool inputs_ok = true;
+    int label_cells = 0;
+
+    // The entry fields stand under each other with their boxes at one x,
+    // buttons and other groups between them: every label takes the room of
+    // the longest one the dialog shows, those it changes to included.
+    void measure(std::initializer_list<int> labels)
+    {
+        for (int label : labels)
+            label_cells = std::max(label_cells, (int)std::strlen(msg_text(label)));
+    }
+    int field(DialogForm** f, int label, const char* text, int flags)
+    {
+        return dlg_add_field(f, msg_text(label), text, 11, 0, label_cells, -1, flags, -1);
+    }
 
 // The formats passed in here are literals of this file.
 #pragma GCC diagnostic push
@@ -263,18 +279,20 @@ struct GearPair : PairDialog {
     void build(CalcForm& c)
     {
         DialogForm** f = &c.form;
+        measure({MSG(4971), MSG(4973), MSG(4974), MSG(4975), MSG(4976), MSG(4978), MSG(4980), MSG(5128), MSG(5129),
+                 MSG(5130)});
         int l_first = dlg_add_label(f, msg_text(MSG(4970)), -1, -1);
-        f_m = dlg_add_field(f, msg_text(MSG(4971)), "", 11, 0, 0, 0, DLG_F_FOCUS, -1);
+        f_m = field(f, MSG(4971), "", DLG_F_FOCUS);
         b_module = dlg_add_button(f, 3, msg_text(MSG(4972)), "", 0, 0, 1, 1, 0, -1);
-        f_alpha = dlg_add_field(f, msg_text(MSG(4973)), "20", 11, 0, 4, 1, 0, -1);
-        f_z1 = dlg_add_field(f, msg_text(MSG(4974)), "", 11, 0, 4, 2, 0, -1);
-        f_z2 = dlg_add_field(f, msg_text(MSG(4975)), "", 11, 0, 4, 3, 0, -1);
-        f_ratio = dlg_add_field(f, msg_text(MSG(4976)), "", 11, 0, 4, 4, DLG_F_DISABLED, -1);
+        f_alpha = field(f, MSG(4973), "20", 0);
+        f_z1 = field(f, MSG(4974), "", 0);
+        f_z2 = field(f, MSG(4975), "", 0);
+        f_ratio = field(f, MSG(4976), "", DLG_F_DISABLED);
         b_ratio = dlg_add_button(f, 3, msg_text(MSG(4977)), "", 0, 0, 1, 1, DLG_F_DISABLED, -1);
-        f_beta = dlg_add_field(f, msg_text(MSG(4978)), "0", 11, 0, 0, 0, 0, -1);
+        f_beta = field(f, MSG(4978), "0", 0);
         b_helix = dlg_add_button(f, 3, msg_text(MSG(4979)), "", 0, 0, 1, 1, 0, -1);
-        f_shift1 = dlg_add_field(f, msg_text(MSG(4980)), "", 11, 0, 2, 1, DLG_F_DISABLED, -1);
-        f_shift2 = dlg_add_field(f, msg_text(MSG(4980)), "", 11, 0, 2, 2, DLG_F_DISABLED, -1);
+        f_shift1 = field(f, MSG(4980), "", DLG_F_DISABLED);
+        f_shift2 = field(f, MSG(4980), "", DLG_F_DISABLED);
         dlg_add_row_break(f);
         b_calc = dlg_add_button(f, 3, msg_text(MSG(4981)), "", 0, 0, 4, 1, 0, -1);
         b_save = dlg_add_button(f, 3, msg_text(MSG(4982)), "", 0, 0, 4, 2, DLG_F_DISABLED, -1);
@@ -455,13 +473,14 @@ struct BevelPair : PairDialog {
     void build(CalcForm& c)
     {
         DialogForm** f = &c.form;
+        measure({MSG(5156), MSG(5158), MSG(5159), MSG(5160), MSG(5161)});
         dlg_add_label(f, msg_text(MSG(5155)), -1, -1);
-        f_m = dlg_add_field(f, msg_text(MSG(5156)), "", 11, 0, 0, 0, DLG_F_FOCUS, -1);
+        f_m = field(f, MSG(5156), "", DLG_F_FOCUS);
         b_module = dlg_add_button(f, 3, msg_text(MSG(5157)), "", 0, 0, 1, 1, 0, -1);
-        f_alpha = dlg_add_field(f, msg_text(MSG(5158)), "20", 11, 0, 4, 1, 0, -1);
-        f_z1 = dlg_add_field(f, msg_text(MSG(5159)), "", 11, 0, 4, 2, 0, -1);
-        f_z2 = dlg_add_field(f, msg_text(MSG(5160)), "", 11, 0, 4, 3, 0, -1);
-        f_ratio = dlg_add_field(f, msg_text(MSG(5161)), "", 11, 0, 4, 4, DLG_F_DISABLED, -1);
+        f_alpha = field(f, MSG(5158), "20", 0);
+        f_z1 = field(f, MSG(5159), "", 0);
+        f_z2 = field(f, MSG(5160), "", 0);
+        f_ratio = field(f, MSG(5161), "", DLG_F_DISABLED);
         b_ratio = dlg_add_button(f, 3, msg_text(MSG(5162)), "", 0, 0, 1, 1, DLG_F_DISABLED, -1);
         dlg_add_row_break(f);
         b_calc = dlg_add_button(f, 3, msg_text(MSG(5171)), "", 0, 0, 4, 1, 0, -1);
