@@ -466,3 +466,26 @@ TEST_F(DxfMap, DamagedCurvesStayBounded)
 }
 
 }  // namespace
+
+namespace {
+
+// A header closed after its first variable and the rest written after the
+// ENDSEC (as one older writer does): the later variables count, and a file
+// cut inside them is still an error.
+TEST_F(DxfMap, HeaderVariablesAfterAnEarlyEnd)
+{
+    const std::string head = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n9\n$INSUNITS\n70\n5\n";
+    std::vector<Got> got = read(head + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n2\n"
+                                       "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].reals, (std::vector<double>{0, 0, 10, 20}));   // centimetres
+
+    DxfScanner scanner(head.data(), head.size());
+    DxfMapOptions opt;
+    DxfMapper mapper(opt);
+    std::string error;
+    EXPECT_EQ(dxf_read(&scanner, &mapper, &error), 0);
+    EXPECT_NE(error.find("HEADER"), std::string::npos) << error;
+}
+
+}  // namespace
