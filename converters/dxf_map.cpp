@@ -488,6 +488,42 @@ void arc_points(std::vector<double>& out, double cx, double cy, double rx, doubl
         out.insert(out.end(), pts.begin(), pts.end());
 }
 
+// The edges of a boundary path joined into one loop.  Writers give them in
+// any order and either direction: each next edge is the one that starts
+// (or, turned round, ends) where the loop has got to, else the next unused
+// one across the gap.  Shared ends are taken once.
+void chain_edges(std::vector<std::vector<double>>& pieces, std::vector<double>* poly)
+{
+    const double tol = 1e-6;
+    auto meets = [&](double x, double y, double u, double v) {
+        return std::fabs(x - u) <= tol * std::fmax(1, std::fabs(x)) && std::fabs(y - v) <= tol * std::fmax(1, std::fabs(y));
+    };
+    std::vector<char> used(pieces.size(), 0);
+    for (size_t taken = 0; taken < pieces.size(); taken++) {
+        size_t pick = pieces.size();
+        bool turn = false;
+        size_t n = poly->size();
+        if (n >= 2) {
+            double x = (*poly)[n - 2], y = (*poly)[n - 1];
+            for (size_t k = 0; k < pieces.size() && pick == pieces.size(); k++) {
+                if (used[k]) continue;
+                const std::vector<double>& a = pieces[k];
+                if (meets(a[0], a[1], x, y)) pick = k;
+                else if (meets(a[a.size() - 2], a[a.size() - 1], x, y)) pick = k, turn = true;
+            }
+        }
+        if (pick == pieces.size())
+            for (size_t k = 0; k < pieces.size() && pick == pieces.size(); k++)
+                if (!used[k]) pick = k;
+        used[pick] = 1;
+        std::vector<double>& a = pieces[pick];
+        if (turn)
+            for (size_t i = 0, j = a.size() - 2; i < j; i += 2, j -= 2) std::swap(a[i], a[j]), std::swap(a[i + 1], a[j + 1]);
+        size_t from = n >= 2 && meets((*poly)[n - 2], (*poly)[n - 1], a[0], a[1]) ? 2 : 0;
+        poly->insert(poly->end(), a.begin() + (long)from, a.end());
+    }
+}
+
 // One boundary path of a HATCH as a closed polygon; false past its end.
 bool hatch_path(Cursor& in, std::vector<double>* poly)
 {
@@ -520,6 +556,7 @@ bool hatch_path(Cursor& in, std::vector<double>* poly)
         return true;
     }
     long edges = in.integer(93);
+    std::vector<std::vector<double>> pieces;
     for (long k = 0; k < edges; k++) {
         if (!in.at(72)) break;
         long kind = in.integer(72);
@@ -562,14 +599,9 @@ bool hatch_path(Cursor& in, std::vector<double>* poly)
         } else {
             break;
         }
-        // Each edge's start meets the last one's end: take its points but
-        // the first when they coincide.
-        size_t from = 0;
-        size_t n = poly->size();
-        if (n >= 2 && a.size() >= 2 && std::fabs((*poly)[n - 2] - a[0]) < 1e-9 && std::fabs((*poly)[n - 1] - a[1]) < 1e-9)
-            from = 2;
-        poly->insert(poly->end(), a.begin() + (long)from, a.end());
+        if (a.size() >= 2) pieces.push_back(std::move(a));
     }
+    chain_edges(pieces, poly);
     return true;
 }
 

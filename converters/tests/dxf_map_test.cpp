@@ -391,6 +391,24 @@ TEST_F(DxfMap, HatchesAsTheirLines)
         {0, 0, 10, 0}, {0, 2.5, 10, 2.5}, {0, 5, 4, 5}, {6, 5, 10, 5}, {0, 7.5, 10, 7.5}};
     EXPECT_EQ(hatch_segments(got), want);
 
+    // The island's edges in another order, two of them the other way round
+    // (as some writers give them): the same loop, the same lines.
+    // Lines every 1 from 0.5, two of them through the island.
+    const Pairs every = {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0.5"}, {45, "0"}, {46, "1"}, {79, "0"}};
+    drw_clear_model(0);
+    std::vector<std::vector<double>> ordered = hatch_segments(read(dxf_of({}, {hatch(every)})));
+    ASSERT_EQ(ordered.size(), 12u);
+    drw_clear_model(0);
+    Pairs shuffled = hatch(every);
+    const Pairs island = {{72, "1"}, {10, "6"}, {20, "6"}, {11, "6"}, {21, "4"},
+                          {72, "1"}, {10, "4"}, {20, "4"}, {11, "6"}, {21, "4"},
+                          {72, "1"}, {10, "4"}, {20, "6"}, {11, "6"}, {21, "6"},
+                          {72, "1"}, {10, "4"}, {20, "6"}, {11, "4"}, {21, "4"}};
+    size_t first = 0;
+    while (shuffled[first].code != 93 || shuffled[first - 1].value != "16") first++;
+    std::copy(island.begin(), island.end(), shuffled.begin() + (long)first + 1);
+    EXPECT_EQ(hatch_segments(read(dxf_of({}, {shuffled}))), ordered);
+
     // Dashes of 3 and gaps of 2 from the pattern's base.
     drw_clear_model(0);
     got = read(dxf_of({}, {hatch({{78, "1"}, {53, "0"}, {43, "0"}, {44, "2.5"}, {45, "0"}, {46, "20"}, {79, "2"},
