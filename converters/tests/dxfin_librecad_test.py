@@ -65,9 +65,15 @@ def convert(args):
     os.makedirs(d)
     name = os.path.basename(path)
     shutil.copy(path, os.path.join(d, name))
-    r = subprocess.run([e2e.WINE_ENV, "exec", e2e.WINE_DIR, DXFIN, "-s", name[:-4]], cwd=d, timeout=120,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     err = os.path.join(d, "err")
+    for _ in range(2):
+        r = subprocess.run([e2e.WINE_ENV, "exec", e2e.WINE_DIR, DXFIN, "-s", name[:-4]], cwd=d, timeout=120,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The converter leaves "err" or a drawing whatever befalls it; with
+        # neither, Wine did not start it (seen rarely under load): once more.
+        if r.returncode == 0 or os.path.exists(err) or os.path.exists(os.path.join(d, name[:-4] + ".dwb")):
+            break
+        print("%s: Wine did not start dxfin.exe (exit %d); once more" % (short(path), r.returncode))
     text = open(err, encoding="latin-1").read().strip() if os.path.exists(err) else ""
     return r.returncode, text, os.path.join(d, name[:-4] + ".dwb")
 
@@ -218,12 +224,152 @@ def converts_all(files):
     return results
 
 
+
+# The sample drawn by both: every 190th file of the corpus and a title sheet
+# with hatches and texts.
+SAMPLE_STEP, SAMPLE_MORE = 190, ["library/misc/a3.dxf"]
+GRID = 64          # cells across the longer side of the drawing's extent
+NEAR_SHARE = 0.8   # of each rendering's inked cells, with ink of the other within a cell
+
+
+def ink_cells(pixels, box):
+    """The cells of a GRID-wide raster over box that hold ink."""
+    x0, y0, x1, y1 = box
+    size = max(x1 - x0, y1 - y0, 1) / GRID
+    return {(int((x - x0) / size), int((y - y0) / size)) for x, y in pixels}
+
+
+def extent(pixels):
+    xs, ys = [p[0] for p in pixels], [p[1] for p in pixels]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def near_share(a, b, reach=1):
+    """The share of cells of a with a cell of b within reach cells."""
+    if not a:
+        return 0.0
+    near = [(i, j) for i in range(-reach, reach + 1) for j in range(-reach, reach + 1)]
+    return sum(1 for x, y in a if any((x + i, y + j) in b for i, j in near)) / len(a)
+
+
+def stroke(pixels):
+    """The width of a rendering's strokes: twice its ink over its outline
+    (LibreCAD draws the files' line weights, the program thin lines)."""
+    edge = sum(1 for x, y in pixels if any(q not in pixels for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1))))
+    return 2.0 * len(pixels) / max(edge, 1)
+
+
+def librecad_ink(dxfs, folder):
+    """The ink of LibreCAD's rendering of each file: dark pixels of its page
+    (fitted to the page, black on white)."""
+    os.makedirs(folder, exist_ok=True)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    subprocess.run(["librecad", "dxf2pdf", "-a", "-m", "-t", folder] + dxfs, env=env, timeout=120,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    out = []
+    for dxf in dxfs:
+        pdf = os.path.join(folder, os.path.basename(dxf)[:-4] + ".pdf")
+        png = pdf[:-4]
+        if os.path.exists(pdf):
+            subprocess.run(["pdftoppm", "-png", "-gray", "-r", "60", "-singlefile", pdf, png], timeout=60)
+        if not os.path.exists(png + ".png"):
+            out.append(set())
+            continue
+        w, h, data = e2e.image_bytes(png + ".png", "pgm")
+        out.append({(i % w, i // w) for i, v in enumerate(data[:w * h]) if v < 160})
+    return out
+
+
+def view_box(shot):
+    """The drawing area of the program's window: the run of its background
+    colour around the middle of the screen."""
+    bg = shot.px(shot.w // 2, shot.h // 2)
+
+    def edge(x, y, dx, dy):
+        # Passes grid dots and lines: stops at the first run of 4 others.
+        while 0 <= x + 4 * dx < shot.w and 0 <= y + 4 * dy < shot.h:
+            if all(shot.px(x + k * dx, y + k * dy) != bg for k in range(1, 5)):
+                return x, y
+            x, y = x + dx, y + dy
+        return x, y
+
+    cx, cy = shot.w // 2, shot.h // 2
+    return edge(cx, cy, -1, 0)[0] + 1, edge(cx, cy, 0, -1)[1] + 1, edge(cx, cy, 1, 0)[0], edge(cx, cy, 0, 1)[1]
+
+
+def program_ink(shot, box):
+    """The ink of the program's view: what is not background there, less
+    the grid (its dots and crosses: pieces of at most five pixels)."""
+    bg = shot.px(shot.w // 2, shot.h // 2)
+    x0, y0, x1, y1 = box
+    inked = {(x, y) for y in range(y0, y1) for x in range(x0, x1) if shot.px(x, y) != bg}
+    ink, seen = set(), set()
+    for p in inked:
+        if p in seen:
+            continue
+        piece, todo = [], [p]
+        seen.add(p)
+        while todo:
+            x, y = todo.pop()
+            piece.append((x, y))
+            for q in ((x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)):
+                if q in inked and q not in seen:
+                    seen.add(q)
+                    todo.append(q)
+        if len(piece) > 5:
+            ink.update(piece)
+    return ink
+
+
+def renders_alike(files, results):
+    sample = [k for k, path in enumerate(files) if k % SAMPLE_STEP == 0 or short(path) in SAMPLE_MORE]
+    sample = [k for k in sample if os.path.exists(results[k][2])]
+    lib = librecad_ink([files[k] for k in sample], os.path.join(WORK, "librecad"))
+    e2e.register_install(e2e.IMAGE)
+    with e2e.running("render") as run:
+        if not run:
+            return
+        e2e.park_pointer()
+        box = view_box(e2e.Shot(os.path.join(WORK, "render_empty.png")))
+        check(box[2] - box[0] > 400 and box[3] - box[1] > 300, "the program's drawing area: %r" % (box,))
+        for k, theirs in zip(sample, lib):
+            name = short(files[k])
+            dxf = results[k][2][:-4] + ".dxf"
+            title = os.path.basename(dxf)[:-4]
+            # Open, then the view of the whole drawing.
+            e2e.play(run.dir, "open%d.mcr" % k, ["CmdN;+;119", "File;+;" + e2e.win_path(run.dir, dxf), "CmdN;+;242"])
+            shown = e2e.wait_for(lambda: any('0.3 %s"' % title.lower() in t.lower() for t in e2e.titles()), 30)
+            check(shown, "%s: Open shows the drawing: %r" % (name, e2e.titles()))
+            if not shown:
+                continue
+            time.sleep(1.0)
+            e2e.park_pointer()
+            ours = program_ink(e2e.Shot(os.path.join(WORK, "render_%04d.png" % k)), box)
+            check(ours and theirs, "%s: both renderings hold ink (%d, %d pixels)" % (name, len(ours), len(theirs)))
+            if not ours or not theirs:
+                continue
+            # LibreCAD's extent less half its strokes' width: the lines' own.
+            half = stroke(theirs) / 2 if stroke(theirs) > 3 else 0
+            a, b = extent(ours), extent(theirs)
+            b = (b[0] + half, b[1] + half, b[2] - half, b[3] - half)
+            ra, rb = (a[2] - a[0]) / (a[3] - a[1]), (b[2] - b[0]) / max(b[3] - b[1], 1)
+            check(abs(math.log(ra / rb)) < 0.1, "%s: the drawing's extent has LibreCAD's shape: %.3f, %.3f"
+                  % (name, ra, rb))
+            ca, cb = ink_cells(ours, a), ink_cells(theirs, b)
+            reach = 1 + math.ceil(half * GRID / max(b[2] - b[0], b[3] - b[1], 1))
+            sa, sb = near_share(ca, cb), near_share(cb, ca, reach)
+            print("%s: %.2f of our ink by LibreCAD's, %.2f of LibreCAD's by ours" % (name, sa, sb))
+            check(sa >= NEAR_SHARE and sb >= NEAR_SHARE, "%s: the renderings agree: %.2f and %.2f of their ink"
+                  % (name, sa, sb))
+        e2e.quit_by_typing(run.prog)
+
 def main():
     files = corpus()
     check(len(files) > 1000, "LibreCAD's library and patterns are installed: %d DXF files" % len(files))
     if len(sys.argv) > 1:
         files = files[:int(sys.argv[1])]
-    converts_all(files)
+    results = converts_all(files)
+    renders_alike(files, results)
     return e2e.report("dxfin over LibreCAD's library and patterns")
 
 
