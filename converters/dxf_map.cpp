@@ -10,6 +10,7 @@
 #include "converters/convert_out.h"
 #include "annotate/dimension/dim_entity.h"
 #include "annotate/dimension/dim_radius.h"
+#include "annotate/hatch/hatch_con.h"
 #include "annotate/text/text_place.h"
 #include "model2d/blk_store.h"
 #include "model2d/scr_font.h"
@@ -488,6 +489,42 @@ void arc_points(std::vector<double>& out, double cx, double cy, double rx, doubl
         out.insert(out.end(), pts.begin(), pts.end());
 }
 
+// The edges of a boundary path joined into one loop.  Writers give them in
+// any order and either direction: each next edge is the one that starts
+// (or, turned round, ends) where the loop has got to, else the next unused
+// one across the gap.  Shared ends are taken once.
+void chain_edges(std::vector<std::vector<double>>& pieces, std::vector<double>* poly)
+{
+    const double tol = 1e-6;
+    auto meets = [&](double x, double y, double u, double v) {
+        return std::fabs(x - u) <= tol * std::fmax(1, std::fabs(x)) && std::fabs(y - v) <= tol * std::fmax(1, std::fabs(y));
+    };
+    std::vector<char> used(pieces.size(), 0);
+    for (size_t taken = 0; taken < pieces.size(); taken++) {
+        size_t pick = pieces.size();
+        bool turn = false;
+        size_t n = poly->size();
+        if (n >= 2) {
+            double x = (*poly)[n - 2], y = (*poly)[n - 1];
+            for (size_t k = 0; k < pieces.size() && pick == pieces.size(); k++) {
+                if (used[k]) continue;
+                const std::vector<double>& a = pieces[k];
+                if (meets(a[0], a[1], x, y)) pick = k;
+                else if (meets(a[a.size() - 2], a[a.size() - 1], x, y)) pick = k, turn = true;
+            }
+        }
+        if (pick == pieces.size())
+            for (size_t k = 0; k < pieces.size() && pick == pieces.size(); k++)
+                if (!used[k]) pick = k;
+        used[pick] = 1;
+        std::vector<double>& a = pieces[pick];
+        if (turn)
+            for (size_t i = 0, j = a.size() - 2; i < j; i += 2, j -= 2) std::swap(a[i], a[j]), std::swap(a[i + 1], a[j + 1]);
+        size_t from = n >= 2 && meets((*poly)[n - 2], (*poly)[n - 1], a[0], a[1]) ? 2 : 0;
+        poly->insert(poly->end(), a.begin() + (long)from, a.end());
+    }
+}
+
 // One boundary path of a HATCH as a closed polygon; false past its end.
 bool hatch_path(Cursor& in, std::vector<double>* poly)
 {
@@ -520,6 +557,7 @@ bool hatch_path(Cursor& in, std::vector<double>* poly)
         return true;
     }
     long edges = in.integer(93);
+    std::vector<std::vector<double>> pieces;
     for (long k = 0; k < edges; k++) {
         if (!in.at(72)) break;
         long kind = in.integer(72);
@@ -562,23 +600,88 @@ bool hatch_path(Cursor& in, std::vector<double>* poly)
         } else {
             break;
         }
-        // Each edge's start meets the last one's end: take its points but
-        // the first when they coincide.
-        size_t from = 0;
-        size_t n = poly->size();
-        if (n >= 2 && a.size() >= 2 && std::fabs((*poly)[n - 2] - a[0]) < 1e-9 && std::fabs((*poly)[n - 1] - a[1]) < 1e-9)
-            from = 2;
-        poly->insert(poly->end(), a.begin() + (long)from, a.end());
+        if (a.size() >= 2) pieces.push_back(std::move(a));
     }
+    chain_edges(pieces, poly);
     return true;
+}
+
+// The hatch patterns of the program by their names, in the order of the
+// shipped "hatch.con" (unit 0: the HATCH's scale is the pattern's), and the
+// common DXF patterns that draw the same lines, each line family spaced one
+// unit of the program's pattern: 3.175 at a HATCH scale of 1, or the
+// spacing of the file's own first family where it gives one (writers differ
+// in their patterns' sizes; what the file shows stays).
+struct NamedPattern {
+    const char* name;
+    int index;
+    double unit;
+};
+const NamedPattern NAMED_PATTERNS[] = {
+    {"GENERAL", 0, 0}, {"ADJACENT", 1, 0}, {"CROSS", 2, 0}, {"PAIRS", 3, 0}, {"LINE-DASH", 4, 0},
+    {"HORIZONTAL", 5, 0}, {"VERTICAL", 6, 0}, {"GRID", 7, 0}, {"WIDE", 8, 0}, {"DASHED", 9, 0},
+    {"CROSS-WIDE", 10, 0}, {"ANSI31", 0, 3.175}, {"ANSI37", 2, 3.175}, {"LINE", 5, 3.175}, {"NET", 7, 3.175},
+};
+
+struct HatchLines {
+    double angle, bx, by, ox, oy;
+    std::vector<double> dashes;   // dashes positive, gaps negative; none: continuous
+};
+
+// The line families of a program pattern at a scale (the length of its
+// unit) and angle (radians): its line definitions taken in turn across
+// each family's line positions, one unit apart, from the origin.
+void pattern_lines(const unsigned char* data, double unit, double angle, std::vector<HatchLines>* out)
+{
+    std::vector<HatchFamily> families;
+    if (hatch_pattern_parse(data, nullptr, &families) < 0) return;
+    for (const HatchFamily& f : families) {
+        if (f.count <= 0) continue;
+        double a = f.angle * PI / 180 + angle, nx = -std::sin(a), ny = std::cos(a);
+        for (int j = 0; j < f.count; j++) {
+            const HatchLineDef& d = f.lines[j];
+            if (!d.drawn) continue;
+            HatchLines h;
+            h.angle = a;
+            h.bx = nx * unit * j, h.by = ny * unit * j;
+            h.ox = nx * unit * f.count, h.oy = ny * unit * f.count;
+            if (d.n > 1)
+                for (int k = 0; k < d.n && k < HATCH_MAX_VALUES; k++)
+                    h.dashes.push_back(((k % 2 == 0) == (d.m != 0) ? 1 : -1) * d.values[k] * unit);
+            out->push_back(h);
+        }
+    }
 }
 
 }  // namespace
 
+// The data of the program's pattern a HATCH names and the length of its
+// unit at a HATCH scale of 1 (0: the scale itself); null when it names none
+// or "hatch.con" cannot be read.
+const unsigned char* DxfMapper::program_pattern(const std::string& name, double* unit)
+{
+    std::string key = upper(name);
+    for (const NamedPattern& p : NAMED_PATTERNS) {
+        if (key != p.name) continue;
+        if (patterns_state_ == 0) {
+            uint8_t* table = nullptr;
+            int32_t length = hatch_con_read(&table, 1);
+            patterns_state_ = length > 0 ? 1 : -1;
+            if (length > 0) patterns_.assign(table, table + length);
+            std::free(table);
+        }
+        if (patterns_state_ < 0) return nullptr;
+        *unit = p.unit;
+        return hatch_pattern_at(patterns_.data(), (int32_t)patterns_.size(), p.index);
+    }
+    return nullptr;
+}
+
 // The hatch lines of a HATCH inside its boundary paths (the even-odd rule,
-// as the file's islands nest): each line family of its pattern as the file
-// gives it, already turned and scaled, with its dashes; a solid fill as
-// close lines at 45 degrees.  The lines are stored; the boundary itself is
+// as the file's islands nest): the program's pattern where its pattern
+// name names one, else each line family of its pattern as the file gives
+// it, already turned and scaled, with its dashes; a solid fill as close
+// lines at 45 degrees.  The lines are stored; the boundary itself is
 // not drawn, as a HATCH shows none.
 void DxfMapper::hatch(const DxfItem& e, const Context& c)
 {
@@ -598,13 +701,29 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
     for (const auto& p : paths)
         for (size_t k = 0; k + 1 < p.size(); k += 2)
             for (int q = 0; q < 2; q++) lo[q] = std::fmin(lo[q], p[k + q]), hi[q] = std::fmax(hi[q], p[k + q]);
-    struct Family {
-        double angle, bx, by, ox, oy;
-        std::vector<double> dashes;
-    };
+    using Family = HatchLines;
     std::vector<Family> families;
     bool solid = e.integer(70) == 1;
-    if (!solid && in.seek(78)) {
+    double unit = 1;
+    const unsigned char* named = solid ? nullptr : program_pattern(e.text(2), &unit);
+    if (named) {
+        // The program's own pattern, at the HATCH's scale and angle.
+        double scale = std::fabs(e.real(41, 1));
+        if (!(scale > 0)) scale = 1;
+        double turn = e.real(52) * PI / 180;
+        Cursor first{e.pairs};
+        std::vector<HatchFamily> own;
+        if (unit > 0 && first.seek(78) && first.integer(78) > 0 && first.at(53) &&
+            hatch_pattern_parse(named, nullptr, &own) >= 0 && !own.empty()) {
+            // The file's first family gives the spacing and the turn (its
+            // group 52 is not written alike by all writers).
+            double a = first.real(53) * PI / 180;
+            first.real(43), first.real(44);
+            double ox = first.real(45), oy = first.real(46), step = std::fabs(-std::sin(a) * ox + std::cos(a) * oy);
+            if (step > 1e-12) unit = step, scale = 1, turn = a - own[0].angle * PI / 180;
+        }
+        pattern_lines(named, unit > 0 ? unit * scale : scale, turn, &families);
+    } else if (!solid && in.seek(78)) {
         long n = in.integer(78);
         for (long k = 0; k < n && in.at(53); k++) {
             Family f;

@@ -1,7 +1,7 @@
 // The DXF reader's sink that turns what the reader hands it into entities of
 // the current drawing: layers into levels, colours into pens, line types by
 // name, LINE, ARC, CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs),
-// wide segments of polylines as their outlines, HATCH as its hatch lines, ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
+// wide segments of polylines as their outlines, HATCH as its hatch lines (by the program's pattern it names), ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
 // 3DFACE, LEADER lines, TEXT, MTEXT as texts, INSERT of a named block as a
 // block of the drawing (nested ones nested, its ATTRIBs as attributes),
 // linear, radius and diameter DIMENSIONs as the program's dimensions, INSERT
@@ -91,6 +91,11 @@ private:
     std::map<std::string, Block> blocks_;
     Block* open_ = nullptr;
     std::map<std::string, long> unmapped_;
+    // The program's hatch patterns ("hatch.con"), read at the first HATCH
+    // that names one: 0 not yet, 1 read, -1 not to be had.
+    std::vector<unsigned char> patterns_;
+    int patterns_state_ = 0;
+    const unsigned char* program_pattern(const std::string& name, double* unit);
     long stored_ = 0;
 };
 

@@ -442,7 +442,7 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
         if (!in.ok() || in.peek().code != 2) return fail("line " + std::to_string(scanner->line()) + ": a section without a name");
         std::string section(trim(in.peek().value));
         in.advance();
-        if (section == "HEADER") {
+        auto header = [&]() {
             while (in.ok() && !in.at("ENDSEC")) {
                 if (in.peek().code != 9) {
                     in.advance();
@@ -457,6 +457,16 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
                 }
                 sink->header(name, pairs);
             }
+        };
+        if (section == "HEADER") {
+            // One older writer closes the section after its first variables
+            // and writes the rest after the ENDSEC: they are read on.
+            do {
+                header();
+                if (!in.at("ENDSEC")) return fail("the file ends inside the HEADER section: it is cut or damaged");
+                in.advance();
+            } while (in.ok() && in.peek().code == 9);
+            continue;
         } else if (section == "TABLES") {
             std::string table;
             while (in.ok() && !in.at("ENDSEC")) {

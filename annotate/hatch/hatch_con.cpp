@@ -207,12 +207,12 @@ const uint8_t* hatch_pattern_at(const uint8_t* table, int32_t length, int index)
     return table + off;
 }
 
-int32_t hatch_con_read(uint8_t** table)
+int32_t hatch_con_read(uint8_t** table, int quiet)
 {
     *table = nullptr;
     int fd = con_begin_read("hatch.con", 1, kReadLimit);
     if (fd < 0) {
-        show(MSG(2300), con_path_buf);
+        if (!quiet) show(MSG(2300), con_path_buf);
         return 0;
     }
     std::vector<uint8_t> block;
@@ -243,7 +243,7 @@ int32_t hatch_con_read(uint8_t** table)
     if (con_error) {
         int at = con_line_no;
         con_end_read(fd);
-        show(MSG(4379), con_path_buf, at);
+        if (!quiet) show(MSG(4379), con_path_buf, at);
         return 0;
     }
     con_end_read(fd);

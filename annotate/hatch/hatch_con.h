@@ -56,8 +56,9 @@ const uint8_t* hatch_pattern_at(const uint8_t* table, int32_t length, int index)
 int hatch_pattern_count(const uint8_t* table);
 
 // Reads the user's "hatch.con": the table's length in bytes and the block
-// in *table, or 0 and a null pointer.
-int32_t hatch_con_read(uint8_t** table);
+// in *table, or 0 and a null pointer.  quiet: no message (programs without
+// a window, such as the converters).
+int32_t hatch_con_read(uint8_t** table, int quiet = 0);
 // Writes the whole table to the user's "hatch.con": 1 when the file was
 // replaced, 0 when it could not be written.
 int hatch_con_write(const uint8_t* table);

@@ -4,7 +4,8 @@ entities: makes the file with exchange_bench.exe (unless one is given),
 runs dxfin_bench.exe (the reader's stages and the whole conversion inside
 the process), then dxfin.exe as the program starts it (the process under
 Wine, its start included), and reads the same file with ezdxf; prints each
-figure in MB/s and the ratio to ezdxf.
+figure in MB/s and the ratio to ezdxf, the whole conversion against its
+target with the machine's load average.
 
     dxfin_bench.py BUILD_DIR [file.dxf]
 
@@ -59,8 +60,10 @@ def main():
     print("ezdxf %s reads it in %.3f s: %.1f MB/s; %d model space entities"
           % (ezdxf.__version__, ez, mb / ez, len(doc.modelspace())))
     print("dxfin / ezdxf: %.1f" % ((mb / seconds) / (mb / ez)))
-    print("whole conversion %.1f MB/s in the process (target at least %.0f MB/s: %s)"
-          % (inside, TARGET, "met" if inside >= TARGET else "NOT MET"))
+    # The machine is shared: the figure stands beside the load it was taken at.
+    print("whole conversion %.1f MB/s in the process (target at least %.0f MB/s: %s), load average %.2f %.2f %.2f"
+          " on %d cores" % ((inside, TARGET, "met" if inside >= TARGET else "NOT MET") + os.getloadavg()
+                            + (os.cpu_count(),)))
     return 0
 
 

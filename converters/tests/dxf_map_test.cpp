@@ -2,6 +2,7 @@
 // into the entity store, and the stored records compared with tables of
 // what each file must give.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "model2d/blk_store.h"
 #include "model2d/lev_table.h"
 #include "model2d/tests/store_fixture.h"
+#include "core/sys_paths.h"
 
 namespace {
 
@@ -378,7 +380,7 @@ TEST_F(DxfMap, HatchesAsTheirLines)
                             {72, "1"}, {10, "6"}, {20, "6"}, {11, "4"}, {21, "6"},
                             {72, "1"}, {10, "4"}, {20, "6"}, {11, "4"}, {21, "4"}, {97, "0"}};
     auto hatch = [&](Pairs pattern) {
-        Pairs p = {{0, "HATCH"}, {8, "0"}, {100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {2, "ANSI31"}, {70, "0"}, {71, "0"}};
+        Pairs p = {{0, "HATCH"}, {8, "0"}, {100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {2, "_USER"}, {70, "0"}, {71, "0"}};
         p.insert(p.end(), boundary.begin(), boundary.end());
         p.insert(p.end(), pattern.begin(), pattern.end());
         return p;
@@ -390,6 +392,24 @@ TEST_F(DxfMap, HatchesAsTheirLines)
     std::vector<std::vector<double>> want = {
         {0, 0, 10, 0}, {0, 2.5, 10, 2.5}, {0, 5, 4, 5}, {6, 5, 10, 5}, {0, 7.5, 10, 7.5}};
     EXPECT_EQ(hatch_segments(got), want);
+
+    // The island's edges in another order, two of them the other way round
+    // (as some writers give them): the same loop, the same lines.
+    // Lines every 1 from 0.5, two of them through the island.
+    const Pairs every = {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0.5"}, {45, "0"}, {46, "1"}, {79, "0"}};
+    drw_clear_model(0);
+    std::vector<std::vector<double>> ordered = hatch_segments(read(dxf_of({}, {hatch(every)})));
+    ASSERT_EQ(ordered.size(), 12u);
+    drw_clear_model(0);
+    Pairs shuffled = hatch(every);
+    const Pairs island = {{72, "1"}, {10, "6"}, {20, "6"}, {11, "6"}, {21, "4"},
+                          {72, "1"}, {10, "4"}, {20, "4"}, {11, "6"}, {21, "4"},
+                          {72, "1"}, {10, "4"}, {20, "6"}, {11, "6"}, {21, "6"},
+                          {72, "1"}, {10, "4"}, {20, "6"}, {11, "4"}, {21, "4"}};
+    size_t first = 0;
+    while (shuffled[first].code != 93 || shuffled[first - 1].value != "16") first++;
+    std::copy(island.begin(), island.end(), shuffled.begin() + (long)first + 1);
+    EXPECT_EQ(hatch_segments(read(dxf_of({}, {shuffled}))), ordered);
 
     // Dashes of 3 and gaps of 2 from the pattern's base.
     drw_clear_model(0);
@@ -463,6 +483,109 @@ TEST_F(DxfMap, DamagedCurvesStayBounded)
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[0].ints[0], 65);   // the ellipse: one turn of 64 steps
     for (const Got& g : got) EXPECT_LE(g.reals.size(), (size_t)ENT_MAX_REALS);
+}
+
+}  // namespace
+
+namespace {
+
+// A header closed after its first variable and the rest written after the
+// ENDSEC (as one older writer does): the later variables count, and a file
+// cut inside them is still an error.
+TEST_F(DxfMap, HeaderVariablesAfterAnEarlyEnd)
+{
+    const std::string head = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n9\n$INSUNITS\n70\n5\n";
+    std::vector<Got> got = read(head + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n2\n"
+                                       "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].reals, (std::vector<double>{0, 0, 10, 20}));   // centimetres
+
+    DxfScanner scanner(head.data(), head.size());
+    DxfMapOptions opt;
+    DxfMapper mapper(opt);
+    std::string error;
+    EXPECT_EQ(dxf_read(&scanner, &mapper, &error), 0);
+    EXPECT_NE(error.find("HEADER"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// A HATCH that names one of the program's patterns (or a DXF pattern of the
+// same lines) is hatched by that pattern of "hatch.con", at the HATCH's
+// scale and angle, whatever lines the file gives; another name keeps the
+// file's lines.
+TEST_F(DxfMap, NamedPatternsFromTheProgramsOwn)
+{
+    const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+    std::string shipped = std::string(bin ? bin : ".") + "\\cfg\\hatch.con";
+    ASSERT_NE(CopyFileA(shipped.c_str(), con_user_path("hatch.con"), FALSE), 0) << shipped;
+    // A square of 10.
+    // The file's own lines: one family at family degrees, every 2.5.
+    auto hatch = [](const char* name, const char* scale, const char* angle, bool data, double family) {
+        double a = family * 3.14159265358979323846 / 180;
+        Pairs p{{0, "HATCH"}, {8, "0"}, {10, "0"}, {20, "0"}, {2, name}, {70, "0"}, {71, "0"},
+                     {91, "1"}, {92, "3"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "0"}, {20, "0"}, {10, "10"},
+                     {20, "0"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}, {97, "0"},
+                     {75, "0"}, {76, "1"}, {52, angle}, {41, scale}, {78, "1"},
+                     {53, std::to_string(family)}, {43, "0"}, {44, "0"}, {45, std::to_string(-2.5 * std::sin(a))},
+                     {46, std::to_string(2.5 * std::cos(a))}, {79, "0"}, {98, "0"}};
+        if (!data) p.erase(p.end() - 8, p.end() - 1), p.push_back({78, "0"});
+        return p;
+    };
+    // The direction (degrees, 0..180) and the spacing of a hatch's lines.
+    auto lines_of = [](const std::vector<std::vector<double>>& segs, std::vector<double>* angles) {
+        angles->clear();
+        for (const auto& s : segs) {
+            double a = std::atan2(s[3] - s[1], s[2] - s[0]) * 180 / 3.14159265358979323846;
+            if (a < -1e-9) a += 180;
+            if (std::fabs(a - 180) < 1e-6) a = 0;
+            if (std::find_if(angles->begin(), angles->end(), [&](double b) { return std::fabs(a - b) < 1e-6; }) ==
+                angles->end())
+                angles->push_back(a);
+        }
+        std::sort(angles->begin(), angles->end());
+    };
+    const struct {
+        const char* name;
+        const char* scale;
+        const char* angle;
+        std::vector<double> angles;
+        double spacing;   // of the lines at the first angle, across them
+        bool data;        // the file gives its pattern's lines
+        double family;    // their angle
+    } cases[] = {
+        {"ANSI31", "1", "0", {45}, 2.5, true, 45},     // spaced and turned as the file's own lines
+        {"ansi31", "2", "45", {90}, 2.5, true, 90},
+        {"ANSI31", "2", "0", {45}, 6.35, false, 0},    // none in the file: 3.175 at scale 1
+        {"ANSI37", "1", "0", {45, 135}, 2.5, true, 45},
+        {"CROSS", "2", "0", {45, 135}, 2, true, 0},    // the program's names: the HATCH's scale
+        {"GRID", "2.5", "0", {0, 90}, 2.5, false, 0},
+        {"NET", "1", "30", {30, 120}, 2.5, true, 30},
+        {"ANSI38", "1", "0", {45}, 2.5, true, 45},     // no program pattern: the file's lines
+    };
+    for (const auto& c : cases) {
+        drw_clear_model(0);
+        std::vector<std::vector<double>> segs = hatch_segments(read(dxf_of({}, {hatch(c.name, c.scale, c.angle, c.data, c.family)})));
+        ASSERT_FALSE(segs.empty()) << c.name;
+        std::vector<double> angles;
+        lines_of(segs, &angles);
+        ASSERT_EQ(angles.size(), c.angles.size()) << c.name;
+        for (size_t k = 0; k < angles.size(); k++) EXPECT_NEAR(angles[k], c.angles[k], 1e-6) << c.name;
+        // Across the lines at the first angle: the distances between them.
+        double a = c.angles[0] * 3.14159265358979323846 / 180, nx = -std::sin(a), ny = std::cos(a);
+        std::vector<double> at;
+        for (const auto& s : segs) {
+            double d = std::atan2(s[3] - s[1], s[2] - s[0]) - a;
+            if (std::fabs(std::sin(d)) > 1e-6) continue;
+            at.push_back(s[0] * nx + s[1] * ny);
+        }
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end(), [](double p, double q) { return std::fabs(p - q) < 1e-6; }), at.end());
+        ASSERT_GE(at.size(), 2u) << c.name;
+        for (size_t k = 1; k < at.size(); k++) EXPECT_NEAR(at[k] - at[k - 1], c.spacing, 1e-6) << c.name;
+    }
 }
 
 }  // namespace
