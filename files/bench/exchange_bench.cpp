@@ -12,6 +12,7 @@
 // %QUORLIN_BINARY_DIR%\dxf and the IGES settings from
 // %QUORLIN_BINARY_DIR%\cfg (copied into the working folder).
 #include "model2d/bench/bench_area.h"
+#include "model2d/bench/bench_load.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
+    bench::print_load("at the start");
     bench::Area area = bench::open_area(1200, 800);
     (void)area;
     bench::load_fonts();
@@ -189,6 +191,7 @@ int main(int argc, char** argv)
     if (sizes.back() >= 1000000)
         std::printf("   (target at least 150 MB/s at 1,000,000 entities: %s)", rate >= 150 ? "met" : "NOT MET");
     std::printf("\n");
+    bench::print_load("at the end");
     drw_clear_model(0);
     return ok ? 0 : 1;
 }

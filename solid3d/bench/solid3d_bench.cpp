@@ -25,6 +25,7 @@
 
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "model2d/bench/bench_load.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/v3d_values.h"
@@ -45,6 +46,8 @@
 using namespace solid_test;
 
 static const double PI = 3.14159265358979323846;
+
+enum { VIEW_W = 1200, VIEW_H = 800 };
 
 static double now()
 {
@@ -67,6 +70,37 @@ static long long heap_in_use()
     while (_heapwalk(&info) == _HEAPOK)
         if (info._useflag == _USEDENTRY) used += (long long)info._size;
     return used;
+}
+
+// A fingerprint of a picture, to tell at a glance that a faster path drew
+// the same pixels.
+static uint64_t fnv1a(const unsigned char* p, size_t n)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// The fingerprint of the window's pixels.
+static uint64_t window_hash(XDrawableRec* w)
+{
+    HDC src = w->dc, mem = CreateCompatibleDC(src);
+    HBITMAP bmp = CreateCompatibleBitmap(src, VIEW_W, VIEW_H);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    GdiFlush();
+    BitBlt(mem, 0, 0, VIEW_W, VIEW_H, src, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFOHEADER bi = {};
+    bi.biSize = sizeof bi;
+    bi.biWidth = VIEW_W;
+    bi.biHeight = -VIEW_H;
+    bi.biPlanes = 1;
+    bi.biBitCount = 24;
+    std::vector<unsigned char> bgr((size_t)((VIEW_W * 3 + 3) & ~3) * VIEW_H);
+    GetDIBits(mem, bmp, 0, VIEW_H, bgr.data(), (BITMAPINFO*)&bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    return fnv1a(bgr.data(), bgr.size());
 }
 
 static const char* verdict(bool met) { return met ? "met" : "NOT met"; }
@@ -159,8 +193,6 @@ struct Timing {
     void add(double t) { sum += t, worst = std::max(worst, t), n++; }
     double mean_ms() const { return n ? 1000 * sum / n : 0; }
 };
-
-enum { VIEW_W = 1200, VIEW_H = 800 };
 
 // The model seen obliquely, fitted into the view.
 static void view_whole_model()
@@ -317,6 +349,7 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         v3d_draw_all_wire();
         win_flush();
     });
+    uint64_t wire_picture = window_hash(w);
     std::vector<int32_t> segs;
     bare_lines(&segs);
     int n_lines = (int)segs.size() / 4;
@@ -327,8 +360,10 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         win_flush();
     });
     std::printf("wireframe display update: %.1f ms (target under 100 ms: %s)\n", 1000 * update, verdict(update < 0.1));
-    std::printf("wireframe drawing of %d lines: %.1f ms, the bare lines %.1f ms, %.2f x (target 1.25 x at most: %s)\n",
-                n_lines, 1000 * wire, 1000 * floor, wire / std::max(floor, 1e-9), verdict(wire <= 1.25 * floor));
+    std::printf("wireframe drawing of %d lines: %.1f ms, the bare lines %.1f ms, %.2f x (target 1.25 x at most: %s), "
+                "picture %016llx\n",
+                n_lines, 1000 * wire, 1000 * floor, wire / std::max(floor, 1e-9), verdict(wire <= 1.25 * floor),
+                (unsigned long long)wire_picture);
 
     // Regenerating every solid from its construction, beside the meshing.
     double regen = best_of(1, [] { sol_regen_all(0); });
@@ -345,6 +380,7 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         v3d_sw_show(1);
         win_flush();
     });
+    uint64_t zbuf_picture = window_hash(w);
     v3d_image_state = 2;
     v3d_sw_show(0);
     bool cached = v3d_image_state == 5;
@@ -353,8 +389,8 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         win_flush();
     });
     v3d_drop_image_cache(0);
-    std::printf("z-buffer render and show: %.1f ms, %.1f frames/s (target 2 at least: %s)\n", 1000 * zbuf, 1 / zbuf,
-                verdict(1 / zbuf >= 2));
+    std::printf("z-buffer render and show: %.1f ms, %.1f frames/s (target 2 at least: %s), picture %016llx\n",
+                1000 * zbuf, 1 / zbuf, verdict(1 / zbuf >= 2), (unsigned long long)zbuf_picture);
     std::printf("repaint from the cached copy: %.1f ms%s (target under 20 ms: %s)\n", 1000 * repaint,
                 cached ? "" : " (no copy was taken)", verdict(cached && repaint < 0.02));
     v3d_gl_flags = 1;
@@ -367,8 +403,10 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
             v3d_gl_draw_all(0, 1);
             glFinish();
         });
-        std::printf("OpenGL shaded drawing: %.1f ms, %.1f frames/s (target 10 at least: %s)\n", 1000 * gl, 1 / gl,
-                    verdict(1 / gl >= 10));
+        std::vector<unsigned char> rgb((size_t)(VIEW_W + 1) * (VIEW_H + 1) * 3);
+        v3d_gl_read_pixels(rgb.data(), VIEW_W + 1, VIEW_H + 1);
+        std::printf("OpenGL shaded drawing: %.1f ms, %.1f frames/s (target 10 at least: %s), picture %016llx\n",
+                    1000 * gl, 1 / gl, verdict(1 / gl >= 10), (unsigned long long)fnv1a(rgb.data(), rgb.size()));
     } else {
         std::printf("OpenGL shaded drawing: no OpenGL context on this display\n");
     }
@@ -394,6 +432,7 @@ int main(int argc, char** argv)
     int cols = argc > 2 ? std::atoi(argv[1]) : 40;
     int rows = argc > 2 ? std::atoi(argv[2]) : 25;
     if (cols < 1 || rows < 1) return 2;
+    bench::print_load("at the start");
     mesh_circle_segs = 64;
     mesh_small_arcs = 0;
     Template kinds[2] = {make_template(1, octagon(), 0), make_template(2, toothed(250), 10)};
@@ -432,5 +471,6 @@ int main(int argc, char** argv)
                 b1 * 1000, c1, b2 * 1000, c2);
     bench_inputs(kinds, cols, rows);
     bench_display(kinds, cols, rows, full.seconds);
+    bench::print_load("at the end");
     return c1 == 1 && c2 == 201 && full.triangles > 0 ? 0 : 1;
 }
