@@ -131,8 +131,18 @@ void quiet_message(const char*) {}
 void quiet_box(const char*) {}
 
 struct Figures {
-    double mb = 0, s = 0;
+    double mb = 0, s = 0, cpu = 0;
 };
+
+// Seconds of processor time this process has had: beside the clock, it
+// tells what the machine's load took from a figure.
+double cpu_s()
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    auto s = [](const FILETIME& t) { return (((uint64_t)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e7; };
+    return s(kernel) + s(user);
+}
 
 }  // namespace
 
@@ -169,9 +179,10 @@ int main(int argc, char** argv)
         build_drawing(n);
         Figures d, g;
         snprintf(drw_file_name, sizeof drw_file_name, "exchange_bench.dxf");
-        double t0 = now_s();
+        double t0 = now_s(), c0 = cpu_s();
         ok &= dxf_export(0, 0, 0);
         d.s = now_s() - t0;
+        d.cpu = cpu_s() - c0;
         d.mb = file_mb("exchange_bench.dxf");
         t0 = now_s();
         ok &= iges_export("exchange_bench.igs");
@@ -187,7 +198,7 @@ int main(int argc, char** argv)
                     dxf.back().s / dxf.front().s, iges.back().s / iges.front().s);
     }
     double rate = dxf.back().mb / dxf.back().s;
-    std::printf("DXF write %.1f MB/s", rate);
+    std::printf("DXF write %.1f MB/s (%.3f s, of which the processor %.3f s)", rate, dxf.back().s, dxf.back().cpu);
     if (sizes.back() >= 1000000)
         std::printf("   (target at least 150 MB/s at 1,000,000 entities: %s)", rate >= 150 ? "met" : "NOT MET");
     std::printf("\n");

@@ -40,6 +40,7 @@
 #include "solid3d/view/v3d_view.h"
 #include "solid3d/view/v3d_zbuf.h"
 #include "solid3d/tests/profile_build.h"
+#include "ui/pal_colours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 
@@ -393,6 +394,10 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
                 1000 * zbuf, 1 / zbuf, verdict(1 / zbuf >= 2), (unsigned long long)zbuf_picture);
     std::printf("repaint from the cached copy: %.1f ms%s (target under 20 ms: %s)\n", 1000 * repaint,
                 cached ? "" : " (no copy was taken)", verdict(cached && repaint < 0.02));
+    // Colours of their own for the palette and the shades (no palette is
+    // read here), so that the picture shows every face's shade.
+    for (size_t i = 0; i < sizeof pal_colour_rgb; i++) pal_colour_rgb[i] = (uint8_t)(40 + i * 37 % 200);
+    for (size_t i = 0; i < sizeof pal_shade_rgb; i++) pal_shade_rgb[i] = (uint8_t)(30 + i * 53 % 220);
     v3d_gl_flags = 1;
     v3d_gl_ready = 0;
     v3d_gl_no_cache = 1;
