@@ -7,6 +7,7 @@
 
 #include "core/fio_writer.h"
 #include "files/exchange/dxf_writer.h"
+#include "files/formats/file_safe.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ void DxfOut::flush()
     buf[len] = 0;
     fio_text_puts(fio_out_fd, buf);
     len = 0;
+    if (file) file_safe_write_behind(file);
 }
 
 void DxfOut::put_long(const char* s, int n)

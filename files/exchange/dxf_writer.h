@@ -15,6 +15,7 @@
 #include "files/exchange/dxf_export.h"
 
 struct EntityNode;
+struct FileSafe;
 
 // The fixed-point form of v with dec (0..6) decimals, exactly as
 // snprintf("%.*f", dec, v) writes it; NUL-ended; returns its length.  out
@@ -33,6 +34,7 @@ struct DxfOut {
     char buf[DXF_OUT_SIZE + 512];
     int len = 0;
     double dx = 0, dy = 0;   // every coordinate of an entity is written moved by this
+    FileSafe* file = nullptr;   // the temporary being written, flushed to the disk behind the writer
 
     // Hands what is collected to the text writer.
     void flush();
