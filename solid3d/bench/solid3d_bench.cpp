@@ -345,21 +345,29 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         for (SolidRecord* s = sol_list_head; s; s = s->next) sol_free_edge_list(s);
         for (SolidRecord* s = sol_list_head; s; s = s->next) sol_update_display(s);
     });
-    double wire = best_of(3, [&] {
+    // The drawing and its bare lines in turn, so that both meet the same
+    // load of the machine: the best of five of each.
+    auto draw_wire = [&] {
         blank();
         v3d_draw_all_wire();
         win_flush();
-    });
+    };
+    draw_wire();
     uint64_t wire_picture = window_hash(w);
     std::vector<int32_t> segs;
     bare_lines(&segs);
     int n_lines = (int)segs.size() / 4;
-    double floor = best_of(3, [&] {
+    auto draw_bare = [&] {
         blank();
         for (int at = 0; at < n_lines; at += SCR_BATCH_FLUSH_ABOVE)
             scr_x_segments_3d(SCR_X_COLOUR, 2, segs.data() + 4 * at, std::min((int)SCR_BATCH_FLUSH_ABOVE, n_lines - at));
         win_flush();
-    });
+    };
+    double wire = 1e30, floor = 1e30;
+    for (int k = 0; k < 5; k++) {
+        wire = std::min(wire, best_of(1, draw_wire));
+        floor = std::min(floor, best_of(1, draw_bare));
+    }
     std::printf("wireframe display update: %.1f ms (target under 100 ms: %s)\n", 1000 * update, verdict(update < 0.1));
     std::printf("wireframe drawing of %d lines: %.1f ms, the bare lines %.1f ms, %.2f x (target 1.25 x at most: %s), "
                 "picture %016llx\n",
