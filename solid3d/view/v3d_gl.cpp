@@ -203,13 +203,16 @@ int v3d_gl_usable() { return ready() ? 1 : 0; }
 
 void v3d_gl_depth_range(double* out)
 {
+    // Every vertex of the model: compared in line rather than through the
+    // C library's fmin and fmax, which leave a NaN out just the same.
     double zmin = 1e300, zmax = -1e300;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (s->proj_vertices && s->vertex_marks)
             for (int i = 0; i < s->vertex_count; i++)
                 if (s->vertex_marks[i] & 1) {
-                    zmin = std::fmin(zmin, s->proj_vertices[i].z);
-                    zmax = std::fmax(zmax, s->proj_vertices[i].z);
+                    const double z = s->proj_vertices[i].z;
+                    if (z < zmin) zmin = z;
+                    if (z > zmax) zmax = z;
                 }
         if (!(s->edit_flags & SOL_ED_HELD) && s->proj_frame_points)
             for (int i = 0; i < s->frame_point_count && i < 8; i++) {
