@@ -13,6 +13,7 @@
 // %QUORLIN_BINARY_DIR%\cfg (copied into the working folder).
 #include "model2d/bench/bench_area.h"
 #include "files/bench/mixed_drawing.h"
+#include "model2d/bench/bench_load.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +50,18 @@ void quiet_message(const char*) {}
 void quiet_box(const char*) {}
 
 struct Figures {
-    double mb = 0, s = 0;
+    double mb = 0, s = 0, cpu = 0;
 };
+
+// Seconds of processor time this process has had: beside the clock, it
+// tells what the machine's load took from a figure.
+double cpu_s()
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    auto s = [](const FILETIME& t) { return (((uint64_t)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e7; };
+    return s(kernel) + s(user);
+}
 
 }  // namespace
 
@@ -59,6 +70,7 @@ int main(int argc, char** argv)
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
+    bench::print_load("at the start");
     bench::Area area = bench::open_area(1200, 800);
     (void)area;
     bench::load_fonts();
@@ -86,9 +98,10 @@ int main(int argc, char** argv)
         bench::build_mixed_drawing(n);
         Figures d, g;
         snprintf(drw_file_name, sizeof drw_file_name, "exchange_bench.dxf");
-        double t0 = now_s();
+        double t0 = now_s(), c0 = cpu_s();
         ok &= dxf_export(0, 0, 0);
         d.s = now_s() - t0;
+        d.cpu = cpu_s() - c0;
         d.mb = file_mb("exchange_bench.dxf");
         t0 = now_s();
         ok &= iges_export("exchange_bench.igs");
@@ -104,10 +117,11 @@ int main(int argc, char** argv)
                     dxf.back().s / dxf.front().s, iges.back().s / iges.front().s);
     }
     double rate = dxf.back().mb / dxf.back().s;
-    std::printf("DXF write %.1f MB/s", rate);
+    std::printf("DXF write %.1f MB/s (%.3f s, of which the processor %.3f s)", rate, dxf.back().s, dxf.back().cpu);
     if (sizes.back() >= 1000000)
         std::printf("   (target at least 150 MB/s at 1,000,000 entities: %s)", rate >= 150 ? "met" : "NOT MET");
     std::printf("\n");
+    bench::print_load("at the end");
     drw_clear_model(0);
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 //
 // Fonts are read from %QUORLIN_BINARY_DIR%\fonts (the build's generated fonts).
 #include "model2d/bench/bench_area.h"
+#include "model2d/bench/bench_load.h"
 
 #include <psapi.h>
 
@@ -251,6 +252,7 @@ int main(int argc, char** argv)
         sizes = {100000, 300000, 1000000};
     if (solids.empty())
         solids = {2000, 20000};
+    bench::print_load("at the start");
     bench::Area area = bench::open_area(1200, 800);
     bench::load_fonts();
     ent_store_start();
@@ -316,6 +318,7 @@ int main(int argc, char** argv)
                     last_write / first_write, last_read / first_read);
     if (!bench_solids(solids))
         return 1;
+    bench::print_load("at the end");
     drw_clear_model(0);
     return 0;
 }

@@ -319,6 +319,7 @@ int dxf_export(int mode, double dx, double dy)
         return 0;
     }
     dxf_run = run;
+    run->out.file = &file;
     fio_text_buffer(1);
     fio_out_fd = file.fd;
     fio_write_err = FIO_ERR_SOFT;

@@ -7,22 +7,63 @@
 
 #include "core/fio_writer.h"
 #include "files/exchange/dxf_writer.h"
+#include "files/formats/file_safe.h"
 
 namespace {
 
 const uint64_t POW10[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
+// "00" to "99": two digits a step, since a drawing's export formats tens of
+// millions of numbers.
+const char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                           "8081828384858687888990919293949596979899";
+
 // Digits of v, most significant first; returns their number.
 int put_uint(char* out, uint64_t v)
 {
     char tmp[24];
-    int n = 0;
-    do {
-        tmp[n++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (int i = 0; i < n; i++) out[i] = tmp[n - 1 - i];
+    char* t = tmp + sizeof tmp;
+    while (v >= 100) {
+        const char* d = DIGIT_PAIRS + 2 * (v % 100);
+        v /= 100;
+        *--t = d[1];
+        *--t = d[0];
+    }
+    if (v >= 10) {
+        const char* d = DIGIT_PAIRS + 2 * v;
+        *--t = d[1];
+        *--t = d[0];
+    } else {
+        *--t = (char)('0' + v);
+    }
+    int n = (int)(tmp + sizeof tmp - t);
+    std::memcpy(out, t, (size_t)n);
     return n;
+}
+
+// The dec digits of f (below 10^dec), leading zeros kept.
+template <int DEC> void put_fraction(char* out, uint32_t f)
+{
+    int i = DEC;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(out + i - 2, DIGIT_PAIRS + 2 * (f % 100), 2);
+        f /= 100;
+    }
+    if (i == 1) out[0] = (char)('0' + f);
+}
+
+// The whole and fraction digits of q / 10^DEC: a constant divisor, which
+// the compiler turns into a multiplication.
+template <int DEC> char* put_scaled(char* o, uint64_t q)
+{
+    o += put_uint(o, q / POW10[DEC]);
+    if constexpr (DEC > 0) {
+        *o++ = '.';
+        put_fraction<DEC>(o, (uint32_t)(q % POW10[DEC]));
+        o += DEC;
+    }
+    return o;
 }
 
 }  // namespace
@@ -59,15 +100,14 @@ int dxf_format_fixed(char* out, double v, int dec)
     }
     char* o = out;
     if (negative) *o++ = '-';
-    o += put_uint(o, q / scale);
-    if (dec > 0) {
-        *o++ = '.';
-        uint64_t f = q % scale;
-        for (int i = dec - 1; i >= 0; i--) {
-            o[i] = (char)('0' + f % 10);
-            f /= 10;
-        }
-        o += dec;
+    switch (dec) {
+    case 0: o = put_scaled<0>(o, q); break;
+    case 1: o = put_scaled<1>(o, q); break;
+    case 2: o = put_scaled<2>(o, q); break;
+    case 3: o = put_scaled<3>(o, q); break;
+    case 4: o = put_scaled<4>(o, q); break;
+    case 5: o = put_scaled<5>(o, q); break;
+    default: o = put_scaled<6>(o, q); break;
     }
     *o = 0;
     return (int)(o - out);
@@ -95,6 +135,7 @@ void DxfOut::flush()
     buf[len] = 0;
     fio_text_puts(fio_out_fd, buf);
     len = 0;
+    if (file) file_safe_write_behind(file);
 }
 
 void DxfOut::put_long(const char* s, int n)
@@ -113,16 +154,18 @@ void DxfOut::put_long(const char* s, int n)
 
 void DxfOut::fixed(const char* code, double v, int dec)
 {
-    line(code);
-    room(402);
+    group_code(code);
+    room(404);
     len += dxf_format_fixed(buf + len, v, dec);
-    crlf();
+    buf[len++] = '\r';
+    buf[len++] = '\n';
 }
 
 void DxfOut::int6(const char* code, int v)
 {
-    line(code);
-    room(16);
+    group_code(code);
+    room(18);
     len += dxf_format_int6(buf + len, v);
-    crlf();
+    buf[len++] = '\r';
+    buf[len++] = '\n';
 }

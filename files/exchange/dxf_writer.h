@@ -15,6 +15,7 @@
 #include "files/exchange/dxf_export.h"
 
 struct EntityNode;
+struct FileSafe;
 
 // The fixed-point form of v with dec (0..6) decimals, exactly as
 // snprintf("%.*f", dec, v) writes it; NUL-ended; returns its length.  out
@@ -33,6 +34,7 @@ struct DxfOut {
     char buf[DXF_OUT_SIZE + 512];
     int len = 0;
     double dx = 0, dy = 0;   // every coordinate of an entity is written moved by this
+    FileSafe* file = nullptr;   // the temporary being written, flushed to the disk behind the writer
 
     // Hands what is collected to the text writer.
     void flush();
@@ -51,7 +53,13 @@ struct DxfOut {
         std::memcpy(buf + len, s, (size_t)n);
         len += n;
     }
-    void raw(const char* s) { raw(s, (int)std::strlen(s)); }
+    // Values are short: counted here rather than in a call to the C library.
+    void raw(const char* s)
+    {
+        int n = 0;
+        while (s[n]) n++;
+        raw(s, n);
+    }
     void crlf()
     {
         room(2);
@@ -61,8 +69,22 @@ struct DxfOut {
     // A group: the code as written ("  0", " 10") and the value.
     void str(const char* code, const char* value)
     {
-        line(code);
+        group_code(code);
         line(value);
+    }
+    // The code's line; most codes are three characters, which are copied
+    // without measuring them.
+    void group_code(const char* code)
+    {
+        if (!(code[0] && code[1] && code[2] && !code[3])) {
+            line(code);
+            return;
+        }
+        room(5);
+        std::memcpy(buf + len, code, 3);
+        buf[len + 3] = '\r';
+        buf[len + 4] = '\n';
+        len += 5;
     }
     void line(const char* text)
     {

@@ -439,18 +439,15 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
     s->element_count = 0;
     for (int i = 0; i < f->n_elements; ++i) {
         const Dwb3dElement& fe = f->elements[(size_t)i];
-        ProfileElement* e = (ProfileElement*)calloc(1, sizeof(ProfileElement));
+        size_t n = fe.points.size() / 2;
+        ProfileElement* e = prof_elem_new(fe.kind == PROF_POLYLINE ? (int)n : 0);
         if (!e)
             break;
         e->kind = fe.kind;
         e->id = fe.id;
-        size_t n = fe.points.size() / 2;
         if (fe.kind == PROF_POLYLINE && n) {
-            e->points = (Pt2*)malloc(n * sizeof(Pt2));
-            if (e->points) {
-                std::memcpy(e->points, fe.points.data(), n * sizeof(Pt2));
-                e->n_points = (int16_t)n;
-            }
+            std::memcpy(e->points, fe.points.data(), n * sizeof(Pt2));
+            e->n_points = (int16_t)n;
         } else if (fe.kind == PROF_ARC) {
             e->arc = (ArcGeom*)malloc(sizeof(ArcGeom));
             if (e->arc)

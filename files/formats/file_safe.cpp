@@ -42,9 +42,68 @@ int take_fail(int which)
 
 } // namespace
 
+struct FileSafeBehind {
+    HANDLE file, wake, thread;
+    volatile LONG stop;
+    int64_t asked_at;   // the temporary's length at the last flush asked for
+};
+
+static DWORD WINAPI flush_behind(void* arg)
+{
+    FileSafeBehind* b = (FileSafeBehind*)arg;
+    for (;;) {
+        WaitForSingleObject(b->wake, INFINITE);
+        if (InterlockedCompareExchange(&b->stop, 0, 0))
+            return 0;
+        FlushFileBuffers(b->file);
+    }
+}
+
+void file_safe_write_behind(FileSafe* f)
+{
+    if (f->fd < 0)
+        return;
+    int64_t at = _telli64(f->fd);
+    FileSafeBehind* b = f->behind;
+    if (at - (b ? b->asked_at : 0) < FILE_SAFE_BEHIND_BYTES)
+        return;
+    if (!b) {
+        b = new FileSafeBehind();
+        b->file = (HANDLE)_get_osfhandle(f->fd);
+        b->wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        b->thread = b->wake ? CreateThread(nullptr, 0, flush_behind, b, 0, nullptr) : nullptr;
+        if (!b->thread) {
+            // Without the thread the last flush does it all, as it always could.
+            if (b->wake)
+                CloseHandle(b->wake);
+            delete b;
+            return;
+        }
+        f->behind = b;
+    }
+    b->asked_at = at;
+    SetEvent(b->wake);
+}
+
+// Stops the flushing thread, waiting for a flush it is in.
+static void end_behind(FileSafe* f)
+{
+    FileSafeBehind* b = f->behind;
+    if (!b)
+        return;
+    InterlockedExchange(&b->stop, 1);
+    SetEvent(b->wake);
+    WaitForSingleObject(b->thread, INFINITE);
+    CloseHandle(b->thread);
+    CloseHandle(b->wake);
+    delete b;
+    f->behind = nullptr;
+}
+
 int file_safe_open(FileSafe* f, const char* target)
 {
     f->fd = -1;
+    f->behind = nullptr;
     f->temp[0] = 0;
     std::snprintf(f->target, sizeof f->target, "%s", target);
     f->target_existed = GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
@@ -71,6 +130,7 @@ int file_safe_finish(FileSafe* f, int ok)
 {
     if (f->fd < 0)
         return 0;
+    end_behind(f);
     if (ok && _commit(f->fd) != 0)
         ok = 0;
     if (_close(f->fd) != 0)

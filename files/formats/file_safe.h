@@ -17,11 +17,14 @@
 
 enum { FILE_SAFE_PATH = 600 };
 
+struct FileSafeBehind;
+
 struct FileSafe {
     int fd;                          // the temporary; -1 while not open
     uint8_t target_existed;          // the target was there when the write began
     char target[FILE_SAFE_PATH];
     char temp[FILE_SAFE_PATH];
+    FileSafeBehind* behind;          // the flushing thread of file_safe_write_behind, or null
 };
 
 // Creates the temporary (write-only, binary, permission sys_file_mode) in the
@@ -34,6 +37,14 @@ int file_safe_open(FileSafe* f, const char* target);
 // any step failing: closes and deletes the temporary, leaves the target
 // untouched and returns 0.
 int file_safe_finish(FileSafe* f, int ok);
+
+// For a writer of large files, called as it goes (after each large write):
+// once another FILE_SAFE_BEHIND_BYTES have reached the temporary, a thread
+// of its own flushes them to the disk while the writer goes on, so that the
+// flush of file_safe_finish finds little left to write.  What that thread
+// meets is left to the last flush, which finds any failure again.
+enum { FILE_SAFE_BEHIND_BYTES = 16 << 20 };
+void file_safe_write_behind(FileSafe* f);
 
 // Test hook: FILE_SAFE_FAIL_OPEN makes the next file_safe_open fail as a
 // folder without write permission does, FILE_SAFE_FAIL_REPLACE the next

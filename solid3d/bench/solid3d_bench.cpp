@@ -25,6 +25,7 @@
 
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "model2d/bench/bench_load.h"
 #include "model2d/scr_batch.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/v3d_values.h"
@@ -39,12 +40,15 @@
 #include "solid3d/view/v3d_view.h"
 #include "solid3d/view/v3d_zbuf.h"
 #include "solid3d/tests/profile_build.h"
+#include "ui/pal_colours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 
 using namespace solid_test;
 
 static const double PI = 3.14159265358979323846;
+
+enum { VIEW_W = 1200, VIEW_H = 800 };
 
 static double now()
 {
@@ -67,6 +71,37 @@ static long long heap_in_use()
     while (_heapwalk(&info) == _HEAPOK)
         if (info._useflag == _USEDENTRY) used += (long long)info._size;
     return used;
+}
+
+// A fingerprint of a picture, to tell at a glance that a faster path drew
+// the same pixels.
+static uint64_t fnv1a(const unsigned char* p, size_t n)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// The fingerprint of the window's pixels.
+static uint64_t window_hash(XDrawableRec* w)
+{
+    HDC src = w->dc, mem = CreateCompatibleDC(src);
+    HBITMAP bmp = CreateCompatibleBitmap(src, VIEW_W, VIEW_H);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    GdiFlush();
+    BitBlt(mem, 0, 0, VIEW_W, VIEW_H, src, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFOHEADER bi = {};
+    bi.biSize = sizeof bi;
+    bi.biWidth = VIEW_W;
+    bi.biHeight = -VIEW_H;
+    bi.biPlanes = 1;
+    bi.biBitCount = 24;
+    std::vector<unsigned char> bgr((size_t)((VIEW_W * 3 + 3) & ~3) * VIEW_H);
+    GetDIBits(mem, bmp, 0, VIEW_H, bgr.data(), (BITMAPINFO*)&bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    return fnv1a(bgr.data(), bgr.size());
 }
 
 static const char* verdict(bool met) { return met ? "met" : "NOT met"; }
@@ -159,8 +194,6 @@ struct Timing {
     void add(double t) { sum += t, worst = std::max(worst, t), n++; }
     double mean_ms() const { return n ? 1000 * sum / n : 0; }
 };
-
-enum { VIEW_W = 1200, VIEW_H = 800 };
 
 // The model seen obliquely, fitted into the view.
 static void view_whole_model()
@@ -312,23 +345,34 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         for (SolidRecord* s = sol_list_head; s; s = s->next) sol_free_edge_list(s);
         for (SolidRecord* s = sol_list_head; s; s = s->next) sol_update_display(s);
     });
-    double wire = best_of(3, [&] {
+    // The drawing and its bare lines in turn, so that both meet the same
+    // load of the machine: the best of five of each.
+    auto draw_wire = [&] {
         blank();
         v3d_draw_all_wire();
         win_flush();
-    });
+    };
+    draw_wire();
+    uint64_t wire_picture = window_hash(w);
     std::vector<int32_t> segs;
     bare_lines(&segs);
     int n_lines = (int)segs.size() / 4;
-    double floor = best_of(3, [&] {
+    auto draw_bare = [&] {
         blank();
         for (int at = 0; at < n_lines; at += SCR_BATCH_FLUSH_ABOVE)
             scr_x_segments_3d(SCR_X_COLOUR, 2, segs.data() + 4 * at, std::min((int)SCR_BATCH_FLUSH_ABOVE, n_lines - at));
         win_flush();
-    });
+    };
+    double wire = 1e30, floor = 1e30;
+    for (int k = 0; k < 5; k++) {
+        wire = std::min(wire, best_of(1, draw_wire));
+        floor = std::min(floor, best_of(1, draw_bare));
+    }
     std::printf("wireframe display update: %.1f ms (target under 100 ms: %s)\n", 1000 * update, verdict(update < 0.1));
-    std::printf("wireframe drawing of %d lines: %.1f ms, the bare lines %.1f ms, %.2f x (target 1.25 x at most: %s)\n",
-                n_lines, 1000 * wire, 1000 * floor, wire / std::max(floor, 1e-9), verdict(wire <= 1.25 * floor));
+    std::printf("wireframe drawing of %d lines: %.1f ms, the bare lines %.1f ms, %.2f x (target 1.25 x at most: %s), "
+                "picture %016llx\n",
+                n_lines, 1000 * wire, 1000 * floor, wire / std::max(floor, 1e-9), verdict(wire <= 1.25 * floor),
+                (unsigned long long)wire_picture);
 
     // Regenerating every solid from its construction, beside the meshing.
     double regen = best_of(1, [] { sol_regen_all(0); });
@@ -345,6 +389,7 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         v3d_sw_show(1);
         win_flush();
     });
+    uint64_t zbuf_picture = window_hash(w);
     v3d_image_state = 2;
     v3d_sw_show(0);
     bool cached = v3d_image_state == 5;
@@ -353,10 +398,14 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
         win_flush();
     });
     v3d_drop_image_cache(0);
-    std::printf("z-buffer render and show: %.1f ms, %.1f frames/s (target 2 at least: %s)\n", 1000 * zbuf, 1 / zbuf,
-                verdict(1 / zbuf >= 2));
+    std::printf("z-buffer render and show: %.1f ms, %.1f frames/s (target 2 at least: %s), picture %016llx\n",
+                1000 * zbuf, 1 / zbuf, verdict(1 / zbuf >= 2), (unsigned long long)zbuf_picture);
     std::printf("repaint from the cached copy: %.1f ms%s (target under 20 ms: %s)\n", 1000 * repaint,
                 cached ? "" : " (no copy was taken)", verdict(cached && repaint < 0.02));
+    // Colours of their own for the palette and the shades (no palette is
+    // read here), so that the picture shows every face's shade.
+    for (size_t i = 0; i < sizeof pal_colour_rgb; i++) pal_colour_rgb[i] = (uint8_t)(40 + i * 37 % 200);
+    for (size_t i = 0; i < sizeof pal_shade_rgb; i++) pal_shade_rgb[i] = (uint8_t)(30 + i * 53 % 220);
     v3d_gl_flags = 1;
     v3d_gl_ready = 0;
     v3d_gl_no_cache = 1;
@@ -367,8 +416,10 @@ static void bench_display(const Template* kinds, int cols, int rows, double mesh
             v3d_gl_draw_all(0, 1);
             glFinish();
         });
-        std::printf("OpenGL shaded drawing: %.1f ms, %.1f frames/s (target 10 at least: %s)\n", 1000 * gl, 1 / gl,
-                    verdict(1 / gl >= 10));
+        std::vector<unsigned char> rgb((size_t)(VIEW_W + 1) * (VIEW_H + 1) * 3);
+        v3d_gl_read_pixels(rgb.data(), VIEW_W + 1, VIEW_H + 1);
+        std::printf("OpenGL shaded drawing: %.1f ms, %.1f frames/s (target 10 at least: %s), picture %016llx\n",
+                    1000 * gl, 1 / gl, verdict(1 / gl >= 10), (unsigned long long)fnv1a(rgb.data(), rgb.size()));
     } else {
         std::printf("OpenGL shaded drawing: no OpenGL context on this display\n");
     }
@@ -394,6 +445,7 @@ int main(int argc, char** argv)
     int cols = argc > 2 ? std::atoi(argv[1]) : 40;
     int rows = argc > 2 ? std::atoi(argv[2]) : 25;
     if (cols < 1 || rows < 1) return 2;
+    bench::print_load("at the start");
     mesh_circle_segs = 64;
     mesh_small_arcs = 0;
     Template kinds[2] = {make_template(1, octagon(), 0), make_template(2, toothed(250), 10)};
@@ -432,5 +484,6 @@ int main(int argc, char** argv)
                 b1 * 1000, c1, b2 * 1000, c2);
     bench_inputs(kinds, cols, rows);
     bench_display(kinds, cols, rows, full.seconds);
+    bench::print_load("at the end");
     return c1 == 1 && c2 == 201 && full.triangles > 0 ? 0 : 1;
 }

@@ -32,17 +32,32 @@ void sol_copy_geometry(SolidRecord* dst, const SolidRecord* src, int flags)
     if (!(flags & 2) && !reduced) mesh_faces_copy(0, dst, src, nullptr, nullptr);
 }
 
+// The room for the points of an element of prof_elem_new, right after its
+// record: a model holds thousands of elements of two points, and reading or
+// copying one costs one allocation instead of two.  No allocation of its
+// own can begin there, where the record's allocation has not yet ended.
+static Pt2* own_room(ProfileElement* e) { return (Pt2*)(e + 1); }
+
+ProfileElement* prof_elem_new(int n_points)
+{
+    size_t n = n_points > 0 ? (size_t)n_points : 0;
+    ProfileElement* e = (ProfileElement*)calloc(1, sizeof(ProfileElement) + n * sizeof(Pt2));
+    if (e && n) e->points = own_room(e);
+    return e;
+}
+
 void prof_elems_copy(ProfileElement** out, const ProfileElement* list)
 {
     ProfileElement* head = nullptr;
     for (const ProfileElement* e = list; e; e = e->next) {
-        ProfileElement* c = (ProfileElement*)calloc(1, sizeof(ProfileElement));
+        int n = e->kind == PROF_POLYLINE && e->points ? e->n_points : 0;
+        ProfileElement* c = prof_elem_new(n);
         if (!c) break;
         c->id = e->id;
         c->kind = e->kind;
         if (e->kind == PROF_POLYLINE) {
             c->n_points = e->n_points;
-            c->points = copy_array(e->points, e->n_points);
+            if (n > 0) memcpy(c->points, e->points, (size_t)n * sizeof(Pt2));
         } else if (e->kind == PROF_ARC) {
             c->arc = copy_array(e->arc, e->arc ? 1 : 0);
         } else if (e->kind == PROF_CURVE) {
@@ -63,7 +78,7 @@ void prof_elems_free(ProfileElement* list)
 {
     while (list) {
         ProfileElement* next = list->next;
-        free(list->points);
+        if (list->points != own_room(list)) free(list->points);
         free(list->arc);
         free(list->ctrl);
         free(list->poly);

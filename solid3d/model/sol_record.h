@@ -221,5 +221,10 @@ void sol_backtree_drop(SolidRecord* part, int flags);
 void sol_copy_geometry(SolidRecord* dst, const SolidRecord* src, int flags);
 void prof_elems_copy(ProfileElement** out, const ProfileElement* list);   // reversed order
 void prof_elems_free(ProfileElement* list);
+// A zeroed element whose points (room for n_points, the count left 0) lie
+// in the record's own allocation, freed with it by prof_elems_free; null
+// when memory runs out.  An element's points may also be an allocation of
+// their own, as every element had before.
+ProfileElement* prof_elem_new(int n_points);
 void sol_free_bool_loops(SolidRecord* solid);
 void sol_free_edge_list(SolidRecord* solid);

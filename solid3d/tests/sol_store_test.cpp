@@ -215,6 +215,18 @@ TEST_F(SolStore, CopiesOfGeometryFacesAndElements)
         EXPECT_NE(x->points ? (const void*)x->points : (const void*)x->arc,
                   y->points ? (const void*)y->points : (const void*)y->arc);
     }
+    // A copy of the copy (whose points share their element's allocation)
+    // has the same points again, and both lists free cleanly.
+    ProfileElement* again = nullptr;
+    prof_elems_copy(&again, copy);
+    const ProfileElement* z = again;
+    for (size_t i = 0; i < a.size(); i++, z = z->next) {
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->id, a[i]->id);
+        EXPECT_EQ(z->n_points, a[i]->n_points);
+        if (a[i]->kind == PROF_POLYLINE) EXPECT_EQ(memcmp(z->points, a[i]->points, 2 * sizeof(Pt2)), 0);
+    }
+    prof_elems_free(again);
     prof_elems_free(copy);
     sol_remove(c, 3);
     sol_remove(r, 3);

@@ -100,6 +100,13 @@ template <int (*pixel)(double, double, int32_t*, int32_t*)> struct VertexPixels 
         *x = xy[2 * v], *y = xy[2 * v + 1];
         return true;
     }
+    // Every vertex at once, for a pass that meets nearly all of them: the
+    // loop of the mapping alone, without a test of each vertex's state.
+    void fill(const Point3D* points, int count)
+    {
+        start(points, count);
+        for (int v = 0; v < n; v++) state[v] = pixel(pv[v].x, pv[v].y, &xy[2 * v], &xy[2 * v + 1]) ? FITS : OUTSIDE;
+    }
     bool pair(int from, int to, int16_t* out)
     {
         int32_t x0, y0, x1, y1;
@@ -329,14 +336,19 @@ int sol_draw_edges(SolidRecord* s, int batched)
                 v3d_display_mode <= 4;
     double shift = view_px_w > 0 ? (v3d_fit_window[2] - v3d_fit_window[0]) / view_px_w : 0;
     if (!wide) {
-        truncated.start(pv, root->vertex_count);
+        truncated.fill(pv, root->vertex_count);
+        const int n = truncated.n;
+        const int32_t* xy = truncated.xy;
+        const uint8_t* fits = truncated.state;
+        const EdgePair* edges = e->edges;
+        const uint8_t* flags = e->flags;
         for (int i = 0; i < e->n_edges; i++) {
-            if (!(e->flags[i] & EL_DRAWN)) continue;
-            int pen = marked ? 0 : (e->flags[i] & EL_FIRST_PEN) ? 2 * c : 2 * c + 1;
-            int32_t x0, y0, x1, y1;
-            if (!truncated.at(e->edges[i].from_vertex, &x0, &y0) || !truncated.at(e->edges[i].to_vertex, &x1, &y1))
-                continue;
-            send_line(batched, pen, x0, y0, x1, y1);
+            const uint8_t fl = flags[i];
+            if (!(fl & EL_DRAWN)) continue;
+            const int a = edges[i].from_vertex, b = edges[i].to_vertex;
+            if (a >= n || b >= n || fits[a] != truncated.FITS || fits[b] != truncated.FITS) continue;
+            int pen = marked ? 0 : (fl & EL_FIRST_PEN) ? 2 * c : 2 * c + 1;
+            send_line(batched, pen, xy[2 * a], xy[2 * a + 1], xy[2 * b], xy[2 * b + 1]);
         }
         return 0;
     }

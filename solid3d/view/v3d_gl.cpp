@@ -81,14 +81,44 @@ struct TriangleSink {
     int count;
 };
 
+// The shaded triangles go to OpenGL in large vertex arrays: under Wine
+// every OpenGL call crosses into the host library, and a call per vertex
+// cost about as much as the drawing.  The points are rounded to float as OpenGL
+// rounds a double vertex, and each vertex carries its face's colour, so the
+// picture is the one immediate calls would draw.
+struct TriangleBatch {
+    enum { ROOM = 3 * 8192 };
+    float xyz[3 * ROOM];
+    unsigned char rgb[3 * ROOM];
+    int n = 0;
+    const unsigned char* colour = nullptr;
+
+    void flush()
+    {
+        if (n) glDrawArrays(GL_TRIANGLES, 0, n);
+        n = 0;
+    }
+    void put(const Point3D& p)
+    {
+        float* v = xyz + 3 * n;
+        v[0] = (float)p.x, v[1] = (float)p.y, v[2] = (float)p.z;
+        unsigned char* c = rgb + 3 * n;
+        c[0] = colour[0], c[1] = colour[1], c[2] = colour[2];
+        n++;
+    }
+};
+
+TriangleBatch batch;
+
 void emit(void* ctx, int a, int b, int c)
 {
     TriangleSink* t = (TriangleSink*)ctx;
     unsigned n = (unsigned)t->count;
     if ((unsigned)a >= n || (unsigned)b >= n || (unsigned)c >= n) return;
-    glVertex3dv(&t->q[a].x);
-    glVertex3dv(&t->q[b].x);
-    glVertex3dv(&t->q[c].x);
+    if (batch.n + 3 > TriangleBatch::ROOM) batch.flush();
+    batch.put(t->q[a]);
+    batch.put(t->q[b]);
+    batch.put(t->q[c]);
 }
 
 // The fitted window, moved by half a pixel so that a view point lands on
@@ -173,13 +203,16 @@ int v3d_gl_usable() { return ready() ? 1 : 0; }
 
 void v3d_gl_depth_range(double* out)
 {
+    // Every vertex of the model: compared in line rather than through the
+    // C library's fmin and fmax, which leave a NaN out just the same.
     double zmin = 1e300, zmax = -1e300;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if (s->proj_vertices && s->vertex_marks)
             for (int i = 0; i < s->vertex_count; i++)
                 if (s->vertex_marks[i] & 1) {
-                    zmin = std::fmin(zmin, s->proj_vertices[i].z);
-                    zmax = std::fmax(zmax, s->proj_vertices[i].z);
+                    const double z = s->proj_vertices[i].z;
+                    if (z < zmin) zmin = z;
+                    if (z > zmax) zmax = z;
                 }
         if (!(s->edit_flags & SOL_ED_HELD) && s->proj_frame_points)
             for (int i = 0; i < s->frame_point_count && i < 8; i++) {
@@ -241,10 +274,11 @@ int v3d_gl_draw_all(int keep_copy, int edges)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     bool any_wire = false;
-    // Neighbouring faces of a curved surface mostly share a shade: the
-    // colour is sent only when it changes (about one face in three).
-    const unsigned char* last_rgb = nullptr;
-    glBegin(GL_TRIANGLES);
+    glVertexPointer(3, GL_FLOAT, 0, batch.xyz);
+    glColorPointer(3, GL_UNSIGNED_BYTE, 0, batch.rgb);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    batch.n = 0;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if ((s->solid_flags & SOL_FL_SHADED_EDGES) && !(s->state_flags & SOL_ST_HIDDEN)) any_wire = true;
         if (!drawn_shaded(s)) continue;
@@ -254,27 +288,19 @@ int v3d_gl_draw_all(int keep_copy, int edges)
         int c = solid_colour(s);
         TriangleSink sink = {root->proj_vertices, root->vertex_count};
         for (MeshFace* f = s->faces ? s->faces->next : nullptr; f; f = f->next) {
-            if ((f->flags & FACE_TESS_BITS) == FACE_TESS_TODO && root->vertices) {
-                glEnd();
-                mesh_face_classify(f, root->vertices);
-                glBegin(GL_TRIANGLES);
-            }
-            if ((f->flags & FACE_TESS_BITS) == FACE_TESS_BITS && root->vertices) {
-                glEnd();
-                mesh_tessellate_glu(f, root->vertices);
-                glBegin(GL_TRIANGLES);
-            }
+            if ((f->flags & FACE_TESS_BITS) == FACE_TESS_TODO && root->vertices) mesh_face_classify(f, root->vertices);
+            if ((f->flags & FACE_TESS_BITS) == FACE_TESS_BITS && root->vertices) mesh_tessellate_glu(f, root->vertices);
             f->drawn = 0;
             double x = sol_xf_depth(f->normal.x, f->normal.y, f->normal.z, &v3d_view_xf);
             if (!(x > geo_tol_point)) continue;
-            const unsigned char* rgb = v3d_gl_shade_rgb(c, x);
-            if (rgb != last_rgb) colour(rgb);
-            last_rgb = rgb;
+            batch.colour = v3d_gl_shade_rgb(c, x);
             mesh_face_triangles(f, emit, &sink);
         }
     }
     for (SolidRecord* s = sol_list_head; s; s = s->next) s->op_word2 &= ~2;
-    glEnd();
+    batch.flush();
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 
     int mode = v3d_display_mode;
     if (edges && (mode == 1 || mode == 2 || mode == 4)) {

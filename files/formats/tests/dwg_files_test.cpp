@@ -1,6 +1,7 @@
 // The binary and text drawing files: layout, round trips of every record
 // kind, byte order, the parameter-group table, the 3D section, damaged files
 // and safe saving.
+#include <io.h>
 #include <random>
 
 #include "dwg_fixture.h"
@@ -588,6 +589,33 @@ TEST_F(Files, FailedSavesKeepThePreviousFile)
     std::snprintf(text, sizeof text, msg_text(MSG(2617)), nowhere.c_str());
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0], text);
+}
+
+// A large file flushed behind its writer: every byte arrives in order, and
+// a write that fails after the flushing began still keeps the old file.
+TEST_F(Files, FlushedBehindTheWriterLargeFilesStayWholeOrOld)
+{
+    std::string target = path("behind.bin");
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    for (int ok : {1, 0}) {
+        SCOPED_TRACE(ok);
+        put_bytes(target, old);
+        FileSafe f;
+        ASSERT_EQ(file_safe_open(&f, target.c_str()), 1);
+        std::vector<uint8_t> chunk(1 << 20), all;
+        for (int i = 0; i < 2 * FILE_SAFE_BEHIND_BYTES / (int)chunk.size() + 3; ++i) {
+            for (size_t k = 0; k < chunk.size(); ++k) chunk[k] = (uint8_t)(i * 7 + k * 13);
+            ASSERT_EQ(_write(f.fd, chunk.data(), (unsigned)chunk.size()), (int)chunk.size());
+            all.insert(all.end(), chunk.begin(), chunk.end());
+            file_safe_write_behind(&f);
+        }
+        EXPECT_NE(f.behind, nullptr);
+        EXPECT_EQ(file_safe_finish(&f, ok), ok);
+        EXPECT_EQ(f.behind, nullptr);
+        EXPECT_TRUE(file_bytes(target) == (ok ? all : old));
+        EXPECT_EQ(temporaries(work_dir()), 0);
+    }
+    DeleteFileA(target.c_str());
 }
 
 TEST_F(Files, TolerancesAndDimensionSettingsFollowTheUnit)
