@@ -563,6 +563,7 @@ void asoc_bind_cmd()
             ++drw_header[DRW_HDR_LAST_ID];
             asoc_group_save(0);
             drw_modified = 1;
+            draw_members_again();
         } else {
             drop_group_everywhere(id);
             ++ent_undo_step;

@@ -10,7 +10,7 @@
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_links.h"
 #include "model2d/asoc_text.h"
-#include "model2d/ent_draw.h"
+#include "model2d/scr_cache.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
@@ -659,7 +659,12 @@ int asoc_item_join(EntityNode* node)
         e->links[e->n_links++] = 2;
         e->links[e->n_links++] = (int16_t)g.next_item;
         int16_t keep = e->colour;
+        // Shown in the highlight colour until the command draws the
+        // members again.
+        uint8_t own = ent_true_colour;
+        ent_true_colour = 0;
         ent_add(1, 1, e);
+        ent_true_colour = own;
         e->colour = keep;
         asoc_item_load(e, ent_list_head, 0);
         ++g.next_item;
@@ -872,6 +877,15 @@ enum { MARK_ITEM_BASE = 20000, MARK_ITEMS_MAX = 1400 };
 
 int mark_id(int index, int s, int bit) { return MARK_ITEM_BASE + 8 * index + 4 * s + (bit == 4 ? 2 : bit - 1); }
 
+bool shown_highlighted(const EntityNode* n)
+{
+    if (!n->cache || n->cache_words < 1) return false;
+    uint16_t w = n->cache[0];
+    int c = w & 0xFF;
+    return (w & SCR_PEN_WORD) && (w & SCR_PEN_COLOUR) &&
+           ((c & SCR_COLOUR_HIGHLIGHT) || c == (ent_highlight_colour & 0xFF));
+}
+
 void draw_mark(int index, int s, int bit)
 {
     const AsocItem& it = asoc_items[index];
@@ -879,8 +893,10 @@ void draw_mark(int index, int s, int bit)
     scr_mark_delete(id);
     // Drawn over the line, not XOR: a line drawn again (as the pick preview
     // does) covers a mark, which the redraw of the marks then brings back.
+    // The highlight colour; on a line shown in it (a line just joined) the
+    // selection colour.
     scr_set_draw_mode(1);
-    scr_set_pen(ent_highlight_colour, 1);
+    scr_set_pen(it.node && shown_highlighted(it.node) ? scr_select_colour : ent_highlight_colour, 1);
     scr_mark_begin(id, 0);
     if (it.kind == ASOC_ITEM_LINE) {
         double a[4], b[4];
@@ -970,7 +986,7 @@ void asoc_mark_item(int mode, int end_bits, int point_bits, AsocItem* it)
     }
     // The item in its own pen where a mark was, with the marks it keeps.
     if (erased && it->node) {
-        ent_redraw(it->node);
+        scr_cache_replay(SCR_REPLAY_OWN, it->node);
         redraw_marks(index);
     }
 }
