@@ -21,6 +21,7 @@
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 
 AsocUiHost asoc_ui_host;
@@ -576,13 +577,16 @@ void asoc_bind_cmd()
 
 void asoc_edit_group_cmd()
 {
+    enum { FIXED_END_MARK = 32222 };
     for (;;) {
         int id = 0, row = choose_group(MSG(2478), &id);
         if (row == GROUP_ENDED) break;
         if (row < 0) continue;
         restrict_to([id](EntityNode* n) { return tuple_of(n, id) >= 0; });
-        // The line whose nearer end stays fixed.
+        // The line whose nearer end stays fixed, marked by a box until the
+        // next pick or the end of the command.
         int fixed_item = 0, fixed_end = 0;
+        scr_mark_delete(FIXED_END_MARK);
         for (;;) {
             double x = 0, y = 0;
             EntityNode* n = asoc_ui_host.pick ? asoc_ui_host.pick(msg_text(MSG(2683)), kinds_of({ENT_LINE}), &x, &y)
@@ -597,6 +601,8 @@ void asoc_edit_group_cmd()
             double d1 = std::hypot(ent_real(n, 0) - x, ent_real(n, 1) - y);
             double d2 = std::hypot(ent_real(n, 2) - x, ent_real(n, 3) - y);
             fixed_end = d1 < d2 ? ASOC_END_START : ASOC_END_END;
+            int k = fixed_end == ASOC_END_START ? 0 : 2;
+            scr_mark_box(FIXED_END_MARK, ent_real(n, k), ent_real(n, k + 1));
             break;
         }
         if (!fixed_item) {
@@ -643,6 +649,7 @@ void asoc_edit_group_cmd()
         asoc_mark(2);
         redraw_view();
     }
+    scr_mark_delete(FIXED_END_MARK);
     asoc_view_active = 0;
 }
 

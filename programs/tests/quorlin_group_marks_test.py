@@ -14,9 +14,13 @@ and 4 left).
   snaps to the side's lower end, which is already marked, and takes that
   one mark off; Enter accepts the ends.  The second point at the
   lower-right corner is accepted by Enter as well, and the dimension is
-  placed.  The group kept, the drawing saved by a played macro and read back
+  placed, and so is a height.  The finish icon names the fault (the left
+  side's lower end has no x), with construction lines through that end
+  while the message shows.  The group kept, the drawing saved by a played macro and read back
   by the independent decoder holds an x class of the first point without
   the left side's lower end.
+- "editgroup" with the bottom's right end fixed: a box marks that end
+  until the command ends.
 
     quorlin_group_marks_test.py
 """
@@ -99,9 +103,33 @@ def session():
         e2e.typed_point(200, 60, wait=0.8)
         e2e.keys("Return")
         time.sleep(0.8)
-        e2e.keys("Escape")
+        e2e.go_on_dimensioning()
+
+        # A height, each point accepted by Enter (the end search stays on).
+        e2e.dim_icon(3)
+        for x, y in ((300, 100), (300, 200)):
+            e2e.typed_point(x, y, wait=0.8)
+            e2e.keys("Return")
+            time.sleep(0.5)
+        e2e.typed_point(340, 150, wait=0.8)
+        e2e.keys("Return")
+        time.sleep(0.8)
+        e2e.go_on_dimensioning()
+        before = shot("before_finish")
+        e2e.dim_icon(9)
         box = e2e.waited(lambda: e2e.window_box("Quorlin"))
-        check(box is not None, "Escape in the stage asks how to end it")
+        check(box is not None, "finish: the fault of the left side's lower end is named")
+        time.sleep(0.5)
+        fault = shot("fault")
+        check(e2e.changed_near(before, fault, *view.at(40, 100), 0), "finish: a construction line through y 100")
+        check(e2e.changed_near(before, fault, *view.at(100, 280), 0), "finish: a construction line through x 100")
+        check(not e2e.changed_near(before, fault, *view.at(40, 200), 0), "finish: none through y 200")
+        for _ in range(2):
+            e2e.keys("Escape")
+            time.sleep(0.8)
+        gone = shot("fault_gone")
+        check(not e2e.changed_near(before, gone, *view.at(40, 100), 0), "the construction lines go with the message")
+        check(e2e.waited(lambda: e2e.window_box("Quorlin")) is not None, "the box that asks how to end comes")
         e2e.keys("Return")
         check(e2e.waited(lambda: e2e.window_box("Icons") is None, 10), "the stage ends with the group kept")
         time.sleep(0.5)
@@ -117,6 +145,31 @@ def session():
                   "the first point's class holds the bottom's start, the left's start and the top's end: %r" % classes)
             second = [c for c in classes if (1, 2) in c]
             check(second == [{(1, 2), (2, 1), (2, 2), (3, 1)}], "the second point's class: %r" % classes)
+
+        # editgroup: the bottom picked near its right end, which stays fixed:
+        # a box marks it (the fault named, the group is asked again) until
+        # the command ends.
+        before = shot("before_editgroup")
+        e2e.command("editgroup")
+        e2e.click(view, 200, 200)
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.click(view, 290, 100)
+        check(e2e.waited(lambda: e2e.window_box("Quorlin")) is not None, "editgroup: the fault is named")
+        e2e.keys("Escape")
+        check(e2e.waited(lambda: e2e.window_box("Quorlin") is None, 10), "editgroup: the message goes")
+        time.sleep(0.5)
+        fixed = shot("fixed_end")
+        cx, cy = view.at(300, 100)
+        # Its sides 6 pixels left and right, about 7 up and down.
+        corners = ((cx + 6, cy - 3), (cx - 6, cy + 3), (cx + 3, cy - 7), (cx - 3, cy + 7))
+        for x, y in corners:
+            check(e2e.changed_near(before, fixed, x, y, 1), "editgroup: the box round the fixed end at (%d, %d)" % (x, y))
+        e2e.keys("Escape")
+        time.sleep(0.8)
+        ended = shot("editgroup_ended")
+        for x, y in corners:
+            check(not e2e.changed_near(before, ended, x, y, 1), "editgroup: the box goes at (%d, %d)" % (x, y))
         e2e.ran_cleanly(run)
         e2e.quit_by_typing(run.prog)
 

@@ -59,12 +59,7 @@ def session():
         check(e2e.changed_near(before, zoomed, *view.at(200, 100), 1) or
               e2e.changed_near(before, zoomed, *view.at(300, 150), 1), "F5 in the stage zooms the view")
         check(e2e.window_box("Icons") is not None, "the stage goes on after the hot key")
-        e2e.keys("Escape")
-        box = e2e.waited(lambda: e2e.window_box("Quorlin"))
-        check(box is not None, "Escape in the stage asks how to end it")
-        e2e.keys("Return")
-        check(e2e.waited(lambda: e2e.window_box("Icons") is None, 10), "the stage ends with the group kept")
-        time.sleep(0.5)
+        e2e.stage_stored("bind")
         e2e.keys("Escape")
         time.sleep(0.5)
 
