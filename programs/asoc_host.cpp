@@ -94,6 +94,8 @@ int get_point(const char* prompt, int options, double* x, double* y, EntityNode*
 
 int stage_key(const char* prompt, char* text, int size)
 {
+    // The prompt replaces what the last input left in the prompt area.
+    scr_prompt_clear();
     prompt_print(prompt);
     int key = inp_wait_key();
     text[0] = 0;
