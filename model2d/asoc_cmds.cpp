@@ -408,7 +408,13 @@ int asoc_dim_stage()
             asoc_param_mode = ASOC_MODE_STAGE;
             if (asoc_ui_host.run_dimension) asoc_ui_host.run_dimension(choice);
             asoc_param_mode = 0;
+            // Nothing of this dimension or series carries over to the next
+            // choice, however its input ended.
             asoc_mark_item(-2, 0, 0, nullptr);
+            std::memset(asoc_pick_state, 0, sizeof asoc_pick_state);
+            picks.chain_count = 0;
+            picks.back_state = picks.backs_in_row = 0;
+            picks.arc = nullptr;
         } else if (choice == 8) {
             remove_picked_dimension();
         } else if (choice == 9) {
