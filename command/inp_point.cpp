@@ -40,6 +40,8 @@ uint8_t inp_point_state;
 int inp_sticky_option;
 double* const inp_snap_grid = drw_values + DRW_VAL_SNAP;
 int inp_drag_state;
+uint8_t inp_snap_line_req;
+EntityNode* inp_snap_line;
 uint8_t inp_prefer_ends;
 
 enum { SNAP_PREVIEW_BYTE = 19, SNAP_PREVIEW_BIT = 0x10 };
@@ -181,6 +183,11 @@ static ArcGeom arc_of(EntityNode* n)
 
 static bool is_type(EntityNode* n, int t) { return n && (n->type & 0x7f) == t; }
 
+static void note_snap_line(EntityNode* n)
+{
+    if (inp_snap_line_req && is_type(n, ENT_LINE)) inp_snap_line = n;
+}
+
 static void nearer_end(const double* s, double cx, double cy, double* x, double* y)
 {
     bool first = geo_dist_sq(cx, cy, s[0], s[1]) <= geo_dist_sq(cx, cy, s[2], s[3]);
@@ -246,6 +253,7 @@ static Outcome entity_option(int key, double cx, double cy, bool from_preview, d
     case 'L': {
         EntityNode* n = pick_under(F_LINES, &seg);
         if (!n) return not_found(MSG(224));
+        note_snap_line(n);
         line_seg(n, seg, s);
         nearer_end(s, cx, cy, x, y);
         return GOT_POINT;
@@ -253,6 +261,7 @@ static Outcome entity_option(int key, double cx, double cy, bool from_preview, d
     case 'M': {
         EntityNode* n = pick_under(F_LINES_ARCS, &seg);
         if (!n) return not_found(MSG(228));
+        note_snap_line(n);
         if (is_type(n, ENT_LINE)) {
             line_seg(n, seg, s);
             *x = (s[0] + s[2]) / 2, *y = (s[1] + s[3]) / 2;
@@ -309,6 +318,7 @@ static Outcome entity_option(int key, double cx, double cy, bool from_preview, d
     case 'O': {
         EntityNode* n = pick_under(F_LINES_ARCS, &seg);
         if (!n) return not_found(MSG(232));
+        note_snap_line(n);
         if (is_type(n, ENT_ARC)) {
             ArcGeom a = arc_of(n);
             double d = std::atan2(cy - a.cy, cx - a.cx);
@@ -646,6 +656,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
     if (prompt_flag) *prompt_flag = 0;
     int kept_letter = 0;   // a ">" item with "+": replaces the next printable key
     sys_go_on = 1;
+    inp_snap_line = nullptr;
     for (;;) {
         inp_set_cursor_kind(1);
         if (show_prompt && !(inp_drag_input && evt_button1_down)) inp_prompt_point(prompt);
@@ -682,6 +693,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             bool label = !from_macro && inp_snap_label.letter != 0;
             double lx = inp_snap_label.x, ly = inp_snap_label.y;
             bool hilited = !from_macro && inp_hilite_node != nullptr;
+            EntityNode* labelled = label ? inp_hilite_node : nullptr;
             // A waiting menu text: an option item.
             if (cmd_pending_text[0] == '>' || cmd_pending_text[0] == '`') {
                 int letter = toupper((unsigned char)cmd_pending_text[1]);
@@ -763,6 +775,7 @@ void inp_get_point(const char* prompt, int kind, uint8_t* prompt_flag, double* x
             case 'I':
                 if (label) {
                     px = lx, py = ly;
+                    note_snap_line(labelled);
                     out = GOT_POINT;
                     drag_hold_start(ix, iy);
                     break;

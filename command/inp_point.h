@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+struct EntityNode;
+
 extern double inp_last_point[2];
 extern double inp_last_offset[2];          // default of the next relative input
 extern double inp_last_angle, inp_last_length;   // defaults of the next polar input
@@ -18,6 +20,10 @@ extern uint8_t inp_point_state;            // 0 graphic, 1 absolute, 2 relative,
 extern int inp_sticky_option;              // letter applied to every click, 0 none
 extern double* const inp_snap_grid;        // steps of the blank key's grid: drawing values 6, 7
 extern int inp_drag_state;                 // 0 before the first target, 1 later, 2 Enter ended it
+// While inp_snap_line_req is set, a point taken from a line that the pick
+// search found leaves that line in inp_snap_line (null otherwise).
+extern uint8_t inp_snap_line_req;
+extern EntityNode* inp_snap_line;
 extern uint8_t inp_prefer_ends;            // a previewed O takes the nearer line end
 
 // prompt: the command's prompt (already a text); kind: cursor figure;

@@ -21,6 +21,7 @@
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 
 AsocUiHost asoc_ui_host;
@@ -38,6 +39,8 @@ struct Picks {
     double chain[2];
     int chain_count;
     EntityNode* arc;
+    int back_state;     // the last call ended by a step back on its second point
+    int backs_in_row;
 };
 Picks picks;
 
@@ -215,6 +218,7 @@ void store_dimension(int kind, EntityRecord* rec)
     }
     asoc_build_dim_equations(rec, kind, item, picks.pick[0], picks.pick[1], picks.place[0], picks.p[0][0],
                              picks.place[1], picks.p[0][1], radius);
+    asoc_mark_item(-1, 0, 0, nullptr);
     asoc_item_add(ASOC_ITEM_DIM, node, item);
     picks.arc = nullptr;
 }
@@ -256,9 +260,10 @@ int asoc_pick_point(int kind, int type, int step, double* x, double* y, EntityRe
         return 1;
     }
     int s = step == 2 ? 1 : 0;
+    uint8_t& setting = sys_settings[SYS_SET_ARC_DISPLAY];
+    int on = (setting & ASOC_END_SEARCH) != 0;
     if (kind == 4 || kind == 5) {
         // The arc of the dimension, and every arc it drives marked at its centre.
-        int on = (sys_settings[SYS_SET_ARC_DISPLAY] & ASOC_END_SEARCH) != 0;
         int prompt = kind == 4 ? (on ? MSG(2722) : MSG(2721)) : (on ? MSG(2724) : MSG(2723));
         for (;;) {
             double px, py;
@@ -267,40 +272,100 @@ int asoc_pick_point(int kind, int type, int step, double* x, double* y, EntityRe
             if (!n) return picks.arc ? 1 : 0;
             int t = tuple_of(n, asoc_group_build.id);
             if (t >= 0)
-                if (AsocItem* it = asoc_item_find(ent_links(n)[t + 3])) it->centre_mark = (int16_t)!it->centre_mark;
+                if (AsocItem* it = asoc_item_find(ent_links(n)[t + 3])) {
+                    it->centre_mark = (int16_t)!it->centre_mark;
+                    asoc_marks_follow();
+                }
             if (!picks.arc) picks.arc = n, *x = px, *y = py;
             if (rec) ent_get(rec, picks.arc);   // the creator takes its circle from the arc
             if (!on) return 1;
         }
     }
-    if (s == 1 && type != 0 && picks.chain_count > 0) {
-        picks.p[0][0] = picks.chain[0], picks.p[0][1] = picks.chain[1];
-        picks.pick[0][0] = picks.chain_pick[0], picks.pick[0][1] = picks.chain_pick[1];
+    // A call after a step back on the second point searches ends whatever
+    // the mode; a second step back in a row starts the marks afresh.
+    bool forced = false;
+    if (picks.back_state) {
+        picks.back_state = 0;
+        if (picks.chain_count > 0) --picks.chain_count;
+        if (picks.backs_in_row >= 2) asoc_mark_item(-2, 0, 0, nullptr);
+        forced = !on;
+        on = 1;
+    } else {
+        picks.backs_in_row = 0;
     }
     if (type == 0 && s == 0) picks.chain_count = 0;
-    int prompts[2][2] = {{MSG(2657), MSG(2659)}, {MSG(2661), MSG(2663)}};
-    int prompt = prompts[kind == 2 ? 1 : 0][s];
+    if (s == 1 && type != 0 && picks.chain_count > 1) {
+        // The series' saved point is this dimension's first: its ends are
+        // found again, in the class its last dimension gave them.
+        picks.p[0][0] = picks.chain[0], picks.p[0][1] = picks.chain[1];
+        int item, end;
+        if (asoc_find_item_end(1, picks.chain[0], picks.chain[1], kind, &item, &end) == 0) asoc_marks_follow();
+        picks.pick[0][0] = picks.chain_pick[0], picks.pick[0][1] = picks.chain_pick[1];
+    }
+    int prompts[2][2][2] = {{{MSG(2657), MSG(2658)}, {MSG(2659), MSG(2660)}},
+                            {{MSG(2661), MSG(2662)}, {MSG(2663), MSG(2664)}}};
+    bool found = false;   // an end was found for this point
+    int result = 1;
     for (;;) {
-        if (!asoc_ui_host.get_point || !asoc_ui_host.get_point(msg_text(prompt), x, y)) {
-            std::memset(asoc_pick_state, 0, sizeof asoc_pick_state);
-            for (int i = 0; i < asoc_item_count; ++i) asoc_items[i].pick[0] = asoc_items[i].pick[1] = 0;
-            return 0;
+        int options = ASOC_PT_SWITCH | (found && on ? ASOC_PT_ACCEPT : 0);
+        EntityNode* line = nullptr;
+        double px = 0, py = 0;
+        int r = asoc_ui_host.get_point
+                    ? asoc_ui_host.get_point(msg_text(prompts[kind == 2 ? 1 : 0][s][on]), options, &px, &py, &line)
+                    : ASOC_POINT_ENDED;
+        asoc_marks_redraw();
+        if (r == ASOC_POINT_SWITCH) {
+            on = !on;
+            forced = false;
+            continue;
         }
+        if (r == ASOC_POINT_ACCEPT) break;
+        if (r != ASOC_POINT_GOT) {
+            if (s == 1 && type != 0 && picks.chain_count > 1) {
+                // The series ends here.
+                asoc_mark_item(-2, 0, 0, nullptr);
+                std::memset(asoc_pick_state, 0, sizeof asoc_pick_state);
+                picks.chain_count = 0;
+                if (asoc_ui_host.end_input) asoc_ui_host.end_input();
+            } else if (r == ASOC_POINT_BACK && s == 1) {
+                picks.back_state = 1;
+                ++picks.backs_in_row;
+            } else {
+                asoc_mark_item(-2, 0, 0, nullptr);
+                std::memset(asoc_pick_state, 0, sizeof asoc_pick_state);
+            }
+            result = 0;
+            break;
+        }
+        asoc_snapped_line = line;
         int item = 0, end = 0;
-        if (asoc_find_item_end(step, *x, *y, kind, &item, &end) == 0) {
+        int hit = asoc_find_item_end(step, px, py, kind, &item, &end);
+        asoc_snapped_line = nullptr;
+        asoc_marks_follow();
+        if (hit != 0) {
+            say(MSG(2681));
+            continue;
+        }
+        if (!found) {
+            found = true;
             picks.pick[s][0] = item, picks.pick[s][1] = end;
-            picks.p[s][0] = *x, picks.p[s][1] = *y;
+            picks.p[s][0] = px, picks.p[s][1] = py;
             if (type != 0) {
                 ++picks.chain_count;
                 if (type == 2 || picks.chain_count == 1) {
-                    picks.chain[0] = *x, picks.chain[1] = *y;
+                    picks.chain[0] = px, picks.chain[1] = py;
                     picks.chain_pick[0] = item, picks.chain_pick[1] = end;
                 }
             }
-            return 1;
         }
-        say(MSG(2681));
+        // With the end search on, further points add (or, snapped to a
+        // line, take off) ends until Enter accepts them.
+        if (!on) break;
     }
+    if (forced) on = 0;
+    setting = (uint8_t)(on ? setting | ASOC_END_SEARCH : setting & ~ASOC_END_SEARCH);
+    if (result) *x = picks.p[s][0], *y = picks.p[s][1];
+    return result;
 }
 
 int asoc_dim_stage()
@@ -308,13 +373,26 @@ int asoc_dim_stage()
     asoc_view_active = 1;
     asoc_mark(1);
     if (asoc_ui_host.icon_bar) asoc_ui_host.icon_bar(1);
-    int store = 0;
+    int store = 0, last = -1;
     for (;;) {
         char text[32] = {};
         sys_go_on = 1;
         int key = stage_choice(text);
         int choice = -1;
         if (key == ASOC_KEY_MENU && text[0] == '$') choice = std::atoi(text + 1);
+        // A hot key runs its command; the step-back key (or a hot key's
+        // step back) repeats the last choice, and with none it asks how to
+        // end the stage.
+        if (choice < 0 && key > 128 && key != ASOC_KEY_MENU && sys_go_on) {
+            if (asoc_ui_host.hot_key) asoc_ui_host.hot_key(key);
+            if (sys_go_on) continue;
+            if (asoc_ui_host.took_step_back && asoc_ui_host.took_step_back()) key = 127;
+        }
+        if (key == 127 && choice < 0) {
+            if (last < 0) sys_go_on = 0;
+            else choice = last, sys_go_on = 1;
+        }
+        if (choice >= 0 && choice <= 8) last = choice;
         // How to end the stage: 0 it goes on, else store says whether the
         // group is kept.
         auto ask_end = [&store] {
@@ -330,7 +408,13 @@ int asoc_dim_stage()
             asoc_param_mode = ASOC_MODE_STAGE;
             if (asoc_ui_host.run_dimension) asoc_ui_host.run_dimension(choice);
             asoc_param_mode = 0;
-            for (int i = 0; i < asoc_item_count; ++i) asoc_items[i].pick[0] = asoc_items[i].pick[1] = 0;
+            // Nothing of this dimension or series carries over to the next
+            // choice, however its input ended.
+            asoc_mark_item(-2, 0, 0, nullptr);
+            std::memset(asoc_pick_state, 0, sizeof asoc_pick_state);
+            picks.chain_count = 0;
+            picks.back_state = picks.backs_in_row = 0;
+            picks.arc = nullptr;
         } else if (choice == 8) {
             remove_picked_dimension();
         } else if (choice == 9) {
@@ -486,6 +570,7 @@ void asoc_bind_cmd()
             ++drw_header[DRW_HDR_LAST_ID];
             asoc_group_save(0);
             drw_modified = 1;
+            draw_members_again();
         } else {
             drop_group_everywhere(id);
             ++ent_undo_step;
@@ -498,13 +583,16 @@ void asoc_bind_cmd()
 
 void asoc_edit_group_cmd()
 {
+    enum { FIXED_END_MARK = 32222 };
     for (;;) {
         int id = 0, row = choose_group(MSG(2478), &id);
         if (row == GROUP_ENDED) break;
         if (row < 0) continue;
         restrict_to([id](EntityNode* n) { return tuple_of(n, id) >= 0; });
-        // The line whose nearer end stays fixed.
+        // The line whose nearer end stays fixed, marked by a box until the
+        // next pick or the end of the command.
         int fixed_item = 0, fixed_end = 0;
+        scr_mark_delete(FIXED_END_MARK);
         for (;;) {
             double x = 0, y = 0;
             EntityNode* n = asoc_ui_host.pick ? asoc_ui_host.pick(msg_text(MSG(2683)), kinds_of({ENT_LINE}), &x, &y)
@@ -519,6 +607,8 @@ void asoc_edit_group_cmd()
             double d1 = std::hypot(ent_real(n, 0) - x, ent_real(n, 1) - y);
             double d2 = std::hypot(ent_real(n, 2) - x, ent_real(n, 3) - y);
             fixed_end = d1 < d2 ? ASOC_END_START : ASOC_END_END;
+            int k = fixed_end == ASOC_END_START ? 0 : 2;
+            scr_mark_box(FIXED_END_MARK, ent_real(n, k), ent_real(n, k + 1));
             break;
         }
         if (!fixed_item) {
@@ -565,6 +655,7 @@ void asoc_edit_group_cmd()
         asoc_mark(2);
         redraw_view();
     }
+    scr_mark_delete(FIXED_END_MARK);
     asoc_view_active = 0;
 }
 

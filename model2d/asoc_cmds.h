@@ -28,8 +28,10 @@ struct AsocUiHost {
     int (*select)(const char* prompt, int32_t kinds, int options);
     // One entity of the kinds; null when the input ended.
     EntityNode* (*pick)(const char* prompt, int32_t kinds, double* x, double* y);
-    // A point; 0 when the input ended.
-    int (*get_point)(const char* prompt, double* x, double* y);
+    // A point (ASOC_POINT_*): with ASOC_PT_SWITCH the switch key answers
+    // ASOC_POINT_SWITCH, with ASOC_PT_ACCEPT Enter answers ASOC_POINT_ACCEPT;
+    // the line the point was snapped to in *line (null none).
+    int (*get_point)(const char* prompt, int options, double* x, double* y, EntityNode** line);
     // The next key, or ASOC_KEY_MENU with a waiting "$n" choice in text.
     int (*stage_key)(const char* prompt, char* text, int size);
     void (*icon_bar)(int show);
@@ -46,7 +48,13 @@ struct AsocUiHost {
     // 1 when the last input ended by a step back, which is taken (the
     // command goes on); 0 when it ended otherwise.
     int (*took_step_back)();
+    // Ends the running input as Esc would.
+    void (*end_input)();
+    // Runs the command of a hot key (a code above 128).
+    void (*hot_key)(int key);
 };
+enum { ASOC_PT_SWITCH = 1, ASOC_PT_ACCEPT = 2 };
+enum { ASOC_POINT_ENDED, ASOC_POINT_GOT, ASOC_POINT_SWITCH, ASOC_POINT_ACCEPT, ASOC_POINT_BACK };
 extern AsocUiHost asoc_ui_host;
 
 // The point pick of a dimension creator: kind 1 horizontal, 2 vertical, 4

@@ -10,9 +10,13 @@
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_links.h"
 #include "model2d/asoc_text.h"
+#include "model2d/scr_cache.h"
 #include "model2d/ent_store.h"
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_mark.h"
+#include "model2d/scr_output.h"
+#include "model2d/view_map.h"
 
 uint8_t asoc_param_mode;
 AsocGroupBuild asoc_group_build;
@@ -22,6 +26,7 @@ int32_t asoc_item_count, asoc_item_capacity;
 AsocVariable* asoc_var_table;
 int32_t asoc_var_count, asoc_var_capacity;
 int32_t asoc_pick_state[5];
+EntityNode* asoc_snapped_line;
 
 namespace {
 
@@ -654,7 +659,12 @@ int asoc_item_join(EntityNode* node)
         e->links[e->n_links++] = 2;
         e->links[e->n_links++] = (int16_t)g.next_item;
         int16_t keep = e->colour;
+        // Shown in the highlight colour until the command draws the
+        // members again.
+        uint8_t own = ent_true_colour;
+        ent_true_colour = 0;
         ent_add(1, 1, e);
+        ent_true_colour = own;
         e->colour = keep;
         asoc_item_load(e, ent_list_head, 0);
         ++g.next_item;
@@ -734,9 +744,11 @@ int asoc_find_item_end(int step, double x, double y, int kind, int* item, int* e
     int found = 0;
     *item = 0;
     *end = 0;
+    EntityNode* snapped = asoc_snapped_line;
     for (int i = 0; i < asoc_item_count; ++i) {
         AsocItem& it = asoc_items[i];
         if (it.kind != ASOC_ITEM_LINE && it.kind != ASOC_ITEM_ARC) continue;
+        if (snapped && it.node != snapped) continue;
         for (int e = 1; e <= (it.kind == ASOC_ITEM_LINE ? 2 : 1); ++e) {
             double px = e == 1 ? it.c[0] : it.c[2], py = e == 1 ? it.c[1] : it.c[3];
             if (!near(px, py)) continue;
@@ -745,6 +757,11 @@ int asoc_find_item_end(int step, double x, double y, int kind, int* item, int* e
                 *end = it.kind == ASOC_ITEM_ARC ? ASOC_END_CENTRE : e;
             }
             found = 1;
+            // A point snapped to a line again takes that line's end off.
+            if (snapped && (it.pick[s] & e)) {
+                it.pick[s] = (int16_t)(it.pick[s] & ~e);
+                continue;
+            }
             int cls = item_class(&it, axis, e);
             if (cls) {
                 asoc_pick_state[1 + 2 * s] = 1;
@@ -757,7 +774,7 @@ int asoc_find_item_end(int step, double x, double y, int kind, int* item, int* e
             }
             it.pick[s] = (int16_t)(it.pick[s] | e);
             if (asoc_pick_state[1 + 2 * s] < 1) asoc_pick_state[1 + 2 * s] = 1;
-            if (it.kind != ASOC_ITEM_LINE) continue;
+            if (it.kind != ASOC_ITEM_LINE || snapped) continue;
             // A line across the measured axis: its other end shares the coordinate.
             int o = 3 - e;
             double ox = o == 1 ? it.c[0] : it.c[2], oy = o == 1 ? it.c[1] : it.c[3];
@@ -774,7 +791,7 @@ int asoc_find_item_end(int step, double x, double y, int kind, int* item, int* e
         }
     }
     // Every line end at the point itself shares it.
-    if (found)
+    if (found && !snapped)
         for (int j = 0; j < asoc_item_count; ++j) {
             AsocItem& jt = asoc_items[j];
             if (jt.kind != ASOC_ITEM_LINE) continue;
@@ -848,4 +865,149 @@ void asoc_build_dim_equations(const EntityRecord* dim, int kind, int dim_item, c
     asoc_eq_add(8, 1, 2, rec, text, v, 2, dim_id);
     if (g.eq[0] <= dim_id) g.eq[0] = (int16_t)(dim_id + 1);
     std::memset(asoc_pick_state, 0, sizeof asoc_pick_state);
+}
+
+// ---- marks of the picked ends ----
+
+namespace {
+
+// One temporary mark per item, point and end: item position i, point s,
+// end bit b (1, 2, 4).
+enum { MARK_ITEM_BASE = 20000, MARK_ITEMS_MAX = 1400 };
+
+int mark_id(int index, int s, int bit) { return MARK_ITEM_BASE + 8 * index + 4 * s + (bit == 4 ? 2 : bit - 1); }
+
+bool shown_highlighted(const EntityNode* n)
+{
+    if (!n->cache || n->cache_words < 1) return false;
+    uint16_t w = n->cache[0];
+    int c = w & 0xFF;
+    return (w & SCR_PEN_WORD) && (w & SCR_PEN_COLOUR) &&
+           ((c & SCR_COLOUR_HIGHLIGHT) || c == (ent_highlight_colour & 0xFF));
+}
+
+void draw_mark(int index, int s, int bit)
+{
+    const AsocItem& it = asoc_items[index];
+    int id = mark_id(index, s, bit);
+    scr_mark_delete(id);
+    // Drawn over the line, not XOR: a line drawn again (as the pick preview
+    // does) covers a mark, which the redraw of the marks then brings back.
+    // The highlight colour; on a line shown in it (a line just joined) the
+    // selection colour.
+    scr_set_draw_mode(1);
+    scr_set_pen(it.node && shown_highlighted(it.node) ? scr_select_colour : ent_highlight_colour, 1);
+    scr_mark_begin(id, 0);
+    if (it.kind == ASOC_ITEM_LINE) {
+        double a[4], b[4];
+        asoc_line_marks(&it, a, b);
+        scr_segment(bit == 1 ? a : b);
+    } else {
+        asoc_arc_marks(bit == 4 ? 1 : 0, &it);
+    }
+    scr_mark_end();
+    scr_restore_colour();
+}
+
+void redraw_marks(int index)
+{
+    for (int s = 0; s < 2; ++s)
+        for (int bit = 1; bit <= 4; bit <<= 1)
+            if (asoc_items[index].drawn[s] & bit) scr_mark_draw(1, scr_mark_find(mark_id(index, s, bit)));
+}
+
+} // namespace
+
+void asoc_line_marks(const AsocItem* it, double start[4], double end[4])
+{
+    double dx = it->c[2] - it->c[0], dy = it->c[3] - it->c[1];
+    double len = std::hypot(dx, dy);
+    double f[4];   // the marks' reaches as fractions of the length
+    double p = view_pick_size;
+    if (len >= 16 * p && len > 0) f[0] = 4 * p / len, f[1] = 8 * p / len;
+    else f[0] = 0.2, f[1] = 0.3;
+    f[2] = 1 - f[1], f[3] = 1 - f[0];
+    double* out[2] = {start, end};
+    for (int m = 0; m < 2; ++m) {
+        out[m][0] = it->c[0] + f[2 * m] * dx, out[m][1] = it->c[1] + f[2 * m] * dy;
+        out[m][2] = it->c[0] + f[2 * m + 1] * dx, out[m][3] = it->c[1] + f[2 * m + 1] * dy;
+    }
+}
+
+void asoc_arc_marks(int which, const AsocItem* it)
+{
+    double cx = it->c[0], cy = it->c[1], r = std::fabs(it->c[2]), p = view_pick_size;
+    if (r <= 4 * p) {
+        const double v[4] = {cx, cy - p, cx, cy + p};
+        scr_segment(v);
+        return;
+    }
+    if (which == 0) {
+        const double h[4] = {cx - 3 * p, cy, cx + 3 * p, cy}, v[4] = {cx, cy - 3 * p, cx, cy + 3 * p};
+        scr_segment(h);
+        scr_segment(v);
+        return;
+    }
+    // A stroke across the arc at the middle of its angular range.
+    double span = it->c[4] - it->c[3];
+    if (span <= 0) span += 360;
+    double m = (it->c[3] + span / 2) * std::acos(-1.0) / 180;
+    double ux = std::cos(m), uy = std::sin(m);
+    const double a[4] = {cx + (r - 2 * p) * ux, cy + (r - 2 * p) * uy, cx + (r + 2 * p) * ux, cy + (r + 2 * p) * uy};
+    scr_segment(a);
+}
+
+void asoc_mark_item(int mode, int end_bits, int point_bits, AsocItem* it)
+{
+    if (mode < 0) {
+        for (int i = 0; i < asoc_item_count; ++i) {
+            asoc_mark_item(0, 7, 3, &asoc_items[i]);
+            if (mode == -2) asoc_items[i].pick[0] = asoc_items[i].pick[1] = asoc_items[i].centre_mark = 0;
+        }
+        return;
+    }
+    int index = (int)(it - asoc_items);
+    if (index < 0 || index >= asoc_item_count || index >= MARK_ITEMS_MAX) return;
+    bool erased = false;
+    for (int s = 0; s < 2; ++s) {
+        if (!(point_bits & (1 << s))) continue;
+        for (int bit = 1; bit <= 4; bit <<= 1) {
+            if (!(end_bits & bit)) continue;
+            bool drawn = (it->drawn[s] & bit) != 0;
+            if (mode == 1 && !drawn) {
+                draw_mark(index, s, bit);
+                it->drawn[s] = (int16_t)(it->drawn[s] | bit);
+            } else if (mode == 0 && drawn) {
+                scr_mark_delete(mark_id(index, s, bit));
+                it->drawn[s] = (int16_t)(it->drawn[s] & ~bit);
+                erased = true;
+            }
+        }
+    }
+    // The item in its own pen where a mark was, with the marks it keeps.
+    if (erased && it->node) {
+        scr_cache_replay(SCR_REPLAY_OWN, it->node);
+        redraw_marks(index);
+    }
+}
+
+void asoc_marks_redraw()
+{
+    for (int i = 0; i < asoc_item_count && i < MARK_ITEMS_MAX; ++i) redraw_marks(i);
+}
+
+void asoc_marks_follow()
+{
+    for (int i = 0; i < asoc_item_count; ++i) {
+        AsocItem* it = &asoc_items[i];
+        if (it->kind != ASOC_ITEM_LINE && it->kind != ASOC_ITEM_ARC) continue;
+        for (int s = 0; s < 2; ++s) {
+            int want = it->pick[s] & 3;
+            // An arc's centre is its first end; the driven mark rides on point 1.
+            if (it->kind == ASOC_ITEM_ARC) want = (want ? 1 : 0) | (s == 0 && it->centre_mark ? 4 : 0);
+            int have = it->drawn[s];
+            asoc_mark_item(0, have & ~want, 1 << s, it);
+            asoc_mark_item(1, want & ~have, 1 << s, it);
+        }
+    }
 }

@@ -153,6 +153,24 @@ void asoc_items_rebuild_classes();
 int asoc_find_item_end(int step, double x, double y, int kind, int* item, int* end);
 // Point state of the current dimension (found, class id) per point.
 extern int32_t asoc_pick_state[5];
+// The line the entered point was snapped to (null: none): only its ends
+// are searched, and an end already marked for the point is taken off.
+extern EntityNode* asoc_snapped_line;
+
+// ---- marks of the picked ends ----
+// The mark segments (x0 y0 x1 y1) of a line item's start and end.
+void asoc_line_marks(const AsocItem* it, double start[4], double end[4]);
+// Draws an arc item's centre mark (which 0) or its mark on the arc (1).
+void asoc_arc_marks(int which, const AsocItem* it);
+// mode 1 draws the marks of the ends (bits 1 start, 2 end; an arc's centre
+// counts as 1, its driven mark as 4) for the points (bits 1 first, 2
+// second) and notes them drawn; 0 erases them; -1 erases every drawn mark
+// of every item; -2 also clears every pick and centre mark.
+void asoc_mark_item(int mode, int end_bits, int point_bits, AsocItem* it);
+// The marks of every item brought in line with its pick and centre marks.
+void asoc_marks_follow();
+// Every drawn mark shown again (an input may have drawn its line over it).
+void asoc_marks_redraw();
 // Adds the equations of a stored dimension: kind 1, 2 (the two picks, the
 // placement and first point) or 4, 5 (the arc, its radius).
 void asoc_build_dim_equations(const EntityRecord* dim, int kind, int dim_item, const int* pick1,

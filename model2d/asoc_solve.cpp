@@ -35,6 +35,22 @@ void say(int number, const char* arg = nullptr)
     if (ent_host.message) ent_host.message(text, 0);
 }
 
+// The message shown while construction lines through (x, y) in the
+// selection colour, and the entity in the highlight colour, point at what
+// it is about; the view is drawn again after it.
+void say_at(double x, double y, EntityNode* node, int number, const char* arg)
+{
+    scr_set_pen(scr_select_colour, 1);
+    scr_consline_horz(y);
+    scr_consline_vert(x);
+    scr_line_flush(0, 0, 0);
+    scr_restore_colour();
+    if (node) scr_cache_replay(SCR_REPLAY_HIGHLIGHT, node);
+    say(number, arg);
+    if (node) scr_cache_replay(SCR_REPLAY_UNHIGHLIGHT, node);
+    view_redraw();   // the lines go; the message box may have covered them in part
+}
+
 // A formula that does not evaluate, named; when its dimension's first point
 // is in view, construction lines through it mark the dimension while the
 // message is shown.
@@ -51,13 +67,7 @@ void say_broken_formula(int eq_id, const char* f)
         say(MSG(2695), f);
         return;
     }
-    scr_set_pen(scr_select_colour, 1);
-    scr_consline_horz(y);
-    scr_consline_vert(x);
-    scr_line_flush(0, 0, 0);
-    scr_restore_colour();
-    say(MSG(2696), f);
-    view_redraw();   // the lines go; the message box may have covered them in part
+    say_at(x, y, nullptr, MSG(2696), f);
 }
 
 // The formula of a dimension equation (its name text reduced).
@@ -329,22 +339,25 @@ int asoc_solve_check(int fixed_item, int fixed_end, int mode)
     for (int i = 0; i < asoc_item_count; ++i) {
         AsocItem& it = asoc_items[i];
         int msg = 0;
-        auto once = [&](int c, int never, int twice) {
-            if (!msg && c == 0) msg = never;
-            else if (!msg && c > 1) msg = twice;
+        double px = 0, py = 0;   // the point whose coordinate is at fault
+        // end 1 the line's start or the arc's centre, 2 the line's end
+        auto once = [&](int c, int never, int twice, int end) {
+            if (msg || c == 1) return;
+            msg = c == 0 ? never : twice;
+            px = end == 2 ? it.c[2] : it.c[0], py = end == 2 ? it.c[3] : it.c[1];
         };
         if (it.kind == ASOC_ITEM_ARC) {
-            once(it.count[0], MSG(2725), MSG(2726));
-            once(it.count[1], MSG(2727), MSG(2728));
-            once(it.count[2], MSG(2729), MSG(2730));
+            once(it.count[0], MSG(2725), MSG(2726), 1);
+            once(it.count[1], MSG(2727), MSG(2728), 1);
+            once(it.count[2], MSG(2729), MSG(2730), 1);
         } else if (it.kind == ASOC_ITEM_LINE) {
-            once(it.count[0], MSG(2698), MSG(2699));
-            once(it.count[2], MSG(2698), MSG(2699));
-            once(it.count[1], MSG(2700), MSG(2701));
-            once(it.count[3], MSG(2700), MSG(2701));
+            once(it.count[0], MSG(2698), MSG(2699), 1);
+            once(it.count[2], MSG(2698), MSG(2699), 2);
+            once(it.count[1], MSG(2700), MSG(2701), 1);
+            once(it.count[3], MSG(2700), MSG(2701), 2);
         }
         if (msg) {
-            say(msg);
+            say_at(px, py, it.node, msg, nullptr);
             return -1;
         }
     }

@@ -68,17 +68,34 @@ EntityNode* pick(const char* prompt, int32_t kinds, double* x, double* y)
 
 // Each point of the stage starts as a graphic input: a typed point does not
 // leave the next one waiting for coordinates.
-int get_point(const char* prompt, double* x, double* y)
+int get_point(const char* prompt, int options, double* x, double* y, EntityNode** line)
 {
     uint8_t flag = 1;
     inp_point_state = 0;
     sys_go_on = 1;
+    uint8_t kept = inp_switch_allowed;
+    inp_switch_allowed = (options & ASOC_PT_SWITCH) != 0;
+    inp_switch_hit = 0;
+    inp_drag_state = (options & ASOC_PT_ACCEPT) ? 1 : 0;
+    inp_snap_line_req = 1;
     inp_get_point(prompt, 0, &flag, x, y);
-    return sys_go_on;
+    inp_snap_line_req = 0;
+    inp_switch_allowed = kept;
+    if (line) *line = inp_snap_line;
+    int r = ASOC_POINT_ENDED;
+    if (sys_go_on) r = ASOC_POINT_GOT;
+    else if (inp_switch_hit) r = ASOC_POINT_SWITCH;
+    else if (inp_drag_state == 2) r = ASOC_POINT_ACCEPT;
+    else if (inp_back && !inp_break) r = ASOC_POINT_BACK;
+    if (r == ASOC_POINT_SWITCH || r == ASOC_POINT_ACCEPT) sys_go_on = 1, inp_switch_hit = 0;
+    inp_drag_state = 0;
+    return r;
 }
 
 int stage_key(const char* prompt, char* text, int size)
 {
+    // The prompt replaces what the last input left in the prompt area.
+    scr_prompt_clear();
     prompt_print(prompt);
     int key = inp_wait_key();
     text[0] = 0;
@@ -263,12 +280,17 @@ int took_step_back()
 
 void beep() { scr_beep(); }
 
+void end_input() { sys_go_on = 0, inp_back = 0, inp_break = 1; }
+
+void hot_key(int key) { inp_run_hot_key(key); }
+
 }  // namespace
 
 void asoc_host_install()
 {
     asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
-                    enter_value, enter_text, nullptr, redraw, beep, nullptr, took_step_back};
+                    enter_value, enter_text, nullptr, redraw, beep, nullptr, took_step_back, end_input,
+                    hot_key};
     asoc_expr_install();
     asoc_ui_host.run_dimension = run_dimension;
     asoc_ui_host.edit_dimension = dim_edit;

@@ -476,6 +476,17 @@ def prompt_area(shot, x=12):
     return None
 
 
+def prompt_reads(shot, texts):
+    """Whether the prompt area of the Shot shows the lines of text from its
+    top (more lines may follow)."""
+    box = prompt_area(shot)
+    if not box:
+        return False
+    x0, y0, x1, y1 = box
+    data = b"".join(bytes(shot.px(x, y)[::-1]) + b"\0" for y in range(y0, y1) for x in range(x0, x1))
+    return text_lines_read(Picture(x1 - x0, y1 - y0, data), texts, more=True)
+
+
 def text_lines_read(pic, texts, more=False, widths=range(5, 20)):
     """Whether the text area that a Picture shows (the bottom-most block of
     rows in its most common colour, without the frame lines around it)

@@ -70,7 +70,8 @@ void install_script_host()
         *y = ent_real(n, 1);
         return n;
     };
-    asoc_ui_host.get_point = [](const char*, double* x, double* y) {
+    asoc_ui_host.get_point = [](const char*, int, double* x, double* y, EntityNode** line) {
+        if (line) *line = nullptr;
         if (script->points.empty()) return 0;
         *x = script->points.front().first;
         *y = script->points.front().second;

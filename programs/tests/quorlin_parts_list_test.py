@@ -47,12 +47,7 @@ def shot(name):
 
 def prompt_reads(shot_, text):
     """Whether the prompt area of the shot shows the line of text."""
-    box = e2e.prompt_area(shot_)
-    if not box:
-        return False
-    x0, y0, x1, y1 = box
-    data = b"".join(bytes(shot_.px(x, y)[::-1]) + b"\0" for y in range(y0, y1) for x in range(x0, x1))
-    return e2e.text_lines_read(e2e.Picture(x1 - x0, y1 - y0, data), ["Command:", text], more=True)
+    return e2e.prompt_reads(shot_, ["Command:", text])
 
 
 def menu_parts_list(run, name):
