@@ -2,12 +2,10 @@
 // the text reader shares.
 #include <windows.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "core/con_reader.h"
@@ -269,72 +267,6 @@ int check_file(const char* name, int swap, DwbCheck* check, bool keep)
 
 }  // namespace
 
-namespace {
-
-enum { CHUNK_LIMIT = 2 };   // a ring slot past the last chunk before damage
-
-// The entity chunks of a file are taken apart on a thread of their own
-// while the program's thread stores and records them: a ring of records
-// that the reading thread fills, each slot once, and the program's thread
-// empties.  The reading thread touches nothing but the file's reader, its
-// block buffer and the ring; it stops at the end chunk, at a bad chunk, at
-// the limit (the chunks before damage), or when told to.
-struct ChunkRing {
-    enum { SLOTS = 64 };
-    EntityRecord recs[SLOTS];
-    int got[SLOTS];
-    std::atomic<int64_t> filled{0}, emptied{0};
-    std::atomic<bool> stop{false};
-    DwbReader* reader = nullptr;
-    int64_t limit = -1;
-    std::thread thread;
-    bool threaded = false;
-    char scratch[FIO_COORDS_SCRATCH];
-
-    // Slot i filled: 1 on to the next, else the last.
-    bool fill(int64_t i)
-    {
-        int g = i == limit ? (int)CHUNK_LIMIT : dwb_read_chunk(reader, scratch, &recs[i % SLOTS]);
-        got[i % SLOTS] = g;
-        filled.store(i + 1, std::memory_order_release);
-        return g == 1;
-    }
-    void read_all()
-    {
-        for (int64_t i = 0;; ++i) {
-            while (i - emptied.load(std::memory_order_acquire) >= SLOTS) {
-                if (stop.load(std::memory_order_relaxed)) return;
-                std::this_thread::yield();
-            }
-            if (stop.load(std::memory_order_relaxed) || !fill(i)) return;
-        }
-    }
-    void start()
-    {
-        try {
-            thread = std::thread([this] { read_all(); });
-            threaded = true;
-        } catch (...) {
-            threaded = false;   // no thread to be had: each chunk read when it is taken
-        }
-    }
-    // The record of chunk i and what reading it gave.
-    EntityRecord* next(int64_t i, int* g)
-    {
-        if (!threaded) fill(i);
-        while (filled.load(std::memory_order_acquire) <= i) std::this_thread::yield();
-        *g = got[i % SLOTS];
-        return &recs[i % SLOTS];
-    }
-    void finish()
-    {
-        stop.store(true);
-        if (threaded) thread.join();
-    }
-};
-
-}  // namespace
-
 int dwb_file_check(const char* name, int swap, int quiet) { return dwb_file_check_for_read(name, swap, quiet, 0); }
 
 int dwb_file_check_for_read(const char* name, int swap, int quiet, int keep)
@@ -409,27 +341,25 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     int shown = mode != 1 ? dwb_prepare_screen(1) : 0;
 
     drw_loading = 1;
-    ChunkRing* ring = new (std::nothrow) ChunkRing;
-    if (!ring)
+    static char scratch[FIO_COORDS_SCRATCH];
+    EntityRecord* rec = new (std::nothrow) EntityRecord;
+    if (!rec)
         ent_out_of_memory();
-    ring->reader = &r;
-    ring->limit = found == DWB_CHECK_ENTITY ? check.good_chunks : -1;
-    ring->start();
     int bad = 0, interrupted = 0, hidden = 0, or_result = 0, ended = 0;
     int16_t end_chunk[9] = {};
     int64_t since_poll = 0;
     int draw = mode == 1 || drw_header[34] == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
-    for (int64_t taken = 0; sys_go_on; ring->emptied.store(++taken, std::memory_order_release)) {
+    int64_t count = 0;
+    while (sys_go_on) {
         if (dwb_poll_esc(&since_poll)) {
             interrupted = 1;
             break;
         }
-        int got;
-        EntityRecord* rec = ring->next(taken, &got);
-        if (got == CHUNK_LIMIT) {
+        if (found == DWB_CHECK_ENTITY && count == check.good_chunks) {
             bad = 1;
             break;
         }
+        int got = dwb_read_chunk(&r, scratch, rec);
         if (got == 0) {
             std::memcpy(end_chunk, rec, sizeof end_chunk);
             ended = 1;
@@ -439,6 +369,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
             bad = 1;
             break;
         }
+        ++count;
         int type_hidden = 0;
         if (!dwb_entity_rules(rec, mode, &type_hidden))
             continue;
@@ -447,10 +378,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
         if (result > 0)
             or_result |= result;
     }
-    // The reader is at the end chunk unless the read ended before it, and
-    // then nothing more of the file is read.
-    ring->finish();
-    delete ring;
+    delete rec;
     if (mode != 1)
         dwb_screen_done(shown, !interrupted);
     if (sys_go_on && ended && end_chunk[1] != 0 && !opt_noasoc)
