@@ -24,6 +24,7 @@
 // through ent_host; a null member does nothing (a message then goes to the
 // error log).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/util_entity.h"
@@ -66,35 +67,39 @@ enum { ENT_LIST_NONE, ENT_LIST_MAIN, ENT_LIST_UNDO, ENT_LIST_PENDING };
 enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 6 };
 
 struct EntityNode {
-    // Laid out without holes (three spare bytes at the end): a drawing holds
-    // a million of them.
-    double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
-    uint8_t* data;            // owned
-    uint16_t* cache;          // owned pixel cache, null when none
-    EntityNode* older;
-    EntityNode* newer;
-    // The store's stamp of the last link at the head of the entity list.
-    uint64_t order;
     // Head: copy of the record's type word, colour, line type, level, flags
     // word and the three counts.
     int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
     int16_t n_links;
+    // What a replay of the caches reads of every node, in its first 56
+    // bytes, with the cache of a short entity: a walk of a long list reads
+    // one cache line a node.
+    uint16_t state;
     int16_t px_box[4];        // canvas x0, y0, x1, y1 of the cached image
-    int16_t sel_tag;
+    int32_t cache_words;
+    uint16_t* cache;          // owned pixel cache, null when none
+    uint16_t cache_inline[ENT_INLINE_CACHE];
     int32_t kind_mask;
+    double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
+    uint8_t* data;            // owned
+    EntityNode* older;
+    EntityNode* newer;
+    // The store's stamp of the last link at the head of the entity list.
+    uint64_t order;
     int32_t created_step;
     int32_t deleted_step;     // -1 while current
-    int32_t cache_words;
     int32_t pick_cell;        // place in the pick index; -1 when not indexed
     int32_t pick_slot;
-    uint16_t state;
-    uint16_t cache_inline[ENT_INLINE_CACHE];
-    uint8_t data_inline[ENT_INLINE_DATA];
+    int16_t sel_tag;
     uint8_t pending;
     uint8_t contour_mark;     // bit 0: an auxiliary line of the contour search
     uint8_t list;             // ENT_LIST_*
+    uint8_t data_inline[ENT_INLINE_DATA];
+    // Three spare bytes: a drawing holds a million nodes, laid out without
+    // holes.
 };
-static_assert(sizeof(void*) != 8 || sizeof(EntityNode) == 192, "EntityNode has grown");
+static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 192 && offsetof(EntityNode, box) == 56),
+              "EntityNode has grown");
 
 // Where the text, the reals and the links start in the data block, in int16
 // units: they follow from the counts, so the node does not keep them.
