@@ -37,7 +37,7 @@ EntityNode* blk_open_head;
 
 EntHost ent_host;
 
-static uint64_t order_counter;
+static uint32_t order_counter;
 
 enum { OWNER_DELETE_RUN = 101 };
 static const double COORD_LIMIT = 1e10;
@@ -249,7 +249,10 @@ void ent_list_push(int list, EntityNode* n)
     *head = n;
     if (!*tail) *tail = n;
     n->list = (uint8_t)list;
-    if (list == ENT_LIST_MAIN) n->order = ++order_counter;
+    if (list == ENT_LIST_MAIN) {
+        if (order_counter == UINT32_MAX) ent_order_renumber();   // gives the head the highest
+        else n->order = ++order_counter;
+    }
 }
 
 void ent_list_unlink(EntityNode* n)
@@ -268,7 +271,7 @@ void ent_list_unlink(EntityNode* n)
 
 void ent_order_renumber()
 {
-    uint64_t k = 0;
+    uint32_t k = 0;
     for (EntityNode* n = ent_list_tail; n; n = n->newer) n->order = ++k;
     order_counter = k;
 }

@@ -56,6 +56,7 @@ enum {
     ENT_PEND_INCLUDED = 0x02,
     ENT_PEND_CHOSEN = 0x04,
     ENT_PEND_DRAGGED = 0x08,     // set by the stretch commands while they drag: not picked
+    ENT_PEND_CONTOUR = 0x10,     // an auxiliary line of the contour search
 };
 
 // Which list a node is in.
@@ -84,21 +85,20 @@ struct EntityNode {
     uint8_t* data;            // owned
     EntityNode* older;
     EntityNode* newer;
-    // The store's stamp of the last link at the head of the entity list.
-    uint64_t order;
+    // The store's stamp of the last link at the head of the entity list
+    // (the list is renumbered before the stamps run out).
+    uint32_t order;
     int32_t created_step;
     int32_t deleted_step;     // -1 while current
     int32_t pick_cell;        // place in the pick index; -1 when not indexed
     int32_t pick_slot;
     int16_t sel_tag;
-    uint8_t pending;
-    uint8_t contour_mark;     // bit 0: an auxiliary line of the contour search
+    uint8_t pending;          // ENT_PEND_* bits
     uint8_t list;             // ENT_LIST_*
     uint8_t data_inline[ENT_INLINE_DATA];
-    // Three spare bytes: a drawing holds a million nodes, laid out without
-    // holes.
 };
-static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 192 && offsetof(EntityNode, box) == 56),
+// A drawing holds a million nodes: laid out without holes.
+static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 184 && offsetof(EntityNode, box) == 56),
               "EntityNode has grown");
 
 // Where the text, the reals and the links start in the data block, in int16
