@@ -228,7 +228,7 @@ void ent_draw_node(EntityNode* node, int set_pen)
     }
     int nr = count_in(node->n_reals, ENT_MAX_REALS);
     double reals[(int)ENT_MAX_REALS + (int)REAL_PAD];
-    std::memcpy(reals, node->data + 2 * node->reals_off, 8 * (size_t)nr);
+    std::memcpy(reals, node->data + 2 * ent_reals_off(node), 8 * (size_t)nr);
     for (int i = nr; i < nr + REAL_PAD; i++) reals[i] = 0;
     DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)node->data,
                   count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
@@ -237,7 +237,7 @@ void ent_draw_node(EntityNode* node, int set_pen)
     if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
         code == ENT_SYMBOL) {
         int nt = count_in(node->n_text, ENT_MAX_TEXT);
-        std::memcpy(text, node->data + 2 * node->text_off, (size_t)nt);
+        std::memcpy(text, node->data + 2 * ent_text_off(node), (size_t)nt);
         std::memset(text + nt, 0, sizeof text - (size_t)nt);
         v.text = text;
         v.n_text = nt;

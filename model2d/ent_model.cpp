@@ -34,8 +34,8 @@ void ent_pending_copy(EntityNode* node)
     EntityNode* c = ent_node_copy(node);
     c->state = (uint16_t)(node->state & ~(ENT_ON_SCREEN | ENT_SELECTED));
     c->deleted_step = ent_undo_step;
-    c->twin = node;
-    node->twin = c;
+    ent_set_twin(c, node);
+    ent_set_twin(node, c);
     ent_list_push(ENT_LIST_PENDING, c);
 }
 
@@ -80,11 +80,11 @@ void ent_pending_finish(int mode)
     if (mode == -1) {
         static EntityRecord work;
         for (EntityNode* c = ent_pending_head; c; c = c->older) {
-            EntityNode* e = c->twin;
+            EntityNode* e = ent_twin(c);
             if (!e) continue;
             ent_get(&work, c);
             ent_put(&work, e);
-            e->twin = nullptr;
+            ent_set_twin(e, nullptr);
             e->state = c->state;
             e->pending &= (uint8_t)~(ENT_PEND_BIT1 | ENT_PEND_INCLUDED | ENT_PEND_CHOSEN);
             if (!ent_is_head(e)) ent_draw_cache(e);
@@ -103,12 +103,12 @@ void ent_pending_finish(int mode)
             ent_list_unlink(c);
             c->deleted_step = ent_undo_step;
             ent_list_push(ENT_LIST_UNDO, c);
-            if (EntityNode* e = c->twin) {
+            if (EntityNode* e = ent_twin(c)) {
                 e->created_step = ent_undo_step;
                 e->deleted_step = -1;
-                e->twin = nullptr;
+                ent_set_twin(e, nullptr);
             }
-            c->twin = nullptr;
+            ent_set_twin(c, nullptr);
         }
         c = newer;
     }
@@ -120,7 +120,8 @@ void ent_pending_clear(int free_copies)
     EntityNode* c = ent_pending_head;
     while (c) {
         EntityNode* older = c->older;
-        if (c->twin && c->twin->twin == c) c->twin->twin = nullptr;
+        EntityNode* t = ent_twin(c);
+        if (t && ent_twin(t) == c) ent_set_twin(t, nullptr);
         c->older = c->newer = nullptr;
         c->list = ENT_LIST_NONE;
         if (free_copies) ent_node_free(c);

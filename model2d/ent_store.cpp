@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "core/con_reader.h"
@@ -36,7 +37,7 @@ EntityNode* blk_open_head;
 
 EntHost ent_host;
 
-static uint64_t order_counter;
+static uint32_t order_counter;
 
 enum { OWNER_DELETE_RUN = 101 };
 static const double COORD_LIMIT = 1e10;
@@ -70,6 +71,26 @@ EntityNode* free_nodes;
 int64_t live_nodes;
 }  // namespace
 
+// Pending-edit partners: few nodes have one at a time, so they stand beside
+// the nodes; a node leaves the table when it is freed or cut anew.
+namespace {
+std::unordered_map<const EntityNode*, EntityNode*> twins;
+}
+
+EntityNode* ent_twin(const EntityNode* n)
+{
+    if (twins.empty() || !n) return nullptr;
+    auto it = twins.find(n);
+    return it == twins.end() ? nullptr : it->second;
+}
+
+void ent_set_twin(EntityNode* n, EntityNode* twin)
+{
+    if (!n) return;
+    if (twin) twins[n] = twin;
+    else if (!twins.empty()) twins.erase(n);
+}
+
 EntityNode* ent_node_new()
 {
     EntityNode* n = free_nodes;
@@ -88,6 +109,7 @@ EntityNode* ent_node_new()
         n = &slabs[slabs_cut - 1][slab_used++];
     }
     std::memset((void*)n, 0, sizeof *n);
+    ent_set_twin(n, nullptr);
     n->deleted_step = -1;
     n->pick_cell = -1;
     live_nodes++;
@@ -169,13 +191,6 @@ static int32_t node_data_size(const EntityNode* n)
     return ent_data_size(n->n_ints, n->n_text, n->n_reals, n->n_links);
 }
 
-static void set_offsets(EntityNode* n)
-{
-    n->text_off = n->n_ints;
-    n->reals_off = (int16_t)(n->n_ints + (n->n_text + 1) / 2);
-    n->links_off = (int16_t)(n->reals_off + 4 * n->n_reals);
-}
-
 EntityNode* ent_node_copy(const EntityNode* src)
 {
     EntityNode* c = ent_node_new();
@@ -186,9 +201,6 @@ EntityNode* ent_node_copy(const EntityNode* src)
     c->n_links = src->n_links;
     std::memcpy(c->box, src->box, sizeof c->box);
     c->kind_mask = src->kind_mask;
-    c->text_off = src->text_off;
-    c->reals_off = src->reals_off;
-    c->links_off = src->links_off;
     c->created_step = src->created_step;
     int32_t size = node_data_size(src);
     std::memcpy(ent_data_alloc(c, size), src->data, (size_t)size);
@@ -201,6 +213,7 @@ void ent_node_free(EntityNode* n)
     scr_pick_index_remove(n);
     ent_cache_release(n);
     ent_data_release(n);
+    ent_set_twin(n, nullptr);
     node_give_back(n);
 }
 
@@ -236,7 +249,10 @@ void ent_list_push(int list, EntityNode* n)
     *head = n;
     if (!*tail) *tail = n;
     n->list = (uint8_t)list;
-    if (list == ENT_LIST_MAIN) n->order = ++order_counter;
+    if (list == ENT_LIST_MAIN) {
+        if (order_counter == UINT32_MAX) ent_order_renumber();   // gives the head the highest
+        else n->order = ++order_counter;
+    }
 }
 
 void ent_list_unlink(EntityNode* n)
@@ -255,7 +271,7 @@ void ent_list_unlink(EntityNode* n)
 
 void ent_order_renumber()
 {
-    uint64_t k = 0;
+    uint32_t k = 0;
     for (EntityNode* n = ent_list_tail; n; n = n->newer) n->order = ++k;
     order_counter = k;
 }
@@ -312,12 +328,11 @@ static void copy_in(EntityNode* n, const EntityRecord* e, int n_ints, int n_text
     n->n_text = (int16_t)n_text;
     n->n_reals = (int16_t)n_reals;
     n->n_links = (int16_t)n_links;
-    set_offsets(n);
     ent_data_alloc(n, node_data_size(n));
     std::memcpy(n->data, e->ints, 2 * (size_t)n_ints);
-    std::memcpy(n->data + 2 * n->text_off, e->text, (size_t)n_text);
-    std::memcpy(n->data + 2 * n->reals_off, e->reals, 8 * (size_t)n_reals);
-    std::memcpy(n->data + 2 * n->links_off, e->links, 2 * (size_t)n_links);
+    std::memcpy(n->data + 2 * ent_text_off(n), e->text, (size_t)n_text);
+    std::memcpy(n->data + 2 * ent_reals_off(n), e->reals, 8 * (size_t)n_reals);
+    std::memcpy(n->data + 2 * ent_links_off(n), e->links, 2 * (size_t)n_links);
 }
 
 int ent_add(int draw_mode, int box_mode, EntityRecord* e)
@@ -462,9 +477,9 @@ void ent_get(EntityRecord* e, const EntityNode* n)
     std::memcpy(e->box, n->box, sizeof e->box);
     if (!n->data) return;
     std::memcpy(e->ints, n->data, 2 * (size_t)clamp_count(n->n_ints, ENT_MAX_INTS));
-    std::memcpy(e->text, n->data + 2 * n->text_off, (size_t)clamp_count(n->n_text, ENT_MAX_TEXT));
-    std::memcpy(e->reals, n->data + 2 * n->reals_off, 8 * (size_t)clamp_count(n->n_reals, ENT_MAX_REALS));
-    std::memcpy(e->links, n->data + 2 * n->links_off, 2 * (size_t)clamp_count(n->n_links, ENT_MAX_LINKS));
+    std::memcpy(e->text, n->data + 2 * ent_text_off(n), (size_t)clamp_count(n->n_text, ENT_MAX_TEXT));
+    std::memcpy(e->reals, n->data + 2 * ent_reals_off(n), 8 * (size_t)clamp_count(n->n_reals, ENT_MAX_REALS));
+    std::memcpy(e->links, n->data + 2 * ent_links_off(n), 2 * (size_t)clamp_count(n->n_links, ENT_MAX_LINKS));
 }
 
 void ent_put(const EntityRecord* e, EntityNode* n)
@@ -509,7 +524,7 @@ void ent_get_reals(const EntityNode* n, double* out, int count)
 {
     if (!n || count <= 0) return;
     int k = count < n->n_reals ? count : n->n_reals;
-    std::memcpy(out, n->data + 2 * n->reals_off, 8 * (size_t)k);
+    std::memcpy(out, n->data + 2 * ent_reals_off(n), 8 * (size_t)k);
     for (int i = k; i < count; i++) out[i] = 0;
 }
 
@@ -517,24 +532,24 @@ void ent_set_reals(EntityNode* n, const double* in, int count)
 {
     if (!n || count <= 0) return;
     int k = count < n->n_reals ? count : n->n_reals;
-    std::memcpy(n->data + 2 * n->reals_off, in, 8 * (size_t)k);
+    std::memcpy(n->data + 2 * ent_reals_off(n), in, 8 * (size_t)k);
 }
 
 double ent_real(const EntityNode* n, int index)
 {
     if (!n || index < 0 || index >= n->n_reals) return 0;
     double v;
-    std::memcpy(&v, n->data + 2 * n->reals_off + 8 * index, 8);
+    std::memcpy(&v, n->data + 2 * ent_reals_off(n) + 8 * index, 8);
     return v;
 }
 
 void ent_set_real(EntityNode* n, int index, double value)
 {
     if (!n || index < 0 || index >= n->n_reals) return;
-    std::memcpy(n->data + 2 * n->reals_off + 8 * index, &value, 8);
+    std::memcpy(n->data + 2 * ent_reals_off(n) + 8 * index, &value, 8);
 }
 
-int16_t* ent_links(EntityNode* n) { return n ? (int16_t*)(n->data + 2 * n->links_off) : nullptr; }
+int16_t* ent_links(EntityNode* n) { return n ? (int16_t*)(n->data + 2 * ent_links_off(n)) : nullptr; }
 int16_t* ent_data(EntityNode* n) { return n ? (int16_t*)n->data : nullptr; }
 
 int ent_int(const EntityNode* n, int index)
@@ -543,7 +558,7 @@ int ent_int(const EntityNode* n, int index)
     return ((const int16_t*)n->data)[index];
 }
 
-const char* ent_text(const EntityNode* n) { return n ? (const char*)n->data + 2 * n->text_off : ""; }
+const char* ent_text(const EntityNode* n) { return n ? (const char*)n->data + 2 * ent_text_off(n) : ""; }
 
 void ent_get_text(const EntityNode* n, char* buf)
 {

@@ -24,6 +24,7 @@
 // through ent_host; a null member does nothing (a message then goes to the
 // error log).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/util_entity.h"
@@ -55,46 +56,56 @@ enum {
     ENT_PEND_INCLUDED = 0x02,
     ENT_PEND_CHOSEN = 0x04,
     ENT_PEND_DRAGGED = 0x08,     // set by the stretch commands while they drag: not picked
+    ENT_PEND_CONTOUR = 0x10,     // an auxiliary line of the contour search
 };
 
 // Which list a node is in.
 enum { ENT_LIST_NONE, ENT_LIST_MAIN, ENT_LIST_UNDO, ENT_LIST_PENDING };
 
 // Small data blocks and caches (a line, a point, an arc) live inside the
-// node, so that walks and replays touch one record per entity.
-enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 8 };
+// node, so that walks and replays touch one record per entity (a line's
+// cache is six words).
+enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 6 };
 
 struct EntityNode {
-    // Laid out without holes: a drawing holds a million of them.
-    double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
-    uint8_t* data;            // owned
-    uint16_t* cache;          // owned pixel cache, null when none
-    EntityNode* older;
-    EntityNode* newer;
-    EntityNode* twin;         // pending-edit partner
-    // The store's stamp of the last link at the head of the entity list.
-    uint64_t order;
     // Head: copy of the record's type word, colour, line type, level, flags
     // word and the three counts.
     int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
     int16_t n_links;
+    // What a replay of the caches reads of every node, in its first 56
+    // bytes, with the cache of a short entity: a walk of a long list reads
+    // one cache line a node.
+    uint16_t state;
     int16_t px_box[4];        // canvas x0, y0, x1, y1 of the cached image
-    int16_t sel_tag;
+    int32_t cache_words;
+    uint16_t* cache;          // owned pixel cache, null when none
+    uint16_t cache_inline[ENT_INLINE_CACHE];
     int32_t kind_mask;
+    double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
+    uint8_t* data;            // owned
+    EntityNode* older;
+    EntityNode* newer;
+    // The store's stamp of the last link at the head of the entity list
+    // (the list is renumbered before the stamps run out).
+    uint32_t order;
     int32_t created_step;
     int32_t deleted_step;     // -1 while current
-    int32_t cache_words;
     int32_t pick_cell;        // place in the pick index; -1 when not indexed
     int32_t pick_slot;
-    uint16_t state;
-    int16_t text_off, reals_off, links_off;   // in int16 units
-    uint8_t pending;
-    uint8_t contour_mark;     // bit 0: an auxiliary line of the contour search
+    int16_t sel_tag;
+    uint8_t pending;          // ENT_PEND_* bits
     uint8_t list;             // ENT_LIST_*
-    uint16_t cache_inline[ENT_INLINE_CACHE];
     uint8_t data_inline[ENT_INLINE_DATA];
 };
-static_assert(sizeof(void*) != 8 || sizeof(EntityNode) == 208, "EntityNode has a hole");
+// A drawing holds a million nodes: laid out without holes.
+static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 184 && offsetof(EntityNode, box) == 56),
+              "EntityNode has grown");
+
+// Where the text, the reals and the links start in the data block, in int16
+// units: they follow from the counts, so the node does not keep them.
+inline int ent_text_off(const EntityNode* n) { return n->n_ints; }
+inline int ent_reals_off(const EntityNode* n) { return n->n_ints + (n->n_text + 1) / 2; }
+inline int ent_links_off(const EntityNode* n) { return ent_reals_off(n) + 4 * n->n_reals; }
 
 // The entity list, newest first, and the undo list.
 extern EntityNode* ent_list_head;
@@ -194,7 +205,11 @@ uint8_t* ent_data_alloc(EntityNode* node, int32_t bytes);      // zeroed; replac
 void ent_data_release(EntityNode* node);
 uint16_t* ent_cache_reserve(EntityNode* node, int32_t words);  // room for words, kept or moved
 void ent_cache_release(EntityNode* node);
-EntityNode* ent_node_copy(const EntityNode* src); // head, box, kind, offsets, steps and data
+EntityNode* ent_node_copy(const EntityNode* src); // head, box, kind, steps and data
+// The pending-edit partner of a node (ent_model.h), kept beside the nodes
+// since few have one at any time; null when none.
+EntityNode* ent_twin(const EntityNode* node);
+void ent_set_twin(EntityNode* node, EntityNode* twin);
 void ent_node_free(EntityNode* node);             // with its data block and pixel cache
 int32_t ent_data_size(int n_ints, int n_text, int n_reals, int n_links);
 void ent_message(int number, int mode);           // through ent_host.message

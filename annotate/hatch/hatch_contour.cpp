@@ -281,7 +281,7 @@ struct Search {
     // Every polyline of three or more points goes aside for two-point lines.
     void prepare()
     {
-        for (EntityNode* e = ent_list_head; e; e = e->older) e->contour_mark = 0;
+        for (EntityNode* e = ent_list_head; e; e = e->older) e->pending &= (uint8_t)~ENT_PEND_CONTOUR;
         std::vector<EntityNode*> polylines;
         for (EntityNode* e = ent_list_head; e; e = e->older)
             if (!hidden(e) && low7(e) == ENT_LINE && ent_int(e, 0) >= 3) polylines.push_back(e);
@@ -299,7 +299,7 @@ struct Search {
                 e.n_ints = 2, e.ints[0] = 2, e.ints[1] = 0, e.n_reals = 4;
                 for (int i = 0; i < 4; ++i) e.reals[i] = xy[2 * k + i];
                 EntityNode* head = ent_list_head;
-                if (ent_add(1, 1, &e) == 0 && ent_list_head != head) ent_list_head->contour_mark = 1;
+                if (ent_add(1, 1, &e) == 0 && ent_list_head != head) ent_list_head->pending |= ENT_PEND_CONTOUR;
             }
         }
     }
@@ -904,9 +904,9 @@ void hatch_drop_flagged()
 {
     std::vector<EntityNode*> marked;
     for (EntityNode* e = ent_list_head; e; e = e->older)
-        if (e->contour_mark & 1) marked.push_back(e);
+        if (e->pending & ENT_PEND_CONTOUR) marked.push_back(e);
     for (EntityNode* e : marked) {
-        e->contour_mark = 0;
+        e->pending &= (uint8_t)~ENT_PEND_CONTOUR;
         drop(e);
     }
 }

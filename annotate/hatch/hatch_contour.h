@@ -6,7 +6,7 @@
 // two-point line or an arc), selected, so that the caller finds the contour
 // as the selection.
 //
-// Owns the contour mark of the nodes (EntityNode::contour_mark bit 0: the
+// Owns the contour mark of the nodes (the ENT_PEND_CONTOUR bit: the
 // two-point lines made from split polylines) and the set-aside state (flags
 // 0x100 with type bit 0x400) while a search runs.  Promises: on every way
 // out the tolerances geo_tol_near and geo_tol_end are back at their level-0

@@ -381,7 +381,7 @@ protected:
         for (EntityNode* e = ent_list_head; e; e = e->older) {
             EXPECT_FALSE(e->type & ENT_HIDDEN);
             EXPECT_FALSE(e->flags & 0x100);
-            EXPECT_FALSE(e->contour_mark & 1);
+            EXPECT_FALSE(e->pending & ENT_PEND_CONTOUR);
         }
         HatchDrawing::TearDown();
     }

@@ -81,8 +81,8 @@ void dxf_read_node(EntityRecord* e, const EntityNode* n)
         return;
     }
     std::memcpy(e->ints, n->data, 2 * (size_t)e->n_ints);
-    std::memcpy(e->text, n->data + 2 * n->text_off, (size_t)e->n_text);
-    std::memcpy(e->reals, n->data + 2 * n->reals_off, 8 * (size_t)e->n_reals);
+    std::memcpy(e->text, n->data + 2 * ent_text_off(n), (size_t)e->n_text);
+    std::memcpy(e->reals, n->data + 2 * ent_reals_off(n), 8 * (size_t)e->n_reals);
 }
 
 void dxf_work_record(EntityRecord* w, const EntityRecord* from, int type)

@@ -118,9 +118,9 @@ void dwb_take_record(EntityRecord* rec, const EntityNode* node, int with_text)
         return;
     std::memcpy(rec->ints, data, 2 * (size_t)rec->n_ints);
     if (with_text)
-        std::memcpy(rec->text, data + 2 * node->text_off, (size_t)rec->n_text);
-    std::memcpy(rec->reals, data + 2 * node->reals_off, 8 * (size_t)rec->n_reals);
-    std::memcpy(rec->links, data + 2 * node->links_off, 2 * (size_t)rec->n_links);
+        std::memcpy(rec->text, data + 2 * ent_text_off(node), (size_t)rec->n_text);
+    std::memcpy(rec->reals, data + 2 * ent_reals_off(node), 8 * (size_t)rec->n_reals);
+    std::memcpy(rec->links, data + 2 * ent_links_off(node), 2 * (size_t)rec->n_links);
 }
 
 int dwb_begin_write(FileSafe* out, const char* name)

@@ -128,9 +128,9 @@ TEST_F(EntAdd, DataBlockLayoutAndCopiesInAndOut)
     for (int i = 0; i < 4; i++) e.links[e.n_links++] = (int16_t)(100 + i);
     e.level = 3;
     EntityNode* n = store(e);
-    EXPECT_EQ(n->text_off, 3);
-    EXPECT_EQ(n->reals_off, 6);
-    EXPECT_EQ(n->links_off, 46);
+    EXPECT_EQ(ent_text_off(n), 3);
+    EXPECT_EQ(ent_reals_off(n), 6);
+    EXPECT_EQ(ent_links_off(n), 46);
     EXPECT_EQ(ent_data_size(n->n_ints, n->n_text, n->n_reals, n->n_links), 100);
     EXPECT_EQ(n->created_step, ent_undo_step);
     EXPECT_EQ(n->deleted_step, -1);
@@ -160,8 +160,8 @@ TEST_F(EntAdd, DataBlockLayoutAndCopiesInAndOut)
     EXPECT_STREQ(buf, "cd");
     ent_get_text(n, buf);
     EXPECT_EQ(std::string(buf, 6), std::string("ab\0cd\0", 6));
-    EXPECT_EQ(n->text_off, 3);
-    EXPECT_EQ(n->reals_off, 6);
+    EXPECT_EQ(ent_text_off(n), 3);
+    EXPECT_EQ(ent_reals_off(n), 6);
 
     EntityRecord one = make(10, 1, {}, std::string("only") + '\0', {1, 1});
     ent_put(&one, n);
@@ -642,7 +642,7 @@ TEST_F(Pending, CommitIsOneStepThatOneUndoTakesBackWhole)
     ent_pending_mark(1);
     EXPECT_EQ(list_length(ent_pending_head), 2);
     EXPECT_EQ(a->pending & 0x06, 0x06);
-    EXPECT_EQ(a->twin->twin, a);
+    EXPECT_EQ(ent_twin(ent_twin(a)), a);
     for (EntityNode* n : {a, b}) {
         scr_cache_drop(n);
         ent_set_real(n, 1, ent_real(n, 1) + 40);
@@ -655,7 +655,7 @@ TEST_F(Pending, CommitIsOneStepThatOneUndoTakesBackWhole)
     EXPECT_EQ(ent_pending_head, nullptr);
     EXPECT_EQ(list_length(ent_undo_head), 2);
     EXPECT_EQ(a->created_step, step + 1);
-    EXPECT_EQ(a->twin, nullptr);
+    EXPECT_EQ(ent_twin(a), nullptr);
     ent_pending_clear(1);
     ent_undo_redo(0);
     std::vector<double> ys;
@@ -678,7 +678,7 @@ TEST_F(Pending, CancelRestoresGeometryStateAndImage)
     scr_cache_drop(a);   // the drag erased its image
     ent_pending_finish(-1);
     EXPECT_EQ(ent_real(a, 1), 100.0);
-    EXPECT_EQ(a->twin, nullptr);
+    EXPECT_EQ(ent_twin(a), nullptr);
     EXPECT_EQ(a->pending & 0x07, 0);
     EXPECT_EQ(a->state & ENT_SELECTED, 0);   // the copy's state
     EXPECT_EQ(a->state & ENT_ON_SCREEN, ENT_ON_SCREEN);
