@@ -121,6 +121,27 @@ inline Shape grid_box(double x0, double y0, double z0, double x1, double y1, dou
     return s;
 }
 
+// A bore about z of radius r whose corners step a little less than a
+// cylinder's of segs sides from its first, stopping short of the far side,
+// where a flat closes it.
+inline Shape bore_with_a_flat(double r, double z0, double z1, int segs)
+{
+    const int half = segs / 2 - 1;
+    const double step = 2 * 3.14159265358979323846 / segs * 0.9983;
+    Shape s = cylinder(0, 0, r, z0, z1, 2 * half + 1);
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i <= 2 * half; i++) {
+            const double a = step * (i <= half ? i : i - 2 * half - 1);
+            s.v[(size_t)(k * (2 * half + 1) + i)] = {r * cos(a), r * sin(a), k ? z1 : z0};
+        }
+    for (int i = 0; i <= 2 * half; i++) {
+        const Point3D &p = s.v[(size_t)i], &q = s.v[(size_t)((i + 1) % (2 * half + 1))];
+        const double l = std::hypot(p.x + q.x, p.y + q.y);
+        s.n[(size_t)(2 + i)] = {(p.x + q.x) / l, (p.y + q.y) / l, 0};
+    }
+    return s;
+}
+
 // Turns a shape by angles about x, y, z through a centre, then shifts it.
 inline void turn(Shape& s, double ax, double ay, double az, Point3D c, Point3D shift)
 {
