@@ -3,6 +3,7 @@
 #pragma once
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "solid3d/mesh/mesh_data.h"
@@ -138,6 +139,30 @@ inline Shape bore_with_a_flat(double r, double z0, double z1, int segs)
         const Point3D &p = s.v[(size_t)i], &q = s.v[(size_t)((i + 1) % (2 * half + 1))];
         const double l = std::hypot(p.x + q.x, p.y + q.y);
         s.n[(size_t)(2 + i)] = {(p.x + q.x) / l, (p.y + q.y) / l, 0};
+    }
+    return s;
+}
+
+// A prism from z0 to z1 over a polygon turning counter-clockwise.
+inline Shape prism(const std::vector<std::pair<double, double>>& poly, double z0, double z1)
+{
+    Shape s;
+    const int n = (int)poly.size();
+    for (int k = 0; k < 2; k++)
+        for (auto& p : poly) s.v.push_back({p.first, p.second, k ? z1 : z0});
+    std::vector<int> bottom, top;
+    for (int i = 0; i < n; i++) {
+        bottom.push_back(n - 1 - i);
+        top.push_back(n + i);
+    }
+    s.loops = {{bottom}, {top}};
+    s.n = {{0, 0, -1}, {0, 0, 1}};
+    for (int i = 0; i < n; i++) {
+        const int j = (i + 1) % n;
+        const double dx = poly[(size_t)j].first - poly[(size_t)i].first, dy = poly[(size_t)j].second - poly[(size_t)i].second;
+        const double l = std::hypot(dx, dy);
+        s.loops.push_back({{i, j, n + j, n + i}});
+        s.n.push_back({dy / l, -dx / l, 0});
     }
     return s;
 }

@@ -16,6 +16,7 @@
 #include "solidops/bool_tree.h"
 #include "solidops/tests/bool_figures.h"
 #include "solidops/tests/bool_shapes.h"
+#include "solidops/tests/tools/mesh_triangles.h"
 
 namespace {
 
@@ -193,6 +194,30 @@ TEST_F(Touch, ANutBoredToAShaftInARing)
     geo_tol_point = kept[1];
     geo_tol_coarse = kept[2];
     geo_tol_zero = kept[3];
+}
+
+// A block standing through a box's floor, stepped back along part of its
+// side: the floor keeps a tab whose corners line up with its side, and a
+// face of the result has corners in a line.  Its triangles close the result
+// too, the one of no area turned with the others.
+TEST_F(Touch, AFloorWithATabInLineWithItsSide)
+{
+    for (int kind : {BOOL_DIFFERENCE, BOOL_UNION}) {
+        SolidRecord* target = bool_test::solid_of(bool_test::box(0, 0, 0, 20, 10, 10));
+        SolidRecord* tool = bool_test::solid_of(
+            bool_test::prism({{7, -1}, {25, -1}, {25, 11}, {7, 11}, {7, 6}, {7.1, 6}, {7.1, 3}, {7, 3}}, -1, 2));
+        ASSERT_EQ(bool_run(0, 0, nullptr, kind, tool, target), 1) << kind;
+        Figures g = figures(target);
+        EXPECT_TRUE(g.closed) << kind;
+        std::map<std::pair<int, int>, int> directed;
+        const std::vector<int> t = dump_test::triangles(target);
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            for (int k = 0; k < 3; k++) directed[{t[i + k], t[i + (k + 1) % 3]}]++;
+        bool by_triangles = !t.empty();
+        for (auto& [e, n] : directed)
+            by_triangles = by_triangles && n == 1 && directed.count({e.second, e.first}) && directed.at({e.second, e.first}) == 1;
+        EXPECT_TRUE(by_triangles) << kind;
+    }
 }
 
 // A solid less itself leaves nothing: refused with the message, both solids

@@ -31,6 +31,7 @@ using bool_test::bore_with_a_flat;
 using bool_test::box;
 using bool_test::cone;
 using bool_test::cylinder;
+using bool_test::prism;
 using bool_test::Shape;
 using bool_test::solid_of;
 using bool_test::turn;
@@ -68,30 +69,6 @@ struct Case {
     // The tool's bores for the library's V - E + F (see the nut in a ring).
     std::vector<Shape> reference = {};
 };
-
-// A prism from z0 to z1 over a polygon turning counter-clockwise.
-Shape prism(const std::vector<std::pair<double, double>>& poly, double z0, double z1)
-{
-    Shape s;
-    const int n = (int)poly.size();
-    for (int k = 0; k < 2; k++)
-        for (auto& p : poly) s.v.push_back({p.first, p.second, k ? z1 : z0});
-    std::vector<int> bottom, top;
-    for (int i = 0; i < n; i++) {
-        bottom.push_back(n - 1 - i);
-        top.push_back(n + i);
-    }
-    s.loops = {{bottom}, {top}};
-    s.n = {{0, 0, -1}, {0, 0, 1}};
-    for (int i = 0; i < n; i++) {
-        const int j = (i + 1) % n;
-        const double dx = poly[(size_t)j].first - poly[(size_t)i].first, dy = poly[(size_t)j].second - poly[(size_t)i].second;
-        const double l = std::hypot(dx, dy);
-        s.loops.push_back({{i, j, n + j, n + i}});
-        s.n.push_back({dy / l, -dx / l, 0});
-    }
-    return s;
-}
 
 // Operands that touch along faces, edges or at a point, each as made and
 // both turned by 30 degrees about an oblique axis, with the cone on the
