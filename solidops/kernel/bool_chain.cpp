@@ -128,6 +128,17 @@ static int find_chain_end(int32_t* vertex, IsectChain** chain, int* type, const 
                 return 0;
             }
         }
+    // A point that a chain passes through already, not at its ends (two
+    // curves touching there: the walls of solids that touch along a line
+    // crossed where the line is), is that chain's vertex: a vertex of its
+    // own there would keep the faces round the point from meeting at it, so
+    // that the way the surfaces close round it hung on which curve was
+    // chained first.
+    for (IsectChain* c = chains->next; c && *vertex < 0; c = c->next)
+        each_segment(c, [&](IsectSegment* s) {
+            if (*vertex < 0 && dist(vx[s->start_vertex], p) < tol) *vertex = s->start_vertex;
+            if (*vertex < 0 && dist(vx[s->end_vertex], p) < tol) *vertex = s->end_vertex;
+        });
     return 0;
 }
 

@@ -2,10 +2,13 @@
 // face's own edges splits the face along its other stretches only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "core/msg_catalog.h"
+#include "model2d/geo_kernel.h"
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 #include "solidops/bool_cmd.h"
@@ -13,6 +16,7 @@
 #include "solidops/bool_tree.h"
 #include "solidops/tests/bool_figures.h"
 #include "solidops/tests/bool_shapes.h"
+#include "solidops/tests/tools/mesh_triangles.h"
 
 namespace {
 
@@ -93,6 +97,126 @@ TEST_F(Touch, BoresTouchingAlongALine)
                 if (f->normal.z > 0.5 && std::fabs(target->vertices[f->vertex_index[0]].z - 7) < 1e-9)
                     top_loops += f->n_loops;
         EXPECT_EQ(top_loops, 2) << c.name;
+    }
+}
+
+// The shells of a result: its faces joined where they share a vertex, each
+// with its volume, largest first.
+std::vector<double> shell_volumes(SolidRecord* root)
+{
+    std::vector<MeshFace*> faces;
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces->next; f; f = f->next) faces.push_back(f);
+    std::vector<int> up(faces.size());
+    for (size_t i = 0; i < up.size(); i++) up[i] = (int)i;
+    auto find = [&up](int x) {
+        while (up[(size_t)x] != x) x = up[(size_t)x] = up[(size_t)up[(size_t)x]];
+        return x;
+    };
+    std::map<int32_t, int> first;
+    for (size_t i = 0; i < faces.size(); i++)
+        for (int k = 0; k < faces[i]->n_vertices; k++) {
+            auto [at, fresh] = first.emplace(faces[i]->vertex_index[k], (int)i);
+            if (!fresh) up[(size_t)find(at->second)] = find((int)i);
+        }
+    std::map<int, double> volume;
+    const Point3D* vx = root->vertices;
+    for (size_t i = 0; i < faces.size(); i++) {
+        const MeshFace* f = faces[i];
+        int at = 0;
+        double v = 0;
+        for (int l = 0; l < f->n_loops; l++) {
+            const int n = f->loop_sizes[l];
+            const Point3D& p0 = vx[f->vertex_index[at]];
+            const double d = p0.x * f->normal.x + p0.y * f->normal.y + p0.z * f->normal.z;
+            v += (l == 0 ? 1 : -1) * d * std::fabs(bool_loop_along_normal(f, at, n, vx)) / 6;
+            at += n;
+        }
+        volume[find((int)i)] += v;
+    }
+    std::vector<double> out;
+    for (auto& [set, v] : volume) out.push_back(v);
+    std::sort(out.rbegin(), out.rend());
+    return out;
+}
+
+// A nut bored to a shaft (or a little narrower) standing in a ring whose
+// bore corners step a little less than the shaft's, closed by a flat: the
+// shaft touches the ring's bore along a line at their first corners, and the
+// gaps between the bores beside it are pockets that the nut closes.  Joined,
+// the two pockets beside the line are voids touching along it, kept apart as
+// two shells whichever bore the nut has, as pieces of solid touching along a
+// line are; cut from the ring, the nut takes its part.
+TEST_F(Touch, ANutBoredToAShaftInARing)
+{
+    struct {
+        const char* name;
+        double bore;
+        int kind;
+        double volume;
+        size_t shells;
+    } cases[] = {
+        {"bored to the shaft, joined", 10, BOOL_UNION, 5621.27251, 3},
+        {"narrower, joined", 9.999, BOOL_UNION, 5621.27251, 3},
+        {"bored to the shaft, cut", 10, BOOL_DIFFERENCE, 2699.599847, 1},
+        {"narrower, cut", 9.999, BOOL_DIFFERENCE, 2699.225293, 1},
+    };
+    const double kept[] = {sol_tol_dist, geo_tol_point, geo_tol_coarse, geo_tol_zero};
+    sol_tol_dist = 1e-4;
+    geo_tol_point = 0.001;
+    geo_tol_coarse = 0.01;
+    geo_tol_zero = 1e-5;
+    for (auto& c : cases) {
+        using bool_test::cylinder;
+        SolidRecord* nut = bool_test::solid_of(cylinder(0, 0, 16, 0.93, 6.93, 32));
+        SolidRecord* ring = bool_test::solid_of(cylinder(0, 0, 13, -0.01, 0.99, 32));
+        const struct {
+            int kind;
+            bool_test::Shape shape;
+            SolidRecord* into;
+        } steps[] = {
+            {BOOL_DIFFERENCE, bool_test::bore_with_a_flat(10, -1, 2, 32), ring},
+            {BOOL_UNION, cylinder(0, 0, 10.0004, -1, 0, 32), ring},
+            {BOOL_UNION, cylinder(0, 0, 10, 0, 7, 32), ring},
+            {BOOL_DIFFERENCE, cylinder(0, 0, c.bore, 0, 8, 32), nut},
+        };
+        for (auto& s : steps) ASSERT_EQ(bool_run(0, 0, nullptr, s.kind, bool_test::solid_of(s.shape), s.into), 1) << c.name;
+        ASSERT_EQ(bool_run(0, 0, nullptr, c.kind, nut, ring), 1) << c.name;
+        Figures g = figures(ring);
+        EXPECT_TRUE(g.closed) << c.name;
+        EXPECT_NEAR(g.volume, c.volume, 1e-5) << c.name;
+        const std::vector<double> shells = shell_volumes(ring);
+        ASSERT_EQ(shells.size(), c.shells) << c.name;
+        // the pockets' two voids, of one size
+        for (size_t k = 1; k < shells.size(); k++) EXPECT_NEAR(shells[k], -0.000297, 1e-6) << c.name;
+    }
+    sol_tol_dist = kept[0];
+    geo_tol_point = kept[1];
+    geo_tol_coarse = kept[2];
+    geo_tol_zero = kept[3];
+}
+
+// A block standing through a box's floor, stepped back along part of its
+// side: the floor keeps a tab whose corners line up with its side, and a
+// face of the result has corners in a line.  Its triangles close the result
+// too, the one of no area turned with the others.
+TEST_F(Touch, AFloorWithATabInLineWithItsSide)
+{
+    for (int kind : {BOOL_DIFFERENCE, BOOL_UNION}) {
+        SolidRecord* target = bool_test::solid_of(bool_test::box(0, 0, 0, 20, 10, 10));
+        SolidRecord* tool = bool_test::solid_of(
+            bool_test::prism({{7, -1}, {25, -1}, {25, 11}, {7, 11}, {7, 6}, {7.1, 6}, {7.1, 3}, {7, 3}}, -1, 2));
+        ASSERT_EQ(bool_run(0, 0, nullptr, kind, tool, target), 1) << kind;
+        Figures g = figures(target);
+        EXPECT_TRUE(g.closed) << kind;
+        std::map<std::pair<int, int>, int> directed;
+        const std::vector<int> t = dump_test::triangles(target);
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            for (int k = 0; k < 3; k++) directed[{t[i + k], t[i + (k + 1) % 3]}]++;
+        bool by_triangles = !t.empty();
+        for (auto& [e, n] : directed)
+            by_triangles = by_triangles && n == 1 && directed.count({e.second, e.first}) && directed.at({e.second, e.first}) == 1;
+        EXPECT_TRUE(by_triangles) << kind;
     }
 }
 

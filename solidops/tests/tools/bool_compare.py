@@ -64,26 +64,18 @@ def main():
     # A rigid turn changes neither volume nor V - E + F: a turned pair is held
     # to the package's answer on the pair as made, where the touching faces
     # meet exactly (turned, they meet only to rounding, which the package
-    # takes literally).
+    # takes literally: where two voids touch along a line it makes them one
+    # shell turned and two as made).
     by_name = {(m["name"], m["kind"]): m for m in theirs}
     failed = 0
     for c, m in zip(cases, theirs):
-        own = m
         m = by_name.get((c["name"].replace(", turned", ""), c["kind"]), m)
-        # Where two voids of the result touch along a line the package's
-        # V - E + F changes with a rigid turn (as made it keeps them apart,
-        # turned it makes them one shell): either answer is taken.
-        twins = [m]
-        if c["group"] == "voids":
-            base, segs = c["name"].replace(", turned", "").rsplit(", ", 1)
-            twins.append(by_name.get(("%s, turned, %s" % (base, segs), c["kind"]), own))
         label = "%s (%s)" % (c["name"], "difference" if c["kind"] == 0 else "union")
         problems = []
         if c["result"]:
             vol, closed, euler = figures(*c["mesh"])
             mvol = m.get("volume", float("nan"))
-            answers = [t["v"] - t["e"] + t["f"] for t in twins if "v" in t]
-            meuler = (euler if euler in answers else answers[0]) if answers else None
+            meuler = m["v"] - m["e"] + m["f"] if "v" in m else None
             if c["group"] == "apart":
                 problems.append("not refused")
             if abs(vol - mvol) > 1e-6 * max(1.0, abs(mvol)):

@@ -27,9 +27,11 @@
 
 namespace {
 
+using bool_test::bore_with_a_flat;
 using bool_test::box;
 using bool_test::cone;
 using bool_test::cylinder;
+using bool_test::prism;
 using bool_test::Shape;
 using bool_test::solid_of;
 using bool_test::turn;
@@ -67,51 +69,6 @@ struct Case {
     // The tool's bores for the library's V - E + F (see the nut in a ring).
     std::vector<Shape> reference = {};
 };
-
-// A bore about z of radius r whose corners step a little less than a
-// cylinder's of segs sides from its first, stopping short of the far side,
-// where a flat closes it.
-Shape bore_with_a_flat(double r, double z0, double z1, int segs)
-{
-    const int half = segs / 2 - 1;
-    const double step = 2 * 3.14159265358979323846 / segs * 0.9983;
-    Shape s = cylinder(0, 0, r, z0, z1, 2 * half + 1);
-    for (int k = 0; k < 2; k++)
-        for (int i = 0; i <= 2 * half; i++) {
-            const double a = step * (i <= half ? i : i - 2 * half - 1);
-            s.v[(size_t)(k * (2 * half + 1) + i)] = {r * cos(a), r * sin(a), k ? z1 : z0};
-        }
-    for (int i = 0; i <= 2 * half; i++) {
-        const Point3D &p = s.v[(size_t)i], &q = s.v[(size_t)((i + 1) % (2 * half + 1))];
-        const double l = std::hypot(p.x + q.x, p.y + q.y);
-        s.n[(size_t)(2 + i)] = {(p.x + q.x) / l, (p.y + q.y) / l, 0};
-    }
-    return s;
-}
-
-// A prism from z0 to z1 over a polygon turning counter-clockwise.
-Shape prism(const std::vector<std::pair<double, double>>& poly, double z0, double z1)
-{
-    Shape s;
-    const int n = (int)poly.size();
-    for (int k = 0; k < 2; k++)
-        for (auto& p : poly) s.v.push_back({p.first, p.second, k ? z1 : z0});
-    std::vector<int> bottom, top;
-    for (int i = 0; i < n; i++) {
-        bottom.push_back(n - 1 - i);
-        top.push_back(n + i);
-    }
-    s.loops = {{bottom}, {top}};
-    s.n = {{0, 0, -1}, {0, 0, 1}};
-    for (int i = 0; i < n; i++) {
-        const int j = (i + 1) % n;
-        const double dx = poly[(size_t)j].first - poly[(size_t)i].first, dy = poly[(size_t)j].second - poly[(size_t)i].second;
-        const double l = std::hypot(dx, dy);
-        s.loops.push_back({{i, j, n + j, n + i}});
-        s.n.push_back({dy / l, -dx / l, 0});
-    }
-    return s;
-}
 
 // Operands that touch along faces, edges or at a point, each as made and
 // both turned by 30 degrees about an oblique axis, with the cone on the
@@ -234,10 +191,10 @@ void contact_cases(std::vector<Case>* t)
             }
             // The same with the nut's bore a little narrower than the shaft:
             // the pockets beside the first corner, where the shaft touches the
-            // ring's bore along a line, become voids touching along it.  The
-            // kernel keeps the shaft's and the ring's walls on their own
-            // vertices there, so the two voids are one shell; the library
-            // answers so for the pair turned, and with two for it as made.
+            // ring's bore along a line, become voids touching along it: two
+            // shells, as the voids under the nut with the shaft's bore are
+            // (the library answers so for the pair as made, and with one
+            // shell for it turned).
             {
                 Case c = {std::string("a nut with a narrower bore on a shaft, in a ring") + (turned ? ", turned" : "") +
                               ", " + std::to_string(segs),
