@@ -7,6 +7,7 @@
 #include "core/sys_start.h"
 #include "core/util_text.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
 #include "model2d/scr_output.h"
 #include "model2d/v3d_values.h"
@@ -115,6 +116,7 @@ void win_show_coords(int mode)
         int constraint = std::abs(inp_cursor_mode);
         if (constraint >= 1 && constraint <= 3) letters[0] = "OHV"[constraint - 1];
         if (inp_step_on) letters[1] = 'S';
+        if (blk_open_kind) letters[2] = 'E';   // a block or group open for editing
         if (mac_recording) letters[3] = 'M', letters[4] = 'W';
         else if (mac_playing) letters[3] = 'M', letters[4] = 'R';
         if (cmd_nested) letters[5] = 'M';
