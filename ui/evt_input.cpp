@@ -207,6 +207,7 @@ void evt_clip_to_exposed(int slot, int mode)
 static void paint_drawing_area(int slot)
 {
     WindowRecord& r = win_registry[slot];
+    if (progress_open && op_busy) return;
     if (drawing_backing_valid == -1) {
         drawing_backing_valid = 0;
         return;
