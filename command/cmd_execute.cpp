@@ -21,6 +21,7 @@
 #include "model2d/v3d_values.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "core/msg_format.h"
 
@@ -91,6 +92,8 @@ int cmd_dispatch(int number, char* text)
         dispatch_depth--;
         not_built_shown = kept_shown;
         win_update_title();
+        // A block opened or closed in place, also by undo and redo.
+        win_show_coords(2);
         return number == CMD_REDO || number == CMD_UNDO ? 0 : 1;
     }
     int result = cmd_unknown_word(text);

@@ -433,6 +433,13 @@ void help_show(int type, int number)
         dlg_set_item_flags(f, b_next, 0);
         if (help_find_text(text, search, bytes)) {
             dlg_add_label(&f, "", 30, status);
+            // The found text is underlined when its rows are painted.
+            const HelpMatchMark& m = help_match_mark;
+            int line = line_of(text, m.first_line);
+            int first_end = m.first_line + (int)strlen(text + m.first_line);
+            dlg_search_marks[0] = {line, m.start_column,
+                                   m.two_lines ? column_of(text, m.first_line, first_end) - 1 : m.end_column};
+            dlg_search_marks[1] = {m.two_lines ? line_of(text, m.last_line) : -1, 0, m.end_column};
             int from = search->match_line - 8;
             if (from >= 0 && search->match_line + 2 > count) from = count - HELP_ROWS;
             if (from < 0) from = 0;

@@ -196,6 +196,7 @@ void inp_draw_cursor(int kind, int x, int y)
 static void show_cursor(int kind, int x, int y)
 {
     inp_draw_cursor(kind, x, y);
+    inp_cross_window = cur_drawable;
     shown.cursor = true, shown.kind = kind, shown.x = x, shown.y = y;
 }
 
@@ -207,6 +208,7 @@ static void hide_cursor()
 
 static void show_rubber(int x, int y)
 {
+    inp_cross_window = cur_drawable;
     if (inp_rubber_line_on) {
         int ox = inp_rubber_origin[0], oy = view_px_h - inp_rubber_origin[1];
         inp_xor_line(ox, oy, x, y);

@@ -26,6 +26,7 @@
 
 ViewHost view_host;
 uint8_t view_busy;
+uint8_t view_cmd_state;
 ViewWindow view_memories[9];
 void* view_backbuffer;
 uint8_t drw_loaded;
@@ -751,13 +752,27 @@ int dynamic_interaction(int zoom, int transparent, double cx, double cy, double 
 {
     int result = in_3d() ? 0 : 1;
     bool going = true;
+    bool moved = false;   // a picture of the movement is shown
+    uint8_t kept_state = view_cmd_state;
     while (going && sys_go_on) {
         bool drag = false;
         int px = 0, py = 0;
         view_dynamic_on = 1;
         for (;;) {
             int x = 0, y = 0, key = 27;
+            // Only this wait follows the pointer: the dialogs and menus
+            // that its keys open repaint what they uncover themselves.
+            view_cmd_state = 1;
             int r = view_host.dyn_event ? view_host.dyn_event(&x, &y, &key) : 1;
+            bool exposed = view_cmd_state == 3;
+            view_cmd_state = kept_state;
+            if (exposed) {
+                // Exposed while following the pointer: the picture of the
+                // movement is painted whole again, as it was shown.
+                ViewWindow w = dynamic_rect();
+                show_dynamic(&w, moved && !zoom);
+                continue;
+            }
             if (r == 3) {
                 if (!drag) {
                     drag = true;
@@ -778,6 +793,7 @@ int dynamic_interaction(int zoom, int transparent, double cx, double cy, double 
                 }
                 px = x, py = y;
                 show_dynamic(&w, !zoom);
+                moved = true;
                 continue;
             }
             // The drag ends with the first event that is no motion; a

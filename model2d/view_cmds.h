@@ -98,6 +98,10 @@ enum ViewInput { VIEW_IN_ENDED = 0, VIEW_IN_TAKEN = 1, VIEW_IN_ENTER = 2, VIEW_I
 extern ViewHost view_host;
 
 extern uint8_t view_busy;                 // 2 while a view command runs
+// 1 while a view command follows the pointer: an expose of the drawing area
+// then makes it 3 and ends the input with Esc, and the view command paints
+// its own picture again instead of the drawing's.
+extern uint8_t view_cmd_state;
 extern ViewWindow view_memories[9];       // rows 1..8
 extern void* view_backbuffer;             // the back buffer while the display setting is on
 extern double view_expose_rect[4];        // world x0, y0, x1, y1 of the last expose

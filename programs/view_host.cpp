@@ -156,20 +156,34 @@ void end_input()
 
 void clear_area() { win_clear_drawing(); }
 
-// An expose of the drawing area repaints the union of its rectangles.
+// More expose rectangles than this repaint the whole area.
+enum { PAINT_RECTS_MAX = 16 };
+
+// An expose of the drawing area repaints the entities that meet the union
+// of its rectangles.
 void paint_drawing(int slot)
 {
     WindowRecord& r = win_registry[slot];
-    if (r.expose_count <= 0 || r.expose_count > WIN_EXPOSE_MAX) {
+    if (r.expose_count <= 0) {
         view_redraw();
         return;
     }
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
-    for (int i = 0; i < r.expose_count; i++) {   // x, y, width, height
-        x0 = std::min<int>(x0, r.expose_rects[i][0]);
-        y0 = std::min<int>(y0, r.expose_rects[i][1]);
-        x1 = std::max<int>(x1, r.expose_rects[i][0] + (uint16_t)r.expose_rects[i][2]);
-        y1 = std::max<int>(y1, r.expose_rects[i][1] + (uint16_t)r.expose_rects[i][3]);
+    int x0 = 0, y0 = 0, x1 = view_px_w, y1 = view_px_h;
+    if (r.expose_count <= PAINT_RECTS_MAX) {
+        x0 = y0 = 1 << 30, x1 = y1 = -(1 << 30);
+        for (int i = 0; i < r.expose_count; i++) {   // x, y, width, height
+            x0 = std::min<int>(x0, r.expose_rects[i][0]);
+            y0 = std::min<int>(y0, r.expose_rects[i][1]);
+            x1 = std::max<int>(x1, r.expose_rects[i][0] + (uint16_t)r.expose_rects[i][2]);
+            y1 = std::max<int>(y1, r.expose_rects[i][1] + (uint16_t)r.expose_rects[i][3]);
+        }
+        // A pixel more on each side inside the area: an entity whose world
+        // place lies a fraction of a pixel outside is still drawn into the
+        // rectangle's border pixels.
+        if (x0 > 0) x0--;
+        if (y0 > 0) y0--;
+        if (x1 < view_px_w) x1++;
+        if (y1 < view_px_h) y1++;
     }
     // Rows are counted from the top; the world rectangle from the bottom.
     view_px_to_world(x0, view_px_h - y1, &view_expose_rect[0], &view_expose_rect[1]);
@@ -196,7 +210,7 @@ int dyn_event(int* x, int* y, int* key)
 
 // What a dynamic view changes of the inputs, saved for nested runs.
 struct DynSaved {
-    uint8_t pick_preview, snap_preview, centres, point_active, point_state;
+    uint8_t pick_preview, snap_preview, centres, point_active, point_state, drag;
     int pointer;
 };
 DynSaved dyn_saved[4];
@@ -207,12 +221,13 @@ void dyn_state(int on)
     if (on) {
         DynSaved& d = dyn_saved[dyn_depth < 4 ? dyn_depth : 3];
         d = {inp_pick_preview, inp_snap_preview, scr_pick_centres, inp_point_active, inp_point_state,
-             win_pointer_shape};
+             inp_drag_input, win_pointer_shape};
         dyn_depth++;
         inp_pick_preview = inp_snap_preview = 0;
         scr_pick_centres = 0;
         inp_point_active = 1;   // clicks arrive as 105
         inp_point_state = 0;
+        inp_drag_input = 1;   // its drags follow one another without waiting for a release
         win_set_pointer_shape(0);
         win_set_drawable(drawing_area_window);
         return;
@@ -225,6 +240,7 @@ void dyn_state(int on)
     scr_pick_centres = d.centres;
     inp_point_active = d.point_active;
     inp_point_state = d.point_state;
+    inp_drag_input = d.drag;
     win_set_pointer_shape(d.pointer);
 }
 
@@ -366,6 +382,7 @@ void connect_view_commands()
     view_host.help = help;
     view_host.drop_choice = drop_choice;
     view_host.figures = inp_toggle_rubber;
+    inp_figures_toggle = inp_toggle_rubber;
     view_host.rubber = rubber;
     view_host.mac_zoom = mac_zoom;
     view_host.dyn_choice = view_dynamic_choice;

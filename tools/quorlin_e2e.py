@@ -1228,3 +1228,12 @@ def place_box(values, empty, area, placing_path):
     shot_until(placing_path, lambda s: differs(empty, s, area) > 10)
     keys("Return")
     return taken
+
+
+def expose(x, y, w, h, pieces=1):
+    """The screen rectangle (x, y, w, h) of the window under its centre
+    exposed as when a window of another program is taken away from over it
+    (ui/tests/helpers/expose_window.cpp), in the given number of strips."""
+    exe = os.path.join(os.environ["QUORLIN_BINARY_DIR"], "ui", "expose_window.exe")
+    subprocess.run([WINE_ENV, "run", WINE_DIR, exe, str(x), str(y), str(w), str(h), str(pieces)],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)

@@ -351,11 +351,23 @@ void dlg_draw_list_row(int text_x, int baseline, const char* text, int entry, in
                        DialogItem* item, int last_row, int offset);
 void dlg_draw_rich_line(DialogItem* item, const char* text, int x, int baseline, int offset);
 void dlg_draw_marked_line(const char* text, int x, int baseline);
+// A search result underlined in a rich-text list: the entry and its first
+// and last column (characters shown, control bytes not counted); entry -1
+// none.  A match over two rows takes both marks.  Each is drawn once, with
+// the next painting of its row, and then cleared.
+struct DlgSearchMark {
+    int entry, first, last;
+};
+extern DlgSearchMark dlg_search_marks[2];
 int dlg_list_scroll(int code, HitRect* hits, DlgList* list, int pointer_y);
 
 // ------------------------------------------------------------ forms that stay open, progress (dlg_progress.cpp)
 
 extern int32_t progress_open;
+// Set while a long operation runs: the operations that run long open the
+// progress window for as long as they work.  While both are set the
+// drawing area is not repainted: what it shows is the operation's.
+extern int32_t op_busy;
 extern int32_t progress_total;
 extern int32_t progress_step;
 extern int32_t progress_next;

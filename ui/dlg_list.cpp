@@ -212,6 +212,24 @@ static void link_text(const char* p, char* out, int max)
     out[n] = 0;
 }
 
+DlgSearchMark dlg_search_marks[2] = {{-1, 0, 0}, {-1, 0, 0}};
+
+// The search marks of the entry painted now: a line in the highlight colour
+// one pixel below the character cells, under the columns shown.
+static void draw_search_marks(int x, int baseline, int offset)
+{
+    for (DlgSearchMark& m : dlg_search_marks) {
+        if (m.entry < 0 || m.entry != paint.entry) continue;
+        int first = m.first - offset, last = m.last - offset;
+        m.entry = -1;
+        if (last < 0) continue;
+        if (first < 0) first = 0;
+        int y = baseline + (char_height - char_ascent) + 1;
+        XDrawLine(x_display, cur_drawable, win_gc_text_b, x + first * char_width, y, x + (last + 1) * char_width - 1,
+                  y);
+    }
+}
+
 void dlg_draw_rich_line(DialogItem* item, const char* text, int x, int baseline, int offset)
 {
     if (text[0] == '#' && text[1] == '$' && text[2]) {
@@ -294,6 +312,7 @@ void dlg_draw_rich_line(DialogItem* item, const char* text, int x, int baseline,
         }
         cx += n * char_width;
     }
+    draw_search_marks(x, baseline, offset);
 }
 
 static void level_sample(int baseline, int right, int entry)

@@ -207,17 +207,26 @@ void evt_clip_to_exposed(int slot, int mode)
 static void paint_drawing_area(int slot)
 {
     WindowRecord& r = win_registry[slot];
+    if (progress_open && op_busy) return;
     if (drawing_backing_valid == -1) {
         drawing_backing_valid = 0;
         return;
     }
+    // The tracking's XOR figures come off before the picture is painted
+    // under them and go back on after.
+    bool figures = inp_figures_toggle && inp_cross_window == r.window;
+    if (figures) inp_figures_toggle();
     if (r.has_back_buffer && drawing_backing_valid) {
         XCopyArea(x_display, r.back_buffer, r.window, scr_gc, 0, 0, r.width, r.height, 0, 0);
-        return;
+    } else if (evt_kind_painter[WIN_KIND_DRAWING]) {
+        // The drawing's own redraw belongs to the 2D display; a painter
+        // installed for kind 5 takes the expose rectangles from the slot.
+        evt_kind_painter[WIN_KIND_DRAWING](slot);
     }
-    // The drawing's own redraw belongs to the 2D display; a painter installed
-    // for kind 5 takes the expose rectangles from the slot.
-    if (evt_kind_painter[WIN_KIND_DRAWING]) evt_kind_painter[WIN_KIND_DRAWING](slot);
+    if (figures) {
+        win_set_drawable(r.window);
+        inp_figures_toggle();
+    }
 }
 
 static void paint_slot(int slot)
@@ -442,8 +451,17 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
     bool done = false;
     static int remembered = 0;   // code of the held middle or right button
     bool closed_by_frame = false;   // a dialog or pop-up closed by its frame
+    bool repaint_esc = false;       // the Esc that hands a repaint to a view command
 
-    if (mode == 5 && !evt_button_held[1] && !evt_button_held[2] && evt_button1_down) evt_drag_state = 1;
+    // A drag input that follows another input waits for the release of the
+    // button that answered the other one (a point clicked by its press), so
+    // that the same press does not start the drag.
+    bool release_first = false;
+    if (mode == 5 && !evt_button_held[1] && !evt_button_held[2] && !(evt_dyn_mode && evt_dyn_by_modifier) &&
+        evt_button1_down) {
+        if (!evt_prev_drag) release_first = true;
+        else evt_drag_state = 1;
+    }
 
     while (!done) {
         if (evt_drag_state == -1) {
@@ -452,7 +470,8 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             evt_button1_down = 0;
         }
         XEventRec e;
-        bool block = (evt_dyn_mode != 1 && (!motion || evt_button_held[1] || evt_button_held[2])) ||
+        if (release_first && !evt_button1_down) release_first = false;
+        bool block = (evt_dyn_mode != 1 && (!motion || evt_button_held[1] || evt_button_held[2] || release_first)) ||
                      evt_dyn_mode == 2;
         bool got;
         if (block && !poll_once && hints && evt_over_panel) {
@@ -681,8 +700,29 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
             break;
         }
         case X_EXPOSE: {
+            // What a window that saved the area covers may have changed
+            // meanwhile: the exposed part is drawn anew.
+            if (drawing_backing_valid)
+                for (int i = 1; i < win_registry_count; i++)
+                    if (win_registry[i].backing_owner) {
+                        drawing_backing_valid = 0;
+                        break;
+                    }
             bool stored = store_expose(e);
             while (XCheckTypedEvent(x_display, X_EXPOSE, &e)) stored |= store_expose(e);
+            int area = win_slot_of(drawing_window);
+            if (stored && view_cmd_state == 1 && area >= 0 && win_registry[area].expose_count > 0) {
+                // A view command that follows the pointer paints the area
+                // itself; the other windows are repainted here.
+                view_cmd_state = 3;
+                win_registry[area].expose_count = 0;
+                evt_redraw_windows();
+                *key = 27;
+                result = RESULT_KEY;
+                done = true;
+                repaint_esc = true;
+                break;
+            }
             if (stored) {
                 evt_redraw_windows();
                 if (mode == 12) return RESULT_NONE;
@@ -785,6 +825,6 @@ int evt_get_input(int mode, int* x, int* y, int* key, int* window)
         clamp_to_drawing(x, y);
     }
     evt_prev_drag = inp_drag_input;
-    if (mac_recording == 1 && mode != 7 && mode != 9 && mode != 12 && *key) macro_esc_step(*key == 27 || closed_by_frame);
+    if (mac_recording == 1 && mode != 7 && mode != 9 && mode != 12 && *key && !repaint_esc) macro_esc_step(*key == 27 || closed_by_frame);
     return result;
 }

@@ -26,6 +26,8 @@ uint8_t inp_switch2_hit;
 int inp_context;
 uint8_t inp_point_active;
 uint8_t inp_drag_input;
+XDrawableRec* inp_cross_window;
+void (*inp_figures_toggle)();
 double inp_pointer_world[2];
 double view_user_origin[2];
 uint8_t inp_step_on;

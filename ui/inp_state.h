@@ -18,6 +18,7 @@
 #include <cstdint>
 
 struct XEventRec;
+struct XDrawableRec;
 
 // How the running input ended.
 extern uint8_t inp_break;          // Esc or an interrupting choice: the command stops
@@ -46,6 +47,13 @@ extern int inp_cursor_mode;
 // an axis), 2 inp_dy_radius in its place (a radius the input keeps).
 extern int inp_dy_display;
 extern double inp_dy_radius;
+// The window the pointer tracking draws its crosshair and rubber band in
+// (XOR figures), and the hook that draws them again, which takes them off
+// when they are shown and puts them back when they were taken off: a
+// repaint of that window takes them off first, so that the repaint does not
+// draw over them and their next erase leaves no holes.
+extern XDrawableRec* inp_cross_window;
+extern void (*inp_figures_toggle)();
 
 // The command text of a menu, icon or panel choice waiting for the command
 // loop or the running input; "+" a panel command, "~" a pop-up row, "_" a

@@ -188,9 +188,21 @@ static void place_rule2(const WindowPlacement& d, int* x, int* y)
     if (*y + d.height > screen_height - 25) *y = screen_height - 25 - d.height;
 }
 
+// Whether a window of the kind is open (above the fixed areas).
+static bool kind_open(int kind)
+{
+    for (int i = 1; i < win_registry_count; i++)
+        if (win_registry[i].kind == kind) return true;
+    return false;
+}
+
 static void save_under(const WindowPlacement& d, int slot)
 {
     if (win_mode != 1 || !d.save_under) return;
+    // 1: saved only under the first dialog, 2: only when no pull-down hangs
+    // over the area, anything else always.
+    if (d.save_under == 1 && kind_open(WIN_KIND_DIALOG)) return;
+    if (d.save_under == 2 && kind_open(WIN_KIND_PULLDOWN)) return;
     int ds = drawing_slot();
     if (ds < 0) return;
     WindowRecord& r = win_registry[ds];
@@ -201,7 +213,13 @@ static void save_under(const WindowPlacement& d, int slot)
         drawing_backing_valid = 0;
     }
     if (!drawing_backing_valid) {
+        // The saved picture holds the drawing without the tracking's XOR
+        // figures, which a repaint from it puts on again.
+        bool figures = inp_figures_toggle && inp_cross_window == r.window;
+        XDrawableRec* kept = cur_drawable;
+        if (figures) win_set_drawable(r.window), inp_figures_toggle();
         XCopyArea(x_display, r.window, r.back_buffer, scr_gc, 0, 0, r.width, r.height, 0, 0);
+        if (figures) inp_figures_toggle(), win_set_drawable(kept);
         drawing_backing_valid = 1;
     }
 }

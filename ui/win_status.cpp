@@ -7,7 +7,9 @@
 #include "core/sys_start.h"
 #include "core/util_text.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
+#include "model2d/scr_batch.h"
 #include "model2d/scr_output.h"
 #include "model2d/v3d_values.h"
 #include "ui/inp_state.h"
@@ -56,6 +58,7 @@ void win_show_layer()
 {
     if (v3d_active || !status_window) return;
     XDrawableRec* kept = cur_drawable;
+    scr_line_flush(0, 0, 0);   // what waits for the drawing goes there first
     win_set_drawable(status_window);
     char name[32];
     int level = drw_header[DRW_HDR_LEVEL];
@@ -75,10 +78,24 @@ void win_show_layer()
     if (ex > sx) {
         int my = (top + bottom) / 2;
         XFillRectangle(x_display, status_window, win_gc_face, sx, my - 2, ex - sx, 4);
-        XGcRec* gc = drw_header[DRW_HDR_LINETYPE] == 1 || !scr_native_dash ? scr_gc : scr_gc_dash;
+        int type = drw_header[DRW_HDR_LINETYPE] & 7, kept_type = scr_linetype;
+        if (type < 1) type = 1;
+        // The sample as heavy as the strokes of a tall screen font.
+        int width = char_height > 16 ? 2 : 0;
+        scr_set_linetype(type);
+        if (width) scr_set_line_width(width);
+        XGcRec* gc = type == 1 || !scr_native_dash ? scr_gc : scr_gc_dash;
         XSetForeground(x_display, gc, pal_pixel_of_cell[pal_cell_of_colour[pal_panel_text_colour]]);
-        XDrawLine(x_display, status_window, gc, sx, my, ex, my);
+        if (type == 1 || scr_native_dash) {
+            XDrawLine(x_display, status_window, gc, sx, my, ex, my);
+        } else {
+            scr_dash_phase = 0;
+            scr_dash_line(sx, my, ex, my);
+            scr_dash_flush();
+        }
         XSetForeground(x_display, gc, pal_pixel_of_cell[pal_cell_of_colour[1]]);
+        if (width) scr_set_line_width(0);
+        scr_set_linetype(kept_type);
     }
     win_set_drawable(kept);
 }
@@ -115,6 +132,7 @@ void win_show_coords(int mode)
         int constraint = std::abs(inp_cursor_mode);
         if (constraint >= 1 && constraint <= 3) letters[0] = "OHV"[constraint - 1];
         if (inp_step_on) letters[1] = 'S';
+        if (blk_open_kind) letters[2] = 'E';   // a block or group open for editing
         if (mac_recording) letters[3] = 'M', letters[4] = 'W';
         else if (mac_playing) letters[3] = 'M', letters[4] = 'R';
         if (cmd_nested) letters[5] = 'M';

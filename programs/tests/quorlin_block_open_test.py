@@ -5,8 +5,11 @@ made the block B2 with the shown attribute Material 777 placed at
 (150, 250), so that B1 is nested in B2.  "blkedit":
 
 - a click on B1's line opens the block around it, B2: its line and the
-  nested block's line are drawn in the selection colour;
-- closing with X and a click on the attribute leaves the attribute out.
+  nested block's line are drawn in the selection colour, and the status
+  panel's mode letters show "E" in their third place (the row and the
+  first place found by the constraint letter of "cursmode1");
+- closing with X and a click on the attribute leaves the attribute out,
+  and the "E" goes away.
 
 The drawing saved by a played macro and read back by the independent
 decoder holds B2 again with its line and the nested block, and the
@@ -59,6 +62,23 @@ def make_block(view, picks, texts, place=None):
     time.sleep(0.5)
 
 
+def letter_row(w):
+    """The box of the status panel's first mode letter: the constraint
+    letter that "cursmode1" shows and "cursmode0" takes away."""
+    panel = (w - 165, 60, w - 5, 160)
+    before = shot("letters_before")
+    e2e.command("cursmode1", wait=0.8)
+    box = e2e.changed_box(before, shot("letter_o"), panel, step=1)
+    e2e.command("cursmode0", wait=0.8)
+    check(box is not None, "cursmode1: a mode letter shows")
+    return box
+
+
+def letters_band(first, w):
+    """The mode letters' row from the first letter's place to the panel's end."""
+    return (first[0], first[1], w - 5, first[3] + 1)
+
+
 def session():
     with e2e.running("block_open") as run:
         if not run:
@@ -67,6 +87,7 @@ def session():
         make_block(view, [(200, 100)], ("Name", "B1"))
         e2e.typed_line([(100, 200), (300, 200)])
         make_block(view, [(200, 100), (200, 200)], ("Name", "B2", "Material", "777"), (150, 250))
+        first = letter_row(run.geometry[0])
         made = shot("made")
 
         # The click on the nested block's line opens the block around it.
@@ -79,6 +100,12 @@ def session():
             box = (view.at(120, y)[0], view.at(120, y)[1] - 3, view.at(280, y)[0], view.at(280, y)[1] + 4)
             n = e2e.new_colour_pixels(made, opened, box)
             check(n > 100, "blkedit: the line at y %d is drawn in the selection colour (%d pixels)" % (y, n))
+        if first:
+            band = letters_band(first, run.geometry[0])
+            e = e2e.changed_box(made, opened, band, step=1)
+            width = first[2] - first[0] + 1
+            check(e is not None and e[0] > first[0] + width, "blkedit: the third mode letter shows the open block: %r"
+                  % (e,))
 
         e2e.command("blkedit")
         e2e.type_text("x")
@@ -87,6 +114,10 @@ def session():
         shot("attribute_out")
         e2e.keys("Return")
         time.sleep(0.8)
+        if first:
+            closed = shot("closed")
+            check(e2e.changed_box(made, closed, letters_band(first, run.geometry[0]), step=1) is None,
+                  "blkedit: closing takes the mode letter away")
         e2e.keys("Escape")
         time.sleep(0.5)
         got = e2e.saved_drawing(run, "closed.dwa")

@@ -6,6 +6,11 @@ section: inside "circle" another page than the first one and than inside
 "arcrad", and the same page each time inside "circle".
 The pages are compared as the screen shows the help window.
 
+The viewer's Search, for "drawings", underlines the word found on the
+first page ("Several drawings" of the contents): the page differs from
+the one shown before the search by one row of pixels under eight
+characters.
+
     quorlin_help_test.py
 """
 import os
@@ -82,9 +87,34 @@ def pages():
         check(rc == 0, "quit ends the program (exit code %r)" % rc)
 
 
+def search():
+    with e2e.running("help_search") as run:
+        if not run:
+            return
+        e2e.command("help", wait=0.5)
+        check(e2e.wait_windows("Help", 1, seconds=20), "help opens the manual")
+        time.sleep(1.0)
+        e2e.park_pointer()
+        w, h, x, y = e2e.window_geometry("Help")
+        before = e2e.Shot(os.path.join(run.dir, "search_before.png"))
+        e2e.click_at(x + 392, y + 568, wait=1.0)   # Search
+        e2e.type_text("drawings")
+        e2e.keys("Return")
+        time.sleep(1.5)
+        e2e.park_pointer()
+        found = e2e.Shot(os.path.join(run.dir, "search_found.png"))
+        # The text rows of the list, above its buttons.
+        box = e2e.changed_box(before, found, (x + 10, y + 10, x + w - 30, y + 530))
+        check(box is not None and box[1] == box[3] and 60 <= box[2] - box[0] + 1 <= 90,
+              "the word found is underlined by one row of pixels under its eight characters: %r" % (box,))
+        e2e.keys("Escape")
+        time.sleep(0.5)
+
+
 def main():
     e2e.register_install(IMAGE)
     pages()
+    search()
     return e2e.report("help opens the manual at the section of the running command")
 
 

@@ -152,6 +152,9 @@ int rotate_loop(int nested, int variant)
     int kept_recording = mac_recording;
     mac_recording = 0;
     bool running = !replayed;
+    // Its drags follow one another without waiting for a release.
+    uint8_t kept_drag = inp_drag_input;
+    inp_drag_input = 1;
     while (running && sys_go_on) {
         int x, y, key, window = 0;
         int r = evt_get_input(5, &x, &y, &key, &window);
@@ -209,6 +212,7 @@ int rotate_loop(int nested, int variant)
             break;
         }
     }
+    inp_drag_input = kept_drag;
     win_set_pointer_shape(1);
     mac_recording = kept_recording;
     if (replayed) {

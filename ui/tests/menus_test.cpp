@@ -20,7 +20,9 @@
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
+#include "core/sys_start.h"
 #include "model2d/drw_slots.h"
+#include "model2d/geo_kernel.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
@@ -709,4 +711,55 @@ TEST_F(Menus, OpenPanelsAreWrittenToFliconsAndReopenedFromIt)
     EXPECT_EQ(win_registry[s].panel_flags & 1, 1);   // no caption row
     EXPECT_EQ(GetFileAttributesA(con_user_path("flicons.con")), INVALID_FILE_ATTRIBUTES);
     icon_windows_restore = kept;
+}
+
+// ------------------------------------------------------------ status panel
+
+// The line-type sample beside the colour box: the current line type, drawn
+// by the native dashes or by the software ones, two pixels heavy with a
+// screen font taller than 16 pixels.
+TEST_F(Menus, TheLineTypeSampleShowsTheCurrentTypeHeavierForTallFonts)
+{
+    const int kept_height = char_height, kept_ascent = char_ascent, kept_native = scr_native_dash;
+    const int32_t kept_type = drw_header[DRW_HDR_LINETYPE];
+    struct Case {
+        int native, height, type;
+        bool dashed, heavy;
+    } cases[] = {
+        {1, 14, 1, false, false}, {1, 14, 2, true, false}, {0, 14, 2, true, false},
+        {1, 20, 1, false, true},  {0, 20, 2, true, true},  {0, 20, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        scr_native_dash = c.native;
+        char_height = c.height;
+        char_ascent = c.height * 3 / 4;
+        drw_header[DRW_HDR_LINETYPE] = c.type;
+        win_status_panel(2);
+        win_flush();
+        Picture p = capture(status_window);
+        const int h = char_height, a = char_ascent, top = 2 * h - a + 3, bottom = 3 * h - a + 1;
+        const int my = (top + bottom) / 2, sx = 3 * char_width + 7, ex = panel_width - char_width;
+        const uint32_t ink = p.at(char_width, top);   // the colour box's frame: the panel text colour
+        int on = 0, beside = 0;
+        for (int x = sx + 1; x < ex - 1; x++) {
+            on += p.at(x, my) == ink;
+            beside += p.at(x, my - 1) == ink || p.at(x, my + 1) == ink;
+        }
+        const int n = ex - sx - 2;
+        std::string what = "native " + std::to_string(c.native) + " height " + std::to_string(c.height) + " type " +
+                           std::to_string(c.type);
+        if (c.dashed) {
+            EXPECT_GT(on, n / 5) << what;
+            EXPECT_LT(on, n - 3) << what;   // gaps along it
+        } else {
+            EXPECT_EQ(on, n) << what;
+        }
+        if (c.heavy) EXPECT_GT(beside, on * 3 / 4) << what;
+        else EXPECT_EQ(beside, 0) << what;
+    }
+    scr_native_dash = kept_native;
+    char_height = kept_height;
+    char_ascent = kept_ascent;
+    drw_header[DRW_HDR_LINETYPE] = kept_type;
+    win_status_panel(2);
 }

@@ -14,6 +14,7 @@
 #include "core/sys_start.h"
 #include "model2d/ent_store.h"
 #include "model2d/view_map.h"
+#include "ui/dlg.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/pal_colours.h"
@@ -430,6 +431,49 @@ TEST_F(UiInput, ExposedPromptIsRepaintedFromItsStoredText)
     get_input(12);
     EXPECT_GT(text_pixels(), 0);
     EXPECT_EQ(win_registry[3].expose_count, 0);
+}
+
+// An exposed drawing area: painted unless a long operation's progress
+// window is open, with the tracking's XOR figures taken off before and put
+// back after when they are shown in it.
+namespace {
+int area_paints, figure_toggles;
+bool figures_off_while_painted;
+}
+
+TEST_F(UiInput, ExposedDrawingAreaIsPaintedAroundTheFiguresUnlessAnOperationWorks)
+{
+    auto* kept_painter = evt_kind_painter[WIN_KIND_DRAWING];
+    auto* kept_toggle = inp_figures_toggle;
+    XDrawableRec* kept_cross = inp_cross_window;
+    evt_kind_painter[WIN_KIND_DRAWING] = [](int) {
+        area_paints++;
+        figures_off_while_painted = figure_toggles % 2 == 1;
+    };
+    inp_figures_toggle = [] { figure_toggles++; };
+    struct Case {
+        int progress, busy;
+        bool figures_here;
+        int paints, toggles;
+    } cases[] = {
+        {0, 0, true, 1, 2}, {0, 0, false, 1, 0}, {1, 1, true, 0, 0}, {1, 0, true, 1, 2}, {0, 1, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        area_paints = figure_toggles = 0;
+        figures_off_while_painted = false;
+        progress_open = c.progress, op_busy = c.busy;
+        inp_cross_window = c.figures_here ? drawing_area_window : nullptr;
+        RECT r = {10, 10, 60, 40};
+        InvalidateRect(drawing_area_window->hwnd, &r, FALSE);
+        get_input(12);
+        EXPECT_EQ(area_paints, c.paints) << c.progress << c.busy << c.figures_here;
+        EXPECT_EQ(figure_toggles, c.toggles) << c.progress << c.busy << c.figures_here;
+        if (c.toggles) EXPECT_TRUE(figures_off_while_painted);
+    }
+    progress_open = op_busy = 0;
+    evt_kind_painter[WIN_KIND_DRAWING] = kept_painter;
+    inp_figures_toggle = kept_toggle;
+    inp_cross_window = kept_cross;
 }
 
 // ------------------------------------------------------------ prompt area and typed input
