@@ -90,6 +90,7 @@ int scr_x_banded(void (*fn)(const void*, int, NTRasterSink*), const void* ctx, i
     XGcRec* g = gc_of(SCR_GC_SOLID);
     if (!g || !NTRasterBanded(scr_x_drawable, g, fn, ctx)) return 0;
     scr_x_stats.poly_batches++;
+    scr_x_stats.banded++;
     scr_x_stats.batch_segments += n;
     return 1;
 }

@@ -48,6 +48,7 @@ void scr_x_jobs(int count, void (*job)(void* ctx, int index), void* ctx);
 // Calls issued, for the batching and flushing tests and the benchmark.
 struct ScrXStats {
     int64_t lines, polylines, points, arcs, poly_batches, batch_segments;
+    int64_t banded;   // of the poly batches, lists the bands of a frame drew from the walk on the band workers
 };
 extern ScrXStats scr_x_stats;
 
