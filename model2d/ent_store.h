@@ -69,18 +69,22 @@ struct EntityNode {
     // word and the three counts.
     int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
     int16_t n_links;
-    double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
+    // What a replay of the caches reads of every node, in its first 56
+    // bytes, with the cache of a short entity: a walk of a long list reads
+    // one or two cache lines a node.
+    uint16_t state;
     int16_t px_box[4];        // canvas x0, y0, x1, y1 of the cached image
+    int32_t cache_words;
+    uint16_t* cache;          // owned pixel cache, null when none
+    uint16_t cache_inline[ENT_INLINE_CACHE];
+    double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
     int32_t kind_mask;
     int32_t created_step;
     int32_t deleted_step;     // -1 while current
     uint8_t* data;            // owned
-    uint16_t* cache;          // owned pixel cache, null when none
     EntityNode* older;
     EntityNode* newer;
     EntityNode* twin;         // pending-edit partner
-    int32_t cache_words;
-    uint16_t state;
     int16_t sel_tag;
     int16_t text_off, reals_off, links_off;   // in int16 units
     uint8_t pending;
@@ -91,7 +95,6 @@ struct EntityNode {
     uint64_t order;           // stamp of the last link at the head of the entity list
     int32_t pick_cell;        // place in the pick index; -1 when not indexed
     int32_t pick_slot;
-    uint16_t cache_inline[ENT_INLINE_CACHE];
     uint8_t data_inline[ENT_INLINE_DATA];
 };
 

@@ -102,16 +102,16 @@ void line(const Target& t, int x0, int y0, int x1, int y1)
         x0 = x_major ? m : n;
         y0 = x_major ? n : m;
     }
+    // The minor step is taken where err > 0, or err == 0 without a wait;
+    // chosen by masks, as a branch on err is mispredicted half the time.
     uint32_t* p = t.bits + (ptrdiff_t)y0 * w + x0;
+    const int64_t take_from = wait ? 1 : 0, add_more = add_step - add_stay;
+    const uint32_t colour = t.colour;
     for (int64_t i = first; i <= last; i++) {
-        *p = t.colour;
-        if (err > 0 || (err == 0 && !wait)) {
-            p += step_minor;
-            err += add_step;
-        } else {
-            err += add_stay;
-        }
-        p += step_major;
+        *p = colour;
+        int64_t take = -(int64_t)(err >= take_from);
+        p += step_major + (step_minor & (ptrdiff_t)take);
+        err += add_stay + (add_more & take);
     }
 }
 
