@@ -38,6 +38,7 @@ EntityNode* blk_open_head;
 EntHost ent_host;
 
 static uint32_t order_counter;
+uint64_t ent_list_changes;
 
 enum { OWNER_DELETE_RUN = 101 };
 static const double COORD_LIMIT = 1e10;
@@ -243,6 +244,7 @@ void ent_list_push(int list, EntityNode* n)
     EntityNode** tail = tail_of(list);
     if (!head || !n) return;
     if (n->list != ENT_LIST_NONE) ent_list_unlink(n);
+    ent_list_changes++;
     n->newer = nullptr;
     n->older = *head;
     if (*head) (*head)->newer = n;
@@ -261,6 +263,7 @@ void ent_list_unlink(EntityNode* n)
     EntityNode** head = head_of(n->list);
     EntityNode** tail = tail_of(n->list);
     if (!head) return;
+    ent_list_changes++;
     if (n->newer) n->newer->older = n->older;
     else *head = n->older;
     if (n->older) n->older->newer = n->newer;

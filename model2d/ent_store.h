@@ -112,6 +112,10 @@ extern EntityNode* ent_list_head;
 extern EntityNode* ent_list_tail;
 extern EntityNode* ent_undo_head;
 extern EntityNode* ent_undo_tail;
+// Counts every link and unlink of a node on any list: a walk that keeps
+// the nodes of a list between two walks knows the list unchanged while it
+// and the list's ends stay the same.
+extern uint64_t ent_list_changes;
 
 extern int32_t ent_selected_count;
 extern int32_t ent_undo_step;      // current undo step

@@ -219,6 +219,31 @@ void scr_batch_run(const uint16_t* p, int n)
     else run_through(px_of_x, px_of_y, p, n);
 }
 
+const int16_t* scr_batch_px16(const int16_t** of_y)
+{
+    *of_y = nullptr;
+    if (view_cv_step_x <= 0 || view_cv_step_y <= 0) return nullptr;
+    tables_for_mapping();
+    if (!table_short) return nullptr;
+    *of_y = px16_of_y;
+    return px16_of_x;
+}
+
+void scr_batch_resume(int row, const int32_t* segments, int n)
+{
+    SegBatch* r = &scr_batch_rows[row];
+    row_alloc(r);
+    std::memcpy(r->buffer, segments, 16 * (size_t)n);
+    r->count = n;
+}
+
+void scr_batch_set_last(int32_t x, int32_t y, int mode)
+{
+    batch_last[0] = x;
+    batch_last[1] = y;
+    batch_last_mode = mode;
+}
+
 void scr_batch_step(int32_t cx, int32_t cy, int mode) { scr_batch_add(cx, cy, mode); }
 
 void scr_batch_flush_all(int flag)

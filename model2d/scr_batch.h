@@ -42,6 +42,16 @@ void scr_build_dash_tables();
 const char* scr_dash_list(int t, int* n);
 void scr_dash_select(int t);
 
+// The pixel tables of runs at the current mapping, x through the result
+// and y through *of_y, indexed by a canvas value + 32768; null where a pixel
+// of the mapping does not fit 16 bits.  The tables stay as they are until
+// the mapping changes (read by the cache walk's workers meanwhile).
+const int16_t* scr_batch_px16(const int16_t** of_y);
+// The state batching would be in after a walk done elsewhere: n segments in
+// row r, which held none, and the last pixel and mode of scr_batch_add.
+void scr_batch_resume(int row, const int32_t* segments, int n);
+void scr_batch_set_last(int32_t x, int32_t y, int mode);
+
 void scr_batch_step(int32_t cx, int32_t cy, int mode);   // mode 0 move, 1 draw (canvas)
 void scr_batch_add(int32_t cx, int32_t cy, int mode);
 // A run of n canvas points (x, y words), moved to the first and drawn on to

@@ -332,6 +332,7 @@ void scr_cache_replay(int mode, EntityNode* n)
 
 void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type)
 {
+    if (scr_cache_walk_parallel(cv, world, only_type)) return;
     // The cache two entities ahead is fetched while this one is drawn.
     EntityNode* ahead = ent_list_tail ? ent_list_tail->newer : nullptr;
     if (ahead) ahead = ahead->newer;

@@ -71,6 +71,13 @@ void scr_cache_replay(int mode, EntityNode* node);
 // rectangle world (xmin, ymin, xmax, ymax); either may be null for no test;
 // only_type >= 0 takes entities of that type alone.
 void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type);
+// The same walk on the band workers of a raster frame, with the same
+// pixels and the same state of batching after it: 0 (nothing drawn) where
+// it does not take the walk (batching off, a frame of no bands, a short
+// list, a pen that is not a solid batched colour); scr_cache_walk_on 0
+// keeps every walk on the main thread.
+int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_type);
+extern uint8_t scr_cache_walk_on;
 void scr_cache_apply(EntityNode* node, int action);
 // 1 when the image of the node (of a member, for a head) is drawn
 // highlighted: a colour pen word of its cache carries the highlight bit.

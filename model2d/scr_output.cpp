@@ -63,7 +63,7 @@ enum { GX_COPY = 3, GX_XOR = 6, LINE_SOLID = 0, LINE_ON_OFF_DASH = 1, CAP_BUTT =
 // Colour indexes as drawn: bit 0x40 the selection colour (the members and
 // reference points of a block open for editing carry it over their own
 // colour), 0x80 the highlight colour; anything else outside 0..64 is colour 1.
-static int pen_colour(int c)
+int scr_pen_colour(int c)
 {
     if (c < 0) return 1;
     if (c & 0x40) return scr_select_colour;
@@ -75,7 +75,7 @@ static int pen_colour(int c)
 void scr_set_pen(int colour, int linetype)
 {
     int recording = scr_cache_on || scr_mark_on;
-    int c = pen_colour(colour);
+    int c = scr_pen_colour(colour);
     int t = linetype & 7;
     if (t == 0) t = 1;
     uint16_t word = 0;

@@ -114,6 +114,8 @@ struct ScrRecorder {
 };
 extern ScrRecorder scr_recorder;
 
+// The colour index a pen of colour index c draws in.
+int scr_pen_colour(int c);
 void scr_set_pen(int colour, int linetype);
 void scr_restore_colour();
 int scr_move(double x, double y);

@@ -80,6 +80,31 @@ static void poly_segments(XGcRec* g, const int32_t* segs, int n)
 
 void scr_x_segments(int gc, const int32_t* segs, int n) { poly_segments(gc_of(gc), segs, n); }
 
+int scr_x_bands(int* width, int* height)
+{
+    XGcRec* g = gc_of(SCR_GC_SOLID);
+    return g ? NTRasterBands(scr_x_drawable, g, width, height) : 0;
+}
+
+int scr_x_banded(void (*fn)(const void*, int, NTRasterSink*), const void* ctx, int n)
+{
+    XGcRec* g = gc_of(SCR_GC_SOLID);
+    if (!g || !NTRasterBanded(scr_x_drawable, g, fn, ctx)) return 0;
+    scr_x_stats.poly_batches++;
+    scr_x_stats.banded++;
+    scr_x_stats.batch_segments += n;
+    return 1;
+}
+
+void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n) { NTRasterSinkSegments16(sink, segments, n); }
+
+void scr_x_sync()
+{
+    if (scr_x_drawable) x_raster_sync(scr_x_drawable);
+}
+
+void scr_x_jobs(int count, void (*job)(void*, int), void* ctx) { NTRasterJobs(count, job, ctx); }
+
 void scr_x_segments_3d(int kind, int index, const int32_t* segs, int n)
 {
     XGcRec* g = nullptr;

@@ -37,9 +37,22 @@ extern XGcRec* scr_x_pair_gcs[2];
 extern XGcRec* scr_x_colour_gcs[SCR_X_BY_COLOUR];
 extern XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
 
+// Figures of the solid context sorted into the bands of the raster frame
+// the drawable is in (see NTRasterBands): the number of bands, 0 where there
+// is none or the rasteriser does not take the context; a banded figure list
+// of n segments (counted as one batch) in the context's colour; the segments
+// of a band; jobs run on the band workers and the caller.
+struct NTRasterSink;
+int scr_x_bands(int* width, int* height);
+int scr_x_banded(void (*fn)(const void* ctx, int band, NTRasterSink* sink), const void* ctx, int n);
+void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n);
+void scr_x_sync();   // the drawable's queued figures drawn
+void scr_x_jobs(int count, void (*job)(void* ctx, int index), void* ctx);
+
 // Calls issued, for the batching and flushing tests and the benchmark.
 struct ScrXStats {
     int64_t lines, polylines, points, arcs, poly_batches, batch_segments;
+    int64_t banded;   // of the poly batches, lists the bands of a frame drew from the walk on the band workers
 };
 extern ScrXStats scr_x_stats;
 

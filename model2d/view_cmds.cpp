@@ -128,7 +128,8 @@ int view_redraw()
     if (!frame && view_host.clear_area) view_host.clear_area();
     if (view_host.draw_grid) view_host.draw_grid();
     scr_conslines_redraw();
-    scr_batch_end(1);
+    // The caches are replayed batched, each colour's segments in few calls.
+    scr_batch_end(0);
     replay_valid(view_cv_corners, nullptr);
     redraw_tail();
     if (frame && view_host.frame_end) view_host.frame_end();
@@ -146,7 +147,7 @@ int view_redraw_region()
     scr_set_draw_mode(1);
     if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
     scr_conslines_redraw();
-    scr_batch_end(1);
+    scr_batch_end(0);
     // Construction lines are drawn across the whole area, over entities
     // outside the exposed rectangle too: with more than one in a family
     // every entity is drawn again on top of them.

@@ -85,4 +85,16 @@ inline Area open_area(int w, int h)
     return a;
 }
 
+// The machine's load average over the last minute (through the drive Wine
+// maps to the root of the host), -1 where it cannot be read.
+inline double load_average()
+{
+    double load = -1;
+    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
 }  // namespace bench

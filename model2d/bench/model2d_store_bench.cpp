@@ -4,7 +4,10 @@
 // into a 1200 x 800 off-screen drawing area with the view on the whole
 // drawing; then the redraw from entity data, the redraw from the pixel
 // caches, the floor of the same pixels sent straight to the windowing
-// layer, picking, undo and redo, and the memory an entity takes.
+// layer, picking, undo and redo, and the memory an entity takes.  The
+// cached redraw walks the caches on the band workers; its pixels are
+// compared with those of the walk on the main thread.  The load average of
+// the machine is told with the figures: the targets hold on a loaded one.
 //
 //     model2d_store_bench [count ...]     (default 100000 200000 500000 1000000)
 //
@@ -31,6 +34,7 @@
 #include "model2d/scr_font.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 
 namespace {
@@ -132,6 +136,37 @@ double cached_redraw(int lines_only)
     return now_s() - t0;
 }
 
+// The program's own redraw of a view that kept its canvas (command 224,
+// a pan or zoom inside the canvas): view_redraw in a frame as the program
+// opens one for the drawing area, starting from the background.
+void* frame_begin()
+{
+    clear_area();
+    NTRasterBegin(pix);
+    return pix;
+}
+void frame_end() { NTRasterEnd(pix); }
+
+double view_redraw_s()
+{
+    GdiFlush();
+    double t0 = now_s();
+    view_redraw();
+    GdiFlush();
+    return now_s() - t0;
+}
+
+// Pixels that differ between view_redraw and the cached redraw.
+long view_agreement()
+{
+    cached_redraw(0);
+    std::vector<uint32_t> cached(pix->bits, pix->bits + AREA_W * AREA_H);
+    view_redraw_s();
+    long n = 0;
+    for (size_t i = 0; i < cached.size(); i++) n += cached[i] != pix->bits[i];
+    return n;
+}
+
 // The floor: the same pixel segments, per colour, 500 to a call, and the
 // same native arcs.
 struct Floor {
@@ -211,6 +246,20 @@ double floor_redraw(const Floor& f)
     return now_s() - t0;
 }
 
+// Pixels that differ between the cached redraw walked on the band workers
+// and the one walked on the main thread.
+long walk_agreement(int lines_only)
+{
+    cached_redraw(lines_only);
+    std::vector<uint32_t> parallel(pix->bits, pix->bits + AREA_W * AREA_H);
+    scr_cache_walk_on = 0;
+    cached_redraw(lines_only);
+    scr_cache_walk_on = 1;
+    long n = 0;
+    for (size_t i = 0; i < parallel.size(); i++) n += parallel[i] != pix->bits[i];
+    return n;
+}
+
 // The pictures of the rasteriser and of GDI (the same walk with the
 // rasteriser off): pixels that differ, and pixels of either picture with no
 // pixel of their colour within one pixel in the other.
@@ -282,10 +331,12 @@ Pick picks()
 
 struct Result {
     long n;
-    double store_s, redraw_s, cached_s, cached_lines_s, floor_s, floor_lines_s, cached_wait_s;
+    double store_s, redraw_s, cached_s, cached_lines_s, floor_s, floor_lines_s, cached_wait_s, one_core_s;
+    double view_s, first_view_s, load;
+    long walk_lines, walk_scene, view_differing, view_banded;
     Pick pick;
     double undo_ms, redo_ms;
-    double bytes_store, bytes_process;
+    double bytes_store, bytes_process, bytes_walk;
     long segments_cached, segments_floor, arcs_cached, arcs_floor;
     Agreement lines, scene;
 };
@@ -328,8 +379,12 @@ Result run(long count)
     Floor all_f, lines_f;
     collect_floor(&all_f, 0);
     collect_floor(&lines_f, 1);
-    res.cached_s = res.cached_lines_s = res.floor_s = res.floor_lines_s = 1e9;
+    res.cached_s = res.cached_lines_s = res.floor_s = res.floor_lines_s = res.view_s = 1e9;
     for (int k = 0; k < 3; k++) {
+        size_t before = process_bytes();
+        double v = view_redraw_s();
+        if (k == 0) res.first_view_s = v, res.bytes_walk = (double)(process_bytes() - before) / count;
+        res.view_s = std::min(res.view_s, v);
         double t = cached_redraw(0);
         if (t < res.cached_s) res.cached_s = t, res.cached_wait_s = last_wait_s;
         res.floor_s = std::min(res.floor_s, floor_redraw(all_f));
@@ -344,6 +399,15 @@ Result run(long count)
     res.arcs_floor = (long)all_f.arcs.size();
     res.arcs_cached = scr_x_stats.arcs;
 
+    scr_cache_walk_on = 0;
+    res.one_core_s = cached_redraw(0);
+    scr_cache_walk_on = 1;
+    scr_x_stats = {};
+    view_redraw_s();
+    res.view_banded = scr_x_stats.banded;
+    res.view_differing = view_agreement();
+    res.walk_lines = walk_agreement(1);
+    res.walk_scene = walk_agreement(0);
     res.lines = agreement(1);
     res.scene = agreement(0);
     res.pick = picks();
@@ -365,6 +429,7 @@ Result run(long count)
     t0 = now_s();
     ent_undo_redo(1);
     res.redo_ms = (now_s() - t0) * 1000;
+    res.load = bench::load_average();
     return res;
 }
 
@@ -386,7 +451,10 @@ int main(int argc, char** argv)
     ent_store_start();
     ent_host.message = message;
     view_clear_area_hook = clear_area;
+    view_host.frame_begin = frame_begin;
+    view_host.frame_end = frame_end;
 
+    printf("load average %.2f at the start\n", bench::load_average());
     printf("drawing of 80 %% short lines, 10 %% arcs (half full circles), 10 %% texts of 3-8 characters;"
            " area %d x %d pixels, pick aperture %d pixels\n",
            AREA_W, AREA_H, APERTURE_PX);
@@ -399,16 +467,21 @@ int main(int argc, char** argv)
         printf("  store (ent_add, drawn and cached)  %8.3f s  %10.0f entities/s  %6.3f us each\n", r.store_s,
                r.n / r.store_s, 1e6 * r.store_s / r.n);
         printf("  redraw from entity data            %8.3f s  %6.3f us each\n", r.redraw_s, 1e6 * r.redraw_s / r.n);
-        printf("  redraw from the pixel caches       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_s, r.floor_s,
-               r.cached_s / r.floor_s);
+        printf("  redraw from the pixel caches       %8.3f s  floor %8.3f s  ratio %.2f  (walked on one core %.3f s)\n",
+               r.cached_s, r.floor_s, r.cached_s / r.floor_s, r.one_core_s);
         printf("  (segments %ld and %ld, native arcs %ld and %ld; %.3f s of the redraw waiting for the bands)\n",
                r.segments_cached, r.segments_floor, r.arcs_cached, r.arcs_floor, r.cached_wait_s);
         printf("  the same for the lines alone       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_lines_s,
                r.floor_lines_s, r.cached_lines_s / r.floor_lines_s);
-        printf("  cached redraws a second %.1f (target at least 8: %s), %.1f x faster than the floor (target at least "
-               "6: %s)\n",
-               1 / r.cached_s, 1 / r.cached_s >= 8 ? "met" : "NOT MET", r.floor_s / r.cached_s,
-               r.floor_s / r.cached_s >= 6 ? "met" : "NOT MET");
+        printf("  cached redraws a second %.1f (target at least 30: %s), %.1f x faster than the floor (target at least "
+               "20: %s), at load %.2f\n",
+               1 / r.cached_s, 1 / r.cached_s >= 30 ? "met" : "NOT MET", r.floor_s / r.cached_s,
+               r.floor_s / r.cached_s >= 20 ? "met" : "NOT MET", r.load);
+        printf("  the program's view redraw (view_redraw) %.3f s, %.1f a second, the first after the store %.3f s (%ld "
+               "lists drawn by the bands); %ld pixels differ from the cached redraw (target 0: %s)\n",
+               r.view_s, 1 / r.view_s, r.first_view_s, r.view_banded, r.view_differing, r.view_differing == 0 ? "met" : "NOT MET");
+        printf("  against the walk on one core: lines alone %ld pixels differ, whole scene %ld (target 0: %s)\n",
+               r.walk_lines, r.walk_scene, r.walk_lines == 0 && r.walk_scene == 0 ? "met" : "NOT MET");
         printf("  against GDI: lines alone %ld pixels differ (target 0: %s); whole scene %ld pixels differ, %ld with "
                "no pixel of their colour within one pixel (target 0: %s)\n",
                r.lines.differing, r.lines.differing == 0 ? "met" : "NOT MET", r.scene.differing, r.scene.strays,
@@ -416,6 +489,7 @@ int main(int argc, char** argv)
         printf("  pick (%d positions)              mean %.4f ms  worst %.4f ms  (%d hits)\n", PICKS, r.pick.mean_ms,
                r.pick.worst_ms, r.pick.hits);
         printf("  undo of the newest line %.2f ms, redo %.2f ms\n", r.undo_ms, r.redo_ms);
+        printf("  bytes per entity the walk on the band workers keeps for the next redraw: %.0f\n", r.bytes_walk);
         if (&r == &all.front())
             printf("  bytes per entity: %.0f held by the store, %.0f of process memory\n", r.bytes_store,
                    r.bytes_process);
@@ -431,5 +505,9 @@ int main(int argc, char** argv)
                (b.cached_s / b.n) / (a.cached_s / a.n));
     }
     drw_clear_model(0);
+    // A picture of the walk on the band workers that is not the main
+    // thread's is a fault, not a figure short of its target.
+    for (const Result& r : all)
+        if (r.walk_lines || r.walk_scene || r.view_differing) return 1;
     return 0;
 }

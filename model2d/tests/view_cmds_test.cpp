@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -182,6 +183,58 @@ TEST_F(ViewCmds, ExposeRepaintsEntitiesInTheRectangleOnly)
     EXPECT_FALSE(inked_near(450, row_of(300)));
     view_redraw();
     EXPECT_TRUE(inked_near(450, row_of(300)));
+}
+
+// The view redraw replays the caches batched, as the program does after a
+// pan or zoom that kept the canvas: in a frame of the rasteriser a long
+// list is walked on the band workers, each colour's segments drawn in lists
+// and none alone, with the pixels of the same batched walk on the main
+// thread.
+TEST_F(ViewCmds, ViewRedrawReplaysTheCachesBatchedOnTheBandWorkers)
+{
+    static XDrawableRec* frame;
+    if (!frame) {
+        frame = NTCreateRasterPixmap(area().display, nullptr, AREA_W, AREA_H);
+        XSetWindowColormap(area().display, frame, area().colormap);
+    }
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    };
+    // Lines, and arcs among them, some whole circles drawn at once.
+    for (int i = 0; i < 40000; i++) {
+        double x = next() * AREA_W, y = next() * AREA_H, a = next() * 6.283185307, len = 2 + next() * 30;
+        EntityRecord e = line(x, y, x + len * std::cos(a), y + len * std::sin(a), 1 + i % 6);
+        if (i % 20 == 9) e = make(ENT_ARC, 1 + i % 7, {}, "", {x, y, len / 2, 0, 360});
+        if (i % 20 == 19) e = make(ENT_ARC, 1 + i % 7, {}, "", {x, y, len / 2, a * 57.3, a * 57.3 + 300});
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+    }
+    view_host.frame_begin = []() -> void* {
+        XFillRectangle(area().display, frame, area().clear_gc, 0, 0, AREA_W, AREA_H);
+        scr_x_bind(area().display, frame, area().gcs);
+        NTRasterBegin(frame);
+        return frame;
+    };
+    view_host.frame_end = [] {
+        NTRasterEnd(frame);
+        scr_x_bind(area().display, area().pixmap, area().gcs);
+    };
+    std::vector<uint32_t> pictures[2];
+    for (int on : {1, 0}) {
+        scr_cache_walk_on = (uint8_t)on;
+        scr_x_stats = {};
+        view_redraw();
+        EXPECT_EQ(scr_x_stats.lines + scr_x_stats.polylines, 0) << on;
+        EXPECT_GT(scr_x_stats.poly_batches, 0) << on;
+        EXPECT_EQ(scr_x_stats.banded > 0, on == 1) << on;
+        pictures[on].assign(frame->bits, frame->bits + AREA_W * AREA_H);
+    }
+    scr_cache_walk_on = 1;
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    long inked = 0;
+    for (uint32_t p : pictures[1]) inked += (p & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(inked, AREA_W * AREA_H / 4);
 }
 
 // The 3D view drawn whole: OpenGL, when it draws the view, does it alone;

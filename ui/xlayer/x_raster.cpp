@@ -14,7 +14,9 @@
 #include <windows.h>
 #include <emmintrin.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <cstdint>
@@ -101,16 +103,16 @@ void line(const Target& t, int x0, int y0, int x1, int y1)
         x0 = x_major ? m : n;
         y0 = x_major ? n : m;
     }
+    // The minor step is taken where err > 0, or err == 0 without a wait;
+    // chosen by masks, as a branch on err is mispredicted half the time.
     uint32_t* p = t.bits + (ptrdiff_t)y0 * w + x0;
+    const int64_t take_from = wait ? 1 : 0, add_more = add_step - add_stay;
+    const uint32_t colour = t.colour;
     for (int64_t i = first; i <= last; i++) {
-        *p = t.colour;
-        if (err > 0 || (err == 0 && !wait)) {
-            p += step_minor;
-            err += add_step;
-        } else {
-            err += add_stay;
-        }
-        p += step_major;
+        *p = colour;
+        int64_t take = -(int64_t)(err >= take_from);
+        p += step_major + (step_minor & (ptrdiff_t)take);
+        err += add_stay + (add_more & take);
     }
 }
 
@@ -206,7 +208,7 @@ void arc(const Target& t, int x, int y, int width, int height, int angle1, int a
 
 // ---- the queue of a frame and its band workers
 
-enum { CMD_SEGMENTS, CMD_CIRCLE, CMD_ARC, CHUNK_WORDS = 1 << 17, RING = 4 };
+enum { CMD_SEGMENTS, CMD_CIRCLE, CMD_ARC, CMD_BANDED, CHUNK_WORDS = 1 << 17, RING = 4 };
 
 struct Chunk {
     uint32_t* bits;
@@ -230,7 +232,26 @@ void segments(const Target& t, const int32_t* s, int n)
     }
 }
 
-void run_chunk(const Chunk& c, int row0, int row1)
+}  // namespace
+
+// What a banded figure list hands its band's segments to.
+struct NTRasterSink {
+    Target t;
+};
+
+void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* s, int n)
+{
+    const Target& t = sink->t;
+    for (int i = 0; i < n; i++, s += 4) {
+        int y0 = s[1], y1 = s[3];
+        if ((y0 < t.row0 && y1 < t.row0) || (y0 >= t.row1 && y1 >= t.row1)) continue;
+        line(t, s[0], y0, s[2], y1);
+    }
+}
+
+namespace {
+
+void run_chunk(const Chunk& c, int band, int row0, int row1)
 {
     Target t = {c.bits, c.w, c.h, row0, row1, 0};
     const int32_t* p = c.words.get();
@@ -241,6 +262,14 @@ void run_chunk(const Chunk& c, int row0, int row1)
         if (kind == CMD_SEGMENTS) {
             segments(t, p + 4, p[2]);
             p += 4 + 4 * p[2];
+        } else if (kind == CMD_BANDED) {
+            NTRasterBandFn fn;
+            const void* ctx;
+            std::memcpy(&fn, p + 4, sizeof fn);
+            std::memcpy(&ctx, p + 8, sizeof ctx);
+            NTRasterSink sink = {t};
+            fn(ctx, band, &sink);
+            p += 12;
         } else if (kind == CMD_CIRCLE) {
             // A band that a figure's square misses (with a pixel to spare
             // for rounding) has nothing of it to draw.
@@ -327,6 +356,29 @@ public:
         l.unlock();
         work_.notify_all();
     }
+    int count() const { return (int)threads_.size(); }
+    // Jobs 0 to count - 1 of job, taken one by one by the workers and the
+    // caller, done on return.
+    void run_jobs(int count, void (*job)(void*, int), void* ctx)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            job_ = job;
+            job_ctx_ = ctx;
+            job_count_ = count;
+            job_next_ = 0;
+            job_left_ = count;
+            job_round_++;
+        }
+        work_.notify_all();
+        take_jobs();
+        std::unique_lock<std::mutex> l(m_);
+        if (job_left_ > 0) {
+            Waiting timed;
+            done_.wait(l, [&] { return job_left_ == 0; });
+        }
+        job_ = nullptr;
+    }
     void wait_all()
     {
         std::unique_lock<std::mutex> l(m_);
@@ -342,16 +394,32 @@ private:
         for (uint64_t n : next_) c = std::min(c, n);
         return c;
     }
+    void take_jobs()
+    {
+        int done = 0;
+        for (int i; (i = job_next_++) < job_count_; done++) job_(job_ctx_, i);
+        if (done && (job_left_ -= done) == 0) {
+            std::lock_guard<std::mutex> l(m_);
+            done_.notify_all();
+        }
+    }
     void work(unsigned band)
     {
+        uint64_t round = 0;
         for (;;) {
             std::unique_lock<std::mutex> l(m_);
-            work_.wait(l, [&] { return stop_ || next_[band] < submitted_; });
+            work_.wait(l, [&] { return stop_ || next_[band] < submitted_ || (job_ && job_round_ != round); });
+            if (job_ && job_round_ != round) {
+                round = job_round_;
+                l.unlock();
+                take_jobs();
+                continue;
+            }
             if (next_[band] >= submitted_) return;
             const Chunk& c = ring_[next_[band] % RING];
             l.unlock();
             int n = (int)next_.size();
-            run_chunk(c, (int)((int64_t)c.h * band / n), (int)((int64_t)c.h * (band + 1) / n));
+            run_chunk(c, (int)band, (int)((int64_t)c.h * band / n), (int)((int64_t)c.h * (band + 1) / n));
             l.lock();
             next_[band]++;
             l.unlock();
@@ -366,6 +434,11 @@ private:
     Chunk ring_[RING];
     uint64_t submitted_ = 0;
     bool started_ = false, stop_ = false;
+    void (*job_)(void*, int) = nullptr;
+    void* job_ctx_ = nullptr;
+    int job_count_ = 0;
+    uint64_t job_round_ = 0;
+    std::atomic<int> job_next_{0}, job_left_{0};
 };
 
 Bands& bands()
@@ -481,4 +554,33 @@ int NTRasterArc(XDrawableRec* d, XGcRec* gc, int x, int y, int width, int height
     if (is_circle) circle(t, x, y, width);
     else arc(t, x, y, width, height, angle1, angle2, full);
     return 1;
+}
+
+int NTRasterBands(XDrawableRec* d, XGcRec* gc, int* width, int* height)
+{
+    if (!d || d != frame_of || !takes(d, gc)) return 0;
+    *width = d->bits_width;
+    *height = d->bits_height;
+    return bands().count();
+}
+
+int NTRasterBanded(XDrawableRec* d, XGcRec* gc, NTRasterBandFn fn, const void* ctx)
+{
+    if (!d || d != frame_of || !takes(d, gc)) return 0;
+    int32_t* w = queue(d, 12);
+    w[0] = CMD_BANDED;
+    w[1] = (int32_t)raster_colour(d, gc);
+    std::memcpy(w + 4, &fn, sizeof fn);
+    std::memcpy(w + 8, &ctx, sizeof ctx);
+    return 1;
+}
+
+void NTRasterJobs(int count, void (*job)(void* ctx, int index), void* ctx)
+{
+    if (count <= 0) return;
+    if (!bands().start()) {
+        for (int i = 0; i < count; i++) job(ctx, i);
+        return;
+    }
+    bands().run_jobs(count, job, ctx);
 }

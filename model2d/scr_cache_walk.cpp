@@ -1,0 +1,449 @@
+// The batched replay of the entity list on several cores.  The pixels must
+// be those of the walk on the main thread, where a colour's row of batched
+// segments is drawn whenever it is full and arcs go at once: where figures
+// of two colours meet, the one drawn last shows.  So blocks of the list are
+// walked through their caches once, on the band workers, each block's
+// segments of each row put into the bins of the bands they meet, with a
+// note of each push's bands and of the order of rows and figures.  Once the
+// rows' counts before every block are known, the blocks go over their
+// notes again (not the caches) on the band workers: where their rows become
+// full, in order with their arcs, and which segments stay in the rows at
+// the end.  The main thread hands these to the rasteriser in the order of
+// the blocks, each full row as one banded list that every band draws from
+// its own bins alone.  What is left in the rows at the end goes into the
+// real rows, as the walk would leave them.
+//
+// The bins, notes and node list stay from one walk to the next (about 65
+// bytes an entity of a drawing of short lines, arcs and texts): the next
+// redraw writes into memory it already has.
+//
+// Only what batching draws in its rows and the rasteriser takes is walked
+// here: solid pens of colours 1 to 14, runs and arcs; a drawing with
+// anything else is walked on the main thread.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "model2d/ent_store.h"
+#include "model2d/scr_batch.h"
+#include "model2d/scr_cache.h"
+#include "model2d/scr_output.h"
+#include "model2d/scr_xdraw.h"
+#include "model2d/view_map.h"
+
+uint8_t scr_cache_walk_on = 1;
+
+
+namespace {
+
+// Bands beyond the frame's are not drawn; the last holds what meets none.
+enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 15, NO_BAND = 15, BLOCK_NODES = 8192,
+       MIN_NODES = 4 * BLOCK_NODES };
+
+enum { EV_FULL, EV_ARC, EV_POINT };
+
+struct Event {
+    int32_t kind, colour;
+    int32_t v[5];     // arc: x, y, diameter, angle, extent; point: x, y
+    int32_t at;       // a full row: its place in the block's positions
+};
+
+// The segments (x0 y0 x1 y1) of a block's bins, in pages cut from the
+// block's chunks, kept from one walk to the next: a block grows by a chunk
+// at a time, without copying, and holds at most a chunk more than it needs.
+enum { PAGE = 128, CHUNK_PAGES = 128 };
+
+struct Pool {
+    std::vector<std::unique_ptr<int16_t[]>> chunks;
+    size_t used = 0;   // pages
+    int16_t* page()
+    {
+        size_t c = used / CHUNK_PAGES;
+        if (c == chunks.size()) chunks.emplace_back(new int16_t[4 * PAGE * CHUNK_PAGES]);
+        return chunks[c].get() + 4 * PAGE * (used++ % CHUNK_PAGES);
+    }
+};
+
+struct Bin {
+    std::vector<int16_t*> pages;
+    int32_t n = 0;               // segments
+    int32_t left = 0;            // of the last page
+    int16_t* at = nullptr;       // the next segment's place
+    int16_t* room(Pool& pool)
+    {
+        if (!left) {
+            at = pool.page();
+            pages.push_back(at);
+            left = PAGE;
+        }
+        int16_t* s = at;
+        at += 4;
+        left--;
+        n++;
+        return s;
+    }
+    const int16_t* segment(int32_t i) const { return pages[(size_t)i / PAGE] + 4 * (size_t)(i % PAGE); }
+};
+
+// Items of a block's order: pushes of one row in a row, the row in the low
+// four bits and their count above, or FIGURE and the arc or point
+// figures[word >> 4].
+enum { FIGURE = 15 };
+
+struct Block {
+    size_t first;                        // in the walk's nodes
+    int32_t nodes;
+    bool odd;                            // met what only the main thread draws
+    // The walk through the caches: each row's segments in the bins of the
+    // bands they meet, each push's first and last band (4 bits each), and
+    // the order of rows and figures.
+    Bin bins[ROWS][MAX_BANDS + 1];
+    Pool pool;
+    std::vector<uint8_t> meets;
+    std::vector<uint32_t> items;
+    std::vector<Event> figures;
+    int32_t pushed[ROWS];                // segments put into each row
+    int32_t last_colour;                 // the pen at the block's end (0: none set)
+    int32_t last_x, last_y, last_mode;   // the last run's end (mode -1: no run)
+    // Once the rows' counts before the block are known.
+    int32_t base[ROWS];
+    int32_t used[ROWS][MAX_BANDS + 1];   // of each bin, the segments up to the row's last full point
+    std::vector<Event> events;
+    std::vector<int32_t> positions;      // per full row: `used` of its row when it became full
+};
+
+// A full row for the rasteriser: its segments from the positions `from` in
+// block b0 to `to` in block b1.
+struct Span {
+    int row;
+    int b0, b1;
+    const int32_t* from;
+    const int32_t* to;
+};
+
+struct Walk {
+    const int32_t* cv;
+    const double* world;
+    int only_type;
+    const int16_t* px_x;
+    const int16_t* px_y;
+    int width, height, bands;
+    std::vector<uint8_t> band_of_y;
+    // The list, oldest first, as it was at list_changes with these ends.
+    std::vector<EntityNode*> nodes;
+    uint64_t list_changes = ~0ull;
+    EntityNode* list_head = nullptr;
+    EntityNode* list_tail = nullptr;
+    std::vector<Block> blocks;
+    int32_t tail_from[ROWS];             // the row's last segments that stay in the row
+    std::vector<int32_t> tails[ROWS];
+    std::vector<Span> spans;
+    std::vector<int32_t> zeros;
+    std::atomic<bool> odd{false};
+};
+
+Walk walk;
+
+bool takes_node(const EntityNode* n, const Walk& w)
+{
+    int code = n->type & ENT_TYPE_MASK;
+    if (code == ENT_BLOCK || code == ENT_GROUP || !(n->state & ENT_ON_SCREEN)) return false;
+    if (w.only_type >= 0 && code != w.only_type) return false;
+    const int32_t* cv = w.cv;
+    if (cv && (n->px_box[2] < cv[0] || n->px_box[0] > cv[2] || n->px_box[3] < cv[1] || n->px_box[1] > cv[3]))
+        return false;
+    const double* world = w.world;
+    if (world && (n->box[2] < world[0] || n->box[0] > world[2] || n->box[1] > world[3] || n->box[3] < world[1]))
+        return false;
+    return n->cache && n->cache_words >= 1;
+}
+
+// The walk of one block through the caches, once.  The pen and the runs
+// follow the replay of a cache in its own colours into batching.
+void walk_block(Block& b)
+{
+    Walk& w = walk;
+    const int16_t* tx = w.px_x;
+    const int16_t* ty = w.px_y;
+    const int h = w.height, wd = w.width;
+    for (auto& row : b.bins)
+        for (Bin& bin : row) {
+            bin.pages.clear();
+            bin.n = bin.left = 0;
+        }
+    b.pool.used = 0;
+    b.meets.clear();
+    b.items.clear();
+    b.figures.clear();
+    b.odd = false;
+    int32_t pushed[ROWS] = {};
+    int colour = 0, linetype = 1, row = 0;
+    b.last_colour = 0;
+    b.last_mode = -1;
+    int32_t lx = 0, ly = 0;
+    uint32_t* run = nullptr;
+    auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        pushed[row]++;
+        int band0 = NO_BAND, band1 = NO_BAND;
+        if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd))) {
+            band0 = w.band_of_y[std::max(0, std::min(y0, y1))];
+            band1 = w.band_of_y[std::min(h - 1, std::max(y0, y1))];
+        }
+        b.meets.push_back((uint8_t)(band0 << 4 | band1));
+        if (!run || (*run & 15) != (uint32_t)row) {
+            b.items.push_back((uint32_t)row);
+            run = &b.items.back();
+        }
+        *run += 16;
+        Bin* bins = b.bins[row];
+        for (int j = band0; j <= band1; j++) {
+            int16_t* s = bins[j].room(b.pool);
+            s[0] = (int16_t)x0, s[1] = (int16_t)y0, s[2] = (int16_t)x1, s[3] = (int16_t)y1;
+        }
+    };
+    EntityNode* const* list = w.nodes.data() + b.first;
+    for (int32_t i = 0; i < b.nodes; i++) {
+        // The nodes some ahead are fetched meanwhile (what the walk reads
+        // of them lies in two cache lines at most), the caches of nearer
+        // ones, which their nodes then tell.
+        if (i + 16 < b.nodes) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + 16]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
+        }
+        if (i + 8 < b.nodes) __builtin_prefetch(list[i + 8]->cache);
+        EntityNode* n = list[i];
+        if (!takes_node(n, w)) continue;
+        if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
+            b.odd = true;
+            return;
+        }
+        const uint16_t* c = n->cache;
+        int32_t count = n->cache_words, len;
+        for (int32_t pos = 0;; pos += len) {
+            int item = scr_cache_item(c, count, pos, &len);
+            if (item == SCR_ITEM_END) break;
+            if (item == SCR_ITEM_PEN) {
+                uint16_t word = c[pos];
+                int raw = colour;
+                if (word & SCR_PEN_COLOUR) {
+                    raw = word & 0xFF;
+                    if (raw & SCR_COLOUR_HIGHLIGHT) raw = ent_highlight_colour;
+                }
+                int lt = (word & SCR_PEN_LINETYPE) ? (word >> 8) & 0xF : linetype;
+                colour = scr_pen_colour(raw);
+                linetype = lt & 7 ? lt & 7 : 1;
+                if (linetype != 1 || colour < 1 || colour > 14) {
+                    b.odd = true;
+                    return;
+                }
+                row = colour;
+                b.last_colour = colour;
+            } else if (item == SCR_ITEM_RUN) {
+                if (!colour) {
+                    b.odd = true;
+                    return;
+                }
+                const uint16_t* p = c + pos + 1;
+                int np = c[pos];
+                if (np < 1) continue;
+                lx = tx[(uint16_t)(p[0] + 32768)];
+                ly = ty[(uint16_t)(p[1] + 32768)];
+                for (int k = 1; k < np; k++) {
+                    int32_t px = tx[(uint16_t)(p[2 * k] + 32768)], py = ty[(uint16_t)(p[2 * k + 1] + 32768)];
+                    if (px != lx || py != ly || k == 1) push(lx, ly, px, py);
+                    lx = px;
+                    ly = py;
+                }
+                b.last_x = lx;
+                b.last_y = ly;
+                b.last_mode = np > 1;
+            } else if (item == SCR_ITEM_ARC) {
+                int32_t block[6];
+                for (int k = 0; k < 6; k++) block[k] = (int16_t)c[pos + 1 + k];
+                // As scr_px_arc draws it.
+                int32_t left = view_cv_to_px_x(block[0]), top = view_cv_to_px_y(block[1]);
+                int32_t d = view_cv_to_px_x(block[2]) - left;
+                if (d <= 0) d = 1;
+                if (!(left + d <= 0 || left - d >= view_px_w || top + d <= 0 || top - d >= view_px_h)) {
+                    Event e = {d == 1 ? EV_POINT : EV_ARC, colour, {left, top, d, block[4], block[5]}, 0};
+                    b.items.push_back(FIGURE | (uint32_t)b.figures.size() << 4);
+                    run = nullptr;
+                    b.figures.push_back(e);
+                }
+                int32_t more;
+                if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_CENTRE) len += more;
+                if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_RUN) len += more;
+            }
+        }
+    }
+    std::memcpy(b.pushed, pushed, sizeof pushed);
+}
+
+void walk_job(void*, int i)
+{
+    if (walk.odd) return;
+    walk_block(walk.blocks[i]);
+    if (walk.blocks[i].odd) walk.odd = true;
+}
+
+// The block's pushes again, now that the rows' counts before it are known:
+// where its rows become full, in order with its figures, and its segments
+// that stay in the rows at the end.
+void order_job(void*, int i)
+{
+    Walk& w = walk;
+    Block& b = w.blocks[i];
+    std::memset(b.used, 0, sizeof b.used);
+    b.events.clear();
+    b.positions.clear();
+    int32_t k[ROWS] = {};
+    const uint8_t* m = b.meets.data();
+    for (uint32_t it : b.items) {
+        if ((it & 15) == FIGURE) {
+            b.events.push_back(b.figures[it >> 4]);
+            continue;
+        }
+        const int r = (int)(it & 15);
+        int32_t* used = b.used[r];
+        for (uint32_t c = it >> 4; c > 0; c--) {
+            int band0 = *m >> 4, band1 = *m++ & 15;
+            int32_t g = b.base[r] + k[r]++;
+            if (g >= FULL && g % FULL == 0) {
+                Event e = {EV_FULL, r, {0, 0, 0, 0, 0}, (int32_t)b.positions.size()};
+                b.events.push_back(e);
+                b.positions.insert(b.positions.end(), used, used + w.bands);
+            }
+            if (g >= w.tail_from[r]) {
+                const int16_t* s = b.bins[r][band0].segment(used[band0]);
+                int32_t* t = w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]);
+                t[0] = s[0], t[1] = s[1], t[2] = s[2], t[3] = s[3];
+            }
+            for (int j = band0; j <= band1; j++) used[j]++;
+        }
+    }
+}
+
+// The segments of a full row that meet a band.
+void draw_span(const void* ctx, int band, NTRasterSink* sink)
+{
+    const Span& s = *static_cast<const Span*>(ctx);
+    for (int b = s.b0; b <= s.b1; b++) {
+        const Block& k = walk.blocks[b];
+        int32_t from = b == s.b0 ? s.from[band] : 0;
+        int32_t to = b == s.b1 ? s.to[band] : k.used[s.row][band];
+        const Bin& bin = k.bins[s.row][band];
+        // Page by page.
+        while (from < to) {
+            int32_t n = std::min(to, (from / PAGE + 1) * PAGE) - from;
+            scr_x_sink_segments(sink, bin.segment(from), n);
+            from += n;
+        }
+    }
+}
+
+}  // namespace
+
+int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_type)
+{
+    Walk& w = walk;
+    if (!scr_cache_walk_on || !scr_to_screen || !scr_batching || !scr_batch_solid || scr_mark_batch || scr_cache_on ||
+        scr_mark_on)
+        return 0;
+    for (const SegBatch& r : scr_batch_rows)
+        if (r.allocated && r.count) return 0;
+    int width, height;
+    int bands = scr_x_bands(&width, &height);
+    if (bands < 1 || bands > MAX_BANDS || height < 1) return 0;
+    w.px_x = scr_batch_px16(&w.px_y);
+    if (!w.px_x) return 0;
+    // What an earlier walk handed to the rasteriser is drawn before its
+    // memory is used again.
+    scr_x_sync();
+    // The blocks, and whether the list is long enough to be worth them.
+    if (w.list_changes != ent_list_changes || w.list_head != ent_list_head || w.list_tail != ent_list_tail) {
+        w.nodes.clear();
+        for (EntityNode* n = ent_list_tail; n; n = n->newer) w.nodes.push_back(n);
+        w.list_changes = ent_list_changes;
+        w.list_head = ent_list_head;
+        w.list_tail = ent_list_tail;
+    }
+    size_t nodes = w.nodes.size();
+    if (nodes < MIN_NODES) return 0;
+    size_t nb = (nodes + BLOCK_NODES - 1) / BLOCK_NODES;
+    if (w.blocks.size() < nb) w.blocks.resize(nb);
+    for (size_t i = 0; i < nb; i++) {
+        w.blocks[i].first = i * BLOCK_NODES;
+        w.blocks[i].nodes = (int32_t)std::min<size_t>(BLOCK_NODES, nodes - i * BLOCK_NODES);
+    }
+    w.cv = cv;
+    w.world = world;
+    w.only_type = only_type;
+    w.width = width;
+    w.height = height;
+    w.bands = bands;
+    w.band_of_y.resize((size_t)height);
+    for (int j = 0; j < bands; j++)
+        for (int y = (int)((int64_t)height * j / bands); y < (int)((int64_t)height * (j + 1) / bands); y++)
+            w.band_of_y[(size_t)y] = (uint8_t)j;
+    w.odd = false;
+    scr_x_jobs((int)nb, walk_job, nullptr);
+    if (w.odd) return 0;
+
+    // Where each block's rows start, and which segments of each row are
+    // left in it at the end.
+    int32_t total[ROWS] = {};
+    for (size_t i = 0; i < nb; i++) {
+        Block& b = w.blocks[i];
+        for (int r = 0; r < ROWS; r++) {
+            b.base[r] = total[r];
+            total[r] += b.pushed[r];
+        }
+    }
+    for (int r = 0; r < ROWS; r++) {
+        w.tail_from[r] = total[r] ? FULL * ((total[r] - 1) / FULL) : 0;
+        w.tails[r].resize(4 * (size_t)(total[r] - w.tail_from[r]));
+    }
+    scr_x_jobs((int)nb, order_job, nullptr);
+
+    // In the order of the blocks: full rows and arcs to the rasteriser.
+    size_t full = 0;
+    for (size_t i = 0; i < nb; i++) full += w.blocks[i].positions.size() / (size_t)bands;
+    w.spans.clear();
+    w.spans.reserve(full);
+    w.zeros.assign((size_t)bands, 0);
+    struct Mark {
+        int block;
+        const int32_t* at;
+    } last[ROWS];
+    for (Mark& m : last) m = {0, w.zeros.data()};
+    int colour = 0;
+    int32_t lx = 0, ly = 0, mode = -1;
+    for (size_t i = 0; i < nb; i++) {
+        const Block& b = w.blocks[i];
+        for (const Event& e : b.events) {
+            if (e.colour != scr_colour) scr_set_pen(e.colour, 1);
+            if (e.kind == EV_FULL) {
+                const int32_t* to = b.positions.data() + e.at;
+                w.spans.push_back({e.colour, last[e.colour].block, (int)i, last[e.colour].at, to});
+                last[e.colour] = {(int)i, to};
+                scr_x_banded(draw_span, &w.spans.back(), FULL);
+            } else if (e.kind == EV_ARC) {
+                scr_x_arc(SCR_GC_SOLID, e.v[0], e.v[1], e.v[2], e.v[2], e.v[3], e.v[4]);
+            } else {
+                scr_x_point(SCR_GC_SOLID, e.v[0], e.v[1]);
+            }
+        }
+        if (b.last_colour) colour = b.last_colour;
+        if (b.last_mode >= 0) lx = b.last_x, ly = b.last_y, mode = b.last_mode;
+    }
+    for (int r = 0; r < ROWS; r++)
+        if (total[r]) scr_batch_resume(r, w.tails[r].data(), total[r] - w.tail_from[r]);
+    if (colour && colour != scr_colour) scr_set_pen(colour, 1);
+    if (colour) scr_batch_switch_row(colour);
+    if (mode >= 0) scr_batch_set_last(lx, ly, mode);
+    return 1;
+}
