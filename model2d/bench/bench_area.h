@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "core/sys_paths.h"
+#include "model2d/bench/bench_load.h"
 #include "model2d/scr_font.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
@@ -85,16 +86,12 @@ inline Area open_area(int w, int h)
     return a;
 }
 
-// The machine's load average over the last minute (through the drive Wine
-// maps to the root of the host), -1 where it cannot be read.
+// The machine's load average over the last minute, -1 where it cannot be
+// read.
 inline double load_average()
 {
-    double load = -1;
-    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
-        std::fclose(f);
-    }
-    return load;
+    double avg[3];
+    return load_average(avg) ? avg[0] : -1;
 }
 
 }  // namespace bench

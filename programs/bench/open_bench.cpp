@@ -92,15 +92,10 @@ void settled()
 
 std::string load_average()
 {
-    char text[128] = "";
-    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (!std::fgets(text, sizeof text, f)) text[0] = 0;
-        std::fclose(f);
-    }
-    double a = 0, b = 0, c = 0;
-    if (std::sscanf(text, "%lf %lf %lf", &a, &b, &c) != 3) return "not known";
+    double avg[3];
+    if (!bench::load_average(avg)) return "not known";
     char out[64];
-    std::snprintf(out, sizeof out, "%.2f %.2f %.2f", a, b, c);
+    std::snprintf(out, sizeof out, "%.2f %.2f %.2f", avg[0], avg[1], avg[2]);
     return out;
 }
 
