@@ -61,7 +61,9 @@ def zoom_centre_press(empty, view):
     drag_down(*centre)
     e2e.park_pointer()
     held = e2e.Shot(os.path.join(e2e.WORK, "repaint_zoom_held.png"))
-    check(line_length(empty, held) == view_length(view),
+    # A batched redraw leaves out the line's end pixel; a zoom would change
+    # the length by far more.
+    check(abs(line_length(empty, held) - view_length(view)) <= 1,
           "the press that answered the centre zooms nothing: the line is %d pixels, was %d"
           % (line_length(empty, held), view_length(view)))
     drag_down(*centre)
