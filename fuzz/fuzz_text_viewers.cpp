@@ -67,6 +67,7 @@ int32_t pal_display_depth = 8;
 uint16_t pal_panel_colour = 0;
 XDrawableRec *main_window = nullptr, *drawing_window = nullptr;
 XGcRec *scr_gc = nullptr, *scr_gc_dash = nullptr, *scr_gc_dash_arc = nullptr;
+DlgSearchMark dlg_search_marks[2] = {{-1, 0, 0}, {-1, 0, 0}};
 DlgStdHost dlg_std_host;
 
 [[noreturn]] static void not_here() { std::abort(); }

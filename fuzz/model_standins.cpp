@@ -154,6 +154,14 @@ int NTRasterSegments(XDrawableRec*, XGcRec*, const int32_t*, int) { return 0; }
 int NTRasterArc(XDrawableRec*, XGcRec*, int, int, int, int, int, int) { return 0; }
 void NTRasterBegin(XDrawableRec*) {}
 void NTRasterEnd(XDrawableRec*) {}
+int NTRasterBands(XDrawableRec*, XGcRec*, int*, int*) { return 0; }
+int NTRasterBanded(XDrawableRec*, XGcRec*, NTRasterBandFn, const void*) { return 0; }
+void NTRasterSinkSegments16(NTRasterSink*, const int16_t*, int) {}
+void NTRasterJobs(int count, void (*job)(void*, int), void* ctx)
+{
+    for (int i = 0; i < count; ++i) job(ctx, i);
+}
+void x_raster_sync(XDrawableRec*) {}
 
 // Commands the readers never reach (weak: the target of the catalogue's
 // files has the readers' own).

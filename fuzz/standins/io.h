@@ -2,6 +2,7 @@
 // use them, on the POSIX calls of the native fuzzing build.
 #pragma once
 #include <fcntl.h>
+#include <stdint.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,3 +37,5 @@ inline long long _filelengthi64(int fd)
     return fstat(fd, &st) == 0 ? (long long)st.st_size : -1LL;
 }
 inline int _commit(int fd) { return fsync(fd); }
+inline long long _telli64(int fd) { return lseek(fd, 0, SEEK_CUR); }
+inline intptr_t _get_osfhandle(int fd) { return fd; }

@@ -101,3 +101,29 @@ inline DWORD GetFileAttributesA(const char* name)
     if (stat(name, &st) != 0) return INVALID_FILE_ATTRIBUTES;
     return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
 }
+
+// The flushing behind a long write: no thread is had here, so the last
+// flush does it all.
+typedef long LONG;
+#define WINAPI
+#define INFINITE 0xFFFFFFFFul
+#define FALSE 0
+typedef DWORD (*LPTHREAD_START_ROUTINE)(void*);
+inline HANDLE CreateEventA(void*, BOOL, BOOL, const char*) { return nullptr; }
+inline HANDLE CreateThread(void*, unsigned long, LPTHREAD_START_ROUTINE, void*, DWORD, DWORD*) { return nullptr; }
+inline BOOL SetEvent(HANDLE) { return 1; }
+inline DWORD WaitForSingleObject(HANDLE, DWORD) { return 0; }
+inline BOOL CloseHandle(HANDLE) { return 1; }
+inline BOOL FlushFileBuffers(HANDLE) { return 1; }
+inline LONG InterlockedCompareExchange(volatile LONG* p, LONG exchange, LONG comparand)
+{
+    LONG old = *p;
+    if (old == comparand) *p = exchange;
+    return old;
+}
+inline LONG InterlockedExchange(volatile LONG* p, LONG value)
+{
+    LONG old = *p;
+    *p = value;
+    return old;
+}
