@@ -246,6 +246,63 @@ int choose_group(int prompt, int* id)
     return row;
 }
 
+// The parameter dialog's status line, shown at once.
+void show_status(int number)
+{
+    if (asoc_ui_host.param_status) asoc_ui_host.param_status(msg_text(number));
+}
+
+// A dimension of the group picked for the parameter dialog and its fixed
+// value (fixed) or its new formula asked; a step back on the question, or a
+// formula that does not evaluate, picks again.  The dialog's status line
+// says what the pick is for meanwhile.
+void pick_for_dialog(bool fixed)
+{
+    show_status(fixed ? MSG(3133) : MSG(3132));
+    for (;;) {
+        double x, y;
+        EntityNode* n = asoc_ui_host.pick ? asoc_ui_host.pick(msg_text(fixed ? MSG(2707) : MSG(2716)),
+                                                              kinds_of({ENT_DIMENSION}), &x, &y)
+                                          : nullptr;
+        if (!n) return;
+        int t = tuple_of(n, asoc_group_build.id);
+        int eq = t >= 0 ? asoc_eq_find(-1, ent_links(n)[t + 3], 0) : -1;
+        if (eq < 0) continue;
+        if (fixed) {
+            double v = 0;
+            int got = asoc_ui_host.enter_value ? asoc_ui_host.enter_value(msg_text(MSG(2714)), &v) : 0;
+            if (got < 0) continue;
+            if (got == 0 || !std::isfinite(v)) return;
+            int k = 0;
+            while (k < asoc_override_count && asoc_dim_overrides[k].id != eq) ++k;
+            if (k < 64) {
+                asoc_dim_overrides[k] = {v, n, eq};
+                if (k == asoc_override_count) ++asoc_override_count;
+            }
+            return;
+        }
+        char text[ASOC_FORMULA_MAX + 1] = {};
+        if (char* name = asoc_eq_name(eq)) std::memcpy(text, name, ASOC_FORMULA_MAX);
+        int got = asoc_ui_host.enter_text ? asoc_ui_host.enter_text(msg_text(MSG(2719)), text, ASOC_FORMULA_MAX) : 0;
+        if (got < 0) continue;
+        if (got == 0) return;
+        char f[ASOC_FORMULA_MAX + 1] = {};
+        std::strncpy(f, text, ASOC_FORMULA_MAX);
+        asoc_formula_name(f);
+        if (!asoc_formula_test(f)) {
+            say(MSG(2720));
+            continue;
+        }
+        if (char* name = asoc_eq_name(eq)) {
+            std::memset(name, 0, ASOC_FORMULA_MAX);
+            std::strncpy(name, text, ASOC_FORMULA_MAX);
+        }
+        asoc_eq_index_build();
+        asoc_group_changed = 1;
+        return;
+    }
+}
+
 } // namespace
 
 int asoc_pick_point(int kind, int type, int step, double* x, double* y, EntityRecord* rec)
@@ -438,7 +495,6 @@ int asoc_dim_stage()
 
 int asoc_param_dialog(int fixed_item, int fixed_end)
 {
-    const char* status = msg_text(MSG(3090));
     bool solved = false;
     for (;;) {
         std::vector<char> buf((size_t)(asoc_var_count + 1) * 64);
@@ -446,63 +502,26 @@ int asoc_param_dialog(int fixed_item, int fixed_end)
         std::vector<const char*> lines;
         for (const char* p = buf.data(); (int)lines.size() < asoc_var_count; p += std::strlen(p) + 1)
             lines.push_back(p);
-        int r = asoc_ui_host.param_dialog ? asoc_ui_host.param_dialog(lines.data(), (int)lines.size(), status)
-                                          : ASOC_DLG_CANCEL;
-        status = msg_text(MSG(3090));
+        int r = asoc_ui_host.param_dialog
+                    ? asoc_ui_host.param_dialog(lines.data(), (int)lines.size(), msg_text(MSG(3090)))
+                    : ASOC_DLG_CANCEL;
         if (r >= 0 && r < asoc_var_count) {
             asoc_group_changed = 1;
             char prompt[96];
             msg_format(prompt, sizeof prompt, MSG(2708), "s", asoc_var_table[r].name);
             double v = asoc_var_table[r].value;
-            if (asoc_ui_host.enter_value && asoc_ui_host.enter_value(prompt, &v) && std::isfinite(v)) {
+            if (asoc_ui_host.enter_value && asoc_ui_host.enter_value(prompt, &v) == 1 && std::isfinite(v)) {
                 asoc_var_table[r].value = v;
                 asoc_var_table[r].set = 1;
             }
             continue;
         }
         if (r == ASOC_DLG_FIXED || r == ASOC_DLG_FORMULA) {
-            double x, y;
-            int pick_msg = r == ASOC_DLG_FIXED ? MSG(2707) : MSG(2716);
-            EntityNode* n = asoc_ui_host.pick ? asoc_ui_host.pick(msg_text(pick_msg), kinds_of({ENT_DIMENSION}), &x, &y)
-                                              : nullptr;
-            int t = n ? tuple_of(n, asoc_group_build.id) : -1;
-            if (t < 0) continue;
-            int eq = asoc_eq_find(-1, ent_links(n)[t + 3], 0);
-            if (eq < 0) continue;
-            if (r == ASOC_DLG_FIXED) {
-                double v = 0;
-                if (!asoc_ui_host.enter_value || !asoc_ui_host.enter_value(msg_text(MSG(2714)), &v) ||
-                    !std::isfinite(v))
-                    continue;
-                int k = 0;
-                while (k < asoc_override_count && asoc_dim_overrides[k].id != eq) ++k;
-                if (k < 64) {
-                    asoc_dim_overrides[k] = {v, n, eq};
-                    if (k == asoc_override_count) ++asoc_override_count;
-                }
-                continue;
-            }
-            char text[ASOC_FORMULA_MAX + 1] = {};
-            if (char* name = asoc_eq_name(eq)) std::memcpy(text, name, ASOC_FORMULA_MAX);
-            if (!asoc_ui_host.enter_text || !asoc_ui_host.enter_text(msg_text(MSG(2719)), text, ASOC_FORMULA_MAX))
-                continue;
-            char f[ASOC_FORMULA_MAX + 1] = {};
-            std::strncpy(f, text, ASOC_FORMULA_MAX);
-            asoc_formula_name(f);
-            if (!asoc_formula_test(f)) {
-                say(MSG(2720));
-                continue;
-            }
-            char* name = asoc_eq_name(eq);
-            if (name) {
-                std::memset(name, 0, ASOC_FORMULA_MAX);
-                std::strncpy(name, text, ASOC_FORMULA_MAX);
-            }
-            asoc_eq_index_build();
-            asoc_group_changed = 1;
+            pick_for_dialog(r == ASOC_DLG_FIXED);
             continue;
         }
         if (r == ASOC_DLG_MOVE) {
+            show_status(MSG(3178));
             if (asoc_ui_host.edit_dimension) asoc_ui_host.edit_dimension();
             asoc_regen(4);
             continue;
@@ -529,6 +548,7 @@ int asoc_param_dialog(int fixed_item, int fixed_end)
         sys_go_on = 0;   // Cancel
         break;
     }
+    if (asoc_ui_host.param_close) asoc_ui_host.param_close();
     for (int i = 0; i < asoc_var_count; ++i)
         if (asoc_var_table[i].set == 0) asoc_group_changed = 2;
     if (solved) {

@@ -37,9 +37,11 @@ struct AsocUiHost {
     void (*icon_bar)(int show);
     // 0 go on, 1 finish and store, 2 cancel.
     int (*end_dialog)();
-    // A chosen line (>= 0) or a button (ASOC_DLG_*).
+    // A chosen line (>= 0) or a button (ASOC_DLG_*) of the parameter
+    // dialog with the variable lines and the status line.
     int (*param_dialog)(const char* const* lines, int count, const char* status);
-    int (*enter_value)(const char* prompt, double* value);   // 1 given
+    // A value or a text asked: 1 given, -1 a step back, 0 cancelled.
+    int (*enter_value)(const char* prompt, double* value);
     int (*enter_text)(const char* prompt, char* text, int size);
     void (*run_dimension)(int choice);                        // icons 0 to 7 of the stage
     void (*redraw_view)();
@@ -52,6 +54,10 @@ struct AsocUiHost {
     void (*end_input)();
     // Runs the command of a hot key (a code above 128).
     void (*hot_key)(int key);
+    // The parameter dialog stays on screen between its answers: the status
+    // line shows a text at once, and the dialog closes.
+    void (*param_status)(const char* status);
+    void (*param_close)();
 };
 enum { ASOC_PT_SWITCH = 1, ASOC_PT_ACCEPT = 2 };
 enum { ASOC_POINT_ENDED, ASOC_POINT_GOT, ASOC_POINT_SWITCH, ASOC_POINT_ACCEPT, ASOC_POINT_BACK };

@@ -151,41 +151,84 @@ int end_dialog()
     return r;
 }
 
+// The parameter dialog stays on screen from its first answer until the
+// command closes it: while a dimension is picked for it, its status line
+// says what the pick is for.
+struct ParamDialog {
+    DialogForm* form;
+    char* list;
+    int list_item, status_item, buttons[6];
+};
+ParamDialog param;
+
+bool param_shown()
+{
+    int slot = -1;
+    return param.form && dlg_find_registry_slot(&slot, param.form) >= 0;
+}
+
+void param_close()
+{
+    if (param_shown()) dlg_close(param.form);
+    std::free(param.list);
+    param = {};
+}
+
 int param_dialog(const char* const* lines, int count, const char* status)
 {
     char* list = nullptr;
     for (int i = 0; i < count; ++i) dlg_strlist_add(&list, i, lines[i]);
-    DialogForm* f = dlg_new(msg_text(MSG(2852)));
-    int i_list = dlg_add_choice_list(&f, list, "", 40, 6, 0, count, 0, 1, 1, -1);
-    dlg_add_text(&f, status, 45, -1);
-    dlg_add_row_break(&f);
-    const int captions[] = {MSG(3134), MSG(3135), MSG(3136), MSG(3177), MSG(2853), MSG(2837)};
+    int mode = 1;
+    if (param_shown()) {
+        DlgList* l = reinterpret_cast<DlgList*>(dlg_item_at(param.form, param.list_item));
+        dlg_add_choice_list(&param.form, list, "", 40, 6, l ? l->top : 0, count, 0, 1, 1, param.list_item);
+        dlg_add_text(&param.form, status, 45, param.status_item);
+        std::free(param.list);
+    } else {
+        // Closed by the window system or never opened.
+        std::free(param.list);
+        param = {};
+        param.form = dlg_new(msg_text(MSG(2852)));
+        param.list_item = dlg_add_choice_list(&param.form, list, "", 40, 6, 0, count, 0, 1, 1, -1);
+        param.status_item = dlg_add_text(&param.form, status, 45, -1);
+        dlg_add_row_break(&param.form);
+        const int captions[] = {MSG(3134), MSG(3135), MSG(3136), MSG(3177), MSG(2853), MSG(2837)};
+        for (int k = 0; k < 6; ++k)
+            param.buttons[k] = dlg_add_button(&param.form, 3, msg_text(captions[k]), "", 0, 0, 6, k + 1,
+                                              k == 4 ? DLG_F_FOCUS : 0, -1);
+        mode = 2;
+    }
+    param.list = list;
     const int results[] = {ASOC_DLG_FIXED, ASOC_DLG_FORMULA, ASOC_DLG_APPLY, ASOC_DLG_MOVE, ASOC_DLG_OK,
                            ASOC_DLG_CANCEL};
-    int buttons[6];
-    for (int k = 0; k < 6; ++k)
-        buttons[k] = dlg_add_button(&f, 3, msg_text(captions[k]), "", 0, 0, 6, k + 1, k == 4 ? DLG_F_FOCUS : 0, -1);
-    int mode = 2, item, value, r = ASOC_DLG_CANCEL;
+    int item, value, r = ASOC_DLG_CANCEL;
     char text[DLG_TEXT_SIZE];
     sys_go_on = 1;
-    while (dlg_run(&mode, f, &item, &value, text)) {
+    bool answered = false;
+    while (!answered && dlg_run(&mode, param.form, &item, &value, text)) {
         if (mode != 1) continue;
         bool fired = value != -1;
         if (item == DLG_ITEM_CANCEL || item == DLG_ITEM_BACK) {
-            r = ASOC_DLG_CANCEL, mode = 0;
-            continue;
-        }
-        if (fired && item == i_list && value >= 0 && value < count) {
-            r = value, mode = 0;
-            continue;
+            r = ASOC_DLG_CANCEL, answered = true;
+        } else if (fired && item == param.list_item && value >= 0 && value < count) {
+            r = value, answered = true;
         }
         for (int k = 0; k < 6; ++k)
-            if (fired && item == buttons[k]) r = results[k], mode = 0;
+            if (fired && item == param.buttons[k]) r = results[k], answered = true;
     }
-    std::free(list);
+    // A dialog left by Esc or the window's close button is gone.
+    if (!answered) param.form = nullptr;
     sys_go_on = 1;
     inp_break = inp_back = 0;
     return r;
+}
+
+// The dialog's status line shows the text at once.
+void param_status(const char* status)
+{
+    if (!param_shown()) return;
+    dlg_add_text(&param.form, status, 45, param.status_item);
+    dlg_show_modeless(param.form);
 }
 
 int enter_value(const char* prompt, double* v)
@@ -195,7 +238,7 @@ int enter_value(const char* prompt, double* v)
     sys_go_on = 1;
     // The dialog says by sys_go_on whether a value was given (OK or Enter).
     dlg_enter_value(3, 1, prompt, text, &iv, v, 0, &choice);
-    bool given = sys_go_on != 0;
+    int given = sys_go_on ? 1 : inp_back && !inp_break ? -1 : 0;
     sys_go_on = 1;
     inp_break = inp_back = 0;
     return given;
@@ -209,8 +252,8 @@ int enter_text(const char* prompt, char* out, int size)
     double rv = 0;
     sys_go_on = 1;
     dlg_enter_value(1, 1, prompt, text, &iv, &rv, 0, &choice);
-    bool given = sys_go_on != 0;
-    if (given) std::snprintf(out, (size_t)size + 1, "%s", text);
+    int given = sys_go_on ? 1 : inp_back && !inp_break ? -1 : 0;
+    if (given == 1) std::snprintf(out, (size_t)size + 1, "%s", text);
     sys_go_on = 1;
     inp_break = inp_back = 0;
     return given;
@@ -290,7 +333,7 @@ void asoc_host_install()
 {
     asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
                     enter_value, enter_text, nullptr, redraw, beep, nullptr, took_step_back, end_input,
-                    hot_key};
+                    hot_key, param_status, param_close};
     asoc_expr_install();
     asoc_ui_host.run_dimension = run_dimension;
     asoc_ui_host.edit_dimension = dim_edit;

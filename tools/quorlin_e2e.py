@@ -1155,6 +1155,19 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
 
 
+def edit_group(view, member, fixed):
+    """"editgroup" on the group of the drawn member (a drawing point of the
+    view), the line at the drawing point fixed picked for its fixed end;
+    the parameter dialog's box (w, h, x, y) once it opens, None when it
+    does not come."""
+    command("editgroup")
+    click(view, *member)
+    keys("Return")
+    time.sleep(0.5)
+    click(view, *fixed)
+    return waited(lambda: window_box("Quorlin"))
+
+
 def new_colour_pixels(before, after, box):
     """How many pixels of the box show in after a colour that no pixel of
     the box has in before (a figure left in the highlight colour)."""

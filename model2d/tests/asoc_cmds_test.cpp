@@ -27,7 +27,8 @@ struct Script {
     std::deque<EntityNode*> picks;
     std::deque<int> dialog;              // results of the parameter dialog
     std::deque<double> values;
-    std::deque<std::string> texts;
+    std::deque<std::string> texts;       // "<back>" steps back
+    std::vector<std::string> statuses;   // what the parameter dialog's status line showed
     int end_choice = 2;
     int selects = 0;
     std::vector<EntityNode*> to_select;
@@ -103,10 +104,13 @@ void install_script_host()
     };
     asoc_ui_host.enter_text = [](const char*, char* t, int size) {
         if (script->texts.empty()) return 0;
-        std::snprintf(t, (size_t)size, "%s", script->texts.front().c_str());
+        std::string text = script->texts.front();
         script->texts.pop_front();
+        if (text == "<back>") return -1;
+        std::snprintf(t, (size_t)size, "%s", text.c_str());
         return 1;
     };
+    asoc_ui_host.param_status = [](const char* status) { script->statuses.push_back(status); };
     asoc_ui_host.run_dimension = test_creator;
 }
 
@@ -250,6 +254,33 @@ TEST_F(Commands, TheParameterDialogSolvesAndRegenerates)
     EntityRecord e;
     ent_get(&e, members(41)[1]);
     EXPECT_DOUBLE_EQ(e.reals[3], 15);
+}
+
+// A step back on the formula question, or a formula that does not
+// evaluate, picks the dimension again; the status line says what the pick
+// is for meanwhile.
+TEST_F(Commands, TheFormulaQuestionPicksAgain)
+{
+    bind_rectangle();
+    ASSERT_EQ(asoc_group_count, 1);
+    EntityNode* bottom = members(41)[0];
+    EntityNode* height = members(41)[5];
+    s.selects = 1;
+    s.select_id = 41;
+    s.to_select = {bottom};
+    s.picks = {bottom, height, height, height};
+    s.dialog = {0, 1, ASOC_DLG_FORMULA, ASOC_DLG_OK};
+    s.values = {30, 10};
+    s.texts = {"<back>", "W/(", "W/2"};
+    asoc_edit_group_cmd();
+    EXPECT_TRUE(s.picks.empty());
+    EntityRecord e;
+    ent_get(&e, members(41)[1]);
+    EXPECT_DOUBLE_EQ(e.reals[3], 15);
+    int refused = 0;
+    for (auto& m : messages()) refused += m == msg_text(MSG(2720));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(s.statuses, std::vector<std::string>{msg_text(MSG(3132))});
 }
 
 }  // namespace

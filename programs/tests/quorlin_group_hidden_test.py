@@ -46,12 +46,7 @@ def session():
         e2e.keys("Escape")
         time.sleep(0.5)
 
-        e2e.command("editgroup")
-        e2e.click(view, 200, 200)
-        e2e.keys("Return")
-        time.sleep(0.5)
-        e2e.click(view, 110, 100)
-        d = e2e.waited(lambda: e2e.window_box("Quorlin"))
+        d = e2e.edit_group(view, (200, 200), (110, 100))
         check(d is not None, "editgroup: the parameter dialog opens")
         if d:
             e2e.click_at(d[2] + 613, d[3] + 229)

@@ -59,12 +59,7 @@ def params():
         # editgroup: a member picks the group, the bottom near its left end
         # stays fixed; "Change formula" (second button), the height picked,
         # 150 typed, OK (fifth button).
-        e2e.command("editgroup")
-        e2e.click(view, 200, 200)
-        e2e.keys("Return")
-        time.sleep(0.5)
-        e2e.click(view, 110, 100)
-        d = e2e.waited(lambda: e2e.window_box("Quorlin"))
+        d = e2e.edit_group(view, (200, 200), (110, 100))
         check(d is not None, "editgroup: the parameter dialog opens")
         if d:
             e2e.click_at(d[2] + 291, d[3] + 229)
