@@ -121,7 +121,7 @@ def choices(run):
     """The saved drawing with the bearing placed, and its solids."""
     d = run.dir
     model = reporters_model(run)
-    check(bool(model), "the model is saved: %r" % model)
+    check(len(model) == 1, "the model saved is the box with its hole, the shaft undone: %r" % model)
     time.sleep(1.0)
     check(e2e.waited(lambda: "*" not in title(), 10), "boxed: the saved drawing bears no change mark: %r" % title())
 
