@@ -171,6 +171,25 @@ TEST_F(ViewCmds, EntitiesHiddenFromPickingAreRedrawnAndStayHidden)
     EXPECT_TRUE(a->state & ENT_ON_SCREEN);
 }
 
+// Regenerating ends the marking: the entities hidden from picking are
+// shown and pickable again, and a later redraw keeps them so.
+TEST_F(ViewCmds, RegeneratingTakesTheLinkMarksDown)
+{
+    uint8_t kept_loaded = drw_loaded;
+    drw_loaded = 1;
+    EntityNode* a = store(line(100, 100, 200, 100));
+    a->state |= ENT_ASOC_MARK_A;
+    asoc_view_active = 1;
+    asoc_mark(1);
+    ASSERT_FALSE(a->state & ENT_ON_SCREEN);
+    view_zoom_limits(0);
+    EXPECT_EQ(asoc_view_active, 0);
+    EXPECT_FALSE(a->state & (ENT_ASOC_MARK_A | ENT_ASOC_MARK_B));
+    view_redraw();
+    EXPECT_TRUE(a->state & ENT_ON_SCREEN);
+    drw_loaded = kept_loaded;
+}
+
 // An expose replays only the entities whose box meets the exposed rectangle.
 TEST_F(ViewCmds, ExposeRepaintsEntitiesInTheRectangleOnly)
 {
