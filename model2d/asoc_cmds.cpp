@@ -320,13 +320,31 @@ int asoc_pick_point(int kind, int type, int step, double* x, double* y, EntityRe
     uint8_t& setting = sys_settings[SYS_SET_ARC_DISPLAY];
     int on = (setting & ASOC_END_SEARCH) != 0;
     if (kind == 4 || kind == 5) {
-        // The arc of the dimension, and every arc it drives marked at its centre.
-        int prompt = kind == 4 ? (on ? MSG(2722) : MSG(2721)) : (on ? MSG(2724) : MSG(2723));
+        // The arc of the dimension, and every arc it drives marked at its
+        // centre: with the end search on, arcs are picked until Enter.
+        int result = 1;
         for (;;) {
-            double px, py;
-            EntityNode* n = asoc_ui_host.pick ? asoc_ui_host.pick(msg_text(prompt), kinds_of({ENT_ARC}), &px, &py)
-                                              : nullptr;
-            if (!n) return picks.arc ? 1 : 0;
+            int prompt = kind == 4 ? (on ? MSG(2722) : MSG(2721)) : (on ? MSG(2724) : MSG(2723));
+            int options = ASOC_PT_SWITCH | (picks.arc && on ? ASOC_PT_ACCEPT : 0);
+            double px = 0, py = 0;
+            EntityNode* n = nullptr;
+            int r = asoc_ui_host.pick_switch
+                        ? asoc_ui_host.pick_switch(msg_text(prompt), kinds_of({ENT_ARC}), options, &px, &py, &n)
+                        : ASOC_POINT_ENDED;
+            if (r == ASOC_POINT_SWITCH) {
+                on = !on;
+                continue;
+            }
+            if (r == ASOC_POINT_ACCEPT) break;
+            if (r != ASOC_POINT_GOT) {
+                // Nothing of the abandoned dimension stays: neither its arc
+                // nor the centre marks.
+                asoc_mark_item(-2, 0, 0, nullptr);
+                std::memset(asoc_pick_state, 0, sizeof asoc_pick_state);
+                picks.arc = nullptr;
+                result = 0;
+                break;
+            }
             int t = tuple_of(n, asoc_group_build.id);
             if (t >= 0)
                 if (AsocItem* it = asoc_item_find(ent_links(n)[t + 3])) {
@@ -334,9 +352,11 @@ int asoc_pick_point(int kind, int type, int step, double* x, double* y, EntityRe
                     asoc_marks_follow();
                 }
             if (!picks.arc) picks.arc = n, *x = px, *y = py;
-            if (rec) ent_get(rec, picks.arc);   // the creator takes its circle from the arc
-            if (!on) return 1;
+            if (!on) break;
         }
+        if (result && rec) ent_get(rec, picks.arc);   // the creator takes its circle from the arc
+        setting = (uint8_t)(on ? setting | ASOC_END_SEARCH : setting & ~ASOC_END_SEARCH);
+        return result;
     }
     // A call after a step back on the second point searches ends whatever
     // the mode; a second step back in a row starts the marks afresh.

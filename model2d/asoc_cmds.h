@@ -58,6 +58,9 @@ struct AsocUiHost {
     // line shows a text at once, and the dialog closes.
     void (*param_status)(const char* status);
     void (*param_close)();
+    // One entity of the kinds in *node (ASOC_POINT_GOT), or what else ended
+    // the pick, with the options of get_point.
+    int (*pick_switch)(const char* prompt, int32_t kinds, int options, double* x, double* y, EntityNode** node);
 };
 enum { ASOC_PT_SWITCH = 1, ASOC_PT_ACCEPT = 2 };
 enum { ASOC_POINT_ENDED, ASOC_POINT_GOT, ASOC_POINT_SWITCH, ASOC_POINT_ACCEPT, ASOC_POINT_BACK };

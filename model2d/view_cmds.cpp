@@ -146,13 +146,17 @@ int view_redraw_region()
     if (asoc_view_active) asoc_mark(0);
     scr_set_draw_mode(1);
     if (view_host.draw_grid_area) view_host.draw_grid_area(view_expose_rect);
+    // Construction lines cross the whole area.  Confined to the exposed
+    // rectangles they cover no entity outside them, and the replay stays
+    // with the entities that meet the rectangle; where the drawing cannot be
+    // confined, every entity is drawn again on top of them.
+    int confined = view_host.confine_exposed && view_host.confine_exposed(1);
     scr_conslines_redraw();
+    scr_line_flush(0, 0, 0);
+    if (confined) view_host.confine_exposed(0);
     scr_batch_end(0);
-    // Construction lines are drawn across the whole area, over entities
-    // outside the exposed rectangle too: with more than one in a family
-    // every entity is drawn again on top of them.
-    bool across = cons_horz_count > 1 || cons_vert_count > 1 || cons_ang1_count > 1 || cons_ang2_count > 1;
-    replay_valid(nullptr, across ? nullptr : view_expose_rect);
+    bool across = cons_horz_count > 0 || cons_vert_count > 0 || cons_ang1_count > 0 || cons_ang2_count > 0;
+    replay_valid(nullptr, across && !confined ? nullptr : view_expose_rect);
     redraw_tail();
     if (asoc_view_active) asoc_mark(1);
     return 1;

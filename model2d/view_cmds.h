@@ -41,6 +41,9 @@ struct ViewHost {
     void (*wire_3d)();
     void (*draw_grid)();
     void (*draw_grid_area)(const double* world);
+    // The drawing confined to the rectangles of the running expose (on 1),
+    // or free again (0); 1 when it was confined.
+    int (*confine_exposed)(int on);
     void (*clear_area)();
     void (*clear_prompt_area)();
     void (*prompt_cursor_off)();                // hides the prompt line's text cursor

@@ -66,6 +66,32 @@ EntityNode* pick(const char* prompt, int32_t kinds, double* x, double* y)
     }
 }
 
+// The switch key and Enter (ASOC_PT_*) for the next input; the switch
+// allowance before, to be given back to input_result.
+uint8_t input_options(int options)
+{
+    uint8_t kept = inp_switch_allowed;
+    inp_switch_allowed = (options & ASOC_PT_SWITCH) != 0;
+    inp_switch_hit = 0;
+    inp_drag_state = (options & ASOC_PT_ACCEPT) ? 1 : 0;
+    return kept;
+}
+
+// How the input ended (ASOC_POINT_*); the switch key and Enter let the
+// command go on.
+int input_result(bool got, uint8_t kept)
+{
+    inp_switch_allowed = kept;
+    int r = ASOC_POINT_ENDED;
+    if (got) r = ASOC_POINT_GOT;
+    else if (inp_switch_hit) r = ASOC_POINT_SWITCH;
+    else if (inp_drag_state == 2) r = ASOC_POINT_ACCEPT;
+    else if (inp_back && !inp_break) r = ASOC_POINT_BACK;
+    if (r == ASOC_POINT_SWITCH || r == ASOC_POINT_ACCEPT) sys_go_on = 1, inp_switch_hit = 0;
+    inp_drag_state = 0;
+    return r;
+}
+
 // Each point of the stage starts as a graphic input: a typed point does not
 // leave the next one waiting for coordinates.
 int get_point(const char* prompt, int options, double* x, double* y, EntityNode** line)
@@ -73,23 +99,19 @@ int get_point(const char* prompt, int options, double* x, double* y, EntityNode*
     uint8_t flag = 1;
     inp_point_state = 0;
     sys_go_on = 1;
-    uint8_t kept = inp_switch_allowed;
-    inp_switch_allowed = (options & ASOC_PT_SWITCH) != 0;
-    inp_switch_hit = 0;
-    inp_drag_state = (options & ASOC_PT_ACCEPT) ? 1 : 0;
+    uint8_t kept = input_options(options);
     inp_snap_line_req = 1;
     inp_get_point(prompt, 0, &flag, x, y);
     inp_snap_line_req = 0;
-    inp_switch_allowed = kept;
     if (line) *line = inp_snap_line;
-    int r = ASOC_POINT_ENDED;
-    if (sys_go_on) r = ASOC_POINT_GOT;
-    else if (inp_switch_hit) r = ASOC_POINT_SWITCH;
-    else if (inp_drag_state == 2) r = ASOC_POINT_ACCEPT;
-    else if (inp_back && !inp_break) r = ASOC_POINT_BACK;
-    if (r == ASOC_POINT_SWITCH || r == ASOC_POINT_ACCEPT) sys_go_on = 1, inp_switch_hit = 0;
-    inp_drag_state = 0;
-    return r;
+    return input_result(sys_go_on, kept);
+}
+
+int pick_switch(const char* prompt, int32_t kinds, int options, double* x, double* y, EntityNode** node)
+{
+    uint8_t kept = input_options(options);
+    *node = pick(prompt, kinds, x, y);
+    return input_result(*node != nullptr, kept);
 }
 
 int stage_key(const char* prompt, char* text, int size)
@@ -333,7 +355,7 @@ void asoc_host_install()
 {
     asoc_ui_host = {select, pick, get_point, stage_key, icon_bar, end_dialog, param_dialog,
                     enter_value, enter_text, nullptr, redraw, beep, nullptr, took_step_back, end_input,
-                    hot_key, param_status, param_close};
+                    hot_key, param_status, param_close, pick_switch};
     asoc_expr_install();
     asoc_ui_host.run_dimension = run_dimension;
     asoc_ui_host.edit_dimension = dim_edit;

@@ -159,6 +159,26 @@ void clear_area() { win_clear_drawing(); }
 // More expose rectangles than this repaint the whole area.
 enum { PAINT_RECTS_MAX = 16 };
 
+int painted_slot = -1;   // the drawing area's slot while an expose repaints it
+
+int confine_exposed(int on)
+{
+    if (painted_slot < 0) return 0;
+    WindowRecord& r = win_registry[painted_slot];
+    if (!on) {
+        NTConfineDrawable(r.window, nullptr, -1);
+        return 0;
+    }
+    // Beyond this many the whole area is repainted.
+    if (r.expose_count <= 0 || r.expose_count > PAINT_RECTS_MAX) return 0;
+    XRectangleRec rects[PAINT_RECTS_MAX];
+    for (int i = 0; i < r.expose_count; i++)
+        rects[i] = {r.expose_rects[i][0], r.expose_rects[i][1], (uint16_t)r.expose_rects[i][2],
+                    (uint16_t)r.expose_rects[i][3]};
+    NTConfineDrawable(r.window, rects, r.expose_count);
+    return 1;
+}
+
 // An expose of the drawing area repaints the entities that meet the union
 // of its rectangles.
 void paint_drawing(int slot)
@@ -188,7 +208,9 @@ void paint_drawing(int slot)
     // Rows are counted from the top; the world rectangle from the bottom.
     view_px_to_world(x0, view_px_h - y1, &view_expose_rect[0], &view_expose_rect[1]);
     view_px_to_world(x1, view_px_h - y0, &view_expose_rect[2], &view_expose_rect[3]);
+    painted_slot = slot;
     view_redraw_region();
+    painted_slot = -1;
 }
 
 int read_line(const char* prompt, char* text)
@@ -371,6 +393,7 @@ void connect_view_commands()
     view_host.tracking_label = inp_label_after_redraw;
     view_host.draw_grid = inp_draw_grid;
     view_host.draw_grid_area = inp_draw_grid_area;
+    view_host.confine_exposed = confine_exposed;
     view_host.clear_prompt_area = scr_prompt_clear;
     view_host.prompt_cursor_off = scr_prompt_cursor_off;
     view_host.end_input = end_input;

@@ -1219,6 +1219,17 @@ def saved_drawing(run, name="bound.dwa"):
     return out
 
 
+def group_records(group_line):
+    """The equations of a group line of the independent decoder: a list of
+    each one's words."""
+    words = [int(v) for v in group_line.split("|")[1].split()]
+    out, p = [], 1
+    while p + 1 < len(words) and words[p + 1] >= 2:
+        out.append(words[p + 2:p + words[p + 1]])
+        p += words[p + 1]
+    return out
+
+
 def open_drawing(name):
     """A drawing of the working directory opened with "open"."""
     command("open", wait=0.3)

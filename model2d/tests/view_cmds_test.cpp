@@ -15,6 +15,7 @@
 #include "core/sys_settings.h"
 #include "model2d/asoc_links.h"
 #include "model2d/scr_arc.h"
+#include "model2d/scr_arrow.h"
 #include "model2d/view_cmds.h"
 #include "store_fixture.h"
 
@@ -170,6 +171,25 @@ TEST_F(ViewCmds, EntitiesHiddenFromPickingAreRedrawnAndStayHidden)
     EXPECT_TRUE(a->state & ENT_ON_SCREEN);
 }
 
+// Regenerating ends the marking: the entities hidden from picking are
+// shown and pickable again, and a later redraw keeps them so.
+TEST_F(ViewCmds, RegeneratingTakesTheLinkMarksDown)
+{
+    uint8_t kept_loaded = drw_loaded;
+    drw_loaded = 1;
+    EntityNode* a = store(line(100, 100, 200, 100));
+    a->state |= ENT_ASOC_MARK_A;
+    asoc_view_active = 1;
+    asoc_mark(1);
+    ASSERT_FALSE(a->state & ENT_ON_SCREEN);
+    view_zoom_limits(0);
+    EXPECT_EQ(asoc_view_active, 0);
+    EXPECT_FALSE(a->state & (ENT_ASOC_MARK_A | ENT_ASOC_MARK_B));
+    view_redraw();
+    EXPECT_TRUE(a->state & ENT_ON_SCREEN);
+    drw_loaded = kept_loaded;
+}
+
 // An expose replays only the entities whose box meets the exposed rectangle.
 TEST_F(ViewCmds, ExposeRepaintsEntitiesInTheRectangleOnly)
 {
@@ -183,6 +203,29 @@ TEST_F(ViewCmds, ExposeRepaintsEntitiesInTheRectangleOnly)
     EXPECT_FALSE(inked_near(450, row_of(300)));
     view_redraw();
     EXPECT_TRUE(inked_near(450, row_of(300)));
+}
+
+// A construction line crosses the whole area: an expose that cannot keep
+// it inside the exposed rectangles replays every entity over it, one that
+// can replays only those of the rectangle.
+TEST_F(ViewCmds, ExposeWithConstructionLinesReplaysAllOnlyWhereTheyCannotBeConfined)
+{
+    static std::string confines;
+    store(line(100, 100, 200, 100));
+    store(line(400, 300, 500, 300));
+    cons_horz_list[0] = 200;
+    cons_horz_count = 1;
+    for (bool can : {false, true}) {
+        confines.clear();
+        view_host.confine_exposed = can ? +[](int on) { return confines += on ? "on " : "off ", on; } : nullptr;
+        XFillRectangle(area().display, area().pixmap, area().clear_gc, 0, 0, AREA_W, AREA_H);
+        view_expose_rect[0] = 50, view_expose_rect[1] = 50, view_expose_rect[2] = 250, view_expose_rect[3] = 150;
+        view_redraw_region();
+        EXPECT_TRUE(inked_near(150, row_of(100))) << can;
+        EXPECT_EQ(inked_near(450, row_of(300)), !can) << can;
+        EXPECT_EQ(confines, can ? "on off " : "") << can;
+    }
+    cons_horz_count = 0;
 }
 
 // The view redraw replays the caches batched, as the program does after a

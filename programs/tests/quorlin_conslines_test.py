@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Construction lines in quorlin.exe, typed by a user: horizontal ones
-through (0, 150) and (0, 250) ("conhvpt"), vertical ones through (150, 0)
-and (250, 0) ("conhvpt1"), then a line from (100, 60) to (320, 60) drawn
-over the vertical ones.
+"""Construction lines in quorlin.exe, typed by a user: a line from (300,
+250) to (420, 250), horizontal construction lines through (0, 150) and (0,
+250) ("conhvpt"), the second drawn over that line, vertical ones through
+(150, 0) and (250, 0) ("conhvpt1"), then a line from (100, 60) to (320, 60)
+drawn over the vertical ones.
+
+- A small part of the area round (60, 250), where no entity lies, is
+  exposed: nothing outside it changes, so the line under the construction
+  line is not drawn again over it.
 
 - A dialog ("info") opened and closed over the drawing area makes the
   program repaint what it covered: the line's pixels where it crosses the
@@ -42,11 +47,27 @@ def session():
         if not run:
             return
         _, view = e2e.first_line_view("cons")
+        e2e.typed_line([(300, 250), (420, 250)])
         through("conhvpt", ((0, 150), (0, 250)))
         through("conhvpt1", ((150, 0), (250, 0)))
         e2e.typed_line([(100, 60), (320, 60)])
         before = shot("before")
 
+        # The exposed part: 12 drawing units about (60, 250).
+        (ex0, ey0), (ex1, ey1) = view.at(48, 262), view.at(72, 238)
+        e2e.expose(ex0, ey0, ex1 - ex0, ey1 - ey0)
+        # The pointer's moves come after the expose: once they are shown,
+        # the repaint is done.
+        e2e.pointer_to(view, 200, 200, wait=1.0)
+        exposed = shot("exposed")
+        (lx0, ly), (lx1, _) = view.at(300, 250), view.at(420, 250)
+        n = e2e.differs(before, exposed, (lx0 - 2, ly - 3, lx1 + 3, ly + 4), step=1)
+        check(n == 0, "expose: the line under the construction line stays as it was (%d pixels differ)" % n)
+        n = e2e.differs(before, exposed, (ex0, ey0, ex1, ey1), step=1)
+        check(n == 0, "expose: its part is painted as it was, with the construction line (%d pixels differ)" % n)
+        (cx0, cy), (cx1, _) = view.at(10, 250), view.at(420, 250)
+        n = e2e.differs(before, exposed, (cx0, cy - 3, cx1 + 3, cy + 4), step=1)
+        check(n == 0, "expose: the construction line's row stays as it was (%d pixels differ)" % n)
         # A dialog over the middle: the system information.
         count = len(e2e.window_titles())
         e2e.command("info")

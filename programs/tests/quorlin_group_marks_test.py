@@ -41,15 +41,12 @@ def shot(name):
 
 def x_classes(group_line):
     """The x point classes of a saved group: sets of (item, end) pairs."""
-    words = [int(v) for v in group_line.split("|")[1].split()]
-    out, p = [], 1
-    while p + 1 < len(words) and words[p + 1] >= 2:
-        rec = words[p + 2:p + words[p + 1]]
+    out = []
+    for rec in e2e.group_records(group_line):
         if rec and rec[0] == 1:
             pay = rec[1:]
             pairs = pay[:pay.index(-1)] if -1 in pay else pay
             out.append({(pairs[k], pairs[k + 1]) for k in range(0, len(pairs) - 1, 2)})
-        p += words[p + 1]
     return out
 
 

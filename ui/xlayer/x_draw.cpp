@@ -278,15 +278,15 @@ static void prepare(XDrawableRec* d, XGcRec* gc, int op)
 }
 
 // A GC's clip rectangles bind only its XOR drawing; all other drawing goes
-// unclipped.
+// unclipped, unless the drawable is confined.
 static bool clip_begin(XDrawableRec* d, const XGcRec* gc)
 {
     if (gc->has_clip && gc->function == X_GX_XOR) {
         SelectClipRgn(d->dc, gc->clip_region);
         return true;
     }
-    SelectClipRgn(d->dc, nullptr);
-    return false;
+    SelectClipRgn(d->dc, d->confine);
+    return d->confine != nullptr;
 }
 
 static void clip_end(XDrawableRec* d, bool clipped)
@@ -527,6 +527,22 @@ void NTSetPolyGC(XDrawableRec* d, XGcRec* gc)
     poly_dc = d->dc;
     prepare_line(d, gc);
     clip_begin(d, gc);
+}
+
+void NTConfineDrawable(XDrawableRec* d, const XRectangleRec* rects, int count)
+{
+    if (!d) return;
+    x_raster_sync(d);
+    if (d->confine) DeleteObject(d->confine);
+    d->confine = nullptr;
+    if (count >= 0) {
+        d->confine = CreateRectRgn(0, 0, 0, 0);
+        for (int i = 0; d->confine && i < count; ++i) {
+            HRGN r = CreateRectRgn(rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height);
+            if (r) CombineRgn(d->confine, d->confine, r, RGN_OR), DeleteObject(r);
+        }
+    }
+    SelectClipRgn(d->dc, d->confine);
 }
 
 void NTPolyPolyline(const int32_t* points, const uint32_t* counts, int count)

@@ -33,8 +33,9 @@ namespace {
 
 bool takes(const XDrawableRec* d, const XGcRec* gc)
 {
-    return nt_raster_on && d && d->bits && gc && gc->function == X_GX_COPY && gc->line_width <= 1 &&
-           !(gc->dash_kind == 0 && gc->dash_count > 0);
+    // A confined drawable's clip is GDI's to apply.
+    return nt_raster_on && d && d->bits && !d->confine && gc && gc->function == X_GX_COPY &&
+           gc->line_width <= 1 && !(gc->dash_kind == 0 && gc->dash_count > 0);
 }
 
 // The GC's foreground as the pixmap stores it (0x00rrggbb).

@@ -167,6 +167,7 @@ struct XDrawableRec {
     int end_mode;                   // how end pixels are drawn: X_END_SET, X_END_XOR, X_END_NONE
     uint32_t* bits;                 // a raster pixmap's pixels (0x00rrggbb, rows top-down), else null
     int bits_width, bits_height;
+    HRGN__* confine;                // NTConfineDrawable's region, null when not confined
 };
 
 enum { X_END_SET = 0, X_END_XOR = 1, X_END_NONE = 2 };
@@ -338,6 +339,10 @@ int XLookupString(XEventRec* event, char* buffer, int size, intptr_t* keysym, vo
 // no end pixels added.
 void NTSetPolyGC(XDrawableRec* drawable, XGcRec* gc);
 void NTPolyPolyline(const int32_t* points, const uint32_t* counts, int count);
+// Every drawing into the drawable, copy mode too (which the clip rectangles
+// of a GC leave alone), stays inside the rectangles until the call with a
+// count below 0.  An XOR GC with clip rectangles keeps its own.
+void NTConfineDrawable(XDrawableRec* drawable, const XRectangleRec* rects, int count);
 // A rectangle in an explicit colour (bytes 0..255), copy mode, bypassing
 // colormap and GC (the colour swatches of the colour dialogs).
 // Raster pixmaps: a 32-bit device-independent bitmap whose solid copy-mode

@@ -165,6 +165,35 @@ TEST_F(DrawTest, ClipRectanglesBindOnlyXorDrawing)
     EXPECT_EQ(row(p, 8, W, red), "####....................");
 }
 
+// A confined drawable takes copy drawing of every kind, batches too, only
+// inside its rectangles; an XOR GC's own clip still binds it.
+TEST_F(DrawTest, AConfinedDrawableTakesCopyDrawingOnlyInsideItsRectangles)
+{
+    const XRectangleRec r[2] = {{2, 0, 3, 16}, {10, 0, 2, 16}};   // columns 2..4 and 10..11
+    NTConfineDrawable(p, r, 2);
+    XDrawLine(dpy, p, gc, 0, 1, 20, 1);
+    EXPECT_EQ(row(p, 1, W, red), "..###.....##............");
+    XFillRectangle(dpy, p, gc, 0, 3, 20, 1);
+    EXPECT_EQ(row(p, 3, W, red), "..###.....##............");
+    NTSetPolyGC(p, gc);
+    int32_t pts[] = {0, 5, 20, 5};
+    uint32_t counts[] = {2};
+    NTPolyPolyline(pts, counts, 1);
+    EXPECT_EQ(row(p, 5, W, red), "..###.....##............");
+
+    XRectangleRec own = {3, 0, 9, 16};   // columns 3..11
+    XSetClipRectangles(dpy, gc, 0, 0, &own, 1, 0);
+    XSetFunction(dpy, gc, X_GX_XOR);
+    XDrawLine(dpy, p, gc, 0, 7, 20, 7);
+    EXPECT_EQ(row(p, 7, W, red), "...#########............");
+    XSetFunction(dpy, gc, X_GX_COPY);
+    XSetClipMask(dpy, gc, nullptr);
+
+    NTConfineDrawable(p, nullptr, -1);
+    XDrawLine(dpy, p, gc, 0, 9, 20, 9);
+    EXPECT_EQ(row(p, 9, W, red), "#####################...");
+}
+
 TEST_F(DrawTest, TheGcCacheMakesAPenOnlyForANewGcVersion)
 {
     XDrawLine(dpy, p, gc, 0, 0, 5, 0);
