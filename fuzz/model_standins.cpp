@@ -156,7 +156,10 @@ int NTRasterArc(XDrawableRec*, XGcRec*, int, int, int, int, int, int) { return 0
 void NTRasterBegin(XDrawableRec*) {}
 void NTRasterEnd(XDrawableRec*) {}
 int NTRasterBands(XDrawableRec*, XGcRec*, int*, int*) { return 0; }
-int NTRasterDrawBands(XDrawableRec*, XGcRec*, int, NTRasterBandFn, const void*) { return 0; }
+int NTRasterDrawBands(XDrawableRec*, XGcRec*, int, NTRasterBandFn, const void*, NTRasterPicture*) { return 0; }
+NTRasterPicture* NTRasterPictureNew() { return nullptr; }
+void NTRasterPictureFree(NTRasterPicture*) {}
+int NTRasterLayPicture(XDrawableRec*, XGcRec*, int, const NTRasterPicture*) { return 0; }
 uint32_t NTRasterColour(XDrawableRec*, XGcRec*) { return 0; }
 void NTRasterSinkColour(NTRasterSink*, uint32_t) {}
 void NTRasterSinkArc(NTRasterSink*, int, int, int, int, int, int) {}

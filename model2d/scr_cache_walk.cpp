@@ -17,8 +17,10 @@
 // bytes an entity of a drawing of short lines, arcs and texts).  A redraw
 // whose walk would read the same (the same view and pens, the same nodes
 // taken, the same words in their caches, summed up block by block on the
-// band workers) draws the last walk's figures again without walking; any
-// other writes into memory it already has.
+// band workers) draws the last walk's figures again without walking: it
+// lays the picture they drew then (kept beside the bins, a pixel a pixel of
+// the frame), or draws them again where the colours of the pens changed.
+// Any other redraw writes into memory it already has.
 //
 // Only what batching draws in its rows and the rasteriser takes is walked
 // here: solid pens of colours 1 to 14, runs and arcs; a drawing with
@@ -172,6 +174,10 @@ struct Walk {
     WalkKey key;
     std::vector<int16_t> kept_px;
     std::atomic<bool> changed{false};
+    // The picture the kept walk's figures drew, in these colours.
+    NTRasterPicture* picture = nullptr;
+    bool pictured = false;
+    uint32_t pictured_colours[ROWS];
 };
 
 Walk walk;
@@ -274,8 +280,11 @@ void walk_block(Block& b)
     uint32_t* run = nullptr;
     auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         pushed[row]++;
+        // A segment of no length draws no pixel: it meets no band, though
+        // it fills its row as any other.
         int band0 = NO_BAND, band1 = NO_BAND;
-        if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd))) {
+        if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd) ||
+              (x0 == x1 && y0 == y1))) {
             band0 = w.band_of_y[std::max(0, std::min(y0, y1))];
             band1 = w.band_of_y[std::min(h - 1, std::max(y0, y1))];
         }
@@ -566,6 +575,7 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
     }
     if (!same) {
         w.kept = false;
+        w.pictured = false;
         w.band_of_y.resize((size_t)height);
         for (int j = 0; j < bands; j++)
             for (int y = (int)((int64_t)height * j / bands); y < (int)((int64_t)height * (j + 1) / bands); y++)
@@ -588,7 +598,13 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
             scr_set_pen(e.colour, 1);
             w.colours[e.colour] = scr_x_sink_colour_now();
         }
-    scr_x_draw_bands(bands, draw_band, nullptr);
+    // The kept walk in the colours of its picture lays the picture again.
+    if (!w.picture) w.picture = scr_x_picture_new();
+    if (!w.pictured || std::memcmp(w.colours, w.pictured_colours, sizeof w.colours) != 0 ||
+        !scr_x_lay_picture(bands, w.picture)) {
+        w.pictured = scr_x_draw_bands(bands, draw_band, nullptr, w.picture) != 0;
+        std::memcpy(w.pictured_colours, w.colours, sizeof w.colours);
+    }
     scr_x_stats.poly_batches += (int64_t)w.spans.size();
     scr_x_stats.banded += (int64_t)w.spans.size();
     scr_x_stats.batch_segments += FULL * (int64_t)w.spans.size();

@@ -92,10 +92,18 @@ uint32_t scr_x_sink_colour_now()
     return g && scr_x_drawable ? NTRasterColour(scr_x_drawable, g) : 0;
 }
 
-int scr_x_draw_bands(int count, void (*fn)(const void*, int, NTRasterSink*), const void* ctx)
+int scr_x_draw_bands(int count, void (*fn)(const void*, int, NTRasterSink*), const void* ctx, NTRasterPicture* into)
 {
     XGcRec* g = gc_of(SCR_GC_SOLID);
-    return g && NTRasterDrawBands(scr_x_drawable, g, count, fn, ctx);
+    return g && NTRasterDrawBands(scr_x_drawable, g, count, fn, ctx, into);
+}
+
+NTRasterPicture* scr_x_picture_new() { return NTRasterPictureNew(); }
+
+int scr_x_lay_picture(int count, const NTRasterPicture* picture)
+{
+    XGcRec* g = gc_of(SCR_GC_SOLID);
+    return g && NTRasterLayPicture(scr_x_drawable, g, count, picture);
 }
 
 void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour) { NTRasterSinkColour(sink, colour); }

@@ -41,11 +41,16 @@ extern XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
 // drawable is in (see NTRasterDrawBands): the number of band workers, 0
 // where there are none or the rasteriser does not take the context; the
 // context's current colour as a band sink takes it; count bands drawn by
-// fn, done on return; what fn hands its sink.
+// fn, done on return, into a picture kept for later frames where one is
+// given; such a picture laid again; what fn hands its sink.
 struct NTRasterSink;
 int scr_x_bands(int* width, int* height);
 uint32_t scr_x_sink_colour_now();
-int scr_x_draw_bands(int count, void (*fn)(const void* ctx, int band, NTRasterSink* sink), const void* ctx);
+struct NTRasterPicture;
+int scr_x_draw_bands(int count, void (*fn)(const void* ctx, int band, NTRasterSink* sink), const void* ctx,
+                     NTRasterPicture* into);
+NTRasterPicture* scr_x_picture_new();
+int scr_x_lay_picture(int count, const NTRasterPicture* picture);
 void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour);
 void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n);
 void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2);

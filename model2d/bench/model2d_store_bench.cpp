@@ -5,7 +5,7 @@
 // drawing; then the redraw from entity data, the redraw from the pixel
 // caches, the floor of the same pixels sent straight to the windowing
 // layer, picking, undo and redo, and the memory an entity takes.  The
-// cached redraw walks the caches on the band workers, or draws the figures
+// cached redraw walks the caches on the band workers, or lays the picture
 // of the last walk again where what it read has not changed; both pictures
 // are compared with that of the walk on the main thread.  The load average of
 // the machine is told with the figures: the targets hold on a loaded one.
@@ -479,8 +479,9 @@ int main(int argc, char** argv)
         printf("  redraw from entity data            %8.3f s  %6.3f us each\n", r.redraw_s, 1e6 * r.redraw_s / r.n);
         printf("  redraw from the pixel caches       %8.3f s  floor %8.3f s  ratio %.2f  (walked on one core %.3f s)\n",
                r.cached_s, r.floor_s, r.cached_s / r.floor_s, r.one_core_s);
-        printf("  (segments %ld and %ld, native arcs %ld and %ld; %.3f s of the redraw waiting for the bands; the "
-               "first after another view's, which walks the caches again, %.3f s)\n",
+        printf("  (segments %ld and %ld, native arcs %ld and %ld; %.3f s of the redraw waiting for the bands; a redraw "
+               "of the view just drawn checks the caches and lays the picture of the last walk again, the first after "
+               "another view's walks the caches and draws: %.3f s)\n",
                r.segments_cached, r.segments_floor, r.arcs_cached, r.arcs_floor, r.cached_wait_s, r.walked_s);
         printf("  the same for the lines alone       %8.3f s  floor %8.3f s  ratio %.2f\n", r.cached_lines_s,
                r.floor_lines_s, r.cached_lines_s / r.floor_lines_s);

@@ -315,19 +315,24 @@ Steps steps_of(int x0, int y0, int x1, int y1)
 }
 
 // A line that lies inside the target, as line() steps it.
-void line_inside(const Target& t, const uint64_t* recip, int x0, int y0, const Steps& s)
+// Steps first to last of a line whose pixels there lie inside the target,
+// as line() steps it.
+void line_inside(const Target& t, const uint64_t* recip, int x0, int y0, const Steps& s, int first, int last)
 {
     const ptrdiff_t w = t.w;
     const ptrdiff_t step_major = s.x_major ? s.sx : s.sy * w, step_minor = s.x_major ? s.sy * w : s.sx;
     uint32_t* p = t.bits + (ptrdiff_t)y0 * w + x0;
     const uint32_t colour = t.colour;
     const uint64_t r = recip[s.major];
-    uint64_t n = (uint64_t)(s.major - s.tie);
     const uint64_t add = 2 * (uint64_t)s.minor;
-    for (int i = 0; i < s.major; i++, n += add) {
-        ptrdiff_t k = (ptrdiff_t)((n * r) >> 40);
-        p[i * step_major + k * step_minor] = colour;
+    uint64_t n = (uint64_t)(s.major - s.tie) + add * (uint64_t)first;
+    int i = first;
+    for (; i + 1 <= last; i += 2, n += 2 * add) {
+        ptrdiff_t k0 = (ptrdiff_t)((n * r) >> 40), k1 = (ptrdiff_t)(((n + add) * r) >> 40);
+        p[i * step_major + k0 * step_minor] = colour;
+        p[(i + 1) * step_major + k1 * step_minor] = colour;
     }
+    if (i <= last) p[i * step_major + (ptrdiff_t)((n * r) >> 40) * step_minor] = colour;
 }
 
 // A pixel's address, or the spare pixel's where it is not to be set: chosen
@@ -403,9 +408,15 @@ void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* s, int n)
                 line(t, x0, y0, x1, y1);
             else if ((unsigned)x0 < w && (unsigned)x1 < w && (unsigned)(y0 - t.row0) < rows &&
                      (unsigned)(y1 - t.row0) < rows)
-                line_inside(t, recip, x0, y0, st);
-            else
+                line_inside(t, recip, x0, y0, st, 0, st.major - 1);
+            else if ((unsigned)x0 < w && (unsigned)x1 < w && !st.x_major) {
+                // Steps down the rows: the band's rows give its steps.
+                int first = st.sy > 0 ? t.row0 - y0 : y0 - (t.row1 - 1);
+                int last = st.sy > 0 ? t.row1 - 1 - y0 : y0 - t.row0;
+                line_inside(t, recip, x0, y0, st, std::max(first, 0), std::min(last, st.major - 1));
+            } else {
                 line_cut(t, recip, x0, y0, st);
+            }
         }
     }
 }
@@ -711,31 +722,80 @@ int NTRasterBands(XDrawableRec* d, XGcRec* gc, int* width, int* height)
 
 uint32_t NTRasterColour(XDrawableRec* d, XGcRec* gc) { return raster_colour(d, gc); }
 
+// A picture of what bands drew, kept from one frame to the next: the
+// pixels they set, NONE where they set none (no pixel of a pixmap has its
+// top byte set).
+struct NTRasterPicture {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+};
+
 namespace {
+
+const uint32_t NONE = 0xFF000000u;
 
 struct BandJobs {
     Target t;
     int bands;
     NTRasterBandFn fn;
     const void* ctx;
+    NTRasterPicture* into;
+    const NTRasterPicture* laid;
 };
+
+// The band's rows of a picture laid over the pixmap's.
+void lay_rows(const NTRasterPicture& p, const Target& t)
+{
+    const size_t from = (size_t)t.row0 * (size_t)t.w, to = (size_t)t.row1 * (size_t)t.w;
+    const uint32_t* s = p.px.data();
+    for (size_t i = from; i < to; i++)
+        if (s[i] != NONE) t.bits[i] = s[i];
+}
 
 void band_job(void* ctx, int band)
 {
     const BandJobs& j = *static_cast<const BandJobs*>(ctx);
-    NTRasterSink sink = {j.t};
-    sink.t.row0 = (int)((int64_t)j.t.h * band / j.bands);
-    sink.t.row1 = (int)((int64_t)j.t.h * (band + 1) / j.bands);
+    Target t = j.t;
+    t.row0 = (int)((int64_t)t.h * band / j.bands);
+    t.row1 = (int)((int64_t)t.h * (band + 1) / j.bands);
+    if (j.laid) {
+        lay_rows(*j.laid, t);
+        return;
+    }
+    NTRasterSink sink = {t};
+    if (j.into) {
+        sink.t.bits = j.into->px.data();
+        std::fill(sink.t.bits + (size_t)t.row0 * (size_t)t.w, sink.t.bits + (size_t)t.row1 * (size_t)t.w, NONE);
+    }
     j.fn(j.ctx, band, &sink);
+    if (j.into) lay_rows(*j.into, t);
 }
 
 }  // namespace
 
-int NTRasterDrawBands(XDrawableRec* d, XGcRec* gc, int count, NTRasterBandFn fn, const void* ctx)
+NTRasterPicture* NTRasterPictureNew() { return new NTRasterPicture; }
+void NTRasterPictureFree(NTRasterPicture* p) { delete p; }
+
+int NTRasterDrawBands(XDrawableRec* d, XGcRec* gc, int count, NTRasterBandFn fn, const void* ctx, NTRasterPicture* into)
 {
     if (!d || d != frame_of || !takes(d, gc) || count < 1) return 0;
     flush_frame();
-    BandJobs j = {whole(d, raster_colour(d, gc)), count, fn, ctx};
+    if (into) {
+        into->w = d->bits_width;
+        into->h = d->bits_height;
+        into->px.resize((size_t)into->w * (size_t)into->h);
+    }
+    BandJobs j = {whole(d, raster_colour(d, gc)), count, fn, ctx, into, nullptr};
+    bands().run_jobs(count, band_job, &j);
+    return 1;
+}
+
+int NTRasterLayPicture(XDrawableRec* d, XGcRec* gc, int count, const NTRasterPicture* p)
+{
+    if (!d || d != frame_of || !takes(d, gc) || count < 1 || !p || p->w != d->bits_width || p->h != d->bits_height)
+        return 0;
+    flush_frame();
+    BandJobs j = {whole(d, 0), count, nullptr, nullptr, nullptr, p};
     bands().run_jobs(count, band_job, &j);
     return 1;
 }

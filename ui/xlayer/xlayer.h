@@ -373,11 +373,19 @@ extern double nt_raster_wait_s;     // seconds the caller has waited for the ban
 // band workers or the caller, all done on return: fn hands its band's
 // figures to the sink (segments of 16-bit x0 y0 x1 y1 without end pixels,
 // arcs as XDrawArc takes them), starting in the GC's colour and changing it
-// to colours NTRasterColour gave.
+// to colours NTRasterColour gave.  With a picture, the bands draw into it
+// (cleared first) and it is then laid over the pixmap: NTRasterLayPicture
+// lays it again in a later frame of a pixmap of its size, with the pixels
+// the same drawing would give (0 where it cannot).
 struct NTRasterSink;
+struct NTRasterPicture;
 typedef void (*NTRasterBandFn)(const void* ctx, int band, NTRasterSink* sink);
 int NTRasterBands(XDrawableRec* pixmap, XGcRec* gc, int* width, int* height);
-int NTRasterDrawBands(XDrawableRec* pixmap, XGcRec* gc, int count, NTRasterBandFn fn, const void* ctx);
+int NTRasterDrawBands(XDrawableRec* pixmap, XGcRec* gc, int count, NTRasterBandFn fn, const void* ctx,
+                      NTRasterPicture* into);
+NTRasterPicture* NTRasterPictureNew();
+void NTRasterPictureFree(NTRasterPicture* picture);
+int NTRasterLayPicture(XDrawableRec* pixmap, XGcRec* gc, int count, const NTRasterPicture* picture);
 uint32_t NTRasterColour(XDrawableRec* pixmap, XGcRec* gc);   // of the GC's foreground
 void NTRasterSinkColour(NTRasterSink* sink, uint32_t colour);
 void NTRasterSinkArc(NTRasterSink* sink, int x, int y, int width, int height, int angle1, int angle2);
