@@ -139,6 +139,7 @@ void XSetFunction(XDisplayRec*, XGcRec*, int) {}
 void XSetLineAttributes(XDisplayRec*, XGcRec*, int, int, int, int) {}
 void XSetDashes(XDisplayRec*, XGcRec*, int, const char*, int) {}
 void XDrawPoint(XDisplayRec*, XDrawableRec*, XGcRec*, int, int) {}
+int NTRasterInFrame(const XDrawableRec*) { return 0; }
 void XDrawLine(XDisplayRec*, XDrawableRec*, XGcRec*, int, int, int, int) {}
 void XDrawLines(XDisplayRec*, XDrawableRec*, XGcRec*, const XPointRec*, int, int) {}
 void XDrawArc(XDisplayRec*, XDrawableRec*, XGcRec*, int, int, int, int, int, int) {}
@@ -155,7 +156,13 @@ int NTRasterArc(XDrawableRec*, XGcRec*, int, int, int, int, int, int) { return 0
 void NTRasterBegin(XDrawableRec*) {}
 void NTRasterEnd(XDrawableRec*) {}
 int NTRasterBands(XDrawableRec*, XGcRec*, int*, int*) { return 0; }
-int NTRasterBanded(XDrawableRec*, XGcRec*, NTRasterBandFn, const void*) { return 0; }
+int NTRasterDrawBands(XDrawableRec*, XGcRec*, int, NTRasterBandFn, const void*, NTRasterPicture*) { return 0; }
+NTRasterPicture* NTRasterPictureNew() { return nullptr; }
+void NTRasterPictureFree(NTRasterPicture*) {}
+int NTRasterLayPicture(XDrawableRec*, XGcRec*, int, const NTRasterPicture*) { return 0; }
+uint32_t NTRasterColour(XDrawableRec*, XGcRec*) { return 0; }
+void NTRasterSinkColour(NTRasterSink*, uint32_t) {}
+void NTRasterSinkArc(NTRasterSink*, int, int, int, int, int, int) {}
 void NTRasterSinkSegments16(NTRasterSink*, const int16_t*, int) {}
 void NTRasterJobs(int count, void (*job)(void*, int), void* ctx)
 {

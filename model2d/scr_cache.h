@@ -78,6 +78,7 @@ void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type
 // keeps every walk on the main thread.
 int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_type);
 extern uint8_t scr_cache_walk_on;
+extern uint64_t scr_cache_walks;   // walks through the caches it made (a redraw that kept the last makes none)
 void scr_cache_apply(EntityNode* node, int action);
 // 1 when the image of the node (of a member, for a head) is drawn
 // highlighted: a colour pen word of its cache carries the highlight bit.

@@ -8,14 +8,19 @@
 // rows' counts before every block are known, the blocks go over their
 // notes again (not the caches) on the band workers: where their rows become
 // full, in order with their arcs, and which segments stay in the rows at
-// the end.  The main thread hands these to the rasteriser in the order of
-// the blocks, each full row as one banded list that every band draws from
-// its own bins alone.  What is left in the rows at the end goes into the
-// real rows, as the walk would leave them.
+// the end.  The figures in the order of the blocks, each full row drawn as
+// a list of each band's own bins, are then drawn by every band in turn, on
+// the band workers.  What is left in the rows at the end goes into the real
+// rows, as the walk would leave them.
 //
-// The bins, notes and node list stay from one walk to the next (about 65
-// bytes an entity of a drawing of short lines, arcs and texts): the next
-// redraw writes into memory it already has.
+// The bins, notes and node list stay from one walk to the next (about 80
+// bytes an entity of a drawing of short lines, arcs and texts).  A redraw
+// whose walk would read the same (the same view and pens, the same nodes
+// taken, the same words in their caches, summed up block by block on the
+// band workers) draws the last walk's figures again without walking: it
+// lays the picture they drew then (kept beside the bins, four bytes a pixel
+// of the frame), or draws them again where the colours of the pens changed.
+// Any other redraw writes into memory it already has.
 //
 // Only what batching draws in its rows and the rasteriser takes is walked
 // here: solid pens of colours 1 to 14, runs and arcs; a drawing with
@@ -35,6 +40,7 @@
 #include "model2d/view_map.h"
 
 uint8_t scr_cache_walk_on = 1;
+uint64_t scr_cache_walks;
 
 
 namespace {
@@ -113,6 +119,9 @@ struct Block {
     int32_t used[ROWS][MAX_BANDS + 1];   // of each bin, the segments up to the row's last full point
     std::vector<Event> events;
     std::vector<int32_t> positions;      // per full row: `used` of its row when it became full
+    // What the walk read of the block's nodes and caches, summed up: the
+    // next redraw keeps the block's walk where the sum is the same.
+    uint64_t read;
 };
 
 // A full row for the rasteriser: its segments from the positions `from` in
@@ -122,6 +131,14 @@ struct Span {
     int b0, b1;
     const int32_t* from;
     const int32_t* to;
+};
+
+// What the walk depends on besides the nodes and their caches.
+struct WalkKey {
+    int32_t cv[4], has_cv;
+    double world[4];
+    int32_t has_world, only_type, width, height, bands, px_w, px_h, highlight, select;
+    size_t nodes;
 };
 
 struct Walk {
@@ -140,9 +157,27 @@ struct Walk {
     std::vector<Block> blocks;
     int32_t tail_from[ROWS];             // the row's last segments that stay in the row
     std::vector<int32_t> tails[ROWS];
+    int32_t total[ROWS];                 // segments of each row
+    int32_t last_colour, last_x, last_y, last_mode;
+    // The walk's figures in the order of the main thread's walk (a full
+    // row's v[0] its span), drawn by every band, in the colours that the
+    // rasteriser takes for the pens 1 to 14.
     std::vector<Span> spans;
+    std::vector<Event> figures;
+    int64_t arcs, points;
+    uint32_t colours[ROWS];
     std::vector<int32_t> zeros;
     std::atomic<bool> odd{false};
+    // The last walk, kept for the next redraw while what it read stays the
+    // same: its key and pixel tables.
+    bool kept = false;
+    WalkKey key;
+    std::vector<int16_t> kept_px;
+    std::atomic<bool> changed{false};
+    // The picture the kept walk's figures drew, in these colours.
+    NTRasterPicture* picture = nullptr;
+    bool pictured = false;
+    uint32_t pictured_colours[ROWS];
 };
 
 Walk walk;
@@ -159,6 +194,64 @@ bool takes_node(const EntityNode* n, const Walk& w)
     if (world && (n->box[2] < world[0] || n->box[0] > world[2] || n->box[1] > world[3] || n->box[3] < world[1]))
         return false;
     return n->cache && n->cache_words >= 1;
+}
+
+// The nodes some ahead of node i of a block are fetched meanwhile (what the
+// walk reads of them lies in two cache lines at most), the caches of nearer
+// ones, which their nodes then tell.
+inline void fetch_ahead(EntityNode* const* list, int32_t i, int32_t nodes)
+{
+    if (i + 16 < nodes) {
+        const char* ahead = reinterpret_cast<const char*>(list[i + 16]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
+    }
+    if (i + 8 < nodes) __builtin_prefetch(list[i + 8]->cache);
+}
+
+// The sum of what the walk reads of a block: which nodes it takes, their
+// kinds and their caches' words.
+uint64_t read_of_block(const Block& b)
+{
+    const Walk& w = walk;
+    const uint64_t K = 0x9E3779B97F4A7C15ull;
+    uint64_t h = (uint64_t)b.nodes * K;
+    EntityNode* const* list = w.nodes.data() + b.first;
+    for (int32_t i = 0; i < b.nodes; i++) {
+        fetch_ahead(list, i, b.nodes);
+        const EntityNode* n = list[i];
+        if (!takes_node(n, w)) {
+            h = (h ^ 0xFFFFFFFFull) * K;
+            h ^= h >> 31;
+            continue;
+        }
+        // A node's words by two running sums (a word changed changes the
+        // first, words moved the second), folded into the block's sum
+        // with its count and kind.
+        int32_t count = n->cache_words;
+        const uint16_t* c = n->cache;
+        uint64_t s1 = 0, s2 = 0;
+        int32_t k = 0;
+        for (; k + 4 <= count; k += 4) {
+            uint64_t v;
+            std::memcpy(&v, c + k, 8);
+            s1 += v;
+            s2 += s1;
+        }
+        uint64_t rest = 0;
+        if (k < count) std::memcpy(&rest, c + k, 2 * (size_t)(count - k));
+        h = (h ^ ((uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32)) * K;
+        h = (h ^ (s1 + rest)) * K;
+        h = (h ^ (s2 + s1 + rest)) * K;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
+void check_job(void*, int i)
+{
+    if (walk.changed) return;
+    if (read_of_block(walk.blocks[i]) != walk.blocks[i].read) walk.changed = true;
 }
 
 // The walk of one block through the caches, once.  The pen and the runs
@@ -187,8 +280,11 @@ void walk_block(Block& b)
     uint32_t* run = nullptr;
     auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         pushed[row]++;
+        // A segment of no length draws no pixel: it meets no band, though
+        // it fills its row as any other.
         int band0 = NO_BAND, band1 = NO_BAND;
-        if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd))) {
+        if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd) ||
+              (x0 == x1 && y0 == y1))) {
             band0 = w.band_of_y[std::max(0, std::min(y0, y1))];
             band1 = w.band_of_y[std::min(h - 1, std::max(y0, y1))];
         }
@@ -206,15 +302,7 @@ void walk_block(Block& b)
     };
     EntityNode* const* list = w.nodes.data() + b.first;
     for (int32_t i = 0; i < b.nodes; i++) {
-        // The nodes some ahead are fetched meanwhile (what the walk reads
-        // of them lies in two cache lines at most), the caches of nearer
-        // ones, which their nodes then tell.
-        if (i + 16 < b.nodes) {
-            const char* ahead = reinterpret_cast<const char*>(list[i + 16]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
-        }
-        if (i + 8 < b.nodes) __builtin_prefetch(list[i + 8]->cache);
+        fetch_ahead(list, i, b.nodes);
         EntityNode* n = list[i];
         if (!takes_node(n, w)) continue;
         if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
@@ -288,6 +376,7 @@ void walk_job(void*, int i)
     if (walk.odd) return;
     walk_block(walk.blocks[i]);
     if (walk.blocks[i].odd) walk.odd = true;
+    else walk.blocks[i].read = read_of_block(walk.blocks[i]);
 }
 
 // The block's pushes again, now that the rows' counts before it are known:
@@ -328,9 +417,8 @@ void order_job(void*, int i)
 }
 
 // The segments of a full row that meet a band.
-void draw_span(const void* ctx, int band, NTRasterSink* sink)
+void draw_span(const Span& s, int band, NTRasterSink* sink)
 {
-    const Span& s = *static_cast<const Span*>(ctx);
     for (int b = s.b0; b <= s.b1; b++) {
         const Block& k = walk.blocks[b];
         int32_t from = b == s.b0 ? s.from[band] : 0;
@@ -343,6 +431,88 @@ void draw_span(const void* ctx, int band, NTRasterSink* sink)
             from += n;
         }
     }
+}
+
+// A band's part of every figure of the walk, in order.
+void draw_band(const void*, int band, NTRasterSink* sink)
+{
+    const Walk& w = walk;
+    int colour = -1;
+    for (const Event& e : w.figures) {
+        if (e.colour != colour) scr_x_sink_colour(sink, w.colours[colour = e.colour]);
+        if (e.kind == EV_FULL) {
+            draw_span(w.spans[(size_t)e.v[0]], band, sink);
+        } else if (e.kind == EV_ARC) {
+            scr_x_sink_arc(sink, e.v[0], e.v[1], e.v[2], e.v[2], e.v[3], e.v[4]);
+        } else {
+            const int16_t point[4] = {(int16_t)e.v[0], (int16_t)e.v[1], (int16_t)(e.v[0] + 1), (int16_t)e.v[1]};
+            scr_x_sink_segments(sink, point, 1);
+        }
+    }
+}
+
+// The walk of the blocks into their bins and figures.  False where a block
+// met what only the main thread draws.
+bool walk_blocks(size_t nb)
+{
+    Walk& w = walk;
+    w.odd = false;
+    scr_x_jobs((int)nb, walk_job, nullptr);
+    if (w.odd) return false;
+
+    // Where each block's rows start, and which segments of each row are
+    // left in it at the end.
+    int32_t* total = w.total;
+    std::fill(total, total + ROWS, 0);
+    for (size_t i = 0; i < nb; i++) {
+        Block& b = w.blocks[i];
+        for (int r = 0; r < ROWS; r++) {
+            b.base[r] = total[r];
+            total[r] += b.pushed[r];
+        }
+    }
+    for (int r = 0; r < ROWS; r++) {
+        w.tail_from[r] = total[r] ? FULL * ((total[r] - 1) / FULL) : 0;
+        w.tails[r].resize(4 * (size_t)(total[r] - w.tail_from[r]));
+    }
+    scr_x_jobs((int)nb, order_job, nullptr);
+
+    // In the order of the blocks: full rows and arcs.
+    size_t full = 0, events = 0;
+    for (size_t i = 0; i < nb; i++) {
+        full += w.blocks[i].positions.size() / (size_t)w.bands;
+        events += w.blocks[i].events.size();
+    }
+    w.spans.clear();
+    w.spans.reserve(full);
+    w.figures.clear();
+    w.figures.reserve(events);
+    w.zeros.assign((size_t)w.bands, 0);
+    w.arcs = w.points = 0;
+    struct Mark {
+        int block;
+        const int32_t* at;
+    } last[ROWS];
+    for (Mark& m : last) m = {0, w.zeros.data()};
+    w.last_colour = 0;
+    w.last_mode = -1;
+    for (size_t i = 0; i < nb; i++) {
+        const Block& b = w.blocks[i];
+        for (const Event& e : b.events) {
+            w.figures.push_back(e);
+            if (e.kind == EV_FULL) {
+                const int32_t* to = b.positions.data() + e.at;
+                w.figures.back().v[0] = (int32_t)w.spans.size();
+                w.spans.push_back({e.colour, last[e.colour].block, (int)i, last[e.colour].at, to});
+                last[e.colour] = {(int)i, to};
+            } else {
+                (e.kind == EV_ARC ? w.arcs : w.points)++;
+            }
+        }
+        if (b.last_colour) w.last_colour = b.last_colour;
+        if (b.last_mode >= 0) w.last_x = b.last_x, w.last_y = b.last_y, w.last_mode = b.last_mode;
+    }
+    return true;
 }
 
 }  // namespace
@@ -360,9 +530,6 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
     if (bands < 1 || bands > MAX_BANDS || height < 1) return 0;
     w.px_x = scr_batch_px16(&w.px_y);
     if (!w.px_x) return 0;
-    // What an earlier walk handed to the rasteriser is drawn before its
-    // memory is used again.
-    scr_x_sync();
     // The blocks, and whether the list is long enough to be worth them.
     if (w.list_changes != ent_list_changes || w.list_head != ent_list_head || w.list_tail != ent_list_tail) {
         w.nodes.clear();
@@ -379,71 +546,75 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
         w.blocks[i].first = i * BLOCK_NODES;
         w.blocks[i].nodes = (int32_t)std::min<size_t>(BLOCK_NODES, nodes - i * BLOCK_NODES);
     }
+    WalkKey key;
+    std::memset(&key, 0, sizeof key);   // compared whole, padding and all
+    if (cv) std::copy(cv, cv + 4, key.cv), key.has_cv = 1;
+    if (world) std::copy(world, world + 4, key.world), key.has_world = 1;
+    key.only_type = only_type;
+    key.width = width;
+    key.height = height;
+    key.bands = bands;
+    key.px_w = view_px_w;
+    key.px_h = view_px_h;
+    key.highlight = ent_highlight_colour;
+    key.select = scr_select_colour;
+    key.nodes = nodes;
     w.cv = cv;
     w.world = world;
     w.only_type = only_type;
     w.width = width;
     w.height = height;
     w.bands = bands;
-    w.band_of_y.resize((size_t)height);
-    for (int j = 0; j < bands; j++)
-        for (int y = (int)((int64_t)height * j / bands); y < (int)((int64_t)height * (j + 1) / bands); y++)
-            w.band_of_y[(size_t)y] = (uint8_t)j;
-    w.odd = false;
-    scr_x_jobs((int)nb, walk_job, nullptr);
-    if (w.odd) return 0;
+    bool same = w.kept && std::memcmp(&key, &w.key, sizeof key) == 0 &&
+                std::equal(w.px_x, w.px_x + 65536, w.kept_px.begin()) &&
+                std::equal(w.px_y, w.px_y + 65536, w.kept_px.begin() + 65536);
+    if (same) {
+        w.changed = false;
+        scr_x_jobs((int)nb, check_job, nullptr);
+        same = !w.changed;
+    }
+    if (!same) {
+        w.kept = false;
+        w.pictured = false;
+        w.band_of_y.resize((size_t)height);
+        for (int j = 0; j < bands; j++)
+            for (int y = (int)((int64_t)height * j / bands); y < (int)((int64_t)height * (j + 1) / bands); y++)
+                w.band_of_y[(size_t)y] = (uint8_t)j;
+        scr_cache_walks++;
+        if (!walk_blocks(nb)) return 0;
+        w.key = key;
+        w.kept_px.assign(w.px_x, w.px_x + 65536);
+        w.kept_px.insert(w.kept_px.end(), w.px_y, w.px_y + 65536);
+        w.kept = true;
+    }
+    // A point goes to the rasteriser only as its lines do.
+    if (w.points && !scr_x_lines_banded()) return 0;
 
-    // Where each block's rows start, and which segments of each row are
-    // left in it at the end.
-    int32_t total[ROWS] = {};
-    for (size_t i = 0; i < nb; i++) {
-        Block& b = w.blocks[i];
-        for (int r = 0; r < ROWS; r++) {
-            b.base[r] = total[r];
-            total[r] += b.pushed[r];
+    // The pens as the main thread's walk sets them, and the colours the
+    // rasteriser takes for them.
+    if (scr_colour >= 1 && scr_colour < ROWS) w.colours[scr_colour] = scr_x_sink_colour_now();
+    for (const Event& e : w.figures)
+        if (e.colour != scr_colour) {
+            scr_set_pen(e.colour, 1);
+            w.colours[e.colour] = scr_x_sink_colour_now();
         }
+    // The kept walk in the colours of its picture lays the picture again.
+    if (!w.picture) w.picture = scr_x_picture_new();
+    if (!w.pictured || std::memcmp(w.colours, w.pictured_colours, sizeof w.colours) != 0 ||
+        !scr_x_lay_picture(bands, w.picture)) {
+        w.pictured = scr_x_draw_bands(bands, draw_band, nullptr, w.picture) != 0;
+        std::memcpy(w.pictured_colours, w.colours, sizeof w.colours);
     }
-    for (int r = 0; r < ROWS; r++) {
-        w.tail_from[r] = total[r] ? FULL * ((total[r] - 1) / FULL) : 0;
-        w.tails[r].resize(4 * (size_t)(total[r] - w.tail_from[r]));
-    }
-    scr_x_jobs((int)nb, order_job, nullptr);
-
-    // In the order of the blocks: full rows and arcs to the rasteriser.
-    size_t full = 0;
-    for (size_t i = 0; i < nb; i++) full += w.blocks[i].positions.size() / (size_t)bands;
-    w.spans.clear();
-    w.spans.reserve(full);
-    w.zeros.assign((size_t)bands, 0);
-    struct Mark {
-        int block;
-        const int32_t* at;
-    } last[ROWS];
-    for (Mark& m : last) m = {0, w.zeros.data()};
-    int colour = 0;
-    int32_t lx = 0, ly = 0, mode = -1;
-    for (size_t i = 0; i < nb; i++) {
-        const Block& b = w.blocks[i];
-        for (const Event& e : b.events) {
-            if (e.colour != scr_colour) scr_set_pen(e.colour, 1);
-            if (e.kind == EV_FULL) {
-                const int32_t* to = b.positions.data() + e.at;
-                w.spans.push_back({e.colour, last[e.colour].block, (int)i, last[e.colour].at, to});
-                last[e.colour] = {(int)i, to};
-                scr_x_banded(draw_span, &w.spans.back(), FULL);
-            } else if (e.kind == EV_ARC) {
-                scr_x_arc(SCR_GC_SOLID, e.v[0], e.v[1], e.v[2], e.v[2], e.v[3], e.v[4]);
-            } else {
-                scr_x_point(SCR_GC_SOLID, e.v[0], e.v[1]);
-            }
-        }
-        if (b.last_colour) colour = b.last_colour;
-        if (b.last_mode >= 0) lx = b.last_x, ly = b.last_y, mode = b.last_mode;
-    }
+    scr_x_stats.poly_batches += (int64_t)w.spans.size();
+    scr_x_stats.banded += (int64_t)w.spans.size();
+    scr_x_stats.batch_segments += FULL * (int64_t)w.spans.size();
+    scr_x_stats.arcs += w.arcs;
+    scr_x_stats.points += w.points;
     for (int r = 0; r < ROWS; r++)
-        if (total[r]) scr_batch_resume(r, w.tails[r].data(), total[r] - w.tail_from[r]);
+        if (w.total[r]) scr_batch_resume(r, w.tails[r].data(), w.total[r] - w.tail_from[r]);
+    int colour = w.last_colour;
     if (colour && colour != scr_colour) scr_set_pen(colour, 1);
     if (colour) scr_batch_switch_row(colour);
-    if (mode >= 0) scr_batch_set_last(lx, ly, mode);
+    if (w.last_mode >= 0) scr_batch_set_last(w.last_x, w.last_y, w.last_mode);
     return 1;
 }

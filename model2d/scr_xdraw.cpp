@@ -86,17 +86,36 @@ int scr_x_bands(int* width, int* height)
     return g ? NTRasterBands(scr_x_drawable, g, width, height) : 0;
 }
 
-int scr_x_banded(void (*fn)(const void*, int, NTRasterSink*), const void* ctx, int n)
+uint32_t scr_x_sink_colour_now()
 {
     XGcRec* g = gc_of(SCR_GC_SOLID);
-    if (!g || !NTRasterBanded(scr_x_drawable, g, fn, ctx)) return 0;
-    scr_x_stats.poly_batches++;
-    scr_x_stats.banded++;
-    scr_x_stats.batch_segments += n;
-    return 1;
+    return g && scr_x_drawable ? NTRasterColour(scr_x_drawable, g) : 0;
 }
 
+int scr_x_draw_bands(int count, void (*fn)(const void*, int, NTRasterSink*), const void* ctx, NTRasterPicture* into)
+{
+    XGcRec* g = gc_of(SCR_GC_SOLID);
+    return g && NTRasterDrawBands(scr_x_drawable, g, count, fn, ctx, into);
+}
+
+NTRasterPicture* scr_x_picture_new() { return NTRasterPictureNew(); }
+
+int scr_x_lay_picture(int count, const NTRasterPicture* picture)
+{
+    XGcRec* g = gc_of(SCR_GC_SOLID);
+    return g && NTRasterLayPicture(scr_x_drawable, g, count, picture);
+}
+
+void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour) { NTRasterSinkColour(sink, colour); }
+
 void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n) { NTRasterSinkSegments16(sink, segments, n); }
+
+void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2)
+{
+    NTRasterSinkArc(sink, x, y, w, h, a1, a2);
+}
+
+int scr_x_lines_banded() { return NTRasterInFrame(scr_x_drawable); }
 
 void scr_x_sync()
 {

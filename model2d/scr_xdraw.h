@@ -37,16 +37,25 @@ extern XGcRec* scr_x_pair_gcs[2];
 extern XGcRec* scr_x_colour_gcs[SCR_X_BY_COLOUR];
 extern XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
 
-// Figures of the solid context sorted into the bands of the raster frame
-// the drawable is in (see NTRasterBands): the number of bands, 0 where there
-// is none or the rasteriser does not take the context; a banded figure list
-// of n segments (counted as one batch) in the context's colour; the segments
-// of a band; jobs run on the band workers and the caller.
+// Figures of the solid context sorted into bands of the raster frame the
+// drawable is in (see NTRasterDrawBands): the number of band workers, 0
+// where there are none or the rasteriser does not take the context; the
+// context's current colour as a band sink takes it; count bands drawn by
+// fn, done on return, into a picture kept for later frames where one is
+// given; such a picture laid again; what fn hands its sink.
 struct NTRasterSink;
 int scr_x_bands(int* width, int* height);
-int scr_x_banded(void (*fn)(const void* ctx, int band, NTRasterSink* sink), const void* ctx, int n);
+uint32_t scr_x_sink_colour_now();
+struct NTRasterPicture;
+int scr_x_draw_bands(int count, void (*fn)(const void* ctx, int band, NTRasterSink* sink), const void* ctx,
+                     NTRasterPicture* into);
+NTRasterPicture* scr_x_picture_new();
+int scr_x_lay_picture(int count, const NTRasterPicture* picture);
+void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour);
 void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n);
+void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2);
 void scr_x_sync();   // the drawable's queued figures drawn
+int scr_x_lines_banded();   // points and lines go to the frame's rasteriser
 void scr_x_jobs(int count, void (*job)(void* ctx, int index), void* ctx);
 
 // Calls issued, for the batching and flushing tests and the benchmark.

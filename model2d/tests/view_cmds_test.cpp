@@ -14,6 +14,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "model2d/asoc_links.h"
+#include "model2d/pal_cells.h"
 #include "model2d/scr_arc.h"
 #include "model2d/scr_arrow.h"
 #include "model2d/view_cmds.h"
@@ -278,6 +279,57 @@ TEST_F(ViewCmds, ViewRedrawReplaysTheCachesBatchedOnTheBandWorkers)
     long inked = 0;
     for (uint32_t p : pictures[1]) inked += (p & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(inked, AREA_W * AREA_H / 4);
+
+    // A redraw that would walk what the last walk read lays the picture
+    // its figures drew (or draws them again in other colours) without
+    // walking; any change to what it reads walks again.  The newest lines
+    // are changed: nothing is drawn over them.
+    auto newest_line = [](int skip) {
+        EntityNode* n = ent_list_head;
+        for (; n; n = n->older)
+            if ((n->type & ENT_TYPE_MASK) == ENT_LINE && skip-- == 0) break;
+        return n;
+    };
+    struct Change {
+        const char* name;
+        void (*apply)(EntityNode* n);
+        int walks;
+    } changes[] = {
+        {"nothing", [](EntityNode*) {}, 0},
+        {"recoloured in its cache",
+         [](EntityNode* n) {
+             EntityRecord e = {};
+             ent_get(&e, n);
+             e.colour = (int16_t)(e.colour % 6 + 1);
+             ent_put(&e, n);
+             scr_cache_apply(n, 3);
+         },
+         1},
+        {"taken off the screen", [](EntityNode* n) { scr_cache_apply(n, 0); }, 1},
+        {"erased", [](EntityNode* n) { ent_delete(n, 1, 1); }, 1},
+        {"nothing again", [](EntityNode*) {}, 0},
+        // The same walk in other pixels: its picture is drawn again.
+        {"two colours' pixels swapped",
+         [](EntityNode*) { std::swap(pal_pixel_of_cell[pal_cell_of_colour[2]], pal_pixel_of_cell[pal_cell_of_colour[3]]); },
+         0},
+        {"nothing after the swap", [](EntityNode*) {}, 0},
+    };
+    for (int k = 0; k < (int)(sizeof changes / sizeof changes[0]); k++) {
+        const Change& c = changes[k];
+        EntityNode* n = newest_line(k);
+        ASSERT_TRUE(n) << c.name;
+        c.apply(n);
+        uint64_t walks = scr_cache_walks;
+        for (int on : {1, 0}) {
+            scr_cache_walk_on = (uint8_t)on;
+            view_redraw();
+            pictures[on].assign(frame->bits, frame->bits + AREA_W * AREA_H);
+        }
+        scr_cache_walk_on = 1;
+        EXPECT_EQ(scr_cache_walks - walks, (uint64_t)c.walks) << c.name;
+        EXPECT_TRUE(pictures[0] == pictures[1]) << c.name;
+    }
+    std::swap(pal_pixel_of_cell[pal_cell_of_colour[2]], pal_pixel_of_cell[pal_cell_of_colour[3]]);
 }
 
 // The 3D view drawn whole: OpenGL, when it draws the view, does it alone;

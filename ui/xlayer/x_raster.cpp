@@ -207,9 +207,43 @@ void arc(const Target& t, int x, int y, int width, int height, int angle1, int a
     if (have_pending) plot(pend_x, pend_y);
 }
 
+// A band that a figure's square misses (with a pixel to spare for
+// rounding) has nothing of it to draw.
+void circle_in(const Target& t, int x, int y, int d)
+{
+    if (y - 1 < t.row1 && y + d + 1 >= t.row0) circle(t, x, y, d);
+}
+
+void arc_in(const Target& t, int x, int y, int width, int height, int angle1, int angle2, bool full)
+{
+    if (y - 1 < t.row1 && y + height + 1 >= t.row0) arc(t, x, y, width, height, angle1, angle2, full);
+}
+
+// An arc as X gives it, its extent made counter-clockwise and at most a
+// whole turn; false where there is nothing to draw.
+struct ArcFigure {
+    int angle1, angle2;
+    bool full, circle;
+};
+
+bool arc_figure(int width, int height, int angle1, int angle2, ArcFigure* f)
+{
+    if (angle2 == 0 || width <= 0 || height <= 0) return false;
+    if (angle2 < 0) {
+        angle1 += angle2;
+        angle2 = -angle2;
+    }
+    f->full = angle2 >= 360 * 64;
+    if (f->full) angle2 = 360 * 64;
+    f->angle1 = angle1;
+    f->angle2 = angle2;
+    f->circle = f->full && width == height;
+    return true;
+}
+
 // ---- the queue of a frame and its band workers
 
-enum { CMD_SEGMENTS, CMD_CIRCLE, CMD_ARC, CMD_BANDED, CHUNK_WORDS = 1 << 17, RING = 4 };
+enum { CMD_SEGMENTS, CMD_CIRCLE, CMD_ARC, CHUNK_WORDS = 1 << 17, RING = 4 };
 
 struct Chunk {
     uint32_t* bits;
@@ -240,19 +274,157 @@ struct NTRasterSink {
     Target t;
 };
 
+namespace {
+
+// Lines of a major extent below LONGEST are stepped by k(i), the minor
+// steps taken after i steps: k(i) = floor((2 minor i + major - tie) /
+// (2 major)) (see line()), found for every i by a multiplication with the
+// reciprocal of 2 major rather than by carrying the error term from step to
+// step, so the steps do not wait for one another.  With n = 2 minor i +
+// major - tie below 2^26 and 2 major below 2^14, r = ceil(2^40 / (2 major))
+// gives floor(n r / 2^40) = floor(n / (2 major)) exactly: the excess of r
+// over 2^40 / (2 major), times n, stays below 2^40 / (2 major).
+enum { LONGEST = 1 << 12 };
+
+const uint64_t* reciprocals()
+{
+    static const std::vector<uint64_t> r = [] {
+        std::vector<uint64_t> v(LONGEST);
+        for (uint64_t major = 1; major < LONGEST; major++) v[major] = ((1ull << 40) + 2 * major - 1) / (2 * major);
+        return v;
+    }();
+    return r.data();
+}
+
+struct Steps {
+    int major, minor, tie;
+    bool x_major;
+    int sx, sy;
+};
+
+Steps steps_of(int x0, int y0, int x1, int y1)
+{
+    Steps s;
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    s.sx = x1 < x0 ? -1 : 1;
+    s.sy = y1 < y0 ? -1 : 1;
+    s.x_major = dx >= dy;
+    s.major = s.x_major ? dx : dy;
+    s.minor = s.x_major ? dy : dx;
+    s.tie = (s.x_major ? s.sy : s.sx) > 0 ? 1 : 0;
+    return s;
+}
+
+// A line that lies inside the target, as line() steps it.
+// Steps first to last of a line whose pixels there lie inside the target,
+// as line() steps it.
+void line_inside(const Target& t, const uint64_t* recip, int x0, int y0, const Steps& s, int first, int last)
+{
+    const ptrdiff_t w = t.w;
+    const ptrdiff_t step_major = s.x_major ? s.sx : s.sy * w, step_minor = s.x_major ? s.sy * w : s.sx;
+    uint32_t* p = t.bits + (ptrdiff_t)y0 * w + x0;
+    const uint32_t colour = t.colour;
+    const uint64_t r = recip[s.major];
+    const uint64_t add = 2 * (uint64_t)s.minor;
+    uint64_t n = (uint64_t)(s.major - s.tie) + add * (uint64_t)first;
+    int i = first;
+    for (; i + 1 <= last; i += 2, n += 2 * add) {
+        ptrdiff_t k0 = (ptrdiff_t)((n * r) >> 40), k1 = (ptrdiff_t)(((n + add) * r) >> 40);
+        p[i * step_major + k0 * step_minor] = colour;
+        p[(i + 1) * step_major + k1 * step_minor] = colour;
+    }
+    if (i <= last) p[i * step_major + (ptrdiff_t)((n * r) >> 40) * step_minor] = colour;
+}
+
+// A pixel's address, or the spare pixel's where it is not to be set: chosen
+// by masks, as a branch on the shapes of small segments is mispredicted.
+inline uint32_t* either(bool set, uint32_t* pixel, uint32_t* spare)
+{
+    uintptr_t m = -(uintptr_t)set;
+    return (uint32_t*)(((uintptr_t)pixel & m) | ((uintptr_t)spare & ~m));
+}
+
+// A line that leaves the target, every step tried: a band cuts few lines,
+// and stepping them whole costs less than finding their ends in the band.
+void line_cut(const Target& t, const uint64_t* recip, int x0, int y0, const Steps& s)
+{
+    const unsigned w = (unsigned)t.w, rows = (unsigned)(t.row1 - t.row0);
+    const uint64_t r = recip[s.major];
+    uint64_t n = (uint64_t)(s.major - s.tie);
+    const uint64_t add = 2 * (uint64_t)s.minor;
+    const int mx = s.x_major ? s.sx : 0, my = s.x_major ? 0 : s.sy, kx = s.x_major ? 0 : s.sx, ky = s.x_major ? s.sy : 0;
+    uint32_t spare;
+    for (int i = 0; i < s.major; i++, n += add) {
+        int k = (int)((n * r) >> 40);
+        int x = x0 + i * mx + k * kx, y = y0 + i * my + k * ky;
+        bool in = ((unsigned)x < w) & ((unsigned)(y - t.row0) < rows);
+        *either(in, t.bits + (size_t)y * w + (unsigned)x, &spare) = t.colour;
+    }
+}
+
+}  // namespace
+
+// Most segments of small texts and arcs are one or two pixels long: those
+// are drawn without a branch, the longer ones gathered and drawn after
+// them (the segments of one call share their colour, so their order does
+// not change the pixels).
 void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* s, int n)
 {
     const Target& t = sink->t;
-    for (int i = 0; i < n; i++, s += 4) {
-        int y0 = s[1], y1 = s[3];
-        if ((y0 < t.row0 && y1 < t.row0) || (y0 >= t.row1 && y1 >= t.row1)) continue;
-        line(t, s[0], y0, s[2], y1);
+    const unsigned w = (unsigned)t.w, rows = (unsigned)(t.row1 - t.row0);
+    uint32_t* const bits = t.bits;
+    const uint32_t colour = t.colour;
+    uint32_t spare;
+    const uint64_t* recip = reciprocals();
+    enum { GATHER = 256 };
+    uint16_t longer[GATHER];
+    for (int done = 0; done < n; done += GATHER, s += 4 * GATHER) {
+        const int k = std::min<int>(GATHER, n - done);
+        int m = 0;
+        for (int i = 0; i < k; i++) {
+            const int16_t* g = s + 4 * i;
+            int x0 = g[0], y0 = g[1], dx = g[2] - x0, dy = g[3] - y0;
+            int adx = std::abs(dx), ady = std::abs(dy);
+            int major = std::max(adx, ady), minor = std::min(adx, ady);
+            int x_major = adx >= ady;
+            // The second pixel of a two-pixel line: one major step, and the
+            // minor one unless it waits at a tie (where the minor axis runs
+            // towards larger values).
+            int wait = x_major ? dy >= 0 : dx >= 0;
+            int take = (minor == 2) | ((minor == 1) & !wait);
+            int x1 = x0 + (((dx >> 31) | 1) & -(x_major | take)), y1 = y0 + (((dy >> 31) | 1) & -((!x_major) | take));
+            bool a = ((unsigned)(major - 1) <= 1) & ((unsigned)x0 < w) & ((unsigned)(y0 - t.row0) < rows);
+            bool b = (major == 2) & ((unsigned)x1 < w) & ((unsigned)(y1 - t.row0) < rows);
+            *either(a, bits + (size_t)(y0 * (int)w + x0), &spare) = colour;
+            *either(b, bits + (size_t)(y1 * (int)w + x1), &spare) = colour;
+            longer[m] = (uint16_t)i;
+            m += major > 2;
+        }
+        for (int j = 0; j < m; j++) {
+            const int16_t* g = s + 4 * longer[j];
+            int x0 = g[0], y0 = g[1], x1 = g[2], y1 = g[3];
+            if ((y0 < t.row0 && y1 < t.row0) || (y0 >= t.row1 && y1 >= t.row1)) continue;
+            Steps st = steps_of(x0, y0, x1, y1);
+            if (st.major >= LONGEST)
+                line(t, x0, y0, x1, y1);
+            else if ((unsigned)x0 < w && (unsigned)x1 < w && (unsigned)(y0 - t.row0) < rows &&
+                     (unsigned)(y1 - t.row0) < rows)
+                line_inside(t, recip, x0, y0, st, 0, st.major - 1);
+            else if ((unsigned)x0 < w && (unsigned)x1 < w && !st.x_major) {
+                // Steps down the rows: the band's rows give its steps.
+                int first = st.sy > 0 ? t.row0 - y0 : y0 - (t.row1 - 1);
+                int last = st.sy > 0 ? t.row1 - 1 - y0 : y0 - t.row0;
+                line_inside(t, recip, x0, y0, st, std::max(first, 0), std::min(last, st.major - 1));
+            } else {
+                line_cut(t, recip, x0, y0, st);
+            }
+        }
     }
 }
 
 namespace {
 
-void run_chunk(const Chunk& c, int band, int row0, int row1)
+void run_chunk(const Chunk& c, int row0, int row1)
 {
     Target t = {c.bits, c.w, c.h, row0, row1, 0};
     const int32_t* p = c.words.get();
@@ -263,21 +435,11 @@ void run_chunk(const Chunk& c, int band, int row0, int row1)
         if (kind == CMD_SEGMENTS) {
             segments(t, p + 4, p[2]);
             p += 4 + 4 * p[2];
-        } else if (kind == CMD_BANDED) {
-            NTRasterBandFn fn;
-            const void* ctx;
-            std::memcpy(&fn, p + 4, sizeof fn);
-            std::memcpy(&ctx, p + 8, sizeof ctx);
-            NTRasterSink sink = {t};
-            fn(ctx, band, &sink);
-            p += 12;
         } else if (kind == CMD_CIRCLE) {
-            // A band that a figure's square misses (with a pixel to spare
-            // for rounding) has nothing of it to draw.
-            if (p[3] - 1 < row1 && p[3] + p[4] + 1 >= row0) circle(t, p[2], p[3], p[4]);
+            circle_in(t, p[2], p[3], p[4]);
             p += 8;
         } else {
-            if (p[3] - 1 < row1 && p[3] + p[5] + 1 >= row0) arc(t, p[2], p[3], p[4], p[5], p[6], p[7], p[8] != 0);
+            arc_in(t, p[2], p[3], p[4], p[5], p[6], p[7], p[8] != 0);
             p += 12;
         }
     }
@@ -420,7 +582,7 @@ private:
             const Chunk& c = ring_[next_[band] % RING];
             l.unlock();
             int n = (int)next_.size();
-            run_chunk(c, (int)band, (int)((int64_t)c.h * band / n), (int)((int64_t)c.h * (band + 1) / n));
+            run_chunk(c, (int)((int64_t)c.h * band / n), (int)((int64_t)c.h * (band + 1) / n));
             l.lock();
             next_[band]++;
             l.unlock();
@@ -532,28 +694,22 @@ int NTRasterSegments(XDrawableRec* d, XGcRec* gc, const int32_t* segments, int c
 
 int NTRasterArc(XDrawableRec* d, XGcRec* gc, int x, int y, int width, int height, int angle1, int angle2)
 {
-    if (!takes(d, gc) || angle2 == 0 || width <= 0 || height <= 0) return 0;
-    if (angle2 < 0) {
-        angle1 += angle2;
-        angle2 = -angle2;
-    }
-    bool full = angle2 >= 360 * 64;
-    if (full) angle2 = 360 * 64;
+    ArcFigure f;
+    if (!takes(d, gc) || !arc_figure(width, height, angle1, angle2, &f)) return 0;
     uint32_t colour = raster_colour(d, gc);
-    bool is_circle = full && width == height;
     if (d == frame_of) {
-        int32_t* w = queue(d, is_circle ? 8 : 12);
-        w[0] = is_circle ? CMD_CIRCLE : CMD_ARC;
+        int32_t* w = queue(d, f.circle ? 8 : 12);
+        w[0] = f.circle ? CMD_CIRCLE : CMD_ARC;
         w[1] = (int32_t)colour;
-        const int32_t v[7] = {x, y, width, height, angle1, angle2, full};
-        if (is_circle) w[2] = x, w[3] = y, w[4] = width;
+        const int32_t v[7] = {x, y, width, height, f.angle1, f.angle2, f.full};
+        if (f.circle) w[2] = x, w[3] = y, w[4] = width;
         else std::copy(v, v + 7, w + 2);
         return 1;
     }
     GdiFlush();
     Target t = whole(d, colour);
-    if (is_circle) circle(t, x, y, width);
-    else arc(t, x, y, width, height, angle1, angle2, full);
+    if (f.circle) circle(t, x, y, width);
+    else arc(t, x, y, width, height, f.angle1, f.angle2, f.full);
     return 1;
 }
 
@@ -565,15 +721,94 @@ int NTRasterBands(XDrawableRec* d, XGcRec* gc, int* width, int* height)
     return bands().count();
 }
 
-int NTRasterBanded(XDrawableRec* d, XGcRec* gc, NTRasterBandFn fn, const void* ctx)
+uint32_t NTRasterColour(XDrawableRec* d, XGcRec* gc) { return raster_colour(d, gc); }
+
+// A picture of what bands drew, kept from one frame to the next: the
+// pixels they set, NONE where they set none (no pixel of a pixmap has its
+// top byte set).
+struct NTRasterPicture {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+};
+
+namespace {
+
+const uint32_t NONE = 0xFF000000u;
+
+struct BandJobs {
+    Target t;
+    int bands;
+    NTRasterBandFn fn;
+    const void* ctx;
+    NTRasterPicture* into;
+    const NTRasterPicture* laid;
+};
+
+// The band's rows of a picture laid over the pixmap's.
+void lay_rows(const NTRasterPicture& p, const Target& t)
 {
-    if (!d || d != frame_of || !takes(d, gc)) return 0;
-    int32_t* w = queue(d, 12);
-    w[0] = CMD_BANDED;
-    w[1] = (int32_t)raster_colour(d, gc);
-    std::memcpy(w + 4, &fn, sizeof fn);
-    std::memcpy(w + 8, &ctx, sizeof ctx);
+    const size_t from = (size_t)t.row0 * (size_t)t.w, to = (size_t)t.row1 * (size_t)t.w;
+    const uint32_t* s = p.px.data();
+    for (size_t i = from; i < to; i++)
+        if (s[i] != NONE) t.bits[i] = s[i];
+}
+
+void band_job(void* ctx, int band)
+{
+    const BandJobs& j = *static_cast<const BandJobs*>(ctx);
+    Target t = j.t;
+    t.row0 = (int)((int64_t)t.h * band / j.bands);
+    t.row1 = (int)((int64_t)t.h * (band + 1) / j.bands);
+    if (j.laid) {
+        lay_rows(*j.laid, t);
+        return;
+    }
+    NTRasterSink sink = {t};
+    if (j.into) {
+        sink.t.bits = j.into->px.data();
+        std::fill(sink.t.bits + (size_t)t.row0 * (size_t)t.w, sink.t.bits + (size_t)t.row1 * (size_t)t.w, NONE);
+    }
+    j.fn(j.ctx, band, &sink);
+    if (j.into) lay_rows(*j.into, t);
+}
+
+}  // namespace
+
+NTRasterPicture* NTRasterPictureNew() { return new NTRasterPicture; }
+void NTRasterPictureFree(NTRasterPicture* p) { delete p; }
+
+int NTRasterDrawBands(XDrawableRec* d, XGcRec* gc, int count, NTRasterBandFn fn, const void* ctx, NTRasterPicture* into)
+{
+    if (!d || d != frame_of || !takes(d, gc) || count < 1) return 0;
+    flush_frame();
+    if (into) {
+        into->w = d->bits_width;
+        into->h = d->bits_height;
+        into->px.resize((size_t)into->w * (size_t)into->h);
+    }
+    BandJobs j = {whole(d, raster_colour(d, gc)), count, fn, ctx, into, nullptr};
+    bands().run_jobs(count, band_job, &j);
     return 1;
+}
+
+int NTRasterLayPicture(XDrawableRec* d, XGcRec* gc, int count, const NTRasterPicture* p)
+{
+    if (!d || d != frame_of || !takes(d, gc) || count < 1 || !p || p->w != d->bits_width || p->h != d->bits_height)
+        return 0;
+    flush_frame();
+    BandJobs j = {whole(d, 0), count, nullptr, nullptr, nullptr, p};
+    bands().run_jobs(count, band_job, &j);
+    return 1;
+}
+
+void NTRasterSinkColour(NTRasterSink* sink, uint32_t colour) { sink->t.colour = colour; }
+
+void NTRasterSinkArc(NTRasterSink* sink, int x, int y, int width, int height, int angle1, int angle2)
+{
+    ArcFigure f;
+    if (!arc_figure(width, height, angle1, angle2, &f)) return;
+    if (f.circle) circle_in(sink->t, x, y, width);
+    else arc_in(sink->t, x, y, width, height, f.angle1, f.angle2, f.full);
 }
 
 void NTRasterJobs(int count, void (*job)(void* ctx, int index), void* ctx)

@@ -369,19 +369,31 @@ void NTRasterEnd(XDrawableRec* pixmap);
 int NTRasterInFrame(const XDrawableRec* pixmap);
 extern int nt_raster_lines;         // 1: it does (0 for comparisons: they go through GDI)
 extern double nt_raster_wait_s;     // seconds the caller has waited for the band workers, summed
-// Figures sorted by the caller into the bands of a frame.  NTRasterBands:
-// the number of bands a frame on the pixmap draws the GC's figures in (band
-// i the rows height * i / bands to height * (i + 1) / bands - 1), 0 where it
-// does not (no frame, a GC the rasteriser does not take); width and height
-// receive the pixmap's size.  NTRasterBanded queues a figure list in the
-// GC's colour: each band's worker calls fn(ctx, band, sink) when it comes,
-// and fn hands the segments of its band (16-bit x0 y0 x1 y1, without end
-// pixels) to NTRasterSinkSegments16.  What ctx names must stay unchanged
-// until the frame ends or a drawing on the pixmap waits for it.
+// Figures sorted by the caller into bands of a frame.  NTRasterBands: the
+// number of band workers a frame on the pixmap has for the GC's figures, 0
+// where it has none (no frame, a GC the rasteriser does not take); width and
+// height receive the pixmap's size.  NTRasterDrawBands draws what the frame
+// queued so far, then count bands (band i the rows height * i / count to
+// height * (i + 1) / count - 1), each by a call fn(ctx, band, sink) on the
+// band workers or the caller, all done on return: fn hands its band's
+// figures to the sink (segments of 16-bit x0 y0 x1 y1 without end pixels,
+// arcs as XDrawArc takes them), starting in the GC's colour and changing it
+// to colours NTRasterColour gave.  With a picture, the bands draw into it
+// (cleared first) and it is then laid over the pixmap: NTRasterLayPicture
+// lays it again in a later frame of a pixmap of its size, with the pixels
+// the same drawing would give (0 where it cannot).
 struct NTRasterSink;
+struct NTRasterPicture;
 typedef void (*NTRasterBandFn)(const void* ctx, int band, NTRasterSink* sink);
 int NTRasterBands(XDrawableRec* pixmap, XGcRec* gc, int* width, int* height);
-int NTRasterBanded(XDrawableRec* pixmap, XGcRec* gc, NTRasterBandFn fn, const void* ctx);
+int NTRasterDrawBands(XDrawableRec* pixmap, XGcRec* gc, int count, NTRasterBandFn fn, const void* ctx,
+                      NTRasterPicture* into);
+NTRasterPicture* NTRasterPictureNew();
+void NTRasterPictureFree(NTRasterPicture* picture);
+int NTRasterLayPicture(XDrawableRec* pixmap, XGcRec* gc, int count, const NTRasterPicture* picture);
+uint32_t NTRasterColour(XDrawableRec* pixmap, XGcRec* gc);   // of the GC's foreground
+void NTRasterSinkColour(NTRasterSink* sink, uint32_t colour);
+void NTRasterSinkArc(NTRasterSink* sink, int x, int y, int width, int height, int angle1, int angle2);
 void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* segments, int count);
 // Jobs 0 to count - 1 run on the band workers and the caller together,
 // all done on return: they may read the program's state but write only
