@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "core/sys_start.h"
 
 int32_t file_safe_test_fail;
+double file_safe_flush_seconds;
 
 namespace {
 
@@ -131,8 +133,10 @@ int file_safe_finish(FileSafe* f, int ok)
     if (f->fd < 0)
         return 0;
     end_behind(f);
+    auto flush_start = std::chrono::steady_clock::now();
     if (ok && _commit(f->fd) != 0)
         ok = 0;
+    file_safe_flush_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - flush_start).count();
     if (_close(f->fd) != 0)
         ok = 0;
     f->fd = -1;

@@ -46,6 +46,11 @@ int file_safe_finish(FileSafe* f, int ok);
 enum { FILE_SAFE_BEHIND_BYTES = 16 << 20 };
 void file_safe_write_behind(FileSafe* f);
 
+// The seconds the last file_safe_finish waited for the disk to take the
+// temporary: a time the disk and whatever else writes to it decide, shown
+// beside a writer's own time by the benchmarks.
+extern double file_safe_flush_seconds;
+
 // Test hook: FILE_SAFE_FAIL_OPEN makes the next file_safe_open fail as a
 // folder without write permission does, FILE_SAFE_FAIL_REPLACE the next
 // replacement; each is cleared when used.  (fio_test_fail_write of the core

@@ -26,6 +26,8 @@
 #include "ui/xlayer/xlayer.h"
 
 int v3d_gl_double_buffer_used;
+long v3d_gl_left_out;
+int v3d_gl_all_triangles;
 
 namespace {
 
@@ -110,11 +112,81 @@ struct TriangleBatch {
 
 TriangleBatch batch;
 
+// Where the projection puts a view point in the window, in pixels, the
+// window's size, and how far the renderer's own rounding may put a vertex
+// from there: with it a triangle that covers no pixel centre is found and
+// left out before the renderer sets it up and files it into its tiles.  In
+// a model seen whole most triangles are far smaller than a pixel, and the
+// renderer's cost is theirs; what is left out draws nothing, so the picture
+// and the depth buffer stay the same.
+struct PixelMap {
+    double left, bottom, sx, sy;
+    int w, h;
+    double margin;
+    bool usable;   // a window of pixels, so that the test can be made
+};
+
+PixelMap pixel_map;
+
+// The columns first..last of the pixel centres (c + 0.5) within lo..hi
+// widened by the margin, from one column outside the window to one past
+// it.  lo and hi are clamped first (a NaN to the whole width), so that
+// ceil and floor are conversions.
+void centre_range(double lo, double hi, int n, int* first, int* last)
+{
+    lo -= pixel_map.margin + 0.5;
+    hi += pixel_map.margin - 0.5;
+    if (!(lo >= -4)) lo = -4;
+    if (!(hi <= n + 4)) hi = n + 4;
+    int f = (int)(lo + 8) - 8;
+    *first = std::max(f + (f < lo ? 1 : 0), -1);
+    *last = std::min((int)(hi + 8) - 8, n);
+}
+
+bool covers_no_pixel(const Point3D& p, const Point3D& q, const Point3D& r)
+{
+    const PixelMap& m = pixel_map;
+    if (!m.usable) return false;
+    const double x[3] = {(p.x - m.left) * m.sx, (q.x - m.left) * m.sx, (r.x - m.left) * m.sx};
+    const double y[3] = {(p.y - m.bottom) * m.sy, (q.y - m.bottom) * m.sy, (r.y - m.bottom) * m.sy};
+    int cx0, cx1, cy0, cy1;
+    centre_range(std::min(x[0], std::min(x[1], x[2])), std::max(x[0], std::max(x[1], x[2])), m.w, &cx0, &cx1);
+    if (cx0 > cx1) return true;
+    centre_range(std::min(y[0], std::min(y[1], y[2])), std::max(y[0], std::max(y[1], y[2])), m.h, &cy0, &cy1);
+    if (cy0 > cy1) return true;
+    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 16) return false;
+    // A small triangle: a centre counts when it is inside each edge or
+    // within the margin of it, which takes in every point within the margin
+    // of the triangle, and so wherever the renderer's rounding puts it.
+    double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (!(area != 0)) return false;
+    double s = area > 0 ? 1 : -1;
+    double dx[3], dy[3], slack[3];
+    for (int k = 0; k < 3; k++) {
+        int j = k == 2 ? 0 : k + 1;
+        dx[k] = s * (x[j] - x[k]);
+        dy[k] = s * (y[j] - y[k]);
+        slack[k] = m.margin * (std::fabs(dx[k]) + std::fabs(dy[k]));
+    }
+    for (int cy = cy0; cy <= cy1; cy++)
+        for (int cx = cx0; cx <= cx1; cx++) {
+            double px = cx + 0.5, py = cy + 0.5;
+            bool inside = true;
+            for (int k = 0; k < 3 && inside; k++) inside = dx[k] * (py - y[k]) - dy[k] * (px - x[k]) >= -slack[k];
+            if (inside) return false;
+        }
+    return true;
+}
+
 void emit(void* ctx, int a, int b, int c)
 {
     TriangleSink* t = (TriangleSink*)ctx;
     unsigned n = (unsigned)t->count;
     if ((unsigned)a >= n || (unsigned)b >= n || (unsigned)c >= n) return;
+    if (!v3d_gl_all_triangles && covers_no_pixel(t->q[a], t->q[b], t->q[c])) {
+        v3d_gl_left_out++;
+        return;
+    }
     if (batch.n + 3 > TriangleBatch::ROOM) batch.flush();
     batch.put(t->q[a]);
     batch.put(t->q[b]);
@@ -124,15 +196,33 @@ void emit(void* ctx, int a, int b, int c)
 // The fitted window, moved by half a pixel so that a view point lands on
 // the pixel whose centre the other renderers round it to (they put pixel x
 // at x units from the left edge, OpenGL at x + 0.5).
-void ortho(double near_z, double far_z)
+void window_edges(double* l, double* r, double* b, double* t)
 {
     double hx = v3d_scale_x > 0 ? 0.5 / v3d_scale_x : 0, hy = v3d_scale_y > 0 ? 0.5 / v3d_scale_y : 0;
-    glOrtho(v3d_fit_window[0] - hx, v3d_fit_window[2] - hx, v3d_fit_window[1] + hy, v3d_fit_window[3] + hy, near_z,
-            far_z);
+    *l = v3d_fit_window[0] - hx, *r = v3d_fit_window[2] - hx, *b = v3d_fit_window[1] + hy, *t = v3d_fit_window[3] + hy;
 }
 
+void ortho(double near_z, double far_z)
+{
+    double l, r, b, t;
+    window_edges(&l, &r, &b, &t);
+    glOrtho(l, r, b, t, near_z, far_z);
+}
+
+// The projection of the shaded triangles, and the map of their pixels.
 void projection(double near_z, double far_z)
 {
+    double l, r, b, t;
+    window_edges(&l, &r, &b, &t);
+    PixelMap& m = pixel_map;
+    m = {l, b, view_px_w / (r - l), view_px_h / (t - b), view_px_w, view_px_h, 0, false};
+    // The renderer snaps to 1/256 of a pixel after rounding the points to
+    // float and projecting them in float, whose error grows with the
+    // coordinates: a window far from the origin widens the margin.
+    double reach = std::max(std::max(std::fabs(l), std::fabs(r)), std::max(std::fabs(b), std::fabs(t))) + (r - l) +
+                   (t - b);
+    m.margin = 1.0 / 64 + 16 * reach * std::max(std::fabs(m.sx), std::fabs(m.sy)) / 16777216.0;
+    m.usable = m.w > 0 && m.h > 0 && m.w < 1 << 20 && m.h < 1 << 20 && std::isfinite(m.margin) && m.margin < 0.25;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     ortho(near_z, far_z);
@@ -279,6 +369,7 @@ int v3d_gl_draw_all(int keep_copy, int edges)
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     batch.n = 0;
+    v3d_gl_left_out = 0;
     for (SolidRecord* s = sol_list_head; s; s = s->next) {
         if ((s->solid_flags & SOL_FL_SHADED_EDGES) && !(s->state_flags & SOL_ST_HIDDEN)) any_wire = true;
         if (!drawn_shaded(s)) continue;

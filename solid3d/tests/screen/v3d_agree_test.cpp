@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/sys_settings.h"
@@ -18,6 +19,7 @@
 #include "solid3d/model/sol_record.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/view/v3d_cmds.h"
+#include "solid3d/view/mesh_tess.h"
 #include "solid3d/view/v3d_gl.h"
 #include "solid3d/view/v3d_view.h"
 #include "solid3d/view/v3d_zbuf.h"
@@ -140,6 +142,18 @@ SolidRecord* add(SolidRecord* s, int colour)
     return s;
 }
 
+// The shaded display of both tests, in the axonometric view.
+void shaded_axonometric()
+{
+    v3d_shades32 = 0;
+    v3d_display_mode = 3;
+    v3d_colour_by_root = 0;
+    v3d_gl_depth32 = 1;
+    v3d_gl_double_buffer = 0;
+    v3d_gl_no_cache = 1;
+    v3d_axono_angles[0] = 30, v3d_axono_angles[1] = 30, v3d_axono_angles[2] = 0;
+}
+
 }  // namespace
 
 TEST(ShadedRenderers, ZBufferAndOpenGlAgree)
@@ -157,13 +171,7 @@ TEST(ShadedRenderers, ZBufferAndOpenGlAgree)
     add(solid_test::build_solid(SOL_KIND_REVOLVE_PART, ring, 90), 3);
     ASSERT_NE(sol_list_head, nullptr);
 
-    v3d_shades32 = 0;
-    v3d_display_mode = 3;
-    v3d_colour_by_root = 0;
-    v3d_gl_depth32 = 1;
-    v3d_gl_double_buffer = 0;
-    v3d_gl_no_cache = 1;
-    v3d_axono_angles[0] = 30, v3d_axono_angles[1] = 30, v3d_axono_angles[2] = 0;
+    shaded_axonometric();
     v3d_gl_flags = 0;
     v3d_set_window(-70, -70, 70, 70);
     v3d_active = 1;
@@ -221,6 +229,71 @@ TEST(ShadedRenderers, ZBufferAndOpenGlAgree)
     EXPECT_LT(background, total * 9 / 10);
     EXPECT_GE(same * 100, total * 97) << same << " of " << total;
     EXPECT_EQ(off_outline, 0);
+    v3d_active = 0;
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+}
+
+// A model whose triangles are mostly far smaller than a pixel, seen whole
+// and with a corner of it zoomed in to run off the window's edges: OpenGL
+// draws the very picture it draws with every triangle sent, though most of
+// them are left out as covering no pixel centre.
+TEST(ShadedRenderers, TrianglesLeftOutChangeNoPixel)
+{
+    ASSERT_NE(drawing_area_window, nullptr);
+    win_set_drawable(drawing_area_window);
+    drw_header[DRW_HDR_UNITS] = 1;
+    geo_tol_point = 0.001;
+    int kept_segs = mesh_circle_segs, kept_small = mesh_small_arcs;
+    mesh_circle_segs = 256;
+    mesh_small_arcs = 0;
+    for (int i = 0; i < 36; i++) {
+        solid_test::Elems disc;
+        solid_test::add_circle(&disc, 30.0 * (i % 6), 30.0 * (i / 6), 8 + i % 3);
+        add(solid_test::build_solid(SOL_KIND_EXTRUDE, disc, 10 + 2 * (i % 5)), 1 + i % 7);
+    }
+    mesh_circle_segs = kept_segs;
+    mesh_small_arcs = kept_small;
+    ASSERT_NE(sol_list_head, nullptr);
+    shaded_axonometric();
+    v3d_active = 1;
+    v3d_gl_flags = 1;
+    v3d_gl_ready = 0;
+    struct View {
+        const char* name;
+        double window[4];
+        long at_least_left_out;   // per thousand of the triangles sent with every one
+    } views[] = {
+        {"whole", {-150, -150, 350, 350}, 300},
+        {"corner zoomed in", {60, 60, 120, 120}, 1},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        v3d_set_window(v.window[0], v.window[1], v.window[2], v.window[3]);
+        v3d_standard_view(7);
+        v3d_gl_all_triangles = 1;
+        ASSERT_EQ(v3d_gl_draw_all(0, 0), 1);
+        ASSERT_EQ(v3d_gl_flags & 1, 1) << "OpenGL could not be set up";
+        EXPECT_EQ(v3d_gl_left_out, 0);
+        Picture every = gl_picture();
+        long sent = 0;
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            for (MeshFace* f = s->faces ? s->faces->next : nullptr; f; f = f->next)
+                if (sol_xf_depth(f->normal.x, f->normal.y, f->normal.z, &v3d_view_xf) > geo_tol_point)
+                    mesh_face_triangles(f, [](void* n, int, int, int) { ++*(long*)n; }, &sent);
+        v3d_gl_all_triangles = 0;
+        ASSERT_EQ(v3d_gl_draw_all(0, 0), 1);
+        Picture fewer = gl_picture();
+        EXPECT_GE(v3d_gl_left_out * 1000, sent * v.at_least_left_out) << v3d_gl_left_out << " of " << sent;
+        long model = 0, differ = 0;
+        const uint8_t* bg = v3d_palette_rgb(0);
+        for (size_t i = 0; i < every.rgb.size(); i += 3) {
+            model += every.rgb[i] != bg[0] || every.rgb[i + 1] != bg[1] || every.rgb[i + 2] != bg[2];
+            differ += std::memcmp(&every.rgb[i], &fewer.rgb[i], 3) != 0;
+        }
+        EXPECT_GT(model, (long)every.rgb.size() / 3 / 40) << "a picture of the model";
+        EXPECT_EQ(differ, 0);
+    }
+    v3d_gl_flags = 0;
     v3d_active = 0;
     while (sol_list_head) sol_remove(sol_list_head, 1);
 }
