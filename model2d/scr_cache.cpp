@@ -173,7 +173,6 @@ void scr_cache_end()
         EntityNode* n = scr_cache_ent;
         int32_t words = scr_cache_len + 1;
         std::memcpy(ent_cache_reserve(n, words), scr_cache_words, 2 * (size_t)words);
-        n->cache_words = words;
         n->state |= ENT_ON_SCREEN;
         index_update(n);
     }
@@ -284,7 +283,7 @@ static void replay_run(const uint16_t* p, int n)
 
 static void replay_node(EntityNode* n, int mode)
 {
-    uint16_t* c = n->cache;
+    uint16_t* c = ent_cache(n);
     int32_t count = n->cache_words;
     if (!c || count < 1) return;
     if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
@@ -338,7 +337,7 @@ void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type
     if (ahead) ahead = ahead->newer;
     for (EntityNode* n = ent_list_tail; n; n = n->newer) {
         if (ahead) {
-            __builtin_prefetch(ahead->cache);
+            __builtin_prefetch(ent_cache(ahead));
             ahead = ahead->newer;
         }
         if (is_head_code(n) || !(n->state & ENT_ON_SCREEN)) continue;
@@ -358,7 +357,7 @@ void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type
 // clear, the bit is taken out of every one.
 static bool highlight_bits(EntityNode* n, bool clear)
 {
-    uint16_t* c = n->cache;
+    uint16_t* c = ent_cache(n);
     int32_t count = n->cache_words;
     if (!c || count < 1) return false;
     bool marked = false;
@@ -399,12 +398,12 @@ static void apply_one(EntityNode* n, int action)
         n->state &= (uint16_t)~ENT_ON_SCREEN;
         break;
     case 1:
-        if (!n->cache) break;
+        if (!ent_cache(n)) break;
         n->state |= ENT_ON_SCREEN;
         replay_node(n, SCR_REPLAY_UNHIGHLIGHT);
         break;
     case 2:
-        if (!n->cache) break;
+        if (!ent_cache(n)) break;
         n->state |= ENT_ON_SCREEN;
         clear_highlight_bits(n);
         break;
@@ -586,7 +585,7 @@ void scr_pick_index_rebuild()
 {
     scr_pick_index_clear();
     for (EntityNode* n = ent_list_tail; n; n = n->newer)
-        if (n->cache) index_update(n);
+        if (ent_cache(n)) index_update(n);
 }
 
 void scr_cache_drop_all()
@@ -723,7 +722,7 @@ static int hit_at(EntityNode* n, int32_t pos, int32_t base)
 
 static int pick_items(EntityNode* n, int32_t pos, int resume)
 {
-    const uint16_t* c = n->cache;
+    const uint16_t* c = ent_cache(n);
     int32_t count = n->cache_words, len;
     for (; scr_pick_searching; pos += len) {
         switch (scr_cache_item(c, count, pos, &len)) {
@@ -809,16 +808,16 @@ int scr_pick_next(EntityNode** cursor)
     *cursor = nullptr;
     if (!c || c->list != ENT_LIST_MAIN) return 0;
     scr_pick_searching = 1;
-    if ((c->kind_mask & 0xFF) == ENT_LINE && (c->state & ENT_ON_SCREEN) && c->cache) {
+    if ((c->kind_mask & 0xFF) == ENT_LINE && (c->state & ENT_ON_SCREEN) && ent_cache(c)) {
         // On through the same line: the run of the last hit, past the
         // segments already tested, then its later runs.
         int32_t pos = 0;
         int32_t len;
-        if (hit_node == c && scr_cache_item(c->cache, c->cache_words, hit_pos, &len) == SCR_ITEM_RUN) {
+        if (hit_node == c && scr_cache_item(ent_cache(c), c->cache_words, hit_pos, &len) == SCR_ITEM_RUN) {
             pos = hit_pos;
             scr_piece = hit_base;
         } else {
-            while (scr_cache_item(c->cache, c->cache_words, pos, &len) == SCR_ITEM_PEN) pos += len;
+            while (scr_cache_item(ent_cache(c), c->cache_words, pos, &len) == SCR_ITEM_PEN) pos += len;
             scr_piece = 0;
         }
         if (pick_items(c, pos, 1)) {

@@ -158,7 +158,7 @@ bool takes_node(const EntityNode* n, const Walk& w)
     const double* world = w.world;
     if (world && (n->box[2] < world[0] || n->box[0] > world[2] || n->box[1] > world[3] || n->box[3] < world[1]))
         return false;
-    return n->cache && n->cache_words >= 1;
+    return ent_cache(n) && n->cache_words >= 1;
 }
 
 // The walk of one block through the caches, once.  The pen and the runs
@@ -214,14 +214,14 @@ void walk_block(Block& b)
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
         }
-        if (i + 8 < b.nodes) __builtin_prefetch(list[i + 8]->cache);
+        if (i + 8 < b.nodes) __builtin_prefetch(ent_cache(list[i + 8]));
         EntityNode* n = list[i];
         if (!takes_node(n, w)) continue;
         if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
             b.odd = true;
             return;
         }
-        const uint16_t* c = n->cache;
+        const uint16_t* c = ent_cache(n);
         int32_t count = n->cache_words, len;
         for (int32_t pos = 0;; pos += len) {
             int item = scr_cache_item(c, count, pos, &len);
