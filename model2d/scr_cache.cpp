@@ -551,9 +551,12 @@ void scr_pick_index_remove(EntityNode* n)
     }
 }
 
+static int index_held;
+
 static void index_update(EntityNode* n)
 {
     scr_pick_index_remove(n);
+    if (index_held) return;   // indexed when the hold ends
     if (!cells) cells_alloc();
     int32_t ci = cell_of(n->px_box);
     PickCell* c = &cells[ci];
@@ -569,6 +572,42 @@ static void index_update(EntityNode* n)
     std::memcpy(e.box, n->px_box, sizeof e.box);
     n->pick_cell = ci;
     n->pick_slot = c->count++;
+}
+
+void scr_pick_index_hold() { index_held++; }
+
+void scr_pick_index_release()
+{
+    if (index_held == 0 || --index_held > 0) return;
+    // Every node with a cache that is not indexed came while the index was
+    // held: they are counted into their cells first, so that each cell
+    // grows once to the room it needs.
+    if (!cells) cells_alloc();
+    EntityNode* lists[2] = {ent_list_head, ent_undo_head};
+    std::vector<int32_t> adds((size_t)level_first[LEVELS] + 1, 0);
+    for (EntityNode* n : lists)
+        for (; n; n = n->older)
+            if (n->pick_cell < 0 && n->cache_words > 0) adds[(size_t)cell_of(n->px_box)]++;
+    for (int32_t i = 0; i <= level_first[LEVELS]; i++) {
+        PickCell* c = &cells[i];
+        int32_t need = c->count + adds[(size_t)i];
+        if (need <= c->cap) continue;
+        PickEntry* items = (PickEntry*)std::realloc(c->items, sizeof(PickEntry) * (size_t)need);
+        if (!items) ent_out_of_memory();
+        c->items = items;
+        c->cap = need;
+    }
+    for (EntityNode* n : lists)
+        for (; n; n = n->older) {
+            if (n->pick_cell >= 0 || n->cache_words <= 0) continue;
+            int32_t ci = cell_of(n->px_box);
+            PickCell* c = &cells[ci];
+            PickEntry& e = c->items[c->count];
+            e.node = n;
+            std::memcpy(e.box, n->px_box, sizeof e.box);
+            n->pick_cell = ci;
+            n->pick_slot = c->count++;
+        }
 }
 
 void scr_pick_index_clear()

@@ -454,12 +454,16 @@ TEST_F(Picking, CentresFiltersAndTheEnclosingHead)
 }
 
 // The index answers exactly as the walk of the whole list, over a drawing
-// whose order undo and redo have shuffled.
+// whose order undo and redo have shuffled, a third of it stored while the
+// index was held (as a drawing is read) with deletions meanwhile.
 TEST_F(Picking, IndexReturnsWhatTheWalkReturns)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> ux(0, 600), uy(0, 400), len(1, 120), r(1, 60);
     for (int i = 0; i < 1500; i++) {
+        if (i == 500) scr_pick_index_hold();
+        if (i > 500 && i < 1000 && i % 50 == 0) ent_delete(ent_list_head->older, 1, i % 100 == 0);
+        if (i == 1000) scr_pick_index_release();
         ent_undo_step = 1 + i / 100;
         double x = ux(rng), y = uy(rng);
         int colour = 1 + i % 9;
