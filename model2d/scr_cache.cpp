@@ -551,62 +551,65 @@ void scr_pick_index_remove(EntityNode* n)
     }
 }
 
+// While the index is held, a node recorded is counted into its cell and
+// marked HELD; the hold's end gives each cell the room its count needs at
+// once and places the marked nodes.
+enum { HELD = -2 };
 static int index_held;
+static std::vector<int32_t> held_adds;
+
+static PickEntry* cell_room(PickCell* c, int32_t need)
+{
+    if (need > c->cap) {
+        PickEntry* items = (PickEntry*)std::realloc(c->items, sizeof(PickEntry) * (size_t)need);
+        if (!items) ent_out_of_memory();
+        c->items = items;
+        c->cap = need;
+    }
+    return &c->items[c->count];
+}
+
+static void index_place(EntityNode* n, int32_t ci)
+{
+    PickCell* c = &cells[ci];
+    PickEntry* e = cell_room(c, c->count < c->cap ? c->count + 1 : (c->cap ? 2 * c->cap : 8));
+    e->node = n;
+    std::memcpy(e->box, n->px_box, sizeof e->box);
+    n->pick_cell = ci;
+    n->pick_slot = c->count++;
+}
 
 static void index_update(EntityNode* n)
 {
     scr_pick_index_remove(n);
-    if (index_held) return;   // indexed when the hold ends
     if (!cells) cells_alloc();
     int32_t ci = cell_of(n->px_box);
-    PickCell* c = &cells[ci];
-    if (c->count == c->cap) {
-        int32_t cap = c->cap ? 2 * c->cap : 8;
-        PickEntry* items = (PickEntry*)std::realloc(c->items, sizeof(PickEntry) * (size_t)cap);
-        if (!items) ent_out_of_memory();
-        c->items = items;
-        c->cap = cap;
+    if (index_held) {
+        if (held_adds.empty()) held_adds.assign((size_t)level_first[LEVELS] + 1, 0);
+        held_adds[(size_t)ci]++;
+        n->pick_cell = HELD;
+        return;
     }
-    PickEntry& e = c->items[c->count];
-    e.node = n;
-    std::memcpy(e.box, n->px_box, sizeof e.box);
-    n->pick_cell = ci;
-    n->pick_slot = c->count++;
+    index_place(n, ci);
 }
 
 void scr_pick_index_hold() { index_held++; }
 
 void scr_pick_index_release()
 {
-    if (index_held == 0 || --index_held > 0) return;
-    // Every node with a cache that is not indexed came while the index was
-    // held: they are counted into their cells first, so that each cell
-    // grows once to the room it needs.
-    if (!cells) cells_alloc();
+    if (index_held == 0 || --index_held > 0 || held_adds.empty()) return;
+    for (int32_t i = 0; i <= level_first[LEVELS]; i++)
+        if (held_adds[(size_t)i]) cell_room(&cells[i], cells[i].count + held_adds[(size_t)i]);
+    held_adds.clear();
+    held_adds.shrink_to_fit();
+    // A node whose cache went or was recorded again meanwhile is placed by
+    // what it has now.
     EntityNode* lists[2] = {ent_list_head, ent_undo_head};
-    std::vector<int32_t> adds((size_t)level_first[LEVELS] + 1, 0);
-    for (EntityNode* n : lists)
-        for (; n; n = n->older)
-            if (n->pick_cell < 0 && n->cache_words > 0) adds[(size_t)cell_of(n->px_box)]++;
-    for (int32_t i = 0; i <= level_first[LEVELS]; i++) {
-        PickCell* c = &cells[i];
-        int32_t need = c->count + adds[(size_t)i];
-        if (need <= c->cap) continue;
-        PickEntry* items = (PickEntry*)std::realloc(c->items, sizeof(PickEntry) * (size_t)need);
-        if (!items) ent_out_of_memory();
-        c->items = items;
-        c->cap = need;
-    }
     for (EntityNode* n : lists)
         for (; n; n = n->older) {
-            if (n->pick_cell >= 0 || n->cache_words <= 0) continue;
-            int32_t ci = cell_of(n->px_box);
-            PickCell* c = &cells[ci];
-            PickEntry& e = c->items[c->count];
-            e.node = n;
-            std::memcpy(e.box, n->px_box, sizeof e.box);
-            n->pick_cell = ci;
-            n->pick_slot = c->count++;
+            if (n->pick_cell != HELD) continue;
+            n->pick_cell = -1;
+            if (n->cache_words > 0) index_place(n, cell_of(n->px_box));
         }
 }
 
