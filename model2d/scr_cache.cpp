@@ -552,8 +552,9 @@ void scr_pick_index_remove(EntityNode* n)
 }
 
 // While the index is held, a node recorded is counted into its cell and
-// marked HELD; the hold's end gives each cell the room its count needs at
-// once and places the marked nodes.
+// marked HELD.  The marked nodes are placed at the next search, each cell
+// given the room its count needs at once: a drawing just read is indexed
+// when it is first picked in, not while the user waits for its picture.
 enum { HELD = -2 };
 static int index_held;
 static std::vector<int32_t> held_adds;
@@ -593,11 +594,9 @@ static void index_update(EntityNode* n)
     index_place(n, ci);
 }
 
-void scr_pick_index_hold() { index_held++; }
-
-void scr_pick_index_release()
+static void index_place_held()
 {
-    if (index_held == 0 || --index_held > 0 || held_adds.empty()) return;
+    if (held_adds.empty()) return;
     for (int32_t i = 0; i <= level_first[LEVELS]; i++)
         if (held_adds[(size_t)i]) cell_room(&cells[i], cells[i].count + held_adds[(size_t)i]);
     held_adds.clear();
@@ -611,6 +610,13 @@ void scr_pick_index_release()
             n->pick_cell = -1;
             if (n->cache_words > 0) index_place(n, cell_of(n->px_box));
         }
+}
+
+void scr_pick_index_hold() { index_held++; }
+
+void scr_pick_index_release()
+{
+    if (index_held > 0) index_held--;
 }
 
 void scr_pick_index_clear()
@@ -651,6 +657,7 @@ static std::vector<EntityNode*>& index_candidates(uint64_t below)
 {
     static std::vector<EntityNode*> found;
     found.clear();
+    if (!index_held) index_place_held();
     if (!cells) return found;
     auto scan = [&](const PickCell& c) {
         for (int32_t k = 0; k < c.count; k++) {

@@ -102,9 +102,9 @@ int scr_pick_run(int n, const int16_t* points);
 int scr_pick_first_run(int piece, int n, const int16_t* points);
 
 void scr_pick_index_remove(EntityNode* node);
-// While held (the holds nest), caches recorded are indexed only when the
-// last hold ends, all at once: a drawing read whole grows each cell once.
-// Nothing picks meanwhile.
+// While held (the holds nest), caches recorded are indexed only at the
+// first search after the last hold ends, all at once: a drawing read whole
+// grows each cell once.  Nothing picks meanwhile.
 void scr_pick_index_hold();
 void scr_pick_index_release();
 void scr_pick_index_clear();
