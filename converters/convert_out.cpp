@@ -32,6 +32,45 @@ size_t extension_at(const std::string& s)
 
 }  // namespace
 
+ConvInput::~ConvInput()
+{
+    if (mapping_) {
+        UnmapViewOfFile(data_);
+        CloseHandle(mapping_);
+    }
+    if (file_) CloseHandle(file_);
+}
+
+bool ConvInput::open(const std::string& path)
+{
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    file_ = f;
+    LARGE_INTEGER n;
+    if (!GetFileSizeEx(f, &n) || n.QuadPart < 0) return false;
+    size_ = (size_t)n.QuadPart;
+    if (size_ == 0) return true;
+    if (HANDLE m = CreateFileMappingA(f, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
+        if (const void* at = MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0)) {
+            mapping_ = m;
+            data_ = (const char*)at;
+            return true;
+        }
+        CloseHandle(m);
+    }
+    // No room for the view: the bytes read into memory of our own.
+    read_.resize(size_);
+    size_t got = 0;
+    while (got < size_) {
+        DWORD part = size_ - got > (1u << 30) ? (1u << 30) : (DWORD)(size_ - got), read = 0;
+        if (!ReadFile(f, read_.data() + got, part, &read, nullptr) || read == 0) return false;
+        got += read;
+    }
+    data_ = read_.data();
+    return true;
+}
+
 void conv_report(const std::string& text)
 {
     if (FILE* f = std::fopen("err", "w")) {

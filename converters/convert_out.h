@@ -6,6 +6,27 @@
 #include <string>
 #include <vector>
 
+// The bytes of an input file in memory, mapped where the system can (read
+// whole where it cannot), held until the object goes.
+class ConvInput {
+public:
+    ConvInput() = default;
+    ConvInput(const ConvInput&) = delete;
+    ConvInput& operator=(const ConvInput&) = delete;
+    ~ConvInput();
+    // False when the file cannot be read.
+    bool open(const std::string& path);
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    const char* data_ = "";
+    size_t size_ = 0;
+    void* file_ = nullptr;
+    void* mapping_ = nullptr;
+    std::vector<char> read_;
+};
+
 // The text into the file "err" of the current directory (replaced) and onto
 // the standard error.
 void conv_report(const std::string& text);
