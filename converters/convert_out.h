@@ -32,6 +32,9 @@ private:
 void conv_report(const std::string& text);
 // An empty drawing with the settings of a new drawing and the one level "0".
 void conv_begin();
+// On: the store's slabs of nodes are taken ahead, their pages touched, by a
+// thread of their own while the converter reads; off: that thread stops.
+void conv_store_ahead(int on);
 // The drawing (block_file 0) or every entity as a block file: 1 written.
 int conv_write(const std::string& output, int block_file);
 // 1 when name ends in ext (any case) after its last separator.

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -617,53 +616,44 @@ struct DxfBatch {
     size_t used = 0;
 };
 
-// Batches go from the reading thread to the sink's and back again empty.
+// Batches go round a ring from the reading thread to the sink's and back
+// again empty.  The hand-over is two counters, not a lock: a wait on a lock
+// costs a call into the system, where the counters cost a read; a side that
+// finds nothing to do yields, then sleeps a little.
 class DxfPipe {
 public:
-    enum { BATCH_CALLS = 1024, BATCHES = 8 };
-    DxfPipe() : batches_(BATCHES)
-    {
-        for (DxfBatch& b : batches_) empty_.push_back(&b);
-    }
+    enum { BATCH_CALLS = 256, BATCHES = 8 };
+    // The batch to fill next, once the sink's side has given it back.
     DxfBatch* take_empty()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return !empty_.empty(); });
-        DxfBatch* b = empty_.front();
-        empty_.pop_front();
-        return b;
+        size_t at = filled_.load(std::memory_order_relaxed);
+        for (int k = 0; at - given_.load(std::memory_order_acquire) >= BATCHES; k++) pause(k);
+        return &batches_[at % BATCHES];
     }
-    void give_full(DxfBatch* b)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        full_.push_back(b);
-        changed_.notify_all();
-    }
+    void give_full() { filled_.fetch_add(1, std::memory_order_release); }
     // The next batch to give the sink; null after the last.
     DxfBatch* take_full()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return !full_.empty() || done_; });
-        if (full_.empty()) return nullptr;
-        DxfBatch* b = full_.front();
-        full_.pop_front();
-        return b;
+        size_t at = given_.load(std::memory_order_relaxed);
+        for (int k = 0; at == filled_.load(std::memory_order_acquire); k++) {
+            if (done_.load(std::memory_order_acquire) && at == filled_.load(std::memory_order_acquire))
+                return nullptr;
+            pause(k);
+        }
+        return &batches_[at % BATCHES];
     }
     void give_empty(DxfBatch* b)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
         b->used = 0;
-        empty_.push_back(b);
-        changed_.notify_all();
+        given_.fetch_add(1, std::memory_order_release);
     }
     void finish(int result, const std::string& error)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
         result_ = result;
         error_ = error;
-        done_ = true;
-        changed_.notify_all();
+        done_.store(true, std::memory_order_release);
     }
+    // After the reading thread has ended.
     int result(std::string* error) const
     {
         if (!result_) *error = error_;
@@ -671,11 +661,14 @@ public:
     }
 
 private:
-    std::vector<DxfBatch> batches_;
-    std::deque<DxfBatch*> empty_, full_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
+    static void pause(int k)
+    {
+        if (k < 64) std::this_thread::yield();
+        else std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    DxfBatch batches_[BATCHES];
+    std::atomic<size_t> filled_{0}, given_{0};   // batches handed over each way
+    std::atomic<bool> done_{false};
     int result_ = 0;
     std::string error_;
 };
@@ -717,8 +710,7 @@ public:
     }
     void flush()
     {
-        if (batch_->used) pipe_->give_full(batch_);
-        else pipe_->give_empty(batch_);
+        if (batch_->used) pipe_->give_full();
         batch_ = nullptr;
     }
 
@@ -733,7 +725,7 @@ private:
     void done()
     {
         if (batch_->used < DxfPipe::BATCH_CALLS) return;
-        pipe_->give_full(batch_);
+        pipe_->give_full();
         batch_ = pipe_->take_empty();
     }
     DxfPipe* pipe_;

@@ -75,7 +75,9 @@ int main(int argc, char** argv)
     DxfScanner scanner(in.data(), in.size());
     DxfMapper mapper(opt);
     std::string error;
+    conv_store_ahead(1);
     int ok = dxf_read_ahead(&scanner, &mapper, &error);
+    conv_store_ahead(0);
     if (!ok) {
         conv_report("dxfin: " + dxf + ": " + error + "\n");
         return 2;

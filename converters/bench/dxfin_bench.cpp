@@ -121,7 +121,9 @@ int main(int argc, char** argv)
         in.open(argv[1]);
         DxfScanner s(in.data(), in.size());
         std::string error;
+        conv_store_ahead(1);
         dxf_read_ahead(&s, &mapper, &error);
+        conv_store_ahead(0);
     }
     mapper.finish();
     double read_map = now() - t0;
