@@ -970,25 +970,38 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
 
 // The attribute values of an INSERT stand where the file puts them, in the
 // plane the INSERT lies in: as attributes of its block (attrs counts them),
-// else as texts.
+// else as texts.  A constant attribute of the block (ATTDEF flag 2) has no
+// ATTRIB: its default is its value in every insert, placed with the
+// block's entities.
 void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs)
 {
-    for (const DxfItem& a : e.children) {
-        if (a.type != "ATTRIB") continue;
+    auto put = [&](const DxfItem& a, const Context& at) {
         bool visible = !(a.integer(70) & 1);
         if (!attrs) {
-            if (visible) convert(a, c);
-            continue;
+            if (visible) convert(a, at);
+            return;
         }
-        Context at = c;
-        at.bits = inner.bits;
-        double h = a.real(40), sx = std::hypot(c.xf.a, c.xf.c), rot = std::atan2(c.xf.c, c.xf.a) * 180 / PI;
+        const DxfXf& xf = at.xf;
+        double h = a.real(40), sx = std::hypot(xf.a, xf.c), rot = std::atan2(xf.c, xf.a) * 180 / PI;
         double px, py;
-        c.xf.apply(a.real(10), a.real(20), &px, &py);
+        xf.apply(a.real(10), a.real(20), &px, &py);
         long n = conv_store_attribute(head(a, at), dxf_text_plain(a.text(1)), dxf_text_plain(a.text(2)), px, py,
                                       h * sx, a.real(50) + rot, a.real(51), a.real(41, 1), visible);
         stored_ += n;
         *attrs += n;
+    };
+    Context outer = c;
+    outer.bits = inner.bits;
+    for (const DxfItem& a : e.children)
+        if (a.type == "ATTRIB") put(a, outer);
+    auto it = blocks_.find(e.view(2));
+    if (it == blocks_.end()) return;
+    DxfItem item;
+    for (size_t i = it->second.first; i < it->second.end;) {
+        i = take(i, &item);
+        if (item.type != "ATTDEF" || !(item.integer(70) & 2)) continue;
+        item.type = "TEXT";   // as a text where the block is only its entities
+        put(item, inner);
     }
 }
 
