@@ -94,8 +94,8 @@ struct DxfItem {
 private:
     enum { SLOTS = 28 };
     bool number(int code, double* v) const;
-    uint32_t first_[SLOTS];   // index + 1 of the pair, 0: none
-    double number_[SLOTS];    // its value read as a number, where numbers_ has its bit
+    uint32_t first_[SLOTS] = {};   // index + 1 of the pair, 0: none
+    double number_[SLOTS] = {};    // its value read as a number, where numbers_ has its bit
     uint32_t numbers_ = 0;
     bool indexed_ = false;
 };
