@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/con_reader.h"
@@ -32,6 +37,45 @@ size_t extension_at(const std::string& s)
 
 }  // namespace
 
+ConvInput::~ConvInput()
+{
+    if (mapping_) {
+        UnmapViewOfFile(data_);
+        CloseHandle(mapping_);
+    }
+    if (file_) CloseHandle(file_);
+}
+
+bool ConvInput::open(const std::string& path)
+{
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    file_ = f;
+    LARGE_INTEGER n;
+    if (!GetFileSizeEx(f, &n) || n.QuadPart < 0) return false;
+    size_ = (size_t)n.QuadPart;
+    if (size_ == 0) return true;
+    if (HANDLE m = CreateFileMappingA(f, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
+        if (const void* at = MapViewOfFile(m, FILE_MAP_READ, 0, 0, 0)) {
+            mapping_ = m;
+            data_ = (const char*)at;
+            return true;
+        }
+        CloseHandle(m);
+    }
+    // No room for the view: the bytes read into memory of our own.
+    read_.resize(size_);
+    size_t got = 0;
+    while (got < size_) {
+        DWORD part = size_ - got > (1u << 30) ? (1u << 30) : (DWORD)(size_ - got), read = 0;
+        if (!ReadFile(f, read_.data() + got, part, &read, nullptr) || read == 0) return false;
+        got += read;
+    }
+    data_ = read_.data();
+    return true;
+}
+
 void conv_report(const std::string& text)
 {
     if (FILE* f = std::fopen("err", "w")) {
@@ -50,6 +94,68 @@ void conv_begin()
     sys_find_install();
     if (file_read_defaults() == -1) drw_values[1] = 1;
     lev_reset();
+}
+
+namespace {
+
+// The first touch of a page costs the system's fault and its zeroing: the
+// slabs' pages are touched here, a few slabs ahead of the store.
+struct SlabsAhead {
+    enum { AHEAD = 16 };
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<void*> ready;
+    bool stop = false;
+
+    void run()
+    {
+        size_t bytes = ent_slab_bytes();
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stop || ready.size() < AHEAD; });
+            if (stop) return;
+            lock.unlock();
+            void* slab = std::malloc(bytes);
+            if (slab) std::memset(slab, 0, bytes);
+            lock.lock();
+            if (!slab) return;   // the store asks malloc itself, and says so if it fails too
+            ready.push_back(slab);
+        }
+    }
+    void* take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (ready.empty()) return nullptr;
+        void* slab = ready.front();
+        ready.pop_front();
+        changed.notify_all();
+        return slab;
+    }
+};
+
+SlabsAhead* slabs_ahead;
+
+}  // namespace
+
+void conv_store_ahead(int on)
+{
+    if (on && !slabs_ahead) {
+        slabs_ahead = new SlabsAhead;
+        slabs_ahead->thread = std::thread([] { slabs_ahead->run(); });
+        ent_slab_source = [] { return slabs_ahead->take(); };
+    } else if (!on && slabs_ahead) {
+        ent_slab_source = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(slabs_ahead->mutex);
+            slabs_ahead->stop = true;
+            slabs_ahead->changed.notify_all();
+        }
+        slabs_ahead->thread.join();
+        for (void* slab : slabs_ahead->ready) std::free(slab);
+        delete slabs_ahead;
+        slabs_ahead = nullptr;
+    }
 }
 
 int conv_write(const std::string& output, int block_file)

@@ -6,11 +6,35 @@
 #include <string>
 #include <vector>
 
+// The bytes of an input file in memory, mapped where the system can (read
+// whole where it cannot), held until the object goes.
+class ConvInput {
+public:
+    ConvInput() = default;
+    ConvInput(const ConvInput&) = delete;
+    ConvInput& operator=(const ConvInput&) = delete;
+    ~ConvInput();
+    // False when the file cannot be read.
+    bool open(const std::string& path);
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    const char* data_ = "";
+    size_t size_ = 0;
+    void* file_ = nullptr;
+    void* mapping_ = nullptr;
+    std::vector<char> read_;
+};
+
 // The text into the file "err" of the current directory (replaced) and onto
 // the standard error.
 void conv_report(const std::string& text);
 // An empty drawing with the settings of a new drawing and the one level "0".
 void conv_begin();
+// On: the store's slabs of nodes are taken ahead, their pages touched, by a
+// thread of their own while the converter reads; off: that thread stops.
+void conv_store_ahead(int on);
 // The drawing (block_file 0) or every entity as a block file: 1 written.
 int conv_write(const std::string& output, int block_file);
 // 1 when name ends in ext (any case) after its last separator.

@@ -201,14 +201,14 @@ void DxfMapper::settle_units()
     }
 }
 
-int DxfMapper::level_of(const std::string& name)
+int DxfMapper::level_of(std::string_view name)
 {
     auto it = layers_.find(name);
     if (it != layers_.end()) return it->second.number;
     DxfItem none;
     none.pairs.push_back({2, name});
     table_entry("LAYER", none);
-    return layers_[name].number;
+    return layers_.find(name)->second.number;
 }
 
 void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
@@ -233,12 +233,58 @@ void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
     }
 }
 
+std::string_view DxfMapper::keep_text(std::string_view text)
+{
+    enum { ROOM = 1 << 20 };
+    if (text.size() > room_left_) {
+        size_t n = text.size() > ROOM ? text.size() : (size_t)ROOM;
+        room_.emplace_back(new char[n]);
+        room_at_ = room_.back().get();
+        room_left_ = n;
+    }
+    std::memcpy(room_at_, text.data(), text.size());
+    std::string_view kept(room_at_, text.size());
+    room_at_ += text.size();
+    room_left_ -= text.size();
+    return kept;
+}
+
+void DxfMapper::keep(const DxfItem& e, size_t records)
+{
+    BlockEntry& at = block_entries_.emplace_back();
+    at.type = e.type;
+    at.first = block_pairs_.size();
+    at.count = e.pairs.size();
+    at.records = records;
+    for (const DxfPair& p : e.pairs) block_pairs_.push_back({p.code, values_last ? p.value : keep_text(p.value)});
+    open_->end = block_entries_.size();
+}
+
+size_t DxfMapper::take(size_t i, DxfItem* out) const
+{
+    auto fill = [&](const BlockEntry& from, DxfItem* to) {
+        to->type = from.type;
+        auto at = block_pairs_.begin() + (long)from.first;
+        to->pairs.assign(at, at + (long)from.count);
+        to->index();
+    };
+    const BlockEntry& e = block_entries_[i];
+    fill(e, out);
+    out->children.resize(e.records);
+    for (size_t k = 0; k < e.records; k++) {
+        fill(block_entries_[i + 1 + k], &out->children[k]);
+        out->children[k].children.clear();
+    }
+    return i + 1 + e.records;
+}
+
 void DxfMapper::block_begin(const DxfItem& block)
 {
     Block& b = blocks_[block.text(2)];
     b = Block();
     b.base_x = block.real(10);
     b.base_y = block.real(20);
+    b.first = b.end = block_entries_.size();
     open_ = &b;
 }
 
@@ -247,7 +293,8 @@ void DxfMapper::block_end() { open_ = nullptr; }
 void DxfMapper::entity(const DxfItem& e)
 {
     if (open_) {
-        open_->items.push_back(e);
+        keep(e, e.children.size());
+        for (const DxfItem& r : e.children) keep(r, 0);
         return;
     }
     settle_units();
@@ -262,7 +309,7 @@ void DxfMapper::entity(const DxfItem& e)
 
 // ------------------------------------------------------------ entities
 
-DxfMapper::Layer& DxfMapper::layer_named(const std::string& name)
+DxfMapper::Layer& DxfMapper::layer_named(std::string_view name)
 {
     // Entities come in runs on one layer: the last one found is asked first.
     if (last_layer_ && *last_layer_name_ == name) return *last_layer_;
@@ -273,11 +320,18 @@ DxfMapper::Layer& DxfMapper::layer_named(const std::string& name)
     return it->second;
 }
 
+int DxfMapper::pen_of_aci(int aci)
+{
+    unsigned char& pen = aci_pens_[aci & 255];
+    if (!pen) pen = (unsigned char)dxf_pen_of_aci(aci & 255);
+    return pen;
+}
+
 ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
 {
-    static const std::string layer_zero = "0";
+    static const std::string_view layer_zero = "0";
     const DxfPair* lp = e.find(8);
-    const std::string& layer = lp ? lp->value : layer_zero;
+    std::string_view layer = lp ? lp->value : layer_zero;
     const Layer& l = layer_named(layer);
     int level = l.number, colour = l.colour, line_type = l.line_type;
     if (c.level >= 0 && layer == layer_zero) {
@@ -288,9 +342,9 @@ ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
     long aci = e.integer(62, 256);
     if (e.find(420)) colour = conv_pen_of_rgb(e.integer(420));
     else if (aci == 0) colour = c.colour;
-    else if (aci > 0 && aci < 256) colour = dxf_pen_of_aci((int)aci);
+    else if (aci > 0 && aci < 256) colour = pen_of_aci((int)aci);
     if (const DxfPair* ltp = e.find(6)) {
-        std::string lt = upper(ltp->value);
+        std::string lt = upper(std::string(ltp->value));
         if (lt == "BYBLOCK") line_type = c.line_type;
         else if (int t = dxf_line_type_of(lt)) line_type = t;
     }
@@ -402,10 +456,9 @@ void DxfMapper::wide_segment(const DxfItem& e, const Context& c, const double* p
 }
 
 void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
-                     double slant, std::vector<std::string> lines_in, int attach)
+                     double slant, const std::string* lines_in, size_t n, int attach)
 {
-    while (!lines_in.empty() && lines_in.back().empty() && lines_in.size() > 1) lines_in.pop_back();
-    size_t n = lines_in.size();
+    while (n > 1 && lines_in[n - 1].empty()) n--;
     if (n == 0 || h <= 0) return;
     const DxfXf& xf = c.xf;
     double sx = std::hypot(xf.a, xf.c);
@@ -421,12 +474,13 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
     else if (row == 2) up = (double)(n - 1) * pitch * h;
     double ar = angle * PI / 180;
     double ux = -std::sin(ar), uy = std::cos(ar);   // up the text
-    std::vector<double> bases(2 * n);
+    std::vector<double>& bases = bases_;
+    bases.resize(2 * n);
     for (size_t i = 0; i < n; i++) {
         double off = up - (double)i * pitch * h;
         xf.apply(x + ux * off, y + uy * off, &bases[2 * i], &bases[2 * i + 1]);
     }
-    stored_ += conv_store_text(head(e, c), lines_in.data(), bases.data(), n, h * sx, angle + rot, slant, width, pitch);
+    stored_ += conv_store_text(head(e, c), lines_in, bases.data(), n, h * sx, angle + rot, slant, width, pitch);
 }
 
 void DxfMapper::ellipse(const DxfItem& e, const Context& c)
@@ -882,6 +936,7 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
     if (as_block) inner.bits = BLK_MEMBER_BITS;
     else inner.bits = c.bits;
     double cs = std::cos(rot), sn = std::sin(rot);
+    DxfItem item;   // each entity of the block in turn
     for (long row = 0; row < rows; row++)
         for (long col = 0; col < cols; col++) {
             // Local: scale, turn, then move to the insertion point (the
@@ -894,8 +949,10 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
             if (mirror < 0) m.a = -m.a, m.b = -m.b, m.tx = -m.tx;
             inner.xf = c.xf.after(m);
             long before = stored_, attrs = 0;
-            for (const DxfItem& item : b.items)
-                if (stored_ < STORED_MAX) convert(item, inner);
+            for (size_t i = b.first; i < b.end && stored_ < STORED_MAX;) {
+                i = take(i, &item);
+                convert(item, inner);
+            }
             if (!as_block) continue;
             if (row == 0 && col == 0) attributes(e, c, inner, &attrs);
             long members = stored_ - before;
@@ -913,25 +970,38 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
 
 // The attribute values of an INSERT stand where the file puts them, in the
 // plane the INSERT lies in: as attributes of its block (attrs counts them),
-// else as texts.
+// else as texts.  A constant attribute of the block (ATTDEF flag 2) has no
+// ATTRIB: its default is its value in every insert, placed with the
+// block's entities.
 void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs)
 {
-    for (const DxfItem& a : e.children) {
-        if (a.type != "ATTRIB") continue;
+    auto put = [&](const DxfItem& a, const Context& at) {
         bool visible = !(a.integer(70) & 1);
         if (!attrs) {
-            if (visible) convert(a, c);
-            continue;
+            if (visible) convert(a, at);
+            return;
         }
-        Context at = c;
-        at.bits = inner.bits;
-        double h = a.real(40), sx = std::hypot(c.xf.a, c.xf.c), rot = std::atan2(c.xf.c, c.xf.a) * 180 / PI;
+        const DxfXf& xf = at.xf;
+        double h = a.real(40), sx = std::hypot(xf.a, xf.c), rot = std::atan2(xf.c, xf.a) * 180 / PI;
         double px, py;
-        c.xf.apply(a.real(10), a.real(20), &px, &py);
+        xf.apply(a.real(10), a.real(20), &px, &py);
         long n = conv_store_attribute(head(a, at), dxf_text_plain(a.text(1)), dxf_text_plain(a.text(2)), px, py,
                                       h * sx, a.real(50) + rot, a.real(51), a.real(41, 1), visible);
         stored_ += n;
         *attrs += n;
+    };
+    Context outer = c;
+    outer.bits = inner.bits;
+    for (const DxfItem& a : e.children)
+        if (a.type == "ATTRIB") put(a, outer);
+    auto it = blocks_.find(e.view(2));
+    if (it == blocks_.end()) return;
+    DxfItem item;
+    for (size_t i = it->second.first; i < it->second.end;) {
+        i = take(i, &item);
+        if (item.type != "ATTDEF" || !(item.integer(70) & 2)) continue;
+        item.type = "TEXT";   // as a text where the block is only its entities
+        put(item, inner);
     }
 }
 
@@ -989,8 +1059,10 @@ bool DxfMapper::dimension(const DxfItem& e, const Context& c)
     std::string shown;
     double h = 0;
     auto bl = blocks_.find(e.text(2));
+    DxfItem item;
     if (bl != blocks_.end())
-        for (const DxfItem& item : bl->second.items) {
+        for (size_t i = bl->second.first; i < bl->second.end;) {
+            i = take(i, &item);
             if (item.type == "TEXT") shown = dxf_text_plain(item.text(1));
             else if (item.type == "MTEXT") shown = dxf_mtext_plain(item.text(1))[0];
             else continue;
@@ -1132,7 +1204,7 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         polyline(e, c, pts, bulges, flags & 1, widths);
     } else if (t == "TEXT" || t == "ATTRIB") {
         std::string value = dxf_text_plain(e.text(1));
-        text(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(41, 1), e.real(51), {value}, 0);
+        text(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(41, 1), e.real(51), &value, 1, 0);
     } else if (t == "MTEXT") {
         std::string value;
         for (const DxfPair& p : e.pairs)
@@ -1140,7 +1212,8 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         value += e.text(1);
         double angle = e.real(50);
         if (e.find(11)) angle = std::atan2(e.real(21), e.real(11)) * 180 / PI;
-        text(e, c, e.real(10), e.real(20), e.real(40), angle, 1, 0, dxf_mtext_plain(value), (int)e.integer(71, 1));
+        std::vector<std::string> lines = dxf_mtext_plain(value);
+        text(e, c, e.real(10), e.real(20), e.real(40), angle, 1, 0, lines.data(), lines.size(), (int)e.integer(71, 1));
     } else if (t == "INSERT") {
         insert(e, c0);
     } else if (t == "DIMENSION") {
@@ -1149,7 +1222,7 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         if (blocks_.count(e.text(2))) {
             DxfItem at;
             at.type = "INSERT";
-            at.pairs = {{2, e.text(2)}, {8, e.text(8, "0")}};
+            at.pairs = {{2, e.view(2)}, {8, e.view(8, "0")}};
             if (const DxfPair* p = e.find(62)) at.pairs.push_back(*p);
             insert(at, c0);
         } else {

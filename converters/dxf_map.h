@@ -10,6 +10,8 @@
 // What has no form here is counted by kind for the report.
 #pragma once
 #include <map>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,23 @@ private:
         int depth = 0;
         int bits = 0;        // inside a block's run: its members' type bits
     };
+    // A block's entities as copies, one after another in the entries of
+    // all blocks, each entity's records (VERTEX, ATTRIB) right after it.
     struct Block {
         double base_x = 0, base_y = 0;
-        std::vector<DxfItem> items;
+        size_t first = 0, end = 0;   // in block_entries_
     };
+    struct BlockEntry {
+        std::string type;
+        size_t first = 0, count = 0, records = 0;   // pairs in block_pairs_
+    };
+    void keep(const DxfItem& e, size_t records);
+    // The entity at block_entries_[i] with its records into *out; the index
+    // of the next entity.
+    size_t take(size_t i, DxfItem* out) const;
+    std::string_view keep_text(std::string_view text);
     void settle_units();
-    int level_of(const std::string& name);
+    int level_of(std::string_view name);
     ConvHead head(const DxfItem& e, const Context& c);
     void convert(const DxfItem& e, const Context& c);
     void insert(const DxfItem& e, const Context& c);
@@ -71,7 +84,7 @@ private:
     void lines(const DxfItem& e, const Context& c, const std::vector<double>& pts);
     void lines(const DxfItem& e, const Context& c, const double* pts, size_t n);
     void text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
-              double slant, std::vector<std::string> lines, int attach);
+              double slant, const std::string* lines, size_t n, int attach);
     void skip(const std::string& kind) { unmapped_[kind]++; }
 
     DxfMapOptions opt_;
@@ -82,14 +95,23 @@ private:
     struct Layer {
         int number, colour, line_type;
     };
-    std::map<std::string, Layer> layers_;
-    Layer& layer_named(const std::string& name);
+    std::map<std::string, Layer, std::less<>> layers_;
+    Layer& layer_named(std::string_view name);
     const std::string* last_layer_name_ = nullptr;
     Layer* last_layer_ = nullptr;
-    std::vector<double> scratch_;
+    std::vector<double> scratch_, bases_;
+    // The pen of each DXF colour number, once worked out (0: not yet).
+    unsigned char aci_pens_[256] = {};
+    int pen_of_aci(int aci);
     int next_level_ = 1;
-    std::map<std::string, Block> blocks_;
+    std::map<std::string, Block, std::less<>> blocks_;
     Block* open_ = nullptr;
+    std::vector<BlockEntry> block_entries_;
+    std::vector<DxfPair> block_pairs_;
+    // The texts of the blocks' pairs, in chunks that stay where they are.
+    std::vector<std::unique_ptr<char[]>> room_;
+    char* room_at_ = nullptr;
+    size_t room_left_ = 0;
     std::map<std::string, long> unmapped_;
     // The program's hatch patterns ("hatch.con"), read at the first HATCH
     // that names one: 0 not yet, 1 read, -1 not to be had.

@@ -2,10 +2,14 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -160,14 +164,36 @@ uint64_t little(const char* p, size_t n)
 
 }  // namespace
 
-DxfScanner::DxfScanner(std::FILE* f) : file_(f), own_(DXF_BUFFER_SIZE)
+DxfScanner::DxfScanner(std::FILE* f)
 {
+    size_t got = 0;
+    for (;;) {
+        own_.resize(got + DXF_BUFFER_SIZE);
+        size_t n = std::fread(own_.data() + got, 1, DXF_BUFFER_SIZE, f);
+        got += n;
+        if (n == 0) break;
+    }
+    own_.resize(got);
     buf_ = own_.data();
-    refill();
+    end_ = got;
     detect_binary();
 }
 
-DxfScanner::DxfScanner(const char* data, size_t size) : buf_(data), end_(size), eof_(true) { detect_binary(); }
+DxfScanner::DxfScanner(const char* data, size_t size) : buf_(data), end_(size) { detect_binary(); }
+
+std::string_view DxfScanner::written(const char* text, size_t n)
+{
+    enum { CHUNK = 65536 };
+    if (room_at_ < room_.size() && room_fill_ + n > room_[room_at_].size()) room_at_++, room_fill_ = 0;
+    if (room_at_ == room_.size()) room_.emplace_back(n > CHUNK ? n : (size_t)CHUNK), room_fill_ = 0;
+    if (room_[room_at_].size() < n) room_[room_at_].resize(n);
+    char* at = room_[room_at_].data() + room_fill_;
+    std::memcpy(at, text, n);
+    room_fill_ += n;
+    return std::string_view(at, n);
+}
+
+void DxfScanner::release() { room_at_ = room_fill_ = 0; }
 
 void DxfScanner::detect_binary()
 {
@@ -178,16 +204,9 @@ void DxfScanner::detect_binary()
     code_bytes_ = buf_[pos_ + 1] == 0 ? 2 : 1;
 }
 
-bool DxfScanner::need(size_t n)
-{
-    while (end_ - pos_ < n)
-        if (!refill()) return false;
-    return true;
-}
-
 bool DxfScanner::next_binary(DxfPair* p)
 {
-    if (pos_ >= end_ && !refill()) return false;
+    if (pos_ >= end_) return false;
     long at = (long)pos_;
     auto cut = [&]() {
         error_ = "byte " + std::to_string(at) + ": the binary file ends inside a group";
@@ -213,8 +232,8 @@ bool DxfScanner::next_binary(DxfPair* p)
         uint64_t v = little(buf_ + pos_, n);
         pos_ += n;
         long long s = n == 2 ? (int16_t)v : n == 4 ? (int32_t)v : (long long)v;
-        std::snprintf(num, sizeof num, "%lld", s);
-        p->value = num;
+        int k = std::snprintf(num, sizeof num, "%lld", s);
+        p->value = written(num, (size_t)k);
         return true;
     };
     switch (kind_of(code)) {
@@ -224,8 +243,8 @@ bool DxfScanner::next_binary(DxfPair* p)
         double v;
         std::memcpy(&v, &bits, 8);
         pos_ += 8;
-        std::snprintf(num, sizeof num, "%.17g", v);
-        p->value = num;
+        int k = std::snprintf(num, sizeof num, "%.17g", v);
+        p->value = written(num, (size_t)k);
         return true;
     }
     case K_INT16: return fixed(2) || cut();
@@ -237,84 +256,82 @@ bool DxfScanner::next_binary(DxfPair* p)
         size_t n = (unsigned char)buf_[pos_];
         if (!need(1 + n)) return cut();
         static const char HEX[] = "0123456789ABCDEF";
-        p->value.clear();
+        char hex[512];
         for (size_t i = 0; i < n; i++) {
             unsigned char b = (unsigned char)buf_[pos_ + 1 + i];
-            p->value += HEX[b >> 4];
-            p->value += HEX[b & 15];
+            hex[2 * i] = HEX[b >> 4];
+            hex[2 * i + 1] = HEX[b & 15];
         }
+        p->value = written(hex, 2 * n);
         pos_ += 1 + n;
         return true;
     }
     case K_TEXT: break;
     }
-    for (;;) {
-        const char* start = buf_ + pos_;
-        const char* nul = (const char*)std::memchr(start, 0, end_ - pos_);
-        if (nul) {
-            p->value.assign(start, (size_t)(nul - start));
-            pos_ += (size_t)(nul - start) + 1;
-            return true;
-        }
-        if (end_ - pos_ > DXF_LINE_MAX) {
-            error_ = "byte " + std::to_string(at) + ": a text is longer than " + std::to_string((int)DXF_LINE_MAX) +
-                     " bytes";
-            return false;
-        }
-        if (!refill()) return cut();
+    const char* start = buf_ + pos_;
+    const char* nul = (const char*)std::memchr(start, 0, end_ - pos_);
+    if (nul) {
+        p->value = std::string_view(start, (size_t)(nul - start));
+        pos_ += (size_t)(nul - start) + 1;
+        return true;
     }
-}
-
-bool DxfScanner::refill()
-{
-    if (eof_ || !file_) return false;
-    if (pos_ > 0) {
-        std::memmove(own_.data(), own_.data() + pos_, end_ - pos_);
-        end_ -= pos_;
-        pos_ = 0;
-    }
-    size_t got = std::fread(own_.data() + end_, 1, own_.size() - end_, file_);
-    end_ += got;
-    if (got == 0) eof_ = true;
-    return got > 0;
+    if (end_ - pos_ <= DXF_LINE_MAX) return cut();
+    error_ = "byte " + std::to_string(at) + ": a text is longer than " + std::to_string((int)DXF_LINE_MAX) + " bytes";
+    return false;
 }
 
 bool DxfScanner::read_line(std::string_view* out)
 {
-    for (;;) {
-        const char* start = buf_ + pos_;
-        const char* nl = find_newline(start, buf_ + end_);
-        if (nl) {
-            size_t n = (size_t)(nl - start);
-            if (n > DXF_LINE_MAX) break;
-            *out = std::string_view(start, n);
-            if (!out->empty() && out->back() == '\r') out->remove_suffix(1);
-            pos_ += n + 1;
-            line_++;
-            return true;
-        }
-        if (end_ - pos_ > DXF_LINE_MAX) break;
-        if (!refill()) {
-            if (pos_ >= end_) return false;
-            // The last line without its line end.
-            *out = std::string_view(start, end_ - pos_);
-            if (!out->empty() && out->back() == '\r') out->remove_suffix(1);
-            pos_ = end_;
-            line_++;
-            return true;
-        }
+    if (pos_ >= end_) return false;
+    const char* start = buf_ + pos_;
+    const char* nl = find_newline(start, buf_ + end_);
+    size_t n = nl ? (size_t)(nl - start) : end_ - pos_;   // the last line may have no line end
+    if (n > DXF_LINE_MAX) {
+        error_ = "a line is longer than " + std::to_string((int)DXF_LINE_MAX) + " characters";
+        return false;
     }
-    error_ = "a line is longer than " + std::to_string((int)DXF_LINE_MAX) + " characters";
-    return false;
+    *out = std::string_view(start, n);
+    if (!out->empty() && out->back() == '\r') out->remove_suffix(1);
+    pos_ += nl ? n + 1 : n;
+    line_++;
+    return true;
 }
 
 bool DxfScanner::next(DxfPair* p)
 {
+    if (binary_) return error_.empty() && next_binary(p);
+    // The common form, a code of digits after spaces alone on its line and
+    // a value line of its own, in one step; anything else the careful way.
+    const char* s = buf_ + pos_;
+    const char* e = buf_ + end_;
+    const char* q = s;
+    while (q < e && *q == ' ') q++;
+    bool neg = q < e && *q == '-';
+    q += neg;
+    const char* digits = q;
+    int code = 0;
+    while (q < e && (unsigned)(*q - '0') < 10 && q - digits < 6) code = code * 10 + (*q++ - '0');
+    if (q == digits || (q - digits) + neg > 6 || !error_.empty()) return next_slow(p);
+    if (q < e && *q == '\r') q++;
+    if (q >= e || *q != '\n') return next_slow(p);
+    const char* v = q + 1;
+    const char* nl = find_newline(v, e);
+    if (!nl || nl - v > DXF_LINE_MAX) return next_slow(p);
+    size_t n = (size_t)(nl - v);
+    if (n && v[n - 1] == '\r') n--;
+    p->code = neg ? -code : code;
+    p->value = std::string_view(v, n);
+    pos_ = (size_t)(nl + 1 - buf_);
+    line_ += 2;
+    return true;
+}
+
+bool DxfScanner::next_slow(DxfPair* p)
+{
     if (!error_.empty()) return false;
-    if (binary_) return next_binary(p);
     std::string_view code, value;
     if (!read_line(&code)) return false;
-    if (trim(code).empty() && pos_ >= end_ && eof_) return false;   // blank lines after the end
+    if (trim(code).empty() && pos_ >= end_) return false;   // blank lines after the end
     if (!parse_code(code, &p->code)) {
         std::string shown(trim(code).substr(0, 40));
         for (char& c : shown)
@@ -326,12 +343,69 @@ bool DxfScanner::next(DxfPair* p)
         if (error_.empty()) error_ = "line " + std::to_string(line_) + ": the file ends after a group code";
         return false;
     }
-    p->value.assign(value.data(), value.size());
+    p->value = value;
+    return true;
+}
+
+namespace {
+
+// The slot of a code in DxfItem's index, -1 for the codes it does not hold.
+struct SlotTable {
+    int8_t slot[440];
+    SlotTable()
+    {
+        static const int codes[] = {1,  2,  6,  8,  10, 11, 12, 13, 15, 20, 21, 22, 23,  25,
+                                    40, 41, 42, 43, 44, 45, 50, 51, 62, 66, 67, 70, 230, 420};
+        static_assert(sizeof codes / sizeof codes[0] <= 28, "the index holds 28 codes");
+        std::memset(slot, -1, sizeof slot);
+        for (size_t k = 0; k < sizeof codes / sizeof codes[0]; k++) slot[codes[k]] = (int8_t)k;
+    }
+};
+const SlotTable SLOT_TABLE;
+
+inline int slot_of(int code) { return code >= 0 && code < 440 ? SLOT_TABLE.slot[code] : -1; }
+
+}  // namespace
+
+void DxfItem::index()
+{
+    std::memset(first_, 0, sizeof first_);
+    numbers_ = 0;
+    for (size_t i = 0; i < pairs.size(); i++) {
+        int code = pairs[i].code, s = slot_of(code);
+        if (s < 0 || first_[s]) continue;
+        first_[s] = (uint32_t)(i + 1);
+        // Every indexed code from 10 on holds a number.
+        if (code >= 10) {
+            double v = dxf_number(pairs[i].value, NAN);
+            if (v == v) number_[s] = v, numbers_ |= 1u << s;
+        }
+    }
+    indexed_ = true;
+}
+
+// The number of the first pair of the code as dxf_number reads it: false
+// when there is none or it holds no number.
+bool DxfItem::number(int code, double* v) const
+{
+    int s = indexed_ ? slot_of(code) : -1;
+    if (s < 0 || code < 10) {
+        const DxfPair* p = find(code);
+        if (!p) return false;
+        double r = dxf_number(p->value, NAN);
+        if (r != r) return false;
+        *v = r;
+        return true;
+    }
+    if (!(numbers_ >> s & 1)) return false;
+    *v = number_[s];
     return true;
 }
 
 const DxfPair* DxfItem::find(int code) const
 {
+    int s = indexed_ ? slot_of(code) : -1;
+    if (s >= 0) return first_[s] ? &pairs[first_[s] - 1] : nullptr;
     for (const DxfPair& p : pairs)
         if (p.code == code) return &p;
     return nullptr;
@@ -339,22 +413,27 @@ const DxfPair* DxfItem::find(int code) const
 
 double DxfItem::real(int code, double fallback) const
 {
-    const DxfPair* p = find(code);
-    return p ? dxf_number(p->value, fallback) : fallback;
+    double v;
+    return number(code, &v) ? v : fallback;
 }
 
 long DxfItem::integer(int code, long fallback) const
 {
-    const DxfPair* p = find(code);
-    if (!p) return fallback;
-    double v = dxf_number(p->value, (double)fallback);
+    double v;
+    if (!number(code, &v)) return fallback;
     return v > 2e9 ? 2000000000L : v < -2e9 ? -2000000000L : (long)v;
 }
 
 std::string DxfItem::text(int code, const char* fallback) const
 {
     const DxfPair* p = find(code);
-    return p ? p->value : std::string(fallback);
+    return p ? std::string(p->value) : std::string(fallback);
+}
+
+std::string_view DxfItem::view(int code, std::string_view fallback) const
+{
+    const DxfPair* p = find(code);
+    return p ? p->value : fallback;
 }
 
 namespace {
@@ -365,57 +444,61 @@ public:
     explicit Stream(DxfScanner* s) : s_(s) { advance(); }
     bool ok() const { return have_; }
     const DxfPair& peek() const { return cur_; }
-    // The current pair into *slot (its old content is dropped), then the next.
-    void take(DxfPair* slot)
-    {
-        std::swap(*slot, cur_);
-        advance();
-    }
     void advance()
     {
         have_ = s_->next(&cur_);
         while (have_ && cur_.code == 999) have_ = s_->next(&cur_);
     }
     bool at(const char* type) const { return have_ && cur_.code == 0 && trim(cur_.value) == type; }
+    // What the sink was handed is done with; the look-ahead stays.
+    void release()
+    {
+        if (!s_->binary()) return;
+        if (cur_.value.data() != hold_.data()) hold_.assign(cur_.value.data(), cur_.value.size());
+        cur_.value = hold_;
+        s_->release();
+    }
 
 private:
     DxfScanner* s_;
     DxfPair cur_;
     bool have_ = false;
+    std::string hold_;
 };
 
-// The item whose group 0 is the current pair: its pairs up to the next group 0.
+// The item whose group 0 is the current pair: its pairs up to the next
+// group 0, in the item's slots (which serve again for the next item).
 void read_item(Stream& in, DxfItem* item)
 {
-    item->type = std::string(trim(in.peek().value));
-    item->children.clear();
+    item->type.assign(trim(in.peek().value));
     in.advance();
-    // The pairs are swapped into the item's slots, so that the slots and
-    // their texts' room serve again for the next item.
-    size_t n = 0;
+    item->pairs.clear();
     while (in.ok() && in.peek().code != 0) {
-        if (n == item->pairs.size()) item->pairs.emplace_back();
-        in.take(&item->pairs[n++]);
+        item->pairs.push_back(in.peek());
+        in.advance();
     }
-    item->pairs.resize(n);
+    item->index();
 }
 
+void skip_item(Stream& in);
+
 // An entity with the records that belong to it (VERTEX of a POLYLINE,
-// ATTRIB of an INSERT that says it has them) up to their SEQEND.
+// ATTRIB of an INSERT that says it has them) up to their SEQEND; the
+// records' slots serve again for the next entity.
 void read_entity(Stream& in, DxfItem* e)
 {
     read_item(in, e);
     bool follows = e->type == "POLYLINE" || (e->type == "INSERT" && e->integer(66) == 1);
-    if (!follows) return;
-    while (in.ok() && in.peek().code == 0 && (in.at("VERTEX") || in.at("ATTRIB"))) {
-        if (e->children.size() >= DXF_NESTING_MAX) break;
-        e->children.emplace_back();
-        read_item(in, &e->children.back());
+    size_t n = 0;
+    if (follows) {
+        while (in.ok() && in.peek().code == 0 && (in.at("VERTEX") || in.at("ATTRIB"))) {
+            if (n >= DXF_NESTING_MAX) break;
+            if (n == e->children.size()) e->children.emplace_back();
+            read_item(in, &e->children[n++]);
+        }
+        if (in.at("SEQEND")) skip_item(in);
     }
-    if (in.at("SEQEND")) {
-        DxfItem end;
-        read_item(in, &end);
-    }
+    e->children.resize(n);
 }
 
 void skip_item(Stream& in)
@@ -429,12 +512,13 @@ void skip_item(Stream& in)
 int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
 {
     Stream in(scanner);
+    sink->values_last = !scanner->binary();
     auto fail = [&](const std::string& why) {
         *error = scanner->error().empty() ? why : scanner->error();
         return 0;
     };
     if (!in.at("SECTION")) return fail("the file is no DXF file: it does not begin with a SECTION");
-    DxfItem item;
+    DxfItem item, entity;
     while (in.ok()) {
         if (in.at("EOF")) return 1;
         if (!in.at("SECTION")) return fail("line " + std::to_string(scanner->line()) + ": a SECTION was expected");
@@ -456,6 +540,7 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
                     in.advance();
                 }
                 sink->header(name, pairs);
+                in.release();
             }
         };
         if (section == "HEADER") {
@@ -479,6 +564,7 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
                 } else {
                     read_item(in, &item);
                     if (!table.empty()) sink->table_entry(table, item);
+                    in.release();
                 }
             }
         } else if (section == "BLOCKS" || section == "ENTITIES") {
@@ -492,14 +578,16 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
                     read_item(in, &item);
                     if (in_block) sink->block_end();
                     sink->block_begin(item);
+                    in.release();
                     in_block = true;
                 } else if (in.at("ENDBLK")) {
                     skip_item(in);
                     if (in_block) sink->block_end();
                     in_block = false;
                 } else {
-                    read_entity(in, &item);
-                    sink->entity(item);
+                    read_entity(in, &entity);
+                    sink->entity(entity);
+                    in.release();
                 }
             }
             if (in_block) sink->block_end();
@@ -512,4 +600,167 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
     if (!scanner->error().empty()) return fail("");
     // Writers that leave out the closing EOF are common; every section closed.
     return 1;
+}
+
+namespace {
+
+// What dxf_read gave a sink, kept to be given again: a batch of calls.
+struct DxfCall {
+    enum Kind { HEADER, TABLE_ENTRY, BLOCK_BEGIN, BLOCK_END, ENTITY } kind = ENTITY;
+    std::string name;   // the header variable or the table
+    DxfItem item;       // the header variable's pairs are the item's
+};
+
+struct DxfBatch {
+    std::vector<DxfCall> calls;   // the first used of them; their room serves again
+    size_t used = 0;
+};
+
+// Batches go round a ring from the reading thread to the sink's and back
+// again empty.  The hand-over is two counters, not a lock: a wait on a lock
+// costs a call into the system, where the counters cost a read; a side that
+// finds nothing to do yields, then sleeps a little.
+class DxfPipe {
+public:
+    enum { BATCH_CALLS = 256, BATCHES = 8 };
+    // The batch to fill next, once the sink's side has given it back.
+    DxfBatch* take_empty()
+    {
+        size_t at = filled_.load(std::memory_order_relaxed);
+        for (int k = 0; at - given_.load(std::memory_order_acquire) >= BATCHES; k++) pause(k);
+        return &batches_[at % BATCHES];
+    }
+    void give_full() { filled_.fetch_add(1, std::memory_order_release); }
+    // The next batch to give the sink; null after the last.
+    DxfBatch* take_full()
+    {
+        size_t at = given_.load(std::memory_order_relaxed);
+        for (int k = 0; at == filled_.load(std::memory_order_acquire); k++) {
+            if (done_.load(std::memory_order_acquire) && at == filled_.load(std::memory_order_acquire))
+                return nullptr;
+            pause(k);
+        }
+        return &batches_[at % BATCHES];
+    }
+    void give_empty(DxfBatch* b)
+    {
+        b->used = 0;
+        given_.fetch_add(1, std::memory_order_release);
+    }
+    void finish(int result, const std::string& error)
+    {
+        result_ = result;
+        error_ = error;
+        done_.store(true, std::memory_order_release);
+    }
+    // After the reading thread has ended.
+    int result(std::string* error) const
+    {
+        if (!result_) *error = error_;
+        return result_;
+    }
+
+private:
+    static void pause(int k)
+    {
+        if (k < 64) std::this_thread::yield();
+        else std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    DxfBatch batches_[BATCHES];
+    std::atomic<size_t> filled_{0}, given_{0};   // batches handed over each way
+    std::atomic<bool> done_{false};
+    int result_ = 0;
+    std::string error_;
+};
+
+// The sink of the reading thread: each call copied into the batch (the
+// values stay views into the input, which the text form keeps whole).
+class DxfRecorder : public DxfSink {
+public:
+    explicit DxfRecorder(DxfPipe* pipe) : pipe_(pipe), batch_(pipe->take_empty()) {}
+    void header(const std::string& name, const std::vector<DxfPair>& pairs) override
+    {
+        DxfCall& c = call(DxfCall::HEADER);
+        c.name = name;
+        c.item.pairs = pairs;
+        c.item.index();
+        done();
+    }
+    void table_entry(const std::string& table, const DxfItem& entry) override
+    {
+        DxfCall& c = call(DxfCall::TABLE_ENTRY);
+        c.name = table;
+        c.item = entry;
+        done();
+    }
+    void block_begin(const DxfItem& block) override
+    {
+        call(DxfCall::BLOCK_BEGIN).item = block;
+        done();
+    }
+    void block_end() override
+    {
+        call(DxfCall::BLOCK_END);
+        done();
+    }
+    void entity(const DxfItem& e) override
+    {
+        call(DxfCall::ENTITY).item = e;
+        done();
+    }
+    void flush()
+    {
+        if (batch_->used) pipe_->give_full();
+        batch_ = nullptr;
+    }
+
+private:
+    DxfCall& call(DxfCall::Kind kind)
+    {
+        if (batch_->used == batch_->calls.size()) batch_->calls.emplace_back();
+        DxfCall& c = batch_->calls[batch_->used++];
+        c.kind = kind;
+        return c;
+    }
+    void done()
+    {
+        if (batch_->used < DxfPipe::BATCH_CALLS) return;
+        pipe_->give_full();
+        batch_ = pipe_->take_empty();
+    }
+    DxfPipe* pipe_;
+    DxfBatch* batch_;
+};
+
+}  // namespace
+
+int dxf_read_ahead(DxfScanner* scanner, DxfSink* sink, std::string* error)
+{
+    // The binary form's numbers are written out into room the scanner
+    // takes back after each item: read in step.
+    if (scanner->binary()) return dxf_read(scanner, sink, error);
+    DxfPipe pipe;
+    sink->values_last = true;
+    std::thread reader([&] {
+        DxfRecorder recorder(&pipe);
+        std::string why;
+        int result = dxf_read(scanner, &recorder, &why);
+        recorder.flush();
+        pipe.finish(result, why);
+    });
+    while (DxfBatch* b = pipe.take_full()) {
+        for (size_t i = 0; i < b->used; i++) {
+            const DxfCall& c = b->calls[i];
+            switch (c.kind) {
+            case DxfCall::HEADER: sink->header(c.name, c.item.pairs); break;
+            case DxfCall::TABLE_ENTRY: sink->table_entry(c.name, c.item); break;
+            case DxfCall::BLOCK_BEGIN: sink->block_begin(c.item); break;
+            case DxfCall::BLOCK_END: sink->block_end(); break;
+            case DxfCall::ENTITY: sink->entity(c.item); break;
+            }
+        }
+        pipe.give_empty(b);
+    }
+    reader.join();
+    return pipe.result(error);
 }

@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     std::string dxf = conv_has_extension(input, ".dxf") ? input : input + ".dxf";
     if (output.empty()) output = conv_strip_extension(dxf) + (block_file ? ".bkb" : ".dwb");
 
-    FILE* f = std::fopen(dxf.c_str(), "rb");
-    if (!f) {
+    ConvInput in;
+    if (!in.open(dxf)) {
         conv_report("dxfin: " + dxf + " cannot be read\n");
         return 2;
     }
@@ -72,11 +72,12 @@ int main(int argc, char** argv)
         lev_reset();
     }
 
-    DxfScanner scanner(f);
+    DxfScanner scanner(in.data(), in.size());
     DxfMapper mapper(opt);
     std::string error;
-    int ok = dxf_read(&scanner, &mapper, &error);
-    std::fclose(f);
+    conv_store_ahead(1);
+    int ok = dxf_read_ahead(&scanner, &mapper, &error);
+    conv_store_ahead(0);
     if (!ok) {
         conv_report("dxfin: " + dxf + ": " + error + "\n");
         return 2;

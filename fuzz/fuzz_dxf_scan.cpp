@@ -1,8 +1,10 @@
 // The group-code scanner and the entity assembly of the DXF reader "dxfin",
 // over input held in memory; every number of every item is taken as the
-// converter takes it.
+// converter takes it, and read again with the items assembled ahead on a
+// thread of their own, which must hand the sink the same.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "converters/dxf_scan.h"
 
@@ -32,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DxfScanner scanner((const char*)data, size);
     Sink sink;
     std::string error;
-    dxf_read(&scanner, &sink, &error);
+    int result = dxf_read(&scanner, &sink, &error);
+    // Read again with the items assembled on a thread ahead of the sink:
+    // the sink must be handed the same.
+    DxfScanner again((const char*)data, size);
+    Sink ahead;
+    std::string error_ahead;
+    int result_ahead = dxf_read_ahead(&again, &ahead, &error_ahead);
+    if (result != result_ahead || error != error_ahead || !(sink.sum == ahead.sum || sink.sum != sink.sum))
+        std::abort();
     return 0;
 }

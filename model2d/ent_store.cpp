@@ -92,6 +92,10 @@ void ent_set_twin(EntityNode* n, EntityNode* twin)
     else if (!twins.empty()) twins.erase(n);
 }
 
+void* (*ent_slab_source)();
+
+size_t ent_slab_bytes() { return sizeof(EntityNode) * SLAB_NODES; }
+
 EntityNode* ent_node_new()
 {
     EntityNode* n = free_nodes;
@@ -100,7 +104,8 @@ EntityNode* ent_node_new()
     } else {
         if (slab_used == SLAB_NODES) {
             if (slabs_cut == slabs.size()) {
-                EntityNode* slab = (EntityNode*)std::malloc(sizeof(EntityNode) * SLAB_NODES);
+                EntityNode* slab = ent_slab_source ? (EntityNode*)ent_slab_source() : nullptr;
+                if (!slab) slab = (EntityNode*)std::malloc(sizeof(EntityNode) * SLAB_NODES);
                 if (!slab) ent_out_of_memory();
                 slabs.push_back(slab);
             }

@@ -227,6 +227,11 @@ void ent_list_push(int list, EntityNode* node);   // at the head of that list
 void ent_list_unlink(EntityNode* node);           // out of whichever list holds it
 void ent_order_renumber();
 EntityNode* ent_node_new();                       // zeroed; fatal when out of memory
+// Where new slabs of nodes come from when set (a converter fills it from a
+// thread that has already touched their pages): a block of ent_slab_bytes()
+// from std::malloc, or null to take one from std::malloc here.
+extern void* (*ent_slab_source)();
+size_t ent_slab_bytes();
 // Gives back the node slabs that no node has been cut from since the store
 // was last empty (an emptied store keeps its slabs for the next drawing).
 void ent_store_trim();

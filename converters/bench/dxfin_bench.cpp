@@ -64,39 +64,40 @@ int main(int argc, char** argv)
     };
     std::printf("%s: %.1f MB\n", argv[1], mb);
 
-    f = std::fopen(argv[1], "rb");
+    // Each stage maps the file afresh, as dxfin does.
     double t0 = now();
     long pairs = 0;
     {
-        DxfScanner s(f);
+        ConvInput in;
+        in.open(argv[1]);
+        DxfScanner s(in.data(), in.size());
         DxfPair p;
         while (s.next(&p)) pairs++;
     }
     rate("scan (group codes)", now() - t0);
-    std::fclose(f);
 
-    f = std::fopen(argv[1], "rb");
     t0 = now();
     Nothing sink;
     {
-        DxfScanner s(f);
+        ConvInput in;
+        in.open(argv[1]);
+        DxfScanner s(in.data(), in.size());
         std::string error;
         dxf_read(&s, &sink, &error);
     }
     rate("read (items)", now() - t0);
-    std::fclose(f);
 
-    f = std::fopen(argv[1], "rb");
     t0 = now();
     Nothing numbers;
     numbers.numbers = true;
     {
-        DxfScanner s(f);
+        ConvInput in;
+        in.open(argv[1]);
+        DxfScanner s(in.data(), in.size());
         std::string error;
         dxf_read(&s, &numbers, &error);
     }
     rate("read and its numbers", now() - t0);
-    std::fclose(f);
 
     if (argc > 3) {
         // The store alone in fresh memory: as many lines as the file gives.
@@ -112,19 +113,21 @@ int main(int argc, char** argv)
     }
     double whole = now();
     conv_begin();
-    f = std::fopen(argv[1], "rb");
     t0 = now();
     DxfMapOptions opt;
     DxfMapper mapper(opt);
     {
-        DxfScanner s(f);
+        ConvInput in;
+        in.open(argv[1]);
+        DxfScanner s(in.data(), in.size());
         std::string error;
-        dxf_read(&s, &mapper, &error);
+        conv_store_ahead(1);
+        dxf_read_ahead(&s, &mapper, &error);
+        conv_store_ahead(0);
     }
     mapper.finish();
     double read_map = now() - t0;
     rate("read and map (store)", read_map);
-    std::fclose(f);
     t0 = now();
     conv_write(out, 0);
     rate("write the drawing", now() - t0);

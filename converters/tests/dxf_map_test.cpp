@@ -103,6 +103,14 @@ const Pairs OUTER = {{0, "BLOCK"}, {2, "OUTER"}, {10, "0"}, {20, "0"},
                      {0, "ENDBLK"}};
 const Pairs ANON = {{0, "BLOCK"}, {2, "*U7"}, {70, "1"}, {10, "0"}, {20, "0"},
                     {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {0, "ENDBLK"}};
+// A constant attribute (flag 2) is given by its ATTDEF alone, no ATTRIB.
+const Pairs TAG = {{0, "BLOCK"}, {2, "TAG"}, {10, "0"}, {20, "0"},
+                   {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"},
+                   {0, "ATTDEF"}, {8, "0"}, {10, "1"}, {20, "2"}, {40, "2"}, {1, "M8"}, {2, "SIZE"}, {70, "2"},
+                   {0, "ENDBLK"}};
+const Pairs TAG_ANON = {{0, "BLOCK"}, {2, "*U8"}, {70, "1"}, {10, "0"}, {20, "0"},
+                        {0, "ATTDEF"}, {8, "0"}, {10, "1"}, {20, "2"}, {40, "2"}, {1, "M8"}, {2, "SIZE"}, {70, "2"},
+                        {0, "ENDBLK"}};
 
 struct Case {
     const char* name;
@@ -139,10 +147,18 @@ TEST_F(DxfMap, InsertsBecomeBlocks)
         {"an anonymous block: only its entities",
          {{{0, "INSERT"}, {8, "0"}, {2, "*U7"}, {10, "5"}, {20, "5"}}},
          {{ENT_LINE, {2, 0}, "", {5, 5, 6, 6}}}},
+        {"a constant attribute: its default shown in the insert, turned and moved with the block",
+         {{{0, "INSERT"}, {8, "0"}, {2, "TAG"}, {10, "100"}, {20, "50"}, {50, "90"}}},
+         {{ENT_LINE | MEMBER, {2, 0}, "", {100, 50, 100, 55}},
+          {ENT_ATTRIBUTE | MEMBER, {3, 1, 8, 1, 1, 2, 0, -1}, "M8|SIZE|", {98, 51, 2, 90, 0, 1, 5.0 / 3, 98, 51, 0}},
+          {ENT_BLOCK, {1, 2, 1, 0, 0, 0, 0, 0}, "TAG|", {100, 50, 0, 1}}}},
+        {"a constant attribute of an anonymous block: a text",
+         {{{0, "INSERT"}, {8, "0"}, {2, "*U8"}, {10, "5"}, {20, "5"}}},
+         {{ENT_TEXT, {3, 1, 3, 1, -1}, "M8|", {6, 7, 2, 0, 0, 1, 5.0 / 3, 6, 7}}}},
     };
     for (const Case& c : cases) {
         drw_clear_model(0);
-        std::vector<Got> got = read(dxf_of({PIN, OUTER, ANON}, c.ents));
+        std::vector<Got> got = read(dxf_of({PIN, OUTER, ANON, TAG, TAG_ANON}, c.ents));
         ASSERT_EQ(got.size(), c.want.size()) << c.name;
         for (size_t k = 0; k < got.size(); k++) {
             const Got &g = got[k], &w = c.want[k];

@@ -278,7 +278,23 @@ int dwb_write(int flags, const char* name, double base_x, double base_y)
         table = dwb_walk_selection(base_x, base_y, [](EntityRecord* rec, void* at) { dwb_write_chunk(*(int*)at, rec); },
                                    &fd);
     } else if (!only_3d) {
-        table = dwb_walk_drawing([](EntityRecord* rec, void* at) { dwb_write_chunk(*(int*)at, rec); }, &fd);
+        // A large drawing reaches the disk behind the writing, so that the
+        // last flush waits for its tail alone.
+        struct At {
+            int fd;
+            FileSafe* out;
+            int since;
+        } at = {fd, &out, 0};
+        table = dwb_walk_drawing(
+            [](EntityRecord* rec, void* p) {
+                At* a = (At*)p;
+                dwb_write_chunk(a->fd, rec);
+                if (++a->since == 8192) {
+                    a->since = 0;
+                    file_safe_write_behind(a->out);
+                }
+            },
+            &at);
     }
     const int16_t end[9] = {0, (int16_t)table, (int16_t)(selection ? 0 : 1), 0, 0, 0, 0, 0, 0};
     fio_write_block(fd, end, sizeof end);
