@@ -130,12 +130,22 @@ def placing_like_last(d):
         f.write("\r\n".join(lines).encode("latin-1"))
 
 
+def second_start(d):
+    """The working directory d as a start after the first finds it: with the
+    configuration and backup directories that the first start's directory
+    check made, so that the program asks nothing about them."""
+    for sub in ("cfg", "backup"):
+        os.makedirs(os.path.join(d, sub), exist_ok=True)
+
+
 def start(exe, cwd, *args, grid=False):
-    """quorlin.exe started in its own process group, output collected; its
-    new drawing without the grid unless grid is set (which also leaves the
-    making of the configuration directory to the program)."""
-    if not grid and os.path.basename(exe).lower() == "quorlin.exe":
-        grid_off(cwd)
+    """quorlin.exe started in its own process group, output collected, in
+    cwd as a second start finds it; its new drawing without the grid unless
+    grid is set."""
+    if os.path.basename(exe).lower() == "quorlin.exe":
+        second_start(cwd)
+        if not grid:
+            grid_off(cwd)
     return subprocess.Popen([WINE_ENV, "run", WINE_DIR, exe, *args], cwd=cwd, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, start_new_session=True)
 
