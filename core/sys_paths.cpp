@@ -63,6 +63,9 @@ static const PathsLine paths_lines[] = {
     {sys_symbol_dir, BASE_LIB, nullptr},
     {sys_symbol_dir1, BASE_LIB, nullptr},
     {sys_symbol_dir2, BASE_LIB, nullptr},
+    // The part libraries and their programs are installed beside the
+    // program, and the shipped "?\" names that place from any working
+    // directory.
     {sys_part_dir, BASE_BIN, nullptr},
     {sys_part_dir1, BASE_NONE, nullptr},
     {sys_part_dir2, BASE_NONE, nullptr},
