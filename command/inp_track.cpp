@@ -429,6 +429,12 @@ void inp_hilite_entity(int mode, EntityNode* node, int segment)
     else snap_count = 0;
 }
 
+void inp_track_marks_off()
+{
+    if (label_drawn) erase_label();
+    if (inp_hilite_node) inp_hilite_entity(0, nullptr, 0);
+}
+
 void inp_label_after_redraw()
 {
     if (!label_drawn) return;

@@ -73,6 +73,9 @@ void inp_toggle_rubber();
 // Snap preview: mode not 0 highlights the node (its segment for a line) and
 // builds its snap candidates; 0 removes the label, or else the highlight.
 void inp_hilite_entity(int mode, EntityNode* node, int segment);
+// Takes the point label and the highlight off the current drawable (the
+// drawing area), as the tracking's next move would.
+void inp_track_marks_off();
 // After a redraw painted over the drawing area: the snap label shown is
 // drawn again, so that the picture and its record agree, then taken down
 // with the highlight.

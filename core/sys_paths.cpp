@@ -63,6 +63,9 @@ static const PathsLine paths_lines[] = {
     {sys_symbol_dir, BASE_LIB, nullptr},
     {sys_symbol_dir1, BASE_LIB, nullptr},
     {sys_symbol_dir2, BASE_LIB, nullptr},
+    // The part libraries and their programs are installed beside the
+    // program, and the shipped "?\" names that place from any working
+    // directory.
     {sys_part_dir, BASE_BIN, nullptr},
     {sys_part_dir1, BASE_NONE, nullptr},
     {sys_part_dir2, BASE_NONE, nullptr},
@@ -473,23 +476,6 @@ static void dir_fail_dialog(int count, const char* list)
     log_list("failed", count, list);
 }
 
-// The backup directory holds only the program's own copies: it is made
-// without a question when the directory it lies in can be written.
-static void make_backup_dir()
-{
-    char dir[SYS_DIR_SIZE];
-    if (sys_dir_status(dir, sys_backup_dir, 0) != 1) return;
-    char parent[SYS_DIR_SIZE];
-    strcpy(parent, dir);
-    char* cut = strrchr(parent, '\\');
-    char* slash = strrchr(parent, '/');
-    if (slash && (!cut || slash > cut)) cut = slash;
-    if (!cut) strcpy(parent, ".");
-    else if (cut == parent || cut[-1] == ':') cut[1] = '\0';
-    else *cut = '\0';
-    if (_access(parent, 2) == 0) CreateDirectoryA(dir, nullptr);
-}
-
 int sys_check_dirs(int mode)
 {
     if (mode == 0) {
@@ -506,13 +492,11 @@ int sys_check_dirs(int mode)
         return 1;
     }
 
-    if (mode == 2) make_backup_dir();
     DirCheckLists lists;
     sys_dir_check_lists(mode, &lists);
-    // A configuration directory made at start leaves nothing to decide: the
-    // dialog reports it only with other directories, or when it could not
-    // be made.
-    if (lists.create_count || lists.report_count || (mode == 2 && sys_config_status == -1)) {
+    // The command loop's check also tells what became of the configuration
+    // directory at start: made, or not makeable.
+    if (lists.create_count || lists.report_count || (mode == 2 && sys_config_status != 0)) {
         int button = dir_check_dialog(&lists, mode);
         if (button == 1 && lists.create_count) {
             int failed;

@@ -406,6 +406,7 @@ void connect_view_commands()
     view_host.drop_choice = drop_choice;
     view_host.figures = inp_toggle_rubber;
     inp_figures_toggle = inp_toggle_rubber;
+    inp_marks_off = inp_track_marks_off;
     view_host.rubber = rubber;
     view_host.mac_zoom = mac_zoom;
     view_host.dyn_choice = view_dynamic_choice;

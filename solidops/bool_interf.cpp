@@ -96,6 +96,7 @@ struct Progress {
         msg_format(text, sizeof text, MSG(6690), "d", n);
         progress_total = n;
         progress_step = n < 20 ? 25 : n < 50 ? 10 : n < 100 ? 5 : 1;
+        op_busy = 1;   // the drawing area waits for the check's end
         dlg_progress_open(1, text);
         progress_total = n;
         on = 1;
@@ -103,7 +104,7 @@ struct Progress {
     int step() { return on ? dlg_progress_step(++count) : 0; }
     void end()
     {
-        if (on) dlg_progress_update(0, 0);
+        if (on) dlg_progress_update(0, 0), op_busy = 0;
         on = 0;
     }
 };

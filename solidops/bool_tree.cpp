@@ -95,6 +95,7 @@ void eval_progress_open(int n)
     msg_format(text, sizeof text, MSG(5843), "d", n);
     progress_total = n;
     progress_step = n <= 23 ? 20 : n < 32 ? 10 : 5;
+    op_busy = 1;   // the drawing area waits for the evaluation's end
     dlg_progress_open(1, text);
     progress_total = n;
     progress_running = 1;
@@ -346,6 +347,7 @@ void bool_progress_end()
     if (!progress_running) return;
     progress_running = 0;
     dlg_progress_update(0, 0);
+    op_busy = 0;
 }
 
 int bool_eval_tree(const BoolEvalRequest* q)

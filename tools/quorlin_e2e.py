@@ -130,12 +130,55 @@ def placing_like_last(d):
         f.write("\r\n".join(lines).encode("latin-1"))
 
 
-def start(exe, cwd, *args, grid=False):
-    """quorlin.exe started in its own process group, output collected; its
-    new drawing without the grid unless grid is set (which also leaves the
-    making of the configuration directory to the program)."""
-    if not grid and os.path.basename(exe).lower() == "quorlin.exe":
-        grid_off(cwd)
+def message(n):
+    """The text of message n of the program's catalogue source."""
+    path = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "messages.en.txt")
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            fields = line.rstrip("\r\n").split("\t")
+            if fields[0] == str(n):
+                return fields[2]
+    return None
+
+
+def directory_check_answered(seconds=60):
+    """At a first start: the command loop's directory check comes up (its
+    title is message 2885), and Enter answers it with its first button,
+    which has the focus.  Whether it came and went."""
+    title = message(2885)
+    came = wait_shown(title, seconds)
+    if not came:
+        return False
+    time.sleep(0.5)
+    keys("Return")
+    if wait_for(lambda: not shown(title), 5):
+        return True
+    # Without a window manager the keyboard goes to the dialog by a click
+    # on it (on its frame, away from its items).
+    box = smallest_window(title)
+    if box:
+        click_at(box[2] + 3, box[3] + box[1] // 2, wait=0.5)
+        keys("Return")
+    return wait_for(lambda: not shown(title), 20)
+
+
+def second_start(d):
+    """The working directory d as a start after the first finds it: with the
+    configuration and backup directories that the first start's directory
+    check made, so that the program asks nothing about them."""
+    for sub in ("cfg", "backup"):
+        os.makedirs(os.path.join(d, sub), exist_ok=True)
+
+
+def start(exe, cwd, *args, grid=False, first=False):
+    """quorlin.exe started in its own process group, output collected, in
+    cwd as a second start finds it (with first, as the first start finds
+    it: nothing made, the directory check asks); its new drawing without
+    the grid unless grid is set."""
+    if os.path.basename(exe).lower() == "quorlin.exe" and not first:
+        second_start(cwd)
+        if not grid:
+            grid_off(cwd)
     return subprocess.Popen([WINE_ENV, "run", WINE_DIR, exe, *args], cwd=cwd, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, start_new_session=True)
 

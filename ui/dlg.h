@@ -364,9 +364,11 @@ int dlg_list_scroll(int code, HitRect* hits, DlgList* list, int pointer_y);
 // ------------------------------------------------------------ forms that stay open, progress (dlg_progress.cpp)
 
 extern int32_t progress_open;
-// Set while a long operation runs: the operations that run long open the
-// progress window for as long as they work.  While both are set the
-// drawing area is not repainted: what it shows is the operation's.
+// Set by the long operations that draw into the drawing area as they go
+// (the evaluation of combined solids, the interference check, the export
+// and printing) while their progress window is open.  While both are set
+// the drawing area is not repainted: what it shows is the operation's.
+// Under any other progress window it repaints as usual.
 extern int32_t op_busy;
 extern int32_t progress_total;
 extern int32_t progress_step;

@@ -61,7 +61,6 @@ void dlg_close_all()
 static void clear_progress()
 {
     progress_open = 0;
-    op_busy = 0;
     progress_total = progress_step = progress_next = 0;
     progress_form = nullptr;
     progress_bar_item = 0;
@@ -74,7 +73,6 @@ void dlg_progress_open(int with_stop, const char* text)
 {
     if (mac_playing || mac_recording) return;
     progress_open = 1;
-    op_busy = 1;
     DialogForm* f = dlg_new(msg_text(MSG(5841)));
     dlg_add_text(&f, text, 50, -1);
     int bar = dlg_add_progress(&f, 0, 37, -1);

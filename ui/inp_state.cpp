@@ -28,6 +28,7 @@ uint8_t inp_point_active;
 uint8_t inp_drag_input;
 XDrawableRec* inp_cross_window;
 void (*inp_figures_toggle)();
+void (*inp_marks_off)();
 double inp_pointer_world[2];
 double view_user_origin[2];
 uint8_t inp_step_on;

@@ -54,6 +54,11 @@ extern double inp_dy_radius;
 // draw over them and their next erase leaves no holes.
 extern XDrawableRec* inp_cross_window;
 extern void (*inp_figures_toggle)();
+// The hook that takes the tracking's marks off the drawing area (the point
+// label and the highlighted entity of the pick preview), for a picture
+// saved under a window: a mark saved with it would come back with every
+// repaint after the tracking has dropped it.
+extern void (*inp_marks_off)();
 
 // The command text of a menu, icon or panel choice waiting for the command
 // loop or the running input; "+" a panel command, "~" a pop-up row, "_" a

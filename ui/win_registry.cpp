@@ -6,6 +6,7 @@
 #include "core/layout_files.h"
 #include "core/sys_start.h"
 #include "model2d/scr_output.h"
+#include "model2d/v3d_values.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/pal_colours.h"
@@ -213,13 +214,17 @@ static void save_under(const WindowPlacement& d, int slot)
         drawing_backing_valid = 0;
     }
     if (!drawing_backing_valid) {
-        // The saved picture holds the drawing without the tracking's XOR
-        // figures, which a repaint from it puts on again.
+        // The saved picture holds the drawing without the tracking's marks
+        // and XOR figures: the marks stay off, the figures go back on, and
+        // a repaint from the picture puts them on again.
         bool figures = inp_figures_toggle && inp_cross_window == r.window;
         XDrawableRec* kept = cur_drawable;
-        if (figures) win_set_drawable(r.window), inp_figures_toggle();
+        win_set_drawable(r.window);
+        if (!v3d_active && inp_marks_off) inp_marks_off();
+        if (figures) inp_figures_toggle();
         XCopyArea(x_display, r.window, r.back_buffer, scr_gc, 0, 0, r.width, r.height, 0, 0);
-        if (figures) inp_figures_toggle(), win_set_drawable(kept);
+        if (figures) inp_figures_toggle();
+        win_set_drawable(kept);
         drawing_backing_valid = 1;
     }
 }

@@ -24,6 +24,8 @@
 #include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_font.h"
+#include "ui/dlg.h"
+#include "ui/evt_input.h"
 #include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/win_screen.h"
@@ -271,6 +273,39 @@ TEST(MergeRules, CollinearPiecesOfPolylines)
 // ------------------------------------------------------------------ commands
 
 class Inquiries : public DraftCommands {};
+
+// The merge of collinear lines draws nothing while it works: the drawing
+// area exposed under its progress window is repainted at once.
+namespace {
+int painted_under_progress;
+}
+
+TEST_F(Inquiries, TheDrawingAreaRepaintsUnderTheMergesProgressWindow)
+{
+    auto* kept = evt_kind_painter[WIN_KIND_DRAWING];
+    evt_kind_painter[WIN_KIND_DRAWING] = [](int) {
+        if (progress_open) painted_under_progress++;
+    };
+    painted_under_progress = 0;
+    ent_store_start();
+    drw_clear_model(0);
+    // A pair of overlapping lines on each of 40 rows: 40 steps of the
+    // window, each of which looks at the input.
+    for (int i = 0; i < 40; i++) {
+        for (const Reals& l : {Reals{0, 5.0 * i, 20, 5.0 * i}, Reals{10, 5.0 * i, 30, 5.0 * i}}) {
+            EntityRecord e = record(ENT_LINE, l, {2, 7});
+            ASSERT_EQ(ent_add(0, 1, &e), 0);
+        }
+    }
+    RECT r = {10, 10, 60, 40};
+    InvalidateRect(drawing_area_window->hwnd, &r, FALSE);
+    ed_merge_lines(ent_list_head, nullptr);
+    evt_kind_painter[WIN_KIND_DRAWING] = kept;
+    EXPECT_GT(painted_under_progress, 0);
+    EXPECT_EQ(progress_open, 0);
+    EXPECT_EQ(op_busy, 0);
+    drw_clear_model(0);
+}
 
 TEST_F(Inquiries, GroupsKeepTheirBitsAndClearingOneLeavesTheOther)
 {

@@ -380,6 +380,7 @@ int iges_export(const char* path)
     if (w.report) fprintf(w.report, " %s %.0f\n", msg_text(MSG(6889)), count);
     int progress = count > 100;
     if (progress) {
+        op_busy = 1;   // the drawing area is drawn again after the export
         dlg_progress_open(0, msg_text(MSG(6741)));
         progress_total = (int32_t)count;
         progress_step = 1 + (int32_t)(count / 10000);
@@ -459,6 +460,7 @@ int iges_export(const char* path)
     }
     if (progress) {
         dlg_progress_update(0, 0);
+        op_busy = 0;
         view_redraw();
     }
     return result;

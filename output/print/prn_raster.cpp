@@ -317,6 +317,7 @@ int r_end_doc(PrintDriverContext* c)
     delete d->band;
     d->band = nullptr;
     dlg_progress_update(0, 0);
+    op_busy = 0;
     return 1;
 }
 
@@ -342,6 +343,7 @@ void end_page(PrintDriverContext* c, int type)
     int bands = s->band_height > 0 ? (s->rows + s->band_height - 1) / s->band_height : 0;
     progress_total = bands;
     progress_step = 5;
+    op_busy = 1;   // the drawing area waits while the page is printed
     dlg_progress_open(0, msg_text(MSG(6361)));
     const std::string before = control(c, 3), after = control(c, 4), between = control(c, 7);
     std::string out;

@@ -37,17 +37,6 @@ def shot_until(name, cond, seconds=20):
 
 differs = e2e.differs
 READER = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "programs", "tests", "tools", "part_drawing_check.py")
-MESSAGES = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "data", "lang", "messages.en.txt")
-
-
-def message(n):
-    """The text of message n of the catalogue source."""
-    with open(MESSAGES, encoding="latin-1") as f:
-        for line in f:
-            fields = line.rstrip("\r\n").split("\t")
-            if fields[0] == str(n):
-                return fields[2]
-    return None
 
 
 def entities_saved(d, name):
@@ -209,7 +198,8 @@ def steps_shown(run, area, count):
     shot_until("ring_placing", lambda s: differs(before, s, area) > 10)
     e2e.keys("Return")
     time.sleep(0.8)
-    steps = [[message(4653), message(4654)], [message(4655), message(4656)], [message(4653), message(4883)]]
+    m = e2e.message
+    steps = [[m(4653), m(4654)], [m(4655), m(4656)], [m(4653), m(4883)]]
     # A step can pass between two looks at the screen when the machine is
     # busy: the projection is tried again then.
     for attempt in range(3):

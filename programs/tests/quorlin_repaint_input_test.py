@@ -5,6 +5,12 @@ area around the crossing is exposed (as when a window of another program is
 taken away from over it).  When the pointer then moves on, the line of the
 drawing is whole where the rubber band crossed it.
 
+Then, while a macro is recorded, "line" chosen from the Draw menu with
+the pointer resting on that line (the pick preview highlights it): Esc, the
+second in a row, asks whether to end the recording, and the picture the
+question saves of the area under it is taken without the highlight, which
+is off the line while the question is open and after it.
+
 Then "dynzoom": the centre is chosen with a press of the left button, and
 the pointer goes down 120 pixels before the button comes up: the press
 that answered the centre drags nothing, the view stays.  A drag begun after
@@ -113,6 +119,51 @@ def pan_exposed():
         time.sleep(0.5)
 
 
+def highlighted(shot, view, colour, x0, x1):
+    """The columns of the first line's row from drawing x0 to x1 that are
+    not in the line's own colour, nor the background's."""
+    row = view.y0
+    bg = e2e.background_near(shot, view.at(x0, 130)[0], view.at(x0, 130)[1])
+    return [x for x in range(view.at(x0, 100)[0], view.at(x1, 100)[0])
+            if shot.px(x, row) not in (colour, bg)]
+
+
+def marks_under_question(run, view, colour):
+    """While a macro is recorded, "line" is chosen from the Draw menu and
+    the pointer rests on the first line: the pick preview highlights it.
+    Esc then makes the second Esc in a row, and the question whether to end
+    the recording opens over the drawing area: the picture it saves takes
+    the highlight off, so the line shows in its own colour while the
+    question is open and after it."""
+    e2e.command("macro", wait=0.8)
+    e2e.type_text(e2e.typed_path(os.path.join(run.dir, "marks.mcr")))
+    e2e.keys("Return")
+    time.sleep(0.8)
+    e2e.keys("space")            # the notice that the recording runs
+    time.sleep(0.5)
+    w, h, x, y = run.geometry
+    e2e.click_at(x + 141, y + 40, wait=0.8)   # Draw
+    e2e.click_at(x + 160, y + 72, wait=0.8)   # Line
+    e2e.pointer_to(view, 300, 100)
+    lit = e2e.Shot(os.path.join(e2e.WORK, "repaint_marks_lit.png"))
+    check(len(highlighted(lit, view, colour, 110, 200)) > 20,
+          "the pick preview highlights the line under the pointer: %d columns"
+          % len(highlighted(lit, view, colour, 110, 200)))
+    e2e.keys("Escape")
+    asked = e2e.wait_shown(e2e.message(3542), 10)
+    time.sleep(0.8)
+    question = e2e.Shot(os.path.join(e2e.WORK, "repaint_marks_question.png"))
+    check(asked, "the second Esc asks whether to end the recording: %r" % e2e.window_titles())
+    left = highlighted(question, view, colour, 110, 200)
+    check(not left, "the question's saved picture takes the highlight off: columns %r lit" % left[:10])
+    e2e.keys("Return")
+    time.sleep(1.0)
+    e2e.park_pointer()
+    after = e2e.Shot(os.path.join(e2e.WORK, "repaint_marks_after.png"))
+    left = highlighted(after, view, colour, 110, 300)
+    check(not left, "the line is in its own colour after the question: columns %r lit" % left[:10])
+
+
 def main():
     e2e.register_install(e2e.IMAGE)
     with e2e.running("repaint_input", "NONAME") as run:
@@ -142,6 +193,7 @@ def main():
                         "columns %r of %d..%d differ" % (gaps, x0, x1))
         e2e.keys("Escape", "Escape")
         time.sleep(0.5)
+        marks_under_question(run, view, colour)
         zoom_centre_press(empty, view)
     pan_exposed()
     return e2e.report("the rubber band comes off and goes back around a repaint; "

@@ -2,9 +2,10 @@
 """The README's run command end to end: `sh tools/run.sh` with this tree's
 build, from a working directory and a Wine environment it has never used
 (as after a clean clone): the installation it lays out and registers starts
-on the test's display with the main window alone, no dialog in front of it
-(screenshot kept); quit by typing, the script ends with the program's exit
-code 0 and the program wrote no error log.
+on the test's display with the directory check of a first start in front
+of the main window (screenshot kept); Enter makes the backup directory it
+asks for, and the main window is alone; quit by typing, the script ends
+with the program's exit code 0 and the program wrote no error log.
 """
 import os
 import shutil
@@ -35,11 +36,15 @@ def main():
             up = e2e.wait_window(prog, "Quorlin", 240)
             check(up is not None, "run.sh: the main window comes up")
             if up:
-                time.sleep(4)
+                asked = e2e.wait_shown(e2e.message(2885), 30)
+                time.sleep(1)
                 e2e.park_pointer()
                 e2e.Shot(os.path.join(e2e.WORK, "run_script_first_start.png"))
+                check(asked, "run.sh: the first start's directory check is shown: %r" % e2e.window_titles())
+                check(e2e.directory_check_answered(5), "run.sh: Enter answers the directory check")
+                time.sleep(2)
                 n = e2e.windows_titled("Quorlin")
-                check(n == 1, "run.sh: %d windows open at the first start, the main window alone wanted" % n)
+                check(n == 1, "run.sh: %d windows open after the check, the main window alone wanted" % n)
                 # Its Wine environment leaves the window to a window manager
                 # (the display has none): the keyboard goes to it by a click
                 # on the prompt area.
@@ -51,8 +56,8 @@ def main():
             e2e.stop(prog)
     log = e2e.error_log(os.path.join(BUILD, "work"))
     check(not log, "run.sh: the program's error log %r" % log)
-    check(os.path.isdir(os.path.join(BUILD, "work", "backup")), "run.sh: the backup directory made without a question")
-    return e2e.report("the run command starts the program with nothing to answer")
+    check(os.path.isdir(os.path.join(BUILD, "work", "backup")), "run.sh: the backup directory made on the answer")
+    return e2e.report("the run command starts the program, whose first start asks for its directories")
 
 
 if __name__ == "__main__":

@@ -77,17 +77,22 @@ def fresh(name):
     return e2e.fresh(WORK, name)
 
 
-def quorlin(cwd, *args):
-    """Runs the program to its end.  Once its main window is up it checks the
-    data directories (a dialog when some are missing), shows the start-up
-    notices and waits for a key each, then for a command: the test answers
-    on the display as a user would, Esc for the directory check (nothing is
-    created), and types "quit"."""
-    prog = e2e.start(EXE, cwd, *args, grid=True)
+def quorlin(cwd, *args, answer=False):
+    """Runs the program to its end in cwd as the test left it.  Once its
+    main window is up it checks the data directories (a dialog when some
+    are missing or the configuration directory was made), shows the
+    start-up notices and waits for a key each, then for a command: the test
+    answers on the display as a user would, Esc for the directory check
+    (nothing is created) or, with answer, Enter (the check's first button
+    creates), and types "quit"."""
+    prog = e2e.start(EXE, cwd, *args, first=True)
     try:
         if e2e.wait_window(prog, "Quorlin", 60):
-            time.sleep(2)
-            e2e.keys("Escape")
+            if answer:
+                check(e2e.directory_check_answered(), "%s: the directory check comes and Enter answers it" % cwd)
+            else:
+                time.sleep(2)
+                e2e.keys("Escape")
         e2e.quit_by_typing(prog, 120)
     finally:
         e2e.stop(prog)
@@ -127,28 +132,52 @@ def dir_check_report(cwd):
 def first_start_of_a_new_installation():
     """An installation laid out as the run command lays it out (cmake
     --install of the build into an empty directory, registered) and started
-    in an empty working directory: the main window comes up and no dialog
-    is open in front of it (screenshot kept)."""
+    in an empty working directory: the main window comes up with the
+    directory check in front of it, which tells that the configuration
+    directory was made and asks for the backup directory (screenshot kept);
+    Enter, on its first button, makes it, and the main window is alone.  A
+    second start there asks nothing."""
     image = fresh("new_image")
     subprocess.run([sys.argv[1], "--install", BUILD, "--prefix", image], check=True, stdout=subprocess.DEVNULL)
     register(path="Z:" + image)
     d = fresh("new_start")
-    prog = e2e.start(os.path.join(image, "bin", "quorlin.exe"), d, grid=True)
+    exe = os.path.join(image, "bin", "quorlin.exe")
+    prog = e2e.start(exe, d, first=True)
     try:
         up = e2e.wait_window(prog, "Quorlin", 60)
         check(up is not None, "new installation: main window up")
         if up:
-            time.sleep(4)
+            asked = e2e.wait_shown(e2e.message(2885), 30)
+            check(asked, "new installation: the directory check is shown: %r" % e2e.window_titles())
+            time.sleep(1)
             e2e.Shot(os.path.join(WORK, "first_start.png"))
+            check(not os.path.exists(os.path.join(d, "backup")), "new installation: nothing made before the answer")
+            check(os.path.isdir(os.path.join(d, "cfg")), "new installation: the configuration directory made")
+            check(e2e.directory_check_answered(5), "new installation: Enter answers the directory check")
+            check(e2e.wait_for(lambda: os.path.isdir(os.path.join(d, "backup")), 10),
+                  "new installation: its first button makes the backup directory")
+            time.sleep(2)
             check(e2e.windows_titled("Quorlin") == 1,
-                  "new installation: %d windows open at start" % e2e.windows_titled("Quorlin"))
+                  "new installation: %d windows open after the check" % e2e.windows_titled("Quorlin"))
+        e2e.quit_by_typing(prog, 120)
+    finally:
+        e2e.stop(prog)
+    # The second start finds what the first one made.
+    prog = e2e.start(exe, d, first=True)
+    try:
+        up = e2e.wait_window(prog, "Quorlin", 60)
+        check(up is not None, "new installation, second start: main window up")
+        if up:
+            time.sleep(4)
+            e2e.Shot(os.path.join(WORK, "second_start.png"))
+            check(e2e.windows_titled("Quorlin") == 1 and not e2e.shown(e2e.message(2885)),
+                  "new installation, second start: %r open" % e2e.window_titles())
         e2e.quit_by_typing(prog, 120)
     finally:
         e2e.stop(prog)
         register()
     log = e2e.error_log(d)
     check(not log, "new installation: errors %r" % log)
-    check(os.path.isdir(os.path.join(d, "backup")), "new installation: backup directory made")
     for sub in ["blocks", "symbols", "help", "icons", "macros", "panels", "data"]:
         check(os.path.isdir(os.path.join(image, "lib", sub)), "new installation: lib/%s in the image" % sub)
     shutil.rmtree(image, ignore_errors=True)   # a whole image: not kept
@@ -164,7 +193,7 @@ def main():
 
         # First start in a new working directory.
         d = fresh("first")
-        rc, out = quorlin(d)
+        rc, out = quorlin(d, answer=True)
         check(rc == 0, "first start: exit code %d" % rc)
         check(out == crlf("\nQuorlin 6.2-0.3\nMechanical CAD for drawing and 3D design\n"),
               "first start: banner %r" % out)

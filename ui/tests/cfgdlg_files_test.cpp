@@ -180,25 +180,24 @@ TEST_F(Files, PathsCommandChecksTheNewDirectoriesAndKeepsTheRunningOnes)
 
 TEST_F(Files, DirectoryCheckOfTheCommandLoop)
 {
-    // A configuration directory created at start-up shows nothing; one
-    // that could not be created is told, and with nothing to create the
+    // What became of the configuration directory at start-up is told: made
+    // (4348), or not makeable (4345 and 4346); with nothing to create the
     // first button is OK.
     std::string fault;
-    sys_config_status = 1;
-    EXPECT_TRUE(cfg_run_answered([] { sys_check_dirs(2); }, {}, &fault)) << fault;
-    EXPECT_TRUE(cfg_seen().empty());
-    EXPECT_EQ(sys_config_status, 0);
-    sys_config_status = -1;
-    EXPECT_TRUE(cfg_run_answered([] { sys_check_dirs(2); }, {press(m(2853))}, &fault)) << fault;
-    char told[400];
-    snprintf(told, sizeof told, m(4345).c_str(), sys_config_dir);
-    ASSERT_EQ(cfg_seen().size(), 1u);
-    std::string seen = cfg_seen()[0];
-    seen.erase(std::remove_if(seen.begin(), seen.end(), [](char c) { return c == ' ' || c == '|'; }), seen.end());
-    std::string want = told;
-    want.erase(std::remove(want.begin(), want.end(), ' '), want.end());
-    EXPECT_NE(seen.find(want), std::string::npos) << cfg_seen()[0];
-    EXPECT_EQ(sys_config_status, 0);
+    for (int status : {1, -1}) {
+        sys_config_status = status;
+        EXPECT_TRUE(cfg_run_answered([] { sys_check_dirs(2); }, {press(m(2853))}, &fault)) << fault;
+        char told[400];
+        snprintf(told, sizeof told, m(status == 1 ? 4348 : 4345).c_str(), sys_config_dir);
+        ASSERT_EQ(cfg_seen().size(), 1u) << status;
+        std::string seen = cfg_seen()[0];
+        seen.erase(std::remove_if(seen.begin(), seen.end(), [](char c) { return c == ' ' || c == '|'; }),
+                   seen.end());
+        std::string want = told;
+        want.erase(std::remove(want.begin(), want.end(), ' '), want.end());
+        EXPECT_NE(seen.find(want), std::string::npos) << cfg_seen()[0];
+        EXPECT_EQ(sys_config_status, 0);
+    }
 
     // A directory that cannot be made goes to the second dialog.
     snprintf(sys_macro_dir, SYS_DIR_SIZE, "%sno\\such\\", scratch.c_str());

@@ -13,6 +13,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
 #include "model2d/ent_store.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
@@ -474,6 +475,106 @@ TEST_F(UiInput, ExposedDrawingAreaIsPaintedAroundTheFiguresUnlessAnOperationWork
     evt_kind_painter[WIN_KIND_DRAWING] = kept_painter;
     inp_figures_toggle = kept_toggle;
     inp_cross_window = kept_cross;
+}
+
+// A window opened over the drawing area saves the area's picture when its
+// save-under value allows (1: no dialog open yet, 2: no pull-down open,
+// other values always), and only in window mode 1.  The saved picture
+// holds the drawing without the tracking's marks (taken off in 2D and left
+// off) and without its XOR figures (taken off and put back).
+namespace {
+int marks_offs, under_toggles;
+XDrawableRec* marks_drawn_in;
+COLORREF area_pixel(int x, int y)
+{
+    HDC dc = GetDC(drawing_area_window->hwnd);
+    COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+    ReleaseDC(drawing_area_window->hwnd, dc);
+    return c;
+}
+}
+
+TEST_F(UiInput, SaveUnderFollowsItsConditionsAndSavesTheAreaWithoutTheMarks)
+{
+    auto* kept_marks = inp_marks_off;
+    auto* kept_toggle = inp_figures_toggle;
+    XDrawableRec* kept_cross = inp_cross_window;
+    const int kept_mode = win_mode, kept_3d = v3d_active, start = win_registry_count;
+    XDrawableRec* kept_drawable = cur_drawable;
+    // The mark: a dark box that the tracking's hook paints over in light.
+    inp_marks_off = [] {
+        marks_offs++;
+        marks_drawn_in = cur_drawable;
+        XFillRectangle(x_display, cur_drawable, win_gc_light, 20, 20, 10, 10);
+        win_flush();
+    };
+    inp_figures_toggle = [] { under_toggles++; };
+    inp_cross_window = drawing_area_window;
+    XFillRectangle(x_display, drawing_area_window, win_gc_light, 20, 20, 10, 10);
+    win_flush();
+    const COLORREF light = area_pixel(25, 25);
+    struct Case {
+        int open_kind;   // a window of this kind open before, -1 none
+        int save_under, mode, in_3d;
+        bool saved;
+        int marks_offs;
+    } cases[] = {
+        {-1, 1, 1, 0, true, 1},
+        {WIN_KIND_DIALOG, 1, 1, 0, false, 0},
+        {WIN_KIND_PULLDOWN, 1, 1, 0, true, 1},
+        {WIN_KIND_PULLDOWN, 2, 1, 0, false, 0},
+        {WIN_KIND_DIALOG, 2, 1, 0, true, 1},
+        {WIN_KIND_DIALOG, 3, 1, 0, true, 1},
+        {-1, 0, 1, 0, false, 0},
+        {-1, 1, 2, 0, false, 0},
+        {-1, 1, 1, 1, true, 0},   // the 3D view has no marks to take off
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.open_kind) + "/" + std::to_string(c.save_under) + "/" +
+                                 std::to_string(c.mode) + "/" + std::to_string(c.in_3d);
+        win_mode = c.mode;
+        v3d_active = c.in_3d;
+        drawing_backing_valid = 0;
+        marks_offs = under_toggles = 0;
+        marks_drawn_in = nullptr;
+        XFillRectangle(x_display, drawing_area_window, win_gc_dark, 20, 20, 10, 10);
+        win_flush();
+        ASSERT_NE(area_pixel(25, 25), light);
+        WindowPlacement d = {};
+        d.width = d.height = 40;
+        d.x = d.y = 400;
+        d.colour = 12;
+        d.flags = 3;   // no placement rule
+        d.framed = 1;
+        if (c.open_kind >= 0) win_registry[win_register_window(d)].kind = c.open_kind;
+        d.save_under = c.save_under;
+        int slot = win_register_window(d);
+        ASSERT_GE(slot, 0) << what;
+        win_registry[slot].kind = WIN_KIND_DIALOG;
+        EXPECT_EQ(drawing_backing_valid != 0, c.saved) << what;
+        EXPECT_EQ(marks_offs, c.marks_offs) << what;
+        EXPECT_EQ(under_toggles, c.saved ? 2 : 0) << what;
+        if (c.marks_offs) EXPECT_EQ(marks_drawn_in, drawing_area_window) << what;
+        if (c.saved) {
+            // The saved picture, put back on the area, is without the mark.
+            const WindowRecord& area = win_registry[4];
+            ASSERT_TRUE(area.has_back_buffer) << what;
+            XFillRectangle(x_display, drawing_area_window, win_gc_dark, 20, 20, 10, 10);
+            XCopyArea(x_display, area.back_buffer, drawing_area_window, scr_gc, 0, 0, 60, 60, 0, 0);
+            win_flush();
+            EXPECT_EQ(area_pixel(25, 25) == light, c.marks_offs > 0) << what;
+        }
+        while (win_registry_count > start) win_close_window(win_registry[win_registry_count - 1].window);
+        EXPECT_EQ(cur_drawable, kept_drawable) << what;
+    }
+    win_mode = kept_mode;
+    v3d_active = kept_3d;
+    drawing_backing_valid = 0;
+    inp_marks_off = kept_marks;
+    inp_figures_toggle = kept_toggle;
+    inp_cross_window = kept_cross;
+    win_set_drawable(kept_drawable);
+    get_input(12);
 }
 
 // ------------------------------------------------------------ prompt area and typed input

@@ -261,33 +261,34 @@ TEST_F(DirsTest, CheckWithoutTheDialogCreatesNothingAndSaysSo)
     EXPECT_EQ(log_text().rfind("directory check"), 0u);
 }
 
-TEST_F(DirsTest, BackupDirectoryMadeWithoutAQuestionWhereItsParentIsWritable)
+// The command loop's check at start: a missing backup directory is asked
+// about like the other directories to create, and a configuration
+// directory made at start is told even with nothing else to decide.
+TEST_F(DirsTest, StartCheckAsksForTheBackupDirectoryAndTellsAMadeConfiguration)
 {
     for (char* d : paths_dirs()) d[0] = '\0';
-    sys_config_status = 1;   // made at start: nothing to decide
-    int asked = 0;
-    static int* asked_p;
-    asked_p = &asked;
-    sys_dir_dialogs.check = [](const DirCheckLists*, int) { ++*asked_p; return 0; };
-    struct Case { const char* dir; bool made; };
-    fs::create_directories("parent");
-    for (const Case& c : {Case{"backup\\", true}, Case{"parent\\backup\\", true},
-                          Case{"missing\\backup\\", false}}) {
-        strcpy(sys_backup_dir, c.dir);
-        sys_check_dirs(2);
-        std::string dir = c.dir;
-        dir.pop_back();
-        EXPECT_EQ(file_exists(dir.c_str()), c.made) << c.dir;
-        // A backup directory that cannot be made is asked about.
-        EXPECT_EQ(asked, c.made ? 0 : 1) << c.dir;
-        RemoveDirectoryA(dir.c_str());
-    }
-    EXPECT_EQ(sys_config_status, 0);
-    // The paths editor's check asks, as for every other directory.
+    static std::vector<std::string> asked;
+    static int told_status;
+    asked.clear();
+    told_status = 9;
+    sys_dir_dialogs.check = [](const DirCheckLists* lists, int) {
+        asked = items(lists->create_count, lists->create_list);
+        told_status = sys_config_status;
+        return 0;
+    };
     strcpy(sys_backup_dir, "backup\\");
-    sys_check_dirs(1);
-    EXPECT_FALSE(file_exists("backup"));
-    EXPECT_EQ(asked, 2);
+    sys_config_status = 0;
+    sys_check_dirs(2);
+    EXPECT_EQ(asked, (std::vector<std::string>{"backup"}));
+    EXPECT_FALSE(file_exists("backup"));   // not answered by its first button
+
+    sys_backup_dir[0] = '\0';
+    asked = {"none"};
+    sys_config_status = 1;
+    sys_check_dirs(2);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(told_status, 1);
+    EXPECT_EQ(sys_config_status, 0);
     sys_dir_dialogs = {};
 }
 
