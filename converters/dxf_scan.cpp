@@ -634,7 +634,10 @@ struct DxfBatch {
 // finds nothing to do yields, then sleeps a little.
 class DxfPipe {
 public:
-    enum { BATCH_CALLS = 256, BATCHES = 8 };
+    // Room for some milliseconds of reading: a side that had to sleep (and
+    // the system's sleeps can be much longer than asked) finds the other
+    // still at work when it wakes, not waiting for it in its turn.
+    enum { BATCH_CALLS = 256, BATCHES = 64 };
     // The batch to fill next, once the sink's side has given it back.
     DxfBatch* take_empty()
     {
@@ -675,7 +678,7 @@ public:
 private:
     static void pause(int k)
     {
-        if (k < 64) std::this_thread::yield();
+        if (k < 1024) std::this_thread::yield();
         else std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     DxfBatch batches_[BATCHES];
