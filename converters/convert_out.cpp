@@ -158,6 +158,10 @@ void conv_store_ahead(int on)
     }
 }
 
+void* conv_room_ahead() { return slabs_ahead ? slabs_ahead->take() : nullptr; }
+
+size_t conv_room_bytes() { return ent_slab_bytes(); }
+
 int conv_write(const std::string& output, int block_file)
 {
     if (!block_file) return dwb_write(0, output.c_str(), 0, 0);

@@ -35,6 +35,11 @@ void conv_begin();
 // On: the store's slabs of nodes are taken ahead, their pages touched, by a
 // thread of their own while the converter reads; off: that thread stops.
 void conv_store_ahead(int on);
+// A block of conv_room_bytes() bytes whose pages that thread has touched
+// already, for the converter's own use (null when the thread is off or has
+// none ready); it is freed with std::free.
+void* conv_room_ahead();
+size_t conv_room_bytes();
 // The drawing (block_file 0) or every entity as a block file: 1 written.
 int conv_write(const std::string& output, int block_file);
 // 1 when name ends in ext (any case) after its last separator.

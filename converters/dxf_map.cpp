@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "converters/convert_out.h"
 #include "annotate/dimension/dim_entity.h"
@@ -251,22 +253,49 @@ std::string_view DxfMapper::keep_text(std::string_view text)
 
 void DxfMapper::keep(const DxfItem& e, size_t records)
 {
+    enum { CHUNK = 1 << 15 };
     BlockEntry& at = block_entries_.emplace_back();
-    at.type = e.type;
-    at.first = block_pairs_.size();
-    at.count = e.pairs.size();
+    if (!last_type_ || *last_type_ != e.type) last_type_ = &*types_.insert(e.type).first;
+    at.type = last_type_;
+    size_t n = e.pairs.size();
+    if (n > pairs_left_) {
+        // Room already touched where the store's thread has some: the pages
+        // are not faulted in here, on the mapping's own time.
+        size_t bytes = conv_room_bytes();
+        void* room = n * sizeof(KeptPair) <= bytes ? conv_room_ahead() : nullptr;
+        if (!room) {
+            bytes = (n > CHUNK ? n : (size_t)CHUNK) * sizeof(KeptPair);
+            room = std::malloc(bytes);
+            if (!room) throw std::bad_alloc();
+        }
+        pair_chunks_.emplace_back(room);
+        pairs_at_ = (KeptPair*)room;
+        pairs_left_ = bytes / sizeof(KeptPair);
+    }
+    at.pairs = pairs_at_;
+    at.count = n;
     at.records = records;
-    for (const DxfPair& p : e.pairs) block_pairs_.push_back({p.code, values_last ? p.value : keep_text(p.value)});
+    for (size_t k = 0; k < n; k++) {
+        std::string_view v = values_last ? e.pairs[k].value : keep_text(e.pairs[k].value);
+        new (pairs_at_ + k) KeptPair{e.pairs[k].code, (uint32_t)v.size(), v.data(), e.indexed_number(k)};
+    }
+    pairs_at_ += n;
+    pairs_left_ -= n;
     open_->end = block_entries_.size();
 }
 
-size_t DxfMapper::take(size_t i, DxfItem* out) const
+size_t DxfMapper::take(size_t i, DxfItem* out)
 {
     auto fill = [&](const BlockEntry& from, DxfItem* to) {
-        to->type = from.type;
-        auto at = block_pairs_.begin() + (long)from.first;
-        to->pairs.assign(at, at + (long)from.count);
-        to->index();
+        to->type = *from.type;
+        to->pairs.resize(from.count);
+        numbers_.resize(from.count);
+        for (size_t k = 0; k < from.count; k++) {
+            const KeptPair& p = from.pairs[k];
+            to->pairs[k] = {p.code, std::string_view(p.data, p.size)};
+            numbers_[k] = p.number;
+        }
+        to->index(numbers_.data());
     };
     const BlockEntry& e = block_entries_[i];
     fill(e, out);

@@ -9,8 +9,11 @@
 // their blocks, placed, scaled, turned, mirrored and arrayed.
 // What has no form here is counted by kind for the report.
 #pragma once
+#include <cstdlib>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -56,14 +59,25 @@ private:
         double base_x = 0, base_y = 0;
         size_t first = 0, end = 0;   // in block_entries_
     };
+    // A pair of a block's entity with the number its item's index held
+    // for it (NaN none), so that the index is not read again at each
+    // INSERT.
+    struct KeptPair {
+        int code;
+        uint32_t size;
+        const char* data;
+        double number;
+    };
     struct BlockEntry {
-        std::string type;
-        size_t first = 0, count = 0, records = 0;   // pairs in block_pairs_
+        const std::string* type = nullptr;   // in types_
+        const KeptPair* pairs = nullptr;     // in pair_chunks_
+        size_t count = 0, records = 0;
     };
     void keep(const DxfItem& e, size_t records);
     // The entity at block_entries_[i] with its records into *out; the index
     // of the next entity.
-    size_t take(size_t i, DxfItem* out) const;
+    size_t take(size_t i, DxfItem* out);
+    std::vector<double> numbers_;
     std::string_view keep_text(std::string_view text);
     void settle_units();
     int level_of(std::string_view name);
@@ -107,7 +121,17 @@ private:
     std::map<std::string, Block, std::less<>> blocks_;
     Block* open_ = nullptr;
     std::vector<BlockEntry> block_entries_;
-    std::vector<DxfPair> block_pairs_;
+    // The blocks' pairs, in chunks that stay where they are (a vector that
+    // grew would copy them and touch fresh pages at each growth).
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<void, Free>> pair_chunks_;
+    KeptPair* pairs_at_ = nullptr;
+    size_t pairs_left_ = 0;
+    // The entity types met in blocks, each once.
+    std::set<std::string, std::less<>> types_;
+    const std::string* last_type_ = nullptr;
     // The texts of the blocks' pairs, in chunks that stay where they are.
     std::vector<std::unique_ptr<char[]>> room_;
     char* room_at_ = nullptr;

@@ -367,7 +367,7 @@ inline int slot_of(int code) { return code >= 0 && code < 440 ? SLOT_TABLE.slot[
 
 }  // namespace
 
-void DxfItem::index()
+void DxfItem::index(const double* numbers)
 {
     std::memset(first_, 0, sizeof first_);
     numbers_ = 0;
@@ -377,11 +377,21 @@ void DxfItem::index()
         first_[s] = (uint32_t)(i + 1);
         // Every indexed code from 10 on holds a number.
         if (code >= 10) {
-            double v = dxf_number(pairs[i].value, NAN);
+            double v = numbers ? numbers[i] : dxf_number(pairs[i].value, NAN);
             if (v == v) number_[s] = v, numbers_ |= 1u << s;
         }
     }
     indexed_ = true;
+}
+
+double DxfItem::indexed_number(size_t i) const
+{
+    int code = pairs[i].code, s = slot_of(code);
+    if (s < 0 || code < 10) return NAN;
+    if (indexed_) return first_[s] == i + 1 && (numbers_ >> s & 1) ? number_[s] : NAN;
+    for (size_t k = 0; k < i; k++)
+        if (pairs[k].code == code) return NAN;
+    return dxf_number(pairs[i].value, NAN);
 }
 
 // The number of the first pair of the code as dxf_number reads it: false
@@ -585,8 +595,10 @@ int dxf_read(DxfScanner* scanner, DxfSink* sink, std::string* error)
                     if (in_block) sink->block_end();
                     in_block = false;
                 } else {
-                    read_entity(in, &entity);
-                    sink->entity(entity);
+                    DxfItem* room = sink->entity_room();
+                    DxfItem& e = room ? *room : entity;
+                    read_entity(in, &e);
+                    sink->entity(e);
                     in.release();
                 }
             }
@@ -622,7 +634,10 @@ struct DxfBatch {
 // finds nothing to do yields, then sleeps a little.
 class DxfPipe {
 public:
-    enum { BATCH_CALLS = 256, BATCHES = 8 };
+    // Room for some milliseconds of reading: a side that had to sleep (and
+    // the system's sleeps can be much longer than asked) finds the other
+    // still at work when it wakes, not waiting for it in its turn.
+    enum { BATCH_CALLS = 256, BATCHES = 64 };
     // The batch to fill next, once the sink's side has given it back.
     DxfBatch* take_empty()
     {
@@ -663,7 +678,7 @@ public:
 private:
     static void pause(int k)
     {
-        if (k < 64) std::this_thread::yield();
+        if (k < 1024) std::this_thread::yield();
         else std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     DxfBatch batches_[BATCHES];
@@ -703,9 +718,16 @@ public:
         call(DxfCall::BLOCK_END);
         done();
     }
+    // The entity is read into its place in the batch: not copied there.
+    DxfItem* entity_room() override
+    {
+        room_ = &call(DxfCall::ENTITY).item;
+        return room_;
+    }
     void entity(const DxfItem& e) override
     {
-        call(DxfCall::ENTITY).item = e;
+        if (&e == room_) room_ = nullptr;
+        else call(DxfCall::ENTITY).item = e;
         done();
     }
     void flush()
@@ -730,6 +752,7 @@ private:
     }
     DxfPipe* pipe_;
     DxfBatch* batch_;
+    DxfItem* room_ = nullptr;
 };
 
 }  // namespace
@@ -751,6 +774,17 @@ int dxf_read_ahead(DxfScanner* scanner, DxfSink* sink, std::string* error)
     while (DxfBatch* b = pipe.take_full()) {
         for (size_t i = 0; i < b->used; i++) {
             const DxfCall& c = b->calls[i];
+            // The items were assembled on the reader's core: the one after
+            // next, its index and its pairs, is asked for while this one is
+            // mapped.
+            if (i + 2 < b->used) {
+                auto ask = [](const void* p, size_t bytes) {
+                    for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch((const char*)p + k);
+                };
+                const DxfCall& next = b->calls[i + 2];
+                ask(&next, sizeof next);
+                ask(next.item.pairs.data(), next.item.pairs.size() * sizeof(DxfPair));
+            }
             switch (c.kind) {
             case DxfCall::HEADER: sink->header(c.name, c.item.pairs); break;
             case DxfCall::TABLE_ENTRY: sink->table_entry(c.name, c.item); break;

@@ -84,7 +84,13 @@ struct DxfItem {
     // found in one pass over the pairs, and the numbers they hold; find(),
     // real() and integer() then look no further.  Called again whenever the
     // pairs change (an item never indexed is searched).
-    void index();
+    void index() { index(nullptr); }
+    // The same with the number of each pair given (numbers[i] as
+    // indexed_number(i) of an item of the same pairs): nothing read again.
+    void index(const double* numbers);
+    // The number the index holds for pair i: NaN where the pair is not the
+    // first of its code among the indexed ones from 10 on, or holds none.
+    double indexed_number(size_t i) const;
     const DxfPair* find(int code) const;
     double real(int code, double fallback = 0) const;
     long integer(int code, long fallback = 0) const;
@@ -115,6 +121,10 @@ public:
     // An entity of the BLOCKS section (between block_begin and block_end) or
     // of the ENTITIES section.
     virtual void entity(const DxfItem& e) = 0;
+    // Room of the sink's own that the reader reads the next entity into
+    // before it calls entity() with it, so that the sink need not copy it
+    // (null: the reader reads into room of its own).
+    virtual DxfItem* entity_room() { return nullptr; }
 };
 
 double dxf_number(std::string_view text, double fallback = 0);
