@@ -66,7 +66,7 @@ enum { ENT_LIST_NONE, ENT_LIST_MAIN, ENT_LIST_UNDO, ENT_LIST_PENDING };
 // node, so that walks and replays touch one record per entity (a line's
 // cache is six words); a larger one is a block of its own, whose address the
 // node keeps in the same bytes.
-enum { ENT_INLINE_DATA = 47, ENT_INLINE_CACHE = 6 };
+enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 6 };
 
 // Where a node's data block is.
 enum { ENT_DATA_NONE, ENT_DATA_INLINE, ENT_DATA_FAR };
@@ -96,12 +96,15 @@ struct EntityNode {
     int32_t pick_slot;
     int16_t sel_tag;
     uint8_t pending;          // ENT_PEND_* bits
-    uint8_t list;             // ENT_LIST_*
-    uint8_t data_at;          // ENT_DATA_*
-    uint8_t data_inline[ENT_INLINE_DATA];   // the owned data block (ent_data_bytes)
+    uint8_t list : 4;         // ENT_LIST_*
+    uint8_t data_at : 4;      // ENT_DATA_*
+    // The owned data block (ent_data_bytes), or the address of one: 8-aligned,
+    // for the data's int16 and double fields and the address alike.
+    alignas(8) uint8_t data_inline[ENT_INLINE_DATA];
 };
 // A drawing holds a million nodes: laid out without holes.
-static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 168 && offsetof(EntityNode, box) == 48),
+static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 168 && offsetof(EntityNode, box) == 48 &&
+                                     offsetof(EntityNode, data_inline) == 120),
               "EntityNode has grown");
 
 // The node's pixel cache, null when none.

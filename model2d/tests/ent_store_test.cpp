@@ -181,7 +181,7 @@ TEST_F(EntAdd, DataBlockLayoutAndCopiesInAndOut)
 
 // A data block or cache that fits stays in the node, a larger one has a
 // block of its own whose address the node keeps in the same bytes: moving
-// between the two keeps what the caller reads.
+// between the two keeps what the caller reads, aligned.
 TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
 {
     EntityNode* n = store(line(0, 0, 10, 10));
@@ -195,6 +195,9 @@ TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
         for (int i = 0; i < k.n_reals; i++) e.reals[e.n_reals++] = i + 0.5;
         ent_put(&e, n);
         EXPECT_EQ(n->data_at, k.at) << k.n_reals;
+        // The integers are read as int16 and the reals may be: both places
+        // start on an 8-byte boundary.
+        EXPECT_EQ((uintptr_t)ent_data_bytes(n) % 8, 0u) << k.n_reals;
         EXPECT_EQ(ent_data(n)[0], 2);
         EXPECT_EQ(ent_real(n, k.n_reals - 1), k.n_reals - 0.5) << k.n_reals;
     }
