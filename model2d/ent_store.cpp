@@ -65,7 +65,10 @@ void ent_message(int number, int mode)
 // ent_store_trim gives back those it has not reached.
 namespace {
 enum { SLAB_NODES = 4096 };
-std::vector<EntityNode*> slabs;   // in the order they are cut from
+// In the order they are cut from.  The table is never destroyed: the slabs
+// an emptied store keeps stay reachable through it until the process ends,
+// after the static destructors too (a leak check at exit sees them).
+std::vector<EntityNode*>& slabs = *new std::vector<EntityNode*>;
 size_t slabs_cut;                 // slabs[slabs_cut - 1] is the one being cut
 int slab_used = SLAB_NODES;       // nodes cut from it
 EntityNode* free_nodes;
