@@ -879,8 +879,8 @@ int mark_id(int index, int s, int bit) { return MARK_ITEM_BASE + 8 * index + 4 *
 
 bool shown_highlighted(const EntityNode* n)
 {
-    if (!n->cache || n->cache_words < 1) return false;
-    uint16_t w = n->cache[0];
+    if (!ent_cache(n) || n->cache_words < 1) return false;
+    uint16_t w = ent_cache(n)[0];
     int c = w & 0xFF;
     return (w & SCR_PEN_WORD) && (w & SCR_PEN_COLOUR) &&
            ((c & SCR_COLOUR_HIGHLIGHT) || c == (ent_highlight_colour & 0xFF));

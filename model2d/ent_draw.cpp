@@ -228,16 +228,16 @@ void ent_draw_node(EntityNode* node, int set_pen)
     }
     int nr = count_in(node->n_reals, ENT_MAX_REALS);
     double reals[(int)ENT_MAX_REALS + (int)REAL_PAD];
-    std::memcpy(reals, node->data + 2 * ent_reals_off(node), 8 * (size_t)nr);
+    std::memcpy(reals, ent_data_bytes(node) + 2 * ent_reals_off(node), 8 * (size_t)nr);
     for (int i = nr; i < nr + REAL_PAD; i++) reals[i] = 0;
-    DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)node->data,
+    DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)ent_data_bytes(node),
                   count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
     int code = node->type & ENT_TYPE_MASK;
     char text[ENT_MAX_TEXT + 8];
     if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
         code == ENT_SYMBOL) {
         int nt = count_in(node->n_text, ENT_MAX_TEXT);
-        std::memcpy(text, node->data + 2 * ent_text_off(node), (size_t)nt);
+        std::memcpy(text, ent_data_bytes(node) + 2 * ent_text_off(node), (size_t)nt);
         std::memset(text + nt, 0, sizeof text - (size_t)nt);
         v.text = text;
         v.n_text = nt;

@@ -193,7 +193,7 @@ int srd(int heads, int filter_mode, const double* rect, EntityNode** out, int ow
 
 static int has_link(const EntityNode* n, int id)
 {
-    const int16_t* l = (const int16_t*)(n->data + 2 * ent_links_off(n));
+    const int16_t* l = (const int16_t*)(ent_data_bytes(n) + 2 * ent_links_off(n));
     for (int k = 0; k + 3 < n->n_links; k += 4)
         if (l[k + 1] == id) return 1;
     return 0;

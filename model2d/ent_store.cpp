@@ -65,7 +65,10 @@ void ent_message(int number, int mode)
 // ent_store_trim gives back those it has not reached.
 namespace {
 enum { SLAB_NODES = 4096 };
-std::vector<EntityNode*> slabs;   // in the order they are cut from
+// In the order they are cut from.  The table is never destroyed: the slabs
+// an emptied store keeps stay reachable through it until the process ends,
+// after the static destructors too (a leak check at exit sees them).
+std::vector<EntityNode*>& slabs = *new std::vector<EntityNode*>;
 size_t slabs_cut;                 // slabs[slabs_cut - 1] is the one being cut
 int slab_used = SLAB_NODES;       // nodes cut from it
 EntityNode* free_nodes;
@@ -144,46 +147,46 @@ uint8_t* ent_data_alloc(EntityNode* n, int32_t bytes)
     ent_data_release(n);
     if (bytes <= ENT_INLINE_DATA) {
         std::memset(n->data_inline, 0, sizeof n->data_inline);
-        n->data = n->data_inline;
-    } else {
-        n->data = (uint8_t*)std::calloc(1, (size_t)bytes);
-        if (!n->data) ent_out_of_memory();
+        n->data_at = ENT_DATA_INLINE;
+        return n->data_inline;
     }
-    return n->data;
+    uint8_t* block = (uint8_t*)std::calloc(1, (size_t)bytes);
+    if (!block) ent_out_of_memory();
+    std::memcpy(n->data_inline, &block, sizeof block);
+    n->data_at = ENT_DATA_FAR;
+    return block;
 }
 
 void ent_data_release(EntityNode* n)
 {
-    if (n->data && n->data != n->data_inline) std::free(n->data);
-    n->data = nullptr;
+    if (n->data_at == ENT_DATA_FAR) std::free(ent_data_bytes(n));
+    n->data_at = ENT_DATA_NONE;
 }
 
 uint16_t* ent_cache_reserve(EntityNode* n, int32_t words)
 {
-    if (n->cache == n->cache_inline && n->cache) {
-        if (words <= ENT_INLINE_CACHE) return n->cache;
-        uint16_t* c = (uint16_t*)std::malloc(2 * (size_t)words);
-        if (!c) ent_out_of_memory();
-        n->cache = c;
-    } else if (!n->cache) {
-        if (words <= ENT_INLINE_CACHE) {
-            n->cache = n->cache_inline;
-        } else {
-            n->cache = (uint16_t*)std::malloc(2 * (size_t)words);
-            if (!n->cache) ent_out_of_memory();
-        }
-    } else if (n->cache_words < words) {
-        uint16_t* c = (uint16_t*)std::realloc(n->cache, 2 * (size_t)words);
-        if (!c) ent_out_of_memory();
-        n->cache = c;
+    uint16_t* block = n->cache_words > ENT_INLINE_CACHE ? ent_cache(n) : nullptr;
+    if (words <= ENT_INLINE_CACHE) {
+        // The first words of a block that shrinks to fit are kept.
+        if (block) std::memcpy(n->cache_inline, block, 2 * (size_t)words);
+        std::free(block);
+        n->cache_words = words;
+        return n->cache_inline;
     }
-    return n->cache;
+    if (!block || n->cache_words < words) {
+        uint16_t* c = (uint16_t*)std::realloc(block, 2 * (size_t)words);
+        if (!c) ent_out_of_memory();
+        if (!block && n->cache_words > 0) std::memcpy(c, n->cache_inline, 2 * (size_t)n->cache_words);
+        block = c;
+        std::memcpy(n->cache_inline, &block, sizeof block);
+    }
+    n->cache_words = words;
+    return block;
 }
 
 void ent_cache_release(EntityNode* n)
 {
-    if (n->cache && n->cache != n->cache_inline) std::free(n->cache);
-    n->cache = nullptr;
+    if (n->cache_words > ENT_INLINE_CACHE) std::free(ent_cache(n));
     n->cache_words = 0;
 }
 
@@ -209,7 +212,7 @@ EntityNode* ent_node_copy(const EntityNode* src)
     c->kind_mask = src->kind_mask;
     c->created_step = src->created_step;
     int32_t size = node_data_size(src);
-    std::memcpy(ent_data_alloc(c, size), src->data, (size_t)size);
+    std::memcpy(ent_data_alloc(c, size), ent_data_bytes(src), (size_t)size);
     return c;
 }
 
@@ -337,10 +340,10 @@ static void copy_in(EntityNode* n, const EntityRecord* e, int n_ints, int n_text
     n->n_reals = (int16_t)n_reals;
     n->n_links = (int16_t)n_links;
     ent_data_alloc(n, node_data_size(n));
-    std::memcpy(n->data, e->ints, 2 * (size_t)n_ints);
-    std::memcpy(n->data + 2 * ent_text_off(n), e->text, (size_t)n_text);
-    std::memcpy(n->data + 2 * ent_reals_off(n), e->reals, 8 * (size_t)n_reals);
-    std::memcpy(n->data + 2 * ent_links_off(n), e->links, 2 * (size_t)n_links);
+    std::memcpy(ent_data_bytes(n), e->ints, 2 * (size_t)n_ints);
+    std::memcpy(ent_data_bytes(n) + 2 * ent_text_off(n), e->text, (size_t)n_text);
+    std::memcpy(ent_data_bytes(n) + 2 * ent_reals_off(n), e->reals, 8 * (size_t)n_reals);
+    std::memcpy(ent_data_bytes(n) + 2 * ent_links_off(n), e->links, 2 * (size_t)n_links);
 }
 
 int ent_add(int draw_mode, int box_mode, EntityRecord* e)
@@ -483,11 +486,11 @@ void ent_get(EntityRecord* e, const EntityNode* n)
     e->n_reals = n->n_reals;
     e->n_links = n->n_links;
     std::memcpy(e->box, n->box, sizeof e->box);
-    if (!n->data) return;
-    std::memcpy(e->ints, n->data, 2 * (size_t)clamp_count(n->n_ints, ENT_MAX_INTS));
-    std::memcpy(e->text, n->data + 2 * ent_text_off(n), (size_t)clamp_count(n->n_text, ENT_MAX_TEXT));
-    std::memcpy(e->reals, n->data + 2 * ent_reals_off(n), 8 * (size_t)clamp_count(n->n_reals, ENT_MAX_REALS));
-    std::memcpy(e->links, n->data + 2 * ent_links_off(n), 2 * (size_t)clamp_count(n->n_links, ENT_MAX_LINKS));
+    if (!ent_data_bytes(n)) return;
+    std::memcpy(e->ints, ent_data_bytes(n), 2 * (size_t)clamp_count(n->n_ints, ENT_MAX_INTS));
+    std::memcpy(e->text, ent_data_bytes(n) + 2 * ent_text_off(n), (size_t)clamp_count(n->n_text, ENT_MAX_TEXT));
+    std::memcpy(e->reals, ent_data_bytes(n) + 2 * ent_reals_off(n), 8 * (size_t)clamp_count(n->n_reals, ENT_MAX_REALS));
+    std::memcpy(e->links, ent_data_bytes(n) + 2 * ent_links_off(n), 2 * (size_t)clamp_count(n->n_links, ENT_MAX_LINKS));
 }
 
 void ent_put(const EntityRecord* e, EntityNode* n)
@@ -532,7 +535,7 @@ void ent_get_reals(const EntityNode* n, double* out, int count)
 {
     if (!n || count <= 0) return;
     int k = count < n->n_reals ? count : n->n_reals;
-    std::memcpy(out, n->data + 2 * ent_reals_off(n), 8 * (size_t)k);
+    std::memcpy(out, ent_data_bytes(n) + 2 * ent_reals_off(n), 8 * (size_t)k);
     for (int i = k; i < count; i++) out[i] = 0;
 }
 
@@ -540,33 +543,33 @@ void ent_set_reals(EntityNode* n, const double* in, int count)
 {
     if (!n || count <= 0) return;
     int k = count < n->n_reals ? count : n->n_reals;
-    std::memcpy(n->data + 2 * ent_reals_off(n), in, 8 * (size_t)k);
+    std::memcpy(ent_data_bytes(n) + 2 * ent_reals_off(n), in, 8 * (size_t)k);
 }
 
 double ent_real(const EntityNode* n, int index)
 {
     if (!n || index < 0 || index >= n->n_reals) return 0;
     double v;
-    std::memcpy(&v, n->data + 2 * ent_reals_off(n) + 8 * index, 8);
+    std::memcpy(&v, ent_data_bytes(n) + 2 * ent_reals_off(n) + 8 * index, 8);
     return v;
 }
 
 void ent_set_real(EntityNode* n, int index, double value)
 {
     if (!n || index < 0 || index >= n->n_reals) return;
-    std::memcpy(n->data + 2 * ent_reals_off(n) + 8 * index, &value, 8);
+    std::memcpy(ent_data_bytes(n) + 2 * ent_reals_off(n) + 8 * index, &value, 8);
 }
 
-int16_t* ent_links(EntityNode* n) { return n ? (int16_t*)(n->data + 2 * ent_links_off(n)) : nullptr; }
-int16_t* ent_data(EntityNode* n) { return n ? (int16_t*)n->data : nullptr; }
+int16_t* ent_links(EntityNode* n) { return n ? (int16_t*)(ent_data_bytes(n) + 2 * ent_links_off(n)) : nullptr; }
+int16_t* ent_data(EntityNode* n) { return n ? (int16_t*)ent_data_bytes(n) : nullptr; }
 
 int ent_int(const EntityNode* n, int index)
 {
     if (!n || index < 0 || index >= n->n_ints) return 0;
-    return ((const int16_t*)n->data)[index];
+    return ((const int16_t*)ent_data_bytes(n))[index];
 }
 
-const char* ent_text(const EntityNode* n) { return n ? (const char*)n->data + 2 * ent_text_off(n) : ""; }
+const char* ent_text(const EntityNode* n) { return n ? (const char*)ent_data_bytes(n) + 2 * ent_text_off(n) : ""; }
 
 void ent_get_text(const EntityNode* n, char* buf)
 {

@@ -64,25 +64,27 @@ enum { ENT_LIST_NONE, ENT_LIST_MAIN, ENT_LIST_UNDO, ENT_LIST_PENDING };
 
 // Small data blocks and caches (a line, a point, an arc) live inside the
 // node, so that walks and replays touch one record per entity (a line's
-// cache is six words).
+// cache is six words); a larger one is a block of its own, whose address the
+// node keeps in the same bytes.
 enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 6 };
+
+// Where a node's data block is.
+enum { ENT_DATA_NONE, ENT_DATA_INLINE, ENT_DATA_FAR };
 
 struct EntityNode {
     // Head: copy of the record's type word, colour, line type, level, flags
     // word and the three counts.
     int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
     int16_t n_links;
-    // What a replay of the caches reads of every node, in its first 56
+    // What a replay of the caches reads of every node, in its first 48
     // bytes, with the cache of a short entity: a walk of a long list reads
     // one cache line a node.
     uint16_t state;
     int16_t px_box[4];        // canvas x0, y0, x1, y1 of the cached image
-    int32_t cache_words;
-    uint16_t* cache;          // owned pixel cache, null when none
+    int32_t cache_words;      // of the owned pixel cache; 0 when none (ent_cache)
     uint16_t cache_inline[ENT_INLINE_CACHE];
     int32_t kind_mask;
     double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
-    uint8_t* data;            // owned
     EntityNode* older;
     EntityNode* newer;
     // The store's stamp of the last link at the head of the entity list
@@ -94,12 +96,38 @@ struct EntityNode {
     int32_t pick_slot;
     int16_t sel_tag;
     uint8_t pending;          // ENT_PEND_* bits
-    uint8_t list;             // ENT_LIST_*
-    uint8_t data_inline[ENT_INLINE_DATA];
+    uint8_t list : 4;         // ENT_LIST_*
+    uint8_t data_at : 4;      // ENT_DATA_*
+    // The owned data block (ent_data_bytes), or the address of one: 8-aligned,
+    // for the data's int16 and double fields and the address alike.
+    alignas(8) uint8_t data_inline[ENT_INLINE_DATA];
 };
 // A drawing holds a million nodes: laid out without holes.
-static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 184 && offsetof(EntityNode, box) == 56),
+static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 168 && offsetof(EntityNode, box) == 48 &&
+                                     offsetof(EntityNode, data_inline) == 120),
               "EntityNode has grown");
+
+// The node's pixel cache, null when none.
+inline const uint16_t* ent_cache(const EntityNode* n)
+{
+    if (n->cache_words <= 0) return nullptr;
+    if (n->cache_words <= ENT_INLINE_CACHE) return n->cache_inline;
+    const uint16_t* block;
+    __builtin_memcpy(&block, n->cache_inline, sizeof block);
+    return block;
+}
+inline uint16_t* ent_cache(EntityNode* n) { return const_cast<uint16_t*>(ent_cache((const EntityNode*)n)); }
+
+// The node's data block, null when none.
+inline const uint8_t* ent_data_bytes(const EntityNode* n)
+{
+    if (n->data_at == ENT_DATA_INLINE) return n->data_inline;
+    if (n->data_at == ENT_DATA_NONE) return nullptr;
+    const uint8_t* block;
+    __builtin_memcpy(&block, n->data_inline, sizeof block);
+    return block;
+}
+inline uint8_t* ent_data_bytes(EntityNode* n) { return const_cast<uint8_t*>(ent_data_bytes((const EntityNode*)n)); }
 
 // Where the text, the reals and the links start in the data block, in int16
 // units: they follow from the counts, so the node does not keep them.
@@ -212,7 +240,9 @@ size_t ent_slab_bytes();
 void ent_store_trim();
 uint8_t* ent_data_alloc(EntityNode* node, int32_t bytes);      // zeroed; replaces the node's block
 void ent_data_release(EntityNode* node);
-uint16_t* ent_cache_reserve(EntityNode* node, int32_t words);  // room for words, kept or moved
+// Room for a cache of words (> 0), kept or moved; the node's cache_words
+// becomes words.
+uint16_t* ent_cache_reserve(EntityNode* node, int32_t words);
 void ent_cache_release(EntityNode* node);
 EntityNode* ent_node_copy(const EntityNode* src); // head, box, kind, steps and data
 // The pending-edit partner of a node (ent_model.h), kept beside the nodes

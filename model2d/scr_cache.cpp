@@ -173,7 +173,6 @@ void scr_cache_end()
         EntityNode* n = scr_cache_ent;
         int32_t words = scr_cache_len + 1;
         std::memcpy(ent_cache_reserve(n, words), scr_cache_words, 2 * (size_t)words);
-        n->cache_words = words;
         n->state |= ENT_ON_SCREEN;
         index_update(n);
     }
@@ -284,7 +283,7 @@ static void replay_run(const uint16_t* p, int n)
 
 static void replay_node(EntityNode* n, int mode)
 {
-    uint16_t* c = n->cache;
+    uint16_t* c = ent_cache(n);
     int32_t count = n->cache_words;
     if (!c || count < 1) return;
     if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
@@ -338,7 +337,7 @@ void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type
     if (ahead) ahead = ahead->newer;
     for (EntityNode* n = ent_list_tail; n; n = n->newer) {
         if (ahead) {
-            __builtin_prefetch(ahead->cache);
+            __builtin_prefetch(ent_cache(ahead));
             ahead = ahead->newer;
         }
         if (is_head_code(n) || !(n->state & ENT_ON_SCREEN)) continue;
@@ -358,7 +357,7 @@ void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type
 // clear, the bit is taken out of every one.
 static bool highlight_bits(EntityNode* n, bool clear)
 {
-    uint16_t* c = n->cache;
+    uint16_t* c = ent_cache(n);
     int32_t count = n->cache_words;
     if (!c || count < 1) return false;
     bool marked = false;
@@ -399,12 +398,12 @@ static void apply_one(EntityNode* n, int action)
         n->state &= (uint16_t)~ENT_ON_SCREEN;
         break;
     case 1:
-        if (!n->cache) break;
+        if (!ent_cache(n)) break;
         n->state |= ENT_ON_SCREEN;
         replay_node(n, SCR_REPLAY_UNHIGHLIGHT);
         break;
     case 2:
-        if (!n->cache) break;
+        if (!ent_cache(n)) break;
         n->state |= ENT_ON_SCREEN;
         clear_highlight_bits(n);
         break;
@@ -552,24 +551,72 @@ void scr_pick_index_remove(EntityNode* n)
     }
 }
 
+// While the index is held, a node recorded is counted into its cell and
+// marked HELD.  The marked nodes are placed at the next search, each cell
+// given the room its count needs at once: a drawing just read is indexed
+// when it is first picked in, not while the user waits for its picture.
+enum { HELD = -2 };
+static int index_held;
+static std::vector<int32_t> held_adds;
+
+static PickEntry* cell_room(PickCell* c, int32_t need)
+{
+    if (need > c->cap) {
+        PickEntry* items = (PickEntry*)std::realloc(c->items, sizeof(PickEntry) * (size_t)need);
+        if (!items) ent_out_of_memory();
+        c->items = items;
+        c->cap = need;
+    }
+    return &c->items[c->count];
+}
+
+static void index_place(EntityNode* n, int32_t ci)
+{
+    PickCell* c = &cells[ci];
+    PickEntry* e = cell_room(c, c->count < c->cap ? c->count + 1 : (c->cap ? 2 * c->cap : 8));
+    e->node = n;
+    std::memcpy(e->box, n->px_box, sizeof e->box);
+    n->pick_cell = ci;
+    n->pick_slot = c->count++;
+}
+
 static void index_update(EntityNode* n)
 {
     scr_pick_index_remove(n);
     if (!cells) cells_alloc();
     int32_t ci = cell_of(n->px_box);
-    PickCell* c = &cells[ci];
-    if (c->count == c->cap) {
-        int32_t cap = c->cap ? 2 * c->cap : 8;
-        PickEntry* items = (PickEntry*)std::realloc(c->items, sizeof(PickEntry) * (size_t)cap);
-        if (!items) ent_out_of_memory();
-        c->items = items;
-        c->cap = cap;
+    if (index_held) {
+        if (held_adds.empty()) held_adds.assign((size_t)level_first[LEVELS] + 1, 0);
+        held_adds[(size_t)ci]++;
+        n->pick_cell = HELD;
+        return;
     }
-    PickEntry& e = c->items[c->count];
-    e.node = n;
-    std::memcpy(e.box, n->px_box, sizeof e.box);
-    n->pick_cell = ci;
-    n->pick_slot = c->count++;
+    index_place(n, ci);
+}
+
+static void index_place_held()
+{
+    if (held_adds.empty()) return;
+    for (int32_t i = 0; i <= level_first[LEVELS]; i++)
+        if (held_adds[(size_t)i]) cell_room(&cells[i], cells[i].count + held_adds[(size_t)i]);
+    held_adds.clear();
+    held_adds.shrink_to_fit();
+    // A node whose cache went or was recorded again meanwhile is placed by
+    // what it has now.
+    EntityNode* lists[2] = {ent_list_head, ent_undo_head};
+    for (EntityNode* n : lists)
+        for (; n; n = n->older) {
+            if (n->pick_cell != HELD) continue;
+            n->pick_cell = -1;
+            if (n->cache_words > 0) index_place(n, cell_of(n->px_box));
+        }
+}
+
+void scr_pick_index_hold() { index_held++; }
+
+void scr_pick_index_release()
+{
+    if (index_held > 0) index_held--;
 }
 
 void scr_pick_index_clear()
@@ -586,7 +633,7 @@ void scr_pick_index_rebuild()
 {
     scr_pick_index_clear();
     for (EntityNode* n = ent_list_tail; n; n = n->newer)
-        if (n->cache) index_update(n);
+        if (ent_cache(n)) index_update(n);
 }
 
 void scr_cache_drop_all()
@@ -610,6 +657,7 @@ static std::vector<EntityNode*>& index_candidates(uint64_t below)
 {
     static std::vector<EntityNode*> found;
     found.clear();
+    if (!index_held) index_place_held();
     if (!cells) return found;
     auto scan = [&](const PickCell& c) {
         for (int32_t k = 0; k < c.count; k++) {
@@ -723,7 +771,7 @@ static int hit_at(EntityNode* n, int32_t pos, int32_t base)
 
 static int pick_items(EntityNode* n, int32_t pos, int resume)
 {
-    const uint16_t* c = n->cache;
+    const uint16_t* c = ent_cache(n);
     int32_t count = n->cache_words, len;
     for (; scr_pick_searching; pos += len) {
         switch (scr_cache_item(c, count, pos, &len)) {
@@ -809,16 +857,16 @@ int scr_pick_next(EntityNode** cursor)
     *cursor = nullptr;
     if (!c || c->list != ENT_LIST_MAIN) return 0;
     scr_pick_searching = 1;
-    if ((c->kind_mask & 0xFF) == ENT_LINE && (c->state & ENT_ON_SCREEN) && c->cache) {
+    if ((c->kind_mask & 0xFF) == ENT_LINE && (c->state & ENT_ON_SCREEN) && ent_cache(c)) {
         // On through the same line: the run of the last hit, past the
         // segments already tested, then its later runs.
         int32_t pos = 0;
         int32_t len;
-        if (hit_node == c && scr_cache_item(c->cache, c->cache_words, hit_pos, &len) == SCR_ITEM_RUN) {
+        if (hit_node == c && scr_cache_item(ent_cache(c), c->cache_words, hit_pos, &len) == SCR_ITEM_RUN) {
             pos = hit_pos;
             scr_piece = hit_base;
         } else {
-            while (scr_cache_item(c->cache, c->cache_words, pos, &len) == SCR_ITEM_PEN) pos += len;
+            while (scr_cache_item(ent_cache(c), c->cache_words, pos, &len) == SCR_ITEM_PEN) pos += len;
             scr_piece = 0;
         }
         if (pick_items(c, pos, 1)) {

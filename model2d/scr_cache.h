@@ -15,7 +15,8 @@
 //    recording never nests (a second scr_cache_begin is ignored);
 //  - scr_pick_first and scr_pick_next return exactly the node that a walk of
 //    the entity list from the newest node would return; an index over the
-//    pixel boxes finds the candidates (every node with a cache is in it).  A
+//    pixel boxes finds the candidates (every node with a cache is in it
+//    outside a hold of the index).  A
 //    caller that exchanges the entity list as a whole (drawing slots) calls
 //    scr_pick_index_rebuild afterwards.
 #pragma once
@@ -102,5 +103,10 @@ int scr_pick_run(int n, const int16_t* points);
 int scr_pick_first_run(int piece, int n, const int16_t* points);
 
 void scr_pick_index_remove(EntityNode* node);
+// While held (the holds nest), caches recorded are indexed only at the
+// first search after the last hold ends, all at once: a drawing read whole
+// grows each cell once.  Nothing picks meanwhile.
+void scr_pick_index_hold();
+void scr_pick_index_release();
 void scr_pick_index_clear();
 void scr_pick_index_rebuild();

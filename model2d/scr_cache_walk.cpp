@@ -193,7 +193,7 @@ bool takes_node(const EntityNode* n, const Walk& w)
     const double* world = w.world;
     if (world && (n->box[2] < world[0] || n->box[0] > world[2] || n->box[1] > world[3] || n->box[3] < world[1]))
         return false;
-    return n->cache && n->cache_words >= 1;
+    return ent_cache(n) && n->cache_words >= 1;
 }
 
 // The nodes some ahead of node i of a block are fetched meanwhile (what the
@@ -206,7 +206,7 @@ inline void fetch_ahead(EntityNode* const* list, int32_t i, int32_t nodes)
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
     }
-    if (i + 8 < nodes) __builtin_prefetch(list[i + 8]->cache);
+    if (i + 8 < nodes) __builtin_prefetch(ent_cache(list[i + 8]));
 }
 
 // The sum of what the walk reads of a block: which nodes it takes, their
@@ -229,7 +229,7 @@ uint64_t read_of_block(const Block& b)
         // first, words moved the second), folded into the block's sum
         // with its count and kind.
         int32_t count = n->cache_words;
-        const uint16_t* c = n->cache;
+        const uint16_t* c = ent_cache(n);
         uint64_t s1 = 0, s2 = 0;
         int32_t k = 0;
         for (; k + 4 <= count; k += 4) {
@@ -309,7 +309,7 @@ void walk_block(Block& b)
             b.odd = true;
             return;
         }
-        const uint16_t* c = n->cache;
+        const uint16_t* c = ent_cache(n);
         int32_t count = n->cache_words, len;
         for (int32_t pos = 0;; pos += len) {
             int item = scr_cache_item(c, count, pos, &len);

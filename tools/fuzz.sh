@@ -54,10 +54,12 @@ run_target() {
   export TMPDIR="$d/tmp"
   opts="-timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1"
   rc=0
-  for seeds in "$top/fuzz/corpus/$t" "$top/fuzz/regressions/$t"; do
-    [ -d "$seeds" ] || continue
-    [ -n "$(ls "$seeds")" ] || continue
-    (cd "$d" && LLVM_PROFILE_FILE="$d/seeds.profraw" "$exe" $opts -runs=0 "$seeds" >"$d/seeds.log" 2>&1) || rc=1
+  # Each kept finding runs alone, so that what the leak check at exit sees
+  # is left by that input, not hidden by the inputs run after it.
+  for seeds in "$top/fuzz/corpus/$t" "$top/fuzz/regressions/$t"/*; do
+    [ -e "$seeds" ] || continue
+    [ ! -d "$seeds" ] || [ -n "$(ls "$seeds")" ] || continue
+    (cd "$d" && LLVM_PROFILE_FILE="$d/seeds-%p.profraw" "$exe" $opts -runs=0 "$seeds" >"$d/seeds.log" 2>&1) || rc=1
     [ $rc = 0 ] || { cp "$d/seeds.log" "$d/fuzz.log"; echo $rc >"$d/rc"; rm -rf "$d/tmp"; return 0; }
   done
   cp -r "$top/fuzz/corpus/$t/." "$d/corpus/" 2>/dev/null || true

@@ -525,7 +525,7 @@ void hatch_drop_temp()
     for (EntityNode* e : temp) {
         e->state = (uint16_t)(e->state & ~TEMP_STATE);
         if (e->state & ENT_SELECTED) select(e, 0, 0);   // the selection count stays true
-        if (e->cache) scr_cache_drop(e);
+        if (ent_cache(e)) scr_cache_drop(e);
         ent_delete(e, 1, 1);
     }
 }

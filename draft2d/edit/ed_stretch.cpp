@@ -387,7 +387,7 @@ void ed_stretch_drag(const double* line, double dx, double dy, double sx, double
         EntityNode* n = r->node;
         int type = n->type & ENT_TYPE_MASK;
         if (type == ENT_GROUP) continue;
-        if (n->cache) {
+        if (ent_cache(n)) {
             scr_cache_replay(SCR_REPLAY_OWN, n);
             scr_cache_free_words(n);
         }

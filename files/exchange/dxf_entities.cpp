@@ -76,13 +76,13 @@ void dxf_read_node(EntityRecord* e, const EntityNode* n)
     e->n_reals = (int16_t)clamp_count(n->n_reals, ENT_MAX_REALS);
     e->n_links = 0;
     std::memcpy(e->box, n->box, sizeof e->box);
-    if (!n->data) {
+    if (!ent_data_bytes(n)) {
         e->n_ints = e->n_text = e->n_reals = 0;
         return;
     }
-    std::memcpy(e->ints, n->data, 2 * (size_t)e->n_ints);
-    std::memcpy(e->text, n->data + 2 * ent_text_off(n), (size_t)e->n_text);
-    std::memcpy(e->reals, n->data + 2 * ent_reals_off(n), 8 * (size_t)e->n_reals);
+    std::memcpy(e->ints, ent_data_bytes(n), 2 * (size_t)e->n_ints);
+    std::memcpy(e->text, ent_data_bytes(n) + 2 * ent_text_off(n), (size_t)e->n_text);
+    std::memcpy(e->reals, ent_data_bytes(n) + 2 * ent_reals_off(n), 8 * (size_t)e->n_reals);
 }
 
 void dxf_work_record(EntityRecord* w, const EntityRecord* from, int type)

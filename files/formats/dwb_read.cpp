@@ -31,6 +31,7 @@
 #include "model2d/lev_table.h"
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_batch.h"
+#include "model2d/scr_cache.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/v3d_values.h"
@@ -350,6 +351,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     int64_t since_poll = 0;
     int draw = mode == 1 || drw_header[34] == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
     int64_t count = 0;
+    scr_pick_index_hold();
     while (sys_go_on) {
         if (dwb_poll_esc(&since_poll)) {
             interrupted = 1;
@@ -379,6 +381,7 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
             or_result |= result;
     }
     delete rec;
+    scr_pick_index_release();
     if (mode != 1)
         dwb_screen_done(shown, !interrupted);
     if (sys_go_on && ended && end_chunk[1] != 0 && !opt_noasoc)

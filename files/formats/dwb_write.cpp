@@ -113,7 +113,7 @@ void dwb_take_record(EntityRecord* rec, const EntityNode* node, int with_text)
     rec->n_reals = node->n_reals;
     rec->n_links = node->n_links;
     std::memset(rec->ints, 0, 8 * sizeof(int16_t));
-    const uint8_t* data = node->data;
+    const uint8_t* data = ent_data_bytes(node);
     if (!data)
         return;
     std::memcpy(rec->ints, data, 2 * (size_t)rec->n_ints);

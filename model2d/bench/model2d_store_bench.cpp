@@ -186,7 +186,7 @@ void collect_floor(Floor* f, int lines_only)
     for (EntityNode* n = ent_list_tail; n; n = n->newer) {
         if (lines_only && (n->type & ENT_TYPE_MASK) != ENT_LINE) continue;
         if (!cached_in_view(n)) continue;
-        const uint16_t* c = n->cache;
+        const uint16_t* c = ent_cache(n);
         int colour = 1;
         for (int32_t pos = 0; pos < n->cache_words;) {
             uint16_t w = c[pos];

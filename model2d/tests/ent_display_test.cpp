@@ -122,9 +122,9 @@ TEST_F(Display, EveryTypeIsDrawnCachedReplayedInFiveModesErasedAndPicked)
         EXPECT_EQ(ink(k.area), drawn);
         if (!ent_is_head(n)) {
             EXPECT_TRUE(n->state & ENT_ON_SCREEN);
-            EXPECT_EQ(n->cache[0] & 0xE0FF, 0xE000 | k.colour);
+            EXPECT_EQ(ent_cache(n)[0] & 0xE0FF, 0xE000 | k.colour);
         } else {
-            EXPECT_EQ(n->cache, nullptr);
+            EXPECT_EQ(ent_cache(n), nullptr);
         }
 
         scr_cache_replay(SCR_REPLAY_ERASE, n);
@@ -245,11 +245,11 @@ TEST_F(Display, DrawModesAndTheViewReset)
     Area a = around(60, 95, 140, 105);
     ASSERT_EQ(ent_add(0, 1, &e), 0);   // measured only
     EXPECT_EQ(ink(a), 0);
-    EXPECT_EQ(ent_list_head->cache, nullptr);
+    EXPECT_EQ(ent_cache(ent_list_head), nullptr);
     EXPECT_NEAR(ent_list_head->box[2], 150, 1e-9);
     ASSERT_EQ(ent_add(2, 0, &e), 0);   // drawn without a cache
     EXPECT_GT(count(a, PALETTE[3]), 50);
-    EXPECT_EQ(ent_list_head->cache, nullptr);
+    EXPECT_EQ(ent_cache(ent_list_head), nullptr);
     EXPECT_FALSE(ent_visible(ent_list_head));
     EntityNode* cached = store(line(50, 200, 150, 200, 4));
     scr_mark_plus(3000, 300, 300);
@@ -266,10 +266,10 @@ TEST_F(Display, DrawModesAndTheViewReset)
     // Freed without touching the screen.
     scr_cache_free(head);
     EXPECT_EQ(count(b, PALETTE[6]), drawn);
-    EXPECT_EQ(head->older->cache, nullptr);
+    EXPECT_EQ(ent_cache(head->older), nullptr);
     // A new canvas: every cache and every mark goes, nothing is erased.
     view_reset_caches(2);
-    EXPECT_EQ(cached->cache, nullptr);
+    EXPECT_EQ(ent_cache(cached), nullptr);
     EXPECT_FALSE(cached->state & ENT_ON_SCREEN);
     EXPECT_EQ(scr_mark_list, nullptr);
     EXPECT_GT(count(around(60, 195, 140, 205), PALETTE[4]), 50);
@@ -282,7 +282,7 @@ TEST_F(Caches, APointCachesExactlySixWords)
     ASSERT_EQ(p->cache_words, 6);
     int16_t x = view_world_to_cv_x(100), y = view_world_to_cv_y(200);
     const uint16_t want[6] = {0xE103, 2, (uint16_t)x, (uint16_t)y, (uint16_t)x, (uint16_t)y};
-    for (int i = 0; i < 6; i++) EXPECT_EQ(p->cache[i], want[i]) << i;
+    for (int i = 0; i < 6; i++) EXPECT_EQ(ent_cache(p)[i], want[i]) << i;
     EXPECT_EQ(p->px_box[0], x);
     EXPECT_EQ(p->px_box[3], y);
 }
@@ -308,7 +308,7 @@ TEST_F(Caches, RecordingNeverNestsAndDisplayActions)
     scr_cache_apply(a, 0);   // erased, words kept
     EXPECT_EQ(ink(la), 0);
     EXPECT_FALSE(a->state & ENT_ON_SCREEN);
-    EXPECT_NE(a->cache, nullptr);
+    EXPECT_NE(ent_cache(a), nullptr);
     EXPECT_EQ(pick_at(100, 100), nullptr);
     scr_cache_replay(SCR_REPLAY_HIGHLIGHT, a);   // not valid: nothing
     EXPECT_EQ(ink(la), 0);
@@ -454,12 +454,16 @@ TEST_F(Picking, CentresFiltersAndTheEnclosingHead)
 }
 
 // The index answers exactly as the walk of the whole list, over a drawing
-// whose order undo and redo have shuffled.
+// whose order undo and redo have shuffled, a third of it stored while the
+// index was held (as a drawing is read) with deletions meanwhile.
 TEST_F(Picking, IndexReturnsWhatTheWalkReturns)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> ux(0, 600), uy(0, 400), len(1, 120), r(1, 60);
     for (int i = 0; i < 1500; i++) {
+        if (i == 500) scr_pick_index_hold();
+        if (i > 500 && i < 1000 && i % 50 == 0) ent_delete(ent_list_head->older, 1, i % 100 == 0);
+        if (i == 1000) scr_pick_index_release();
         ent_undo_step = 1 + i / 100;
         double x = ux(rng), y = uy(rng);
         int colour = 1 + i % 9;

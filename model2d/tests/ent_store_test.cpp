@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include "core/sys_start.h"
@@ -178,6 +179,47 @@ TEST_F(EntAdd, DataBlockLayoutAndCopiesInAndOut)
     ent_put(&one, nullptr);
 }
 
+// A data block or cache that fits stays in the node, a larger one has a
+// block of its own whose address the node keeps in the same bytes: moving
+// between the two keeps what the caller reads, aligned.
+TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
+{
+    EntityNode* n = store(line(0, 0, 10, 10));
+    EXPECT_EQ(n->data_at, ENT_DATA_INLINE);
+    EXPECT_EQ(ent_data_bytes(n), n->data_inline);
+    struct Size {
+        int n_reals, at;
+    } sizes[] = {{5, ENT_DATA_INLINE}, {6, ENT_DATA_FAR}, {40, ENT_DATA_FAR}, {4, ENT_DATA_INLINE}};
+    for (const Size& k : sizes) {
+        EntityRecord e = make(ENT_LINE, 1, {2}, "", {});
+        for (int i = 0; i < k.n_reals; i++) e.reals[e.n_reals++] = i + 0.5;
+        ent_put(&e, n);
+        EXPECT_EQ(n->data_at, k.at) << k.n_reals;
+        // The integers are read as int16 and the reals may be: both places
+        // start on an 8-byte boundary.
+        EXPECT_EQ((uintptr_t)ent_data_bytes(n) % 8, 0u) << k.n_reals;
+        EXPECT_EQ(ent_data(n)[0], 2);
+        EXPECT_EQ(ent_real(n, k.n_reals - 1), k.n_reals - 0.5) << k.n_reals;
+    }
+
+    ent_cache_release(n);
+    EXPECT_EQ(ent_cache(n), nullptr);
+    int words[] = {3, 6, 7, 300, 300, 8, 6, 2};
+    int filled = 0;
+    for (int w : words) {
+        uint16_t* c = ent_cache_reserve(n, w);
+        EXPECT_EQ(n->cache_words, w);
+        EXPECT_EQ(ent_cache(n), c);
+        EXPECT_EQ(c == n->cache_inline, w <= ENT_INLINE_CACHE) << w;
+        for (int i = 0; i < std::min(filled, w); i++) EXPECT_EQ(c[i], 1000 + i) << w << " " << i;
+        for (int i = 0; i < w; i++) c[i] = (uint16_t)(1000 + i);
+        filled = w;
+    }
+    ent_cache_release(n);
+    EXPECT_EQ(n->cache_words, 0);
+    EXPECT_EQ(ent_cache(n), nullptr);
+}
+
 TEST_F(EntAdd, OpenEditMarksComeBackOnNodeAndRecordAndBoxModes)
 {
     EntityRecord e = line(10, 20, 110, 70, 3);
@@ -297,8 +339,8 @@ TEST_F(EntAdd, TextsAfterADimensionInFont0KeepTheLoadedFont)
             EXPECT_GT(n->box[3], y + 5);
         }
         // The visible ones are drawn into their caches and on the area.
-        EXPECT_NE(nodes[0]->cache, nullptr);
-        EXPECT_NE(nodes[1]->cache, nullptr);
+        EXPECT_NE(ent_cache(nodes[0]), nullptr);
+        EXPECT_NE(ent_cache(nodes[1]), nullptr);
         EXPECT_GT(colour_count(100, row_of(y + 25), 145, row_of(y), PALETTE[2]), 0);
         EXPECT_GT(colour_count(300, row_of(y + 25), 325, row_of(y), PALETTE[3]), 0);
         drw_clear_model(0);
@@ -535,7 +577,7 @@ TEST_F(Undo, UndoAndRedoOfANewLine)
     EXPECT_EQ(ent_undo_head, l);
     EXPECT_EQ(colour_count(100, row_of(200) - 1, 200, row_of(200) + 1, PALETTE[4]), 0);
     EXPECT_EQ(ent_redo_count, 1);
-    EXPECT_EQ(l->cache, nullptr);
+    EXPECT_EQ(ent_cache(l), nullptr);
     ent_undo_redo(1);
     EXPECT_EQ(ent_list_head, l);
     EXPECT_EQ(ent_undo_head, nullptr);

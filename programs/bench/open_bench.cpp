@@ -6,7 +6,8 @@
 // times against their targets, the part of the picture, the working set
 // with the drawing open, the first picture's pixels against a redraw from
 // the pixel caches and against the same redraw with its lines drawn by GDI
-// (both must be the same), and the load average the run met.
+// (both must be the same), the time of the first pick and the working set
+// after it, and the load average the run met.
 //
 //     open_bench [--keep] [count ...]     (default 100000 1000000)
 //
@@ -36,6 +37,7 @@
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
+#include "model2d/scr_cache.h"
 #include "model2d/scr_font.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
@@ -169,6 +171,22 @@ int bench_size(long n)
     }
     ok &= stored > n && differ == 0 && differ_gdi == 0;
 
+    // The first pick in the drawing just opened, at the middle of the area
+    // with the usual aperture of 4 pixels: it puts the drawing into the
+    // pick index.
+    double wx, wy;
+    view_px_to_world(w / 2.0, h / 2.0, &wx, &wy);
+    int32_t cx = view_world_to_cv_x(wx), cy = view_world_to_cv_y(wy);
+    int32_t ax = (int32_t)(4 * view_cv_step_x / 65536.0), ay = (int32_t)(4 * view_cv_step_y / 65536.0);
+    scr_pick_box[0] = cx - ax, scr_pick_box[1] = cy - ay, scr_pick_box[2] = cx + ax, scr_pick_box[3] = cy + ay;
+    scr_pick_filter = 0xFFFF;
+    EntityNode* hit = nullptr;
+    double ws_unpicked = working_set_mb();
+    t0 = now_s();
+    scr_pick_first(&hit);
+    double t_pick = now_s() - t0;
+    double ws_picked = working_set_mb();
+
     double limit = n >= 1000000 ? 1.0 : n >= 100000 ? 0.15 : 0;
     std::printf("%ld entities (%ld stored with the blocks' members), %.1f MB, area %d x %d pixels:\n", n, stored,
                 mb, w, h);
@@ -183,6 +201,8 @@ int bench_size(long n)
                 t_gdi, differ_gdi, differ_gdi == 0 ? "met" : "NOT MET");
     std::printf("  working set with the drawing open %.0f MB", ws);
     if (n >= 1000000) std::printf(" (target at most 300 MB at 1,000,000 entities: %s)", ws <= 300 ? "met" : "NOT MET");
+    std::printf("\n  the first pick %.3f s (%s), the working set %.0f MB before it and %.0f MB after it", t_pick,
+                hit ? "a hit" : "NO HIT", ws_unpicked, ws_picked);
     std::printf("\n  load average %s before the open, %s after it\n", load_before.c_str(), load_after.c_str());
     std::fflush(stdout);
     drw_clear_model(1);
