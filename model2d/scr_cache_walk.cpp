@@ -27,6 +27,7 @@
 // anything else is walked on the main thread.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -41,9 +42,17 @@
 
 uint8_t scr_cache_walk_on = 1;
 uint64_t scr_cache_walks;
+ScrCacheWalkTimes scr_cache_walk_times;
 
 
 namespace {
+
+double seconds_now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::atomic<int64_t> walk_cpu_ns, draw_cpu_ns;
 
 // Bands beyond the frame's are not drawn; the last holds what meets none.
 enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 15, NO_BAND = 15, BLOCK_NODES = 8192,
@@ -75,21 +84,20 @@ struct Pool {
 
 struct Bin {
     std::vector<int16_t*> pages;
-    int32_t n = 0;               // segments
     int32_t left = 0;            // of the last page
     int16_t* at = nullptr;       // the next segment's place
-    int16_t* room(Pool& pool)
+    void put(uint64_t segment, Pool& pool)
     {
-        if (!left) {
-            at = pool.page();
-            pages.push_back(at);
-            left = PAGE;
-        }
-        int16_t* s = at;
+        if (!left) next_page(pool);
+        std::memcpy(at, &segment, 8);
         at += 4;
         left--;
-        n++;
-        return s;
+    }
+    __attribute__((noinline)) void next_page(Pool& pool)
+    {
+        at = pool.page();
+        pages.push_back(at);
+        left = PAGE;
     }
     const int16_t* segment(int32_t i) const { return pages[(size_t)i / PAGE] + 4 * (size_t)(i % PAGE); }
 };
@@ -206,44 +214,57 @@ inline void fetch_ahead(EntityNode* const* list, int32_t i, int32_t nodes)
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
     }
-    if (i + 8 < nodes) __builtin_prefetch(list[i + 8]->cache);
+    if (i + 8 < nodes) {
+        // A text's cache spans several lines, which the walk would meet one
+        // miss after another.
+        const char* c = reinterpret_cast<const char*>(list[i + 8]->cache);
+        int32_t bytes = std::min(2 * list[i + 8]->cache_words, 1024);
+        for (int32_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+    }
 }
 
 // The sum of what the walk reads of a block: which nodes it takes, their
-// kinds and their caches' words.
+// kinds and their caches' words, node by node into h.
+const uint64_t READ_K = 0x9E3779B97F4A7C15ull;
+
+inline uint64_t read_not_taken(uint64_t h)
+{
+    h = (h ^ 0xFFFFFFFFull) * READ_K;
+    return h ^ h >> 31;
+}
+
+inline uint64_t read_taken(uint64_t h, const EntityNode* n)
+{
+    // A node's words by two running sums (a word changed changes the first,
+    // words moved the second), folded into the block's sum with its count
+    // and kind.
+    int32_t count = n->cache_words;
+    const uint16_t* c = n->cache;
+    uint64_t s1 = 0, s2 = 0;
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        uint64_t v;
+        std::memcpy(&v, c + k, 8);
+        s1 += v;
+        s2 += s1;
+    }
+    uint64_t rest = 0;
+    if (k < count) std::memcpy(&rest, c + k, 2 * (size_t)(count - k));
+    h = (h ^ ((uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32)) * READ_K;
+    h = (h ^ (s1 + rest)) * READ_K;
+    h = (h ^ (s2 + s1 + rest)) * READ_K;
+    return h ^ h >> 31;
+}
+
 uint64_t read_of_block(const Block& b)
 {
     const Walk& w = walk;
-    const uint64_t K = 0x9E3779B97F4A7C15ull;
-    uint64_t h = (uint64_t)b.nodes * K;
+    uint64_t h = (uint64_t)b.nodes * READ_K;
     EntityNode* const* list = w.nodes.data() + b.first;
     for (int32_t i = 0; i < b.nodes; i++) {
         fetch_ahead(list, i, b.nodes);
         const EntityNode* n = list[i];
-        if (!takes_node(n, w)) {
-            h = (h ^ 0xFFFFFFFFull) * K;
-            h ^= h >> 31;
-            continue;
-        }
-        // A node's words by two running sums (a word changed changes the
-        // first, words moved the second), folded into the block's sum
-        // with its count and kind.
-        int32_t count = n->cache_words;
-        const uint16_t* c = n->cache;
-        uint64_t s1 = 0, s2 = 0;
-        int32_t k = 0;
-        for (; k + 4 <= count; k += 4) {
-            uint64_t v;
-            std::memcpy(&v, c + k, 8);
-            s1 += v;
-            s2 += s1;
-        }
-        uint64_t rest = 0;
-        if (k < count) std::memcpy(&rest, c + k, 2 * (size_t)(count - k));
-        h = (h ^ ((uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32)) * K;
-        h = (h ^ (s1 + rest)) * K;
-        h = (h ^ (s2 + s1 + rest)) * K;
-        h ^= h >> 31;
+        h = takes_node(n, w) ? read_taken(h, n) : read_not_taken(h);
     }
     return h;
 }
@@ -265,10 +286,9 @@ void walk_block(Block& b)
     for (auto& row : b.bins)
         for (Bin& bin : row) {
             bin.pages.clear();
-            bin.n = bin.left = 0;
+            bin.left = 0;
         }
     b.pool.used = 0;
-    b.meets.clear();
     b.items.clear();
     b.figures.clear();
     b.odd = false;
@@ -277,40 +297,62 @@ void walk_block(Block& b)
     b.last_colour = 0;
     b.last_mode = -1;
     int32_t lx = 0, ly = 0;
-    uint32_t* run = nullptr;
+    // The pushes of one row in a row, noted in the order when another row
+    // or a figure comes.
+    uint32_t run_row = 0, run_n = 0;
+    auto end_run = [&] {
+        if (run_n) b.items.push_back(run_row | run_n << 4);
+        run_n = 0;
+    };
+    // The notes of each push's bands, in room made ahead for each node: a
+    // node's segments are fewer than its words.
+    size_t nm = 0;
+    uint8_t* meets = b.meets.data();
+    const uint8_t* band_of_y = w.band_of_y.data();
+    Pool& pool = b.pool;
     auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         pushed[row]++;
+        if ((uint32_t)row != run_row) {
+            end_run();
+            run_row = (uint32_t)row;
+        }
+        run_n++;
         // A segment of no length draws no pixel: it meets no band, though
         // it fills its row as any other.
         int band0 = NO_BAND, band1 = NO_BAND;
         if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd) ||
               (x0 == x1 && y0 == y1))) {
-            band0 = w.band_of_y[std::max(0, std::min(y0, y1))];
-            band1 = w.band_of_y[std::min(h - 1, std::max(y0, y1))];
+            band0 = band_of_y[std::max(0, std::min(y0, y1))];
+            band1 = band_of_y[std::min(h - 1, std::max(y0, y1))];
         }
-        b.meets.push_back((uint8_t)(band0 << 4 | band1));
-        if (!run || (*run & 15) != (uint32_t)row) {
-            b.items.push_back((uint32_t)row);
-            run = &b.items.back();
-        }
-        *run += 16;
+        meets[nm++] = (uint8_t)(band0 << 4 | band1);
+        const uint64_t segment = (uint64_t)(uint16_t)x0 | (uint64_t)(uint16_t)y0 << 16 |
+                                 (uint64_t)(uint16_t)x1 << 32 | (uint64_t)(uint16_t)y1 << 48;
         Bin* bins = b.bins[row];
-        for (int j = band0; j <= band1; j++) {
-            int16_t* s = bins[j].room(b.pool);
-            s[0] = (int16_t)x0, s[1] = (int16_t)y0, s[2] = (int16_t)x1, s[3] = (int16_t)y1;
-        }
+        for (int j = band0; j <= band1; j++) bins[j].put(segment, pool);
     };
+    // What the walk reads is summed as it goes, each node's words while
+    // they are still in this core's cache.
+    uint64_t read = (uint64_t)b.nodes * READ_K;
     EntityNode* const* list = w.nodes.data() + b.first;
     for (int32_t i = 0; i < b.nodes; i++) {
         fetch_ahead(list, i, b.nodes);
         EntityNode* n = list[i];
-        if (!takes_node(n, w)) continue;
+        if (!takes_node(n, w)) {
+            read = read_not_taken(read);
+            continue;
+        }
+        read = read_taken(read, n);
         if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
             b.odd = true;
             return;
         }
         const uint16_t* c = n->cache;
         int32_t count = n->cache_words, len;
+        if (b.meets.size() < nm + (size_t)count) {
+            b.meets.resize(2 * (nm + (size_t)count));
+            meets = b.meets.data();
+        }
         for (int32_t pos = 0;; pos += len) {
             int item = scr_cache_item(c, count, pos, &len);
             if (item == SCR_ITEM_END) break;
@@ -358,8 +400,8 @@ void walk_block(Block& b)
                 if (d <= 0) d = 1;
                 if (!(left + d <= 0 || left - d >= view_px_w || top + d <= 0 || top - d >= view_px_h)) {
                     Event e = {d == 1 ? EV_POINT : EV_ARC, colour, {left, top, d, block[4], block[5]}, 0};
+                    end_run();
                     b.items.push_back(FIGURE | (uint32_t)b.figures.size() << 4);
-                    run = nullptr;
                     b.figures.push_back(e);
                 }
                 int32_t more;
@@ -368,15 +410,18 @@ void walk_block(Block& b)
             }
         }
     }
+    end_run();
     std::memcpy(b.pushed, pushed, sizeof pushed);
+    b.read = read;
 }
 
 void walk_job(void*, int i)
 {
     if (walk.odd) return;
+    double t0 = seconds_now();
     walk_block(walk.blocks[i]);
     if (walk.blocks[i].odd) walk.odd = true;
-    else walk.blocks[i].read = read_of_block(walk.blocks[i]);
+    walk_cpu_ns += (int64_t)((seconds_now() - t0) * 1e9);
 }
 
 // The block's pushes again, now that the rows' counts before it are known:
@@ -436,6 +481,7 @@ void draw_span(const Span& s, int band, NTRasterSink* sink)
 // A band's part of every figure of the walk, in order.
 void draw_band(const void*, int band, NTRasterSink* sink)
 {
+    double t0 = seconds_now();
     const Walk& w = walk;
     int colour = -1;
     for (const Event& e : w.figures) {
@@ -449,6 +495,8 @@ void draw_band(const void*, int band, NTRasterSink* sink)
             scr_x_sink_segments(sink, point, 1);
         }
     }
+    double t1 = seconds_now();
+    draw_cpu_ns += (int64_t)((t1 - t0) * 1e9);
 }
 
 // The walk of the blocks into their bins and figures.  False where a block
@@ -457,7 +505,13 @@ bool walk_blocks(size_t nb)
 {
     Walk& w = walk;
     w.odd = false;
+    ScrCacheWalkTimes& tm = scr_cache_walk_times;
+    double t0 = seconds_now();
+    walk_cpu_ns = 0;
     scr_x_jobs((int)nb, walk_job, nullptr);
+    double t1 = seconds_now();
+    tm.walk_s = t1 - t0;
+    tm.walk_cpu_s = walk_cpu_ns * 1e-9;
     if (w.odd) return false;
 
     // Where each block's rows start, and which segments of each row are
@@ -475,7 +529,10 @@ bool walk_blocks(size_t nb)
         w.tail_from[r] = total[r] ? FULL * ((total[r] - 1) / FULL) : 0;
         w.tails[r].resize(4 * (size_t)(total[r] - w.tail_from[r]));
     }
+    double t2 = seconds_now();
     scr_x_jobs((int)nb, order_job, nullptr);
+    double t3 = seconds_now();
+    tm.order_s = t3 - t2;
 
     // In the order of the blocks: full rows and arcs.
     size_t full = 0, events = 0;
@@ -512,6 +569,7 @@ bool walk_blocks(size_t nb)
         if (b.last_colour) w.last_colour = b.last_colour;
         if (b.last_mode >= 0) w.last_x = b.last_x, w.last_y = b.last_y, w.last_mode = b.last_mode;
     }
+    tm.join_s = (t2 - t1) + (seconds_now() - t3);
     return true;
 }
 
@@ -602,7 +660,11 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
     if (!w.picture) w.picture = scr_x_picture_new();
     if (!w.pictured || std::memcmp(w.colours, w.pictured_colours, sizeof w.colours) != 0 ||
         !scr_x_lay_picture(bands, w.picture)) {
+        double t0 = seconds_now();
+        draw_cpu_ns = 0;
         w.pictured = scr_x_draw_bands(bands, draw_band, nullptr, w.picture) != 0;
+        scr_cache_walk_times.draw_s = seconds_now() - t0;
+        scr_cache_walk_times.draw_cpu_s = draw_cpu_ns * 1e-9;
         std::memcpy(w.pictured_colours, w.colours, sizeof w.colours);
     }
     scr_x_stats.poly_batches += (int64_t)w.spans.size();

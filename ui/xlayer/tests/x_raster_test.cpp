@@ -323,3 +323,52 @@ TEST_F(RasterTest, PolylinesLinesAndPointsInAFrameGiveGdisPixels)
     EXPECT_EQ(differing(), 0);
     XFreeGC(dpy, x);
 }
+
+// Segments handed to the bands' sinks give the pixels of the same segments
+// drawn at once, whatever the number of bands: short ones of every shape
+// (drawn from a table of their steps) and long, horizontal and vertical
+// ones, on and beside the bands' edges and the pixmap's.  A few at a time,
+// so that one segment's pixels do not hide another's.
+TEST_F(RasterTest, BandsGiveThePixelsOfTheSegmentsDrawnAtOnce)
+{
+    uint32_t seed = 7;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (uint32_t)n);
+    };
+    NTRasterPicture* picture = NTRasterPictureNew();
+    const int counts[] = {1, 3, 7};
+    for (int round = 0; round < 600; round++) {
+        const int count = counts[round % 3];
+        std::vector<int16_t> segs;
+        for (int i = 0; i < 12; i++) {
+            // Starts on a band's edge, a row either side or anywhere, and on
+            // the pixmap's edges or beyond them.
+            int edge = H * rnd(count + 1) / count, y = rnd(3) ? edge + rnd(4) - 2 : rnd(H + 4) - 2;
+            int x = rnd(4) ? rnd(W + 4) - 2 : (rnd(2) ? rnd(3) - 1 : W - 2 + rnd(3));
+            int r = rnd(8) ? 10 : 150;
+            int dx = rnd(2 * r + 1) - r, dy = rnd(2 * r + 1) - r;
+            if (rnd(6) == 0) dy = 0;
+            if (rnd(6) == 0) dx = 0;
+            segs.insert(segs.end(), {(int16_t)x, (int16_t)y, (int16_t)(x + dx), (int16_t)(y + dy)});
+        }
+        std::vector<int32_t> wide(segs.begin(), segs.end());
+        clear();
+        ASSERT_EQ(NTRasterSegments(gdi, gc, wide.data(), (int)wide.size() / 4), 1);   // outside a frame: at once
+        NTRasterBegin(ours);
+        int width = 0, height = 0;
+        if (NTRasterBands(ours, gc, &width, &height) == 0) {   // no band workers on this machine
+            NTRasterEnd(ours);
+            NTRasterPictureFree(picture);
+            GTEST_SKIP();
+        }
+        auto band = [](const void* ctx, int, NTRasterSink* sink) {
+            const std::vector<int16_t>& s = *static_cast<const std::vector<int16_t>*>(ctx);
+            NTRasterSinkSegments16(sink, s.data(), (int)s.size() / 4);
+        };
+        ASSERT_EQ(NTRasterDrawBands(ours, gc, count, band, &segs, round % 2 ? picture : nullptr), 1);
+        NTRasterEnd(ours);
+        ASSERT_EQ(differing(), 0) << count << " bands, round " << round;
+    }
+    NTRasterPictureFree(picture);
+}
