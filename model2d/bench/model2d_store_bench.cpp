@@ -421,9 +421,8 @@ Result run(long count)
     collect_floor(&lines_f, 1);
     res.cached_s = res.walked_s = res.cached_lines_s = res.floor_s = res.floor_lines_s = res.view_s = 1e9;
     for (int k = 0; k < 3; k++) {
-        size_t before = process_bytes();
         double v = view_redraw_s();
-        if (k == 0) res.first_view_s = v, res.bytes_walk = (double)(process_bytes() - before) / count;
+        if (k == 0) res.first_view_s = v, res.bytes_walk = (double)scr_cache_walk_bytes() / count;
         res.view_s = std::min(res.view_s, v);
         // A redraw of the view just drawn keeps the walk of the caches that
         // drew it; the first after another view's (the lines alone) walks

@@ -395,6 +395,9 @@ uint32_t NTRasterColour(XDrawableRec* pixmap, XGcRec* gc);   // of the GC's fore
 void NTRasterSinkColour(NTRasterSink* sink, uint32_t colour);
 void NTRasterSinkArc(NTRasterSink* sink, int x, int y, int width, int height, int angle1, int angle2);
 void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* segments, int count);
+// Segments of four bytes: x0 (bits 0-11), y0 (12-23), x1 - x0 + 8 (24-27)
+// and y1 - y0 + 8 (28-31).
+void NTRasterSinkShortSegments(NTRasterSink* sink, const uint32_t* segments, int count);
 // Jobs 0 to count - 1 run on the band workers and the caller together,
 // all done on return: they may read the program's state but write only
 // their own memory.
