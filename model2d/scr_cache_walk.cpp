@@ -525,8 +525,13 @@ void draw_band(const void*, int band, NTRasterSink* sink)
 {
     double t0 = seconds_now();
     const Walk& w = walk;
+    const int row0 = (int)((int64_t)w.height * band / w.bands), row1 = (int)((int64_t)w.height * (band + 1) / w.bands);
     int colour = -1;
     for (const Event& e : w.figures) {
+        // Arcs and points of other bands are passed over here, with a
+        // pixel more to spare than the rasteriser leaves.
+        if (e.kind == EV_ARC && (e.v[1] - 2 >= row1 || e.v[1] + e.v[2] + 2 < row0)) continue;
+        if (e.kind == EV_POINT && (e.v[1] < row0 || e.v[1] >= row1)) continue;
         if (e.colour != colour) scr_x_sink_colour(sink, w.colours[colour = e.colour]);
         if (e.kind == EV_FULL) {
             draw_span(w.spans[(size_t)e.v[0]], band, sink);
