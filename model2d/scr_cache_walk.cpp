@@ -13,7 +13,7 @@
 // the band workers.  What is left in the rows at the end goes into the real
 // rows, as the walk would leave them.
 //
-// The bins, notes and node list stay from one walk to the next (about 80
+// The bins, notes and node list stay from one walk to the next (about 75
 // bytes an entity of a drawing of short lines, arcs and texts).  A redraw
 // whose walk would read the same (the same view and pens, the same nodes
 // taken, the same words in their caches, summed up block by block on the
@@ -128,7 +128,7 @@ struct Block {
     // the order of rows and figures.
     Bin bins[ROWS][SLOTS];
     Pool pool;
-    std::vector<uint16_t> meets;         // bands 0-3 and 4-7, kind 8
+    std::vector<uint16_t> meets;         // per push: first band (bits 0-3), last (4-7), kind (8)
     std::vector<uint32_t> items;
     std::vector<Event> figures;
     int32_t pushed[ROWS];                // segments put into each row

@@ -38,8 +38,8 @@ extern XGcRec* scr_x_colour_gcs[SCR_X_BY_COLOUR];
 extern XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
 
 // Figures of the solid context sorted into bands of the raster frame the
-// drawable is in (see NTRasterDrawBands): the number of band workers, 0
-// where there are none or the rasteriser does not take the context; the
+// drawable is in (see NTRasterDrawBands): the number of bands to draw, 0
+// where there are no band workers or the rasteriser does not take the context; the
 // context's current colour as a band sink takes it; count bands drawn by
 // fn, done on return, into a picture kept for later frames where one is
 // given; such a picture laid again; what fn hands its sink.

@@ -370,8 +370,9 @@ int NTRasterInFrame(const XDrawableRec* pixmap);
 extern int nt_raster_lines;         // 1: it does (0 for comparisons: they go through GDI)
 extern double nt_raster_wait_s;     // seconds the caller has waited for the band workers, summed
 // Figures sorted by the caller into bands of a frame.  NTRasterBands: the
-// number of band workers a frame on the pixmap has for the GC's figures, 0
-// where it has none (no frame, a GC the rasteriser does not take); width and
+// number of bands worth sorting the GC's figures into for a frame on the
+// pixmap (one a band worker and one the caller's), 0 where it has no
+// workers (no frame, a GC the rasteriser does not take); width and
 // height receive the pixmap's size.  NTRasterDrawBands draws what the frame
 // queued so far, then count bands (band i the rows height * i / count to
 // height * (i + 1) / count - 1), each by a call fn(ctx, band, sink) on the
