@@ -164,6 +164,7 @@ uint32_t NTRasterColour(XDrawableRec*, XGcRec*) { return 0; }
 void NTRasterSinkColour(NTRasterSink*, uint32_t) {}
 void NTRasterSinkArc(NTRasterSink*, int, int, int, int, int, int) {}
 void NTRasterSinkSegments16(NTRasterSink*, const int16_t*, int) {}
+void NTRasterSinkShortSegments(NTRasterSink*, const uint32_t*, int) {}
 void NTRasterJobs(int count, void (*job)(void*, int), void* ctx)
 {
     for (int i = 0; i < count; ++i) job(ctx, i);

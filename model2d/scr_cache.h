@@ -20,6 +20,7 @@
 //    caller that exchanges the entity list as a whole (drawing slots) calls
 //    scr_pick_index_rebuild afterwards.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct EntityNode;
@@ -80,6 +81,13 @@ void scr_cache_replay_list(const int32_t* cv, const double* world, int only_type
 int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_type);
 extern uint8_t scr_cache_walk_on;
 extern uint64_t scr_cache_walks;   // walks through the caches it made (a redraw that kept the last makes none)
+// How long the stages of the last walk and drawing on the band workers
+// took: wall time, and the time summed over the workers.
+struct ScrCacheWalkTimes {
+    double walk_s, walk_cpu_s, order_s, join_s, draw_s, draw_cpu_s;
+};
+extern ScrCacheWalkTimes scr_cache_walk_times;
+size_t scr_cache_walk_bytes();   // the memory the walk keeps for the next redraw
 void scr_cache_apply(EntityNode* node, int action);
 // 1 when the image of the node (of a member, for a head) is drawn
 // highlighted: a colour pen word of its cache carries the highlight bit.

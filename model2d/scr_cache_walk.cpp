@@ -13,7 +13,7 @@
 // the band workers.  What is left in the rows at the end goes into the real
 // rows, as the walk would leave them.
 //
-// The bins, notes and node list stay from one walk to the next (about 80
+// The bins, notes and node list stay from one walk to the next (about 75
 // bytes an entity of a drawing of short lines, arcs and texts).  A redraw
 // whose walk would read the same (the same view and pens, the same nodes
 // taken, the same words in their caches, summed up block by block on the
@@ -27,6 +27,7 @@
 // anything else is walked on the main thread.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -41,9 +42,17 @@
 
 uint8_t scr_cache_walk_on = 1;
 uint64_t scr_cache_walks;
+ScrCacheWalkTimes scr_cache_walk_times;
 
 
 namespace {
+
+double seconds_now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::atomic<int64_t> walk_cpu_ns, draw_cpu_ns;
 
 // Bands beyond the frame's are not drawn; the last holds what meets none.
 enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 15, NO_BAND = 15, BLOCK_NODES = 8192,
@@ -57,41 +66,52 @@ struct Event {
     int32_t at;       // a full row: its place in the block's positions
 };
 
-// The segments (x0 y0 x1 y1) of a block's bins, in pages cut from the
-// block's chunks, kept from one walk to the next: a block grows by a chunk
-// at a time, without copying, and holds at most a chunk more than it needs.
-enum { PAGE = 128, CHUNK_PAGES = 128 };
+// The segments of a block's bins, in pages cut from the block's chunks,
+// kept from one walk to the next: a block grows by a chunk at a time,
+// without copying, and holds at most a chunk more than it needs.  A
+// segment of a few pixels that starts inside the frame takes four bytes
+// (as NTRasterSinkShortSegments takes it), any other eight (x0 y0 x1 y1 of
+// 16 bits): each in bins of its own kind, SHORT or LONG.
+enum { PAGE_BYTES = 512, CHUNK_PAGES = 64, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
+
+// The bin of a kind and band among a row's.
+inline int slot_of(int kind, int band) { return kind * (MAX_BANDS + 1) + band; }
 
 struct Pool {
-    std::vector<std::unique_ptr<int16_t[]>> chunks;
+    std::vector<std::unique_ptr<uint64_t[]>> chunks;
     size_t used = 0;   // pages
-    int16_t* page()
+    char* page()
     {
         size_t c = used / CHUNK_PAGES;
-        if (c == chunks.size()) chunks.emplace_back(new int16_t[4 * PAGE * CHUNK_PAGES]);
-        return chunks[c].get() + 4 * PAGE * (used++ % CHUNK_PAGES);
+        if (c == chunks.size()) chunks.emplace_back(new uint64_t[PAGE_BYTES / 8 * CHUNK_PAGES]);
+        return reinterpret_cast<char*>(chunks[c].get()) + PAGE_BYTES * (used++ % CHUNK_PAGES);
     }
 };
 
 struct Bin {
-    std::vector<int16_t*> pages;
-    int32_t n = 0;               // segments
-    int32_t left = 0;            // of the last page
-    int16_t* at = nullptr;       // the next segment's place
-    int16_t* room(Pool& pool)
+    std::vector<char*> pages;
+    int32_t left = 0;            // bytes of the last page
+    char* at = nullptr;          // the next segment's place
+    template <typename T>
+    void put(T segment, Pool& pool)
     {
-        if (!left) {
-            at = pool.page();
-            pages.push_back(at);
-            left = PAGE;
-        }
-        int16_t* s = at;
-        at += 4;
-        left--;
-        n++;
-        return s;
+        if (!left) next_page(pool);
+        std::memcpy(at, &segment, sizeof segment);
+        at += sizeof segment;
+        left -= (int32_t)sizeof segment;
     }
-    const int16_t* segment(int32_t i) const { return pages[(size_t)i / PAGE] + 4 * (size_t)(i % PAGE); }
+    __attribute__((noinline)) void next_page(Pool& pool)
+    {
+        at = pool.page();
+        pages.push_back(at);
+        left = PAGE_BYTES;
+    }
+    template <typename T>
+    const T* segment(int32_t i) const
+    {
+        const int32_t per = PAGE_BYTES / (int32_t)sizeof(T);
+        return reinterpret_cast<const T*>(pages[(size_t)(i / per)]) + i % per;
+    }
 };
 
 // Items of a block's order: pushes of one row in a row, the row in the low
@@ -106,9 +126,9 @@ struct Block {
     // The walk through the caches: each row's segments in the bins of the
     // bands they meet, each push's first and last band (4 bits each), and
     // the order of rows and figures.
-    Bin bins[ROWS][MAX_BANDS + 1];
+    Bin bins[ROWS][SLOTS];
     Pool pool;
-    std::vector<uint8_t> meets;
+    std::vector<uint16_t> meets;         // per push: first band (bits 0-3), last (4-7), kind (8)
     std::vector<uint32_t> items;
     std::vector<Event> figures;
     int32_t pushed[ROWS];                // segments put into each row
@@ -116,7 +136,7 @@ struct Block {
     int32_t last_x, last_y, last_mode;   // the last run's end (mode -1: no run)
     // Once the rows' counts before the block are known.
     int32_t base[ROWS];
-    int32_t used[ROWS][MAX_BANDS + 1];   // of each bin, the segments up to the row's last full point
+    int32_t used[ROWS][SLOTS];           // of each bin, the segments up to the row's last full point
     std::vector<Event> events;
     std::vector<int32_t> positions;      // per full row: `used` of its row when it became full
     // What the walk read of the block's nodes and caches, summed up: the
@@ -201,49 +221,62 @@ bool takes_node(const EntityNode* n, const Walk& w)
 // ones, which their nodes then tell.
 inline void fetch_ahead(EntityNode* const* list, int32_t i, int32_t nodes)
 {
-    if (i + 16 < nodes) {
-        const char* ahead = reinterpret_cast<const char*>(list[i + 16]);
+    if (i + 32 < nodes) {
+        const char* ahead = reinterpret_cast<const char*>(list[i + 32]);
         __builtin_prefetch(ahead);
         __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
     }
-    if (i + 8 < nodes) __builtin_prefetch(ent_cache(list[i + 8]));
+    if (i + 16 < nodes) {
+        // A text's cache spans several lines, which the walk would meet one
+        // miss after another.
+        const char* c = reinterpret_cast<const char*>(ent_cache(list[i + 16]));
+        int32_t bytes = std::min(2 * list[i + 16]->cache_words, 1024);
+        for (int32_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+    }
 }
 
 // The sum of what the walk reads of a block: which nodes it takes, their
-// kinds and their caches' words.
+// kinds and their caches' words, node by node into h.
+const uint64_t READ_K = 0x9E3779B97F4A7C15ull;
+
+inline uint64_t read_not_taken(uint64_t h)
+{
+    h = (h ^ 0xFFFFFFFFull) * READ_K;
+    return h ^ h >> 31;
+}
+
+inline uint64_t read_taken(uint64_t h, const EntityNode* n)
+{
+    // A node's words by two running sums (a word changed changes the first,
+    // words moved the second), folded into the block's sum with its count
+    // and kind.
+    int32_t count = n->cache_words;
+    const uint16_t* c = ent_cache(n);
+    uint64_t s1 = 0, s2 = 0;
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        uint64_t v;
+        std::memcpy(&v, c + k, 8);
+        s1 += v;
+        s2 += s1;
+    }
+    uint64_t rest = 0;
+    for (int32_t j = k; j < count; j++) rest |= (uint64_t)c[j] << (16 * (j - k));   // as memcpy would lay them
+    h = (h ^ ((uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32)) * READ_K;
+    h = (h ^ (s1 + rest)) * READ_K;
+    h = (h ^ (s2 + s1 + rest)) * READ_K;
+    return h ^ h >> 31;
+}
+
 uint64_t read_of_block(const Block& b)
 {
     const Walk& w = walk;
-    const uint64_t K = 0x9E3779B97F4A7C15ull;
-    uint64_t h = (uint64_t)b.nodes * K;
+    uint64_t h = (uint64_t)b.nodes * READ_K;
     EntityNode* const* list = w.nodes.data() + b.first;
     for (int32_t i = 0; i < b.nodes; i++) {
         fetch_ahead(list, i, b.nodes);
         const EntityNode* n = list[i];
-        if (!takes_node(n, w)) {
-            h = (h ^ 0xFFFFFFFFull) * K;
-            h ^= h >> 31;
-            continue;
-        }
-        // A node's words by two running sums (a word changed changes the
-        // first, words moved the second), folded into the block's sum
-        // with its count and kind.
-        int32_t count = n->cache_words;
-        const uint16_t* c = ent_cache(n);
-        uint64_t s1 = 0, s2 = 0;
-        int32_t k = 0;
-        for (; k + 4 <= count; k += 4) {
-            uint64_t v;
-            std::memcpy(&v, c + k, 8);
-            s1 += v;
-            s2 += s1;
-        }
-        uint64_t rest = 0;
-        if (k < count) std::memcpy(&rest, c + k, 2 * (size_t)(count - k));
-        h = (h ^ ((uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32)) * K;
-        h = (h ^ (s1 + rest)) * K;
-        h = (h ^ (s2 + s1 + rest)) * K;
-        h ^= h >> 31;
+        h = takes_node(n, w) ? read_taken(h, n) : read_not_taken(h);
     }
     return h;
 }
@@ -265,10 +298,9 @@ void walk_block(Block& b)
     for (auto& row : b.bins)
         for (Bin& bin : row) {
             bin.pages.clear();
-            bin.n = bin.left = 0;
+            bin.left = 0;
         }
     b.pool.used = 0;
-    b.meets.clear();
     b.items.clear();
     b.figures.clear();
     b.odd = false;
@@ -277,40 +309,72 @@ void walk_block(Block& b)
     b.last_colour = 0;
     b.last_mode = -1;
     int32_t lx = 0, ly = 0;
-    uint32_t* run = nullptr;
+    // The pushes of one row in a row, noted in the order when another row
+    // or a figure comes.
+    uint32_t run_row = 0, run_n = 0;
+    auto end_run = [&] {
+        if (run_n) b.items.push_back(run_row | run_n << 4);
+        run_n = 0;
+    };
+    // The notes of each push's bands, in room made ahead for each node: a
+    // node's segments are fewer than its words.
+    size_t nm = 0;
+    uint16_t* meets = b.meets.data();
+    const uint8_t* band_of_y = w.band_of_y.data();
+    Pool& pool = b.pool;
     auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         pushed[row]++;
+        if ((uint32_t)row != run_row) {
+            end_run();
+            run_row = (uint32_t)row;
+        }
+        run_n++;
         // A segment of no length draws no pixel: it meets no band, though
         // it fills its row as any other.
         int band0 = NO_BAND, band1 = NO_BAND;
         if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd) ||
               (x0 == x1 && y0 == y1))) {
-            band0 = w.band_of_y[std::max(0, std::min(y0, y1))];
-            band1 = w.band_of_y[std::min(h - 1, std::max(y0, y1))];
+            band0 = band_of_y[std::max(0, std::min(y0, y1))];
+            band1 = band_of_y[std::min(h - 1, std::max(y0, y1))];
         }
-        b.meets.push_back((uint8_t)(band0 << 4 | band1));
-        if (!run || (*run & 15) != (uint32_t)row) {
-            b.items.push_back((uint32_t)row);
-            run = &b.items.back();
-        }
-        *run += 16;
-        Bin* bins = b.bins[row];
-        for (int j = band0; j <= band1; j++) {
-            int16_t* s = bins[j].room(b.pool);
-            s[0] = (int16_t)x0, s[1] = (int16_t)y0, s[2] = (int16_t)x1, s[3] = (int16_t)y1;
+        const bool few = ((unsigned)x0 < 4096) & ((unsigned)y0 < 4096) & ((unsigned)(x1 - x0 + 8) < 16) &
+                         ((unsigned)(y1 - y0 + 8) < 16);
+        meets[nm++] = (uint16_t)(band0 | band1 << 4 | (few ? SHORT : LONG) << 8);
+        if (few) {
+            const uint32_t segment = (uint32_t)x0 | (uint32_t)y0 << 12 | (uint32_t)(x1 - x0 + 8) << 24 |
+                                     (uint32_t)(y1 - y0 + 8) << 28;
+            Bin* bins = b.bins[row] + slot_of(SHORT, 0);
+            for (int j = band0; j <= band1; j++) bins[j].put(segment, pool);
+        } else {
+            const uint64_t segment = (uint64_t)(uint16_t)x0 | (uint64_t)(uint16_t)y0 << 16 |
+                                     (uint64_t)(uint16_t)x1 << 32 | (uint64_t)(uint16_t)y1 << 48;
+            Bin* bins = b.bins[row] + slot_of(LONG, 0);
+            for (int j = band0; j <= band1; j++) bins[j].put(segment, pool);
         }
     };
+    // What the walk reads is summed as it goes, each node's words while
+    // they are still in this core's cache.
+    uint64_t read = (uint64_t)b.nodes * READ_K;
     EntityNode* const* list = w.nodes.data() + b.first;
     for (int32_t i = 0; i < b.nodes; i++) {
         fetch_ahead(list, i, b.nodes);
         EntityNode* n = list[i];
-        if (!takes_node(n, w)) continue;
+        if (!takes_node(n, w)) {
+            read = read_not_taken(read);
+            continue;
+        }
+        read = read_taken(read, n);
         if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
             b.odd = true;
             return;
         }
         const uint16_t* c = ent_cache(n);
         int32_t count = n->cache_words, len;
+        if (b.meets.size() < nm + (size_t)count) {
+            // Kept from walk to walk: grown by an eighth, not doubled.
+            b.meets.resize(nm + (size_t)count + nm / 8 + 4096);
+            meets = b.meets.data();
+        }
         for (int32_t pos = 0;; pos += len) {
             int item = scr_cache_item(c, count, pos, &len);
             if (item == SCR_ITEM_END) break;
@@ -358,8 +422,8 @@ void walk_block(Block& b)
                 if (d <= 0) d = 1;
                 if (!(left + d <= 0 || left - d >= view_px_w || top + d <= 0 || top - d >= view_px_h)) {
                     Event e = {d == 1 ? EV_POINT : EV_ARC, colour, {left, top, d, block[4], block[5]}, 0};
+                    end_run();
                     b.items.push_back(FIGURE | (uint32_t)b.figures.size() << 4);
-                    run = nullptr;
                     b.figures.push_back(e);
                 }
                 int32_t more;
@@ -368,15 +432,18 @@ void walk_block(Block& b)
             }
         }
     }
+    end_run();
     std::memcpy(b.pushed, pushed, sizeof pushed);
+    b.read = read;
 }
 
 void walk_job(void*, int i)
 {
     if (walk.odd) return;
+    double t0 = seconds_now();
     walk_block(walk.blocks[i]);
     if (walk.blocks[i].odd) walk.odd = true;
-    else walk.blocks[i].read = read_of_block(walk.blocks[i]);
+    walk_cpu_ns += (int64_t)((seconds_now() - t0) * 1e9);
 }
 
 // The block's pushes again, now that the rows' counts before it are known:
@@ -390,7 +457,7 @@ void order_job(void*, int i)
     b.events.clear();
     b.positions.clear();
     int32_t k[ROWS] = {};
-    const uint8_t* m = b.meets.data();
+    const uint16_t* m = b.meets.data();
     for (uint32_t it : b.items) {
         if ((it & 15) == FIGURE) {
             b.events.push_back(b.figures[it >> 4]);
@@ -399,19 +466,27 @@ void order_job(void*, int i)
         const int r = (int)(it & 15);
         int32_t* used = b.used[r];
         for (uint32_t c = it >> 4; c > 0; c--) {
-            int band0 = *m >> 4, band1 = *m++ & 15;
+            const int band0 = *m & 15, band1 = *m >> 4 & 15, kind = *m++ >> 8;
             int32_t g = b.base[r] + k[r]++;
             if (g >= FULL && g % FULL == 0) {
                 Event e = {EV_FULL, r, {0, 0, 0, 0, 0}, (int32_t)b.positions.size()};
                 b.events.push_back(e);
-                b.positions.insert(b.positions.end(), used, used + w.bands);
+                b.positions.insert(b.positions.end(), used, used + SLOTS);
             }
+            int32_t* u = used + slot_of(kind, 0);
             if (g >= w.tail_from[r]) {
-                const int16_t* s = b.bins[r][band0].segment(used[band0]);
+                const Bin& bin = b.bins[r][slot_of(kind, band0)];
                 int32_t* t = w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]);
-                t[0] = s[0], t[1] = s[1], t[2] = s[2], t[3] = s[3];
+                if (kind == SHORT) {
+                    uint32_t v = *bin.segment<uint32_t>(u[band0]);
+                    t[0] = (int32_t)(v & 0xFFF), t[1] = (int32_t)(v >> 12 & 0xFFF);
+                    t[2] = t[0] + (int32_t)(v >> 24 & 15) - 8, t[3] = t[1] + (int32_t)(v >> 28) - 8;
+                } else {
+                    const int16_t* v = reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(u[band0]));
+                    t[0] = v[0], t[1] = v[1], t[2] = v[2], t[3] = v[3];
+                }
             }
-            for (int j = band0; j <= band1; j++) used[j]++;
+            for (int j = band0; j <= band1; j++) u[j]++;
         }
     }
 }
@@ -419,16 +494,28 @@ void order_job(void*, int i)
 // The segments of a full row that meet a band.
 void draw_span(const Span& s, int band, NTRasterSink* sink)
 {
-    for (int b = s.b0; b <= s.b1; b++) {
-        const Block& k = walk.blocks[b];
-        int32_t from = b == s.b0 ? s.from[band] : 0;
-        int32_t to = b == s.b1 ? s.to[band] : k.used[s.row][band];
-        const Bin& bin = k.bins[s.row][band];
-        // Page by page.
-        while (from < to) {
-            int32_t n = std::min(to, (from / PAGE + 1) * PAGE) - from;
-            scr_x_sink_segments(sink, bin.segment(from), n);
-            from += n;
+    for (int kind : {SHORT, LONG}) {
+        const int slot = slot_of(kind, band);
+        for (int b = s.b0; b <= s.b1; b++) {
+            const Block& k = walk.blocks[b];
+            int32_t from = b == s.b0 ? s.from[slot] : 0;
+            int32_t to = b == s.b1 ? s.to[slot] : k.used[s.row][slot];
+            const Bin& bin = k.bins[s.row][slot];
+            const int32_t per = kind == SHORT ? PAGE_BYTES / 4 : PAGE_BYTES / 8;
+            // Page by page, the next fetched while this one is drawn: the
+            // pages were written on other cores and lie apart.
+            while (from < to) {
+                int32_t n = std::min(to, (from / per + 1) * per) - from;
+                if (from + n < to) {
+                    const char* next = bin.pages[(size_t)((from + n) / per)];
+                    for (int at = 0; at < PAGE_BYTES; at += 64) __builtin_prefetch(next + at);
+                }
+                if (kind == SHORT)
+                    scr_x_sink_short_segments(sink, bin.segment<uint32_t>(from), n);
+                else
+                    scr_x_sink_segments(sink, reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(from)), n);
+                from += n;
+            }
         }
     }
 }
@@ -436,9 +523,15 @@ void draw_span(const Span& s, int band, NTRasterSink* sink)
 // A band's part of every figure of the walk, in order.
 void draw_band(const void*, int band, NTRasterSink* sink)
 {
+    double t0 = seconds_now();
     const Walk& w = walk;
+    const int row0 = (int)((int64_t)w.height * band / w.bands), row1 = (int)((int64_t)w.height * (band + 1) / w.bands);
     int colour = -1;
     for (const Event& e : w.figures) {
+        // Arcs and points of other bands are passed over here, with a
+        // pixel more to spare than the rasteriser leaves.
+        if (e.kind == EV_ARC && (e.v[1] - 2 >= row1 || e.v[1] + e.v[2] + 2 < row0)) continue;
+        if (e.kind == EV_POINT && (e.v[1] < row0 || e.v[1] >= row1)) continue;
         if (e.colour != colour) scr_x_sink_colour(sink, w.colours[colour = e.colour]);
         if (e.kind == EV_FULL) {
             draw_span(w.spans[(size_t)e.v[0]], band, sink);
@@ -449,6 +542,8 @@ void draw_band(const void*, int band, NTRasterSink* sink)
             scr_x_sink_segments(sink, point, 1);
         }
     }
+    double t1 = seconds_now();
+    draw_cpu_ns += (int64_t)((t1 - t0) * 1e9);
 }
 
 // The walk of the blocks into their bins and figures.  False where a block
@@ -457,7 +552,13 @@ bool walk_blocks(size_t nb)
 {
     Walk& w = walk;
     w.odd = false;
+    ScrCacheWalkTimes& tm = scr_cache_walk_times;
+    double t0 = seconds_now();
+    walk_cpu_ns = 0;
     scr_x_jobs((int)nb, walk_job, nullptr);
+    double t1 = seconds_now();
+    tm.walk_s = t1 - t0;
+    tm.walk_cpu_s = walk_cpu_ns * 1e-9;
     if (w.odd) return false;
 
     // Where each block's rows start, and which segments of each row are
@@ -475,19 +576,22 @@ bool walk_blocks(size_t nb)
         w.tail_from[r] = total[r] ? FULL * ((total[r] - 1) / FULL) : 0;
         w.tails[r].resize(4 * (size_t)(total[r] - w.tail_from[r]));
     }
+    double t2 = seconds_now();
     scr_x_jobs((int)nb, order_job, nullptr);
+    double t3 = seconds_now();
+    tm.order_s = t3 - t2;
 
     // In the order of the blocks: full rows and arcs.
     size_t full = 0, events = 0;
     for (size_t i = 0; i < nb; i++) {
-        full += w.blocks[i].positions.size() / (size_t)w.bands;
+        full += w.blocks[i].positions.size() / SLOTS;
         events += w.blocks[i].events.size();
     }
     w.spans.clear();
     w.spans.reserve(full);
     w.figures.clear();
     w.figures.reserve(events);
-    w.zeros.assign((size_t)w.bands, 0);
+    w.zeros.assign(SLOTS, 0);
     w.arcs = w.points = 0;
     struct Mark {
         int block;
@@ -512,10 +616,28 @@ bool walk_blocks(size_t nb)
         if (b.last_colour) w.last_colour = b.last_colour;
         if (b.last_mode >= 0) w.last_x = b.last_x, w.last_y = b.last_y, w.last_mode = b.last_mode;
     }
+    tm.join_s = (t2 - t1) + (seconds_now() - t3);
     return true;
 }
 
 }  // namespace
+
+size_t scr_cache_walk_bytes()
+{
+    const Walk& w = walk;
+    size_t n = w.nodes.capacity() * sizeof(EntityNode*) + w.spans.capacity() * sizeof(Span) +
+               w.figures.capacity() * sizeof(Event) + w.zeros.capacity() * 4 + w.band_of_y.capacity() +
+               w.kept_px.capacity() * 2 + w.blocks.capacity() * sizeof(Block);
+    for (const auto& t : w.tails) n += t.capacity() * 4;
+    for (const Block& b : w.blocks) {
+        n += b.pool.chunks.size() * PAGE_BYTES * CHUNK_PAGES + b.meets.capacity() * sizeof b.meets[0] +
+             b.items.capacity() * 4 + (b.figures.capacity() + b.events.capacity()) * sizeof(Event) +
+             b.positions.capacity() * 4;
+        for (const auto& row : b.bins)
+            for (const Bin& bin : row) n += bin.pages.capacity() * sizeof(char*);
+    }
+    return n;
+}
 
 int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_type)
 {
@@ -602,7 +724,11 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
     if (!w.picture) w.picture = scr_x_picture_new();
     if (!w.pictured || std::memcmp(w.colours, w.pictured_colours, sizeof w.colours) != 0 ||
         !scr_x_lay_picture(bands, w.picture)) {
+        double t0 = seconds_now();
+        draw_cpu_ns = 0;
         w.pictured = scr_x_draw_bands(bands, draw_band, nullptr, w.picture) != 0;
+        scr_cache_walk_times.draw_s = seconds_now() - t0;
+        scr_cache_walk_times.draw_cpu_s = draw_cpu_ns * 1e-9;
         std::memcpy(w.pictured_colours, w.colours, sizeof w.colours);
     }
     scr_x_stats.poly_batches += (int64_t)w.spans.size();

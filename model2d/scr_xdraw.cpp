@@ -110,6 +110,11 @@ void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour) { NTRasterSinkColour
 
 void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n) { NTRasterSinkSegments16(sink, segments, n); }
 
+void scr_x_sink_short_segments(NTRasterSink* sink, const uint32_t* segments, int n)
+{
+    NTRasterSinkShortSegments(sink, segments, n);
+}
+
 void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2)
 {
     NTRasterSinkArc(sink, x, y, w, h, a1, a2);

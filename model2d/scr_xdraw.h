@@ -38,8 +38,8 @@ extern XGcRec* scr_x_colour_gcs[SCR_X_BY_COLOUR];
 extern XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
 
 // Figures of the solid context sorted into bands of the raster frame the
-// drawable is in (see NTRasterDrawBands): the number of band workers, 0
-// where there are none or the rasteriser does not take the context; the
+// drawable is in (see NTRasterDrawBands): the number of bands to draw, 0
+// where there are no band workers or the rasteriser does not take the context; the
 // context's current colour as a band sink takes it; count bands drawn by
 // fn, done on return, into a picture kept for later frames where one is
 // given; such a picture laid again; what fn hands its sink.
@@ -53,6 +53,7 @@ NTRasterPicture* scr_x_picture_new();
 int scr_x_lay_picture(int count, const NTRasterPicture* picture);
 void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour);
 void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n);
+void scr_x_sink_short_segments(NTRasterSink* sink, const uint32_t* segments, int n);   // as NTRasterSinkShortSegments
 void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2);
 void scr_x_sync();   // the drawable's queued figures drawn
 int scr_x_lines_banded();   // points and lines go to the frame's rasteriser

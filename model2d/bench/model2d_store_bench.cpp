@@ -301,6 +301,41 @@ Agreement agreement(int lines_only)
     return a;
 }
 
+// A redraw that must rasterise: the view panned by a few pixels and back,
+// each time, so that no redraw finds the walk of the one before.  The
+// median of six, the stages of the slowest walk, and the pixels of both
+// views against the walk on the main thread.
+struct Panned {
+    double median_s, best_s;
+    ScrCacheWalkTimes stages;
+    long differing;
+};
+
+Panned panned_redraws()
+{
+    ViewWindow home = view_zoom_req, moved = home;
+    const double dx = 7 * view_px_size, dy = 5 * view_px_size;
+    moved.x0 += dx, moved.x1 += dx, moved.y0 += dy, moved.y1 += dy;
+    Panned p = {};
+    std::vector<double> t;
+    double worst = 0;
+    for (int k = 0; k < 6; k++) {
+        ViewWindow v = k % 2 ? home : moved;
+        view_set_window(&v);
+        double s = cached_redraw(0);
+        if (s > worst) worst = s, p.stages = scr_cache_walk_times;
+        t.push_back(s);
+    }
+    std::sort(t.begin(), t.end());
+    p.median_s = (t[2] + t[3]) / 2;
+    p.best_s = t[0];
+    view_set_window(&moved);
+    p.differing = walk_agreement(0);
+    view_set_window(&home);
+    p.differing += walk_agreement(0);
+    return p;
+}
+
 struct Pick {
     double mean_ms, worst_ms;
     int hits;
@@ -338,6 +373,7 @@ struct Result {
     double store_s, redraw_s, cached_s, cached_lines_s, floor_s, floor_lines_s, cached_wait_s, one_core_s;
     double view_s, first_view_s, walked_s, load;
     long walk_lines, walk_scene, view_differing, view_banded;
+    Panned panned;
     Pick pick;
     double undo_ms, redo_ms;
     double bytes_store, bytes_process, bytes_walk;
@@ -385,9 +421,8 @@ Result run(long count)
     collect_floor(&lines_f, 1);
     res.cached_s = res.walked_s = res.cached_lines_s = res.floor_s = res.floor_lines_s = res.view_s = 1e9;
     for (int k = 0; k < 3; k++) {
-        size_t before = process_bytes();
         double v = view_redraw_s();
-        if (k == 0) res.first_view_s = v, res.bytes_walk = (double)(process_bytes() - before) / count;
+        if (k == 0) res.first_view_s = v, res.bytes_walk = (double)scr_cache_walk_bytes() / count;
         res.view_s = std::min(res.view_s, v);
         // A redraw of the view just drawn keeps the walk of the caches that
         // drew it; the first after another view's (the lines alone) walks
@@ -418,6 +453,7 @@ Result run(long count)
     res.view_differing = view_agreement();
     res.walk_lines = walk_agreement(1);
     res.walk_scene = walk_agreement(0);
+    res.panned = panned_redraws();
     res.lines = agreement(1);
     res.scene = agreement(0);
     res.pick = picks();
@@ -489,6 +525,17 @@ int main(int argc, char** argv)
                "20: %s), at load %.2f\n",
                1 / r.cached_s, 1 / r.cached_s >= 30 ? "met" : "NOT MET", r.floor_s / r.cached_s,
                r.floor_s / r.cached_s >= 20 ? "met" : "NOT MET", r.load);
+        const Panned& pr = r.panned;
+        printf("  rasterising redraws (a pan to and fro, each walking the caches and drawing) a second %.1f (target at "
+               "least 30: %s), median %.3f s, best %.3f s, %.1f x faster than the floor (target at least 20: %s), at "
+               "load %.2f; %ld pixels differ from the walk on one core (target 0: %s)\n",
+               1 / pr.median_s, 1 / pr.median_s >= 30 ? "met" : "NOT MET", pr.median_s, pr.best_s,
+               r.floor_s / pr.median_s, r.floor_s / pr.median_s >= 20 ? "met" : "NOT MET", r.load, pr.differing,
+               pr.differing == 0 ? "met" : "NOT MET");
+        printf("  (of the slowest: the walk into the bins %.3f s, %.3f s of the workers' time; the order %.3f s; the "
+               "join %.3f s; the bands' drawing %.3f s, %.3f s of the workers' time)\n",
+               pr.stages.walk_s, pr.stages.walk_cpu_s, pr.stages.order_s, pr.stages.join_s, pr.stages.draw_s,
+               pr.stages.draw_cpu_s);
         printf("  the program's view redraw (view_redraw) %.3f s, %.1f a second, the first after the store %.3f s (%ld "
                "lists drawn by the bands); %ld pixels differ from the cached redraw (target 0: %s)\n",
                r.view_s, 1 / r.view_s, r.first_view_s, r.view_banded, r.view_differing, r.view_differing == 0 ? "met" : "NOT MET");
@@ -520,6 +567,6 @@ int main(int argc, char** argv)
     // A picture of the walk on the band workers that is not the main
     // thread's is a fault, not a figure short of its target.
     for (const Result& r : all)
-        if (r.walk_lines || r.walk_scene || r.view_differing) return 1;
+        if (r.walk_lines || r.walk_scene || r.view_differing || r.panned.differing) return 1;
     return 0;
 }

@@ -229,30 +229,14 @@ TEST_F(ViewCmds, ExposeWithConstructionLinesReplaysAllOnlyWhereTheyCannotBeConfi
     cons_horz_count = 0;
 }
 
-// The view redraw replays the caches batched, as the program does after a
-// pan or zoom that kept the canvas: in a frame of the rasteriser a long
-// list is walked on the band workers, each colour's segments drawn in lists
-// and none alone, with the pixels of the same batched walk on the main
-// thread.
-TEST_F(ViewCmds, ViewRedrawReplaysTheCachesBatchedOnTheBandWorkers)
+// A raster pixmap of the drawing area that the view redraw draws into, in
+// a frame of the rasteriser as the program opens one.
+static XDrawableRec* banded_frame()
 {
     static XDrawableRec* frame;
     if (!frame) {
         frame = NTCreateRasterPixmap(area().display, nullptr, AREA_W, AREA_H);
         XSetWindowColormap(area().display, frame, area().colormap);
-    }
-    uint32_t seed = 7;
-    auto next = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / 16777216.0;
-    };
-    // Lines, and arcs among them, some whole circles drawn at once.
-    for (int i = 0; i < 40000; i++) {
-        double x = next() * AREA_W, y = next() * AREA_H, a = next() * 6.283185307, len = 2 + next() * 30;
-        EntityRecord e = line(x, y, x + len * std::cos(a), y + len * std::sin(a), 1 + i % 6);
-        if (i % 20 == 9) e = make(ENT_ARC, 1 + i % 7, {}, "", {x, y, len / 2, 0, 360});
-        if (i % 20 == 19) e = make(ENT_ARC, 1 + i % 7, {}, "", {x, y, len / 2, a * 57.3, a * 57.3 + 300});
-        ASSERT_EQ(ent_add(1, 1, &e), 0);
     }
     view_host.frame_begin = []() -> void* {
         XFillRectangle(area().display, frame, area().clear_gc, 0, 0, AREA_W, AREA_H);
@@ -264,6 +248,48 @@ TEST_F(ViewCmds, ViewRedrawReplaysTheCachesBatchedOnTheBandWorkers)
         NTRasterEnd(frame);
         scr_x_bind(area().display, area().pixmap, area().gcs);
     };
+    return frame;
+}
+
+// The view redrawn with the walk on the band workers (pictures[1]) and on
+// the main thread (pictures[0]).
+static void redraw_both_ways(const XDrawableRec* frame, std::vector<uint32_t>* pictures)
+{
+    for (int on : {1, 0}) {
+        scr_cache_walk_on = (uint8_t)on;
+        view_redraw();
+        pictures[on].assign(frame->bits, frame->bits + AREA_W * AREA_H);
+    }
+    scr_cache_walk_on = 1;
+}
+
+// Numbers from 0 to 1, the same in every run.
+struct Sequence {
+    uint32_t seed;
+    double operator()()
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    }
+};
+
+// The view redraw replays the caches batched, as the program does after a
+// pan or zoom that kept the canvas: in a frame of the rasteriser a long
+// list is walked on the band workers, each colour's segments drawn in lists
+// and none alone, with the pixels of the same batched walk on the main
+// thread.
+TEST_F(ViewCmds, ViewRedrawReplaysTheCachesBatchedOnTheBandWorkers)
+{
+    XDrawableRec* frame = banded_frame();
+    Sequence next = {7};
+    // Lines, and arcs among them, some whole circles drawn at once.
+    for (int i = 0; i < 40000; i++) {
+        double x = next() * AREA_W, y = next() * AREA_H, a = next() * 6.283185307, len = 2 + next() * 30;
+        EntityRecord e = line(x, y, x + len * std::cos(a), y + len * std::sin(a), 1 + i % 6);
+        if (i % 20 == 9) e = make(ENT_ARC, 1 + i % 7, {}, "", {x, y, len / 2, 0, 360});
+        if (i % 20 == 19) e = make(ENT_ARC, 1 + i % 7, {}, "", {x, y, len / 2, a * 57.3, a * 57.3 + 300});
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+    }
     std::vector<uint32_t> pictures[2];
     for (int on : {1, 0}) {
         scr_cache_walk_on = (uint8_t)on;
@@ -320,16 +346,57 @@ TEST_F(ViewCmds, ViewRedrawReplaysTheCachesBatchedOnTheBandWorkers)
         ASSERT_TRUE(n) << c.name;
         c.apply(n);
         uint64_t walks = scr_cache_walks;
-        for (int on : {1, 0}) {
-            scr_cache_walk_on = (uint8_t)on;
-            view_redraw();
-            pictures[on].assign(frame->bits, frame->bits + AREA_W * AREA_H);
-        }
-        scr_cache_walk_on = 1;
+        redraw_both_ways(frame, pictures);
         EXPECT_EQ(scr_cache_walks - walks, (uint64_t)c.walks) << c.name;
         EXPECT_TRUE(pictures[0] == pictures[1]) << c.name;
     }
     std::swap(pal_pixel_of_cell[pal_cell_of_colour[2]], pal_pixel_of_cell[pal_cell_of_colour[3]]);
+}
+
+// Every kind of figure the band workers draw gives the pixels of the walk
+// on the main thread: segments of a few pixels (kept in four bytes) and
+// long ones, horizontal and vertical ones, all cut by the bands' edges and
+// the window's, texts, arcs, highlighted lines, and dashed lines among
+// solid ones (which keep the walk on the main thread).
+TEST_F(ViewCmds, TheBandWorkersDrawEveryKindOfFigureAsTheMainThread)
+{
+    XDrawableRec* frame = banded_frame();
+    Sequence next = {11};
+    struct Kind {
+        const char* name;
+        int highlighted, dashed;   // every so many
+        double shortest, longest;  // 0 and 0: a text
+        int axis;                  // 1 horizontal and vertical
+    } kinds[] = {
+        {"short lines", 0, 0, 0.5, 7, 0},      {"long lines", 0, 0, 20, 500, 0},
+        {"horizontal and vertical", 0, 0, 1, 1300, 1}, {"texts", 0, 0, 0, 0, 0},
+        {"highlighted lines", 3, 0, 1, 60, 0}, {"dashed among solid lines", 0, 50, 1, 60, 0},
+    };
+    for (const Kind& k : kinds) {
+        drw_clear_model(0);
+        for (int i = 0; i < 34000; i++) {
+            double x = next() * (AREA_W + 40) - 20, y = next() * (AREA_H + 40) - 20, a = next() * 6.283185307;
+            double len = k.shortest + next() * (k.longest - k.shortest);
+            EntityRecord e = line(x, y, x + len * std::cos(a), y + len * std::sin(a), 1 + i % 7);
+            if (k.axis) e = i % 2 ? line(x, y, x + len - 650, y, 1 + i % 7) : line(x, y, x, y + len - 650, 1 + i % 7);
+            if (k.longest == 0) {
+                e = make(ENT_TEXT, 1 + i % 7, {1, 1, 0, 1}, "A7W", {x, y, 2 + next() * 6, 0, 0, 1, 1.5, x, y});
+                e.text[e.n_text++] = 0;
+            }
+            if (k.dashed && i % k.dashed == 0) e.line_type = 2;
+            EntityNode* n = store(e);
+            ASSERT_TRUE(n) << k.name;
+            if (k.highlighted && i % k.highlighted == 0) scr_cache_apply(n, SCR_REPLAY_HIGHLIGHT);
+        }
+        std::vector<uint32_t> pictures[2];
+        uint64_t walks = scr_cache_walks;
+        redraw_both_ways(frame, pictures);
+        EXPECT_EQ(scr_cache_walks - walks, 1u) << k.name;
+        long inked = 0;
+        for (uint32_t p : pictures[1]) inked += (p & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(inked, AREA_W * AREA_H / 20) << k.name;
+        EXPECT_TRUE(pictures[0] == pictures[1]) << k.name;
+    }
 }
 
 // The 3D view drawn whole: OpenGL, when it draws the view, does it alone;

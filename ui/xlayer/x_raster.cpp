@@ -364,45 +364,103 @@ void line_cut(const Target& t, const uint64_t* recip, int x0, int y0, const Step
 
 }  // namespace
 
-// Most segments of small texts and arcs are one or two pixels long: those
-// are drawn without a branch, the longer ones gathered and drawn after
-// them (the segments of one call share their colour, so their order does
-// not change the pixels).
-void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* s, int n)
+namespace {
+
+// The pixels of every segment of a major extent of 1 to SHORT_MOST inside
+// a target of width w, as line() steps them: offsets from the first pixel,
+// by (dx, dy), padded with the last pixel to SHORT_MOST (setting a pixel of
+// the segment twice changes nothing).  Segments of up to SHORT_FEW steps
+// keep theirs in the first SHORT_FEW.  One table a frame's width, made by
+// the caller before the bands draw.
+enum { SHORT_MOST = 8, SHORT_FEW = 4, SHORT_SIDE = 2 * SHORT_MOST + 1 };
+
+enum { SHORT_NONE = SHORT_SIDE * SHORT_SIDE };   // every pixel the first: of a segment not drawn from the table
+
+struct ShortSteps {
+    int w = -1;
+    int32_t off[SHORT_NONE + 1][SHORT_MOST];
+};
+
+ShortSteps short_steps;
+
+void make_short_steps(int w)
+{
+    ShortSteps& t = short_steps;
+    if (t.w == w) return;
+    const uint64_t* recip = reciprocals();
+    std::fill(t.off[SHORT_NONE], t.off[SHORT_NONE] + SHORT_MOST, 0);
+    for (int dy = -SHORT_MOST; dy <= SHORT_MOST; dy++)
+        for (int dx = -SHORT_MOST; dx <= SHORT_MOST; dx++) {
+            int32_t* off = t.off[(dy + SHORT_MOST) * SHORT_SIDE + dx + SHORT_MOST];
+            std::fill(off, off + SHORT_MOST, 0);
+            Steps st = steps_of(0, 0, dx, dy);
+            uint64_t n = (uint64_t)(st.major - st.tie);
+            for (int i = 0; i < st.major; i++, n += 2 * (uint64_t)st.minor) {
+                int k = (int)((n * recip[st.major]) >> 40);
+                int x = st.x_major ? i * st.sx : k * st.sx, y = st.x_major ? k * st.sy : i * st.sy;
+                std::fill(off + i, off + SHORT_MOST, y * w + x);
+            }
+        }
+    t.w = w;
+}
+
+}  // namespace
+
+namespace {
+
+// Most segments of small texts and arcs are a few pixels long: those that
+// lie inside the target are drawn without a branch from the table of
+// short steps, the others gathered and drawn after them (the segments of
+// one call share their colour, so their order does not change the pixels).
+// `at(i, v)` gives segment i as x0 y0 x1 y1.
+template <typename At>
+void sink_segments(NTRasterSink* sink, int n, At at)
 {
     const Target& t = sink->t;
     const unsigned w = (unsigned)t.w, rows = (unsigned)(t.row1 - t.row0);
     uint32_t* const bits = t.bits;
     const uint32_t colour = t.colour;
-    uint32_t spare;
+    uint32_t spare[1];
     const uint64_t* recip = reciprocals();
+    const ShortSteps& table = short_steps;
     enum { GATHER = 256 };
-    uint16_t longer[GATHER];
-    for (int done = 0; done < n; done += GATHER, s += 4 * GATHER) {
+    uint16_t longer[GATHER], middle[GATHER];
+    for (int done = 0; done < n; done += GATHER) {
         const int k = std::min<int>(GATHER, n - done);
-        int m = 0;
+        int m = 0, mid = 0;
         for (int i = 0; i < k; i++) {
-            const int16_t* g = s + 4 * i;
-            int x0 = g[0], y0 = g[1], dx = g[2] - x0, dy = g[3] - y0;
-            int adx = std::abs(dx), ady = std::abs(dy);
-            int major = std::max(adx, ady), minor = std::min(adx, ady);
-            int x_major = adx >= ady;
-            // The second pixel of a two-pixel line: one major step, and the
-            // minor one unless it waits at a tie (where the minor axis runs
-            // towards larger values).
-            int wait = x_major ? dy >= 0 : dx >= 0;
-            int take = (minor == 2) | ((minor == 1) & !wait);
-            int x1 = x0 + (((dx >> 31) | 1) & -(x_major | take)), y1 = y0 + (((dy >> 31) | 1) & -((!x_major) | take));
-            bool a = ((unsigned)(major - 1) <= 1) & ((unsigned)x0 < w) & ((unsigned)(y0 - t.row0) < rows);
-            bool b = (major == 2) & ((unsigned)x1 < w) & ((unsigned)(y1 - t.row0) < rows);
-            *either(a, bits + (size_t)(y0 * (int)w + x0), &spare) = colour;
-            *either(b, bits + (size_t)(y1 * (int)w + x1), &spare) = colour;
+            int v[4];
+            at(done + i, v);
+            int x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3], dx = x1 - x0, dy = y1 - y0;
+            int major = std::max(std::abs(dx), std::abs(dy));
+            bool inside = ((unsigned)x0 < w) & ((unsigned)x1 < w) & ((unsigned)(y0 - t.row0) < rows) &
+                          ((unsigned)(y1 - t.row0) < rows);
+            bool few = inside & ((unsigned)(major - 1) < SHORT_FEW);
+            bool most = inside & ((unsigned)(major - SHORT_FEW - 1) < SHORT_MOST - SHORT_FEW);
+            // Chosen by masks: a branch on the shape is mispredicted.
+            const int shape = (dy + SHORT_MOST) * SHORT_SIDE + dx + SHORT_MOST, f = -(int)few;
+            const int32_t* off = table.off[(shape & f) | (SHORT_NONE & ~f)];
+            uint32_t* p = either(few, bits + (size_t)(y0 * (int)w + x0), spare);
+            p[off[0]] = colour;
+            p[off[1]] = colour;
+            p[off[2]] = colour;
+            p[off[3]] = colour;
+            middle[mid] = (uint16_t)i;
+            mid += most;
             longer[m] = (uint16_t)i;
-            m += major > 2;
+            m += (!inside & (major > 0)) | (major > SHORT_MOST);
+        }
+        for (int j = 0; j < mid; j++) {
+            int v[4];
+            at(done + middle[j], v);
+            const int32_t* off = table.off[(v[3] - v[1] + SHORT_MOST) * SHORT_SIDE + v[2] - v[0] + SHORT_MOST];
+            uint32_t* p = bits + (size_t)(v[1] * (int)w + v[0]);
+            for (int q = 0; q < SHORT_MOST; q++) p[off[q]] = colour;
         }
         for (int j = 0; j < m; j++) {
-            const int16_t* g = s + 4 * longer[j];
-            int x0 = g[0], y0 = g[1], x1 = g[2], y1 = g[3];
+            int v[4];
+            at(done + longer[j], v);
+            int x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3];
             if ((y0 < t.row0 && y1 < t.row0) || (y0 >= t.row1 && y1 >= t.row1)) continue;
             Steps st = steps_of(x0, y0, x1, y1);
             if (st.major >= LONGEST)
@@ -420,6 +478,27 @@ void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* s, int n)
             }
         }
     }
+}
+
+}  // namespace
+
+void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* s, int n)
+{
+    sink_segments(sink, n, [s](int i, int* v) {
+        const int16_t* g = s + 4 * (size_t)i;
+        v[0] = g[0], v[1] = g[1], v[2] = g[2], v[3] = g[3];
+    });
+}
+
+void NTRasterSinkShortSegments(NTRasterSink* sink, const uint32_t* s, int n)
+{
+    sink_segments(sink, n, [s](int i, int* v) {
+        uint32_t g = s[i];
+        v[0] = (int)(g & 0xFFF);
+        v[1] = (int)(g >> 12 & 0xFFF);
+        v[2] = v[0] + (int)(g >> 24 & 15) - 8;
+        v[3] = v[1] + (int)(g >> 28) - 8;
+    });
 }
 
 namespace {
@@ -718,7 +797,8 @@ int NTRasterBands(XDrawableRec* d, XGcRec* gc, int* width, int* height)
     if (!d || d != frame_of || !takes(d, gc)) return 0;
     *width = d->bits_width;
     *height = d->bits_height;
-    return bands().count();
+    // The caller draws a band of its own beside the workers.
+    return bands().count() + 1;
 }
 
 uint32_t NTRasterColour(XDrawableRec* d, XGcRec* gc) { return raster_colour(d, gc); }
@@ -786,6 +866,7 @@ int NTRasterDrawBands(XDrawableRec* d, XGcRec* gc, int count, NTRasterBandFn fn,
         into->h = d->bits_height;
         into->px.resize((size_t)into->w * (size_t)into->h);
     }
+    make_short_steps(d->bits_width);
     BandJobs j = {whole(d, raster_colour(d, gc)), count, fn, ctx, into, nullptr};
     bands().run_jobs(count, band_job, &j);
     return 1;

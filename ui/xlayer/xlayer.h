@@ -370,8 +370,9 @@ int NTRasterInFrame(const XDrawableRec* pixmap);
 extern int nt_raster_lines;         // 1: it does (0 for comparisons: they go through GDI)
 extern double nt_raster_wait_s;     // seconds the caller has waited for the band workers, summed
 // Figures sorted by the caller into bands of a frame.  NTRasterBands: the
-// number of band workers a frame on the pixmap has for the GC's figures, 0
-// where it has none (no frame, a GC the rasteriser does not take); width and
+// number of bands worth sorting the GC's figures into for a frame on the
+// pixmap (one a band worker and one the caller's), 0 where it has no
+// workers (no frame, a GC the rasteriser does not take); width and
 // height receive the pixmap's size.  NTRasterDrawBands draws what the frame
 // queued so far, then count bands (band i the rows height * i / count to
 // height * (i + 1) / count - 1), each by a call fn(ctx, band, sink) on the
@@ -395,6 +396,9 @@ uint32_t NTRasterColour(XDrawableRec* pixmap, XGcRec* gc);   // of the GC's fore
 void NTRasterSinkColour(NTRasterSink* sink, uint32_t colour);
 void NTRasterSinkArc(NTRasterSink* sink, int x, int y, int width, int height, int angle1, int angle2);
 void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* segments, int count);
+// Segments of four bytes: x0 (bits 0-11), y0 (12-23), x1 - x0 + 8 (24-27)
+// and y1 - y0 + 8 (28-31).
+void NTRasterSinkShortSegments(NTRasterSink* sink, const uint32_t* segments, int count);
 // Jobs 0 to count - 1 run on the band workers and the caller together,
 // all done on return: they may read the program's state but write only
 // their own memory.

@@ -323,3 +323,77 @@ TEST_F(RasterTest, PolylinesLinesAndPointsInAFrameGiveGdisPixels)
     EXPECT_EQ(differing(), 0);
     XFreeGC(dpy, x);
 }
+
+// Segments handed to the bands' sinks give the pixels of the same segments
+// drawn at once, whatever the number of bands and in either of the sinks'
+// forms (16-bit ends, or four bytes for those of a few pixels that start
+// inside): short ones of every shape (drawn from a table of their steps)
+// and long, horizontal and vertical ones, on and beside the bands' edges
+// and the pixmap's.  A few at a time, so that one segment's pixels do not
+// hide another's.
+TEST_F(RasterTest, BandsGiveThePixelsOfTheSegmentsDrawnAtOnce)
+{
+    uint32_t seed = 7;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (uint32_t)n);
+    };
+    NTRasterPicture* picture = NTRasterPictureNew();
+    const int counts[] = {1, 3, 7};
+    for (int round = 0; round < 600; round++) {
+        const int count = counts[round % 3];
+        std::vector<int16_t> segs;
+        for (int i = 0; i < 12; i++) {
+            // Starts on a band's edge, a row either side or anywhere, and on
+            // the pixmap's edges or beyond them.
+            int edge = H * rnd(count + 1) / count, y = rnd(3) ? edge + rnd(4) - 2 : rnd(H + 4) - 2;
+            int x = rnd(4) ? rnd(W + 4) - 2 : (rnd(2) ? rnd(3) - 1 : W - 2 + rnd(3));
+            int r = rnd(8) ? 10 : 150;
+            int dx = rnd(2 * r + 1) - r, dy = rnd(2 * r + 1) - r;
+            if (rnd(6) == 0) dy = 0;
+            if (rnd(6) == 0) dx = 0;
+            segs.insert(segs.end(), {(int16_t)x, (int16_t)y, (int16_t)(x + dx), (int16_t)(y + dy)});
+        }
+        std::vector<int32_t> wide(segs.begin(), segs.end());
+        struct Forms {
+            std::vector<int16_t> longer;
+            std::vector<uint32_t> shorter;
+        } forms;
+        for (size_t i = 0; i < segs.size(); i += 4) {
+            int x0 = segs[i], y0 = segs[i + 1], dx = segs[i + 2] - x0 + 8, dy = segs[i + 3] - y0 + 8;
+            if (x0 >= 0 && y0 >= 0 && dx >= 0 && dx < 16 && dy >= 0 && dy < 16)
+                forms.shorter.push_back((uint32_t)x0 | (uint32_t)y0 << 12 | (uint32_t)dx << 24 | (uint32_t)dy << 28);
+            else
+                forms.longer.insert(forms.longer.end(), segs.begin() + (long)i, segs.begin() + (long)i + 4);
+        }
+        clear();
+        ASSERT_EQ(NTRasterSegments(gdi, gc, wide.data(), (int)wide.size() / 4), 1);   // outside a frame: at once
+        for (int form = 0; form < 2; form++) {
+            XClearArea(dpy, ours, 0, 0, 0, 0, 0);
+            GdiFlush();
+            NTRasterBegin(ours);
+            int width = 0, height = 0;
+            if (NTRasterBands(ours, gc, &width, &height) == 0) {   // no band workers on this machine
+                NTRasterEnd(ours);
+                NTRasterPictureFree(picture);
+                GTEST_SKIP();
+            }
+            auto as_16 = [](const void* ctx, int, NTRasterSink* sink) {
+                const std::vector<int16_t>& s = *static_cast<const std::vector<int16_t>*>(ctx);
+                NTRasterSinkSegments16(sink, s.data(), (int)s.size() / 4);
+            };
+            auto as_forms = [](const void* ctx, int, NTRasterSink* sink) {
+                const Forms& f = *static_cast<const Forms*>(ctx);
+                NTRasterSinkShortSegments(sink, f.shorter.data(), (int)f.shorter.size());
+                NTRasterSinkSegments16(sink, f.longer.data(), (int)f.longer.size() / 4);
+            };
+            NTRasterPicture* into = round % 2 ? picture : nullptr;
+            ASSERT_EQ(form ? NTRasterDrawBands(ours, gc, count, as_forms, &forms, into)
+                           : NTRasterDrawBands(ours, gc, count, as_16, &segs, into),
+                      1);
+            NTRasterEnd(ours);
+            ASSERT_EQ(differing(), 0) << count << " bands, round " << round << (form ? ", four-byte form" : "");
+        }
+    }
+    NTRasterPictureFree(picture);
+}
