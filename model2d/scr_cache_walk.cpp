@@ -77,6 +77,25 @@ enum { PAGE_BYTES = 512, CHUNK_PAGES = 64, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX
 // The bin of a kind and band among a row's.
 inline int slot_of(int kind, int band) { return kind * (MAX_BANDS + 1) + band; }
 
+// A segment in four bytes, where it fits: x0 (bits 0-11), y0 (12-23),
+// x1 - x0 + 8 (24-27) and y1 - y0 + 8 (28-31).
+inline bool fits_short(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return ((unsigned)x0 < 4096) & ((unsigned)y0 < 4096) & ((unsigned)(x1 - x0 + 8) < 16) &
+           ((unsigned)(y1 - y0 + 8) < 16);
+}
+
+inline uint32_t short_segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return (uint32_t)x0 | (uint32_t)y0 << 12 | (uint32_t)(x1 - x0 + 8) << 24 | (uint32_t)(y1 - y0 + 8) << 28;
+}
+
+inline void short_segment_ends(uint32_t v, int32_t* t)
+{
+    t[0] = (int32_t)(v & 0xFFF), t[1] = (int32_t)(v >> 12 & 0xFFF);
+    t[2] = t[0] + (int32_t)(v >> 24 & 15) - 8, t[3] = t[1] + (int32_t)(v >> 28) - 8;
+}
+
 struct Pool {
     std::vector<std::unique_ptr<uint64_t[]>> chunks;
     size_t used = 0;   // pages
@@ -337,12 +356,10 @@ void walk_block(Block& b)
             band0 = band_of_y[std::max(0, std::min(y0, y1))];
             band1 = band_of_y[std::min(h - 1, std::max(y0, y1))];
         }
-        const bool few = ((unsigned)x0 < 4096) & ((unsigned)y0 < 4096) & ((unsigned)(x1 - x0 + 8) < 16) &
-                         ((unsigned)(y1 - y0 + 8) < 16);
+        const bool few = fits_short(x0, y0, x1, y1);
         meets[nm++] = (uint16_t)(band0 | band1 << 4 | (few ? SHORT : LONG) << 8);
         if (few) {
-            const uint32_t segment = (uint32_t)x0 | (uint32_t)y0 << 12 | (uint32_t)(x1 - x0 + 8) << 24 |
-                                     (uint32_t)(y1 - y0 + 8) << 28;
+            const uint32_t segment = short_segment(x0, y0, x1, y1);
             Bin* bins = b.bins[row] + slot_of(SHORT, 0);
             for (int j = band0; j <= band1; j++) bins[j].put(segment, pool);
         } else {
@@ -478,9 +495,7 @@ void order_job(void*, int i)
                 const Bin& bin = b.bins[r][slot_of(kind, band0)];
                 int32_t* t = w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]);
                 if (kind == SHORT) {
-                    uint32_t v = *bin.segment<uint32_t>(u[band0]);
-                    t[0] = (int32_t)(v & 0xFFF), t[1] = (int32_t)(v >> 12 & 0xFFF);
-                    t[2] = t[0] + (int32_t)(v >> 24 & 15) - 8, t[3] = t[1] + (int32_t)(v >> 28) - 8;
+                    short_segment_ends(*bin.segment<uint32_t>(u[band0]), t);
                 } else {
                     const int16_t* v = reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(u[band0]));
                     t[0] = v[0], t[1] = v[1], t[2] = v[2], t[3] = v[3];

@@ -69,7 +69,6 @@ void ed_block_drop_head(EntityNode* head)
 {
     head->type = ENT_POINT;
     head->state = 0;
-    scr_cache_free(head);
     scr_cache_free_words(head);
     head->sel_tag = 0;
     ent_delete(head, 1, 1);
