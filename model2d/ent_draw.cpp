@@ -49,7 +49,7 @@ static int count_in(int v, int max)
     return v > max ? max : v;
 }
 
-static void view_pen(const DrawView& v)
+template <class P> static void view_pen_to(const DrawView& v, P set_pen)
 {
     int code = v.type & ENT_TYPE_MASK;
     int c = ent_true_colour == 1 ? v.colour : ent_highlight_colour;
@@ -57,19 +57,25 @@ static void view_pen(const DrawView& v)
     if (code == ENT_POINT) t = 1;
     else if (code == ENT_TEXT || code == ENT_DIMENSION) t = v.from_record || ent_true_colour != 1 ? 1 : v.line_type;
     else if (code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN) t = v.from_record || ent_true_colour == 1 ? v.line_type : 1;
-    scr_set_pen(c, t);
+    set_pen(c, t);
 }
+
+static void view_pen(const DrawView& v) { view_pen_to(v, scr_set_pen); }
 
 // Text of a text, dimension or attribute; its line count is held to the
 // line starts the reals have.
-static void draw_text(const DrawView& v)
+static int text_head(const DrawView& v, int16_t head[4])
 {
-    int16_t head[4] = {};
-    for (int i = 0; i < 4 && i < v.n_ints; i++) head[i] = v.ints[i];
+    for (int i = 0; i < 4; i++) head[i] = i < v.n_ints ? v.ints[i] : 0;
     int max_lines = v.n_reals > 7 ? (v.n_reals - 7) / 2 : 0;
     if (head[1] > max_lines) head[1] = (int16_t)max_lines;
-    if (v.n_reals < 7) return;
-    scr_draw_text(v.type, head, v.text, v.reals, v.colour, v.level);
+    return v.n_reals >= 7;
+}
+
+static void draw_text(const DrawView& v)
+{
+    int16_t head[4];
+    if (text_head(v, head)) scr_draw_text(v.type, head, v.text, v.reals, v.colour, v.level);
 }
 
 static ArcGeom arc_at(const double* r) { return {r[0], r[1], r[2], r[3], r[4]}; }
@@ -262,6 +268,113 @@ void ent_draw_record(const EntityRecord* e)
 }
 
 void ent_set_record_pen(const EntityRecord* e) { view_pen(record_view(e)); }
+
+// ---- recording on the band workers ------------------------------------------
+//
+// What a job records of a node is what ent_add records of the record it
+// was stored from: the record's pen rules, its colour without the mark of
+// the block open for editing, its box measured on the way.
+
+static DrawView node_view(const EntityNode* node, double* reals, char* text)
+{
+    int nr = count_in(node->n_reals, ENT_MAX_REALS);
+    std::memcpy(reals, ent_data_bytes(node) + 2 * ent_reals_off(node), 8 * (size_t)nr);
+    for (int i = nr; i < nr + REAL_PAD; i++) reals[i] = 0;
+    DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)ent_data_bytes(node),
+                  count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
+    int code = node->type & ENT_TYPE_MASK;
+    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
+        code == ENT_SYMBOL) {
+        int nt = count_in(node->n_text, ENT_MAX_TEXT);
+        std::memcpy(text, ent_data_bytes(node) + 2 * ent_text_off(node), (size_t)nt);
+        std::memset(text + nt, 0, (size_t)ENT_MAX_TEXT + 8 - (size_t)nt);
+        v.text = text;
+        v.n_text = nt;
+    }
+    return v;
+}
+
+int ent_job_takes(const EntityRecord* e)
+{
+    if (e->type & ENT_HIDDEN) return 0;
+    switch (e->type & 0xFF) {
+    case ENT_LINE:
+    case ENT_ARC:
+    case ENT_HATCH: return 1;
+    case ENT_TEXT: {
+        // The record's bytes past its text are not the node's: only a text
+        // whose lines all end within it is drawn the same from the node.
+        int16_t head[4];
+        DrawView v = record_view(e);
+        if (!text_head(v, head)) return 1;
+        int lines = head[1], ends = 0;
+        for (int i = 0; i < v.n_text && ends < lines; i++) ends += v.text[i] == 0;
+        if (ends < lines) return 0;
+        return head[3] >= 1 && head[3] <= SCR_FONT_COUNT && scr_font_ready(head[3]);
+    }
+    default: return 0;
+    }
+}
+
+int32_t ent_job_record(ScrJob* job, const EntityNode* node)
+{
+    double reals[(int)ENT_MAX_REALS + (int)REAL_PAD];
+    char text[ENT_MAX_TEXT + 8];
+    DrawView v = node_view(node, reals, text);
+    v.colour &= ~ENT_COLOUR_OPEN;
+    v.from_record = 1;
+    auto pen = [job](int c, int t) { scr_job_set_pen(job, c, t); };
+    scr_job_start(job);
+    view_pen_to(v, pen);
+    int32_t base = scr_job_cache_begin(job);
+    view_pen_to(v, pen);
+    switch (v.type & 0xFF) {
+    case ENT_LINE:
+        job->piece_marks = 1;
+        scr_job_polyline(job, v.n_reals / 2, v.reals);
+        job->piece_marks = 0;
+        break;
+    case ENT_ARC:
+        if (v.n_reals >= 5) {
+            ArcGeom a = arc_at(v.reals);
+            job->centre_blocks = 1;
+            scr_job_arc(job, &a);
+            job->centre_blocks = 0;
+        }
+        break;
+    case ENT_HATCH:
+        if (v.n_ints >= 1) {
+            int n = count_in(v.ints[0], v.n_reals / 2);
+            for (int i = 0; i + 1 < n; i += 2) scr_job_polyline(job, 2, v.reals + 2 * i);
+        }
+        break;
+    case ENT_TEXT: {
+        int16_t head[4];
+        if (text_head(v, head) && !scr_job_text(job, v.type, head, v.text, v.reals)) return -1;
+        break;
+    }
+    default: return -1;
+    }
+    return base;
+}
+
+void ent_draw_deferred(EntityNode* node)
+{
+    static EntityRecord e;
+    ent_get(&e, node);
+    e.colour = (int16_t)(e.colour & ~ENT_COLOUR_OPEN);
+    scr_extents[0] = scr_extents[1] = 1e38;
+    scr_extents[2] = scr_extents[3] = -1e38;
+    scr_track_ext = 1;
+    scr_track_ext_next = 0;
+    ent_set_record_pen(&e);
+    scr_cache_begin(node);
+    ent_draw_record(&e);
+    scr_cache_end();
+    std::memcpy(node->box, scr_extents, sizeof node->box);
+    scr_track_ext = 0;
+    scr_track_ext_next = 0;
+}
 
 int ent_visible(const EntityNode* n)
 {

@@ -15,6 +15,7 @@
 
 struct EntityNode;
 struct EntityRecord;
+struct ScrJob;
 
 extern uint8_t ent_select_mode;   // 1: ent_select_toggle selects, 0 unselects
 
@@ -30,3 +31,12 @@ void ent_redraw_all();
 void ent_repaint_cached(EntityNode* node, int m);
 int ent_select_toggle(int repaint, EntityNode* node, int tag);   // 1 selected, -1 unselected, 0 unchanged
 void ent_head_set_attr(EntityRecord* e);
+// Recording of a drawing read on the band workers (scr_cache_defer_begin):
+// whether a job can record the record's cache once it is stored (a plain
+// line, arc, hatch or text, whose font is made ready here); the node's
+// cache and box on a job (the base of its cache in the job's words, -1
+// when the job could not draw it); and the same on the main thread, as
+// ent_add would have drawn the record.
+int ent_job_takes(const EntityRecord* e);
+int32_t ent_job_record(ScrJob* job, const EntityNode* node);
+void ent_draw_deferred(EntityNode* node);

@@ -4,6 +4,7 @@
 
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "model2d/scr_cache.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
@@ -34,28 +35,70 @@ void scr_set_circle_steps(int n)
     scr_circle_cos[n] = scr_circle_cos[0];
 }
 
-static void cache_words(const uint16_t* w, int n)
+// The main thread's output and a job's as the arc code reads them.
+namespace {
+struct MainArc {
+    static uint8_t& track_ext() { return scr_track_ext; }
+    static uint8_t& track_ext_next() { return scr_track_ext_next; }
+    static void track(double x, double y) { scr_track_point(x, y); }
+    static int cache_on() { return scr_cache_on; }
+    static int mark_on() { return scr_mark_on; }
+    static int to_screen() { return scr_to_screen && scr_draw_real; }
+    static int output_on() { return scr_output_on; }
+    static int centre_blocks() { return scr_centre_blocks; }
+    static int32_t linetype() { return scr_linetype; }
+    static void cache_box(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
+    {
+        if (scr_recorder.cache_box) scr_recorder.cache_box(x0, y0, x1, y1);
+    }
+    static void cache_word(uint16_t w)
+    {
+        if (scr_recorder.cache_word) scr_recorder.cache_word(w);
+    }
+    static void cache_point(int16_t x, int16_t y, int start_run)
+    {
+        if (scr_recorder.cache_point) scr_recorder.cache_point(x, y, start_run);
+    }
+    static void px_arc(const int32_t* block) { scr_px_arc(block); }
+    static void polyline(int n, const double* pts) { scr_polyline(n, pts); }
+};
+
+struct JobArc {
+    ScrJob* j;
+    uint8_t& track_ext() { return j->track_ext; }
+    uint8_t& track_ext_next() { return j->track_ext_next; }
+    void track(double x, double y) { scr_job_track_point(j, x, y); }
+    static int cache_on() { return 1; }
+    static int mark_on() { return 0; }
+    static int to_screen() { return 1; }
+    static int output_on() { return 0; }   // figures off: nothing to draw
+    int centre_blocks() { return j->centre_blocks; }
+    int32_t linetype() { return j->linetype; }
+    void cache_box(int16_t x0, int16_t y0, int16_t x1, int16_t y1) { scr_job_cache_box(j, x0, y0, x1, y1); }
+    void cache_word(uint16_t w) { scr_job_cache_word(j, w); }
+    void cache_point(int16_t x, int16_t y, int start_run) { scr_job_cache_point(j, x, y, start_run); }
+    static void px_arc(const int32_t*) {}
+    void polyline(int n, const double* pts) { scr_job_polyline(j, n, pts); }
+};
+}  // namespace
+
+template <class O> static void cache_words(O& o, const uint16_t* w, int n)
 {
-    if (!scr_recorder.cache_word) return;
-    for (int i = 0; i < n; i++) scr_recorder.cache_word(w[i]);
+    for (int i = 0; i < n; i++) o.cache_word(w[i]);
 }
 
-static void centre_block(double cx, double cy)
+template <class O> static void centre_block(O& o, double cx, double cy)
 {
     int16_t x = view_world_to_cv_x(cx), y = view_world_to_cv_y(cy);
     const uint16_t w[5] = {0x1800, (uint16_t)x, (uint16_t)y, (uint16_t)(x + 1), (uint16_t)(y + 1)};
-    cache_words(w, 5);
+    cache_words(o, w, 5);
 }
 
 static int passes(double s, double e, double a) { return (s <= a && a <= e) || (s <= a + 360 && a + 360 <= e); }
 
-int scr_draw_arc(const ArcGeom* arc)
+// The arc after the printer's own arcs and the circle tables were seen to.
+template <class O> static int arc_on(O& o, const ArcGeom* arc)
 {
-    if (scr_raster_mode == 2) {
-        if (scr_raster_out.arc) scr_raster_out.arc(arc);
-        return 1;
-    }
-    if (scr_circle_steps == 0) scr_set_circle_steps(SCR_CIRCLE_STEPS_MIN);
     ArcGeom p = geo_arc_positive(arc);
     double cx = p.cx, cy = p.cy, r = p.r, s = p.a0, e = p.a1;
     // Angles of a damaged drawing can lie anywhere: taken into the first
@@ -109,59 +152,74 @@ int scr_draw_arc(const ArcGeom* arc)
         }
     }
     int npts = n / 2;
-    if (scr_track_ext) {
-        scr_track_point(box[0], box[1]);
-        scr_track_point(box[2], box[3]);
+    if (o.track_ext()) {
+        o.track(box[0], box[1]);
+        o.track(box[2], box[3]);
         // The arc's own polyline is not measured again.
-        scr_track_ext = 0;
-        scr_track_ext_next = 1;
+        o.track_ext() = 0;
+        o.track_ext_next() = 1;
     }
     // The pixel box takes the part of the arc's box on the canvas (canvas
     // values of points beyond it do not fit 16 bits).
-    if (scr_cache_on && scr_recorder.cache_box && box[2] >= view_canvas.x0 && box[0] <= view_canvas.x1 &&
-        box[3] >= view_canvas.y0 && box[1] <= view_canvas.y1)
-        scr_recorder.cache_box(view_world_to_cv_x(std::fmax(box[0], view_canvas.x0)),
-                               view_world_to_cv_y(std::fmax(box[1], view_canvas.y0)),
-                               view_world_to_cv_x(std::fmin(box[2], view_canvas.x1)),
-                               view_world_to_cv_y(std::fmin(box[3], view_canvas.y1)));
+    if (o.cache_on() && box[2] >= view_canvas.x0 && box[0] <= view_canvas.x1 && box[3] >= view_canvas.y0 &&
+        box[1] <= view_canvas.y1)
+        o.cache_box(view_world_to_cv_x(std::fmax(box[0], view_canvas.x0)),
+                    view_world_to_cv_y(std::fmax(box[1], view_canvas.y0)),
+                    view_world_to_cv_x(std::fmin(box[2], view_canvas.x1)),
+                    view_world_to_cv_y(std::fmin(box[3], view_canvas.y1)));
 
     double width;
     int strokes;
-    if (scr_raster_mode && scr_linetype <= 1 && (strokes = scr_pen_width_strokes(&width)) > 0) {
+    if (scr_raster_mode && o.linetype() <= 1 && (strokes = scr_pen_width_strokes(&width)) > 0) {
         scr_wide_polyline(npts, pts, width, strokes, 1);
         return 0;
     }
 
     uint8_t setting = sys_settings[SYS_SET_ARC_DISPLAY];
     int native = (setting & ARC_NEVER_NATIVE) ? 0 : (setting & ARC_NATIVE_15DEG) ? 1 : full;
-    if (!scr_native_dash && scr_linetype >= 2) native = 0;
+    if (!scr_native_dash && o.linetype() >= 2) native = 0;
     if (sweep < NATIVE_MIN_SWEEP) native = 0;
 
-    if (scr_to_screen && scr_draw_real && !scr_mark_on && native && cx - r > view_canvas.x0 &&
-        cx + r < view_canvas.x1 && cy - r > view_canvas.y0 && cy + r < view_canvas.y1) {
+    if (o.to_screen() && !o.mark_on() && native && cx - r > view_canvas.x0 && cx + r < view_canvas.x1 &&
+        cy - r > view_canvas.y0 && cy + r < view_canvas.y1) {
         int32_t block[6] = {view_world_to_cv_x(cx - r), view_world_to_cv_y(cy + r), view_world_to_cv_x(cx + r),
                             view_world_to_cv_y(cy - r), (int32_t)(64 * s + 0.5), (int32_t)(64 * sweep + 0.5)};
-        if (scr_output_on) scr_px_arc(block);
-        if (scr_cache_on) {
+        if (o.output_on()) o.px_arc(block);
+        if (o.cache_on()) {
             uint16_t w[7] = {0x0800};
             for (int i = 0; i < 6; i++) w[i + 1] = (uint16_t)block[i];
-            cache_words(w, 7);
-            if (scr_centre_blocks) centre_block(cx, cy);
-            if (scr_recorder.cache_point)
-                for (int i = 0; i < npts; i++)
-                    scr_recorder.cache_point(view_world_to_cv_x(pts[2 * i]), view_world_to_cv_y(pts[2 * i + 1]), i == 0);
-            if (scr_recorder.cache_box)
-                scr_recorder.cache_box((int16_t)block[0], (int16_t)block[3], (int16_t)block[2], (int16_t)block[1]);
+            cache_words(o, w, 7);
+            if (o.centre_blocks()) centre_block(o, cx, cy);
+            for (int i = 0; i < npts; i++)
+                o.cache_point(view_world_to_cv_x(pts[2 * i]), view_world_to_cv_y(pts[2 * i + 1]), i == 0);
+            o.cache_box((int16_t)block[0], (int16_t)block[3], (int16_t)block[2], (int16_t)block[1]);
         }
-        if (scr_track_ext_next) {
-            scr_track_ext = 1;
-            scr_track_ext_next = 0;
+        if (o.track_ext_next()) {
+            o.track_ext() = 1;
+            o.track_ext_next() = 0;
         }
         return 1;
     }
-    scr_polyline(npts, pts);
-    if (scr_cache_on && scr_centre_blocks) centre_block(cx, cy);
+    o.polyline(npts, pts);
+    if (o.cache_on() && o.centre_blocks()) centre_block(o, cx, cy);
     return 1;
+}
+
+int scr_draw_arc(const ArcGeom* arc)
+{
+    if (scr_raster_mode == 2) {
+        if (scr_raster_out.arc) scr_raster_out.arc(arc);
+        return 1;
+    }
+    if (scr_circle_steps == 0) scr_set_circle_steps(SCR_CIRCLE_STEPS_MIN);
+    MainArc o;
+    return arc_on(o, arc);
+}
+
+void scr_job_arc(ScrJob* job, const ArcGeom* arc)
+{
+    JobArc o = {job};
+    arc_on(o, arc);
 }
 
 void scr_px_arc(const int32_t* block)

@@ -19,6 +19,10 @@ extern uint8_t scr_centre_blocks;   // set around arc entities: record the centr
 
 void scr_set_circle_steps(int n);
 int scr_draw_arc(const ArcGeom* arc);
+// The arc on a job of the band workers (scr_output.h), the circle tables
+// made and the printer's own arcs off.
+struct ScrJob;
+void scr_job_arc(ScrJob* job, const ArcGeom* arc);
 // block: left x, top y, right x, bottom y (canvas), start and sweep in 1/64 degree.
 void scr_px_arc(const int32_t* block);
 void scr_draw_point(double x, double y);

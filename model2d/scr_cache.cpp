@@ -13,6 +13,7 @@
 #include "model2d/scr_batch.h"
 #include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
+#include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
 
 EntityNode* scr_cache_ent;
@@ -36,102 +37,156 @@ static int16_t last_pt[2];
 static uint8_t have_last;
 
 // ---- recording --------------------------------------------------------------
+//
+// The main thread's recorder (the globals above) and a job's (ScrCacheRecorder)
+// go through the same steps below, so that a cache recorded on the band
+// workers is word for word the one recorded here.
+
+namespace {
+struct MainRec {
+    uint16_t*& words = scr_cache_words;
+    int32_t& len = scr_cache_len;
+    int32_t& cap = scr_cache_cap;
+    int32_t& run_at = ::run_at;
+    int16_t* last_pt = ::last_pt;
+    uint8_t& have_last = ::have_last;
+    int16_t* box() { return scr_cache_ent->px_box; }
+};
+
+struct JobRec {
+    ScrCacheRecorder& r;
+    uint16_t*& words = r.words;
+    int32_t& len = r.len;
+    int32_t& cap = r.cap;
+    int32_t& run_at = r.run_at;
+    int16_t* last_pt = r.last_pt;
+    uint8_t& have_last = r.have_last;
+    int16_t* box() { return r.px_box; }
+};
+}  // namespace
+
+template <class R> static void grow(R& r)
+{
+    int32_t cap = 2 * r.cap + CACHE_SPARE;
+    uint16_t* w = (uint16_t*)std::realloc(r.words, 2 * (size_t)(cap + CACHE_SPARE));
+    if (!w) ent_out_of_memory();
+    r.words = w;
+    r.cap = cap;
+}
+
+template <class R> static void buffer_ensure(R& r, int32_t words)
+{
+    if (!r.words) {
+        if (r.cap < 1) r.cap = SCR_CACHE_CAP_START;
+        r.words = (uint16_t*)std::malloc(2 * (size_t)(r.cap + CACHE_SPARE));
+        if (!r.words) ent_out_of_memory();
+    }
+    while (r.len + words >= r.cap) grow(r);
+}
 
 static void buffer_ensure(int32_t words)
 {
-    if (!scr_cache_words) {
-        if (scr_cache_cap < 1) scr_cache_cap = SCR_CACHE_CAP_START;
-        scr_cache_words = (uint16_t*)std::malloc(2 * (size_t)(scr_cache_cap + CACHE_SPARE));
-        if (!scr_cache_words) ent_out_of_memory();
-    }
-    while (scr_cache_len + words >= scr_cache_cap) scr_cache_grow();
+    MainRec r;
+    buffer_ensure(r, words);
 }
 
 void scr_cache_grow()
 {
-    int32_t cap = 2 * scr_cache_cap + CACHE_SPARE;
-    uint16_t* w = (uint16_t*)std::realloc(scr_cache_words, 2 * (size_t)(cap + CACHE_SPARE));
-    if (!w) ent_out_of_memory();
-    scr_cache_words = w;
-    scr_cache_cap = cap;
+    MainRec r;
+    grow(r);
 }
 
-static void put(uint16_t w)
+template <class R> static void put(R& r, uint16_t w)
 {
-    buffer_ensure(1);
-    scr_cache_words[++scr_cache_len] = w;
+    buffer_ensure(r, 1);
+    r.words[++r.len] = w;
 }
 
-static void widen(int16_t x, int16_t y)
+template <class R> static void widen(R& r, int16_t x, int16_t y)
 {
-    int16_t* b = scr_cache_ent->px_box;
+    int16_t* b = r.box();
     if (x < b[0]) b[0] = x;
     if (y < b[1]) b[1] = y;
     if (x > b[2]) b[2] = x;
     if (y > b[3]) b[3] = y;
 }
 
-static void open_run(int16_t x, int16_t y)
+template <class R> static void open_run(R& r, int16_t x, int16_t y)
 {
-    buffer_ensure(3);
-    run_at = scr_cache_len + 1;
-    scr_cache_words[++scr_cache_len] = 1;
-    scr_cache_words[++scr_cache_len] = (uint16_t)x;
-    scr_cache_words[++scr_cache_len] = (uint16_t)y;
+    buffer_ensure(r, 3);
+    r.run_at = r.len + 1;
+    r.words[++r.len] = 1;
+    r.words[++r.len] = (uint16_t)x;
+    r.words[++r.len] = (uint16_t)y;
 }
 
-static void run_append(int16_t x, int16_t y)
+template <class R> static void run_append(R& r, int16_t x, int16_t y)
 {
-    buffer_ensure(2);
-    scr_cache_words[run_at]++;
-    scr_cache_words[++scr_cache_len] = (uint16_t)x;
-    scr_cache_words[++scr_cache_len] = (uint16_t)y;
+    buffer_ensure(r, 2);
+    r.words[r.run_at]++;
+    r.words[++r.len] = (uint16_t)x;
+    r.words[++r.len] = (uint16_t)y;
+}
+
+template <class R> static void cache_point(R& r, int16_t x, int16_t y, int start_run)
+{
+    widen(r, x, y);
+    if (start_run) {
+        open_run(r, x, y);
+    } else if (r.run_at >= 0) {
+        run_append(r, x, y);
+    } else if (r.have_last) {
+        // A draw after a pen word, or beyond the longest run, goes on from
+        // the last point in a new run.
+        open_run(r, r.last_pt[0], r.last_pt[1]);
+        run_append(r, x, y);
+    } else {
+        open_run(r, x, y);
+    }
+    if (r.words[r.run_at] >= SCR_CACHE_RUN_MAX) r.run_at = -1;
+    r.last_pt[0] = x;
+    r.last_pt[1] = y;
+    r.have_last = 1;
+}
+
+template <class R> static void cache_word(R& r, uint16_t w)
+{
+    put(r, w);
+    r.run_at = -1;
+}
+
+template <class R> static void cache_box(R& r, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
+{
+    widen(r, x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1);
+    widen(r, x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0);
 }
 
 static void rec_cache_point(int16_t x, int16_t y, int start_run)
 {
     if (!scr_cache_ent) return;
-    widen(x, y);
-    if (start_run) {
-        open_run(x, y);
-    } else if (run_at >= 0) {
-        run_append(x, y);
-    } else if (have_last) {
-        // A draw after a pen word, or beyond the longest run, goes on from
-        // the last point in a new run.
-        open_run(last_pt[0], last_pt[1]);
-        run_append(x, y);
-    } else {
-        open_run(x, y);
-    }
-    if (scr_cache_words[run_at] >= SCR_CACHE_RUN_MAX) run_at = -1;
-    last_pt[0] = x;
-    last_pt[1] = y;
-    have_last = 1;
+    MainRec r;
+    cache_point(r, x, y, start_run);
 }
 
 static void rec_pen_word(uint16_t w)
 {
-    if (scr_cache_on) {
-        put(w);
-        run_at = -1;
-    } else if (scr_mark_on) {
-        scr_mark_record_word(w);
-    }
+    MainRec r;
+    if (scr_cache_on) cache_word(r, w);
+    else if (scr_mark_on) scr_mark_record_word(w);
 }
 
 static void rec_cache_word(uint16_t w)
 {
     if (!scr_cache_on) return;
-    put(w);
-    run_at = -1;
+    MainRec r;
+    cache_word(r, w);
 }
 
 static void rec_cache_box(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
 {
     if (!scr_cache_on || !scr_cache_ent) return;
-    widen(x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1);
-    widen(x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0);
+    MainRec r;
+    cache_box(r, x0, y0, x1, y1);
 }
 
 static void rec_cache_dot(int16_t x, int16_t y)
@@ -143,8 +198,149 @@ static void rec_cache_dot(int16_t x, int16_t y)
         scr_cache_words[++scr_cache_len] = (uint16_t)x;
         scr_cache_words[++scr_cache_len] = (uint16_t)y;
     }
-    widen(x, y);
+    MainRec r;
+    widen(r, x, y);
     scr_cache_end();
+}
+
+static void index_update(EntityNode* node);
+
+// ---- recording on the band workers --------------------------------------------
+
+int32_t scr_job_cache_begin(ScrJob* job)
+{
+    ScrCacheRecorder& c = job->rec;
+    c.px_box[0] = (int16_t)view_canvas_w;
+    c.px_box[1] = (int16_t)view_canvas_h;
+    c.px_box[2] = 0;
+    c.px_box[3] = 0;
+    JobRec r = {c};
+    buffer_ensure(r, 1);
+    c.words[++c.len] = (uint16_t)(SCR_PEN_FULL | ((job->linetype & 0xF) << 8) | (job->colour & 0xFF));
+    c.run_at = -1;
+    c.have_last = 0;
+    return c.len;
+}
+
+void scr_job_cache_point(ScrJob* job, int16_t x, int16_t y, int start_run)
+{
+    JobRec r = {job->rec};
+    cache_point(r, x, y, start_run);
+}
+
+void scr_job_cache_word(ScrJob* job, uint16_t w)
+{
+    JobRec r = {job->rec};
+    cache_word(r, w);
+}
+
+void scr_job_cache_box(ScrJob* job, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
+{
+    JobRec r = {job->rec};
+    cache_box(r, x0, y0, x1, y1);
+}
+
+// Entities read from a file are stored first and their caches recorded
+// afterwards, chunk by chunk on the band workers: each job reads the nodes
+// of its chunk and writes only its own words and boxes; once all are done
+// the main thread gives every node its cache and box, in the list's order.
+uint8_t scr_cache_defer_on = 1;
+
+namespace {
+
+enum { DEFER_CHUNK = 8192 };
+
+struct DeferDone {
+    int32_t base, words;   // in the chunk's words; words 0: not recorded
+    int16_t px_box[4];
+    double box[4];
+};
+
+struct DeferChunk {
+    EntityNode* const* nodes;
+    int32_t count;
+    ScrJob job;
+    DeferDone* done;
+};
+
+std::vector<EntityNode*> deferred;
+int defer_open;
+
+void defer_job(void* ctx, int index)
+{
+    DeferChunk& c = static_cast<DeferChunk*>(ctx)[index];
+    c.job.rec = {};
+    c.job.rec.len = -1;
+    // Large enough to come from pages of its own, which go back to the
+    // system when it is freed: the caches stay, not the room they were
+    // recorded in.
+    c.job.rec.cap = 64 * c.count + SCR_CACHE_CAP_START;
+    for (int32_t i = 0; i < c.count; i++) {
+        DeferDone& d = c.done[i];
+        d.base = ent_job_record(&c.job, c.nodes[i]);
+        d.words = d.base < 0 ? 0 : c.job.rec.len - d.base + 1;
+        std::memcpy(d.px_box, c.job.rec.px_box, sizeof d.px_box);
+        std::memcpy(d.box, c.job.extents, sizeof d.box);
+    }
+}
+
+}  // namespace
+
+int scr_cache_defer_begin()
+{
+    defer_open = 0;
+    deferred.clear();
+    if (!scr_cache_defer_on || !scr_x_figures_off || !scr_to_screen || !scr_draw_real || scr_raster_mode ||
+        scr_cache_on || scr_mark_on || !scr_output_on || scr_track_ext)
+        return 0;
+    if (scr_circle_steps == 0) scr_set_circle_steps(SCR_CIRCLE_STEPS_MIN);
+    defer_open = 1;
+    return 1;
+}
+
+int scr_cache_defer_takes(const EntityRecord* e) { return defer_open && ent_job_takes(e); }
+
+void scr_cache_defer(EntityNode* node) { deferred.push_back(node); }
+
+void scr_cache_defer_end()
+{
+    if (!defer_open) return;
+    defer_open = 0;
+    const int32_t total = (int32_t)deferred.size();
+    const int chunks = (int)((total + DEFER_CHUNK - 1) / DEFER_CHUNK);
+    std::vector<DeferChunk> work((size_t)chunks);
+    DeferDone* done = (DeferDone*)std::malloc(sizeof(DeferDone) * ((size_t)total + 1));
+    if (!done) ent_out_of_memory();
+    for (int k = 0; k < chunks; k++) {
+        DeferChunk& c = work[(size_t)k];
+        c.nodes = deferred.data() + (size_t)k * DEFER_CHUNK;
+        c.count = std::min<int32_t>(DEFER_CHUNK, total - k * DEFER_CHUNK);
+        c.done = done + (size_t)k * DEFER_CHUNK;
+    }
+    scr_x_jobs(chunks, defer_job, work.data());
+    for (DeferChunk& c : work) {
+        for (int32_t i = 0; i < c.count; i++) {
+            EntityNode* n = c.nodes[i];
+            const DeferDone& d = c.done[i];
+            std::memcpy(n->box, d.box, sizeof n->box);
+            // A member that a broken block gave back to the drawing was
+            // recorded again then; a job that could not draw the entity
+            // leaves it to the main thread.
+            if (n->state & ENT_ON_SCREEN) continue;
+            if (d.words <= 0) {
+                ent_draw_deferred(n);
+                continue;
+            }
+            std::memcpy(ent_cache_reserve(n, d.words), c.job.rec.words + d.base, 2 * (size_t)d.words);
+            std::memcpy(n->px_box, d.px_box, sizeof n->px_box);
+            n->state |= ENT_ON_SCREEN;
+            index_update(n);
+        }
+        std::free(c.job.rec.words);
+    }
+    std::free(done);
+    deferred.clear();
+    deferred.shrink_to_fit();
 }
 
 void scr_cache_begin(EntityNode* node)

@@ -24,6 +24,8 @@
 #include <cstdint>
 
 struct EntityNode;
+struct EntityRecord;
+struct ScrJob;
 
 enum {
     SCR_CACHE_CAP_START = 4080,   // words; the buffer is 16 words larger
@@ -102,6 +104,26 @@ void scr_cache_drop_all();
 // back to its start-up size.  Release: frees it at program end.
 void scr_cache_shrink_buffer();
 void scr_cache_release_buffer();
+
+// A job's recorder (scr_output.h): a cache opened in the pen the job has,
+// at the base returned, the points, words and boxes that follow.
+int32_t scr_job_cache_begin(ScrJob* job);
+void scr_job_cache_point(ScrJob* job, int16_t x, int16_t y, int start_run);
+void scr_job_cache_word(ScrJob* job, uint16_t word);
+void scr_job_cache_box(ScrJob* job, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+
+// Caches of a drawing being read, recorded on the band workers: begin
+// says whether the output is as a read draws it (screen, figures off,
+// nothing recorded, scr_cache_defer_on set); the reader then stores each
+// entity that takes accepts without drawing it and hands the node to
+// defer; end records them all and gives every node its cache and box (one
+// a job could not draw is drawn on the main thread), the pick index held
+// as the reader holds it.
+extern uint8_t scr_cache_defer_on;
+int scr_cache_defer_begin();
+int scr_cache_defer_takes(const EntityRecord* e);
+void scr_cache_defer(EntityNode* node);
+void scr_cache_defer_end();
 
 // cursor receives the node found or null; 1 when found.
 int scr_pick_first(EntityNode** cursor);

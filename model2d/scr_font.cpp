@@ -176,12 +176,13 @@ static void switch_font(int font)
 
 static int16_t get_i16(const uint8_t* p) { return (int16_t)(p[0] | (p[1] << 8)); }
 
-const uint8_t* scr_font_glyph(int ch)
+// The record of a character's glyph in a font file of size bytes.
+static const uint8_t* glyph_in(const uint8_t* buf, int32_t size, int ch)
 {
-    if (!scr_font_buf) return nullptr;
+    if (!buf) return nullptr;
     int32_t off = 0;
-    while (off + GLYPH_HEAD <= scr_font_size) {
-        const uint8_t* rec = scr_font_buf + off;
+    while (off + GLYPH_HEAD <= size) {
+        const uint8_t* rec = buf + off;
         if (rec[0] == (uint8_t)ch) return rec;
         int16_t len = get_i16(rec + 1);
         if (len <= 0) return nullptr;   // 0 ends the walk; a negative one would never end
@@ -190,14 +191,38 @@ const uint8_t* scr_font_glyph(int ch)
     return nullptr;
 }
 
+const uint8_t* scr_font_glyph(int ch) { return glyph_in(scr_font_buf, scr_font_size, ch); }
 
-// Bytes of a glyph's stroke data that lie inside the loaded file.
-static int glyph_data_len(const uint8_t* rec)
+// Bytes of a glyph's stroke data that lie inside the font file.
+static int glyph_data_len(const uint8_t* buf, int32_t size, const uint8_t* rec)
 {
-    int32_t avail = scr_font_size - (int32_t)(rec - scr_font_buf) - GLYPH_HEAD;
+    int32_t avail = size - (int32_t)(rec - buf) - GLYPH_HEAD;
     int len = get_i16(rec + 4);
     if (len > avail) len = avail;
     return len < 0 ? 0 : len;
+}
+
+int scr_font_ready(int font)
+{
+    switch_font(font);
+    return font == scr_font_current && scr_font_buf;
+}
+
+// The buffer of a font that the table holds now, read or kept, without
+// switching to it.
+static int font_lookup(int font, const uint8_t** buf, int32_t* size)
+{
+    if (font == scr_font_current && scr_font_buf) {
+        *buf = scr_font_buf;
+        *size = scr_font_size;
+        return 1;
+    }
+    if (font < 1 || font > SCR_FONT_COUNT) return 0;
+    const KeptFont& k = kept_fonts[font];
+    if (!k.buf || k.missing || std::strncmp(k.name, table_name(font), SCR_FONT_NAME_SIZE) != 0) return 0;
+    *buf = k.buf;
+    *size = k.size;
+    return 1;
 }
 
 struct TextPlacement {
@@ -214,36 +239,77 @@ static int box_in_canvas(const TextPlacement* tp)
            tp->oy + tp->box[1] >= view_canvas.y0 && tp->oy + tp->box[3] <= view_canvas.y1;
 }
 
-static void draw_direct(int n, const double* pts)
+// The main thread's pen, switches and loaded font as the text code reads
+// them, and a job's with the font it was given.
+namespace {
+struct MainText {
+    const uint8_t* buf() { return scr_font_buf; }
+    int32_t size() { return scr_font_size; }
+    static int32_t colour() { return scr_colour; }
+    static int32_t linetype() { return scr_linetype; }
+    static void set_pen(int c, int t) { scr_set_pen(c, t); }
+    static int raster_mode() { return scr_raster_mode; }
+    static int to_screen() { return scr_to_screen; }
+    static int draw_real() { return scr_draw_real; }
+    static uint8_t& track_ext() { return scr_track_ext; }
+    static uint8_t& output_on() { return scr_output_on; }
+    static void polyline(int n, const double* pts) { scr_polyline(n, pts); }
+    static void move(double x, double y) { scr_move(x, y); }
+    static void draw(double x, double y) { scr_draw(x, y); }
+};
+
+struct JobText {
+    ScrJob* j;
+    const uint8_t* font;
+    int32_t font_size;
+    const uint8_t* buf() { return font; }
+    int32_t size() { return font_size; }
+    int32_t colour() { return j->colour; }
+    int32_t linetype() { return j->linetype; }
+    void set_pen(int c, int t) { scr_job_set_pen(j, c, t); }
+    static int raster_mode() { return 0; }
+    static int to_screen() { return 1; }
+    static int draw_real() { return 1; }
+    uint8_t& track_ext() { return j->track_ext; }
+    uint8_t& output_on() { return j->output_on; }
+    void polyline(int n, const double* pts) { scr_job_polyline(j, n, pts); }
+    void move(double x, double y) { scr_job_move(j, x, y); }
+    void draw(double x, double y) { scr_job_draw(j, x, y); }
+};
+}  // namespace
+
+template <class O> static void draw_direct(O& o, int n, const double* pts)
 {
-    scr_move(pts[0], pts[1]);
-    for (int i = 1; i < n; i++) scr_draw(pts[2 * i], pts[2 * i + 1]);
+    o.move(pts[0], pts[1]);
+    for (int i = 1; i < n; i++) o.draw(pts[2 * i], pts[2 * i + 1]);
 }
 
-static void glyph_output(const TextPlacement* tp, int n, const double* pts, int storing, int colour, int level)
+template <class O>
+static void glyph_output(O& o, const TextPlacement* tp, int n, const double* pts, int storing, int colour, int level)
 {
     if (storing) {
         if (scr_store_stroke_hook) scr_store_stroke_hook(n, pts, colour, level);
-    } else if (scr_raster_mode || (!scr_to_screen && !scr_track_ext)) {
-        scr_polyline(n, pts);
-    } else if (scr_track_ext || !scr_draw_real) {
-        if (tp->rotated && scr_track_ext && scr_output_on && scr_draw_real) {
-            if (box_in_canvas(tp)) draw_direct(n, pts);
-            scr_output_on = 0;
-            scr_polyline(n, pts);
-            scr_output_on = 1;
+    } else if (o.raster_mode() || (!o.to_screen() && !o.track_ext())) {
+        o.polyline(n, pts);
+    } else if (o.track_ext() || !o.draw_real()) {
+        if (tp->rotated && o.track_ext() && o.output_on() && o.draw_real()) {
+            if (box_in_canvas(tp)) draw_direct(o, n, pts);
+            o.output_on() = 0;
+            o.polyline(n, pts);
+            o.output_on() = 1;
         } else {
-            scr_polyline(n, pts);
+            o.polyline(n, pts);
         }
     } else if (box_in_canvas(tp)) {
-        draw_direct(n, pts);
+        draw_direct(o, n, pts);
     }
 }
 
-static void draw_glyph(const TextPlacement* tp, const uint8_t* rec, int storing, int colour, int level)
+template <class O>
+static void draw_glyph(O& o, const TextPlacement* tp, const uint8_t* rec, int storing, int colour, int level)
 {
     const uint8_t* p = rec + GLYPH_HEAD;
-    const uint8_t* end = p + glyph_data_len(rec);
+    const uint8_t* end = p + glyph_data_len(o.buf(), o.size(), rec);
     double pts[2 * 255];
     while (p < end) {
         int n = *p++;
@@ -263,16 +329,18 @@ static void draw_glyph(const TextPlacement* tp, const uint8_t* rec, int storing,
                 pts[2 * i + 1] = tp->oy + r * std::sin(tp->theta + a);
             }
         }
-        glyph_output(tp, n, pts, storing, colour, level);
+        glyph_output(o, tp, n, pts, storing, colour, level);
     }
 }
 
-void scr_draw_text(int mode, const int16_t* head, const char* text, const double* params, int colour, int level)
+// The text once its font is in o.
+template <class O>
+static void text_on(O& o, int mode, const int16_t* head, const char* text, const double* params, int colour,
+                    int level)
 {
     int storing = mode == SCR_TEXT_STORE;
     // The type word of a block member carries membership bits above the type.
     int dimension = !storing && (mode & ENT_TYPE_MASK) == SCR_TEXT_DIMENSION;
-    switch_font(head[3]);
 
     double h = params[2], W = params[5];
     TextPlacement tp = {};
@@ -297,9 +365,9 @@ void scr_draw_text(int mode, const int16_t* head, const char* text, const double
         tp.box[3] = std::fmax(tp.box[3], by[i]);
     }
 
-    int kept_linetype = scr_linetype;
-    int pen_colour = ent_true_colour == 1 ? scr_colour : ent_highlight_colour;
-    if (!storing) scr_set_pen(pen_colour, 1);
+    int kept_linetype = o.linetype();
+    int pen_colour = ent_true_colour == 1 ? o.colour() : ent_highlight_colour;
+    if (!storing) o.set_pen(pen_colour, 1);
 
     const char* p = text;
     const char* text_end = text + ENT_MAX_TEXT;
@@ -314,10 +382,10 @@ void scr_draw_text(int mode, const int16_t* head, const char* text, const double
             ay *= dim_tol_size;
         }
         for (; p < text_end && *p; p++) {
-            const uint8_t* rec = scr_font_glyph((uint8_t)*p);
+            const uint8_t* rec = glyph_in(o.buf(), o.size(), (uint8_t)*p);
             double adv = 1.0;
             if (rec) {
-                draw_glyph(&tp, rec, storing, colour, level);
+                draw_glyph(o, &tp, rec, storing, colour, level);
                 adv = rec[3] * 0.01;
             }
             tp.ox += ax * adv;
@@ -326,7 +394,22 @@ void scr_draw_text(int mode, const int16_t* head, const char* text, const double
         p++;   // past the line's NUL
     }
 
-    if (!storing) scr_set_pen(ent_true_colour == 1 ? scr_colour : ent_highlight_colour, kept_linetype);
+    if (!storing) o.set_pen(ent_true_colour == 1 ? o.colour() : ent_highlight_colour, kept_linetype);
+}
+
+void scr_draw_text(int mode, const int16_t* head, const char* text, const double* params, int colour, int level)
+{
+    switch_font(head[3]);
+    MainText o;
+    text_on(o, mode, head, text, params, colour, level);
+}
+
+int scr_job_text(ScrJob* job, int mode, const int16_t* head, const char* text, const double* params)
+{
+    JobText o = {job, nullptr, 0};
+    if (!font_lookup(head[3], &o.font, &o.font_size)) return 0;
+    text_on(o, mode, head, text, params, 0, 0);
+    return 1;
 }
 
 void scr_draw_text_at(int font, const char* s, const double* place)

@@ -40,6 +40,14 @@ const uint8_t* scr_font_glyph(int ch);
 // head: TextHead (integers 0..3); params: TextParams (reals 0.., line starts from 7).
 void scr_draw_text(int mode, const int16_t* head, const char* text, const double* params, int colour,
                    int level);
+// Switches to the font as scr_draw_text does; 1 when its file was read (or
+// kept), so that a job can draw in it (not another standing in for it).
+int scr_font_ready(int font);
+// The text on a job of the band workers, in the font head[3] that
+// scr_font_ready made ready (nothing is read or switched meanwhile); 0 when
+// that font is not there.
+struct ScrJob;
+int scr_job_text(ScrJob* job, int mode, const int16_t* head, const char* text, const double* params);
 // place: x, y, height, angle, slant, width factor.
 void scr_draw_text_at(int font, const char* s, const double* place);
 double scr_text_width(const char* s, double height, double width_factor, int font);

@@ -7,6 +7,7 @@
 #include "model2d/asoc_params.h"
 #include "model2d/pal_cells.h"
 #include "model2d/scr_batch.h"
+#include "model2d/scr_cache.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
 
@@ -72,32 +73,98 @@ int scr_pen_colour(int c)
     return c;
 }
 
-void scr_set_pen(int colour, int linetype)
+// The main thread's pen and output switches, and a job's, as the pen and
+// polyline code below reads them.
+namespace {
+struct MainOut {
+    static int32_t& colour() { return scr_colour; }
+    static int32_t& linetype() { return scr_linetype; }
+    static int recording() { return scr_cache_on || scr_mark_on; }
+    static int to_screen() { return scr_to_screen; }
+    static void screen_colour(int c) { scr_set_colour(c); }
+    static void screen_linetype(int t) { scr_set_linetype(t); }
+    static void plot_pen(int c)
+    {
+        if (!scr_raster_mode && scr_plot_out.pen) scr_plot_out.pen(c);
+    }
+    static void plot_line_type(int t)
+    {
+        if (!scr_raster_mode && scr_plot_out.line_type) scr_plot_out.line_type(t);
+    }
+    static void pen_word(uint16_t w)
+    {
+        if (scr_recorder.pen_word) scr_recorder.pen_word(w);
+    }
+    static uint8_t& track_ext() { return scr_track_ext; }
+    static uint8_t& track_ext_next() { return scr_track_ext_next; }
+    static void track(double x, double y) { scr_track_point(x, y); }
+    static int output_on() { return scr_output_on; }
+    static int piece_marks() { return scr_piece_marks && scr_cache_on && scr_recorder.cache_word; }
+    static void cache_word(uint16_t w) { scr_recorder.cache_word(w); }
+    static void move(double x, double y) { scr_move(x, y); }
+    static void draw(double x, double y) { scr_draw(x, y); }
+};
+
+struct JobOut {
+    ScrJob* j;
+    int32_t& colour() { return j->colour; }
+    int32_t& linetype() { return j->linetype; }
+    static int recording() { return 1; }
+    static int to_screen() { return 1; }
+    static void screen_colour(int) {}
+    void screen_linetype(int t) { j->linetype = t; }
+    static void plot_pen(int) {}
+    static void plot_line_type(int) {}
+    void pen_word(uint16_t w) { scr_job_cache_word(j, w); }
+    uint8_t& track_ext() { return j->track_ext; }
+    uint8_t& track_ext_next() { return j->track_ext_next; }
+    void track(double x, double y) { scr_job_track_point(j, x, y); }
+    int output_on() { return j->output_on; }
+    int piece_marks() { return j->piece_marks; }
+    void cache_word(uint16_t w) { scr_job_cache_word(j, w); }
+    void move(double x, double y) { scr_job_move(j, x, y); }
+    void draw(double x, double y) { scr_job_draw(j, x, y); }
+};
+}  // namespace
+
+template <class O> static void set_pen_on(O& o, int colour, int linetype)
 {
-    int recording = scr_cache_on || scr_mark_on;
+    int recording = o.recording();
     int c = scr_pen_colour(colour);
     int t = linetype & 7;
     if (t == 0) t = 1;
     uint16_t word = 0;
-    if (c != scr_colour) {
-        if (scr_to_screen) {
-            scr_set_colour(c);
+    if (c != o.colour()) {
+        if (o.to_screen()) {
+            o.screen_colour(c);
             if (recording) word = (uint16_t)(0xC000 | (c & 0xFF));
-        } else if (!scr_raster_mode && scr_plot_out.pen) {
-            scr_plot_out.pen(c);
+        } else {
+            o.plot_pen(c);
         }
-        scr_colour = c;
+        o.colour() = c;
     }
-    if (t != scr_linetype) {
-        if (scr_to_screen) {
-            scr_set_linetype(t);
+    if (t != o.linetype()) {
+        if (o.to_screen()) {
+            o.screen_linetype(t);
             if (recording) word |= (uint16_t)(0xA000 | (t << 8));
         } else {
-            scr_linetype = t;
-            if (!scr_raster_mode && scr_plot_out.line_type) scr_plot_out.line_type(t);
+            o.linetype() = t;
+            o.plot_line_type(t);
         }
     }
-    if (recording && word && scr_recorder.pen_word) scr_recorder.pen_word(word);
+    if (recording && word) o.pen_word(word);
+}
+
+void scr_set_pen(int colour, int linetype)
+{
+    MainOut o;
+    set_pen_on(o, colour, linetype);
+}
+
+void scr_job_set_pen(ScrJob* job, int colour, int linetype)
+{
+    JobOut o = {job};
+    set_pen_on(o, colour, linetype);
 }
 
 void scr_restore_colour()
@@ -199,21 +266,15 @@ int scr_pen_width_strokes(double* width)
     return e.strokes;
 }
 
-int scr_polyline(int n, const double* pts)
+template <class O> static int polyline_on(O& o, int n, const double* pts)
 {
-    double width;
-    int strokes;
-    if (scr_raster_mode && scr_linetype <= 1 && (strokes = scr_pen_width_strokes(&width)) > 0) {
-        scr_wide_polyline(n, pts, width, strokes, 0);
-        return 0;
+    if (o.track_ext())
+        for (int i = 0; i < n; i++) o.track(pts[2 * i], pts[2 * i + 1]);
+    if (o.track_ext_next()) {
+        o.track_ext() = 1;
+        o.track_ext_next() = 0;
     }
-    if (scr_track_ext)
-        for (int i = 0; i < n; i++) scr_track_point(pts[2 * i], pts[2 * i + 1]);
-    if (scr_track_ext_next) {
-        scr_track_ext = 1;
-        scr_track_ext_next = 0;
-    }
-    if (!scr_output_on) return 1;
+    if (!o.output_on()) return 1;
     int pen_up = 1;
     for (int i = 0; i + 1 < n; i++) {
         double s[4] = {pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3]};
@@ -223,15 +284,66 @@ int scr_polyline(int n, const double* pts)
             continue;
         }
         if (pen_up || (k & CLIP_START_MOVED)) {
-            if (scr_piece_marks && scr_cache_on && i > 0 && scr_recorder.cache_word)
-                scr_recorder.cache_word((uint16_t)(0x1000 | i));
-            scr_move(s[0], s[1]);
+            if (o.piece_marks() && i > 0) o.cache_word((uint16_t)(0x1000 | i));
+            o.move(s[0], s[1]);
             pen_up = 0;
         }
-        scr_draw(s[2], s[3]);
+        o.draw(s[2], s[3]);
         if (k & CLIP_END_MOVED) pen_up = 1;
     }
     return 1;
+}
+
+int scr_polyline(int n, const double* pts)
+{
+    double width;
+    int strokes;
+    if (scr_raster_mode && scr_linetype <= 1 && (strokes = scr_pen_width_strokes(&width)) > 0) {
+        scr_wide_polyline(n, pts, width, strokes, 0);
+        return 0;
+    }
+    MainOut o;
+    return polyline_on(o, n, pts);
+}
+
+int scr_job_polyline(ScrJob* job, int n, const double* pts)
+{
+    JobOut o = {job};
+    return polyline_on(o, n, pts);
+}
+
+// A job's screen output: recorded only, as the main thread's with figures
+// off.
+void scr_job_move(ScrJob* job, double x, double y)
+{
+    scr_job_cache_point(job, view_world_to_cv_x(x), view_world_to_cv_y(y), 1);
+}
+
+void scr_job_draw(ScrJob* job, double x, double y)
+{
+    scr_job_cache_point(job, view_world_to_cv_x(x), view_world_to_cv_y(y), 0);
+}
+
+void scr_job_start(ScrJob* job)
+{
+    // The extents start as the store's box of an entity not yet measured.
+    const double unset = 1e38;
+    job->colour = job->linetype = -1000;
+    job->track_ext = 1;
+    job->track_ext_next = 0;
+    job->output_on = 1;
+    job->piece_marks = job->centre_blocks = 0;
+    job->extents[0] = job->extents[1] = unset;
+    job->extents[2] = job->extents[3] = -unset;
+}
+
+void scr_job_track_point(ScrJob* job, double x, double y)
+{
+    double* e = job->extents;
+    if (x < e[0]) e[0] = x;
+    if (y < e[1]) e[1] = y;
+    if (x > e[2]) e[2] = x;
+    if (y > e[3]) e[3] = y;
 }
 
 int scr_segment(const double* pts) { return scr_polyline(2, pts); }

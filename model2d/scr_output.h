@@ -114,6 +114,37 @@ struct ScrRecorder {
 };
 extern ScrRecorder scr_recorder;
 
+// One pixel cache recorded by a job of the band workers: the words the
+// recorder of the main thread would write for the same entity, into the
+// job's own buffer (words[0] the full pen word, len the index of the last
+// word written), and its pixel box.
+struct ScrCacheRecorder {
+    uint16_t* words;
+    int32_t len, cap;
+    int32_t run_at;      // count word of the run being recorded; -1 none
+    int16_t last_pt[2];
+    uint8_t have_last;
+    int16_t px_box[4];
+};
+
+// What such a job draws with in place of the main thread's PenState and
+// output switches: screen output of one entity into its cache, figures off
+// and its box measured, the view and settings of the main thread read as
+// they stand.  scr_job_start sets the pen as unknown and the switches as an
+// entity read from a file is drawn with.
+struct ScrJob {
+    int32_t colour, linetype;
+    uint8_t track_ext, track_ext_next, output_on, piece_marks, centre_blocks;
+    double extents[4];
+    ScrCacheRecorder rec;
+};
+void scr_job_start(ScrJob* job);
+void scr_job_set_pen(ScrJob* job, int colour, int linetype);
+int scr_job_polyline(ScrJob* job, int n, const double* pts);
+void scr_job_move(ScrJob* job, double x, double y);
+void scr_job_draw(ScrJob* job, double x, double y);
+void scr_job_track_point(ScrJob* job, double x, double y);
+
 // The colour index a pen of colour index c draws in.
 int scr_pen_colour(int c);
 void scr_set_pen(int colour, int linetype);

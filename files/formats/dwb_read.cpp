@@ -352,6 +352,13 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     int draw = mode == 1 || drw_header[34] == 1 ? 0 : 1, box = mode == 1 ? 0 : 1;
     int64_t count = 0;
     scr_pick_index_hold();
+    // Plain entities are stored undrawn and their caches recorded on the
+    // band workers after the loop; the heads of blocks measure their
+    // members then again.
+    const int deferring = draw && box && shown && scr_cache_defer_begin();
+    std::vector<EntityNode*> heads;
+    bool head_broken = false;
+    EntityNode* before = ent_list_head;
     while (sys_go_on) {
         if (dwb_poll_esc(&since_poll)) {
             interrupted = 1;
@@ -376,9 +383,34 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
         if (!dwb_entity_rules(rec, mode, &type_hidden))
             continue;
         hidden |= type_hidden;
+        if (deferring && !type_hidden && scr_cache_defer_takes(rec)) {
+            if (ent_add(0, 0, rec) == 0)
+                scr_cache_defer(ent_list_head);
+            continue;
+        }
+        const int low = rec->type & 0xff;
         int result = ent_add(type_hidden ? 0 : draw, box, rec);
         if (result > 0)
             or_result |= result;
+        if (deferring && (low == ENT_BLOCK || low == ENT_GROUP)) {
+            if (result == 0)
+                heads.push_back(ent_list_head);
+            else
+                head_broken = true;
+        }
+    }
+    if (deferring) {
+        scr_cache_defer_end();
+        // A broken block may have taken other heads with it: then the
+        // heads are found along the list.
+        if (head_broken) {
+            heads.clear();
+            for (EntityNode* n = ent_list_head; n && n != before; n = n->older)
+                if ((n->type & 0xff) == ENT_BLOCK || (n->type & 0xff) == ENT_GROUP)
+                    heads.push_back(n);
+        }
+        for (EntityNode* h : heads)
+            blk_compute_bbox(h);
     }
     delete rec;
     scr_pick_index_release();
