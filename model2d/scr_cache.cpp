@@ -245,6 +245,7 @@ void scr_job_cache_box(ScrJob* job, int16_t x0, int16_t y0, int16_t x1, int16_t 
 // of its chunk and writes only its own words and boxes; once all are done
 // the main thread gives every node its cache and box, in the list's order.
 uint8_t scr_cache_defer_on = 1;
+int64_t scr_cache_deferred;
 
 namespace {
 
@@ -289,6 +290,7 @@ void defer_job(void* ctx, int index)
 int scr_cache_defer_begin()
 {
     defer_open = 0;
+    scr_cache_deferred = 0;
     deferred.clear();
     if (!scr_cache_defer_on || !scr_x_figures_off || !scr_to_screen || !scr_draw_real || scr_raster_mode ||
         scr_cache_on || scr_mark_on || !scr_output_on || scr_track_ext)
@@ -307,6 +309,7 @@ void scr_cache_defer_end()
     if (!defer_open) return;
     defer_open = 0;
     const int32_t total = (int32_t)deferred.size();
+    scr_cache_deferred = 0;
     const int chunks = (int)((total + DEFER_CHUNK - 1) / DEFER_CHUNK);
     std::vector<DeferChunk> work((size_t)chunks);
     DeferDone* done = (DeferDone*)std::malloc(sizeof(DeferDone) * ((size_t)total + 1));
@@ -332,6 +335,7 @@ void scr_cache_defer_end()
                 continue;
             }
             std::memcpy(ent_cache_reserve(n, d.words), c.job.rec.words + d.base, 2 * (size_t)d.words);
+            scr_cache_deferred++;
             std::memcpy(n->px_box, d.px_box, sizeof n->px_box);
             n->state |= ENT_ON_SCREEN;
             index_update(n);

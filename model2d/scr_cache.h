@@ -120,6 +120,7 @@ void scr_job_cache_box(ScrJob* job, int16_t x0, int16_t y0, int16_t x1, int16_t 
 // a job could not draw is drawn on the main thread), the pick index held
 // as the reader holds it.
 extern uint8_t scr_cache_defer_on;
+extern int64_t scr_cache_deferred;   // caches of the last read that jobs recorded
 int scr_cache_defer_begin();
 int scr_cache_defer_takes(const EntityRecord* e);
 void scr_cache_defer(EntityNode* node);

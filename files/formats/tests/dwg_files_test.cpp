@@ -287,6 +287,105 @@ TEST_F(Files, BigEndianFileReadsAsTheLittleEndianOne)
             ASSERT_EQ(x[i], y[i]) << "byte " << i;
 }
 
+// Every node of the entity list as a read leaves it for the screen: type,
+// colour, world box (bit for bit), pixel box, whether it is on the screen
+// and its pixel cache word for word.
+std::string screen_state()
+{
+    std::ostringstream out;
+    for (EntityNode* n = ent_list_head; n; n = n->older) {
+        out << n->type << " c" << n->colour << " s" << (n->state & ENT_ON_SCREEN) << " box";
+        for (double v : n->box) out << " " << hex((const char*)&v, 8);
+        out << " px";
+        for (int16_t v : n->px_box) out << " " << v;
+        out << " :";
+        const uint16_t* c = ent_cache(n);
+        for (int32_t i = 0; c && i < n->cache_words; i++) out << " " << std::hex << c[i] << std::dec;
+        out << "\n";
+    }
+    return out.str();
+}
+
+// A text of the given lines (each ended by its NUL, as the program
+// stores texts), in a font, at an angle and a slant.
+EntityRecord text_rec(std::string text, int lines, int font, double x, double y, double angle = 0,
+                      double slant = 0, int colour = 3)
+{
+    text.push_back(0);
+    std::vector<double> r = {x, y, 3.5, angle, slant, 0.8, 1};
+    for (int i = 0; i < lines; i++) {
+        r.push_back(x);
+        r.push_back(y - 6 * i);
+    }
+    return rec(ENT_TEXT, {3, lines, (int)text.size(), font}, text, r, {}, colour);
+}
+
+// The pixel caches and boxes a drawing read records on the band workers are
+// the ones the main thread records entity by entity, on a drawing of every
+// kind that is drawn (the plain ones the workers record beside the ones
+// left to the main thread), more than one chunk of the workers long.
+TEST_F(Files, CachesRecordedOnTheBandWorkersAreTheMainThreads)
+{
+    build_full_drawing();
+    snprintf(scr_font_names[7], sizeof scr_font_names[7], "nosuch");
+    add(rec(ENT_ARC, {}, "", {200, 150, 40, 0, 360}));                   // a circle on the canvas
+    add(rec(ENT_ARC, {}, "", {200, 150, 900, 10, 350}));                 // one through its border
+    add(rec(ENT_ARC, {}, "", {100, 100, 5, 30, 40}));                    // too short for a native arc
+    EntityRecord dashed = rec(ENT_ARC, {}, "", {300, 100, 20, 0, 360});
+    dashed.line_type = 3;
+    add(dashed);
+    add(rec(ENT_LINE, {5, 1}, "", {-2000, 100, 100, 120, 200, 80, 2000, 90, 2100, 95}));   // clipped twice
+    add(rec(ENT_LINE, {4, 1}, "", {100, 100, 2000, 100, 2000, 150, 100, 150}));          // out and in again
+    EntityRecord open_mark = rec(ENT_LINE, {2, 1}, "", {5, 5, 60, 70}, {}, 0x40 | 5);
+    add(open_mark);
+    EntityRecord typed = rec(ENT_LINE, {2, 1}, "", {5, 75, 60, 10});
+    typed.line_type = 2;
+    add(typed);
+    add(rec(ENT_HATCH, {12}, "", {0, 0, 50, 0, 0, 5, 50, 5, 0, 10, 50, 10, 0, 15, 50, 15, 0, 20, 50, 20, 0, 25, 50, 25}));
+    for (int font = 1; font <= 5; font++) add(text_rec("Fg 42", 1, font, 20, 200 + 8 * font));
+    add(text_rec("turned", 1, 2, 150, 220, 30));
+    add(text_rec("leaning", 1, 3, 150, 240, 0, 15));
+    add(text_rec(std::string("two\0lines", 9), 2, 4, 250, 240));
+    add(text_rec("no second line", 2, 1, 250, 200));   // read on past its bytes, into the record's
+    add(text_rec("missing font", 1, 8, 250, 180));
+    EntityRecord outside = text_rec("far", 1, 1, 5000, 5000);
+    add(outside);
+    // A block with a nested block, members first.
+    for (int k = 0; k < 3; k++) add(rec(ENT_LINE | ENT_BLOCK_MEMBER | ENT_MEMBER, {2, 1}, "", {k, 0.0, k + 2.0, 3}));
+    add(rec(ENT_BLOCK | ENT_NESTED_HEAD | ENT_BLOCK_MEMBER | ENT_MEMBER, {0, 3, 0}, "in", {0, 0}));
+    add(rec(ENT_ARC | ENT_BLOCK_MEMBER | ENT_MEMBER, {}, "", {9, 9, 3, 0, 360}));
+    add(text_rec("member", 1, 1, 9, 9));
+    add(rec(ENT_BLOCK, {0, 6, 0}, "out", {0, 0}));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(-100, 500);
+    for (int i = 0; i < 20000; i++) {
+        double x = at(random), y = at(random);
+        int colour = 1 + i % 9;
+        if (i % 10 < 7) add(rec(ENT_LINE, {2, 1}, "", {x, y, x + 30, y + 10}, {}, colour));
+        else if (i % 10 < 9) add(rec(ENT_ARC, {}, "", {x, y, 1 + i % 17, i % 90, 100.0 + i % 250}, {}, colour));
+        else add(text_rec("Part 7", 1, 1 + i % 4, x, y, i % 3 ? 0 : 45, 0, colour));
+    }
+    std::string file = path("workers.dwb");
+    ASSERT_EQ(dwb_write(0, file.c_str(), 0, 0), 1);
+
+    std::string state[2];
+    int64_t by_workers[2];
+    for (int on = 0; on < 2; on++) {
+        reset_drawing();
+        scr_cache_defer_on = (uint8_t)on;
+        ASSERT_EQ(dwb_read(file.c_str(), 0, -1, 0), 1);
+        state[on] = screen_state();
+        by_workers[on] = scr_cache_deferred;
+    }
+    scr_cache_defer_on = 1;
+    EXPECT_EQ(by_workers[0], 0);
+    EXPECT_GT(by_workers[1], 20000);
+    std::istringstream a(state[0]), b(state[1]);
+    int node = 0;
+    for (std::string la, lb; std::getline(a, la) && std::getline(b, lb); node++) ASSERT_EQ(la, lb) << "node " << node;
+    EXPECT_EQ(state[0].size(), state[1].size());
+}
+
 TEST_F(Files, DrawingsLargerThanTheReadBufferReadWhole)
 {
     // Chunks of every width rule and of many lengths, so that chunks lie
