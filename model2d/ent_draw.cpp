@@ -219,6 +219,28 @@ static void draw_view(const DrawView& v, int set_pen)
     }
 }
 
+// A node's data as the switch reads it: the reals copied out aligned and
+// padded with zeros, the text ended by zeros (reals and text are the
+// caller's buffers of ENT_MAX_REALS + REAL_PAD and ENT_MAX_TEXT + 8).
+static DrawView node_view(const EntityNode* node, double* reals, char* text)
+{
+    int nr = count_in(node->n_reals, ENT_MAX_REALS);
+    std::memcpy(reals, ent_data_bytes(node) + 2 * ent_reals_off(node), 8 * (size_t)nr);
+    for (int i = nr; i < nr + REAL_PAD; i++) reals[i] = 0;
+    DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)ent_data_bytes(node),
+                  count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
+    int code = node->type & ENT_TYPE_MASK;
+    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
+        code == ENT_SYMBOL) {
+        int nt = count_in(node->n_text, ENT_MAX_TEXT);
+        std::memcpy(text, ent_data_bytes(node) + 2 * ent_text_off(node), (size_t)nt);
+        std::memset(text + nt, 0, (size_t)ENT_MAX_TEXT + 8 - (size_t)nt);
+        v.text = text;
+        v.n_text = nt;
+    }
+    return v;
+}
+
 void ent_draw_node(EntityNode* node, int set_pen)
 {
     if (!node) return;
@@ -232,23 +254,9 @@ void ent_draw_node(EntityNode* node, int set_pen)
         scr_line_flush(0, 0, 0);
         return;
     }
-    int nr = count_in(node->n_reals, ENT_MAX_REALS);
     double reals[(int)ENT_MAX_REALS + (int)REAL_PAD];
-    std::memcpy(reals, ent_data_bytes(node) + 2 * ent_reals_off(node), 8 * (size_t)nr);
-    for (int i = nr; i < nr + REAL_PAD; i++) reals[i] = 0;
-    DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)ent_data_bytes(node),
-                  count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
-    int code = node->type & ENT_TYPE_MASK;
     char text[ENT_MAX_TEXT + 8];
-    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
-        code == ENT_SYMBOL) {
-        int nt = count_in(node->n_text, ENT_MAX_TEXT);
-        std::memcpy(text, ent_data_bytes(node) + 2 * ent_text_off(node), (size_t)nt);
-        std::memset(text + nt, 0, sizeof text - (size_t)nt);
-        v.text = text;
-        v.n_text = nt;
-    }
-    draw_view(v, set_pen);
+    draw_view(node_view(node, reals, text), set_pen);
     scr_line_flush(0, 0, 0);
 }
 
@@ -274,25 +282,6 @@ void ent_set_record_pen(const EntityRecord* e) { view_pen(record_view(e)); }
 // What a job records of a node is what ent_add records of the record it
 // was stored from: the record's pen rules, its colour without the mark of
 // the block open for editing, its box measured on the way.
-
-static DrawView node_view(const EntityNode* node, double* reals, char* text)
-{
-    int nr = count_in(node->n_reals, ENT_MAX_REALS);
-    std::memcpy(reals, ent_data_bytes(node) + 2 * ent_reals_off(node), 8 * (size_t)nr);
-    for (int i = nr; i < nr + REAL_PAD; i++) reals[i] = 0;
-    DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)ent_data_bytes(node),
-                  count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
-    int code = node->type & ENT_TYPE_MASK;
-    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
-        code == ENT_SYMBOL) {
-        int nt = count_in(node->n_text, ENT_MAX_TEXT);
-        std::memcpy(text, ent_data_bytes(node) + 2 * ent_text_off(node), (size_t)nt);
-        std::memset(text + nt, 0, (size_t)ENT_MAX_TEXT + 8 - (size_t)nt);
-        v.text = text;
-        v.n_text = nt;
-    }
-    return v;
-}
 
 int ent_job_takes(const EntityRecord* e)
 {

@@ -219,6 +219,7 @@ int32_t scr_job_cache_begin(ScrJob* job)
     c.words[++c.len] = (uint16_t)(SCR_PEN_FULL | ((job->linetype & 0xF) << 8) | (job->colour & 0xFF));
     c.run_at = -1;
     c.have_last = 0;
+    job->recording = 1;
     return c.len;
 }
 

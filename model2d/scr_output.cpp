@@ -109,7 +109,7 @@ struct JobOut {
     ScrJob* j;
     int32_t& colour() { return j->colour; }
     int32_t& linetype() { return j->linetype; }
-    static int recording() { return 1; }
+    int recording() { return j->recording; }
     static int to_screen() { return 1; }
     static void screen_colour(int) {}
     void screen_linetype(int t) { j->linetype = t; }
@@ -329,6 +329,7 @@ void scr_job_start(ScrJob* job)
     // The extents start as the store's box of an entity not yet measured.
     const double unset = 1e38;
     job->colour = job->linetype = -1000;
+    job->recording = 0;
     job->track_ext = 1;
     job->track_ext_next = 0;
     job->output_on = 1;

@@ -18,7 +18,8 @@
 //    it produces lie in 0..view_canvas_w and 0..view_canvas_h.
 // The plot-file writer and the raster printer driver plug in through the
 // seams ScrPlotOutput and ScrRasterOutput; pixel caches and temporary marks
-// through ScrRecorder.
+// through ScrRecorder.  A job of the band workers that records pixel caches
+// draws with a ScrJob of its own and never touches the state above.
 #pragma once
 #include <cstdint>
 
@@ -114,10 +115,10 @@ struct ScrRecorder {
 };
 extern ScrRecorder scr_recorder;
 
-// One pixel cache recorded by a job of the band workers: the words the
-// recorder of the main thread would write for the same entity, into the
-// job's own buffer (words[0] the full pen word, len the index of the last
-// word written), and its pixel box.
+// The pixel caches a job of the band workers records, one after another in
+// the job's own buffer (len the index of the last word written, -1 while it
+// is empty): for each entity the words the main thread's recorder would
+// write, and the pixel box of the one being recorded.
 struct ScrCacheRecorder {
     uint16_t* words;
     int32_t len, cap;
@@ -134,6 +135,7 @@ struct ScrCacheRecorder {
 // entity read from a file is drawn with.
 struct ScrJob {
     int32_t colour, linetype;
+    uint8_t recording;   // set by scr_job_cache_begin: pen changes are recorded
     uint8_t track_ext, track_ext_next, output_on, piece_marks, centre_blocks;
     double extents[4];
     ScrCacheRecorder rec;
