@@ -362,6 +362,48 @@ TEST_F(Caches, ARecordingLongerThanTheBufferGrowsIt)
     scr_cache_cap = cap > 4080 ? 4080 : cap;
 }
 
+// Entities stored undrawn for the band workers get the cache and box that
+// ent_add would have recorded; one whose font the table no longer names
+// when the workers come to it is drawn on the main thread instead, to the
+// same cache.
+TEST_F(Caches, DeferredEntitiesGetTheCachesEntAddRecords)
+{
+    auto text = [](int font) {
+        return make(ENT_TEXT, 4, {3, 1, 6, font}, std::string("Part 7\0", 7), {40, 50, 3.5, 20, 0, 1, 1, 40, 50});
+    };
+    const EntityRecord kinds[] = {line(10, 10, 300, 200, 2), make(ENT_ARC, 3, {}, "", {150, 120, 30, 10, 250}),
+                                  text(2), text(3)};
+    char kept_name[SCR_FONT_NAME_SIZE];
+    std::snprintf(kept_name, sizeof kept_name, "%s", scr_font_names[1]);
+    scr_x_figures_off = 1;
+    ASSERT_EQ(scr_cache_defer_begin(), 1);
+    std::vector<EntityNode*> deferred;
+    for (EntityRecord e : kinds) {
+        ASSERT_EQ(scr_cache_defer_takes(&e), 1);
+        ASSERT_EQ(ent_add(0, 0, &e), 0);
+        scr_cache_defer(ent_list_head);
+        deferred.push_back(ent_list_head);
+    }
+    // Font 2 is neither loaded nor the one the table names any more.
+    std::snprintf(scr_font_names[1], sizeof scr_font_names[1], "nosuch");
+    scr_cache_defer_end();
+    EXPECT_EQ(scr_cache_deferred, 3);
+    for (size_t i = 0; i < deferred.size(); i++) {
+        SCOPED_TRACE(i);
+        EntityRecord e = kinds[i];
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+        const EntityNode* a = deferred[i];
+        const EntityNode* b = ent_list_head;
+        EXPECT_TRUE(a->state & ENT_ON_SCREEN);
+        ASSERT_EQ(a->cache_words, b->cache_words);
+        EXPECT_TRUE(std::equal(ent_cache(a), ent_cache(a) + a->cache_words, ent_cache(b)));
+        EXPECT_TRUE(std::equal(a->px_box, a->px_box + 4, b->px_box));
+        EXPECT_TRUE(std::equal(a->box, a->box + 4, b->box));
+    }
+    scr_x_figures_off = 0;
+    std::snprintf(scr_font_names[1], sizeof scr_font_names[1], "%s", kept_name);
+}
+
 // ---- picking ---------------------------------------------------------------------------
 
 TEST_F(Picking, SegmentNumberOfAHitInAPolylineAlsoAfterAGap)
