@@ -13,6 +13,10 @@
 //    count of 2, the point twice);
 //  - a cache and a temporary mark are never recorded at the same time, and
 //    recording never nests (a second scr_cache_begin is ignored);
+//  - a cache that a job of the band workers records for a drawing read
+//    (scr_cache_defer_end) is word for word, box for box, the one the main
+//    thread records for the same entity; the jobs write only their own
+//    buffers, and the main thread gives the nodes their caches after them;
 //  - scr_pick_first and scr_pick_next return exactly the node that a walk of
 //    the entity list from the newest node would return; an index over the
 //    pixel boxes finds the candidates (every node with a cache is in it

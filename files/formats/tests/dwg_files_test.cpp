@@ -356,6 +356,14 @@ TEST_F(Files, CachesRecordedOnTheBandWorkersAreTheMainThreads)
     add(rec(ENT_ARC | ENT_BLOCK_MEMBER | ENT_MEMBER, {}, "", {9, 9, 3, 0, 360}));
     add(text_rec("member", 1, 1, 9, 9));
     add(rec(ENT_BLOCK, {0, 6, 0}, "out", {0, 0}));
+    // A block whose run a plain line breaks: reading it gives its members
+    // back to the drawing, drawn again then.
+    for (int k = 0; k < 3; k++) add(rec(ENT_LINE | ENT_BLOCK_MEMBER | ENT_MEMBER, {2, 1}, "", {k, 20.0, k + 2.0, 23}));
+    add(rec(ENT_ARC | ENT_BLOCK_MEMBER | ENT_MEMBER, {}, "", {9, 29, 3, 0, 360}));
+    add(rec(ENT_BLOCK, {0, 4, 0}, "broken", {0, 20}));
+    EntityNode* plain = ent_list_head->older->older;
+    plain->type = ENT_LINE;
+    plain->kind_mask = ent_kind_mask(ENT_LINE);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> at(-100, 500);
     for (int i = 0; i < 20000; i++) {
@@ -372,10 +380,13 @@ TEST_F(Files, CachesRecordedOnTheBandWorkersAreTheMainThreads)
     int64_t by_workers[2];
     for (int on = 0; on < 2; on++) {
         reset_drawing();
+        shown().clear();
         scr_cache_defer_on = (uint8_t)on;
         ASSERT_EQ(dwb_read(file.c_str(), 0, -1, 0), 1);
         state[on] = screen_state();
         by_workers[on] = scr_cache_deferred;
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0], "Blocks or groups with broken member lists were dissolved (2)");
     }
     scr_cache_defer_on = 1;
     EXPECT_EQ(by_workers[0], 0);
