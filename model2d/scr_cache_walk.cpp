@@ -512,25 +512,41 @@ void order_job(void*, int i)
         }
         const int r = (int)(it & 15);
         int32_t* used = b.used[r];
-        for (uint32_t c = it >> 4; c > 0; c--) {
-            const int band0 = *m & MEETS_BAND, kind = *m >> MEETS_KIND_SHIFT & 1;
-            int band1 = band0 + (*m++ >> MEETS_MORE_SHIFT);
-            if (band1 - band0 == MEETS_MANY) {
+        // A push counted into the bins it went into: its first band and kind
+        // told, and the place of its segment in that band's bin returned.
+        auto count = [&](uint8_t note, int* band0, int* kind) {
+            *band0 = note & MEETS_BAND, *kind = note >> MEETS_KIND_SHIFT & 1;
+            int32_t* u = used + slot_of(*kind, *band0);
+            int more = note >> MEETS_MORE_SHIFT;
+            if (more == MEETS_MANY) {
                 int32_t t[4];
-                segment_ends(b.bins[r][slot_of(kind, band0)], kind, used[slot_of(kind, band0)], t);
-                band1 = last_band(band_of_y, w.height, t[1], t[3]);
+                segment_ends(b.bins[r][slot_of(*kind, *band0)], *kind, u[0], t);
+                more = last_band(band_of_y, w.height, t[1], t[3]) - *band0;
             }
-            int32_t g = b.base[r] + k[r]++;
-            if (g >= FULL && g % FULL == 0) {
+            for (int j = 0; j <= more; j++) u[j]++;
+            return u[0] - 1;
+        };
+        int32_t g = b.base[r] + k[r];
+        const int32_t end = g + (int32_t)(it >> 4);
+        k[r] += (int32_t)(it >> 4);
+        while (g < end) {
+            // The pushes before the row's next full point and its tail are
+            // only counted.
+            const int32_t full = g <= FULL ? FULL : (g + FULL - 1) / FULL * FULL;
+            const int32_t stop = std::min(end, std::min(full, w.tail_from[r]));
+            int band0, kind;
+            for (; g < stop; g++) count(*m++, &band0, &kind);
+            if (g == end) break;
+            if (g == full) {
                 Event e = {EV_FULL, r, {0, 0, 0, 0, 0}, (int32_t)b.positions.size()};
                 b.events.push_back(e);
                 b.positions.insert(b.positions.end(), used, used + SLOTS);
             }
-            int32_t* u = used + slot_of(kind, 0);
+            const int32_t at = count(*m++, &band0, &kind);
             if (g >= w.tail_from[r])
-                segment_ends(b.bins[r][slot_of(kind, band0)], kind, u[band0],
+                segment_ends(b.bins[r][slot_of(kind, band0)], kind, at,
                              w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]));
-            for (int j = band0; j <= band1; j++) u[j]++;
+            g++;
         }
     }
 }
