@@ -145,19 +145,26 @@ void circle(const Target& t, int x, int y, int d)
             if (inside || t.inside(p[0], p[1])) t.put(p[0], p[1]);
         return;
     }
-    double r = d / 2.0, h = (d & 1) ? 0.5 : 0;
-    double cx = x + r, cy = y + r;
-    for (double a = h; a <= r; a += 1) {
-        // r * r - a * a is a whole number of quarters: its root is exact
-        // where it is a whole or half number.
-        double b = std::ceil(std::sqrt(r * r - a * a) - h - 0.5) + h;
-        if (b < a) break;
-        const int xs[4] = {(int)(cx - b), (int)(cx - a), (int)(cx + a), (int)(cx + b)};
-        const int ys[4] = {(int)(cy - b), (int)(cy - a), (int)(cy + a), (int)(cy + b)};
+    // With r = d / 2 and h = 0.5 where d is odd (0 else), the step a = h + j
+    // has b = h + m, m = ceil(sqrt(r * r - a * a) - h - 0.5): the least m
+    // with (2 m + 2 h + 1)^2 >= d * d - (2 a)^2, in whole numbers (where
+    // the root is not a whole number it lies far from every boundary of the
+    // ceiling).  m only falls as j rises.  The centre less h and plus h lie
+    // on pixels, lo and hi from the square's corner.
+    const int odd = d & 1, e = odd + 1, lo = (d - odd) / 2, hi = (d + odd) / 2;
+    const int64_t dd = (int64_t)d * d;
+    int64_t m = (d + 3) / 2;
+    for (int j = 0; odd + 2 * j <= d; j++) {
+        const int64_t a2 = odd + 2 * (int64_t)j, n = dd - a2 * a2;
+        for (int64_t q = 2 * (m - 1) + e; q >= 0 && q * q >= n; q -= 2) m--;
+        if (m < j) break;
+        const int mb = (int)m;
+        const int xs[4] = {x + lo - mb, x + lo - j, x + hi + j, x + hi + mb};
+        const int ys[4] = {y + lo - mb, y + lo - j, y + hi + j, y + hi + mb};
         const int pts[8][2] = {{xs[2], ys[0]}, {xs[1], ys[0]}, {xs[2], ys[3]}, {xs[1], ys[3]},
                                {xs[3], ys[1]}, {xs[3], ys[2]}, {xs[0], ys[1]}, {xs[0], ys[2]}};
         for (int i = 0; i < 8; i++) {
-            if (i == 5 && a == h && h != 0) continue;   // the start of an odd circle
+            if (i == 5 && j == 0 && odd) continue;   // the start of an odd circle
             if (inside || t.inside(pts[i][0], pts[i][1])) t.put(pts[i][0], pts[i][1]);
         }
     }
