@@ -13,7 +13,7 @@
 // the band workers.  What is left in the rows at the end goes into the real
 // rows, as the walk would leave them.
 //
-// The bins, notes and node list stay from one walk to the next (about 75
+// The bins, notes and node list stay from one walk to the next (about 67
 // bytes an entity of a drawing of short lines, arcs and texts).  A redraw
 // whose walk would read the same (the same view and pens, the same nodes
 // taken, the same words in their caches, summed up block by block on the
@@ -133,6 +133,35 @@ struct Bin {
     }
 };
 
+// A push's note of the bins it went into: its first band, its kind and
+// how many bands more it meets; a segment that meets MEETS_MANY or more
+// bands more than its first tells its last band by its ends, as the walk
+// found it.
+enum { MEETS_BAND = 15, MEETS_KIND_SHIFT = 4, MEETS_MORE_SHIFT = 5, MEETS_MANY = 7 };
+
+inline uint8_t meets_note(int band0, int band1, int kind)
+{
+    return (uint8_t)(band0 | kind << MEETS_KIND_SHIFT | std::min(band1 - band0, (int)MEETS_MANY) << MEETS_MORE_SHIFT);
+}
+
+// The last band a segment meets, as the walk finds it (one that meets none
+// does not come here).
+inline int last_band(const uint8_t* band_of_y, int h, int32_t y0, int32_t y1)
+{
+    return band_of_y[std::min(h - 1, std::max(y0, y1))];
+}
+
+// Segment i of a bin of that kind, as x0 y0 x1 y1.
+inline void segment_ends(const Bin& bin, int kind, int32_t i, int32_t* t)
+{
+    if (kind == SHORT) {
+        short_segment_ends(*bin.segment<uint32_t>(i), t);
+    } else {
+        const int16_t* v = reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(i));
+        t[0] = v[0], t[1] = v[1], t[2] = v[2], t[3] = v[3];
+    }
+}
+
 // Items of a block's order: pushes of one row in a row, the row in the low
 // four bits and their count above, or FIGURE and the arc or point
 // figures[word >> 4].
@@ -143,11 +172,11 @@ struct Block {
     int32_t nodes;
     bool odd;                            // met what only the main thread draws
     // The walk through the caches: each row's segments in the bins of the
-    // bands they meet, each push's first and last band (4 bits each), and
-    // the order of rows and figures.
+    // bands they meet, a byte a push of the bins it went into, and the
+    // order of rows and figures.
     Bin bins[ROWS][SLOTS];
     Pool pool;
-    std::vector<uint16_t> meets;         // per push: first band (bits 0-3), last (4-7), kind (8)
+    std::vector<uint8_t> meets;          // per push: MEETS_* of its first band, kind and bands more
     std::vector<uint32_t> items;
     std::vector<Event> figures;
     int32_t pushed[ROWS];                // segments put into each row
@@ -338,7 +367,7 @@ void walk_block(Block& b)
     // The notes of each push's bands, in room made ahead for each node: a
     // node's segments are fewer than its words.
     size_t nm = 0;
-    uint16_t* meets = b.meets.data();
+    uint8_t* meets = b.meets.data();
     const uint8_t* band_of_y = w.band_of_y.data();
     Pool& pool = b.pool;
     auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -354,10 +383,10 @@ void walk_block(Block& b)
         if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd) ||
               (x0 == x1 && y0 == y1))) {
             band0 = band_of_y[std::max(0, std::min(y0, y1))];
-            band1 = band_of_y[std::min(h - 1, std::max(y0, y1))];
+            band1 = last_band(band_of_y, h, y0, y1);
         }
         const bool few = fits_short(x0, y0, x1, y1);
-        meets[nm++] = (uint16_t)(band0 | band1 << 4 | (few ? SHORT : LONG) << 8);
+        meets[nm++] = meets_note(band0, band1, few ? SHORT : LONG);
         if (few) {
             const uint32_t segment = short_segment(x0, y0, x1, y1);
             Bin* bins = b.bins[row] + slot_of(SHORT, 0);
@@ -474,7 +503,8 @@ void order_job(void*, int i)
     b.events.clear();
     b.positions.clear();
     int32_t k[ROWS] = {};
-    const uint16_t* m = b.meets.data();
+    const uint8_t* m = b.meets.data();
+    const uint8_t* band_of_y = w.band_of_y.data();
     for (uint32_t it : b.items) {
         if ((it & 15) == FIGURE) {
             b.events.push_back(b.figures[it >> 4]);
@@ -482,26 +512,41 @@ void order_job(void*, int i)
         }
         const int r = (int)(it & 15);
         int32_t* used = b.used[r];
-        for (uint32_t c = it >> 4; c > 0; c--) {
-            const int band0 = *m & 15, band1 = *m >> 4 & 15, kind = *m++ >> 8;
-            int32_t g = b.base[r] + k[r]++;
-            if (g >= FULL && g % FULL == 0) {
+        // A push counted into the bins it went into: its first band and kind
+        // told, and the place of its segment in that band's bin returned.
+        auto count = [&](uint8_t note, int* band0, int* kind) {
+            *band0 = note & MEETS_BAND, *kind = note >> MEETS_KIND_SHIFT & 1;
+            int32_t* u = used + slot_of(*kind, *band0);
+            int more = note >> MEETS_MORE_SHIFT;
+            if (more == MEETS_MANY) {
+                int32_t t[4];
+                segment_ends(b.bins[r][slot_of(*kind, *band0)], *kind, u[0], t);
+                more = last_band(band_of_y, w.height, t[1], t[3]) - *band0;
+            }
+            for (int j = 0; j <= more; j++) u[j]++;
+            return u[0] - 1;
+        };
+        int32_t g = b.base[r] + k[r];
+        const int32_t end = g + (int32_t)(it >> 4);
+        k[r] += (int32_t)(it >> 4);
+        while (g < end) {
+            // The pushes before the row's next full point and its tail are
+            // only counted.
+            const int32_t full = g <= FULL ? FULL : (g + FULL - 1) / FULL * FULL;
+            const int32_t stop = std::min(end, std::min(full, w.tail_from[r]));
+            int band0, kind;
+            for (; g < stop; g++) count(*m++, &band0, &kind);
+            if (g == end) break;
+            if (g == full) {
                 Event e = {EV_FULL, r, {0, 0, 0, 0, 0}, (int32_t)b.positions.size()};
                 b.events.push_back(e);
                 b.positions.insert(b.positions.end(), used, used + SLOTS);
             }
-            int32_t* u = used + slot_of(kind, 0);
-            if (g >= w.tail_from[r]) {
-                const Bin& bin = b.bins[r][slot_of(kind, band0)];
-                int32_t* t = w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]);
-                if (kind == SHORT) {
-                    short_segment_ends(*bin.segment<uint32_t>(u[band0]), t);
-                } else {
-                    const int16_t* v = reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(u[band0]));
-                    t[0] = v[0], t[1] = v[1], t[2] = v[2], t[3] = v[3];
-                }
-            }
-            for (int j = band0; j <= band1; j++) u[j]++;
+            const int32_t at = count(*m++, &band0, &kind);
+            if (g >= w.tail_from[r])
+                segment_ends(b.bins[r][slot_of(kind, band0)], kind, at,
+                             w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]));
+            g++;
         }
     }
 }

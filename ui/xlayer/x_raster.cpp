@@ -58,14 +58,39 @@ struct Target {
 int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 
+// The steps first to last (of 0 to major - 1) of a line from (x0, y0),
+// stepping sm along the major axis and sn along the minor one, whose pixels
+// lie inside the target; false where none does.  After i steps the line has
+// taken k(i) = floor((2 minor i + major - tie) / (2 major)) minor steps (tie
+// 1 where a tie waits, see line()), which rises with i: the steps inside the
+// band of the minor axis are those whose k(i) lies in its range.
+bool steps_inside(const Target& t, bool x_major, int x0, int y0, int sm, int sn, int64_t major, int64_t minor, int tie,
+                  int64_t* first, int64_t* last)
+{
+    int m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0;
+    int a0 = x_major ? 0 : t.row0, a1 = x_major ? t.w - 1 : t.row1 - 1;
+    int b0 = x_major ? t.row0 : 0, b1 = x_major ? t.row1 - 1 : t.w - 1;
+    *first = 0, *last = major - 1;
+    if (sm > 0) *first = std::max<int64_t>(*first, a0 - m0), *last = std::min<int64_t>(*last, a1 - m0);
+    else *first = std::max<int64_t>(*first, m0 - a1), *last = std::min<int64_t>(*last, m0 - a0);
+    int64_t kmin = sn > 0 ? b0 - n0 : n0 - b1, kmax = sn > 0 ? b1 - n0 : n0 - b0;
+    int64_t c = major - tie;
+    if (minor == 0) {
+        if (kmin > 0 || kmax < 0) return false;
+    } else {
+        *first = std::max<int64_t>(*first, ceil_div(2 * major * kmin - c, 2 * minor));
+        *last = std::min<int64_t>(*last, floor_div(2 * major * (kmax + 1) - c - 1, 2 * minor));
+    }
+    return *first <= *last;
+}
+
 // A line from (x0, y0) towards (x1, y1) without its end pixel, stepping
 // along the major axis.  Where the error term is exactly half a pixel the
 // minor step is taken as GDI takes it: at once when the minor axis runs
 // towards smaller values, one pixel later when it runs towards larger
 // ones (so a line and its reverse can differ there, as they do in GDI).
-// A line that leaves the target starts at its first step inside: after i
-// steps it has taken k(i) = floor((2 minor i + major - tie) / (2 major))
-// minor steps (tie 1 where a tie waits).
+// A line that leaves the target starts at its first step inside (see
+// steps_inside).
 void line(const Target& t, int x0, int y0, int x1, int y1)
 {
     int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
@@ -82,22 +107,9 @@ void line(const Target& t, int x0, int y0, int x1, int y1)
     ptrdiff_t step_major = x_major ? sx : sy * w, step_minor = x_major ? sy * w : sx;
     int64_t first = 0, last = major - 1;
     if (minx < 0 || maxx >= t.w || miny < t.row0 || maxy >= t.row1) {
-        // The steps whose pixel lies inside: the major coordinate gives a
-        // range directly, the minor one through k(i).
         int m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0, sm = x_major ? sx : sy, sn = x_major ? sy : sx;
-        int a0 = x_major ? 0 : t.row0, a1 = x_major ? t.w - 1 : t.row1 - 1;
-        int b0 = x_major ? t.row0 : 0, b1 = x_major ? t.row1 - 1 : t.w - 1;
-        if (sm > 0) first = std::max<int64_t>(first, a0 - m0), last = std::min<int64_t>(last, a1 - m0);
-        else first = std::max<int64_t>(first, m0 - a1), last = std::min<int64_t>(last, m0 - a0);
-        int64_t kmin = sn > 0 ? b0 - n0 : n0 - b1, kmax = sn > 0 ? b1 - n0 : n0 - b0;
+        if (!steps_inside(t, x_major, x0, y0, sm, sn, major, minor, wait ? 1 : 0, &first, &last)) return;
         int64_t c = major - (wait ? 1 : 0);
-        if (minor == 0) {
-            if (kmin > 0 || kmax < 0) return;
-        } else {
-            first = std::max<int64_t>(first, ceil_div(2 * (int64_t)major * kmin - c, 2 * (int64_t)minor));
-            last = std::min<int64_t>(last, floor_div(2 * (int64_t)major * (kmax + 1) - c - 1, 2 * (int64_t)minor));
-        }
-        if (first > last) return;
         int64_t k = floor_div(2 * (int64_t)minor * first + c, 2 * (int64_t)major);
         err += 2 * (int64_t)minor * first - 2 * (int64_t)major * k;
         int m = (int)(m0 + sm * first), n = (int)(n0 + sn * k);
@@ -133,19 +145,26 @@ void circle(const Target& t, int x, int y, int d)
             if (inside || t.inside(p[0], p[1])) t.put(p[0], p[1]);
         return;
     }
-    double r = d / 2.0, h = (d & 1) ? 0.5 : 0;
-    double cx = x + r, cy = y + r;
-    for (double a = h; a <= r; a += 1) {
-        // r * r - a * a is a whole number of quarters: its root is exact
-        // where it is a whole or half number.
-        double b = std::ceil(std::sqrt(r * r - a * a) - h - 0.5) + h;
-        if (b < a) break;
-        const int xs[4] = {(int)(cx - b), (int)(cx - a), (int)(cx + a), (int)(cx + b)};
-        const int ys[4] = {(int)(cy - b), (int)(cy - a), (int)(cy + a), (int)(cy + b)};
+    // With r = d / 2 and h = 0.5 where d is odd (0 else), the step a = h + j
+    // has b = h + m, m = ceil(sqrt(r * r - a * a) - h - 0.5): the least m
+    // with (2 m + 2 h + 1)^2 >= d * d - (2 a)^2, in whole numbers (where
+    // the root is not a whole number it lies far from every boundary of the
+    // ceiling).  m only falls as j rises.  The centre less h and plus h lie
+    // on pixels, lo and hi from the square's corner.
+    const int odd = d & 1, e = odd + 1, lo = (d - odd) / 2, hi = (d + odd) / 2;
+    const int64_t dd = (int64_t)d * d;
+    int64_t m = (d + 3) / 2;
+    for (int j = 0; odd + 2 * j <= d; j++) {
+        const int64_t a2 = odd + 2 * (int64_t)j, n = dd - a2 * a2;
+        for (int64_t q = 2 * (m - 1) + e; q >= 0 && q * q >= n; q -= 2) m--;
+        if (m < j) break;
+        const int mb = (int)m;
+        const int xs[4] = {x + lo - mb, x + lo - j, x + hi + j, x + hi + mb};
+        const int ys[4] = {y + lo - mb, y + lo - j, y + hi + j, y + hi + mb};
         const int pts[8][2] = {{xs[2], ys[0]}, {xs[1], ys[0]}, {xs[2], ys[3]}, {xs[1], ys[3]},
                                {xs[3], ys[1]}, {xs[3], ys[2]}, {xs[0], ys[1]}, {xs[0], ys[2]}};
         for (int i = 0; i < 8; i++) {
-            if (i == 5 && a == h && h != 0) continue;   // the start of an odd circle
+            if (i == 5 && j == 0 && odd) continue;   // the start of an odd circle
             if (inside || t.inside(pts[i][0], pts[i][1])) t.put(pts[i][0], pts[i][1]);
         }
     }
@@ -344,22 +363,14 @@ inline uint32_t* either(bool set, uint32_t* pixel, uint32_t* spare)
     return (uint32_t*)(((uintptr_t)pixel & m) | ((uintptr_t)spare & ~m));
 }
 
-// A line that leaves the target, every step tried: a band cuts few lines,
-// and stepping them whole costs less than finding their ends in the band.
+// A line that leaves the target: its steps inside, as steps_inside finds
+// them.
 void line_cut(const Target& t, const uint64_t* recip, int x0, int y0, const Steps& s)
 {
-    const unsigned w = (unsigned)t.w, rows = (unsigned)(t.row1 - t.row0);
-    const uint64_t r = recip[s.major];
-    uint64_t n = (uint64_t)(s.major - s.tie);
-    const uint64_t add = 2 * (uint64_t)s.minor;
-    const int mx = s.x_major ? s.sx : 0, my = s.x_major ? 0 : s.sy, kx = s.x_major ? 0 : s.sx, ky = s.x_major ? s.sy : 0;
-    uint32_t spare;
-    for (int i = 0; i < s.major; i++, n += add) {
-        int k = (int)((n * r) >> 40);
-        int x = x0 + i * mx + k * kx, y = y0 + i * my + k * ky;
-        bool in = ((unsigned)x < w) & ((unsigned)(y - t.row0) < rows);
-        *either(in, t.bits + (size_t)y * w + (unsigned)x, &spare) = t.colour;
-    }
+    int64_t first, last;
+    const int sm = s.x_major ? s.sx : s.sy, sn = s.x_major ? s.sy : s.sx;
+    if (steps_inside(t, s.x_major, x0, y0, sm, sn, s.major, s.minor, s.tie, &first, &last))
+        line_inside(t, recip, x0, y0, s, (int)first, (int)last);
 }
 
 }  // namespace
