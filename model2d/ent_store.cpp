@@ -142,9 +142,15 @@ void ent_store_trim()
     slabs.resize(slabs_cut);
 }
 
+// The bytes of a data block of ent_data_size that the layout uses: that
+// size has one more when the text count is even, which the block need not
+// hold (a line's 36 bytes and an arc's 40 then fit in the node).
+static int32_t data_used(int32_t size) { return size & ~1; }
+
 uint8_t* ent_data_alloc(EntityNode* n, int32_t bytes)
 {
     ent_data_release(n);
+    bytes = data_used(bytes);
     if (bytes <= ENT_INLINE_DATA) {
         std::memset(n->data_inline, 0, sizeof n->data_inline);
         n->data_at = ENT_DATA_INLINE;
@@ -212,7 +218,7 @@ EntityNode* ent_node_copy(const EntityNode* src)
     c->kind_mask = src->kind_mask;
     c->created_step = src->created_step;
     int32_t size = node_data_size(src);
-    std::memcpy(ent_data_alloc(c, size), ent_data_bytes(src), (size_t)size);
+    std::memcpy(ent_data_alloc(c, size), ent_data_bytes(src), (size_t)data_used(size));
     return c;
 }
 

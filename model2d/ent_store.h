@@ -64,9 +64,9 @@ enum { ENT_LIST_NONE, ENT_LIST_MAIN, ENT_LIST_UNDO, ENT_LIST_PENDING };
 
 // Small data blocks and caches (a line, a point, an arc) live inside the
 // node, so that walks and replays touch one record per entity (a line's
-// cache is six words); a larger one is a block of its own, whose address the
-// node keeps in the same bytes.
-enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 6 };
+// data is 36 bytes and an arc's 40, a line's cache six words); a larger one
+// is a block of its own, whose address the node keeps in the same bytes.
+enum { ENT_INLINE_DATA = 40, ENT_INLINE_CACHE = 6 };
 
 // Where a node's data block is.
 enum { ENT_DATA_NONE, ENT_DATA_INLINE, ENT_DATA_FAR };
@@ -103,7 +103,7 @@ struct EntityNode {
     alignas(8) uint8_t data_inline[ENT_INLINE_DATA];
 };
 // A drawing holds a million nodes: laid out without holes.
-static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 168 && offsetof(EntityNode, box) == 48 &&
+static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 160 && offsetof(EntityNode, box) == 48 &&
                                      offsetof(EntityNode, data_inline) == 120),
               "EntityNode has grown");
 
