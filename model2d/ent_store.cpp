@@ -144,7 +144,7 @@ void ent_store_trim()
 
 // The bytes of a data block of ent_data_size that the layout uses: that
 // size has one more when the text count is even, which the block need not
-// hold (a line's 36 bytes and an arc's 40 then fit in the node).
+// hold (a line's 36 bytes then fit in the node).
 static int32_t data_used(int32_t size) { return size & ~1; }
 
 uint8_t* ent_data_alloc(EntityNode* n, int32_t bytes)

@@ -187,21 +187,22 @@ TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
     EntityNode* n = store(line(0, 0, 10, 10));
     EXPECT_EQ(n->data_at, ENT_DATA_INLINE);
     EXPECT_EQ(ent_data_bytes(n), n->data_inline);
-    // An arc's five reals fill the node's 40 bytes exactly (the size the
-    // counts give is one more); one integer beside them does not fit.
+    // A line's two integers and four reals fill the node's 36 bytes exactly
+    // (the size the counts give is one more); one integer more, or an arc's
+    // five reals, do not fit.
     struct Size {
         int n_ints, n_reals, at;
-    } sizes[] = {{0, 5, ENT_DATA_INLINE}, {1, 5, ENT_DATA_FAR}, {1, 6, ENT_DATA_FAR},
-                 {1, 40, ENT_DATA_FAR}, {1, 4, ENT_DATA_INLINE}, {0, 5, ENT_DATA_INLINE}};
+    } sizes[] = {{2, 4, ENT_DATA_INLINE}, {3, 4, ENT_DATA_FAR}, {0, 5, ENT_DATA_FAR},
+                 {1, 40, ENT_DATA_FAR}, {1, 4, ENT_DATA_INLINE}, {2, 4, ENT_DATA_INLINE}};
     for (const Size& k : sizes) {
         EntityRecord e = make(ENT_LINE, 1, {}, "", {});
-        if (k.n_ints) e.ints[e.n_ints++] = 2;
+        while (e.n_ints < k.n_ints) e.ints[e.n_ints++] = 2;
         for (int i = 0; i < k.n_reals; i++) e.reals[e.n_reals++] = i + 0.5;
         ent_put(&e, n);
         EXPECT_EQ(n->data_at, k.at) << k.n_reals;
-        // The integers are read as int16 and the reals may be: both places
-        // start on an 8-byte boundary.
-        EXPECT_EQ((uintptr_t)ent_data_bytes(n) % 8, 0u) << k.n_reals;
+        // The integers are read as int16 in place and the address of a block
+        // of its own is copied out: both places start on a 4-byte boundary.
+        EXPECT_EQ((uintptr_t)ent_data_bytes(n) % 4, 0u) << k.n_reals;
         if (k.n_ints) EXPECT_EQ(ent_data(n)[0], 2);
         EXPECT_EQ(ent_real(n, k.n_reals - 1), k.n_reals - 0.5) << k.n_reals;
         EntityNode* copy = ent_node_copy(n);
