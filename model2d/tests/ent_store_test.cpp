@@ -213,7 +213,9 @@ TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
 
     ent_cache_release(n);
     EXPECT_EQ(ent_cache(n), nullptr);
-    int words[] = {3, 6, 7, 300, 300, 8, 6, 2};
+    // Sizes within a step of 8 bytes, across the steps, beyond the largest
+    // piece (a heap block of its own) and back.
+    int words[] = {3, 6, 7, 300, 300, 8, 9, 1500, 2000, 1200, 300, 6, 2};
     int filled = 0;
     for (int w : words) {
         uint16_t* c = ent_cache_reserve(n, w);
@@ -227,6 +229,23 @@ TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
     ent_cache_release(n);
     EXPECT_EQ(n->cache_words, 0);
     EXPECT_EQ(ent_cache(n), nullptr);
+
+    // A block given back by the counts it was made for is the next one of
+    // its size, for another node's data or cache alike.
+    EntityNode* other = store(line(0, 0, 5, 5));
+    EntityRecord arc = make(ENT_ARC, 1, {}, "", {1, 2, 3, 4, 5});
+    ent_put(&arc, n);
+    const uint8_t* block = ent_data_bytes(n);
+    ent_put(&arc, n);
+    EXPECT_EQ(ent_data_bytes(n), block);
+    EntityRecord small = line(0, 0, 1, 1);
+    ent_put(&small, n);
+    ent_put(&arc, other);
+    EXPECT_EQ(ent_data_bytes(other), block);
+    ent_cache_release(other);
+    const uint16_t* c = ent_cache_reserve(n, 20);
+    ent_cache_release(n);
+    EXPECT_EQ(ent_cache_reserve(other, 19), c);
 }
 
 TEST_F(EntAdd, OpenEditMarksComeBackOnNodeAndRecordAndBoxModes)
