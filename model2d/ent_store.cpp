@@ -131,7 +131,10 @@ EntityNode* ent_node_new()
 // list of its size.  The size of a piece is never stored: the node's counts
 // give its data block's, cache_words its cache's, and both are those the
 // piece was cut for until it is given back.  Like the slabs of nodes, the
-// chunks stay when the last node goes and are cut again from the first.
+// chunks stay when the last node goes and are cut again from the first;
+// ent_store_trim keeps them too, as the heap kept the blocks they replace:
+// the heap gives the pages of freed chunks back, and the next drawing read
+// would take every page of its chunks in again.
 namespace {
 enum { PIECE_STEP = 8, PIECE_MAX = 2048, CHUNK_BYTES = 256 * 1024 };
 std::vector<uint8_t*>& chunks = *new std::vector<uint8_t*>;
@@ -206,8 +209,6 @@ void ent_store_trim()
 {
     for (size_t k = slabs_cut; k < slabs.size(); ++k) std::free(slabs[k]);
     slabs.resize(slabs_cut);
-    for (size_t k = chunks_cut; k < chunks.size(); ++k) std::free(chunks[k]);
-    chunks.resize(chunks_cut);
 }
 
 // The bytes of a data block of ent_data_size that the layout uses: that

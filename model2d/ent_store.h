@@ -16,7 +16,8 @@
 //    both and takes it out of the pick index; nodes come from slabs of the
 //    store, so that a walk along the list reads memory mostly in order, and
 //    data blocks and caches too large for the node from chunks of the store
-//    (an emptied store keeps its slabs and chunks until ent_store_trim);
+//    (an emptied store keeps its slabs until ent_store_trim, its chunks for
+//    good);
 //  - the data block holds the integers, the text padded to an even count,
 //    the reals (8 bytes each, not 8-aligned: read them with ent_get_reals or
 //    ent_real) and the link values, at the int16 offsets of the node;
@@ -249,8 +250,8 @@ EntityNode* ent_node_new();                       // zeroed; fatal when out of m
 // from std::malloc, or null to take one from std::malloc here.
 extern void* (*ent_slab_source)();
 size_t ent_slab_bytes();
-// Gives back the node slabs and chunks that nothing has been cut from since
-// the store was last empty (an emptied store keeps them for the next drawing).
+// Gives back the node slabs that no node has been cut from since the store
+// was last empty (an emptied store keeps its slabs for the next drawing).
 void ent_store_trim();
 // A data block of ent_data_size of the node's counts, zeroed, in place of
 // the one it had; the store gives a block back by the counts it was made
