@@ -84,7 +84,7 @@ enum { ENT_DATA_NONE, ENT_DATA_INLINE, ENT_DATA_FAR };
 
 struct ENT_NODE_LAYOUT EntityNode {
     // Head: copy of the record's type word, colour, line type, level, flags
-    // word and the counts (links below ENT_MAX_LINKS: a byte holds them).
+    // word and the counts (links at most ENT_MAX_LINKS: a byte holds them).
     int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
     int8_t n_links;
     uint8_t pending;          // ENT_PEND_* bits
