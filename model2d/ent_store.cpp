@@ -125,14 +125,83 @@ EntityNode* ent_node_new()
     return n;
 }
 
+// Data blocks and pixel caches too large for their node but not larger than
+// PIECE_MAX bytes are pieces cut from chunks, by sizes in steps of 8 bytes,
+// without a heap block's head and rounding; a freed piece waits on the free
+// list of its size.  The size of a piece is never stored: the node's counts
+// give its data block's, cache_words its cache's, and both are those the
+// piece was cut for until it is given back.  Like the slabs of nodes, the
+// chunks stay when the last node goes and are cut again from the first;
+// ent_store_trim keeps them too, as the heap kept the blocks they replace:
+// the heap gives the pages of freed chunks back, and the next drawing read
+// would take every page of its chunks in again.
+namespace {
+enum { PIECE_STEP = 8, PIECE_MAX = 2048, CHUNK_BYTES = 256 * 1024 };
+std::vector<uint8_t*>& chunks = *new std::vector<uint8_t*>;
+size_t chunks_cut;                // chunks[chunks_cut - 1] is the one being cut
+size_t chunk_used = CHUNK_BYTES;  // bytes cut from it
+void* free_pieces[PIECE_MAX / PIECE_STEP + 1];
+
+int piece_sizes(int32_t bytes) { return (bytes + PIECE_STEP - 1) / PIECE_STEP; }
+
+void* piece_new(int32_t bytes)
+{
+    if (bytes > PIECE_MAX) {
+        void* block = std::malloc((size_t)bytes);
+        if (!block) ent_out_of_memory();
+        return block;
+    }
+    int k = piece_sizes(bytes);
+    if (void* p = free_pieces[k]) {
+        std::memcpy(&free_pieces[k], p, sizeof p);
+        return p;
+    }
+    size_t size = (size_t)k * PIECE_STEP;
+    if (chunk_used + size > CHUNK_BYTES) {
+        if (chunks_cut == chunks.size()) {
+            uint8_t* chunk = (uint8_t*)std::malloc(CHUNK_BYTES);
+            if (!chunk) ent_out_of_memory();
+            chunks.push_back(chunk);
+        }
+        ++chunks_cut;
+        chunk_used = 0;
+    }
+    void* p = chunks[chunks_cut - 1] + chunk_used;
+    chunk_used += size;
+    return p;
+}
+
+void piece_free(void* p, int32_t bytes)
+{
+    if (!p) return;
+    if (bytes > PIECE_MAX) {
+        std::free(p);
+        return;
+    }
+    int k = piece_sizes(bytes);
+    std::memcpy(p, &free_pieces[k], sizeof p);
+    free_pieces[k] = p;
+}
+
+// Both sizes on the same free list (or both heap blocks, resized in place).
+bool piece_same(int32_t a, int32_t b)
+{
+    return (a > PIECE_MAX && b > PIECE_MAX) || (a <= PIECE_MAX && b <= PIECE_MAX && piece_sizes(a) == piece_sizes(b));
+}
+}  // namespace
+
 static void node_give_back(EntityNode* n)
 {
     n->older = free_nodes;
     free_nodes = n;
     if (--live_nodes == 0) {
+        // Every piece has been given back with its node.
         free_nodes = nullptr;
         slabs_cut = 0;
         slab_used = SLAB_NODES;
+        std::memset(free_pieces, 0, sizeof free_pieces);
+        chunks_cut = 0;
+        chunk_used = CHUNK_BYTES;
     }
 }
 
@@ -142,16 +211,27 @@ void ent_store_trim()
     slabs.resize(slabs_cut);
 }
 
+// The bytes of a data block of ent_data_size that the layout uses: that
+// size has one more when the text count is even, which the block need not
+// hold (a line's 36 bytes then fit in the node).
+static int32_t data_used(int32_t size) { return size & ~1; }
+
+static int32_t node_data_size(const EntityNode* n)
+{
+    return ent_data_size(n->n_ints, n->n_text, n->n_reals, n->n_links);
+}
+
 uint8_t* ent_data_alloc(EntityNode* n, int32_t bytes)
 {
     ent_data_release(n);
+    bytes = data_used(bytes);
     if (bytes <= ENT_INLINE_DATA) {
         std::memset(n->data_inline, 0, sizeof n->data_inline);
         n->data_at = ENT_DATA_INLINE;
         return n->data_inline;
     }
-    uint8_t* block = (uint8_t*)std::calloc(1, (size_t)bytes);
-    if (!block) ent_out_of_memory();
+    uint8_t* block = (uint8_t*)piece_new(bytes);
+    std::memset(block, 0, (size_t)bytes);
     std::memcpy(n->data_inline, &block, sizeof block);
     n->data_at = ENT_DATA_FAR;
     return block;
@@ -159,45 +239,46 @@ uint8_t* ent_data_alloc(EntityNode* n, int32_t bytes)
 
 void ent_data_release(EntityNode* n)
 {
-    if (n->data_at == ENT_DATA_FAR) std::free(ent_data_bytes(n));
+    if (n->data_at == ENT_DATA_FAR) piece_free(ent_data_bytes(n), data_used(node_data_size(n)));
     n->data_at = ENT_DATA_NONE;
 }
 
 uint16_t* ent_cache_reserve(EntityNode* n, int32_t words)
 {
-    uint16_t* block = n->cache_words > ENT_INLINE_CACHE ? ent_cache(n) : nullptr;
+    const int32_t had = n->cache_words;
+    uint16_t* block = had > ENT_INLINE_CACHE ? ent_cache(n) : nullptr;
     if (words <= ENT_INLINE_CACHE) {
         // The first words of a block that shrinks to fit are kept.
         if (block) std::memcpy(n->cache_inline, block, 2 * (size_t)words);
-        std::free(block);
+        piece_free(block, 2 * had);
         n->cache_words = words;
         return n->cache_inline;
     }
-    if (!block || n->cache_words < words) {
+    if (block && had > PIECE_MAX / 2 && words > PIECE_MAX / 2) {
         uint16_t* c = (uint16_t*)std::realloc(block, 2 * (size_t)words);
         if (!c) ent_out_of_memory();
-        if (!block && n->cache_words > 0) std::memcpy(c, n->cache_inline, 2 * (size_t)n->cache_words);
         block = c;
-        std::memcpy(n->cache_inline, &block, sizeof block);
+    } else if (!block || !piece_same(2 * had, 2 * words)) {
+        uint16_t* c = (uint16_t*)piece_new(2 * words);
+        int32_t kept = had < words ? had : words;
+        if (kept > 0) std::memcpy(c, block ? block : n->cache_inline, 2 * (size_t)kept);
+        piece_free(block, 2 * had);
+        block = c;
     }
+    std::memcpy(n->cache_inline, &block, sizeof block);
     n->cache_words = words;
     return block;
 }
 
 void ent_cache_release(EntityNode* n)
 {
-    if (n->cache_words > ENT_INLINE_CACHE) std::free(ent_cache(n));
+    if (n->cache_words > ENT_INLINE_CACHE) piece_free(ent_cache(n), 2 * n->cache_words);
     n->cache_words = 0;
 }
 
 int32_t ent_data_size(int n_ints, int n_text, int n_reals, int n_links)
 {
     return n_text + 2 * (n_ints + 4 * n_reals + n_links) + 1;
-}
-
-static int32_t node_data_size(const EntityNode* n)
-{
-    return ent_data_size(n->n_ints, n->n_text, n->n_reals, n->n_links);
 }
 
 EntityNode* ent_node_copy(const EntityNode* src)
@@ -212,7 +293,7 @@ EntityNode* ent_node_copy(const EntityNode* src)
     c->kind_mask = src->kind_mask;
     c->created_step = src->created_step;
     int32_t size = node_data_size(src);
-    std::memcpy(ent_data_alloc(c, size), ent_data_bytes(src), (size_t)size);
+    std::memcpy(ent_data_alloc(c, size), ent_data_bytes(src), (size_t)data_used(size));
     return c;
 }
 
@@ -335,6 +416,7 @@ static int clamp_count(int v, int max)
 // counts (already held within the record).
 static void copy_in(EntityNode* n, const EntityRecord* e, int n_ints, int n_text, int n_reals, int n_links)
 {
+    ent_data_release(n);   // by the counts it was made for
     n->n_ints = (int16_t)n_ints;
     n->n_text = (int16_t)n_text;
     n->n_reals = (int16_t)n_reals;

@@ -14,8 +14,10 @@
 //    code that ever relinks nodes in the middle calls ent_order_renumber);
 //  - a node owns its data block and its pixel cache; freeing a node frees
 //    both and takes it out of the pick index; nodes come from slabs of the
-//    store, so that a walk along the list reads memory mostly in order
-//    (an emptied store keeps its slabs until ent_store_trim);
+//    store, so that a walk along the list reads memory mostly in order, and
+//    data blocks and caches too large for the node from chunks of the store
+//    (an emptied store keeps its slabs until ent_store_trim, its chunks for
+//    good);
 //  - the data block holds the integers, the text padded to an even count,
 //    the reals (8 bytes each, not 8-aligned: read them with ent_get_reals or
 //    ent_real) and the link values, at the int16 offsets of the node;
@@ -62,20 +64,30 @@ enum {
 // Which list a node is in.
 enum { ENT_LIST_NONE, ENT_LIST_MAIN, ENT_LIST_UNDO, ENT_LIST_PENDING };
 
-// Small data blocks and caches (a line, a point, an arc) live inside the
-// node, so that walks and replays touch one record per entity (a line's
-// cache is six words); a larger one is a block of its own, whose address the
-// node keeps in the same bytes.
-enum { ENT_INLINE_DATA = 48, ENT_INLINE_CACHE = 6 };
+// Small data blocks and caches (a line, a point) live inside the node, so
+// that walks and replays touch one record per entity (a line's data is 36
+// bytes, its cache six words); a larger one is a block of its own, whose
+// address the node keeps in the same bytes.
+enum { ENT_INLINE_DATA = 36, ENT_INLINE_CACHE = 6 };
 
 // Where a node's data block is.
 enum { ENT_DATA_NONE, ENT_DATA_INLINE, ENT_DATA_FAR };
 
-struct EntityNode {
+// The node's bit fields share their word with the selection tag as GCC lays
+// them out on every target (mingw's default layout gives the tag a word of
+// its own).
+#if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__)
+#define ENT_NODE_LAYOUT __attribute__((gcc_struct))
+#else
+#define ENT_NODE_LAYOUT
+#endif
+
+struct ENT_NODE_LAYOUT EntityNode {
     // Head: copy of the record's type word, colour, line type, level, flags
-    // word and the three counts.
+    // word and the counts (links at most ENT_MAX_LINKS: a byte holds them).
     int16_t type, colour, line_type, level, flags, n_ints, n_text, n_reals;
-    int16_t n_links;
+    int8_t n_links;
+    uint8_t pending;          // ENT_PEND_* bits
     // What a replay of the caches reads of every node, in its first 48
     // bytes, with the cache of a short entity: a walk of a long list reads
     // one cache line a node.
@@ -87,24 +99,27 @@ struct EntityNode {
     double box[4];            // xmin, ymin, xmax, ymax; all 1e38 while not known
     EntityNode* older;
     EntityNode* newer;
+    // Place in the pick index (cell -1 when not indexed, -2 while counted
+    // into a held index; the index has fewer than 2^17 cells and a cell
+    // fewer than 2^23 nodes), the list and where the data block is, with
+    // the selection tag in one word.
+    int64_t pick_cell : 18;
+    int64_t pick_slot : 24;
+    int64_t list : 3;         // ENT_LIST_*
+    int64_t data_at : 3;      // ENT_DATA_*
+    int16_t sel_tag;
     // The store's stamp of the last link at the head of the entity list
     // (the list is renumbered before the stamps run out).
     uint32_t order;
     int32_t created_step;
     int32_t deleted_step;     // -1 while current
-    int32_t pick_cell;        // place in the pick index; -1 when not indexed
-    int32_t pick_slot;
-    int16_t sel_tag;
-    uint8_t pending;          // ENT_PEND_* bits
-    uint8_t list : 4;         // ENT_LIST_*
-    uint8_t data_at : 4;      // ENT_DATA_*
-    // The owned data block (ent_data_bytes), or the address of one: 8-aligned,
-    // for the data's int16 and double fields and the address alike.
-    alignas(8) uint8_t data_inline[ENT_INLINE_DATA];
+    // The owned data block (ent_data_bytes), or the address of one: 4-aligned,
+    // for the data's int16 fields (the reals are copied out, the address too).
+    uint8_t data_inline[ENT_INLINE_DATA];
 };
 // A drawing holds a million nodes: laid out without holes.
-static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 168 && offsetof(EntityNode, box) == 48 &&
-                                     offsetof(EntityNode, data_inline) == 120),
+static_assert(sizeof(void*) != 8 || (sizeof(EntityNode) == 152 && offsetof(EntityNode, box) == 48 &&
+                                     offsetof(EntityNode, data_inline) == 116),
               "EntityNode has grown");
 
 // The node's pixel cache, null when none.
@@ -238,7 +253,10 @@ size_t ent_slab_bytes();
 // Gives back the node slabs that no node has been cut from since the store
 // was last empty (an emptied store keeps its slabs for the next drawing).
 void ent_store_trim();
-uint8_t* ent_data_alloc(EntityNode* node, int32_t bytes);      // zeroed; replaces the node's block
+// A data block of ent_data_size of the node's counts, zeroed, in place of
+// the one it had; the store gives a block back by the counts it was made
+// for, so the counts change only together with the block.
+uint8_t* ent_data_alloc(EntityNode* node, int32_t bytes);
 void ent_data_release(EntityNode* node);
 // Room for a cache of words (> 0), kept or moved; the node's cache_words
 // becomes words.

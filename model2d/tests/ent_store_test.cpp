@@ -187,24 +187,35 @@ TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
     EntityNode* n = store(line(0, 0, 10, 10));
     EXPECT_EQ(n->data_at, ENT_DATA_INLINE);
     EXPECT_EQ(ent_data_bytes(n), n->data_inline);
+    // A line's two integers and four reals fill the node's 36 bytes exactly
+    // (the size the counts give is one more); one integer more, or an arc's
+    // five reals, do not fit.
     struct Size {
-        int n_reals, at;
-    } sizes[] = {{5, ENT_DATA_INLINE}, {6, ENT_DATA_FAR}, {40, ENT_DATA_FAR}, {4, ENT_DATA_INLINE}};
+        int n_ints, n_reals, at;
+    } sizes[] = {{2, 4, ENT_DATA_INLINE}, {3, 4, ENT_DATA_FAR}, {0, 5, ENT_DATA_FAR},
+                 {1, 40, ENT_DATA_FAR}, {1, 4, ENT_DATA_INLINE}, {2, 4, ENT_DATA_INLINE}};
     for (const Size& k : sizes) {
-        EntityRecord e = make(ENT_LINE, 1, {2}, "", {});
+        EntityRecord e = make(ENT_LINE, 1, {}, "", {});
+        while (e.n_ints < k.n_ints) e.ints[e.n_ints++] = 2;
         for (int i = 0; i < k.n_reals; i++) e.reals[e.n_reals++] = i + 0.5;
         ent_put(&e, n);
         EXPECT_EQ(n->data_at, k.at) << k.n_reals;
-        // The integers are read as int16 and the reals may be: both places
-        // start on an 8-byte boundary.
-        EXPECT_EQ((uintptr_t)ent_data_bytes(n) % 8, 0u) << k.n_reals;
-        EXPECT_EQ(ent_data(n)[0], 2);
+        // The integers are read as int16 in place and the address of a block
+        // of its own is copied out: both places start on a 4-byte boundary.
+        EXPECT_EQ((uintptr_t)ent_data_bytes(n) % 4, 0u) << k.n_reals;
+        if (k.n_ints) EXPECT_EQ(ent_data(n)[0], 2);
         EXPECT_EQ(ent_real(n, k.n_reals - 1), k.n_reals - 0.5) << k.n_reals;
+        EntityNode* copy = ent_node_copy(n);
+        EXPECT_EQ(copy->data_at, k.at) << k.n_reals;
+        EXPECT_EQ(std::memcmp(ent_data_bytes(copy), ent_data_bytes(n), 2 * ent_links_off(n)), 0) << k.n_reals;
+        ent_node_free(copy);
     }
 
     ent_cache_release(n);
     EXPECT_EQ(ent_cache(n), nullptr);
-    int words[] = {3, 6, 7, 300, 300, 8, 6, 2};
+    // Sizes within a step of 8 bytes, across the steps, beyond the largest
+    // piece (a heap block of its own) and back.
+    int words[] = {3, 6, 7, 300, 300, 8, 9, 1500, 2000, 1200, 300, 6, 2};
     int filled = 0;
     for (int w : words) {
         uint16_t* c = ent_cache_reserve(n, w);
@@ -218,6 +229,23 @@ TEST_F(EntAdd, DataAndCachesMoveBetweenTheNodeAndABlockOfTheirOwn)
     ent_cache_release(n);
     EXPECT_EQ(n->cache_words, 0);
     EXPECT_EQ(ent_cache(n), nullptr);
+
+    // A block given back by the counts it was made for is the next one of
+    // its size, for another node's data or cache alike.
+    EntityNode* other = store(line(0, 0, 5, 5));
+    EntityRecord arc = make(ENT_ARC, 1, {}, "", {1, 2, 3, 4, 5});
+    ent_put(&arc, n);
+    const uint8_t* block = ent_data_bytes(n);
+    ent_put(&arc, n);
+    EXPECT_EQ(ent_data_bytes(n), block);
+    EntityRecord small = line(0, 0, 1, 1);
+    ent_put(&small, n);
+    ent_put(&arc, other);
+    EXPECT_EQ(ent_data_bytes(other), block);
+    ent_cache_release(other);
+    const uint16_t* c = ent_cache_reserve(n, 20);
+    ent_cache_release(n);
+    EXPECT_EQ(ent_cache_reserve(other, 19), c);
 }
 
 TEST_F(EntAdd, OpenEditMarksComeBackOnNodeAndRecordAndBoxModes)
