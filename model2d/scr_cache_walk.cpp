@@ -13,8 +13,9 @@
 // the band workers.  What is left in the rows at the end goes into the real
 // rows, as the walk would leave them.
 //
-// The bins, notes and node list stay from one walk to the next (about 67
-// bytes an entity of a drawing of short lines, arcs and texts).  A redraw
+// The bins, notes and the blocks' first nodes stay from one walk to the
+// next (about 58 bytes an entity of a drawing of short lines, arcs and
+// texts).  A redraw
 // whose walk would read the same (the same view and pens, the same nodes
 // taken, the same words in their caches, summed up block by block on the
 // band workers) draws the last walk's figures again without walking: it
@@ -168,7 +169,7 @@ inline void segment_ends(const Bin& bin, int kind, int32_t i, int32_t* t)
 enum { FIGURE = 15 };
 
 struct Block {
-    size_t first;                        // in the walk's nodes
+    EntityNode* start;                   // its oldest node
     int32_t nodes;
     bool odd;                            // met what only the main thread draws
     // The walk through the caches: each row's segments in the bins of the
@@ -217,8 +218,10 @@ struct Walk {
     const int16_t* px_y;
     int width, height, bands;
     std::vector<uint8_t> band_of_y;
-    // The list, oldest first, as it was at list_changes with these ends.
-    std::vector<EntityNode*> nodes;
+    // The list as it was at list_changes with these ends: its length, and
+    // every BLOCK_NODES-th node from the oldest on, where the blocks start.
+    size_t nodes = 0;
+    std::vector<EntityNode*> starts;
     uint64_t list_changes = ~0ull;
     EntityNode* list_head = nullptr;
     EntityNode* list_tail = nullptr;
@@ -264,24 +267,39 @@ bool takes_node(const EntityNode* n, const Walk& w)
     return ent_cache(n) && n->cache_words >= 1;
 }
 
-// The nodes some ahead of node i of a block are fetched meanwhile (what the
-// walk reads of them lies in two cache lines at most), the caches of nearer
-// ones, which their nodes then tell.
-inline void fetch_ahead(EntityNode* const* list, int32_t i, int32_t nodes)
-{
-    if (i + 32 < nodes) {
-        const char* ahead = reinterpret_cast<const char*>(list[i + 32]);
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + offsetof(EntityNode, box) - 1);
+// A block's nodes along the list, newer and newer.  The nodes some ahead
+// are fetched meanwhile: the node 16 ahead by the cursor that runs there,
+// with its cache, which the node tells (a text's cache spans several lines,
+// which the walk would meet one miss after another), and the memory beyond
+// it, where the nodes after it most likely lie (they come from slabs in
+// the order they were stored).
+struct NodeCursor {
+    EntityNode* at;
+    EntityNode* ahead;
+    int32_t left_ahead;    // nodes of the block from `ahead` on
+    NodeCursor(EntityNode* start, int32_t nodes) : at(start), ahead(start), left_ahead(nodes)
+    {
+        for (int k = 0; k < 16 && left_ahead > 0; k++) step_ahead();
     }
-    if (i + 16 < nodes) {
-        // A text's cache spans several lines, which the walk would meet one
-        // miss after another.
-        const char* c = reinterpret_cast<const char*>(ent_cache(list[i + 16]));
-        int32_t bytes = std::min(2 * list[i + 16]->cache_words, 1024);
-        for (int32_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+    void step_ahead()
+    {
+        ahead = ahead->newer;
+        if (--left_ahead <= 0) return;
+        const char* node = reinterpret_cast<const char*>(ahead);
+        __builtin_prefetch(node + 16 * sizeof(EntityNode));
+        __builtin_prefetch(node + 16 * sizeof(EntityNode) + offsetof(EntityNode, box) - 1);
+        const char* c = reinterpret_cast<const char*>(ent_cache(ahead));
+        int32_t bytes = std::min(2 * ahead->cache_words, 1024);
+        for (int32_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
     }
-}
+    EntityNode* next()
+    {
+        EntityNode* n = at;
+        at = at->newer;
+        if (left_ahead > 0) step_ahead();
+        return n;
+    }
+};
 
 // The sum of what the walk reads of a block: which nodes it takes, their
 // kinds and their caches' words, node by node into h.
@@ -320,10 +338,9 @@ uint64_t read_of_block(const Block& b)
 {
     const Walk& w = walk;
     uint64_t h = (uint64_t)b.nodes * READ_K;
-    EntityNode* const* list = w.nodes.data() + b.first;
+    NodeCursor cursor(b.start, b.nodes);
     for (int32_t i = 0; i < b.nodes; i++) {
-        fetch_ahead(list, i, b.nodes);
-        const EntityNode* n = list[i];
+        const EntityNode* n = cursor.next();
         h = takes_node(n, w) ? read_taken(h, n) : read_not_taken(h);
     }
     return h;
@@ -401,10 +418,9 @@ void walk_block(Block& b)
     // What the walk reads is summed as it goes, each node's words while
     // they are still in this core's cache.
     uint64_t read = (uint64_t)b.nodes * READ_K;
-    EntityNode* const* list = w.nodes.data() + b.first;
+    NodeCursor cursor(b.start, b.nodes);
     for (int32_t i = 0; i < b.nodes; i++) {
-        fetch_ahead(list, i, b.nodes);
-        EntityNode* n = list[i];
+        EntityNode* n = cursor.next();
         if (!takes_node(n, w)) {
             read = read_not_taken(read);
             continue;
@@ -685,7 +701,7 @@ bool walk_blocks(size_t nb)
 size_t scr_cache_walk_bytes()
 {
     const Walk& w = walk;
-    size_t n = w.nodes.capacity() * sizeof(EntityNode*) + w.spans.capacity() * sizeof(Span) +
+    size_t n = w.starts.capacity() * sizeof(EntityNode*) + w.spans.capacity() * sizeof(Span) +
                w.figures.capacity() * sizeof(Event) + w.zeros.capacity() * 4 + w.band_of_y.capacity() +
                w.kept_px.capacity() * 2 + w.blocks.capacity() * sizeof(Block);
     for (const auto& t : w.tails) n += t.capacity() * 4;
@@ -714,18 +730,20 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
     if (!w.px_x) return 0;
     // The blocks, and whether the list is long enough to be worth them.
     if (w.list_changes != ent_list_changes || w.list_head != ent_list_head || w.list_tail != ent_list_tail) {
-        w.nodes.clear();
-        for (EntityNode* n = ent_list_tail; n; n = n->newer) w.nodes.push_back(n);
+        w.nodes = 0;
+        w.starts.clear();
+        for (EntityNode* n = ent_list_tail; n; n = n->newer)
+            if (w.nodes++ % BLOCK_NODES == 0) w.starts.push_back(n);
         w.list_changes = ent_list_changes;
         w.list_head = ent_list_head;
         w.list_tail = ent_list_tail;
     }
-    size_t nodes = w.nodes.size();
+    size_t nodes = w.nodes;
     if (nodes < MIN_NODES) return 0;
     size_t nb = (nodes + BLOCK_NODES - 1) / BLOCK_NODES;
     if (w.blocks.size() < nb) w.blocks.resize(nb);
     for (size_t i = 0; i < nb; i++) {
-        w.blocks[i].first = i * BLOCK_NODES;
+        w.blocks[i].start = w.starts[i];
         w.blocks[i].nodes = (int32_t)std::min<size_t>(BLOCK_NODES, nodes - i * BLOCK_NODES);
     }
     WalkKey key;
