@@ -14,7 +14,7 @@
 // rows, as the walk would leave them.
 //
 // The bins, notes and the blocks' first nodes stay from one walk to the
-// next (about 58 bytes an entity of a drawing of short lines, arcs and
+// next (about 53 bytes an entity of a drawing of short lines, arcs and
 // texts).  A redraw
 // whose walk would read the same (the same view and pens, the same nodes
 // taken, the same words in their caches, summed up block by block on the
@@ -73,7 +73,7 @@ struct Event {
 // segment of a few pixels that starts inside the frame takes four bytes
 // (as NTRasterSinkShortSegments takes it), any other eight (x0 y0 x1 y1 of
 // 16 bits): each in bins of its own kind, SHORT or LONG.
-enum { PAGE_BYTES = 512, CHUNK_PAGES = 64, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
+enum { PAGE_BYTES = 256, CHUNK_PAGES = 128, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
 
 // The bin of a kind and band among a row's.
 inline int slot_of(int kind, int band) { return kind * (MAX_BANDS + 1) + band; }
@@ -164,9 +164,9 @@ inline void segment_ends(const Bin& bin, int kind, int32_t i, int32_t* t)
 }
 
 // Items of a block's order: pushes of one row in a row, the row in the low
-// four bits and their count above, or FIGURE and the arc or point
-// figures[word >> 4].
-enum { FIGURE = 15 };
+// four bits and their count above (at most RUN_MOST), or FIGURE, the next
+// of the block's arc or point figures.
+enum { FIGURE = 15, RUN_MOST = 4095 };
 
 struct Block {
     EntityNode* start;                   // its oldest node
@@ -178,7 +178,7 @@ struct Block {
     Bin bins[ROWS][SLOTS];
     Pool pool;
     std::vector<uint8_t> meets;          // per push: MEETS_* of its first band, kind and bands more
-    std::vector<uint32_t> items;
+    std::vector<uint16_t> items;
     std::vector<Event> figures;
     int32_t pushed[ROWS];                // segments put into each row
     int32_t last_colour;                 // the pen at the block's end (0: none set)
@@ -378,7 +378,7 @@ void walk_block(Block& b)
     // or a figure comes.
     uint32_t run_row = 0, run_n = 0;
     auto end_run = [&] {
-        if (run_n) b.items.push_back(run_row | run_n << 4);
+        if (run_n) b.items.push_back((uint16_t)(run_row | run_n << 4));
         run_n = 0;
     };
     // The notes of each push's bands, in room made ahead for each node: a
@@ -389,7 +389,7 @@ void walk_block(Block& b)
     Pool& pool = b.pool;
     auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         pushed[row]++;
-        if ((uint32_t)row != run_row) {
+        if ((uint32_t)row != run_row || run_n == RUN_MOST) {
             end_run();
             run_row = (uint32_t)row;
         }
@@ -485,7 +485,7 @@ void walk_block(Block& b)
                 if (!(left + d <= 0 || left - d >= view_px_w || top + d <= 0 || top - d >= view_px_h)) {
                     Event e = {d == 1 ? EV_POINT : EV_ARC, colour, {left, top, d, block[4], block[5]}, 0};
                     end_run();
-                    b.items.push_back(FIGURE | (uint32_t)b.figures.size() << 4);
+                    b.items.push_back(FIGURE);
                     b.figures.push_back(e);
                 }
                 int32_t more;
@@ -521,9 +521,10 @@ void order_job(void*, int i)
     int32_t k[ROWS] = {};
     const uint8_t* m = b.meets.data();
     const uint8_t* band_of_y = w.band_of_y.data();
+    size_t figure = 0;
     for (uint32_t it : b.items) {
         if ((it & 15) == FIGURE) {
-            b.events.push_back(b.figures[it >> 4]);
+            b.events.push_back(b.figures[figure++]);
             continue;
         }
         const int r = (int)(it & 15);
@@ -707,7 +708,7 @@ size_t scr_cache_walk_bytes()
     for (const auto& t : w.tails) n += t.capacity() * 4;
     for (const Block& b : w.blocks) {
         n += b.pool.chunks.size() * PAGE_BYTES * CHUNK_PAGES + b.meets.capacity() * sizeof b.meets[0] +
-             b.items.capacity() * 4 + (b.figures.capacity() + b.events.capacity()) * sizeof(Event) +
+             b.items.capacity() * 2 + (b.figures.capacity() + b.events.capacity()) * sizeof(Event) +
              b.positions.capacity() * 4;
         for (const auto& row : b.bins)
             for (const Bin& bin : row) n += bin.pages.capacity() * sizeof(char*);

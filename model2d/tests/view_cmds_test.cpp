@@ -367,20 +367,23 @@ TEST_F(ViewCmds, TheBandWorkersDrawEveryKindOfFigureAsTheMainThread)
         int highlighted, dashed;   // every so many
         double shortest, longest;  // 0 and 0: a text
         int axis;                  // 1 horizontal and vertical
+        int colours = 7;           // of the pens 1 to 7, one entity a pen in turn
     } kinds[] = {
         {"short lines", 0, 0, 0.5, 7, 0},      {"long lines", 0, 0, 20, 500, 0},
         {"horizontal and vertical", 0, 0, 1, 1300, 1}, {"texts", 0, 0, 0, 0, 0},
         {"highlighted lines", 3, 0, 1, 60, 0}, {"dashed among solid lines", 0, 50, 1, 60, 0},
+        {"short lines of one pen", 0, 0, 0.5, 7, 0, 1},
     };
     for (const Kind& k : kinds) {
         drw_clear_model(0);
         for (int i = 0; i < 34000; i++) {
             double x = next() * (AREA_W + 40) - 20, y = next() * (AREA_H + 40) - 20, a = next() * 6.283185307;
             double len = k.shortest + next() * (k.longest - k.shortest);
-            EntityRecord e = line(x, y, x + len * std::cos(a), y + len * std::sin(a), 1 + i % 7);
-            if (k.axis) e = i % 2 ? line(x, y, x + len - 650, y, 1 + i % 7) : line(x, y, x, y + len - 650, 1 + i % 7);
+            const int pen = 1 + i % k.colours;
+            EntityRecord e = line(x, y, x + len * std::cos(a), y + len * std::sin(a), pen);
+            if (k.axis) e = i % 2 ? line(x, y, x + len - 650, y, pen) : line(x, y, x, y + len - 650, pen);
             if (k.longest == 0) {
-                e = make(ENT_TEXT, 1 + i % 7, {1, 1, 0, 1}, "A7W", {x, y, 2 + next() * 6, 0, 0, 1, 1.5, x, y});
+                e = make(ENT_TEXT, pen, {1, 1, 0, 1}, "A7W", {x, y, 2 + next() * 6, 0, 0, 1, 1.5, x, y});
                 e.text[e.n_text++] = 0;
             }
             if (k.dashed && i % k.dashed == 0) e.line_type = 2;
