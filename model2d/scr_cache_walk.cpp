@@ -15,12 +15,12 @@
 //
 // The bins, notes and the blocks' first nodes stay from one walk to the
 // next (about 53 bytes an entity of a drawing of short lines, arcs and
-// texts).  A redraw
-// whose walk would read the same (the same view and pens, the same nodes
-// taken, the same words in their caches, summed up block by block on the
-// band workers) draws the last walk's figures again without walking: it
-// lays the picture they drew then (kept beside the bins, four bytes a pixel
-// of the frame), or draws them again where the colours of the pens changed.
+// texts).  A redraw whose walk would read the same (the same view and pens,
+// the same nodes taken, the same words in their caches, summed up block by
+// block on the band workers) draws the last walk's figures again without
+// walking: it lays the picture they drew then (kept beside the bins, four
+// bytes a pixel of the frame), or draws them again where the colours of the
+// pens changed.
 // Any other redraw writes into memory it already has.
 //
 // Only what batching draws in its rows and the rasteriser takes is walked
