@@ -176,13 +176,16 @@ void scr_restore_colour()
 
 // ---- world-coordinate output ----------------------------------------------------
 
-void scr_track_point(double x, double y)
+// Extents x0, y0, x1, y1 widened to take the point.
+static void widen_extents(double* e, double x, double y)
 {
-    if (x < scr_extents[0]) scr_extents[0] = x;
-    if (y < scr_extents[1]) scr_extents[1] = y;
-    if (x > scr_extents[2]) scr_extents[2] = x;
-    if (y > scr_extents[3]) scr_extents[3] = y;
+    if (x < e[0]) e[0] = x;
+    if (y < e[1]) e[1] = y;
+    if (x > e[2]) e[2] = x;
+    if (y > e[3]) e[3] = y;
 }
+
+void scr_track_point(double x, double y) { widen_extents(scr_extents, x, y); }
 
 static int scr_route(double x, double y, int draw)
 {
@@ -338,14 +341,7 @@ void scr_job_start(ScrJob* job)
     job->extents[2] = job->extents[3] = -unset;
 }
 
-void scr_job_track_point(ScrJob* job, double x, double y)
-{
-    double* e = job->extents;
-    if (x < e[0]) e[0] = x;
-    if (y < e[1]) e[1] = y;
-    if (x > e[2]) e[2] = x;
-    if (y > e[3]) e[3] = y;
-}
+void scr_job_track_point(ScrJob* job, double x, double y) { widen_extents(job->extents, x, y); }
 
 int scr_segment(const double* pts) { return scr_polyline(2, pts); }
 
