@@ -18,9 +18,9 @@
 // texts).  A redraw whose walk would read the same (the same view and pens,
 // the same nodes taken, the same words in their caches, summed up block by
 // block on the band workers) draws the last walk's figures again without
-// walking: it lays the picture they drew then (kept beside the bins, four
-// bytes a pixel of the frame), or draws them again where the colours of the
-// pens changed.
+// walking: it lays the picture they drew then (kept beside the bins, a byte
+// a pixel of the frame), or draws them again where the colours of the pens
+// changed.
 // Any other redraw writes into memory it already has.
 //
 // Only what batching draws in its rows and the rasteriser takes is walked

@@ -45,15 +45,19 @@ uint32_t raster_colour(const XDrawableRec* d, const XGcRec* gc)
     return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
 }
 
-// The pixels a figure may set: the pixmap's, rows row0 to row1 - 1 of them.
-struct Target {
-    uint32_t* bits;
+// The pixels a figure may set: the pixmap's, rows row0 to row1 - 1 of them,
+// or a band's picture of a byte a pixel (see NTRasterSink).
+template <typename Pixel>
+struct TargetOf {
+    Pixel* bits;
     int w, h;
     int row0, row1;
-    uint32_t colour;
+    Pixel colour;
     bool inside(int x, int y) const { return (unsigned)x < (unsigned)w && y >= row0 && y < row1; }
     void put(int x, int y) const { bits[(size_t)y * (size_t)w + (size_t)x] = colour; }
 };
+using Target = TargetOf<uint32_t>;
+using ByteTarget = TargetOf<uint8_t>;
 
 int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
@@ -64,7 +68,8 @@ int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 // taken k(i) = floor((2 minor i + major - tie) / (2 major)) minor steps (tie
 // 1 where a tie waits, see line()), which rises with i: the steps inside the
 // band of the minor axis are those whose k(i) lies in its range.
-bool steps_inside(const Target& t, bool x_major, int x0, int y0, int sm, int sn, int64_t major, int64_t minor, int tie,
+template <typename T>
+bool steps_inside(const T& t, bool x_major, int x0, int y0, int sm, int sn, int64_t major, int64_t minor, int tie,
                   int64_t* first, int64_t* last)
 {
     int m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0;
@@ -91,7 +96,8 @@ bool steps_inside(const Target& t, bool x_major, int x0, int y0, int sm, int sn,
 // ones (so a line and its reverse can differ there, as they do in GDI).
 // A line that leaves the target starts at its first step inside (see
 // steps_inside).
-void line(const Target& t, int x0, int y0, int x1, int y1)
+template <typename T>
+void line(const T& t, int x0, int y0, int x1, int y1)
 {
     int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
@@ -118,9 +124,9 @@ void line(const Target& t, int x0, int y0, int x1, int y1)
     }
     // The minor step is taken where err > 0, or err == 0 without a wait;
     // chosen by masks, as a branch on err is mispredicted half the time.
-    uint32_t* p = t.bits + (ptrdiff_t)y0 * w + x0;
+    auto* p = t.bits + (ptrdiff_t)y0 * w + x0;
     const int64_t take_from = wait ? 1 : 0, add_more = add_step - add_stay;
-    const uint32_t colour = t.colour;
+    const auto colour = t.colour;
     for (int64_t i = first; i <= last; i++) {
         *p = colour;
         int64_t take = -(int64_t)(err >= take_from);
@@ -136,7 +142,8 @@ void line(const Target& t, int x0, int y0, int x1, int y1)
 // passes exactly half-way between two pixels the inner one is taken, and
 // an odd circle leaves out the pixel where it starts and ends, on the
 // right just below the centre.
-void circle(const Target& t, int x, int y, int d)
+template <typename T>
+void circle(const T& t, int x, int y, int d)
 {
     bool inside = x >= 0 && y >= t.row0 && x + d < t.w && y + d < t.row1;
     if (d == 1) {   // three pixels of the four in its square
@@ -176,7 +183,8 @@ inline int round_px(double v) { return (int)(v + 0.5 + 1073741824.0) - 107374182
 
 // An arc as NTRasterArc takes it, its extent counter-clockwise and below a
 // whole turn unless full.
-void arc(const Target& t, int x, int y, int width, int height, int angle1, int angle2, bool full)
+template <typename T>
+void arc(const T& t, int x, int y, int width, int height, int angle1, int angle2, bool full)
 {
     const double k = 0.0002727076956241137;   // pi / 11520: 1/64 degree to radians
     double rx = width / 2.0, ry = height / 2.0, cx = x + rx, cy = y + ry;
@@ -228,12 +236,14 @@ void arc(const Target& t, int x, int y, int width, int height, int angle1, int a
 
 // A band that a figure's square misses (with a pixel to spare for
 // rounding) has nothing of it to draw.
-void circle_in(const Target& t, int x, int y, int d)
+template <typename T>
+void circle_in(const T& t, int x, int y, int d)
 {
     if (y - 1 < t.row1 && y + d + 1 >= t.row0) circle(t, x, y, d);
 }
 
-void arc_in(const Target& t, int x, int y, int width, int height, int angle1, int angle2, bool full)
+template <typename T>
+void arc_in(const T& t, int x, int y, int width, int height, int angle1, int angle2, bool full)
 {
     if (y - 1 < t.row1 && y + height + 1 >= t.row0) arc(t, x, y, width, height, angle1, angle2, full);
 }
@@ -288,9 +298,18 @@ void segments(const Target& t, const int32_t* s, int n)
 
 }  // namespace
 
-// What a banded figure list hands its band's segments to.
+// What a banded figure list hands its band's figures to.  A band draws them
+// into a picture of a byte a pixel, 0 where no figure set the pixel, else
+// the number of its colour in the band's own table: a quarter of the
+// pixmap's bytes, so that the band's pixels stay in its core's cache while
+// its figures are drawn.  The picture is laid over the pixmap at the end,
+// and before that when a colour more than the table holds comes.
 struct NTRasterSink {
-    Target t;
+    ByteTarget t;
+    uint32_t* table;   // the colours of the numbers 1 to used
+    int used;
+    Target out;        // the pixmap's pixels of the band
+    bool laid_early;
 };
 
 namespace {
@@ -334,15 +353,15 @@ Steps steps_of(int x0, int y0, int x1, int y1)
     return s;
 }
 
-// A line that lies inside the target, as line() steps it.
 // Steps first to last of a line whose pixels there lie inside the target,
 // as line() steps it.
-void line_inside(const Target& t, const uint64_t* recip, int x0, int y0, const Steps& s, int first, int last)
+template <typename T>
+void line_inside(const T& t, const uint64_t* recip, int x0, int y0, const Steps& s, int first, int last)
 {
     const ptrdiff_t w = t.w;
     const ptrdiff_t step_major = s.x_major ? s.sx : s.sy * w, step_minor = s.x_major ? s.sy * w : s.sx;
-    uint32_t* p = t.bits + (ptrdiff_t)y0 * w + x0;
-    const uint32_t colour = t.colour;
+    auto* p = t.bits + (ptrdiff_t)y0 * w + x0;
+    const auto colour = t.colour;
     const uint64_t r = recip[s.major];
     const uint64_t add = 2 * (uint64_t)s.minor;
     uint64_t n = (uint64_t)(s.major - s.tie) + add * (uint64_t)first;
@@ -357,15 +376,17 @@ void line_inside(const Target& t, const uint64_t* recip, int x0, int y0, const S
 
 // A pixel's address, or the spare pixel's where it is not to be set: chosen
 // by masks, as a branch on the shapes of small segments is mispredicted.
-inline uint32_t* either(bool set, uint32_t* pixel, uint32_t* spare)
+template <typename Pixel>
+inline Pixel* either(bool set, Pixel* pixel, Pixel* spare)
 {
     uintptr_t m = -(uintptr_t)set;
-    return (uint32_t*)(((uintptr_t)pixel & m) | ((uintptr_t)spare & ~m));
+    return (Pixel*)(((uintptr_t)pixel & m) | ((uintptr_t)spare & ~m));
 }
 
 // A line that leaves the target: its steps inside, as steps_inside finds
 // them.
-void line_cut(const Target& t, const uint64_t* recip, int x0, int y0, const Steps& s)
+template <typename T>
+void line_cut(const T& t, const uint64_t* recip, int x0, int y0, const Steps& s)
 {
     int64_t first, last;
     const int sm = s.x_major ? s.sx : s.sy, sn = s.x_major ? s.sy : s.sx;
@@ -427,11 +448,11 @@ namespace {
 template <typename At>
 void sink_segments(NTRasterSink* sink, int n, At at)
 {
-    const Target& t = sink->t;
+    const ByteTarget& t = sink->t;
     const unsigned w = (unsigned)t.w, rows = (unsigned)(t.row1 - t.row0);
-    uint32_t* const bits = t.bits;
-    const uint32_t colour = t.colour;
-    uint32_t spare[1];
+    uint8_t* const bits = t.bits;
+    const uint8_t colour = t.colour;
+    uint8_t spare[1];
     const uint64_t* recip = reciprocals();
     const ShortSteps& table = short_steps;
     enum { GATHER = 256 };
@@ -451,7 +472,7 @@ void sink_segments(NTRasterSink* sink, int n, At at)
             // Chosen by masks: a branch on the shape is mispredicted.
             const int shape = (dy + SHORT_MOST) * SHORT_SIDE + dx + SHORT_MOST, f = -(int)few;
             const int32_t* off = table.off[(shape & f) | (SHORT_NONE & ~f)];
-            uint32_t* p = either(few, bits + (size_t)(y0 * (int)w + x0), spare);
+            uint8_t* p = either(few, bits + (size_t)(y0 * (int)w + x0), spare);
             p[off[0]] = colour;
             p[off[1]] = colour;
             p[off[2]] = colour;
@@ -465,7 +486,7 @@ void sink_segments(NTRasterSink* sink, int n, At at)
             int v[4];
             at(done + middle[j], v);
             const int32_t* off = table.off[(v[3] - v[1] + SHORT_MOST) * SHORT_SIDE + v[2] - v[0] + SHORT_MOST];
-            uint32_t* p = bits + (size_t)(v[1] * (int)w + v[0]);
+            uint8_t* p = bits + (size_t)(v[1] * (int)w + v[0]);
             for (int q = 0; q < SHORT_MOST; q++) p[off[q]] = colour;
         }
         for (int j = 0; j < m; j++) {
@@ -814,17 +835,18 @@ int NTRasterBands(XDrawableRec* d, XGcRec* gc, int* width, int* height)
 
 uint32_t NTRasterColour(XDrawableRec* d, XGcRec* gc) { return raster_colour(d, gc); }
 
-// A picture of what bands drew, kept from one frame to the next: the
-// pixels they set, NONE where they set none (no pixel of a pixmap has its
-// top byte set).
+// A picture of what bands drew, kept from one frame to the next: a byte a
+// pixel and a table of colours a band, as the bands' sinks drew them (see
+// NTRasterSink).
 struct NTRasterPicture {
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    std::vector<uint32_t> tables;   // 256 a band
+    std::vector<uint8_t> laid_early;
+    int w = 0, h = 0, bands = 0;
+    bool whole = false;             // holds every pixel its bands drew
 };
 
 namespace {
-
-const uint32_t NONE = 0xFF000000u;
 
 struct BandJobs {
     Target t;
@@ -835,13 +857,22 @@ struct BandJobs {
     const NTRasterPicture* laid;
 };
 
-// The band's rows of a picture laid over the pixmap's.
-void lay_rows(const NTRasterPicture& p, const Target& t)
+// The rows of a band of a picture laid over the target's.
+void lay_rows(const uint8_t* px, const uint32_t* table, const Target& t)
 {
     const size_t from = (size_t)t.row0 * (size_t)t.w, to = (size_t)t.row1 * (size_t)t.w;
-    const uint32_t* s = p.px.data();
     for (size_t i = from; i < to; i++)
-        if (s[i] != NONE) t.bits[i] = s[i];
+        if (px[i]) t.bits[i] = table[px[i]];
+}
+
+// A sink's band laid over the pixmap, and its table and pixels emptied.
+void lay_early(NTRasterSink* sink)
+{
+    const ByteTarget& b = sink->t;
+    lay_rows(b.bits, sink->table, sink->out);
+    std::fill(b.bits + (size_t)b.row0 * (size_t)b.w, b.bits + (size_t)b.row1 * (size_t)b.w, 0);
+    sink->used = 0;
+    sink->laid_early = true;
 }
 
 void band_job(void* ctx, int band)
@@ -851,17 +882,21 @@ void band_job(void* ctx, int band)
     t.row0 = (int)((int64_t)t.h * band / j.bands);
     t.row1 = (int)((int64_t)t.h * (band + 1) / j.bands);
     if (j.laid) {
-        lay_rows(*j.laid, t);
+        lay_rows(j.laid->px.data(), j.laid->tables.data() + 256 * (size_t)band, t);
         return;
     }
-    NTRasterSink sink = {t};
-    if (j.into) {
-        sink.t.bits = j.into->px.data();
-        std::fill(sink.t.bits + (size_t)t.row0 * (size_t)t.w, sink.t.bits + (size_t)t.row1 * (size_t)t.w, NONE);
-    }
+    NTRasterPicture& p = *j.into;
+    NTRasterSink sink = {{p.px.data(), t.w, t.h, t.row0, t.row1, 0}, p.tables.data() + 256 * (size_t)band, 0, t,
+                         false};
+    std::fill(sink.t.bits + (size_t)t.row0 * (size_t)t.w, sink.t.bits + (size_t)t.row1 * (size_t)t.w, 0);
+    NTRasterSinkColour(&sink, t.colour);
     j.fn(j.ctx, band, &sink);
-    if (j.into) lay_rows(*j.into, t);
+    lay_rows(sink.t.bits, sink.table, t);
+    p.laid_early[(size_t)band] = sink.laid_early;
 }
+
+// The picture of a frame drawn without one kept.
+NTRasterPicture scratch;
 
 }  // namespace
 
@@ -872,28 +907,43 @@ int NTRasterDrawBands(XDrawableRec* d, XGcRec* gc, int count, NTRasterBandFn fn,
 {
     if (!d || d != frame_of || !takes(d, gc) || count < 1) return 0;
     flush_frame();
-    if (into) {
-        into->w = d->bits_width;
-        into->h = d->bits_height;
-        into->px.resize((size_t)into->w * (size_t)into->h);
-    }
+    NTRasterPicture* p = into ? into : &scratch;
+    p->w = d->bits_width;
+    p->h = d->bits_height;
+    p->bands = count;
+    p->px.resize((size_t)p->w * (size_t)p->h);
+    p->tables.resize(256 * (size_t)count);
+    p->laid_early.assign((size_t)count, 0);
     make_short_steps(d->bits_width);
-    BandJobs j = {whole(d, raster_colour(d, gc)), count, fn, ctx, into, nullptr};
+    BandJobs j = {whole(d, raster_colour(d, gc)), count, fn, ctx, p, nullptr};
     bands().run_jobs(count, band_job, &j);
+    p->whole = std::find(p->laid_early.begin(), p->laid_early.end(), 1) == p->laid_early.end();
     return 1;
 }
 
 int NTRasterLayPicture(XDrawableRec* d, XGcRec* gc, int count, const NTRasterPicture* p)
 {
-    if (!d || d != frame_of || !takes(d, gc) || count < 1 || !p || p->w != d->bits_width || p->h != d->bits_height)
+    if (!d || d != frame_of || !takes(d, gc) || count < 1 || !p || !p->whole || p->w != d->bits_width ||
+        p->h != d->bits_height)
         return 0;
     flush_frame();
-    BandJobs j = {whole(d, 0), count, nullptr, nullptr, nullptr, p};
-    bands().run_jobs(count, band_job, &j);
+    // In the picture's own bands, whose tables its pixels number.
+    BandJobs j = {whole(d, 0), p->bands, nullptr, nullptr, nullptr, p};
+    bands().run_jobs(p->bands, band_job, &j);
     return 1;
 }
 
-void NTRasterSinkColour(NTRasterSink* sink, uint32_t colour) { sink->t.colour = colour; }
+void NTRasterSinkColour(NTRasterSink* sink, uint32_t colour)
+{
+    int k = 1;
+    while (k <= sink->used && sink->table[k] != colour) k++;
+    if (k > sink->used) {
+        if (sink->used == 255) lay_early(sink), k = 1;
+        sink->table[k] = colour;
+        sink->used = k;
+    }
+    sink->t.colour = (uint8_t)k;
+}
 
 void NTRasterSinkArc(NTRasterSink* sink, int x, int y, int width, int height, int angle1, int angle2)
 {

@@ -397,3 +397,58 @@ TEST_F(RasterTest, BandsGiveThePixelsOfTheSegmentsDrawnAtOnce)
     }
     NTRasterPictureFree(picture);
 }
+
+// A band numbers up to 255 colours in its picture of a byte a pixel (the
+// GC's, which it starts in, and 254 more); with more it lays what it drew so far over the pixmap first.  Either way the
+// pixels are those of the segments drawn one by one, each in a frame of its
+// own, and a picture that holds all its band drew is laid again in a later
+// frame as it was drawn (one that does not is refused).  The colours are
+// the rasteriser's own, more than a colormap holds.
+TEST_F(RasterTest, BandsOfMoreColoursThanAPictureNumbersGiveThePixelsOfEachDrawnAlone)
+{
+    struct Seg {
+        uint32_t colour;
+        int16_t s[4];
+    };
+    auto draw = [](const void* ctx, int, NTRasterSink* sink) {
+        const std::vector<Seg>& segs = *static_cast<const std::vector<Seg>*>(ctx);
+        for (const Seg& g : segs) {
+            NTRasterSinkColour(sink, g.colour);
+            NTRasterSinkSegments16(sink, g.s, 1);
+        }
+    };
+    auto frame = [&](XDrawableRec* d, const std::vector<Seg>& segs, NTRasterPicture* into) {
+        NTRasterBegin(d);
+        int width = 0, height = 0;
+        bool banded = NTRasterBands(d, gc, &width, &height) > 0;
+        if (banded) EXPECT_EQ(NTRasterDrawBands(d, gc, 2, draw, &segs, into), 1);
+        NTRasterEnd(d);
+        return banded;
+    };
+    NTRasterPicture* picture = NTRasterPictureNew();
+    for (int colours : {40, 254, 255, 700}) {
+        // Rows of short lines across one another: each colour covers some
+        // of an earlier one's pixels.
+        std::vector<Seg> segs;
+        clear();
+        for (int i = 0; i < 1400; i++) {
+            int x = i * 7 % (W - 20), y = i * 13 % H;
+            uint32_t colour = ((uint32_t)(i % colours) * 2654435761u >> 8 & 0xFFFFFF) | 1;
+            segs.push_back({colour, {(int16_t)x, (int16_t)y, (int16_t)(x + 19), (int16_t)((y + i % 5) % H)}});
+            if (!frame(gdi, {segs.back()}, nullptr)) {
+                NTRasterPictureFree(picture);
+                GTEST_SKIP() << "no band workers on this machine";
+            }
+        }
+        frame(ours, segs, picture);
+        ASSERT_EQ(differing(), 0) << colours << " colours";
+        XClearArea(dpy, ours, 0, 0, 0, 0, 0);
+        GdiFlush();
+        NTRasterBegin(ours);
+        const int laid = NTRasterLayPicture(ours, gc, 2, picture);
+        NTRasterEnd(ours);
+        EXPECT_EQ(laid, colours <= 254 ? 1 : 0) << colours << " colours";
+        if (laid) EXPECT_EQ(differing(), 0) << colours << " colours, laid again";
+    }
+    NTRasterPictureFree(picture);
+}
