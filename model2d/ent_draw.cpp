@@ -222,6 +222,23 @@ static void draw_view(const DrawView& v, int set_pen)
 // A node's data as the switch reads it: the reals copied out aligned and
 // padded with zeros, the text ended by zeros (reals and text are the
 // caller's buffers of ENT_MAX_REALS + REAL_PAD and ENT_MAX_TEXT + 8).
+// Whether an entity of the code draws text.
+static bool draws_text(int code)
+{
+    return code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
+           code == ENT_SYMBOL;
+}
+
+// A text's bytes as the drawing reads them: its own, then zeros, so that a
+// text whose lines do not all end within its bytes reads nothing beyond
+// them, from the node as from the record it was stored from.
+static const char* padded_text(char* to, const void* from, int n)
+{
+    std::memcpy(to, from, (size_t)n);
+    std::memset(to + n, 0, (size_t)ENT_MAX_TEXT + 8 - (size_t)n);
+    return to;
+}
+
 static DrawView node_view(const EntityNode* node, double* reals, char* text)
 {
     int nr = count_in(node->n_reals, ENT_MAX_REALS);
@@ -229,14 +246,9 @@ static DrawView node_view(const EntityNode* node, double* reals, char* text)
     for (int i = nr; i < nr + REAL_PAD; i++) reals[i] = 0;
     DrawView v = {node->type, node->colour, node->line_type, node->level, (const int16_t*)ent_data_bytes(node),
                   count_in(node->n_ints, ENT_MAX_INTS), "", 0, reals, nr, 0};
-    int code = node->type & ENT_TYPE_MASK;
-    if (code == ENT_TEXT || code == ENT_DIMENSION || code == ENT_ATTRIBUTE || code == ENT_ATTRIBUTE_OPEN ||
-        code == ENT_SYMBOL) {
-        int nt = count_in(node->n_text, ENT_MAX_TEXT);
-        std::memcpy(text, ent_data_bytes(node) + 2 * ent_text_off(node), (size_t)nt);
-        std::memset(text + nt, 0, (size_t)ENT_MAX_TEXT + 8 - (size_t)nt);
-        v.text = text;
-        v.n_text = nt;
+    if (draws_text(node->type & ENT_TYPE_MASK)) {
+        v.n_text = count_in(node->n_text, ENT_MAX_TEXT);
+        v.text = padded_text(text, ent_data_bytes(node) + 2 * ent_text_off(node), v.n_text);
     }
     return v;
 }
@@ -271,7 +283,10 @@ void ent_draw_record(const EntityRecord* e)
     if ((e->type & ENT_HIDDEN) && scr_output_on) return;
     int low = e->type & 0xFF;
     if (low == ENT_BLOCK || low == ENT_GROUP) return;
-    draw_view(record_view(e), 1);
+    DrawView v = record_view(e);
+    char text[ENT_MAX_TEXT + 8];
+    if (draws_text(e->type & ENT_TYPE_MASK)) v.text = padded_text(text, e->text, v.n_text);
+    draw_view(v, 1);
     scr_line_flush(0, 0, 0);
 }
 
@@ -291,14 +306,8 @@ int ent_job_takes(const EntityRecord* e)
     case ENT_ARC:
     case ENT_HATCH: return 1;
     case ENT_TEXT: {
-        // The record's bytes past its text are not the node's: only a text
-        // whose lines all end within it is drawn the same from the node.
         int16_t head[4];
-        DrawView v = record_view(e);
-        if (!text_head(v, head)) return 1;
-        int lines = head[1], ends = 0;
-        for (int i = 0; i < v.n_text && ends < lines; i++) ends += v.text[i] == 0;
-        if (ends < lines) return 0;
+        if (!text_head(record_view(e), head)) return 1;
         return head[3] >= 1 && head[3] <= SCR_FONT_COUNT && scr_font_ready(head[3]);
     }
     default: return 0;

@@ -404,6 +404,31 @@ TEST_F(Caches, DeferredEntitiesGetTheCachesEntAddRecords)
     std::snprintf(scr_font_names[1], sizeof scr_font_names[1], "%s", kept_name);
 }
 
+// A text whose lines do not all end within its bytes (a second line it
+// names but does not hold) is drawn from its own bytes alone: whatever the
+// record held past them, ent_add records the cache a redraw from the node
+// records, the one of zeros past its bytes.
+TEST_F(Caches, ATextReadsNothingPastItsBytes)
+{
+    auto text = [](const char* after) {
+        EntityRecord e = make(ENT_TEXT, 4, {3, 2, 6, 3}, std::string("Part 7\0", 7),
+                             {40, 50, 3.5, 0, 0, 1, 1, 40, 50, 40, 44});
+        std::snprintf(e.text + 7, sizeof e.text - 7, "%s", after);
+        return e;
+    };
+    std::vector<std::vector<uint16_t>> caches;
+    for (const char* after : {"", "WXYZ", "Q"}) {
+        EntityRecord e = text(after);
+        ASSERT_EQ(ent_add(1, 1, &e), 0);
+        const EntityNode* n = ent_list_head;
+        caches.emplace_back(ent_cache(n), ent_cache(n) + n->cache_words);
+        ent_redraw(ent_list_head);
+        EXPECT_EQ(std::vector<uint16_t>(ent_cache(n), ent_cache(n) + n->cache_words), caches.back()) << after;
+    }
+    EXPECT_EQ(caches[1], caches[0]);
+    EXPECT_EQ(caches[2], caches[0]);
+}
+
 // ---- picking ---------------------------------------------------------------------------
 
 TEST_F(Picking, SegmentNumberOfAHitInAPolylineAlsoAfterAGap)

@@ -346,7 +346,7 @@ TEST_F(Files, CachesRecordedOnTheBandWorkersAreTheMainThreads)
     add(text_rec("turned", 1, 2, 150, 220, 30));
     add(text_rec("leaning", 1, 3, 150, 240, 0, 15));
     add(text_rec(std::string("two\0lines", 9), 2, 4, 250, 240));
-    add(text_rec("no second line", 2, 1, 250, 200));   // read on past its bytes, into the record's
+    add(text_rec("no second line", 2, 1, 250, 200));   // names a line its bytes do not hold
     add(text_rec("missing font", 1, 8, 250, 180));
     EntityRecord outside = text_rec("far", 1, 1, 5000, 5000);
     add(outside);
