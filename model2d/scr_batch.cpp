@@ -124,17 +124,19 @@ static void tables_for_mapping()
     if (table_org[0] == view_cv_org[0] && table_org[1] == view_cv_org[1] && table_step[0] == view_cv_step_x &&
         table_step[1] == view_cv_step_y && table_h == view_px_h)
         return;
+    // The wide tables only where the short ones do not hold every pixel
+    // (their memory is not touched otherwise).
     bool fits = true;
-    for (int v = -32768; v < 32768; v++) {
+    for (int v = -32768; v < 32768 && fits; v++) {
         int32_t x = view_cv_to_px_x(v), y = view_cv_to_px_y(v);
-        px_of_x[v + 32768] = x;
-        px_of_y[v + 32768] = y;
-        fits = fits && x == (int16_t)x && y == (int16_t)y;
+        px16_of_x[v + 32768] = (int16_t)x;
+        px16_of_y[v + 32768] = (int16_t)y;
+        fits = x == (int16_t)x && y == (int16_t)y;
     }
-    if (fits)
-        for (int i = 0; i < 65536; i++) {
-            px16_of_x[i] = (int16_t)px_of_x[i];
-            px16_of_y[i] = (int16_t)px_of_y[i];
+    if (!fits)
+        for (int v = -32768; v < 32768; v++) {
+            px_of_x[v + 32768] = view_cv_to_px_x(v);
+            px_of_y[v + 32768] = view_cv_to_px_y(v);
         }
     table_short = fits;
     table_org[0] = view_cv_org[0];

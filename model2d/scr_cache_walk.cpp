@@ -14,7 +14,7 @@
 // rows, as the walk would leave them.
 //
 // The bins, notes and the blocks' first nodes stay from one walk to the
-// next (about 53 bytes an entity of a drawing of short lines, arcs and
+// next (about 48 bytes an entity of a drawing of short lines, arcs and
 // texts).  A redraw whose walk would read the same (the same view and pens,
 // the same nodes taken, the same words in their caches, summed up block by
 // block on the band workers) draws the last walk's figures again without
@@ -59,13 +59,19 @@ std::atomic<int64_t> walk_cpu_ns, draw_cpu_ns;
 enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 15, NO_BAND = 15, BLOCK_NODES = 8192,
        MIN_NODES = 4 * BLOCK_NODES };
 
-enum { EV_FULL, EV_ARC, EV_POINT };
+enum { EV_ARC, EV_POINT };
 
+// An arc or point figure of a block.
 struct Event {
     int32_t kind, colour;
     int32_t v[5];     // arc: x, y, diameter, angle, extent; point: x, y
-    int32_t at;       // a full row: its place in the block's positions
 };
+
+// A block's figures and full rows in order, a word each: the figure's
+// number among the block's figures, or FULL_EVENT and the row (the
+// block's k-th full row its k-th span from the block's first on, its
+// positions the k-th SLOTS of them).
+enum : uint32_t { FULL_EVENT = 0x80000000u, FULL_ROW = 15 };
 
 // The segments of a block's bins, in pages cut from the block's chunks,
 // kept from one walk to the next: a block grows by a chunk at a time,
@@ -73,7 +79,7 @@ struct Event {
 // segment of a few pixels that starts inside the frame takes four bytes
 // (as NTRasterSinkShortSegments takes it), any other eight (x0 y0 x1 y1 of
 // 16 bits): each in bins of its own kind, SHORT or LONG.
-enum { PAGE_BYTES = 256, CHUNK_PAGES = 128, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
+enum { PAGE_BYTES = 256, CHUNK_PAGES = 32, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
 
 // The bin of a kind and band among a row's.
 inline int slot_of(int kind, int band) { return kind * (MAX_BANDS + 1) + band; }
@@ -186,8 +192,9 @@ struct Block {
     // Once the rows' counts before the block are known.
     int32_t base[ROWS];
     int32_t used[ROWS][SLOTS];           // of each bin, the segments up to the row's last full point
-    std::vector<Event> events;
+    std::vector<uint32_t> events;
     std::vector<int32_t> positions;      // per full row: `used` of its row when it became full
+    int32_t first_span;                  // of its full rows, among the walk's
     // What the walk read of the block's nodes and caches, summed up: the
     // next redraw keeps the block's walk where the sum is the same.
     uint64_t read;
@@ -230,12 +237,14 @@ struct Walk {
     std::vector<int32_t> tails[ROWS];
     int32_t total[ROWS];                 // segments of each row
     int32_t last_colour, last_x, last_y, last_mode;
-    // The walk's figures in the order of the main thread's walk (a full
-    // row's v[0] its span), drawn by every band, in the colours that the
+    // The walk's full rows in the order of the main thread's walk, drawn by
+    // every band with the blocks' figures, in the colours that the
     // rasteriser takes for the pens 1 to 14.
+    size_t walked = 0;                   // blocks
     std::vector<Span> spans;
-    std::vector<Event> figures;
     int64_t arcs, points;
+    uint32_t rows_drawn;                 // a bit a row of the pens the figures and full rows are drawn in
+    int32_t last_drawn;                  // the pen of the last of them (0: none)
     uint32_t colours[ROWS];
     std::vector<int32_t> zeros;
     std::atomic<bool> odd{false};
@@ -483,7 +492,7 @@ void walk_block(Block& b)
                 int32_t d = view_cv_to_px_x(block[2]) - left;
                 if (d <= 0) d = 1;
                 if (!(left + d <= 0 || left - d >= view_px_w || top + d <= 0 || top - d >= view_px_h)) {
-                    Event e = {d == 1 ? EV_POINT : EV_ARC, colour, {left, top, d, block[4], block[5]}, 0};
+                    Event e = {d == 1 ? EV_POINT : EV_ARC, colour, {left, top, d, block[4], block[5]}};
                     end_run();
                     b.items.push_back(FIGURE);
                     b.figures.push_back(e);
@@ -524,7 +533,7 @@ void order_job(void*, int i)
     size_t figure = 0;
     for (uint32_t it : b.items) {
         if ((it & 15) == FIGURE) {
-            b.events.push_back(b.figures[figure++]);
+            b.events.push_back((uint32_t)figure++);
             continue;
         }
         const int r = (int)(it & 15);
@@ -555,8 +564,7 @@ void order_job(void*, int i)
             for (; g < stop; g++) count(*m++, &band0, &kind);
             if (g == end) break;
             if (g == full) {
-                Event e = {EV_FULL, r, {0, 0, 0, 0, 0}, (int32_t)b.positions.size()};
-                b.events.push_back(e);
+                b.events.push_back(FULL_EVENT | (uint32_t)r);
                 b.positions.insert(b.positions.end(), used, used + SLOTS);
             }
             const int32_t at = count(*m++, &band0, &kind);
@@ -604,19 +612,28 @@ void draw_band(const void*, int band, NTRasterSink* sink)
     const Walk& w = walk;
     const int row0 = (int)((int64_t)w.height * band / w.bands), row1 = (int)((int64_t)w.height * (band + 1) / w.bands);
     int colour = -1;
-    for (const Event& e : w.figures) {
-        // Arcs and points of other bands are passed over here, with a
-        // pixel more to spare than the rasteriser leaves.
-        if (e.kind == EV_ARC && (e.v[1] - 2 >= row1 || e.v[1] + e.v[2] + 2 < row0)) continue;
-        if (e.kind == EV_POINT && (e.v[1] < row0 || e.v[1] >= row1)) continue;
-        if (e.colour != colour) scr_x_sink_colour(sink, w.colours[colour = e.colour]);
-        if (e.kind == EV_FULL) {
-            draw_span(w.spans[(size_t)e.v[0]], band, sink);
-        } else if (e.kind == EV_ARC) {
-            scr_x_sink_arc(sink, e.v[0], e.v[1], e.v[2], e.v[2], e.v[3], e.v[4]);
-        } else {
-            const int16_t point[4] = {(int16_t)e.v[0], (int16_t)e.v[1], (int16_t)(e.v[0] + 1), (int16_t)e.v[1]};
-            scr_x_sink_segments(sink, point, 1);
+    for (size_t i = 0; i < w.walked; i++) {
+        const Block& b = w.blocks[i];
+        const Span* span = w.spans.data() + b.first_span;
+        for (uint32_t ev : b.events) {
+            if (ev & FULL_EVENT) {
+                const Span& s = *span++;
+                if (s.row != colour) scr_x_sink_colour(sink, w.colours[colour = s.row]);
+                draw_span(s, band, sink);
+                continue;
+            }
+            const Event& e = b.figures[ev];
+            // Arcs and points of other bands are passed over here, with a
+            // pixel more to spare than the rasteriser leaves.
+            if (e.kind == EV_ARC && (e.v[1] - 2 >= row1 || e.v[1] + e.v[2] + 2 < row0)) continue;
+            if (e.kind == EV_POINT && (e.v[1] < row0 || e.v[1] >= row1)) continue;
+            if (e.colour != colour) scr_x_sink_colour(sink, w.colours[colour = e.colour]);
+            if (e.kind == EV_ARC) {
+                scr_x_sink_arc(sink, e.v[0], e.v[1], e.v[2], e.v[2], e.v[3], e.v[4]);
+            } else {
+                const int16_t point[4] = {(int16_t)e.v[0], (int16_t)e.v[1], (int16_t)(e.v[0] + 1), (int16_t)e.v[1]};
+                scr_x_sink_segments(sink, point, 1);
+            }
         }
     }
     double t1 = seconds_now();
@@ -659,17 +676,14 @@ bool walk_blocks(size_t nb)
     tm.order_s = t3 - t2;
 
     // In the order of the blocks: full rows and arcs.
-    size_t full = 0, events = 0;
-    for (size_t i = 0; i < nb; i++) {
-        full += w.blocks[i].positions.size() / SLOTS;
-        events += w.blocks[i].events.size();
-    }
+    size_t full = 0;
+    for (size_t i = 0; i < nb; i++) full += w.blocks[i].positions.size() / SLOTS;
     w.spans.clear();
     w.spans.reserve(full);
-    w.figures.clear();
-    w.figures.reserve(events);
     w.zeros.assign(SLOTS, 0);
     w.arcs = w.points = 0;
+    w.rows_drawn = 0;
+    w.last_drawn = 0;
     struct Mark {
         int block;
         const int32_t* at;
@@ -678,21 +692,27 @@ bool walk_blocks(size_t nb)
     w.last_colour = 0;
     w.last_mode = -1;
     for (size_t i = 0; i < nb; i++) {
-        const Block& b = w.blocks[i];
-        for (const Event& e : b.events) {
-            w.figures.push_back(e);
-            if (e.kind == EV_FULL) {
-                const int32_t* to = b.positions.data() + e.at;
-                w.figures.back().v[0] = (int32_t)w.spans.size();
-                w.spans.push_back({e.colour, last[e.colour].block, (int)i, last[e.colour].at, to});
-                last[e.colour] = {(int)i, to};
+        Block& b = w.blocks[i];
+        b.first_span = (int32_t)w.spans.size();
+        const int32_t* to = b.positions.data();
+        for (uint32_t ev : b.events) {
+            int row;
+            if (ev & FULL_EVENT) {
+                row = (int)(ev & FULL_ROW);
+                w.spans.push_back({row, last[row].block, (int)i, last[row].at, to});
+                last[row] = {(int)i, to};
+                to += SLOTS;
             } else {
-                (e.kind == EV_ARC ? w.arcs : w.points)++;
+                row = b.figures[ev].colour;
+                (b.figures[ev].kind == EV_ARC ? w.arcs : w.points)++;
             }
+            w.rows_drawn |= 1u << row;
+            w.last_drawn = row;
         }
         if (b.last_colour) w.last_colour = b.last_colour;
         if (b.last_mode >= 0) w.last_x = b.last_x, w.last_y = b.last_y, w.last_mode = b.last_mode;
     }
+    w.walked = nb;
     tm.join_s = (t2 - t1) + (seconds_now() - t3);
     return true;
 }
@@ -703,12 +723,12 @@ size_t scr_cache_walk_bytes()
 {
     const Walk& w = walk;
     size_t n = w.starts.capacity() * sizeof(EntityNode*) + w.spans.capacity() * sizeof(Span) +
-               w.figures.capacity() * sizeof(Event) + w.zeros.capacity() * 4 + w.band_of_y.capacity() +
+               w.zeros.capacity() * 4 + w.band_of_y.capacity() +
                w.kept_px.capacity() * 2 + w.blocks.capacity() * sizeof(Block);
     for (const auto& t : w.tails) n += t.capacity() * 4;
     for (const Block& b : w.blocks) {
         n += b.pool.chunks.size() * PAGE_BYTES * CHUNK_PAGES + b.meets.capacity() * sizeof b.meets[0] +
-             b.items.capacity() * 2 + (b.figures.capacity() + b.events.capacity()) * sizeof(Event) +
+             b.items.capacity() * 2 + b.figures.capacity() * sizeof(Event) + b.events.capacity() * 4 +
              b.positions.capacity() * 4;
         for (const auto& row : b.bins)
             for (const Bin& bin : row) n += bin.pages.capacity() * sizeof(char*);
@@ -794,11 +814,12 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
     // The pens as the main thread's walk sets them, and the colours the
     // rasteriser takes for them.
     if (scr_colour >= 1 && scr_colour < ROWS) w.colours[scr_colour] = scr_x_sink_colour_now();
-    for (const Event& e : w.figures)
-        if (e.colour != scr_colour) {
-            scr_set_pen(e.colour, 1);
-            w.colours[e.colour] = scr_x_sink_colour_now();
+    for (int r = 1; r < ROWS; r++)
+        if ((w.rows_drawn >> r & 1) && r != scr_colour) {
+            scr_set_pen(r, 1);
+            w.colours[r] = scr_x_sink_colour_now();
         }
+    if (w.last_drawn && w.last_drawn != scr_colour) scr_set_pen(w.last_drawn, 1);
     // The kept walk in the colours of its picture lays the picture again.
     if (!w.picture) w.picture = scr_x_picture_new();
     if (!w.pictured || std::memcmp(w.colours, w.pictured_colours, sizeof w.colours) != 0 ||
