@@ -55,8 +55,10 @@ double seconds_now()
 
 std::atomic<int64_t> walk_cpu_ns, draw_cpu_ns;
 
-// Bands beyond the frame's are not drawn; the last holds what meets none.
-enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 15, NO_BAND = 15, BLOCK_NODES = 8192,
+// At most nine bands, the rasteriser's eight band workers and the caller
+// (a frame of more is walked on the main thread); bands beyond the frame's
+// are not drawn, and the bins of NO_BAND hold what meets none.
+enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 9, NO_BAND = MAX_BANDS, BLOCK_NODES = 8192,
        MIN_NODES = 4 * BLOCK_NODES };
 
 enum { EV_ARC, EV_POINT };
