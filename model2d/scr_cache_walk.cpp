@@ -81,7 +81,7 @@ enum : uint32_t { FULL_EVENT = 0x80000000u, FULL_ROW = 15 };
 // segment of a few pixels that starts inside the frame takes four bytes
 // (as NTRasterSinkShortSegments takes it), any other eight (x0 y0 x1 y1 of
 // 16 bits): each in bins of its own kind, SHORT or LONG.
-enum { PAGE_BYTES = 256, CHUNK_PAGES = 32, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
+enum { PAGE_BYTES = 128, CHUNK_PAGES = 64, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
 
 // The bin of a kind and band among a row's.
 inline int slot_of(int kind, int band) { return kind * (MAX_BANDS + 1) + band; }
@@ -107,17 +107,22 @@ inline void short_segment_ends(uint32_t v, int32_t* t)
 
 struct Pool {
     std::vector<std::unique_ptr<uint64_t[]>> chunks;
-    size_t used = 0;   // pages
-    char* page()
+    uint32_t used = 0;   // pages
+    // A page more, by its number.
+    uint32_t page()
     {
         size_t c = used / CHUNK_PAGES;
         if (c == chunks.size()) chunks.emplace_back(new uint64_t[PAGE_BYTES / 8 * CHUNK_PAGES]);
-        return reinterpret_cast<char*>(chunks[c].get()) + PAGE_BYTES * (used++ % CHUNK_PAGES);
+        return used++;
+    }
+    char* at(uint32_t page) const
+    {
+        return reinterpret_cast<char*>(chunks[page / CHUNK_PAGES].get()) + PAGE_BYTES * (page % CHUNK_PAGES);
     }
 };
 
 struct Bin {
-    std::vector<char*> pages;
+    std::vector<uint32_t> pages;   // in the block's pool
     int32_t left = 0;            // bytes of the last page
     char* at = nullptr;          // the next segment's place
     template <typename T>
@@ -130,15 +135,15 @@ struct Bin {
     }
     __attribute__((noinline)) void next_page(Pool& pool)
     {
-        at = pool.page();
-        pages.push_back(at);
+        pages.push_back(pool.page());
+        at = pool.at(pages.back());
         left = PAGE_BYTES;
     }
     template <typename T>
-    const T* segment(int32_t i) const
+    const T* segment(int32_t i, const Pool& pool) const
     {
         const int32_t per = PAGE_BYTES / (int32_t)sizeof(T);
-        return reinterpret_cast<const T*>(pages[(size_t)(i / per)]) + i % per;
+        return reinterpret_cast<const T*>(pool.at(pages[(size_t)(i / per)])) + i % per;
     }
 };
 
@@ -161,15 +166,32 @@ inline int last_band(const uint8_t* band_of_y, int h, int32_t y0, int32_t y1)
 }
 
 // Segment i of a bin of that kind, as x0 y0 x1 y1.
-inline void segment_ends(const Bin& bin, int kind, int32_t i, int32_t* t)
+inline void segment_ends(const Bin& bin, const Pool& pool, int kind, int32_t i, int32_t* t)
 {
     if (kind == SHORT) {
-        short_segment_ends(*bin.segment<uint32_t>(i), t);
+        short_segment_ends(*bin.segment<uint32_t>(i, pool), t);
     } else {
-        const int16_t* v = reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(i));
+        const int16_t* v = reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(i, pool));
         t[0] = v[0], t[1] = v[1], t[2] = v[2], t[3] = v[3];
     }
 }
+
+// The notes of a block's pushes, kept from walk to walk: grown by an eighth
+// (not doubled) with room for the node at hand, the room not yet written
+// left untouched, so that it takes no memory of the process.
+struct Notes {
+    std::unique_ptr<uint8_t[]> at;
+    size_t room = 0;
+    uint8_t* grown(size_t used, size_t need)
+    {
+        const size_t more = need + used / 8 + 4096;
+        std::unique_ptr<uint8_t[]> to(new uint8_t[more]);
+        if (used) std::memcpy(to.get(), at.get(), used);
+        at = std::move(to);
+        room = more;
+        return at.get();
+    }
+};
 
 // Items of a block's order: pushes of one row in a row, the row in the low
 // four bits and their count above (at most RUN_MOST), or FIGURE, the next
@@ -185,7 +207,7 @@ struct Block {
     // order of rows and figures.
     Bin bins[ROWS][SLOTS];
     Pool pool;
-    std::vector<uint8_t> meets;          // per push: MEETS_* of its first band, kind and bands more
+    Notes meets;                         // per push: MEETS_* of its first band, kind and bands more
     std::vector<uint16_t> items;
     std::vector<Event> figures;
     int32_t pushed[ROWS];                // segments put into each row
@@ -395,7 +417,7 @@ void walk_block(Block& b)
     // The notes of each push's bands, in room made ahead for each node: a
     // node's segments are fewer than its words.
     size_t nm = 0;
-    uint8_t* meets = b.meets.data();
+    uint8_t* meets = b.meets.at.get();
     const uint8_t* band_of_y = w.band_of_y.data();
     Pool& pool = b.pool;
     auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -443,11 +465,7 @@ void walk_block(Block& b)
         }
         const uint16_t* c = ent_cache(n);
         int32_t count = n->cache_words, len;
-        if (b.meets.size() < nm + (size_t)count) {
-            // Kept from walk to walk: grown by an eighth, not doubled.
-            b.meets.resize(nm + (size_t)count + nm / 8 + 4096);
-            meets = b.meets.data();
-        }
+        if (b.meets.room < nm + (size_t)count) meets = b.meets.grown(nm, nm + (size_t)count);
         for (int32_t pos = 0;; pos += len) {
             int item = scr_cache_item(c, count, pos, &len);
             if (item == SCR_ITEM_END) break;
@@ -530,7 +548,7 @@ void order_job(void*, int i)
     b.events.clear();
     b.positions.clear();
     int32_t k[ROWS] = {};
-    const uint8_t* m = b.meets.data();
+    const uint8_t* m = b.meets.at.get();
     const uint8_t* band_of_y = w.band_of_y.data();
     size_t figure = 0;
     for (uint32_t it : b.items) {
@@ -548,7 +566,7 @@ void order_job(void*, int i)
             int more = note >> MEETS_MORE_SHIFT;
             if (more == MEETS_MANY) {
                 int32_t t[4];
-                segment_ends(b.bins[r][slot_of(*kind, *band0)], *kind, u[0], t);
+                segment_ends(b.bins[r][slot_of(*kind, *band0)], b.pool, *kind, u[0], t);
                 more = last_band(band_of_y, w.height, t[1], t[3]) - *band0;
             }
             for (int j = 0; j <= more; j++) u[j]++;
@@ -571,7 +589,7 @@ void order_job(void*, int i)
             }
             const int32_t at = count(*m++, &band0, &kind);
             if (g >= w.tail_from[r])
-                segment_ends(b.bins[r][slot_of(kind, band0)], kind, at,
+                segment_ends(b.bins[r][slot_of(kind, band0)], b.pool, kind, at,
                              w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]));
             g++;
         }
@@ -594,13 +612,13 @@ void draw_span(const Span& s, int band, NTRasterSink* sink)
             while (from < to) {
                 int32_t n = std::min(to, (from / per + 1) * per) - from;
                 if (from + n < to) {
-                    const char* next = bin.pages[(size_t)((from + n) / per)];
+                    const char* next = k.pool.at(bin.pages[(size_t)((from + n) / per)]);
                     for (int at = 0; at < PAGE_BYTES; at += 64) __builtin_prefetch(next + at);
                 }
                 if (kind == SHORT)
-                    scr_x_sink_short_segments(sink, bin.segment<uint32_t>(from), n);
+                    scr_x_sink_short_segments(sink, bin.segment<uint32_t>(from, k.pool), n);
                 else
-                    scr_x_sink_segments(sink, reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(from)), n);
+                    scr_x_sink_segments(sink, reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(from, k.pool)), n);
                 from += n;
             }
         }
@@ -729,11 +747,11 @@ size_t scr_cache_walk_bytes()
                w.kept_px.capacity() * 2 + w.blocks.capacity() * sizeof(Block);
     for (const auto& t : w.tails) n += t.capacity() * 4;
     for (const Block& b : w.blocks) {
-        n += b.pool.chunks.size() * PAGE_BYTES * CHUNK_PAGES + b.meets.capacity() * sizeof b.meets[0] +
+        n += b.pool.chunks.size() * PAGE_BYTES * CHUNK_PAGES + b.meets.room +
              b.items.capacity() * 2 + b.figures.capacity() * sizeof(Event) + b.events.capacity() * 4 +
              b.positions.capacity() * 4;
         for (const auto& row : b.bins)
-            for (const Bin& bin : row) n += bin.pages.capacity() * sizeof(char*);
+            for (const Bin& bin : row) n += bin.pages.capacity() * sizeof bin.pages[0];
     }
     return n;
 }
