@@ -14,7 +14,7 @@
 // rows, as the walk would leave them.
 //
 // The bins, notes and the blocks' first nodes stay from one walk to the
-// next (about 48 bytes an entity of a drawing of short lines, arcs and
+// next (about 44 bytes an entity of a drawing of short lines, arcs and
 // texts).  A redraw whose walk would read the same (the same view and pens,
 // the same nodes taken, the same words in their caches, summed up block by
 // block on the band workers) draws the last walk's figures again without
