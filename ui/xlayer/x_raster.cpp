@@ -301,9 +301,9 @@ void segments(const Target& t, const int32_t* s, int n)
 // What a banded figure list hands its band's figures to.  A band draws them
 // into a picture of a byte a pixel, 0 where no figure set the pixel, else
 // the number of its colour in the band's own table: a quarter of the
-// pixmap's bytes, so that the band's pixels stay in its core's cache while
-// its figures are drawn.  The picture is laid over the pixmap at the end,
-// and before that when a colour more than the table holds comes.
+// pixmap's bytes, for the picture a walk keeps from one frame to the next.
+// The picture is laid over the pixmap at the end, and before that when a
+// colour more than the table holds comes.
 struct NTRasterSink {
     ByteTarget t;
     uint32_t* table;   // the colours of the numbers 1 to used
