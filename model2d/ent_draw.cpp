@@ -219,9 +219,6 @@ static void draw_view(const DrawView& v, int set_pen)
     }
 }
 
-// A node's data as the switch reads it: the reals copied out aligned and
-// padded with zeros, the text ended by zeros (reals and text are the
-// caller's buffers of ENT_MAX_REALS + REAL_PAD and ENT_MAX_TEXT + 8).
 // Whether an entity of the code draws text.
 static bool draws_text(int code)
 {
@@ -239,6 +236,9 @@ static const char* padded_text(char* to, const void* from, int n)
     return to;
 }
 
+// A node's data as the switch reads it: the reals copied out aligned and
+// padded with zeros, the text ended by zeros (reals and text are the
+// caller's buffers of ENT_MAX_REALS + REAL_PAD and ENT_MAX_TEXT + 8).
 static DrawView node_view(const EntityNode* node, double* reals, char* text)
 {
     int nr = count_in(node->n_reals, ENT_MAX_REALS);
