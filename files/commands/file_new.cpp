@@ -33,7 +33,9 @@
 #include "model2d/scr_arrow.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
+#include "model2d/v3d_values.h"
 #include "model2d/view_map.h"
+#include "solid3d/model/sol_context.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
@@ -120,6 +122,12 @@ void file_reset_drawing()
             lev_table[k].line_type = 1;
             lev_table[k].number = (int16_t)k;
         }
+    // The 3D state starts afresh with the drawing (its head and view block,
+    // the solid numbers, the assembly mode).  Whether the 3D view is on the
+    // screen stays as it is: the view switches that follow the read own it.
+    const int shown = v3d_active;
+    sol_state_init();
+    v3d_active = shown;
 }
 
 int file_read_defaults()

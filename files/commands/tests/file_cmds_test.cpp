@@ -46,6 +46,7 @@
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "solid3d/model/sol_context.h"
+#include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
@@ -425,6 +426,25 @@ TEST_F(NewDrawings, AnUnreadableDefaultDrawingIsReplacedByTheBuiltInOne)
     std::string inch = bytes_of(con_user_path("defdr.con"));
     EXPECT_NE(inch.find("\r\n1 1 16 10 0.15\r\n"), std::string::npos);
     EXPECT_NE(inch.find(".01335 .01335 .01335 .012335 .01335"), std::string::npos);
+}
+
+TEST_F(NewDrawings, StartFromAFresh3DState)
+{
+    // What the drawing left behind: its 3D head and view block, the next
+    // solid numbers, the assembly mode and the last placement.
+    dwb_3d_head[0] = 3, dwb_3d_head[6] = 1, dwb_3d_head[15] = 9;
+    dwb_3d_viewblock[4] = 2.5;
+    sol_next_id = 41, sol_next_combo = 7;
+    link_mode = 2;
+    sol_last_place_valid = 1;
+    file_new_drawing(1);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(dwb_3d_head[k], 0) << k;
+    EXPECT_EQ(dwb_3d_viewblock[4], 0);
+    EXPECT_EQ(sol_next_id, 1);
+    EXPECT_EQ(sol_next_combo, 1);
+    EXPECT_EQ(link_mode, 0);
+    EXPECT_EQ(sol_last_place_valid, 0);
 }
 
 TEST_F(NewDrawings, AMillimetreDefaultTakesTheInchFormatsWhenTheyAreChosen)
