@@ -168,8 +168,7 @@ int check_name(char* name, const NameKind& k, int flag)
             *k.mode_out = *k.mode;
     }
 
-    bare = bare_name(name);
-    if (std::strchr(bare, ' ') || std::strpbrk(name, "*?<>") || fio_is_device_name(name))
+    if (fio_name_has_char(name, ' ') || std::strpbrk(name, "*?<>") || fio_is_device_name(name))
         ok = false;
     if (!ok)
         return 0;
