@@ -223,13 +223,6 @@ void attr_show_list(const std::vector<std::string>& lines, const char* title, in
     });
 }
 
-std::vector<std::string> attr_summary_rows(const SolidRecord* root)
-{
-    AttrDef defs[ATTR_DEFS_MAX];
-    int n = attr_defs_load(defs);
-    return summary_of(listing_of(root, attr_flag_attribute(defs, n, "<o>")));
-}
-
 void attr_edit_each_cmd()
 {
     if (!sol_list_head) return cat_show(MSG(6589));

@@ -29,8 +29,6 @@ int attr_needs_values(const SolidRecord* solid, int check_mode, const ColumnSet&
 int attr_ask_edit(SolidRecord* solid, int ask_mode);
 // A read-only list dialog of NUL-separated lines.
 void attr_show_list(const std::vector<std::string>& lines, const char* title, int width, int rows);
-// The seven summary rows of a solid's listing.
-std::vector<std::string> attr_summary_rows(const SolidRecord* root);
 // The listing dialog of a solid (its root): the summary rows, and a button
 // for each list the solid has (attributes, named groups, part drawing,
 // merged groups), disabled where it has none.  flag_name names the flag
