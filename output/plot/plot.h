@@ -149,8 +149,6 @@ void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* c
 // The dash pieces of a polyline for pattern (world lengths): each piece a
 // callback of its points.
 template <class Emit> void plot_dash_pieces(int n, const double* pts, int count, const double* lengths, Emit emit);
-// Arc steps of the dash conversion: the arc record becomes a polyline.
-void plot_dash_arc_steps(EntityRecord* e, double multiplier);
 
 // ---- plot masks (plot_mask.cpp) ----------------------------------------------
 

@@ -388,18 +388,6 @@ void convert(const EntityRecord& e)
 
 }   // namespace
 
-void plot_dash_arc_steps(EntityRecord* e, double multiplier)
-{
-    double pts[ENT_MAX_REALS];
-    int n = arc_points(e->reals, multiplier, pts);
-    e->type = (int16_t)((e->type & ~ENT_TYPE_MASK) | ENT_LINE);
-    e->n_ints = 2;
-    e->ints[0] = (int16_t)n;
-    e->ints[1] = 0;
-    e->n_reals = (int16_t)(2 * n);
-    memcpy(e->reals, pts, sizeof(double) * 2 * (size_t)n);
-}
-
 void plot_dash_split(int mode, EntityNode** head, double multiplier)
 {
     if (mode == 1) {

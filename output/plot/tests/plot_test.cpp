@@ -347,6 +347,40 @@ TEST_F(Plot, PreviewKeepsTheModifiedFlag)
     }
 }
 
+TEST_F(Plot, DashArcSteps)
+{
+    // The plotted radius (radius x multiplier x scale) picks the step; above
+    // 200 mm it is 2 degrees, finer than the plot writer's.
+    put_file("cfg\\dash.con", "4\r\n5;2\r\n");
+    plot_use_dash = 1;
+    plot_dash_load();
+    ASSERT_TRUE(plot_dash_table);
+    struct Case { double r, m, scale, sweep; int points; } cases[] = {
+        {250, 1, 1, 90, 46}, {150, 5.0 / 3.0, 1, 90, 46}, {100, 1, 2, 90, 31}, {5.2, 1, 1, 90, 31},
+        {4.5, 1, 1, 90, 26}, {3.5, 1, 1, 90, 17}, {2, 1, 1, 90, 12}, {1, 1, 1, 90, 10},
+        {0.5, 1, 1, 90, 8}, {0.5, 1, 1, 1, 2}, {250, 1, 1, 300, 151},
+    };
+    for (const Case& c : cases) {
+        drw_clear_model(0);
+        drw_values[DRW_VAL_SCALE] = c.scale;
+        store(make(ENT_ARC, 1, {}, "", {10, 20, c.r, 30, 30 + c.sweep}));
+        EntityNode* head = nullptr;
+        plot_dash_split(1, &head, c.m);
+        ASSERT_EQ(list_length(ent_list_head), 2) << c.r;
+        EntityRecord got;
+        ent_get(&got, ent_list_head);
+        EXPECT_EQ(got.type & ENT_TYPE_MASK, ENT_LINE) << c.r;
+        EXPECT_EQ(got.ints[0], c.points) << c.r << " " << c.m << " " << c.scale;
+        EXPECT_EQ(got.ints[1], 0) << c.r;
+        const double pi = 3.14159265358979323846, a0 = 30 * pi / 180, a1 = (30 + c.sweep) * pi / 180;
+        EXPECT_NEAR(got.reals[0], 10 + c.r * std::cos(a0), 1e-9) << c.r;
+        EXPECT_NEAR(got.reals[1], 20 + c.r * std::sin(a0), 1e-9) << c.r;
+        EXPECT_NEAR(got.reals[2 * c.points - 2], 10 + c.r * std::cos(a1), 1e-9) << c.r;
+        EXPECT_NEAR(got.reals[2 * c.points - 1], 20 + c.r * std::sin(a1), 1e-9) << c.r;
+        plot_dash_split(0, &head, c.m);
+    }
+}
+
 TEST_F(Plot, ArcStepsAndTiles)
 {
     struct Case { double r; int at_scale; double step; } cases[] = {
