@@ -8,7 +8,6 @@
 #include "core/msg_catalog.h"
 #include "files/file_units.h"
 #include "ui/inp_state.h"
-#include "core/msg_format.h"
 
 int calc_add_label(DialogForm** form, const char* text, int room, int index)
 {
@@ -129,16 +128,6 @@ void calc_after_dialog(bool not_cancel)
         inp_back = 0;
         sys_go_on = 1;
     }
-}
-
-void calc_format(char* out, int size, int message, double value)
-{
-    msg_format(out, (size_t)size, message, "f*", value);
-}
-
-void calc_label_mpa(char* out, int size, int message, double value)
-{
-    std::snprintf(out, size, "%s %.2f MPa", msg_text(message), value);
 }
 
 void calc_label_plain(char* out, int size, int message, double value)

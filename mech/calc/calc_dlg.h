@@ -85,11 +85,7 @@ void calc_dialog_loop(CalcForm& c, int cancel, int back, Handle handle)
     }
     calc_after_dialog(c.item != cancel);
 }
-// A message of the catalogue used as the format of one real: out holds size.
-void calc_format(char* out, int size, int message, double value);
-// "%s %.2f MPa" / "%s %.3f" of a message and a value, the result labels'
-// texts.
-void calc_label_mpa(char* out, int size, int message, double value);
+// "%s %.3f" of a message and a value, the text of a result label.
 void calc_label_plain(char* out, int size, int message, double value);
 
 // The field tests of the joint calculations: the text read as an expression
