@@ -122,13 +122,6 @@ void calc_gear_pair_line(const GearPairResult& r, int n, int base, char* out)
     format_row(rows[n], base + n, out);
 }
 
-void calc_bevel_pair_line(const BevelPairResult& r, int n, int base, char* out)
-{
-    Row rows[BEVEL_PAIR_LINES];
-    bevel_rows(r, rows);
-    format_row(rows[n], base + n, out);
-}
-
 int calc_gear_pair_lines(const GearPairResult& r, char** list)
 {
     Row rows[GEAR_PAIR_LINES];

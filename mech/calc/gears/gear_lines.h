@@ -13,7 +13,6 @@ enum { GEAR_PAIR_LINES = 26, BEVEL_PAIR_LINES = 21 };
 // "%s              %10.3f", pair "%s   %10.3f             %10.3f", tooth
 // numbers "%s   %6d                 %6d".  out holds 160 bytes.
 void calc_gear_pair_line(const GearPairResult& r, int n, int base, char* out);
-void calc_bevel_pair_line(const BevelPairResult& r, int n, int base, char* out);
 
 // The whole result list into *list; returns the line count.
 int calc_gear_pair_lines(const GearPairResult& r, char** list);
