@@ -37,8 +37,3 @@ double calc_torsion_stress(double moment, double modulus)
 {
     return moment * 1000 / modulus;
 }
-
-double calc_torsion_safety(double allowed, double stress)
-{
-    return allowed / stress;
-}

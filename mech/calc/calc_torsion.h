@@ -27,5 +27,5 @@ double calc_section_w_hexagon(double s);                   // 0.188 s^3 (s acros
 
 // Shear stress of the moment M on the modulus W: M 1000 / W.
 double calc_torsion_stress(double moment, double modulus);
-// Safety of the stress against the allowed stress: tau_a / tau.
-double calc_torsion_safety(double allowed, double stress);
+// The safety tau_a / tau and the verdict are the joint checks' own
+// (calc_show_check).

@@ -115,7 +115,6 @@ TEST(CalcTorsion, StressSafetyAndModuli)
 {
     double tau = calc_torsion_stress(100, 1000);
     EXPECT_EQ(fmt("%.2f", tau), "100.00");
-    EXPECT_EQ(fmt("%.3f", calc_torsion_safety(100, tau)), "1.000");
     struct Case {
         double w;
         std::string want;
