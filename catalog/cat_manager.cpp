@@ -289,6 +289,18 @@ std::string values_of(const char* item)
 
 const char* item_at(Manager& m, int32_t index) { return m.b.items + cat_item_offset(m.b.items, index); }
 
+// The picked item as the actions that rewrite it take it: its level, its
+// name and its value list with the zero word.
+void extract(Manager& m, int32_t index, int32_t* level, std::string* name, std::string* values)
+{
+    std::vector<char> n((size_t)cat_item_len(item_at(m, index)) + 1);
+    int32_t len = 0;
+    cat_item_extract(level, n.data(), n.size(), &len, nullptr, 0, m.b.items, index);
+    values->assign((size_t)len, 0);
+    cat_item_extract(level, n.data(), n.size(), &len, values->data(), values->size(), m.b.items, index);
+    name->assign(n.data());
+}
+
 // The new item of a name and a value list (with its zero word).
 std::string make_item(int32_t level, const std::string& name, const std::string& values_with_zero)
 {
@@ -502,9 +514,9 @@ void rename_description(const std::string& old_name, const std::string& new_name
 
 void act_change(Manager& m, int32_t index)
 {
-    const char* it = item_at(m, index);
-    std::string old_name = cat_item_name(it), values = values_of(it);
-    int32_t level = cat_item_level(it);
+    std::string old_name, values;
+    int32_t level;
+    extract(m, index, &level, &old_name, &values);
     marks(m, index, index, 2);
     set_status(m, MSG(3009));
     int entry = m.change_entry;
@@ -579,9 +591,9 @@ void act_show(Manager& m, int32_t index)
 
 void act_edit(Manager& m, int32_t index)
 {
-    const char* it = item_at(m, index);
-    std::string name = cat_item_name(it), values = values_of(it);
-    int32_t level = cat_item_level(it);
+    std::string name, values;
+    int32_t level;
+    extract(m, index, &level, &name, &values);
     marks(m, index, index, 2);
     bool ok = edit_values(m, &values, 1);
     if (!sys_go_on) {

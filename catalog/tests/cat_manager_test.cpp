@@ -232,6 +232,27 @@ TEST_F(Manager, EscInAnActionQuestionOffersTheSaveAndAsksBeforeOverwriting)
     EXPECT_EQ(names(stored(other)), (std::vector<std::string>{"0b", "0c"}));
 }
 
+TEST_F(Manager, ANewNameKeepsTheItemsLevelAndValues)
+{
+    std::vector<BV> values = {text_value("Material", "steel"), int_value("Count", 3), real_value("Mass", 1.25)};
+    write_bytes(cat_path, encode_file({item(0, "*top"), item(1, "plate", values), item(1, "bolt")}));
+    file(cat_path);
+    press(CHANGE_B);
+    pick(1);
+    popup(1);   // a new name
+    popup(2);   // typed
+    Answer("Cover").add(1);
+    press(CLOSE_B);
+    play_yes_no(1);
+    file(cat_path);
+    run(0);
+    std::vector<BI> got = stored(cat_path);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(names(got), (std::vector<std::string>{"0*top", "1*Cover", "1bolt"}));
+    EXPECT_EQ(got[1].values, values);
+    EXPECT_TRUE(got[2].values.empty());
+}
+
 }   // namespace
 
 TEST_F(Manager, ADirectoryOfDrawingsAddedBehindAnItemStandsBehindItsSubtreeInReverseOrder)
