@@ -20,8 +20,6 @@
 
 // ------------------------------------------------------------ small helpers
 
-int dlg_half() { return char_width / 2; }
-
 void dlg_text(int x, int baseline, const char* text, int length, XGcRec* gc)
 {
     if (length < 0) length = (int)strlen(text);

@@ -22,8 +22,6 @@ inline bool dlg_is_answerable(int kind)
 
 // The registry slot showing the form (also stored in window_slot), -1 none.
 int dlg_slot_of(DialogForm* form);
-// Hit table of the slot showing the form, null when not shown.
-HitRect* dlg_form_hits(DialogForm* form, int* count);
 // The form of a registry slot of kind 3 (or of a kind-4 child), null when
 // the slot is not one of the engine's.
 DialogForm* dlg_form_of_slot(int slot);
@@ -35,7 +33,6 @@ void dlg_text(int x, int baseline, const char* text, int length, XGcRec* gc);
 void dlg_blank(int x, int baseline, int n);
 // The text colour of an item: disabled items are drawn inactive.
 XGcRec* dlg_text_gc(const DialogItem* item);
-int dlg_half();   // half a character cell
 void dlg_line(int x0, int y0, int x1, int y1, XGcRec* gc);
 void dlg_rect_outline(const DlgBox& b, XGcRec* gc);
 void dlg_fill(int x0, int y0, int x1, int y1, XGcRec* gc);   // inclusive corners

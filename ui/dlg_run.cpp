@@ -34,17 +34,6 @@ int dlg_slot_of(DialogForm* form)
     return -1;
 }
 
-HitRect* dlg_form_hits(DialogForm* form, int* count)
-{
-    int slot = dlg_slot_of(form);
-    if (slot < 0) {
-        *count = 0;
-        return nullptr;
-    }
-    *count = win_registry[slot].hit_count;
-    return win_registry[slot].hit_table;
-}
-
 DialogForm* dlg_form_of_slot(int slot)
 {
     if (slot < 1 || slot >= win_registry_count) return nullptr;

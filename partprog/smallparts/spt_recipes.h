@@ -45,7 +45,6 @@ void spt_ring_read(SptRingSizes* z);
 // The front outline goes to the 2D drawing or, after
 // spt_ring_to_contour(1), into the open contour.
 void spt_ring_to_contour(int to_contour);
-void spt_ring_poly(std::initializer_list<double> xy);
 // The polyline, then the same with x negated (the ring's other side).
 void spt_ring_poly_mx(std::initializer_list<double> xy);
 void spt_ring_arc(double cx, double cy, double r, double a1, double a2);

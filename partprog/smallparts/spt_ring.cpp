@@ -29,14 +29,6 @@ void spt_ring_to_contour(int to_contour)
     s_to_contour = to_contour;
 }
 
-void spt_ring_poly(std::initializer_list<double> xy)
-{
-    if (s_to_contour)
-        fst_cpoly(xy);
-    else
-        fst_poly(xy);
-}
-
 void spt_ring_poly_mx(std::initializer_list<double> xy)
 {
     if (!s_to_contour) {
