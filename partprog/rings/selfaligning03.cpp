@@ -111,8 +111,13 @@ bool view_sizes(const Sizes& z, View* v)
     v->Rs = sqrt(pow(v->dm / 2, 2) + pow(v->s / 2, 2)) + v->Dw / 2;
     v->alpha = asin((z.C / 2) / v->Rs) * BRG_DEG;
     v->beta = acos(((v->dm - z.d2) / 2) / (v->Dw / 2)) * BRG_DEG;
-    v->h = sqrt((v->Dw / 2) * (v->Dw / 2) - (v->dm / 2 - z.d2 / 2) * (v->dm / 2 - z.d2 / 2));
-    v->ye = sqrt(v->Rs * v->Rs - (z.C / 2) * (z.C / 2));
+    // Both circles are taken about x = 0 (the ball row's and the ring's
+    // middle), so that the upper crossing is the half chord itself.  A line
+    // that misses gives 0 there, but then beta or alpha has no value.
+    const double ball[3] = {0, v->dm / 2, v->Dw / 2}, raceway[3] = {0, 0, v->Rs};
+    double other;
+    circle_cross_horizontal(ball, z.d2 / 2, &v->h, &other);
+    circle_cross_vertical(raceway, z.C / 2, &v->ye, &other);
     const double all[] = {z.d, z.D, z.C, z.d2, z.B, z.r, z.Da, z.b, z.t, v->Rs, v->alpha, v->beta, v->h, v->ye};
     return brg_all_finite(all, sizeof all / sizeof all[0]);
 }
