@@ -200,18 +200,19 @@ static void pulldown_size(const char* block, int* width, int* height)
 // gives its hit table.
 static int paint_pulldown(const char* block, int width, int height, HitRect* hits)
 {
-    XFillRectangle(x_display, cur_drawable, win_gc_face, 0, 0, width, height);
+    win_fill_box(0, 0, width, height);
     win_draw_bevel(0, 0, width - 1, height - 1, 1, 1);
     int baseline = char_ascent + 6, n = 0, drawn = 0;
-    each_item(block, [&](const char* item, int) {
-        MenuItemView v;
-        view_of(&v, item);
+    MenuItemView v;
+    // A walk left unfinished elsewhere would make this one start in the middle.
+    menu_next_item(&v, block, 0);
+    while (menu_next_item(&v, block, 1)) {
         int top = baseline - char_ascent;
         if (v.type == 3) {
             XDrawLine(x_display, cur_drawable, win_gc_dark, 2, top - 4, width - 2, top - 4);
             XDrawLine(x_display, cur_drawable, win_gc_light, 2, top - 3, width - 2, top - 3);
             baseline += 2;
-            return true;
+            continue;
         }
         if (drawn++ < MENU_TITLES_MAX) {
             draw_label(char_width, baseline, v.label, v.enabled, v.hot);
@@ -220,8 +221,7 @@ static int paint_pulldown(const char* block, int width, int height, HitRect* hit
             if (v.type == 1 && v.sub) menu_draw_arrow(h, 1);
         }
         baseline += char_height + 8;
-        return true;
-    });
+    }
     return n;
 }
 

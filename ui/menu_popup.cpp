@@ -42,7 +42,7 @@ enum { POPUP_CHOICES_MAX = 200 };
 
 void draw_rows(const PopupRows& p, int width, HitRect* hits)
 {
-    XFillRectangle(x_display, cur_drawable, win_gc_face, 0, 0, width, 32767);
+    win_fill_box(0, 0, width, 32767);
     int baseline = char_ascent + 6;
     for (int i = 0; i < p.count; i++) {
         if (i == p.count - 2) {

@@ -244,6 +244,38 @@ TEST_F(Menus, APullDownThatWouldLeaveTheMainWindowIsMovedBackInside)
     EXPECT_EQ(count_of_kind(WIN_KIND_PULLDOWN), 0);
 }
 
+TEST_F(Menus, APullDownDrawsEveryItemOfItsBlockWhereverAnotherWalkOfItStopped)
+{
+    use_menu(bin_path("\\lang\\menu.en"));
+    MenuItemView file, v;
+    ASSERT_EQ(menu_item_at(&file, menu_area, 0), 1);
+    int selectable = 0, items = 0;
+    while (menu_item_at(&v, file.sub, selectable) == 1) selectable++;
+    ASSERT_GT(selectable, 2);
+    // The walk gives every item once, then starts over by itself.
+    menu_next_item(&v, file.sub, 0);
+    while (menu_next_item(&v, file.sub, 1)) items++;
+    ASSERT_GE(items, selectable);
+    ASSERT_EQ(menu_next_item(&v, file.sub, 1), 1);
+    MenuItemView first;
+    ASSERT_EQ(menu_item_at(&first, file.sub, 0), 1);
+    EXPECT_STREQ(v.label, first.label);
+    EXPECT_EQ(menu_next_item(&v, file.sub, 0), 0);
+
+    // Two items walked and left: the pull-down still shows them all.
+    menu_next_item(&v, file.sub, 1);
+    menu_next_item(&v, file.sub, 1);
+    MenuLevel levels[MENU_LEVELS_MAX] = {};
+    levels[0].rect = {2, 4, 40, char_height + 12};
+    int depth = 0;
+    menu_open_pulldown(file.sub, levels, &depth);
+    ASSERT_EQ(depth, 1);
+    EXPECT_EQ(levels[1].count, selectable);
+    EXPECT_EQ(levels[1].hits[0].y1, 2);   // the first row 6 pixels below the top edge
+    menu_close_pulldown(&levels[1], &depth);
+    EXPECT_EQ(count_of_kind(WIN_KIND_PULLDOWN), 0);
+}
+
 TEST_F(Menus, FileQuitChosenWithTheMouseBecomesThePendingCommand)
 {
     use_menu(bin_path("\\lang\\menu.en"));
