@@ -430,10 +430,16 @@ int dlg_on_key(int slot, int code)
         for (DialogItem* it = dlg_first_item(form); it && count < DLG_MAX_ITEMS; it = dlg_next_item(form, it), count++)
             if (dlg_is_list(it->kind)) last = dlg_as<DlgList>(it);
         if (last) {
-            int op = code == 204 ? 1 : code == 206 ? 2 : code == 208 ? 10 : 9;
-            dlg_list_scroll(op, win_registry[slot].hit_table, last, 0);
+            // The scroll moves the thumb's rectangles in a copy of the
+            // window's hit table, which then replaces the window's.
+            static HitRect hits[DLG_MAX_HITS];
+            int n = 0, op = code == 204 ? 1 : code == 206 ? 2 : code == 208 ? 10 : 9;
+            XDrawableRec* window = win_registry[slot].window;
+            bool copied = win_registry[slot].hit_count <= DLG_MAX_HITS && win_hit_table_get(window, hits, &n) >= 0;
+            dlg_list_scroll(op, copied ? hits : win_registry[slot].hit_table, last, 0);
             win_flush();
             dlg_list_scroll(-1, nullptr, last, 0);
+            if (copied) win_hit_table_put(window, hits);
             win_set_drawable(kept);
             return 1;
         }

@@ -382,12 +382,21 @@ TEST_F(Dlg, AChoiceListAnswersWithItsEntryAndThePageKeysScrollTheLastList)
     add_row(&f);
     show(f);
     XDrawableRec* w = window_of(f);
+    const int thumb = item<DlgList>(f, last)->hit_id;
+    const HitRect before = win_registry[slot_of(f)].hit_table[thumb];
     post_key(w, VK_NEXT);
     post_char(w, 27);
     dlg_set_form_flag(f, 2);
     dlg_turn(f);
     EXPECT_EQ(item<DlgList>(f, last)->top, 10);
     EXPECT_EQ(item<DlgList>(f, first)->top, 0);
+    // The window's hit table has the thumb where it is drawn now, and the
+    // page areas above and below it follow its edges.
+    const HitRect* hits = win_registry[slot_of(f)].hit_table;
+    EXPECT_GT(hits[thumb].y1, before.y1);
+    EXPECT_EQ(hits[thumb].y2 - hits[thumb].y1, before.y2 - before.y1);
+    EXPECT_EQ(hits[thumb + 3].y2, hits[thumb].y1 - 1);
+    EXPECT_EQ(hits[thumb + 4].y1, hits[thumb].y2 + 1);
 
     reset_flags();
     input_timing_choice1 = 2;   // a click answers at once
