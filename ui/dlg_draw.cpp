@@ -68,7 +68,7 @@ static void redraw_text(int x, int y, const char* text, int32_t* drawn, XGcRec* 
     *drawn = n;
 }
 
-static void bevel(const DlgBox& b, int raised) { win_draw_bevel(b.x0, b.y0, b.x1, b.y1, 1, raised); }
+static void bevel(const DlgBox& b, int raised) { win_draw_bevel_rect(&b.x0, 1, raised); }
 
 static DlgBox outside(const DlgBox& b, int d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
 
