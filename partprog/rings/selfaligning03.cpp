@@ -111,9 +111,9 @@ bool view_sizes(const Sizes& z, View* v)
     v->Rs = sqrt(pow(v->dm / 2, 2) + pow(v->s / 2, 2)) + v->Dw / 2;
     v->alpha = asin((z.C / 2) / v->Rs) * BRG_DEG;
     v->beta = acos(((v->dm - z.d2) / 2) / (v->Dw / 2)) * BRG_DEG;
-    // Both circles are taken about x = 0 (the ball row's and the ring's
-    // middle), so that the upper crossing is the half chord itself.  A line
-    // that misses gives 0 there, but then beta or alpha has no value.
+    // Both circles are placed with their centres on x = 0, so that the
+    // upper crossing is the half chord itself.  A line that misses gives 0
+    // there, but then beta or alpha has no value.
     const double ball[3] = {0, v->dm / 2, v->Dw / 2}, raceway[3] = {0, 0, v->Rs};
     double other;
     circle_cross_horizontal(ball, z.d2 / 2, &v->h, &other);

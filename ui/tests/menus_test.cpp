@@ -271,7 +271,7 @@ TEST_F(Menus, APullDownDrawsEveryItemOfItsBlockWhereverAnotherWalkOfItStopped)
     menu_open_pulldown(file.sub, levels, &depth);
     ASSERT_EQ(depth, 1);
     EXPECT_EQ(levels[1].count, selectable);
-    EXPECT_EQ(levels[1].hits[0].y1, 2);   // the first row 6 pixels below the top edge
+    EXPECT_EQ(levels[1].hits[0].y1, 2);   // the first item's row, 4 pixels above its text cell
     menu_close_pulldown(&levels[1], &depth);
     EXPECT_EQ(count_of_kind(WIN_KIND_PULLDOWN), 0);
 }
