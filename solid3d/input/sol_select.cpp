@@ -55,21 +55,7 @@ static void unblock(SolidRecord* s)
     if (s->display_flags & SOL_DSP_BLOCKED) s->display_flags = (s->display_flags & ~SOL_DSP_BLOCKED) | SOL_DSP_PICKABLE;
 }
 
-int sol_any_named_or_attr()
-{
-    int bits = 0;
-    if (sol_host.group_counts) {
-        int32_t counts[5] = {};
-        sol_host.group_counts(counts);
-        if (counts[0] > 0) bits |= 1;
-    }
-    for (SolidRecord* s = sol_list_head; s; s = s->next)
-        if (s->attributes || (s->solid_flags & SOL_FL_ATTRIBUTES)) {
-            bits |= 2;
-            break;
-        }
-    return bits;
-}
+int sol_any_named_or_attr() { return sol_host.named_or_attr ? sol_host.named_or_attr() : 0; }
 
 // ------------------------------------------------------------ iterator
 

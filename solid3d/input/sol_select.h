@@ -42,7 +42,9 @@ int sctmp3(int unselect, SolidRecord** solid, int caller_id);
 // Closes an open walk and empties the hover state (the per-command reset).
 void sol_input_reset();
 
-// Bit 1: a named group exists; bit 2: some solid carries attributes.
+// The groups' answer (sol_host.named_or_attr): bit 1 a named group has a
+// live member, bit 2 a stand-alone solid or a combination root carries
+// attributes; 0 without the 3D operations.
 int sol_any_named_or_attr();
 // The branch mark of a part (pick_flags 0x10) by mode 2 or 4.
 void sol_mark_branch(SolidRecord* part, int mode);

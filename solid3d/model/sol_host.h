@@ -92,6 +92,10 @@ struct SolHost {
     // copies (2), merged (0x10), links (4), part definitions (8), in this
     // order into counts.
     void (*group_counts)(int32_t counts[5]);
+    // The keys the solid selection offers: bit 0x1 when a named group has a
+    // member that is not excluded, 0x2 when a stand-alone solid or a
+    // combination root carries attributes.
+    int (*named_or_attr)();
     // The group choice of the solid selection: the user chooses a named
     // group; its live members that are not hidden get pick_flags 0x20 (and
     // the later parts of a solid with variants); 1 with the group's member

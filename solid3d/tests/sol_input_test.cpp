@@ -380,7 +380,7 @@ TEST_F(Input, TheGroupChoiceTakesTheChosenGroupsSolidsAsItsMemberFlagsSay)
     static SolidRecord* member;
     static int flags, chosen;
     member = b;
-    sol_host.group_counts = [](int32_t counts[5]) { counts[0] = 1; };
+    sol_host.named_or_attr = [] { return 1; };
     sol_host.choose_group = [](int* member_flags) {
         if (!chosen) return 0;
         member->pick_flags |= 0x20;
@@ -410,7 +410,7 @@ TEST_F(Input, TheGroupChoiceTakesTheChosenGroupsSolidsAsItsMemberFlagsSay)
         EXPECT_EQ(b->pick_flags & 0x20, 0);
     }
     // No named group: message 5879 and no choice.
-    sol_host.group_counts = nullptr;
+    sol_host.named_or_attr = nullptr;
     messages().clear();
     key('W');
     key(27);

@@ -104,6 +104,7 @@ void grp_host_install()
     sol_host.group_leave_all = grp_solid_leave_all;
     sol_host.copy_members = copy_members;
     sol_host.group_counts = group_counts;
+    sol_host.named_or_attr = grp_any_named_or_attr;
     sol_host.membership = membership;
     sol_host.sync_copies = sync_copies;
 }

@@ -11,6 +11,8 @@
 
 #include "core/con_reader.h"
 #include "model2d/ent_store.h"
+#include "solid3d/input/sol_select.h"
+#include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/tests/profile_build.h"
 #include "solid3d/tests/solid_fixture.h"
@@ -200,6 +202,38 @@ TEST_F(Groups, ClearingLeavingAndPurgingFollowTheCounts)
     EXPECT_TRUE(a->solid_flags & SOL_FL_COPY_MEMBER);
     EXPECT_EQ(grp_sync_copies(a), -1);
     EXPECT_FALSE(a->solid_flags & SOL_FL_COPY_MEMBER);
+}
+
+// The keys the solid selection offers for groups (W) and attributes (E):
+// a named group counts only with a member that is not excluded, and
+// attributes only on a solid that is stand-alone or a combination root.
+TEST_F(Groups, TheSelectionOffersGroupsAndAttributesThatAUserCanPick)
+{
+    SolidRecord* a = block(0, 0, 10, 10, 5);
+    SolidRecord* pin = block(2, 2, 4, 4, 5);
+    EXPECT_EQ(sol_any_named_or_attr(), 0);
+    SolidGroup* g = named("Nuts", 1);
+    EXPECT_EQ(sol_any_named_or_attr(), 0);   // an empty group
+    grp_add_solid(a, g, 0, 1, 1);
+    EXPECT_EQ(sol_any_named_or_attr(), 1);
+    grp_solid_leave_all(a, 0, 1);             // its one entry excluded
+    EXPECT_TRUE(grp_member_of(a, g)->state & GRP_MEMBER_EXCLUDED);
+    EXPECT_EQ(sol_any_named_or_attr(), 0);
+    grp_solid_leave_all(a, 0, 0);
+    EXPECT_EQ(sol_any_named_or_attr(), 1);
+    grp_solid_leave_all(a, 1, 0);
+
+    SolidAttribute attr = {};
+    std::snprintf(attr.name, sizeof attr.name, "%s", "Material");
+    attr.type = SOL_ATTR_INTEGER;
+    ASSERT_EQ(bool_combine_pair({a, pin, BOOL_DIFFERENCE}), 0);
+    ASSERT_EQ(pin->root, a);
+    ASSERT_EQ(sol_attr_append(pin, &attr), 0);   // on a part inside the combination
+    EXPECT_EQ(sol_any_named_or_attr(), 0);
+    ASSERT_EQ(sol_attr_append(a, &attr), 0);     // on its root
+    EXPECT_EQ(sol_any_named_or_attr(), 2);
+    sol_attr_free(pin);
+    sol_attr_free(a);
 }
 
 // A part stored at other levels: the copy bits found stale on its root go
