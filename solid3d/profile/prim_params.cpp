@@ -73,8 +73,6 @@ bool valid_type(int type) { return type >= 0 && type < PRIM_TYPE_COUNT; }
 
 }  // namespace
 
-int prim_record_count(int type) { return valid_type(type) ? count_of(type) : 0; }
-
 int prim_first_record(int type)
 {
     int first = 0;
@@ -143,11 +141,11 @@ int prim_option_bits(const PrimitiveParams* params)
     return std::isfinite(v) && v > 0 && v < 1e6 ? (int)v : 0;
 }
 
-int prim_failed_check(const PrimitiveParams* params)
+int prim_failed_check(const PrimitiveParams* params, const double* values)
 {
     for (int k = 0; k < params->n_checks; k++) {
         const PrimitiveCheck& c = params->checks[k];
-        if (params->params[c.smaller].value + 0.01 > params->params[c.larger].value) return k;
+        if (values[c.smaller] + 0.01 > values[c.larger]) return k;
     }
     return -1;
 }
@@ -547,15 +545,14 @@ int prim_dialog(PrimitiveParams* params, int edit, int report, double* out_chang
             double values[9];
             bool take[9];
             if (!take_all_fields(pf, item, values, take)) return false;
-            for (int k = 0; k < params->n_checks; k++) {
-                const PrimitiveCheck& c = params->checks[k];
-                if (values[c.smaller] + 0.01 > values[c.larger]) {
-                    char text[200];
-                    msg_format(text, sizeof text, MSG(4924), "ss", params->params[c.smaller].label,
-                             params->params[c.larger].label);
-                    dlg_message(text, 0);
-                    return false;
-                }
+            int failed = prim_failed_check(params, values);
+            if (failed >= 0) {
+                const PrimitiveCheck& c = params->checks[failed];
+                char text[200];
+                msg_format(text, sizeof text, MSG(4924), "ss", params->params[c.smaller].label,
+                           params->params[c.larger].label);
+                dlg_message(text, 0);
+                return false;
             }
             store_values(pf, values, take, report, out_change, out_action);
             return true;

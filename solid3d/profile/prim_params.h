@@ -55,9 +55,8 @@ extern PrimitiveParam* prim_defaults;   // PRIM_RECORD_COUNT records
 
 // Allocates and labels the table (all values empty); again empties it.
 void prim_defaults_start();
-// The first record of a type's run in prim_defaults, and its count.
+// The first record of a type's run in prim_defaults.
 int prim_first_record(int type);
-int prim_record_count(int type);
 
 // Fills params for a type from its run of the table; 0, or -1 for a type
 // out of range (params zeroed).
@@ -69,8 +68,9 @@ void prim_params_free(PrimitiveParams* params);
 // The option bits of type 17 or 18 from "typ".
 int prim_option_bits(const PrimitiveParams* params);
 
-// The first failing pairwise check (its index), or -1.
-int prim_failed_check(const PrimitiveParams* params);
+// The first pairwise check of the type that values (one for each parameter)
+// fail (its index), or -1.
+int prim_failed_check(const PrimitiveParams* params, const double* values);
 // 1 when value v is valid for parameter index of the type.
 int prim_value_valid(int type, int index, const PrimitiveParam* p, double v);
 

@@ -89,8 +89,8 @@ TEST_F(Primitives, EveryTypeOwnsItsRunOfTheTable)
 {
     const int first[PRIM_TYPE_COUNT] = {0, 3, 5, 9, 16, 19, 22, 26, 30, 34, 37, 40, 44, 48, 51, 56, 59, 64, 73};
     for (int t = 0; t < PRIM_TYPE_COUNT; t++) EXPECT_EQ(prim_first_record(t), first[t]) << "type " << t;
-    EXPECT_EQ(prim_first_record(PRIM_HOLE) + prim_record_count(PRIM_HOLE), PRIM_RECORD_COUNT);
     Params hole(PRIM_HOLE, {});
+    EXPECT_EQ(prim_first_record(PRIM_HOLE) + hole.p.n_params, PRIM_RECORD_COUNT);
     std::string labels;
     for (int k = 0; k < hole.p.n_params; k++) labels += std::string(hole.p.params[k].label) + " ";
     EXPECT_EQ(labels, "d l l1 a l2 d2 typ ");
@@ -147,14 +147,14 @@ TEST_F(Primitives, ValuesAndPairwiseChecks)
         EXPECT_EQ(prim_value_valid(c.type, c.index, &p.p.params[c.index], c.value), c.valid)
             << "type " << c.type << " value " << c.index << " = " << c.value;
     }
-    Params equal(PRIM_RING_SWEEP, {90, 20, 20, 100});
-    EXPECT_EQ(prim_failed_check(&equal.p), 0);   // d2 = d1
-    Params wide(PRIM_RING_SWEEP, {90, 20, 10, 20});
-    EXPECT_EQ(prim_failed_check(&wide.p), 1);    // d1 = d
-    Params fine(PRIM_RING_SWEEP, {90, 20, 10, 100});
-    EXPECT_EQ(prim_failed_check(&fine.p), -1);
-    Params pin(PRIM_PIN, {10, 8, 9.995, 0});
-    EXPECT_EQ(prim_failed_check(&pin.p), 0);     // x1 + 0.01 > l
+    Params sweep(PRIM_RING_SWEEP, {});
+    const double equal[] = {90, 20, 20, 100}, wide[] = {90, 20, 10, 20}, fine[] = {90, 20, 10, 100};
+    EXPECT_EQ(prim_failed_check(&sweep.p, equal), 0);   // d2 = d1
+    EXPECT_EQ(prim_failed_check(&sweep.p, wide), 1);    // d1 = d
+    EXPECT_EQ(prim_failed_check(&sweep.p, fine), -1);
+    Params pin(PRIM_PIN, {});
+    const double close[] = {10, 8, 9.995, 0};
+    EXPECT_EQ(prim_failed_check(&pin.p, close), 0);     // x1 + 0.01 > l
 }
 
 TEST_F(Primitives, ABoxIsACentredRectangleWithItsAxisPoints)
