@@ -28,6 +28,7 @@
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_regen.h"
 #include "solid3d/model/sol_undo.h"
+#include "solid3d/profile/prof_elems.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
 
@@ -574,23 +575,10 @@ int profile_to_elements(Reader* rd, SolidRecord* s)
             if (found == rd->profile_entities.end())
                 return -1;
             const ProfileEntity& pe = found->second;
-            ProfileElement* e = (ProfileElement*)calloc(1, sizeof(ProfileElement));
+            ProfileElement* e;
+            prof_elem_from_entity(pe.type, pe.reals.data(), (int)pe.reals.size(), &e);
             if (!e)
                 return -1;
-            int type = pe.type & ENT_TYPE_MASK;
-            if (type == ENT_LINE && pe.reals.size() >= 2) {
-                size_t points = pe.reals.size() / 2;
-                if ((e->points = (Pt2*)malloc(points * sizeof(Pt2))) != nullptr) {
-                    std::memcpy(e->points, pe.reals.data(), points * sizeof(Pt2));
-                    e->kind = PROF_POLYLINE;
-                    e->n_points = (int16_t)points;
-                }
-            } else if (type == ENT_ARC && pe.reals.size() >= 5) {
-                if ((e->arc = (ArcGeom*)malloc(sizeof(ArcGeom))) != nullptr) {
-                    std::memcpy(e->arc, pe.reals.data(), sizeof(ArcGeom));
-                    e->kind = PROF_ARC;
-                }
-            }
             e->id = running++;
             e->next = s->profile_elems;
             s->profile_elems = e;

@@ -7,23 +7,23 @@
 #include "core/util_entity.h"
 #include "model2d/ent_store.h"
 
-void prof_elem_from_entity(const EntityNode* node, ProfileElement** out)
+void prof_elem_from_entity(int type, const double* reals, int n_reals, ProfileElement** out)
 {
     ProfileElement* e = (ProfileElement*)calloc(1, sizeof(ProfileElement));
     *out = e;
-    if (!e || !node) return;
-    int type = node->type & ENT_TYPE_MASK;
-    if (type == ENT_LINE && node->n_reals >= 2) {
-        int n = node->n_reals / 2;
+    if (!e) return;
+    type &= ENT_TYPE_MASK;
+    if (type == ENT_LINE && n_reals >= 2) {
+        int n = n_reals / 2;
         e->points = (Pt2*)malloc((size_t)n * sizeof(Pt2));
         if (!e->points) return;
-        ent_get_reals(node, (double*)e->points, 2 * n);
+        memcpy(e->points, reals, (size_t)n * sizeof(Pt2));
         e->kind = PROF_POLYLINE;
         e->n_points = (int16_t)n;
-    } else if (type == ENT_ARC && node->n_reals >= 5) {
+    } else if (type == ENT_ARC && n_reals >= 5) {
         e->arc = (ArcGeom*)malloc(sizeof(ArcGeom));
         if (!e->arc) return;
-        ent_get_reals(node, (double*)e->arc, 5);
+        memcpy(e->arc, reals, sizeof(ArcGeom));
         e->kind = PROF_ARC;
     }
 }

@@ -6,12 +6,12 @@
 #include "solid3d/mesh/sol_math.h"
 #include "solid3d/profile/prof_types.h"
 
-struct EntityNode;
 struct EntityRecord;
 
-// A new element from a stored polyline or arc; an empty element of kind 0
-// for any other entity; null when memory runs out.
-void prof_elem_from_entity(const EntityNode* node, ProfileElement** out);
+// A new element from a stored polyline or arc given by its entity type and
+// reals; an empty element of kind 0 for any other entity; null when memory
+// runs out.
+void prof_elem_from_entity(int type, const double* reals, int n_reals, ProfileElement** out);
 // Fills a zeroed record (colour 1, line type 1): a polyline, an arc, or a
 // curve's polyline.
 void prof_elem_to_entity(EntityRecord* record, const ProfileElement* element);

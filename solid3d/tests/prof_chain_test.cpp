@@ -433,8 +433,10 @@ TEST_F(StoredProfile, ContoursFromStoredEntities)
 TEST_F(StoredProfile, ElementsToAndFromEntities)
 {
     EntityNode* poly = store(record(ENT_LINE, {3, 0}, {0, 0, 10, 0, 10, 5}), false);
+    double reals[6];
+    ent_get_reals(poly, reals, poly->n_reals);
     ProfileElement* e = nullptr;
-    prof_elem_from_entity(poly, &e);
+    prof_elem_from_entity(poly->type, reals, poly->n_reals, &e);
     ASSERT_EQ(e->kind, PROF_POLYLINE);
     EXPECT_EQ(e->n_points, 3);
     EXPECT_EQ(e->points[2].y, 5);
@@ -449,7 +451,9 @@ TEST_F(StoredProfile, ElementsToAndFromEntities)
     EXPECT_EQ(e->points[0].x, -10);
     prof_elems_free(e);
     EntityNode* text = store(record(ENT_TEXT, {1, 1, 0, 1}, {1, 1, 5}, "X"), false);
-    prof_elem_from_entity(text, &e);
+    double at[3];
+    ent_get_reals(text, at, 3);
+    prof_elem_from_entity(text->type, at, text->n_reals, &e);
     EXPECT_EQ(e->kind, 0);
     EntityRecord empty = {};
     prof_elem_to_entity(&empty, e);
