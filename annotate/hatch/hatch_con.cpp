@@ -131,13 +131,6 @@ int32_t hatch_tbl_int(const uint8_t* block, int32_t offset)
     return v;
 }
 
-double hatch_tbl_real(const uint8_t* block, int32_t offset)
-{
-    double v;
-    std::memcpy(&v, block + offset, 8);
-    return v;
-}
-
 void hatch_tbl_put_int(std::vector<uint8_t>* block, int32_t value)
 {
     size_t at = block->size();

@@ -41,7 +41,6 @@ struct HatchFamily {
 
 // Packed values at a byte offset of a block.
 int32_t hatch_tbl_int(const uint8_t* block, int32_t offset);
-double hatch_tbl_real(const uint8_t* block, int32_t offset);
 void hatch_tbl_put_int(std::vector<uint8_t>* block, int32_t value);
 void hatch_tbl_put_real(std::vector<uint8_t>* block, double value);
 
