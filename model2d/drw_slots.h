@@ -112,14 +112,3 @@ int drw_list_slots();
 void drw_slot_line(char* out, int size, int slot);
 void drw_switch_cmd();       // command 229
 void drw_switch_pending();   // after every command
-
-// Copies the selected entities of the current drawing into another open
-// drawing, each passed through place (the move's shift and unit scaling;
-// null keeps it as it is) before it is stored there: they are stored with
-// that drawing's next undo step, and an entity on a level that drawing
-// lacks goes to its current level.  The current drawing stays current and
-// keeps its entities.  Returns the number stored, 0 when slot is not
-// another open drawing.  The move across open drawings calls it at each
-// confirmation.
-struct EntityRecord;
-int drw_copy_selection_to(int slot, void (*place)(EntityRecord* e, void* arg), void* arg);

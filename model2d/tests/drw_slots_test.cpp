@@ -208,38 +208,4 @@ TEST_F(Slots, PreviewScopeKeepsTheListsAndLevels)
     EXPECT_EQ(entity_count(), 2);
 }
 
-void shift(EntityRecord* e, void* arg)
-{
-    double d = *(double*)arg;
-    for (int i = 0; i < e->n_reals; i++) e->reals[i] += d;
-    e->level = 7;   // a level the target lacks
-}
-
-TEST_F(Slots, SelectionCopiedIntoAnotherDrawing)
-{
-    open("D1", 0);
-    ent_undo_step = 4;
-    drw_slot_op(1, 0, 0);
-    EntityNode* a = store(line(0, 0, 1, 1));
-    store(line(5, 5, 6, 6));
-    a->state |= ENT_SELECTED;
-    ent_undo_step = 9;
-    double d = 100;
-    EXPECT_EQ(drw_copy_selection_to(1, shift, &d), 1);
-    EXPECT_EQ(drw_copy_selection_to(0, shift, &d), 0);   // the current drawing
-    EXPECT_EQ(entity_count(), 2);
-    EXPECT_EQ(ent_undo_step, 9);
-    EXPECT_EQ(drw_slots[1]->undo_step, 5);
-    drw_slot_op(1, 1, 0);
-    ASSERT_EQ(entity_count(), 1);
-    EXPECT_EQ(ent_list_head->created_step, 5);
-    EXPECT_EQ(ent_list_head->level, 0);
-    double r[4];
-    ent_get_reals(ent_list_head, r, 4);
-    EXPECT_EQ(r[0], 100);
-    EXPECT_EQ(r[3], 101);
-    EXPECT_EQ(drw_modified, 1);
-    EXPECT_EQ(lev_count(), 2);
-}
-
 }  // namespace
