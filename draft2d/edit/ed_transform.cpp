@@ -262,13 +262,12 @@ struct Axis {
     }
 };
 
-void mirror_points(double* reals, int from, int count, int nr, const Axis& ax, double k)
+// The points that lie within the record's reals.
+void mirror_points(double* reals, int from, int count, int nr, const Seg2* axis, double k)
 {
-    for (int i = 0; i < count; ++i) {
-        int at = from + 2 * i;
-        if (at < 0 || at + 1 >= nr) return;
-        ax.point(reals + at, k);
-    }
+    if (from < 0) return;
+    int room = (nr - from) / 2;
+    ed_mirror_pts(count < room ? count : room, reals + from, axis, k);
 }
 
 void mirror_arc_at(double* reals, int at, int nr, const Seg2* axis, double k)
@@ -296,13 +295,13 @@ int next_string(const EntityRecord* e, int* off)
     return i - start < 0 ? 0 : i - start;
 }
 
-void mirror_symbol_elements(EntityRecord* e, const Span& s, int r, const Seg2* axis, const Axis& ax, double k)
+void mirror_symbol_elements(EntityRecord* e, const Span& s, int r, const Seg2* axis, double k)
 {
     int off = 0;
     next_string(e, &off);   // the symbol's name
     walk_symbol(e, s, r, [&](int kind, int n, int at) {
         switch (kind) {
-        case 1: case 5: case 6: mirror_points(e->reals, at, n, s.nr, ax, k); break;
+        case 1: case 5: case 6: mirror_points(e->reals, at, n, s.nr, axis, k); break;
         case 2: mirror_arc_at(e->reals, at, s.nr, axis, k); break;
         case 3: {
             int len = next_string(e, &off);
@@ -319,18 +318,18 @@ void mirror_symbol_elements(EntityRecord* e, const Span& s, int r, const Seg2* a
     });
 }
 
-void mirror_dim_elements(EntityRecord* e, const Span& s, int r, const Seg2* axis, const Axis& ax, double k)
+void mirror_dim_elements(EntityRecord* e, const Span& s, int r, const Seg2* axis, double k)
 {
     ed_dim_walk(e, r, [&](int code, int i, int at, int count) {
         switch (code) {
-        case 1: case 3: case 5: case 13: mirror_points(e->reals, at, 2, s.nr, ax, k); break;
-        case 2: case 4: mirror_points(e->reals, at, 3, s.nr, ax, k); break;
+        case 1: case 3: case 5: case 13: mirror_points(e->reals, at, 2, s.nr, axis, k); break;
+        case 2: case 4: mirror_points(e->reals, at, 3, s.nr, axis, k); break;
         case 6: case 7:
             mirror_arc_at(e->reals, at, s.nr, axis, k);
             e->ints[i] = (int16_t)(code == 6 ? 7 : 6);
             break;
         case 9: mirror_arc_at(e->reals, at, s.nr, axis, k); break;
-        case 8: mirror_points(e->reals, at, count, s.nr, ax, k); break;
+        case 8: mirror_points(e->reals, at, count, s.nr, axis, k); break;
         default: break;
         }
     });
@@ -467,19 +466,18 @@ void ed_ent_mirror(int keep_geom_only, const Seg2* axis, EntityRecord* rec, doub
     // changed in place.
     EntityRecord* e = rec;
     Span s(e);
-    Axis ax(axis);
     switch (e->type & ENT_TYPE_MASK) {
-    case ENT_POINT: mirror_points(e->reals, 0, 1, s.nr, ax, k); break;
+    case ENT_POINT: mirror_points(e->reals, 0, 1, s.nr, axis, k); break;
     case ENT_LINE:
     case ENT_ARROW:
     case ENT_HATCH:
     case ENT_BLOCK:
-    case ENT_GROUP: mirror_points(e->reals, 0, s.ni > 0 ? e->ints[0] : 0, s.nr, ax, k); break;
+    case ENT_GROUP: mirror_points(e->reals, 0, s.ni > 0 ? e->ints[0] : 0, s.nr, axis, k); break;
     case ENT_ARC: mirror_arc_at(e->reals, 0, s.nr, axis, k); break;
     case ENT_SYMBOL: {
         int h = s.ni > 0 && e->ints[0] > 0 ? e->ints[0] : 0;
-        mirror_points(e->reals, 0, h, s.nr, ax, k);
-        mirror_symbol_elements(e, s, 2 * h + 2, axis, ax, k);
+        mirror_points(e->reals, 0, h, s.nr, axis, k);
+        mirror_symbol_elements(e, s, 2 * h + 2, axis, k);
         break;
     }
     case ENT_TEXT: mirror_text_head(e, s, axis, k, false); break;
@@ -487,7 +485,7 @@ void ed_ent_mirror(int keep_geom_only, const Seg2* axis, EntityRecord* rec, doub
         int lines = s.ni > 1 && e->ints[1] > 0 ? e->ints[1] : 0;
         mirror_text_head(e, s, axis, k, true);
         turn_dim_kind(e, s);
-        mirror_dim_elements(e, s, 7 + 2 * lines, axis, ax, k);
+        mirror_dim_elements(e, s, 7 + 2 * lines, axis, k);
         break;
     }
     case 10: {
@@ -495,7 +493,7 @@ void ed_ent_mirror(int keep_geom_only, const Seg2* axis, EntityRecord* rec, doub
         while (i < s.ni) {
             if (e->ints[i] == 2) {
                 int n = i + 1 < s.ni && e->ints[i + 1] > 0 ? e->ints[i + 1] : 0;
-                mirror_points(e->reals, r, n, s.nr, ax, k);
+                mirror_points(e->reals, r, n, s.nr, axis, k);
                 i += 2, r += 2 * n;
             } else if (e->ints[i] == 3) {
                 mirror_arc_at(e->reals, r, s.nr, axis, k);
