@@ -122,11 +122,6 @@ void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t
 
 int scr_x_lines_banded() { return NTRasterInFrame(scr_x_drawable); }
 
-void scr_x_sync()
-{
-    if (scr_x_drawable) x_raster_sync(scr_x_drawable);
-}
-
 void scr_x_jobs(int count, void (*job)(void*, int), void* ctx) { NTRasterJobs(count, job, ctx); }
 
 void scr_x_segments_3d(int kind, int index, const int32_t* segs, int n)

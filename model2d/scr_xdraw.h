@@ -55,7 +55,6 @@ void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour);
 void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n);
 void scr_x_sink_short_segments(NTRasterSink* sink, const uint32_t* segments, int n);   // as NTRasterSinkShortSegments
 void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2);
-void scr_x_sync();   // the drawable's queued figures drawn
 int scr_x_lines_banded();   // points and lines go to the frame's rasteriser
 void scr_x_jobs(int count, void (*job)(void* ctx, int index), void* ctx);
 
