@@ -35,10 +35,6 @@ void (*view_drop_caches_hook)();
 void (*view_drop_marks_hook)();
 void (*view_clear_area_hook)();
 
-enum { PAPER_LENGTH_MAX = 32 };
-static double* paper_lengths[PAPER_LENGTH_MAX];
-static int paper_length_count;
-
 void view_set_area(int32_t px_w, int32_t px_h)
 {
     view_px_w = px_w < 1 ? 1 : px_w;
@@ -199,13 +195,6 @@ void view_reset_caches(int mode)
     if (mode != 2 && view_clear_area_hook) view_clear_area_hook();
 }
 
-void drw_register_paper_length(double* setting)
-{
-    for (int i = 0; i < paper_length_count; i++)
-        if (paper_lengths[i] == setting) return;
-    if (paper_length_count < PAPER_LENGTH_MAX) paper_lengths[paper_length_count++] = setting;
-}
-
 void drw_scale_units(int mode)
 {
     // The drawing's own paper lengths: the text height and the dimension
@@ -214,9 +203,5 @@ void drw_scale_units(int mode)
     for (int k : own) {
         if (mode == 1) drw_values[k] *= drw_values[DRW_VAL_SCALE];
         else if (drw_values[DRW_VAL_SCALE] != 0) drw_values[k] /= drw_values[DRW_VAL_SCALE];
-    }
-    for (int i = 0; i < paper_length_count; i++) {
-        if (mode == 1) *paper_lengths[i] *= drw_values[DRW_VAL_SCALE];
-        else if (drw_values[DRW_VAL_SCALE] != 0) *paper_lengths[i] /= drw_values[DRW_VAL_SCALE];
     }
 }

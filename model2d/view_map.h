@@ -88,10 +88,8 @@ void view_reset_caches(int mode);
 void view_set_area(int32_t px_w, int32_t px_h);
 
 // Paper-length settings (text height, dash lengths, dimension sizes): the
-// drawing values 4, 12, 13 and 22 to 26 and those registered by their
-// owners; drw_scale_units(1) multiplies them all by the scale,
-// drw_scale_units(0) divides.  At most 32 registered.
-void drw_register_paper_length(double* setting);
+// drawing values 4, 12, 13 and 22 to 26; drw_scale_units(1) multiplies them
+// all by the scale, drw_scale_units(0) divides.
 void drw_scale_units(int mode);
 
 // World to canvas, truncated towards zero.  Callers keep the points they
