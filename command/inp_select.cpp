@@ -11,6 +11,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
+#include "model2d/asoc_links.h"
 #include "model2d/asoc_params.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
@@ -102,13 +103,20 @@ static EntityNode* pick_filtered(int32_t filter)
 int inp_pick_assoc_group(EntityNode* node, int step)
 {
     if (!node || inp_sel_options == 0 || node->n_links < 4) return -1;
-    const int16_t* links = ent_links(node);
+    // In query mode a member of a parameter group stands for its group even
+    // when a geometry link comes first (unbinding and editing the group need
+    // the group's id); an entity with geometry links alone goes by its first.
+    // Taking block attributes goes by the first link, the attributes' own.
     int group = -1;
-    for (int i = 0; i + 3 < node->n_links; i += 4) {
-        if (links[i] == 1 || (inp_sel_options & (2 | 8))) {
-            group = links[i + 1];
-            break;
-        }
+    if (inp_sel_options & 2) {
+        group = asoc_binding_id(node);
+    } else {
+        const int16_t* links = ent_links(node);
+        for (int i = 0; i + 3 < node->n_links; i += ASOC_TUPLE)
+            if (links[i] == ASOC_KIND_GROUP || (inp_sel_options & 8)) {
+                group = links[i + 1];
+                break;
+            }
     }
     if (group < 0) return -1;
     EntityNode* m = nullptr;

@@ -236,7 +236,7 @@ TEST(ArcPieces, HeldAndJoined)
 // The drawing commands' window and keys.
 class EditCommands : public DraftCommands {
 protected:
-    static EntityNode* store(int type, std::initializer_list<double> reals, std::initializer_list<int> links = {})
+    static EntityNode* store(int type, std::initializer_list<double> reals, const std::vector<int>& links = {})
     {
         EntityRecord e = {};
         e.type = (int16_t)type;
@@ -745,6 +745,57 @@ TEST_F(EditCommands, UnbindDropsTheBindingInOneStep)
     int with5 = 0;
     for (const Ent& x : e) with5 += x.links.size() >= 2 && x.links[1] == 5;
     EXPECT_EQ(with5, 2);
+}
+
+// The picked entity stands for the parameter group it is a member of,
+// wherever the group's tuple lies among its links; with geometry links
+// alone, for its first.  Each case: the picked line, a member of group
+// g + 2 alone and an entity linked by g + 1 alone, and what each keeps.
+TEST_F(EditCommands, UnbindTakesTheGroupAPickedMemberStandsFor)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> picked, picked_after, member_after, linked_after;
+    };
+    const std::vector<Case> cases = {
+        {"geometry link before the group", {0, 1, 2, 0, 1, 2, 2, 0}, {0, 1, 2, 0}, {}, {0, 1, 2, 0}},
+        {"group before the geometry link", {1, 2, 2, 0, 0, 1, 2, 0}, {0, 1, 2, 0}, {}, {0, 1, 2, 0}},
+        {"geometry links alone", {0, 1, 2, 0, 0, 3, 2, 0}, {0, 3, 2, 0}, {1, 2, 2, 0}, {}},
+    };
+    auto shifted = [](std::vector<int> links, int g) {
+        for (size_t i = 1; i < links.size(); i += 4) links[i] += g;
+        return links;
+    };
+    auto links_of = [](EntityNode* n) {
+        const int16_t* l = ent_links(n);
+        return std::vector<int>(l, l + n->n_links);
+    };
+    struct Made {
+        EntityNode *picked, *member, *linked;
+    };
+    std::vector<Made> made;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const int g = 10 * (int)k;
+        const double y = 100 + 60 * (double)k;
+        Made m{};
+        m.picked = store(ENT_LINE, {100, y, 300, y}, shifted(cases[k].picked, g));
+        m.member = store(ENT_LINE, {100, y + 20, 300, y + 20}, {1, 2 + g, 2, 0});
+        m.linked = store(ENT_LINE, {100, y + 40, 300, y + 40}, {0, 1 + g, 2, 0});
+        made.push_back(m);
+    }
+    for (size_t k = 0; k < cases.size(); ++k) {
+        click(200, 100 + 60 * (double)k);
+        enter();
+    }
+    esc();
+    asoc_unbind_cmd();
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const int g = 10 * (int)k;
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_EQ(links_of(made[k].picked), shifted(cases[k].picked_after, g));
+        EXPECT_EQ(links_of(made[k].member), shifted(cases[k].member_after, g));
+        EXPECT_EQ(links_of(made[k].linked), shifted(cases[k].linked_after, g));
+    }
 }
 
 }  // namespace
