@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """quorlin.exe under Wine with the mouse: the menu bar of "menu.en" and the
-status panel's icons are drawn (a screenshot is kept as ui_menus.png), and
+status panel's icons are drawn (a screenshot is kept as ui_menus.png); a
+click on an item that opens a sub-menu leaves the pull-downs on the screen; and
 File > Quit chosen with the mouse, pressed on the title, dragged down the
 pull-down and released on its last item, ends the program with exit code 0.
 """
@@ -31,6 +32,65 @@ def windows():
             w, h, _, _, ax, ay = (int(v) for v in m.groups())
             found.add((w, h, ax, ay))
     return found
+
+
+def pixel(x, y):
+    """The colour of the screen's pixel at (x, y), as ImageMagick names it."""
+    out = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "txt:-"],
+                         env=e2e.x_env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                         timeout=60).stdout
+    m = re.search(r"#[0-9A-Fa-f]{6}", out)
+    return m.group(0) if m else out
+
+
+def new_window(before, test, seconds=5):
+    """The first window that was not there before and passes test."""
+    for _ in range(int(seconds * 10)):
+        new = [g for g in windows() - before if test(g)]
+        if new:
+            return new[0]
+        time.sleep(0.1)
+    return None
+
+
+def submenu_stays_open(x, y):
+    """Draw's pull-down, its item Circle hovered (its sub-menu opens) and then
+    clicked: the click is taken by the walk, and both pull-downs stay on the
+    screen, over the main window."""
+    before = windows()
+    e2e.xdotool("mousemove", str(x + 140), str(y + 41))
+    time.sleep(0.3)
+    e2e.xdotool("click", "1")
+    pulldown = new_window(before, lambda g: g[1] > 200 and abs(g[2] - (x + 120)) < 60)
+    check(pulldown is not None, "Draw opens its pull-down: %s" % sorted(windows() - before))
+    if not pulldown:
+        return
+    w, h, px, py = pulldown
+    shown = windows()
+    # Circle, the tenth item, below the first separator.
+    e2e.xdotool("mousemove", str(px + 30), str(py + 240))
+    time.sleep(0.3)
+    e2e.xdotool("mousemove", str(px + 40), str(py + 245))
+    sub = new_window(shown, lambda g: g[2] >= px + w - 4)
+    check(sub is not None, "Circle opens its sub-menu: %s" % sorted(windows() - shown))
+    if not sub:
+        return
+    time.sleep(0.5)
+    sw, sh, sx, sy = sub
+    spots = [(px + 3, py + h // 2), (sx + 3, sy + sh // 2)]
+    open_colours = [pixel(*p) for p in spots]
+    e2e.xdotool("mousedown", "1")
+    time.sleep(0.3)
+    e2e.xdotool("mouseup", "1")
+    time.sleep(1)
+    after = [pixel(*p) for p in spots]
+    check(after == open_colours, "a click on Circle leaves both pull-downs shown: %s, then %s" %
+          (open_colours, after))
+    subprocess.run(["import", "-window", "root", os.path.join(WORK, "ui_menus_submenu.png")],
+                   env=e2e.x_env(), timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(3):
+        e2e.keys("Escape")
+        time.sleep(0.3)
 
 
 def log(d):
@@ -65,6 +125,8 @@ def main():
         # The title "File" lies inside the frame Wine draws: below its caption
         # (about 24 pixels) and one character cell from the left.
         w, h, x, y = geometry
+        submenu_stays_open(x, y)
+        time.sleep(1)
         cx, cy = x + 10, y + 31
         before = windows()
         e2e.xdotool("mousemove", str(cx + 20), str(cy + 10))

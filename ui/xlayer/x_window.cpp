@@ -423,8 +423,6 @@ int win_translate_message(HWND hwnd, unsigned message, uintptr_t wparam, intptr_
         e->word[3] = wid;
         e->word[4] = (intptr_t)(lparam & 0xFFFF);
         e->word[5] = (intptr_t)((lparam >> 16) & 0xFFFF);
-        // Clicks in popups leave the keyboard focus with their owner.
-        if (w->attr_flags & 1) activate_owner(w);
         return (w->event_mask & (press ? X_BUTTON_PRESS_MASK : X_BUTTON_RELEASE_MASK)) != 0;
     }
     default:
@@ -480,6 +478,12 @@ intptr_t __stdcall win_window_proc(HWND hwnd, unsigned message, uintptr_t wparam
         if (!w || !w->colormap || !w->colormap->palette || !w->palette_device) break;
         if (message == WM_PALETTECHANGED && (HWND)wparam == hwnd) return 0;
         return realize_palette(w);
+    case WM_MOUSEACTIVATE:
+        // A click in a popup (a pull-down, a choice window) leaves the
+        // activation and the keyboard focus with its owner, and the popup
+        // above it.
+        if (w && (w->attr_flags & 1)) return MA_NOACTIVATE;
+        return DefWindowProcA(hwnd, message, wparam, lparam);
     case WM_DESTROY:
     case WM_CLOSE:
         break;
