@@ -332,6 +332,14 @@ void sys_log(const char* format, ...)
     fflush(sys_error_log);
 }
 
+void sys_fatal_message(int message, const char* fallback, int kind)
+{
+    const char* text = msg_text(message);
+    sys_fatal_exit(text[0] ? text : fallback, kind);
+}
+
+void sys_out_of_memory() { sys_fatal_message(MSG(3429), "Out of memory", 1); }
+
 void sys_fatal_exit(const char* text, int kind)
 {
     int k = kind & 0xff;

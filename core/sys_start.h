@@ -88,6 +88,14 @@ int win_version_is_nt();
 // kinds 4 to 255 end without a box, with the kind as the exit code.
 [[noreturn]] void sys_fatal_exit(const char* text, int kind);
 
+// Ends the program as sys_fatal_exit with the catalogue's text of a
+// message; the fallback stands in where the catalogue has no text (not yet
+// loaded).
+[[noreturn]] void sys_fatal_message(int message, const char* fallback, int kind);
+
+// Ends the program on memory that cannot be had (message 3429).
+[[noreturn]] void sys_out_of_memory();
+
 // Language number of "lang.con" (start-up step 13): 0 when the file does not
 // open, its first value word when that is 0..2, otherwise 1.
 int sys_read_lang();

@@ -48,8 +48,7 @@ static const double BOX_UNSET = 1e38;
 
 void ent_out_of_memory()
 {
-    const char* text = msg_text(MSG(3429));
-    sys_fatal_exit(text[0] ? text : "Out of memory", 1);
+    sys_out_of_memory();
 }
 
 void ent_message(int number, int mode)

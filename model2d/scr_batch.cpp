@@ -73,7 +73,7 @@ static void row_alloc(SegBatch* row)
     size_t bytes = (size_t)(scr_batch_kb > 0 ? scr_batch_kb : 8) * 1024;
     if (bytes < (SCR_BATCH_FLUSH_ABOVE + 1) * 16) bytes = (SCR_BATCH_FLUSH_ABOVE + 1) * 16;
     row->buffer = (int32_t*)std::malloc(bytes);
-    if (!row->buffer) sys_fatal_exit("Out of memory (segment batch)", 1);
+    if (!row->buffer) sys_out_of_memory();
     row->count = 0;
     row->allocated = 1;
 }

@@ -145,8 +145,7 @@ void scr_mark_end()
 {
     if (scr_mark_on) {
         if (scr_mark_len > scr_mark_cap) {
-            const char* text = msg_text(MSG(3431));
-            sys_fatal_exit(text[0] ? text : "Temporary mark stream overflow", 1);
+            sys_fatal_message(MSG(3431), "Temporary mark stream overflow", 1);
         }
         scr_mark_on = 0;
         MarkFigure* m = scr_mark_list;

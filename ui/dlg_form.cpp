@@ -86,7 +86,7 @@ int dlg_index_of(DialogForm* form, const DialogItem* item)
 DialogForm* dlg_new(const char* title)
 {
     DialogForm* f = (DialogForm*)calloc(1, DLG_BLOCK_START);
-    if (!f) sys_fatal_exit("Out of memory for a dialog.", 1);
+    if (!f) sys_out_of_memory();
     f->capacity = DLG_BLOCK_START;
     f->used = sizeof(DialogForm);
     snprintf(f->title, sizeof f->title, "%s", title ? title : "");
@@ -106,7 +106,7 @@ static bool make_room(DialogForm** form, int size, int extra)
     while (need > capacity) capacity += DLG_BLOCK_STEP;
     uintptr_t old_block = (uintptr_t)f;
     DialogForm* moved = (DialogForm*)realloc(f, capacity);
-    if (!moved) sys_fatal_exit("Out of memory for a dialog.", 1);
+    if (!moved) sys_out_of_memory();
     memset((char*)moved + moved->capacity, 0, capacity - moved->capacity);
     moved->capacity = capacity;
     if ((uintptr_t)moved != old_block) dlg_form_moved(old_block, moved);
@@ -562,7 +562,7 @@ static int strlist_append(char** list, const char* text, int step, int* capacity
         int grown = *capacity;
         while (*length + n > grown) grown += step;
         char* moved = (char*)realloc(*list, grown);
-        if (!moved) sys_fatal_exit("Out of memory for a list.", 1);
+        if (!moved) sys_out_of_memory();
         *list = moved;
         *capacity = grown;
     }
@@ -578,7 +578,7 @@ int dlg_strlist_add(char** list, int index, const char* text)
 {
     if (index == 0) {
         *list = (char*)malloc(DLG_BLOCK_STEP);
-        if (!*list) sys_fatal_exit("Out of memory for a list.", 1);
+        if (!*list) sys_out_of_memory();
         list_capacity = DLG_BLOCK_STEP;
         list_length = 0;
     }
@@ -590,7 +590,7 @@ int dlg_strlist_add_big(char** list, int continue_flag, const char* text)
     enum { BIG_STEP = 16378 };
     if (!continue_flag) {
         *list = (char*)malloc(BIG_STEP);
-        if (!*list) sys_fatal_exit("Out of memory for a list.", 1);
+        if (!*list) sys_out_of_memory();
         big_capacity = BIG_STEP;
         big_length = 0;
     }
@@ -601,7 +601,7 @@ int dlg_strlist_add_at(char** list, int continue_flag, const char* text, int* ca
 {
     if (!continue_flag) {
         *list = (char*)malloc(DLG_BLOCK_STEP);
-        if (!*list) sys_fatal_exit("Out of memory for a list.", 1);
+        if (!*list) sys_out_of_memory();
         *capacity = DLG_BLOCK_STEP;
         *length = 0;
     }

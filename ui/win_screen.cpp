@@ -135,7 +135,7 @@ void win_load_screen_font(XFontRec** out)
                  font_small_weight, font_small_spare);
     *out = XLoadQueryFont(x_display, spec);
     // The layout needs the font's metrics: without a font nothing can be shown.
-    if (!*out) sys_fatal_exit("Cannot load the screen font.", 3);
+    if (!*out) sys_fatal_message(MSG(7591), "Cannot load the screen font.", 3);
     sys_go_on = 1;
     con_error = 0;
 }

@@ -1,6 +1,8 @@
 // The language of "lang.con", the start-up seam and the fatal exit.
 #include "start_fixture.h"
 
+#include "core/msg_catalog.h"
+
 namespace {
 
 class LangTest : public StartTest {};
@@ -72,6 +74,38 @@ TEST(StartEndDeathTest, QuietFatalKindsLogAndFail)
             ::testing::ExitedWithCode(c.exit_code), "")
             << c.kind;
         EXPECT_EQ(read_text("fatal.log"), "*** disk full\n\n") << c.kind;
+    }
+}
+
+// A fatal message takes the catalogue's text, and its fallback where the
+// catalogue holds none (before it is loaded, or a number past its end).
+TEST(StartEndDeathTest, FatalMessageTakesTheCatalogueTextOrItsFallback)
+{
+    {
+        FILE* f = fopen("fatal.en", "w");
+        for (int n = 0; n < 3429; n++) fputs("##\n", f);
+        fputs("No memory left here\n", f);
+        fclose(f);
+    }
+    struct Case {
+        bool loaded;
+        int message;
+        const char* logged;
+    } cases[] = {{false, 3429, "fallback text\n\n"},
+                 {true, 3429, "No memory left here\n\n"},
+                 {true, 3428, "fallback text\n\n"},
+                 {true, 7000, "fallback text\n\n"}};
+    for (const Case& c : cases) {
+        remove("fatal.log");
+        EXPECT_EXIT(
+            {
+                if (c.loaded && msg_load_file("fatal.en") != 0) exit(99);
+                sys_error_log = fopen("fatal.log", "w");
+                sys_fatal_message(c.message, "fallback text", 130);
+            },
+            ::testing::ExitedWithCode(130), "")
+            << c.message;
+        EXPECT_EQ(read_text("fatal.log"), c.logged) << c.loaded << " " << c.message;
     }
 }
 
