@@ -264,6 +264,20 @@ void view_zoom_limits(int flag)
     if (view_host.flush) view_host.flush();
 }
 
+// A box without width gets the height as its width, one without height the
+// width as its height, so that the view of a single line is not flat.
+static void widen_flat(double* b)
+{
+    double w = b[2] - b[0], h = b[3] - b[1];
+    if (w < geo_tol_point && h > geo_tol_point) {
+        b[0] -= h / 2;
+        b[2] += h / 2;
+    } else if (h < geo_tol_point && w > geo_tol_point) {
+        b[1] -= w / 2;
+        b[3] += w / 2;
+    }
+}
+
 int view_entity_extents(double* out)
 {
     double b[4] = {1e38, 1e38, -1e38, -1e38};
@@ -282,14 +296,7 @@ int view_entity_extents(double* out)
         any = 1;
     }
     if (!any) return 0;
-    double w = b[2] - b[0], h = b[3] - b[1];
-    if (w < geo_tol_point && h > geo_tol_point) {
-        b[0] -= h / 2;
-        b[2] += h / 2;
-    } else if (h < geo_tol_point && w > geo_tol_point) {
-        b[1] -= w / 2;
-        b[3] += w / 2;
-    }
+    widen_flat(b);
     memcpy(out, b, sizeof b);
     return 1;
 }
@@ -417,16 +424,58 @@ static double sheet_height()
     return h / s;
 }
 
-// The picture of the whole drawing in a dialog ("*" and "**"): the view of
-// the extents, at least the sheet when they are small, with the frame of the
-// view shown before in pen 13; drawn without caches.
+// The drawing as it is printed, with the plotter's software line types, and
+// over it the frame of every page in pen 13, each a hair (0.00001 of its
+// size) inside its page.
+static void draw_pages(const ViewPageLayout& p)
+{
+    uint8_t old_true = ent_true_colour;
+    ent_true_colour = 1;
+    if (view_host.dash_preview) view_host.dash_preview();
+    scr_line_flush(0, 0, 0);
+    scr_batch_end(1);
+    ent_true_colour = old_true;
+    scr_set_pen(13, 1);
+    scr_set_line_width(2);
+    for (int j = 0; j < p.down; j++) {
+        for (int i = 0; i < p.across; i++) {
+            double x0 = p.origin[0] + i * p.page[0], y0 = p.origin[1] + j * p.page[1];
+            double x1 = i == p.across - 1 ? p.end[0] : x0 + p.page[0];
+            double y1 = j == p.down - 1 ? p.end[1] : y0 + p.page[1];
+            double gx = (x1 - x0) * 0.00001, gy = (y1 - y0) * 0.00001;
+            x0 += gx, x1 -= gx, y0 += gy, y1 -= gy;
+            scr_move(x0, y0);
+            scr_draw(x1, y0);
+            scr_draw(x1, y1);
+            scr_draw(x0, y1);
+            scr_draw(x0, y0);
+        }
+    }
+    scr_line_flush(0, 0, 0);
+    scr_batch_end(1);
+    scr_set_line_width(0);
+}
+
+// The pictures of the whole drawing in a dialog, drawn without caches. "*":
+// the view of the extents, at least the sheet when they are small, with the
+// frame of the view shown before in pen 13.  "**": the view of the box the
+// print preview keeps, with the drawing as printed and the pages.
 static void preview_extents(int mode)
 {
     ViewWindow shown = view_zoom_rect;
     view_preview_view = view_zoom_rect;
     double sw = sheet_width(), sh = sheet_height();
     double b[4] = {0, 0, sw, sh};
-    int any = view_entity_extents(b);
+    ViewPageLayout pages = {};
+    int any;
+    if (mode == 2) {
+        if (!view_host.page_layout || !view_host.page_layout(&pages)) return;
+        memcpy(b, pages.extents, sizeof b);
+        widen_flat(b);
+        any = 1;
+    } else {
+        any = view_entity_extents(b);
+    }
     double wmin = drw_is_inch() ? 16.92913385826772 : 430, hmin = drw_is_inch() ? 16.92913385826772 : 307;
     if (mode == 1 && (!any || b[2] - b[0] < wmin || b[3] - b[1] < hmin)) {
         if (b[0] > 0) b[0] = 0;
@@ -443,6 +492,10 @@ static void preview_extents(int mode)
     view_canvas = {view_zoom_rect.x0 - w / 2, view_zoom_rect.y0 - h / 2, view_zoom_rect.x1 + w / 2,
                    view_zoom_rect.y1 + h / 2};
     view_update_mapping();
+    if (mode == 2) {
+        draw_pages(pages);
+        return;
+    }
     scr_set_pen(13, 1);
     scr_set_line_width(2);
     scr_move(shown.x0, shown.y0);

@@ -11,6 +11,17 @@
 
 #include "model2d/view_map.h"
 
+// The pages of a print as its preview shows them: the world box of the
+// picture, the lower-left corner (origin) and the upper-right corner (end)
+// of the printed window, a page's width and height in world units, and the
+// pages across and down.
+struct ViewPageLayout {
+    double extents[4];
+    double origin[2], end[2];
+    double page[2];
+    int32_t across, down;
+};
+
 struct ViewHost {
     void (*beep)();
     void (*prompt_save)(int restore);           // 0 save, 1 restore
@@ -87,6 +98,11 @@ struct ViewHost {
     // The overview dialog over the picture of the whole drawing: 1 with the
     // new view in rect (x0, y0, x1, y1).
     int (*overview)(double* rect);
+    // The picture of a print's pages ("**"): the drawing drawn with the
+    // plotter's software line types, and the pages the print preview keeps
+    // (0 when it keeps none).
+    void (*dash_preview)();
+    int (*page_layout)(ViewPageLayout* out);
     void (*menu_bar)();                         // the menu bar again, when its state asks
     void (*context)(int number);                // the input context (help topic)
     // The zoom about a centre: a point with the switch action allowed and,
@@ -130,6 +146,8 @@ ViewWindow view_scaled_about(const ViewWindow& req, double cx, double cy, double
 
 void view_zoom_window();
 void view_zoom_centre();
+// Mode 0 the command, -1 the extents widened to 110 %; 1 the picture of the
+// whole drawing ("*"), 2 the picture of a print's pages ("**").
 void view_zoom_extents(int mode);
 void view_zoom_sheet();
 void view_zoom_previous();

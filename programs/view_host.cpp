@@ -21,6 +21,8 @@
 #include "model2d/v3d_values.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
+#include "output/plot/plot.h"
+#include "output/plot/prn_print.h"
 #include "programs/view_settings.h"
 #include "ui/dlg.h"
 #include "ui/dlg_macro.h"
@@ -411,6 +413,8 @@ void connect_view_commands()
     view_host.mac_zoom = mac_zoom;
     view_host.dyn_choice = view_dynamic_choice;
     view_host.overview = view_overview_dialog;
+    view_host.dash_preview = plot_dash_preview;
+    view_host.page_layout = prn_preview_layout;
     view_host.menu_bar = menu_bar;
     preview_display.zoom_extents = view_zoom_extents;
     view_host.context = set_context;

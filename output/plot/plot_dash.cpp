@@ -535,11 +535,11 @@ void plot_dash_preview()
     plot_use_dash = 1;
     int loaded_here = !plot_dash_table;
     if (loaded_here) plot_dash_load();
+    // Each entity's dashes only while it is drawn: the picture is drawn
+    // again on every expose of its dialog, and pieces stored in the drawing
+    // would drop the redo steps.
     uint8_t modified = drw_modified;
-    EntityNode* head = nullptr;
-    plot_dash_split(1, &head, 5.0 / 3.0);
-    plot_draw_split(nullptr, nullptr);
-    plot_dash_split(0, &head, 5.0 / 3.0);
+    plot_draw_dashed(5.0 / 3.0, nullptr, nullptr);
     drw_modified = modified;
     plot_dash_release();
     plot_use_dash = use;

@@ -157,9 +157,10 @@ int prn_pages_dialog(int across, int down, int preview)
     return result;
 }
 
-int prn_print_preview(const PrnLayout& L)
+ViewPageLayout prn_preview_pages;
+
+void prn_preview_store(const PrnLayout& L)
 {
-    // What the picture shows: the drawing, the view and the printed window.
     double box[4] = {L.window.x0, L.window.y0, L.window.x1, L.window.y1};
     auto join = [&](double x0, double y0, double x1, double y1) {
         box[0] = std::fmin(box[0], x0), box[1] = std::fmin(box[1], y0);
@@ -173,35 +174,34 @@ int prn_print_preview(const PrnLayout& L)
     }
     join(view_zoom_rect.x0, view_zoom_rect.y0, view_zoom_rect.x1, view_zoom_rect.y1);
     double gx = (box[2] - box[0]) * 0.025, gy = (box[3] - box[1]) * 0.025;
-    // The page frames: temporary lines at the head of the drawing while the
-    // dialog shows them.
-    uint8_t modified = drw_modified;
-    EntityNode* first = ent_list_head;
-    EntityRecord frame{};
-    for (int j = 0; j < L.down; j++) {
-        for (int i = 0; i < L.across; i++) {
-            double x0 = L.window.x0 + i * L.page[0], y0 = L.window.y0 + j * L.page[1];
-            double x1 = i == L.across - 1 ? L.window.x1 : x0 + L.page[0];
-            double y1 = j == L.down - 1 ? L.window.y1 : y0 + L.page[1];
-            frame = EntityRecord{};
-            frame.type = ENT_LINE;
-            frame.colour = 1, frame.line_type = 1, frame.level = 1;
-            frame.n_ints = 2;
-            frame.ints[0] = 5, frame.ints[1] = 1;
-            frame.n_reals = 10;
-            const double pts[10] = {x0, y0, x1, y0, x1, y1, x0, y1, x0, y0};
-            memcpy(frame.reals, pts, sizeof pts);
-            ent_add(0, 1, &frame);
-        }
-    }
-    preview_last_view = {box[0] - gx, box[1] - gy, box[2] + gx, box[3] + gy};
+    ViewPageLayout& p = prn_preview_pages;
+    p.extents[0] = box[0] - gx, p.extents[1] = box[1] - gy;
+    p.extents[2] = box[2] + gx, p.extents[3] = box[3] + gy;
+    p.origin[0] = L.window.x0, p.origin[1] = L.window.y0;
+    p.end[0] = L.window.x1, p.end[1] = L.window.y1;
+    p.page[0] = L.page[0], p.page[1] = L.page[1];
+    p.across = L.across, p.down = L.down;
+}
+
+int prn_preview_layout(ViewPageLayout* out)
+{
+    if (prn_preview_pages.across < 1 || prn_preview_pages.down < 1) return 0;
+    *out = prn_preview_pages;
+    return 1;
+}
+
+int prn_print_preview(const PrnLayout& L)
+{
+    prn_preview_store(L);
+    const double* e = prn_preview_pages.extents;
+    preview_last_view = {e[0], e[1], e[2], e[3]};
     preview_window[0] = preview_window[1] = 0;
     preview_window[2] = preview_window[3] = 1;
     DialogForm* f = dlg_new(msg_text(MSG(2886)));
     dlg_add_text(&f, msg_text(L.across * L.down == 1 ? MSG(6469) : MSG(6470)), 60, -1);
     dlg_add_row_break(&f);
     int pw = drawing_width > 0 ? drawing_width * 3 / 4 : 400, ph = drawing_height > 0 ? drawing_height * 3 / 4 : 300;
-    dlg_add_picture(&f, "*", pw, ph, 1, 0, 0x80, -1);
+    dlg_add_picture(&f, "**", pw, ph, 1, 0, 0x80, -1);
     CfgButtons b = prn_add_closing_row(&f, MSG(5387), DLG_F_FOCUS);
     int result = -1;
     cfg_run(f, b.back, [&](int item, int, const char*, int* mode) {
@@ -209,8 +209,6 @@ int prn_print_preview(const PrnLayout& L)
         else if (item == b.ok) result = 1, *mode = 0;
     });
     if (inp_break) result = 0;
-    while (ent_list_head && ent_list_head != first) ent_delete(ent_list_head, 1, 1);
-    drw_modified = modified;
     if (result == -1) sys_go_on = 1, inp_back = inp_break = 0;
     return result;
 }

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 
 // Device widths of pens 1..9 for the printer in use (filled per print).
@@ -42,7 +43,15 @@ extern int (*prn_pages_answer)(int across, int down);
 // into dashes and drawn with the printer pens; the drawing and the view are
 // as before afterwards.  The document stays open.
 void prn_print_pages(int mode, const PrnLayout& layout, int dpi_x, int dpi_y, int dots_w, int dots_h, int pen_flag);
+// The preview's dialog over the picture "**" of the pages of layout.
 int prn_print_preview(const PrnLayout& layout);
+// What the picture "**" shows: the box of the visible entities, the current
+// view and the printed window, widened by 2.5 % on each side, and the pages
+// of the layout.  Kept by the preview from one showing to the next.
+extern ViewPageLayout prn_preview_pages;
+void prn_preview_store(const PrnLayout& layout);
+// 1 with the pages kept, 0 before the first preview.
+int prn_preview_layout(ViewPageLayout* out);
 int prn_format_choice(double* size, int inch);
 // The device width of a pen of width mm at the mean resolution.
 int32_t prn_pen_dots(double mm, int dpi_x, int dpi_y);
