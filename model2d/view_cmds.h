@@ -4,8 +4,9 @@
 // and the inch-fraction conversion of the dimension texts.
 //
 // Owns view_busy, view_memories, view_backbuffer and the expose rectangle.
-// Calls up into the prompt, the inputs and the dialogs go through view_host;
-// a null member does nothing (an input hook that is null ends the input).
+// Calls up into the prompt, the inputs, the dialogs and the plotting go
+// through view_host; a null member does nothing (an input hook that is null
+// ends the input).
 #pragma once
 #include <cstdint>
 

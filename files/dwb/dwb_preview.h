@@ -53,5 +53,5 @@ extern PreviewDisplay preview_display;
 
 // Draws the drawing file name by mode.  -1 when the file is neither a drawing
 // nor convertible into one, else 0 (drawn, or not readable).  "*" shows the
-// current drawing ("**" its extents).
+// current drawing, "**" it with the pages of the print preview.
 int fio_preview_drawing(const char* name, int mode);

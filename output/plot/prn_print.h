@@ -47,7 +47,8 @@ void prn_print_pages(int mode, const PrnLayout& layout, int dpi_x, int dpi_y, in
 int prn_print_preview(const PrnLayout& layout);
 // What the picture "**" shows: the box of the visible entities, the current
 // view and the printed window, widened by 2.5 % on each side, and the pages
-// of the layout.  Kept by the preview from one showing to the next.
+// of the layout.  The preview stores it before its dialog shows; it stays
+// until the next preview.
 extern ViewPageLayout prn_preview_pages;
 void prn_preview_store(const PrnLayout& layout);
 // 1 with the pages kept, 0 before the first preview.

@@ -6,36 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "command/tests/inp_fixture.h"
-#include "model2d/view_cmds.h"
-#include "programs/view_host.h"
+#include "programs/tests/view_wiring.h"
 
 namespace {
 
-class DrawingExpose : public ScreenInput {
+class DrawingExpose : public ViewWiring {
 protected:
-    void SetUp() override
-    {
-        ScreenInput::SetUp();
-        kept_host = view_host;
-        kept_painter = evt_kind_painter[WIN_KIND_DRAWING];
-        kept_toggle = inp_figures_toggle;
-        kept_marks = inp_marks_off;
-        connect_view_commands();
-    }
     void TearDown() override
     {
         win_registry[4].expose_count = 0;
-        view_host = kept_host;
-        evt_kind_painter[WIN_KIND_DRAWING] = kept_painter;
-        inp_figures_toggle = kept_toggle;
-        inp_marks_off = kept_marks;
-        ScreenInput::TearDown();
+        ViewWiring::TearDown();
     }
-    ViewHost kept_host;
-    void (*kept_painter)(int);
-    void (*kept_toggle)();
-    void (*kept_marks)();
 };
 
 struct Rect {

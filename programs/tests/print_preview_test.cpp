@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "command/tests/inp_fixture.h"
 #include "files/dwb/dwb_preview.h"
 #include "model2d/ent_undo.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_cmds.h"
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
-#include "programs/view_host.h"
+#include "programs/tests/view_wiring.h"
 
 namespace {
 
@@ -31,16 +30,11 @@ std::vector<Stroke> strokes;
 int pen_now;
 double pen_at[2];
 
-class PrintPreview : public ScreenInput {
+class PrintPreview : public ViewWiring {
 protected:
     void SetUp() override
     {
-        ScreenInput::SetUp();
-        kept_host = view_host;
-        kept_painter = evt_kind_painter[WIN_KIND_DRAWING];
-        kept_toggle = inp_figures_toggle;
-        kept_marks = inp_marks_off;
-        connect_view_commands();
+        ViewWiring::SetUp();
         dash_file = std::string(ui_config_dir()) + "dash.con";
         // Line type 4: dashes of 6 mm and gaps of 3 mm on the paper, 10 and 5
         // drawing units in the preview (5/3 of the paper at scale 1).
@@ -65,11 +59,7 @@ protected:
         scr_plot_out = {};
         scr_colour = -1;
         std::remove(dash_file.c_str());
-        view_host = kept_host;
-        evt_kind_painter[WIN_KIND_DRAWING] = kept_painter;
-        inp_figures_toggle = kept_toggle;
-        inp_marks_off = kept_marks;
-        ScreenInput::TearDown();
+        ViewWiring::TearDown();
     }
     // The picture drawn as its dialog draws it, into the plot strokes.
     void draw_picture()
@@ -82,10 +72,6 @@ protected:
         scr_to_screen = 1;
     }
     std::string dash_file;
-    ViewHost kept_host;
-    void (*kept_painter)(int);
-    void (*kept_toggle)();
-    void (*kept_marks)();
 };
 
 EntityRecord line_of(double x0, double y0, double x1, double y1, int line_type)

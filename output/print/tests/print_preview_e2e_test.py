@@ -15,22 +15,15 @@ window's title as it was after Esc.  A shot of the preview is kept.
     print_preview_e2e_test.py
 """
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import gen_pictures  # noqa: E402
 import quorlin_e2e as e2e  # noqa: E402
 
 WORK = e2e.WORK
 check = e2e.check
-
-PICTURE = """picture pages 40 20
-pen 1 1
-line 0 0 500 0 500 200 0 200 0 0
-pen 2 4
-line 0 100 500 100
-"""
 
 DASH = "# line type 4 of the test\r\n4\r\n12;3\r\n"
 SHEET_W = 500 + 2 * (500 * 0.06 + 0.5)   # the sheet of the picture's drawing: its saved view
@@ -48,6 +41,17 @@ def macro():
     m += panel(3) + panel(13)                              # 1:1, preview
     m += panel(4) + panel(5)                               # all pages, preview
     return m
+
+
+def write_drawing(path):
+    """The rectangle in pen 1 and the line of line type 4 in pen 2 across it."""
+    p = gen_pictures.Picture("pages", 0, 0, path)
+    p.colour, p.line_type = 1, 1
+    p.polyline([0.0, 0.0, 500.0, 0.0, 500.0, 200.0, 0.0, 200.0, 0.0, 0.0])
+    p.colour, p.line_type = 2, 4
+    p.polyline([0.0, 100.0, 500.0, 100.0])
+    with open(path, "wb") as f:
+        f.write(gen_pictures.dwb_bytes(p))
 
 
 def magenta(p):
@@ -97,11 +101,7 @@ def read_picture(shot, box):
 def main():
     e2e.register_install(e2e.IMAGE)
     d = e2e.fresh(WORK, "print_preview")
-    src = os.path.join(d, "pictures.txt")
-    with open(src, "w") as f:
-        f.write(PICTURE)
-    subprocess.run([sys.executable, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools", "gen_pictures.py"),
-                    src, d], check=True, timeout=60)
+    write_drawing(os.path.join(d, "pages.dwb"))
     os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
     with open(os.path.join(d, "cfg", "prns.def"), "wb") as f:
         f.write(PRNS.encode("ascii"))
