@@ -266,9 +266,19 @@ DialogItem* dlg_first_item(DialogForm* form);
 DialogItem* dlg_next_item(DialogForm* form, DialogItem* item);
 
 // String lists: NUL-terminated entries end to end in one heap block.
+// dlg_strlist_add and dlg_strlist_add_at grow the block in steps of 2,048
+// bytes; dlg_strlist_add_big starts at 16,378 bytes and grows in proportion
+// to its size, so that lists of a million rows take no quadratic copying.
+enum {
+    DLG_STRLIST_BIG_START = 16378,   // first block of dlg_strlist_add_big
+    DLG_STRLIST_UNIQUE_CMP = 239,    // characters dlg_strlist_add_unique compares
+};
 int dlg_strlist_add(char** list, int index, const char* text);
 int dlg_strlist_add_big(char** list, int continue_flag, const char* text);
 int dlg_strlist_add_at(char** list, int continue_flag, const char* text, int* capacity, int* length);
+// Appends text unless one of the first *count entries agrees with it in its
+// first DLG_STRLIST_UNIQUE_CMP characters (case counts); *count 0 starts the
+// list.  Returns the new count.
 int dlg_strlist_add_unique(char** list, int* count, const char* text);
 // Entry n of a string list of count entries, or null.
 const char* dlg_strlist_entry(const char* list, int count, int n);

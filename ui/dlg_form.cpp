@@ -3,6 +3,7 @@
 #include <io.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -554,17 +555,23 @@ int dlg_guest_indent(DialogForm* form, const DialogItem* item, int* has_colour_g
 
 // ------------------------------------------------------------ string lists
 
-// Appends text behind length bytes of the list, growing it by whole steps.
-static int strlist_append(char** list, const char* text, int step, int* capacity, int* length)
+// Appends text behind length bytes of the list.  A full block grows by whole
+// steps, or with geometric growth by at least half its capacity, which keeps
+// the copying of a long list linear in its length.
+static int strlist_append(char** list, const char* text, int step, int geometric, int* capacity, int* length)
 {
     int n = (int)strlen(text ? text : "") + 1;
     if (*length + n > *capacity) {
-        int grown = *capacity;
-        while (*length + n > grown) grown += step;
-        char* moved = (char*)realloc(*list, grown);
+        int64_t grown = *capacity;
+        while (*length + n > grown) {
+            int64_t more = geometric && grown / 2 > step ? grown / 2 : step;
+            grown += more;
+        }
+        if (grown > INT32_MAX) sys_out_of_memory();
+        char* moved = (char*)realloc(*list, (size_t)grown);
         if (!moved) sys_out_of_memory();
         *list = moved;
-        *capacity = grown;
+        *capacity = (int)grown;
     }
     memcpy(*list + *length, text ? text : "", n);
     *length += n;
@@ -582,19 +589,18 @@ int dlg_strlist_add(char** list, int index, const char* text)
         list_capacity = DLG_BLOCK_STEP;
         list_length = 0;
     }
-    return strlist_append(list, text, DLG_BLOCK_STEP, &list_capacity, &list_length);
+    return strlist_append(list, text, DLG_BLOCK_STEP, 0, &list_capacity, &list_length);
 }
 
 int dlg_strlist_add_big(char** list, int continue_flag, const char* text)
 {
-    enum { BIG_STEP = 16378 };
     if (!continue_flag) {
-        *list = (char*)malloc(BIG_STEP);
+        *list = (char*)malloc(DLG_STRLIST_BIG_START);
         if (!*list) sys_out_of_memory();
-        big_capacity = BIG_STEP;
+        big_capacity = DLG_STRLIST_BIG_START;
         big_length = 0;
     }
-    return strlist_append(list, text, BIG_STEP, &big_capacity, &big_length);
+    return strlist_append(list, text, DLG_STRLIST_BIG_START, 1, &big_capacity, &big_length);
 }
 
 int dlg_strlist_add_at(char** list, int continue_flag, const char* text, int* capacity, int* length)
@@ -605,13 +611,15 @@ int dlg_strlist_add_at(char** list, int continue_flag, const char* text, int* ca
         *capacity = DLG_BLOCK_STEP;
         *length = 0;
     }
-    return strlist_append(list, text, DLG_BLOCK_STEP, capacity, length);
+    return strlist_append(list, text, DLG_BLOCK_STEP, 0, capacity, length);
 }
 
 int dlg_strlist_add_unique(char** list, int* count, const char* text)
 {
-    for (int i = 0; i < *count; i++)
-        if (!strcmp(dlg_strlist_entry(*list, *count, i), text)) return *count;
+    if (!text) text = "";
+    const char* entry = *count > 0 ? *list : nullptr;
+    for (int i = 0; i < *count; i++, entry += strlen(entry) + 1)
+        if (!strncmp(entry, text, DLG_STRLIST_UNIQUE_CMP)) return *count;
     dlg_strlist_add(list, *count, text);
     return ++*count;
 }

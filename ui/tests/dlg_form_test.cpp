@@ -211,6 +211,77 @@ TEST(DlgStrlist, EntriesLieEndToEndAndTheBlockGrowsAsNeeded)
     free(unique);
 }
 
+TEST(DlgStrlist, UniqueEntriesAreToldApartByTheirFirst239Characters)
+{
+    const std::string a238(238, 'a'), a239(239, 'a');
+    struct Case {
+        const char* what;
+        std::string before, text;
+        bool added;
+    } cases[] = {
+        {"the same text", "Name", "Name", false},
+        {"case counts", "Name", "name", true},
+        {"a shorter text", "abc", "ab", true},
+        {"a longer text", "abc", "abcd", true},
+        {"an empty text beside an empty entry", "", "", false},
+        {"a difference at character 239", a238 + "x", a238 + "y", true},
+        {"a difference behind character 239", a239 + "x", a239 + "y", false},
+        {"an entry of the first 239 characters", a239, a239 + "tail", false},
+        {"a text of the first 239 characters", a239 + "tail", a239, false},
+        {"a text of the first 238 characters", a238 + "b", a238, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char* list = nullptr;
+        int count = 0;
+        EXPECT_EQ(dlg_strlist_add_unique(&list, &count, "first"), 1);
+        dlg_strlist_add_unique(&list, &count, c.before.c_str());
+        ASSERT_EQ(count, 2);
+        EXPECT_EQ(dlg_strlist_add_unique(&list, &count, c.text.c_str()), c.added ? 3 : 2);
+        EXPECT_EQ(count, c.added ? 3 : 2);
+        EXPECT_EQ(dlg_strlist_entry(list, count, 1), c.before);
+        if (c.added) EXPECT_EQ(dlg_strlist_entry(list, count, 2), c.text);
+        free(list);
+    }
+}
+
+TEST(DlgStrlist, ABigListKeepsEveryEntryAndStartsAfreshOnAZeroContinueFlag)
+{
+    char* list = nullptr;
+    dlg_strlist_add_big(&list, 0, "a");
+    dlg_strlist_add_big(&list, 1, "bc");
+    EXPECT_EQ(dlg_strlist_add_big(&list, 1, ""), 6);
+    EXPECT_EQ(memcmp(list, "a\0bc\0\0", 6), 0);
+    free(list);
+
+    // Rows of varying length, some longer than the first block, so that the
+    // block grows many times and across whole steps at once.
+    auto row = [](int i) {
+        std::string r = "row " + std::to_string(i);
+        if (i % 100000 == 7) r += std::string(40000, 'w');
+        return r;
+    };
+    const int rows = 1000000;
+    size_t expected = 0;
+    int length = 0;
+    for (int i = 0; i < rows; i++) {
+        length = dlg_strlist_add_big(&list, i > 0, row(i).c_str());
+        expected += row(i).size() + 1;
+        if ((size_t)length != expected) break;
+    }
+    ASSERT_EQ((size_t)length, expected);
+    const char* p = list;
+    int wrong = 0;
+    for (int i = 0; i < rows; i++, p += strlen(p) + 1)
+        if (row(i) != p) wrong++;
+    EXPECT_EQ(wrong, 0);
+    free(list);
+
+    EXPECT_EQ(dlg_strlist_add_big(&list, 0, "again"), 6);
+    EXPECT_STREQ(list, "again");
+    free(list);
+}
+
 TEST(DlgAccess, ValuesFlagsAndTheFocusOfFields)
 {
     FormGuard g;
