@@ -153,12 +153,12 @@ void cat_item_line(char* out, const char* item, const AttrDef* defs, int n_defs,
 
 char* cat_list_rows(int32_t* rows, int32_t count, const char* items, const AttrDef* defs, int n_defs)
 {
-    std::string all;
-    all.reserve((size_t)count * 32 + 16);
+    char* out = nullptr;
     *rows = 0;
     size_t width = cat_view_width > 1 ? (size_t)cat_view_width - 1 : 1;
     int32_t used = used_of(items, count);
     int32_t p = 0;
+    std::string row;
     for (int32_t i = 0; i < count && sys_go_on; i++, p += cat_item_len(items + p)) {
         const char* it = items + p;
         int32_t flags = cat_item_flags(it);
@@ -169,17 +169,13 @@ char* cat_list_rows(int32_t* rows, int32_t count, const char* items, const AttrD
             line.back() = '@';
         }
         int low = flags & 0xFF;
-        all += (char)(low == 1 || low == 4 ? 2 : 1);
-        all += (char)(low == 2 ? 2 : 1);
-        all += line;
-        all += '\0';
+        row.assign(1, (char)(low == 1 || low == 4 ? 2 : 1));
+        row += (char)(low == 2 ? 2 : 1);
+        row += line;
+        dlg_strlist_add_big(&out, *rows > 0, row.c_str());
         ++*rows;
     }
-    if (*rows == 0) all.assign("\1\1 \0", 4);
-    char* out = (char*)malloc(all.size() + 1);
-    if (!out) sys_fatal_exit(msg_text(MSG(3429)), 1);
-    std::memcpy(out, all.data(), all.size());
-    out[all.size()] = 0;
+    if (*rows == 0) dlg_strlist_add_big(&out, 0, "\1\1 ");
     return out;
 }
 

@@ -25,7 +25,7 @@ enum { CAT_LINE_SIZE = 512 };
 // file form holds the byte 1 where a line break follows a column.
 std::string cat_item_line(const char* item, const AttrDef* defs, int n_defs, int text_mode, int has_children);
 void cat_item_line(char* out, const char* item, const AttrDef* defs, int n_defs, int text_mode, int has_children);
-// The rows of the listed items (malloc'd, NUL-separated, the caller frees
+// The rows of the listed items (a dlg_strlist_add_big list, the caller frees
 // it); *rows their number (0 with one blank row when nothing is listed).
 char* cat_list_rows(int32_t* rows, int32_t count, const char* items, const AttrDef* defs, int n_defs);
 // Marks rows and items (modes 0 clear, 1 subtree, 2 one row flagged, 3 an
