@@ -306,20 +306,12 @@ Point3D ring_normal(const Work& w, const Ring& r, int st)
     return n;
 }
 
-// Orients the rings: the first contour of each profile counter-clockwise,
-// the holes clockwise.  pairs: contours alternate between two profiles.
-void orient(Work& w, bool pairs)
+// Turns every ring counter-clockwise, the holes too: the side faces of a
+// hole take the other vertex order instead.
+void orient(Work& w)
 {
-    for (size_t i = 0; i < w.rings.size(); i++) {
-        bool outer = pairs ? i < 2 : i == 0;
-        Ring& r = w.rings[i];
-        if (!r.closed) {
-            if (ring_area(r) < 0) ring_reverse(r);
-            continue;
-        }
-        double a = ring_area(r);
-        if ((outer && a < 0) || (!outer && a > 0)) ring_reverse(r);
-    }
+    for (Ring& r : w.rings)
+        if (ring_area(r) < 0) ring_reverse(r);
 }
 
 // The sweeps of kinds 6 and 7: the stations made, then bands and caps.
@@ -336,8 +328,12 @@ void sweep_faces(Work& w, const std::vector<const Ring*>& swept)
         along += n0.x * (b.x - a.x) + n0.y * (b.y - a.y) + n0.z * (b.z - a.z);
     }
     int sense = along >= 0 ? 1 : -1;
-    for (const Ring* r : swept)
-        for (int st = 0; st + 1 < w.stations; st++) band(w, *r, st, sense);
+    for (const Ring* r : swept) {
+        // A hole runs the same way as the outer contour, its material on the
+        // other side.
+        int s = r == swept[0] ? sense : -sense;
+        for (int st = 0; st + 1 < w.stations; st++) band(w, *r, st, s);
+    }
     Point3D n1 = ring_normal(w, first, w.stations - 1);
     cap(w, swept, 0, Point3D{-sense * n0.x, -sense * n0.y, -sense * n0.z}, w.last_element + 1);
     cap(w, swept, w.stations - 1, Point3D{sense * n1.x, sense * n1.y, sense * n1.z}, w.last_element + 2);
@@ -346,18 +342,19 @@ void sweep_faces(Work& w, const std::vector<const Ring*>& swept)
 // ------------------------------------------------------------ transition pieces
 
 // Chains a and b run from the ends of one band piece to the other; the
-// triangles between them, advancing along whichever lags behind.
-void zip(Work& w, const std::vector<int>& a, bool a_bottom, const std::vector<int>& b)
+// triangles between them, advancing along whichever lags behind.  a_first:
+// a triangle that starts on a and runs along it faces out of the material.
+void zip(Work& w, const std::vector<int>& a, bool a_first, const std::vector<int>& b)
 {
     size_t i = 0, j = 0, p = a.size() - 1, q = b.size() - 1;
     while (i < p || j < q) {
         bool along_a = j == q || (i < p && (double)(i + 1) / p <= (double)(j + 1) / q);
         if (along_a) {
-            if (a_bottom) triangle(w, a[i], a[i + 1], b[j], 1);
+            if (a_first) triangle(w, a[i], a[i + 1], b[j], 1);
             else triangle(w, b[j], a[i + 1], a[i], 1);
             i++;
         } else {
-            if (!a_bottom) triangle(w, b[j], b[j + 1], a[i], 1);
+            if (!a_first) triangle(w, b[j], b[j + 1], a[i], 1);
             else triangle(w, a[i], b[j + 1], b[j], 1);
             j++;
         }
@@ -376,7 +373,9 @@ void transition_pair(Work& w, int ci)
     Ring& c = circle_bottom ? r0 : r1;
     Ring& poly = circle_bottom ? r1 : r0;
     int m = (int)c.p.size(), n = (int)poly.p.size();
-    bool ccw = ring_area(poly) > 0;
+    // Both rings run counter-clockwise: the circle first faces out of the
+    // material at the bottom of the outer pair, at the top of a hole pair.
+    bool circle_first = circle_bottom != (ci > 0);
     // The sides of the polygon and the circle points that face them.
     std::vector<int> side_start, split;
     for (int t = 0; t < n && side_start.size() < 4; t++) {
@@ -384,8 +383,9 @@ void transition_pair(Work& w, int ci)
         const RingPoint& a = poly.p[t];
         const RingPoint& b = poly.p[(t + 1) % n];
         double ex = b.x - a.x, ey = b.y - a.y;
-        // The direction away from the polygon, square to the side.
-        double ang = std::atan2(ey, ex) + (ccw ? -PI / 2 : PI / 2);
+        // The direction away from the polygon, square to the side: to the
+        // right of a counter-clockwise ring.
+        double ang = std::atan2(ey, ex) - PI / 2;
         int best = 0;
         double best_d = 1e300;
         for (int i = 0; i < m; i++) {
@@ -413,7 +413,7 @@ void transition_pair(Work& w, int ci)
         int t = side_start[k], d = (t + 1) % n;
         int s = split[k];
         // The side itself, seen from its circle point.
-        if (circle_bottom) triangle(w, c.v[s], poly.v[d], poly.v[t], 1);
+        if (circle_first) triangle(w, c.v[s], poly.v[d], poly.v[t], 1);
         else triangle(w, poly.v[t], poly.v[d], c.v[s], 1);
         int s_next = split[(k + 1) % K], t_next = side_start[(k + 1) % K];
         std::vector<int> ca, pb;
@@ -422,7 +422,7 @@ void transition_pair(Work& w, int ci)
         for (int i = 0; i <= steps_c; i++) ca.push_back(c.v[(s + i) % m]);
         int steps_p = ((t_next - d) % n + n) % n;
         for (int i = 0; i <= steps_p; i++) pb.push_back(poly.v[(d + i) % n]);
-        zip(w, ca, circle_bottom, pb);
+        zip(w, ca, circle_first, pb);
     }
 }
 
@@ -434,7 +434,7 @@ void mesh_transition(Work& w)
         w.failed = true;
         return;
     }
-    orient(w, true);
+    orient(w);
     w.stations = 1;
     double extent = w.solid->profile_params.extent;
     for (size_t i = 0; i < w.rings.size(); i++) {
@@ -492,7 +492,7 @@ int mesh_twist_sweep(Work& w)
     double a = kept_angle;
     if (s->solid_flags & SOL_FL_MIRRORED) a = -a;
     double r0 = s->profile_params.kind6_length;
-    orient(w, false);
+    orient(w);
     int steps;
     double dz, dphi, tilt = 0;
     if (mode == 2) {
@@ -571,7 +571,7 @@ void mesh_blend_revolve(Work& w)
     std::vector<Ring> firsts;
     for (size_t i = 0; i < w.rings.size(); i += 2) firsts.push_back(w.rings[i]);
     w.rings = firsts;
-    orient(w, false);
+    orient(w);
     double A = w.solid->profile_params.extent * PI / 180.0;
     if (!(A > 0) || !std::isfinite(A)) {
         w.failed = true;

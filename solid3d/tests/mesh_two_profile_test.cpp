@@ -2,6 +2,7 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "solid3d/mesh/mesh_two_profile.h"
 #include "solid3d/model/sol_stats.h"
@@ -266,6 +267,84 @@ TEST_F(TwoProfileMesh, BlendKeepsPointsOnTheAxisAndClosesTheMesh)
                 if (std::fabs(s->vertices[i].y) < 1e-9 && std::fabs(s->vertices[i].z) < 1e-9) on_axis++;
             EXPECT_EQ(on_axis, c.shared) << c.name;
         }
+        free_solid(s);
+    }
+}
+
+// How often the closed surface winds round the point: 1 inside the solid,
+// 0 outside, when every face faces out of the material.
+static double winding_at(SolidRecord* s, const Point3D& p)
+{
+    std::vector<int> t = triangles_of(s);
+    double sum = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        Point3D r[3];
+        for (int k = 0; k < 3; k++) {
+            const Point3D& v = s->vertices[t[i + k]];
+            r[k] = Point3D{v.x - p.x, v.y - p.y, v.z - p.z};
+        }
+        auto dot = [](const Point3D& a, const Point3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+        Point3D bc = {r[1].y * r[2].z - r[1].z * r[2].y, r[1].z * r[2].x - r[1].x * r[2].z,
+                      r[1].x * r[2].y - r[1].y * r[2].x};
+        double la = std::sqrt(dot(r[0], r[0])), lb = std::sqrt(dot(r[1], r[1])), lc = std::sqrt(dot(r[2], r[2]));
+        double den = la * lb * lc + dot(r[0], r[1]) * lc + dot(r[0], r[2]) * lb + dot(r[1], r[2]) * la;
+        sum += 2 * std::atan2(dot(r[0], bc), den);   // the triangle's solid angle
+    }
+    return sum / (4 * PI);
+}
+
+TEST_F(TwoProfileMesh, ProfilesWithHolesMakeClosedOutwardSolids)
+{
+    auto framed = [](double x0, double y0, double x1, double y1, double h, bool hole_ccw) {
+        return join(square(x0, y0, x1, y1), square(x0 + h, y0 + h, x1 - h, y1 - h, hole_ccw));
+    };
+    struct Case {
+        const char* name;
+        int kind, mode;
+        Elems first, second;
+        double extent, angle, r0;
+        double lo, hi;               // the volume
+        Point3D material, in_hole;
+    } cases[] = {
+        // The twist keeps the sections: a 40 square less a 10 square over 30.
+        {"twist, hole counter-clockwise", 6, 2, framed(-20, -20, 20, 20, 15, true), {}, 30, 90, 0, 45000 * 0.98,
+         45000 * 1.02, {15, 0, 15}, {0, 0, 15}},
+        {"twist, hole clockwise", 6, 2, framed(-20, -20, 20, 20, 15, false), {}, 30, 90, 0, 45000 * 0.98,
+         45000 * 1.02, {15, 0, 15}, {0, 0, 15}},
+        // Upright beside the helix axis x = 20: area 84 round a radius of 15;
+        // half a turn on, the profile point (x, y) lies at (40 - x, 0, 20 - y).
+        {"helix", 6, 1, framed(0, 0, 10, 10, 3, false), {}, 40, 360, 20, 7917 * 0.99, 7917 * 1.01, {38.5, 0, 18.5},
+         {35, 0, 15}},
+        {"helix turning the other way", 6, 1, framed(0, 0, 10, 10, 3, true), {}, 40, -360, 20, 7917 * 0.99,
+         7917 * 1.01, {38.5, 0, 18.5}, {35, 0, 15}},
+        // A quarter turn of area 800 round a centroid radius of 25, in eight
+        // chords.
+        {"blend of one profile", 7, 0, framed(0, 10, 30, 40, 10, false), framed(0, 10, 30, 40, 10, true), 90, 0, 0,
+         31416 * 0.99, 31416, {5, 15 * std::sqrt(0.5), 15 * std::sqrt(0.5)}, {15, 25 * std::sqrt(0.5), 25 * std::sqrt(0.5)}},
+        {"blend growing", 7, 0, framed(0, 10, 30, 40, 10, true), join(square(0, 10, 30, 50), square(10, 20, 20, 30)),
+         90, 0, 0, 31416 * 0.99, 31416 * 1.34, {5, 15 * std::sqrt(0.5), 15 * std::sqrt(0.5)},
+         {15, 25 * std::sqrt(0.5), 25 * std::sqrt(0.5)}},
+        // Half way up, the ring's sides and the frame's meet at radii 20 and
+        // 5 square below the centre.
+        {"transition, circles first", 5, 0, join(circle(20, 20, 20), circle(20, 20, 5)),
+         join(square(0, 0, 40, 40), square(15, 15, 25, 25, false)), 30, 0, 0, (1256 - 100) * 30, (1600 - 78) * 30,
+         {20, 3, 15}, {20, 20, 15}},
+        {"transition, squares first", 5, 0, join(square(0, 0, 40, 40, false), square(15, 15, 25, 25)),
+         join(circle(20, 20, 20), circle(20, 20, 5)), 30, 0, 0, (1256 - 100) * 30, (1600 - 78) * 30, {20, 3, 15},
+         {20, 20, 15}},
+    };
+    for (const Case& c : cases) {
+        SolidRecord* s = c.kind == 6 ? sweep(c.first, c.mode, c.extent, c.angle, c.r0)
+                                     : build_solid(c.kind, c.first, c.extent, &c.second);
+        ASSERT_NE(s, nullptr) << c.name;
+        ASSERT_NE(s->faces, nullptr) << c.name;
+        expect_triangle_sides(s, 2);
+        EXPECT_EQ(open_edges(s), 0) << c.name;
+        double v = volume_of(s);
+        EXPECT_GT(v, c.lo) << c.name;
+        EXPECT_LT(v, c.hi) << c.name;
+        EXPECT_NEAR(winding_at(s, c.material), 1, 1e-6) << c.name;
+        EXPECT_NEAR(winding_at(s, c.in_hole), 0, 1e-6) << c.name;
         free_solid(s);
     }
 }
