@@ -53,6 +53,16 @@ static void expect_triangle_sides(const SolidRecord* s, int caps)
     EXPECT_EQ(s->surface_count, 1);
 }
 
+// A closed solid of triangle sides and two caps whose volume lies in lo..hi.
+static void expect_closed_solid(SolidRecord* s, const char* name, double lo, double hi)
+{
+    expect_triangle_sides(s, 2);
+    EXPECT_EQ(open_edges(s), 0) << name;
+    double v = volume_of(s);
+    EXPECT_GT(v, lo) << name;
+    EXPECT_LT(v, hi) << name;
+}
+
 static Elems square(double x0, double y0, double x1, double y1, bool ccw = true)
 {
     Elems e;
@@ -201,11 +211,7 @@ TEST_F(TwoProfileMesh, TransitionSplitsTheCircleAtEverySide)
         SolidRecord* s = build_solid(5, c.first, 30, &c.second);
         ASSERT_NE(s, nullptr) << c.name;
         ASSERT_NE(s->faces, nullptr) << c.name;
-        expect_triangle_sides(s, 2);
-        EXPECT_EQ(open_edges(s), 0) << c.name;
-        double v = volume_of(s);
-        EXPECT_GT(v, c.lo) << c.name;
-        EXPECT_LT(v, c.hi) << c.name;
+        expect_closed_solid(s, c.name, c.lo, c.hi);
         free_solid(s);
     }
     // The four circle points facing the sides lie exactly square to them.
@@ -338,11 +344,7 @@ TEST_F(TwoProfileMesh, ProfilesWithHolesMakeClosedOutwardSolids)
                                      : build_solid(c.kind, c.first, c.extent, &c.second);
         ASSERT_NE(s, nullptr) << c.name;
         ASSERT_NE(s->faces, nullptr) << c.name;
-        expect_triangle_sides(s, 2);
-        EXPECT_EQ(open_edges(s), 0) << c.name;
-        double v = volume_of(s);
-        EXPECT_GT(v, c.lo) << c.name;
-        EXPECT_LT(v, c.hi) << c.name;
+        expect_closed_solid(s, c.name, c.lo, c.hi);
         EXPECT_NEAR(winding_at(s, c.material), 1, 1e-6) << c.name;
         EXPECT_NEAR(winding_at(s, c.in_hole), 0, 1e-6) << c.name;
         free_solid(s);
