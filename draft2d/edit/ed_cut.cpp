@@ -36,69 +36,6 @@ bool coincide(double x1, double y1, double x2, double y2)
     return geo_dist_sq(x1, y1, x2, y2) < geo_tol_point;
 }
 
-// Where the infinite line (a, b) meets the segment p..q; 0 parallel, else 1
-// with *on set when the point lies on the segment.
-int line_meets_segment(const Seg2& a, double px, double py, double qx, double qy, double* x, double* y, bool* on)
-{
-    double ux = a.x2 - a.x1, uy = a.y2 - a.y1, vx = qx - px, vy = qy - py;
-    double det = ux * vy - uy * vx;
-    if (std::fabs(det) <= geo_tol_zero) return 0;
-    double t = ((a.x1 - px) * uy - (a.y1 - py) * ux) / -det;
-    *x = px + t * vx;
-    *y = py + t * vy;
-    double len = vx * vx + vy * vy;
-    *on = geo_dist_sq(*x, *y, px, py) < len + sol_tol_dist && geo_dist_sq(*x, *y, qx, qy) < len + sol_tol_dist;
-    return 1;
-}
-
-// Points of the segment p..q on the circle (m, r), the one nearer to p
-// first; valid flags per point.
-void segment_meets_circle(double px, double py, double qx, double qy, double mx, double my, double r, Pt2* i1,
-                          bool* v1, Pt2* i2, bool* v2)
-{
-    *v1 = *v2 = false;
-    double dx = qx - px, dy = qy - py, fx = px - mx, fy = py - my;
-    double a = dx * dx + dy * dy;
-    if (a <= 0.0) return;
-    double b = 2.0 * (fx * dx + fy * dy), c = fx * fx + fy * fy - r * r;
-    double disc = b * b - 4.0 * a * c;
-    if (disc < 0.0) return;
-    double s = std::sqrt(disc);
-    double t1 = (-b - s) / (2.0 * a), t2 = (-b + s) / (2.0 * a);
-    double eps = std::sqrt(sol_tol_dist / a);
-    if (t1 >= -eps && t1 <= 1.0 + eps) *v1 = true, *i1 = {px + t1 * dx, py + t1 * dy};
-    if (t2 >= -eps && t2 <= 1.0 + eps && s > 0.0) *v2 = true, *i2 = {px + t2 * dx, py + t2 * dy};
-    if (!*v1 && *v2) *i1 = *i2, *v1 = true, *v2 = false;
-}
-
-// The points where the infinite line meets the circle; their count.
-int line_meets_circle(const Seg2& l, double mx, double my, double r, Pt2* out)
-{
-    double fx, fy;
-    if (geo_foot_point(mx, my, &l, &fx, &fy) != 0) return 0;
-    double d2 = geo_dist_sq(mx, my, fx, fy);
-    if (d2 > r * r) return 0;
-    double h = std::sqrt(std::max(0.0, r * r - d2));
-    double len = geo_seg_len(&l);
-    double ux = (l.x2 - l.x1) / len, uy = (l.y2 - l.y1) / len;
-    out[0] = {fx - h * ux, fy - h * uy};
-    out[1] = {fx + h * ux, fy + h * uy};
-    return 2;
-}
-
-int circle_meets_circle(double ax, double ay, double ar, double bx, double by, double br, Pt2* out)
-{
-    double d = geo_dist(ax, ay, bx, by);
-    if (d <= 0.0 || d > ar + br || d < std::fabs(ar - br)) return 0;
-    double a = (ar * ar - br * br + d * d) / (2.0 * d);
-    double h = std::sqrt(std::max(0.0, ar * ar - a * a));
-    double ux = (bx - ax) / d, uy = (by - ay) / d;
-    double cx = ax + a * ux, cy = ay + a * uy;
-    out[0] = {cx - h * uy, cy + h * ux};
-    out[1] = {cx + h * uy, cy - h * ux};
-    return 2;
-}
-
 double deg_pos(double cx, double cy, double x, double y)
 {
     double t = ed_deg_of(cx, cy, x, y);
@@ -174,10 +111,12 @@ void cut_line(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge,
     bool pending = false;
     for (int k = 1; k < n; ++k) {
         Pt2 a = P(k - 1), b = P(k);
+        Seg2 seg = {a.x, a.y, b.x, b.y};
         if (!edge->arc) {
-            double ix, iy;
-            bool on = false, crossing = false;
-            if (line_meets_segment(el, a.x, a.y, b.x, b.y, &ix, &iy, &on)) {
+            double ix = 0, iy = 0;
+            uint8_t on = 0;
+            bool crossing = false;
+            if (ed_reported([&] { geo_isect_line_seg(&el, &seg, &ix, &iy, &on); })) {
                 crossing = on;
                 if (on && k > 1 && coincide(ix, iy, a.x, a.y)) {
                     if (pending) crossing = false, pending = false;
@@ -207,9 +146,12 @@ void cut_line(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge,
             }
             continue;
         }
+        // The edge's whole circle: the kernel leaves the arc's angles aside.
         Pt2 i1{}, i2{};
-        bool v1, v2;
-        segment_meets_circle(a.x, a.y, b.x, b.y, mx, my, r, &i1, &v1, &i2, &v2);
+        uint8_t f1 = 0, f2 = 0;
+        ArcGeom circle = {mx, my, r, edge->v[3], edge->v[4]};
+        bool met = ed_reported([&] { geo_isect_seg_arc(&seg, &circle, &i1.x, &i1.y, &i2.x, &i2.y, &f1, &f2); });
+        bool v1 = met && f1, v2 = met && f2;
         auto vertex_rule = [&](Pt2* p, bool* v) {
             if (coincide(p->x, p->y, a.x, a.y)) {
                 if (pending) *v = false, pending = false;
@@ -297,15 +239,10 @@ void cut_arc(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge, 
     if (full) a0 = 0.0, a1 = 360.0;
     double psx = mx + r * std::cos(a0 / kDeg), psy = my + r * std::sin(a0 / kDeg);
     double pex = mx + r * std::cos(a1 / kDeg), pey = my + r * std::sin(a1 / kDeg);
-    Pt2 pts[2];
-    int count = edge->arc ? circle_meets_circle(mx, my, r, edge->v[0], edge->v[1], edge->v[2], pts)
-                          : line_meets_circle({edge->v[0], edge->v[1], edge->v[2], edge->v[3]}, mx, my, r, pts);
-    if (count == 0) return;
-    bool touching = coincide(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
-    // A split at a touching edge parts the arc at the touching point; a trim
-    // there would take away all but nothing of the circle: the arc stays.
-    if (touching && mode == 1) return;
-    if (touching) count = 1;
+    ArcGeom arc = {mx, my, r, a0, a1};
+    Seg2 el = {edge->v[0], edge->v[1], edge->v[2], edge->v[3]};
+    ArcGeom ec = {edge->v[0], edge->v[1], edge->v[2], edge->v[3], edge->v[4]};
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     auto at_end = [&](const Pt2& p) {
         return geo_dist(p.x, p.y, psx, psy) < geo_tol_zero || geo_dist(p.x, p.y, pex, pey) < geo_tol_zero;
     };
@@ -314,11 +251,19 @@ void cut_arc(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge, 
     int held_count = 0;
     double held[4] = {0, 0, 0, 0};
     if (mode == 0) {
+        // The crossings that lie on the arc itself; a touching edge gives one.
+        uint8_t on[2] = {0, 0};
+        bool met;
+        if (edge->arc)
+            met = ed_reported([&] { geo_isect_arc_arc(&arc, &ec, &x1, &y1, &x2, &y2, &on[0], &on[1]); });
+        else
+            met = ed_reported([&] { geo_isect_line_arc(&el, &arc, &x1, &y1, &x2, &y2, &on[0], &on[1]); });
+        if (!met) return;
+        Pt2 pts[2] = {{x1, y1}, {x2, y2}};
         std::vector<double> ts;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < 2; ++i) {
+            if (!on[i]) continue;
             double t = deg_pos(mx, my, pts[i].x, pts[i].y);
-            bool inside = (t >= a0 && t <= a1) || (t + 360.0 >= a0 && t + 360.0 <= a1);
-            if (!inside) continue;
             if (at_end(pts[i])) {
                 full = 0;
                 continue;
@@ -340,6 +285,15 @@ void cut_arc(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge, 
         if (full) join_held(&rec, held_count, held);
         return;
     }
+    // The crossings with the arc's whole circle.
+    bool met;
+    if (edge->arc) met = ed_reported([&] { geo_isect_circles(&arc, &ec, &x1, &y1, &x2, &y2); });
+    else met = ed_reported([&] { geo_isect_line_circle(&el, &arc, &x1, &y1, &x2, &y2); });
+    if (!met) return;
+    Pt2 pts[2] = {{x1, y1}, {x2, y2}};
+    // A trim at a touching edge would take away all but nothing of the
+    // circle: the arc stays.
+    if (coincide(pts[0].x, pts[0].y, pts[1].x, pts[1].y)) return;
     bool valid1 = !at_end(pts[0]), valid2 = !at_end(pts[1]);
     if (!valid1 || !valid2) full = 0;
     if (!valid1 && !valid2) return;
@@ -352,7 +306,6 @@ void cut_arc(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge, 
         y = (ex == mx && ey == my) ? 0.0 : ed_deg_of(mx, my, ex, ey);
         if (geo_dist(sx, sy, ex, ey) > edge->v[2]) y += 180.0;
     } else {
-        Seg2 el = {edge->v[0], edge->v[1], edge->v[2], edge->v[3]};
         double fx = mx, fy = my, qx = mx, qy = my;
         geo_foot_point(mx, my, &el, &fx, &fy);
         double a = geo_seg_angle(&el);

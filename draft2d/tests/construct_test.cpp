@@ -475,6 +475,69 @@ TEST_F(Cutting, ArcsThatTheEdgeMissesStay)
     ASSERT_EQ(e.size(), 1u);
 }
 
+TEST_F(Cutting, AnEdgeTouchingWithinTheToleranceCutsAtTheTouchingPoint)
+{
+    // The line y = 150 and the arc (100, 100, 50, 0, 180) meet the circle
+    // (100, 100, 50), the circle (100, 200, 50) and the line y = 150 in the
+    // one point (100, 150); gap moves the edge away by that much (a circular
+    // edge by its radius).
+    const double within = 0.5 * geo_tol_zero, beyond = 2 * geo_tol_zero;
+    struct Case {
+        const char* name;
+        bool arc_entity, arc_edge;
+        double gap;
+        bool cut;
+    } cases[] = {
+        {"line, circle touching", false, true, 0, true},
+        {"line, circle just apart", false, true, within, true},
+        {"line, circle apart", false, true, beyond, false},
+        {"arc, line touching", true, false, 0, true},
+        {"arc, line just apart", true, false, within, true},
+        {"arc, line apart", true, false, beyond, false},
+        {"arc, circle touching", true, true, 0, true},
+        {"arc, circle just apart", true, true, within, true},
+        {"arc, circle apart", true, true, beyond, false},
+    };
+    for (const Case& c : cases) {
+        drw_clear_model(0);
+        EntityNode* e = c.arc_entity ? arc(100, 100, 50, 0, 180) : polyline({0, 150, 200, 150});
+        CutEdge edge = c.arc_edge ? CutEdge{{100, 100 + (c.arc_entity ? 100 : 0), 50 - c.gap, 0, 360}, 1}
+                                  : CutEdge{{0, 150 + c.gap, 200, 150 + c.gap, 0}, 0};
+        cut(0, e, edge);
+        auto got = entities();
+        if (!c.cut) {
+            ASSERT_EQ(got.size(), 1u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 2u) << c.name;
+        if (c.arc_entity) {
+            expect_reals(got[0].reals, {100, 100, 50, 0, 90}, 1e-3);
+            expect_reals(got[1].reals, {100, 100, 50, 90, 180}, 1e-3);
+        } else {
+            expect_reals(got[0].reals, {0, 150, 100, 150});
+            expect_reals(got[1].reals, {100, 150, 200, 150});
+        }
+    }
+}
+
+TEST_F(Cutting, TrimAtATouchingCircleKeepsTheLineOnTheFarSide)
+{
+    // The line y = 150 touches the circle (100, 100, 50) at (100, 150).
+    // Seen from inside the circle the whole line lies beyond the edge and
+    // stays, parted at the touching point; seen from outside it lies on the
+    // side point's side and goes.
+    EntityNode* p = polyline({0, 150, 200, 150});
+    cut(1, p, {{100, 100, 50, 0, 360}, 1}, 100, 100);
+    auto e = entities();
+    ASSERT_EQ(e.size(), 2u);
+    expect_reals(e[0].reals, {0, 150, 100, 150});
+    expect_reals(e[1].reals, {100, 150, 200, 150});
+    drw_clear_model(0);
+    p = polyline({0, 150, 200, 150});
+    cut(1, p, {{100, 100, 50, 0, 360}, 1}, 100, 180);
+    EXPECT_EQ(entities().size(), 0u);
+}
+
 // ------------------------------------------------------------------ commands
 
 class ConstructCommands : public DraftCommands {
