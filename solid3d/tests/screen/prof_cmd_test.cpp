@@ -94,12 +94,16 @@ protected:
         line(x1, y1, x0, y1);
         line(x0, y1, x0, y0);
     }
-    static void pick_rectangle(double x0, double y0, double x1, double y1)
+    static void pick_sides(double x0, double y0, double x1, double y1)
     {
         click((x0 + x1) / 2, y0);
         click(x1, (y0 + y1) / 2);
         click((x0 + x1) / 2, y1);
         click(x0, (y0 + y1) / 2);
+    }
+    static void pick_rectangle(double x0, double y0, double x1, double y1)
+    {
+        pick_sides(x0, y0, x1, y1);
         Sleep(50);
         enter();
     }
@@ -429,6 +433,41 @@ TEST_F(ProfileCommands, EachTwoProfileKindMakesItsSolid)
     EXPECT_NE(sol_list_head->faces, nullptr);
     // A helix: its axis frame lies at the second length.
     EXPECT_DOUBLE_EQ(sol_list_head->profile_params.offset[0], 50);
+}
+
+TEST_F(ProfileCommands, TwistOfAProfileWithAHoleKeepsTheHoleOpen)
+{
+    // A square of 100 with a square hole of 40 about its centre, twisted a
+    // quarter turn about that centre over 30: the twist keeps the sections,
+    // so the volume is their area times the length when the faces of the
+    // hole face out of the material (turned in they would add the hole).
+    rectangle(100, 100, 200, 200);
+    rectangle(130, 130, 170, 170);
+    {
+        User user([&] {
+            wait_prompt(MSG(5921));
+            pick_sides(100, 100, 200, 200);
+            pick_sides(130, 130, 170, 170);
+            Sleep(50);
+            enter();
+            wait_prompt(MSG(3677));
+            click(150, 150);
+            Shown d = dialogs_open(1);
+            click_item(d, item_of(d.form, DLG_RADIO, m(5933)));
+            ::enter(d, m(5934), "30");
+            ::enter(d, m(5935), "90");
+            press(d, m(2853));
+            eventually([] { return dlg_count() == 0; });
+            place();
+        });
+        sol_cmd_from_profile(6);
+    }
+    ASSERT_EQ(solids(), 1);
+    SolidRecord* s = sol_list_head;
+    EXPECT_EQ(s->kind, SOL_KIND_TWIST);
+    EXPECT_EQ(s->contour_count, 2);
+    ASSERT_NE(s->faces, nullptr);
+    EXPECT_NEAR(solid_test::volume_of(s), 8400 * 30, 8400 * 30 * 0.02);
 }
 
 TEST_F(ProfileCommands, StepBackInTheQuestionSelectsAgainAndTooLargeSweepsAreRefused)
