@@ -301,6 +301,7 @@ static double winding_at(SolidRecord* s, const Point3D& p)
 
 TEST_F(TwoProfileMesh, ProfilesWithHolesMakeClosedOutwardSolids)
 {
+    const double c45 = std::sqrt(0.5);
     auto framed = [](double x0, double y0, double x1, double y1, double h, bool hole_ccw) {
         return join(square(x0, y0, x1, y1), square(x0 + h, y0 + h, x1 - h, y1 - h, hole_ccw));
     };
@@ -324,12 +325,13 @@ TEST_F(TwoProfileMesh, ProfilesWithHolesMakeClosedOutwardSolids)
         {"helix turning the other way", 6, 1, framed(0, 0, 10, 10, 3, true), {}, 40, -360, 20, 7917 * 0.99,
          7917 * 1.01, {38.5, 0, 18.5}, {35, 0, 15}},
         // A quarter turn of area 800 round a centroid radius of 25, in eight
-        // chords.
+        // chords; growing, it stays below the quarter turn of the second
+        // profile (area 1100 round 30.45).  Half way, 45 degrees on, the
+        // profile point (x, y) lies at (x, y c, y c).
         {"blend of one profile", 7, 0, framed(0, 10, 30, 40, 10, false), framed(0, 10, 30, 40, 10, true), 90, 0, 0,
-         31416 * 0.99, 31416, {5, 15 * std::sqrt(0.5), 15 * std::sqrt(0.5)}, {15, 25 * std::sqrt(0.5), 25 * std::sqrt(0.5)}},
+         31416 * 0.99, 31416, {5, 15 * c45, 15 * c45}, {15, 25 * c45, 25 * c45}},
         {"blend growing", 7, 0, framed(0, 10, 30, 40, 10, true), join(square(0, 10, 30, 50), square(10, 20, 20, 30)),
-         90, 0, 0, 31416 * 0.99, 31416 * 1.34, {5, 15 * std::sqrt(0.5), 15 * std::sqrt(0.5)},
-         {15, 25 * std::sqrt(0.5), 25 * std::sqrt(0.5)}},
+         90, 0, 0, 31416 * 0.99, 52614, {5, 15 * c45, 15 * c45}, {15, 25 * c45, 25 * c45}},
         // Half way up, the ring's sides and the frame's meet at radii 20 and
         // 5 square below the centre.
         {"transition, circles first", 5, 0, join(circle(20, 20, 20), circle(20, 20, 5)),
