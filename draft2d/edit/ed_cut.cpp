@@ -152,21 +152,23 @@ void cut_line(int mode, uint8_t* emptied, EntityNode* node, const CutEdge* edge,
         ArcGeom circle = {mx, my, r, edge->v[3], edge->v[4]};
         bool met = ed_reported([&] { geo_isect_seg_arc(&seg, &circle, &i1.x, &i1.y, &i2.x, &i2.y, &f1, &f2); });
         bool v1 = met && f1, v2 = met && f2;
+        // A point on an end of the segment is that end and a crossing, also
+        // where the kernel's strict end test left it off the segment.
         auto vertex_rule = [&](Pt2* p, bool* v) {
             if (coincide(p->x, p->y, a.x, a.y)) {
                 if (pending) *v = false, pending = false;
                 else if (k == 1 && mode == 1) *v = false;
-                else *p = a, pending = pending || k > 1;
+                else *p = a, *v = true, pending = k > 1;
                 return true;
             }
             if (coincide(p->x, p->y, b.x, b.y)) {
                 if (pending) *v = false, pending = false;
-                else *p = b, pending = true;
+                else *p = b, *v = true, pending = true;
                 return true;
             }
             return false;
         };
-        if (!(v1 && vertex_rule(&i1, &v1)) && v2) vertex_rule(&i2, &v2);
+        if (met && !vertex_rule(&i1, &v1)) vertex_rule(&i2, &v2);
         if (!v1 && v2) i1 = i2, v1 = true, v2 = false;
         if (keep) {
             if (!v1) {

@@ -538,6 +538,34 @@ TEST_F(Cutting, TrimAtATouchingCircleKeepsTheLineOnTheFarSide)
     EXPECT_EQ(entities().size(), 0u);
 }
 
+TEST_F(Cutting, ACircularEdgeThroughAVertexCutsThere)
+{
+    // The circle (100, 100, 50) passes through the vertex (50, 100) of the
+    // polyline and crosses its second segment at (50, 100) + 5/13 (10, 50).
+    const double cx = 50 + 50.0 / 13, cy = 100 + 250.0 / 13;
+    struct Case {
+        const char* name;
+        std::initializer_list<double> xy;
+        int mode;
+        double sx, sy;
+        std::vector<Reals> pieces;
+    } cases[] = {
+        {"split", {0, 100, 50, 100, 60, 150}, 0, 0, 0, {{0, 100, 50, 100}, {50, 100, cx, cy}, {cx, cy, 60, 150}}},
+        {"trim inside", {0, 100, 50, 100, 60, 150}, 1, 100, 100, {{0, 100, 50, 100}, {cx, cy, 60, 150}}},
+        {"trim outside", {0, 100, 50, 100, 60, 150}, 1, 0, 0, {{50, 100, cx, cy}}},
+        // A line on the side point's side that ends on the edge goes.
+        {"ending on the edge", {0, 100, 50, 100}, 1, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drw_clear_model(0);
+        cut(c.mode, polyline(c.xy), {{100, 100, 50, 0, 360}, 1}, c.sx, c.sy);
+        auto e = entities();
+        ASSERT_EQ(e.size(), c.pieces.size());
+        for (size_t i = 0; i < e.size(); i++) expect_reals(e[i].reals, c.pieces[i]);
+    }
+}
+
 // ------------------------------------------------------------------ commands
 
 class ConstructCommands : public DraftCommands {
