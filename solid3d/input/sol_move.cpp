@@ -452,6 +452,39 @@ int sol_move_apply(int kind, MoveEntry* list, int count, SolidRecord* reference,
     return 1;
 }
 
+void sol_move_apply_drag(int drag, int kind, MoveEntry* list, int count, const Point3D* target, const Point3D* axis,
+                         SolidRecord* reference, int marker, Point3D* point, const double* angles)
+{
+    if (kind == MOVE_SHIFT_DRAG || kind == MOVE_ROTATE_DRAG) {
+        sol_move_begin_step(list, count);
+    } else if (drag == 1 && (kind == MOVE_TO_POINT || kind == MOVE_ROTATE_BY)) {
+        Point3D o = sol_move_origin(reference), to = *target;
+        sol_drag_point(&to, &o, axis, angles);
+        Point3D d = sub(to, o);
+        for (int i = 0; i < count; i++)
+            if (list[i].solid) sol_move_entry_shift(&list[i], d.x, d.y, d.z);
+    } else if (drag == 2) {
+        double angle = kind == MOVE_ROTATE_BY ? target->x : sol_drag_angle(point, target, axis, angles);
+        if (std::fabs(angle) > geo_tol_a360) {
+            Transform3D r;
+            sol_xf_axis_rotation(&r, axis, angle);
+            for (int i = 0; i < count; i++)
+                if (list[i].solid) sol_move_entry_rotate(&list[i], &r);
+            sol_xf_rotate_about(point, &r);
+            for (Marker3D* m = v3d_markers; m; m = m->next)
+                if (m->number == marker) {
+                    m->world[0] = *point;
+                    v3d_marker_project(m);
+                }
+        }
+    }
+    if (kind != MOVE_SHIFT_DRAG && kind != MOVE_ROTATE_DRAG)
+        for (int i = 0; i < count; i++)
+            if (list[i].solid) sol_move_refresh(list[i].solid);
+    sol_work_box(list, count);
+    if (kind != MOVE_SHIFT_DRAG && kind != MOVE_ROTATE_DRAG) v3d_redraw(0, 0);
+}
+
 // ------------------------------------------------------------ commit and cancel
 
 void sol_move_link_restore(MoveEntry* e, SolidRecord* s, int current)

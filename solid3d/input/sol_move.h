@@ -63,6 +63,14 @@ void sol_move_begin_step(MoveEntry* list, int count);
 // alignment.
 int sol_move_apply(int kind, MoveEntry* list, int count, SolidRecord* reference, const Point3D* target, double angle,
                    const Point3D* axis, const Point3D* face_normal, SolidRecord* axis_solid, int axis_letter, int quiet);
+// A drag along (drag 1) or about (drag 2) the axis, angles its
+// sol_dir_angles.  Kinds 5 and 6 begin the step the drag makes; the drag's
+// steps add to it.  Drag 1, kind 1 or 7: the solids follow target along the
+// axis.  Drag 2: kind 7 turns by the angle held in the target's first
+// component, any other kind by the turn that carries point round to target;
+// point and its marker turn with the solids.
+void sol_move_apply_drag(int drag, int kind, MoveEntry* list, int count, const Point3D* target, const Point3D* axis,
+                         SolidRecord* reference, int marker, Point3D* point, const double* angles);
 void sol_move_entry_shift(MoveEntry* entry, double dx, double dy, double dz);
 void sol_move_entry_rotate(MoveEntry* entry, const Transform3D* rotation);
 void sol_move_refresh(SolidRecord* solid);

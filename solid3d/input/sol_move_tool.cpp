@@ -192,6 +192,15 @@ SolidRecord* pick_combination(int msg)
     return sys_go_on ? s : nullptr;
 }
 
+// A step of the running drag, the axis taken as view angles.
+void drag_step(Tool& t, int kind, const Point3D* target)
+{
+    double angles[2];
+    sol_dir_angles(angles, t.drag_axis);
+    sol_move_apply_drag(t.drag, kind, t.list, t.count, target, t.drag_axis, t.reference, t.drag_marker, &t.drag_point,
+                        angles);
+}
+
 void end_drag(Tool& t)
 {
     if (t.drag_marker) v3d_marker(t.drag_marker, 0, 0, nullptr);
@@ -366,21 +375,14 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
                     Point3D p;
                     if (sol_move_drag_target(x, y, t.drag_axis, &p)) {
                         target_point = p;
-                        Point3D origin = sol_move_origin(t.reference);
-                        // Only the part of the motion along the axis is taken.
-                        Point3D d = {t.drag_axis[1].x - t.drag_axis[0].x, t.drag_axis[1].y - t.drag_axis[0].y,
-                                     t.drag_axis[1].z - t.drag_axis[0].z};
-                        double len = sol_vec_length(d.x, d.y, d.z);
-                        double along = len > 0 ? ((p.x - origin.x) * d.x + (p.y - origin.y) * d.y + (p.z - origin.z) * d.z) / len : 0;
-                        Point3D dist = {along, 0, 0};
-                        sol_move_apply(MOVE_SHIFT, t.list, t.count, t.reference, &dist, 0, t.drag_axis, nullptr, nullptr, 0, 0);
+                        drag_step(t, MOVE_TO_POINT, &p);
                         t.steps = 1, t.enter_ok = true;
                     }
                 } else {
                     int dy = y - t.last_py;
                     if (t.have_last && dy != 0 && (dy > 0) == (t.last_dy > 0)) {
-                        sol_move_apply(MOVE_ROTATE, t.list, t.count, t.reference, nullptr, dy * PI / 180, t.drag_axis,
-                                       nullptr, nullptr, 0, 0);
+                        Point3D turn = {dy * PI / 180, 0, 0};
+                        drag_step(t, MOVE_ROTATE_BY, &turn);
                         t.steps = 1, t.enter_ok = true;
                     }
                     if (t.have_last) t.last_dy = dy;
@@ -540,18 +542,22 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
             if (axis_for(t, letter, t.drag_axis, MOVE_SHIFT)) {
                 t.drag = 1;
                 t.axis_marker = v3d_marker(0, 1, 3, t.drag_axis);
-                sol_move_begin_step(t.list, t.count);
+                drag_step(t, MOVE_SHIFT_DRAG, nullptr);
             }
         } else if (base == 1024 && strchr("RrUVWuvw", letter)) {
             if (axis_for(t, letter, t.drag_axis, MOVE_ROTATE)) {
                 Point3D p;
+                // The drag point lies on the moving solids: only they can be snapped meanwhile.
+                sol_move_show(1 | 2);
                 sol_input_point(msg_text(MSG(4336)), &p.x, &p.y, &p.z);
+                sol_move_show(4 | sol_move_show_opt);
                 if (sys_go_on) {
                     t.drag = 2;
                     t.drag_point = p;
                     t.have_last = false;
                     t.axis_marker = v3d_marker(0, 1, 3, t.drag_axis);
                     t.drag_marker = v3d_marker(0, 1, 1, &p);
+                    drag_step(t, MOVE_ROTATE_DRAG, nullptr);
                 }
             }
         } else if (base == 1536 && letter == 'e') {
@@ -603,7 +609,11 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
             sys_go_on = 1;
             continue;
         }
-        if (kind != MOVE_NONE) {
+        if (kind != MOVE_NONE && t.drag) {
+            // A point given while a drag runs: the solids follow it along or about the drag's axis.
+            drag_step(t, kind, &target_point);
+            t.steps = 1, t.enter_ok = true;
+        } else if (kind != MOVE_NONE) {
             sol_move_apply(kind, t.list, t.count, t.reference, &target_point, angle, axis, &face_normal, axis_solid,
                            align_letter, 0);
             if (kind == MOVE_UNDO) {

@@ -102,6 +102,39 @@ void sol_dir_angles(double* angles, const Point3D* axis)
     }
 }
 
+// A point relative to the axis start, turned by -angles[0] about z and then
+// -angles[1] about y: the axis lies along +z there.
+static Point3D into_axis_frame(const Point3D& p, const Point3D* axis, const double* angles)
+{
+    Point3D v = {p.x - axis[0].x, p.y - axis[0].y, p.z - axis[0].z};
+    double c = std::cos(angles[0]), s = std::sin(angles[0]);
+    Point3D q = {c * v.x + s * v.y, c * v.y - s * v.x, v.z};
+    double ct = std::cos(angles[1]), st = std::sin(angles[1]);
+    return Point3D{ct * q.x - st * q.z, q.y, st * q.x + ct * q.z};
+}
+
+static Point3D out_of_axis_frame(const Point3D& q, const Point3D* axis, const double* angles)
+{
+    double ct = std::cos(angles[1]), st = std::sin(angles[1]);
+    Point3D r = {ct * q.x + st * q.z, q.y, ct * q.z - st * q.x};
+    double c = std::cos(angles[0]), s = std::sin(angles[0]);
+    return Point3D{c * r.x - s * r.y + axis[0].x, s * r.x + c * r.y + axis[0].y, r.z + axis[0].z};
+}
+
+double sol_drag_angle(const Point3D* point, const Point3D* target, const Point3D* axis, const double* angles)
+{
+    Point3D p = into_axis_frame(*point, axis, angles), q = into_axis_frame(*target, axis, angles);
+    if (std::hypot(p.x, p.y) < sol_tol_dist || std::hypot(q.x, q.y) < sol_tol_dist) return 0;
+    return std::atan2(p.x * q.y - p.y * q.x, p.x * q.x + p.y * q.y);
+}
+
+void sol_drag_point(Point3D* target, const Point3D* origin, const Point3D* axis, const double* angles)
+{
+    Point3D q = into_axis_frame(*target, axis, angles), o = into_axis_frame(*origin, axis, angles);
+    q.x = o.x, q.y = o.y;
+    *target = out_of_axis_frame(q, axis, angles);
+}
+
 void sol_xf_from_frame(const Point3D* frame, Transform3D* out, double length)
 {
     for (int j = 0; j < 3; j++) {

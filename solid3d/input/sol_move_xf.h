@@ -17,6 +17,13 @@ void sol_xf_transpose(Transform3D* out, const Transform3D* in);
 int sol_rotation_between(const Point3D* a, const Point3D* b, Point3D* axis, double* angle);
 // angles[0] about z, angles[1] the tilt from +z, of the direction axis[1] - axis[0].
 void sol_dir_angles(double* angles, const Point3D* axis);
+// The drags along and about an axis, with its angles from sol_dir_angles.
+// The turn about the axis (right-handed, -pi..pi) that carries point round
+// to target; 0 when either lies on the axis.
+double sol_drag_angle(const Point3D* point, const Point3D* target, const Point3D* axis, const double* angles);
+// Target moved onto the line through origin along the axis, keeping its
+// place along the axis.
+void sol_drag_point(Point3D* target, const Point3D* origin, const Point3D* axis, const double* angles);
 // Column j of m = (frame[j + 1] - frame[0]) / length, t = frame[0].
 void sol_xf_from_frame(const Point3D* frame, Transform3D* out, double length);
 // A solid's placement from its frame points 0..3 (2 and 3 swapped for a

@@ -621,6 +621,64 @@ TEST_F(Move, StoredPositionsAreAppliedAndCommitted)
     EXPECT_EQ(drw_modified, 1);
 }
 
+// The drags: a rotating one turns the solids, and the drag point with its
+// marker, by the turn from the drag point to the target about the axis; a
+// shifting one follows the target along the axis only; '=' takes back the
+// whole drag.
+TEST_F(Move, DragsTurnToTheTargetAboutTheAxisAndShiftAlongIt)
+{
+    const double L = sol_frame_axis_length();
+    auto x_end = [&] {
+        Point3D p = s->frame_points[5];
+        sol_xf_apply_own_point(s, &p.x, &p.y, &p.z);
+        Point3D o = origin();
+        return Point3D{p.x - o.x, p.y - o.y, p.z - o.z};
+    };
+    ASSERT_NEAR(x_end().x, L, 1e-9);
+    Point3D o = origin();
+    Point3D axis[2] = {o, {o.x, o.y, o.z + 1}};
+    double angles[2];
+    sol_dir_angles(angles, axis);
+    Point3D point = {o.x + 10, o.y, o.z};
+    int marker = v3d_marker(0, 1, 1, &point);
+    auto marked = [&] {
+        for (Marker3D* m = v3d_markers; m; m = m->next)
+            if (m->number == marker) return m->world[0];
+        return Point3D{0, 0, 0};
+    };
+    sol_move_apply_drag(2, MOVE_ROTATE_DRAG, list, count, nullptr, axis, ref, marker, &point, angles);
+    Point3D target = {o.x, o.y + 3, o.z + 4};   // a quarter turn round, higher up
+    sol_move_apply_drag(2, MOVE_TO_POINT, list, count, &target, axis, ref, marker, &point, angles);
+    EXPECT_NEAR(x_end().x, 0, 1e-9);
+    EXPECT_NEAR(x_end().y, L, 1e-9);
+    EXPECT_NEAR(point.x, o.x, 1e-9);
+    EXPECT_NEAR(point.y, o.y + 10, 1e-9);
+    EXPECT_NEAR(point.z, o.z, 1e-9);
+    EXPECT_NEAR(marked().x, point.x, 1e-12);
+    EXPECT_NEAR(marked().y, point.y, 1e-12);
+    // The pointer's turn by a given angle, the marker with it.
+    Point3D turn = {3.14159265358979323846 / 2, 0, 0};
+    sol_move_apply_drag(2, MOVE_ROTATE_BY, list, count, &turn, axis, ref, marker, &point, angles);
+    EXPECT_NEAR(x_end().x, -L, 1e-9);
+    EXPECT_NEAR(point.x, o.x - 10, 1e-9);
+    EXPECT_NEAR(marked().x, o.x - 10, 1e-9);
+    sol_move_apply(MOVE_UNDO, list, count, ref, nullptr, 0, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_NEAR(x_end().x, L, 1e-9);
+    EXPECT_NEAR(x_end().y, 0, 1e-9);
+    // Along the diagonal of x and y: only that part of the way to the target.
+    Point3D diagonal[2] = {{0, 0, 0}, {1, 1, 0}};
+    sol_dir_angles(angles, diagonal);
+    sol_move_apply_drag(1, MOVE_SHIFT_DRAG, list, count, nullptr, diagonal, ref, 0, nullptr, angles);
+    Point3D off = {o.x + 3, o.y + 1, o.z + 7};
+    sol_move_apply_drag(1, MOVE_TO_POINT, list, count, &off, diagonal, ref, 0, nullptr, angles);
+    Point3D moved = origin();
+    EXPECT_NEAR(moved.x, o.x + 2, 1e-9);
+    EXPECT_NEAR(moved.y, o.y + 2, 1e-9);
+    EXPECT_NEAR(moved.z, o.z, 1e-9);
+    sol_move_apply(MOVE_UNDO, list, count, ref, nullptr, 0, nullptr, nullptr, nullptr, 0, 1);
+    EXPECT_NEAR(origin().x, o.x, 1e-9);
+}
+
 // The tool with scripted keys: snaps give targets, '=' steps back, Enter
 // commits, the copy mode refuses Enter until a new step.
 TEST_F(Input, ToolStepsCopiesAndCancel)
@@ -664,6 +722,64 @@ TEST_F(Input, ToolStepsCopiesAndCancel)
     key(27);
     sol_move_interactive(MSG(3657), 0, 2, nullptr);
     EXPECT_EQ(sol_beep_count, 1);
+}
+
+// A rotating drag about the reference's z axis (5 then w): a point snapped
+// a quarter turn round the axis from the drag point turns the solid by 90
+// degrees, and Enter ends the drag, the next Enter keeps the turn.
+TEST_F(Input, RotatingDragTurnsTheSolidToAPointRoundTheAxis)
+{
+    SolidRecord* s = block(0, 0, 4);
+    block(-3, 10, 6);   // the middle of its lower edge is a quarter turn round from (2, 0)
+    draw_all();
+    drw_modified = 0;
+    s->selected = 1, sol_selected_count = 1;
+    Point3D o = sol_move_origin(s);
+    key('5');
+    key('w');
+    snap(2, 0, 'c');       // the drag point: the middle of the moving block's lower edge
+    snap(-1.5, 10, 'c');   // the target
+    key(13);               // ends the drag
+    key(13);               // commits
+    EXPECT_EQ(sol_move_interactive(MSG(3657), 0, 0, nullptr), 1);
+    Point3D x_end = s->frame_points[5], seen = s->frame_points[4];
+    EXPECT_NEAR(seen.x, o.x, 1e-9);
+    EXPECT_NEAR(seen.y, o.y, 1e-9);
+    EXPECT_NEAR(x_end.x - seen.x, 0, 1e-9);
+    EXPECT_NEAR(x_end.y - seen.y, sol_frame_axis_length(), 1e-9);
+    EXPECT_EQ(drw_modified, 1);
+}
+
+// The pointer in a rotating drag turns the solid a degree for each pixel
+// it goes up or down, once two motions go the same way; '=' then takes back
+// the whole drag.
+TEST_F(Input, PointerInARotatingDragTurnsADegreeAPixel)
+{
+    SolidRecord* s = block(0, 0, 4);
+    draw_all();
+    const double L = sol_frame_axis_length(), PI = 3.14159265358979323846;
+    for (bool undo : {true, false}) {   // the drag taken back leaves the edge for the next drag point
+        s->selected = 1, sol_selected_count = 1;
+        Point3D before = s->frame_points[5];
+        double turned = std::atan2(before.y - s->frame_points[4].y, before.x - s->frame_points[4].x);
+        key('5');
+        key('w');
+        snap(2, 0, 'c');
+        at(20, 20);
+        events().push_back({px_of(20), row_of(20), ' '});
+        events().push_back({px_of(20), row_of(20) - 10, ' '});   // the first motion sets the way only
+        events().push_back({px_of(20), row_of(20) - 30, ' '});
+        events().push_back({px_of(20), row_of(20) - 35, ' '});
+        events().push_back({px_of(20), row_of(20) - 30, ' '});   // the other way: not taken
+        key(13);
+        if (undo) key('=');
+        key(13);
+        EXPECT_EQ(sol_move_interactive(MSG(3657), 0, 0, nullptr), 1);
+        Point3D x_end = s->frame_points[5], o = s->frame_points[4];
+        double expected = turned + (undo ? 0 : 25 * PI / 180);
+        EXPECT_NEAR(x_end.x - o.x, L * std::cos(expected), 1e-9) << undo;
+        EXPECT_NEAR(x_end.y - o.y, L * std::sin(expected), 1e-9) << undo;
+    }
 }
 
 // The face-on view: the picked face's normal becomes the viewing direction.

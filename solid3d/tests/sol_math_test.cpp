@@ -242,6 +242,67 @@ TEST(SolXform, DirectionAnglesSnapToQuarterTurns)
     EXPECT_EQ(a[1], 0);
 }
 
+// The turn of a drag about an axis: from the drag point to the target,
+// right-handed about the axis' direction, whatever their places along it.
+TEST(SolXform, DragAngleOfATargetRoundTheAxis)
+{
+    // r3 for the axis along (1, 1, 1); s = sin 60 degrees.
+    const double r3 = std::sqrt(3.0), s = std::sqrt(0.75);
+    struct Case {
+        const char* what;
+        Point3D axis[2];
+        Point3D point, target;
+        double angle;
+    } cases[] = {
+        {"z: a quarter turn", {{0, 0, 0}, {0, 0, 5}}, {10, 0, 3}, {0, 4, -2}, PI / 2},
+        {"z: back a quarter", {{0, 0, 0}, {0, 0, 5}}, {10, 0, 3}, {0, -4, 0}, -PI / 2},
+        {"z: an eighth", {{0, 0, 0}, {0, 0, 5}}, {10, 0, 3}, {3, 3, 8}, PI / 4},
+        {"z: half a turn", {{0, 0, 0}, {0, 0, 5}}, {10, 0, 0}, {-1, 0, 0}, PI},
+        {"z: from a point off the x axis", {{0, 0, 0}, {0, 0, 5}}, {0, 2, 0}, {-2, 0, 0}, PI / 2},
+        {"z: the target on the axis", {{0, 0, 0}, {0, 0, 5}}, {10, 0, 3}, {0, 0, 9}, 0},
+        {"z: the point on the axis", {{0, 0, 0}, {0, 0, 5}}, {0, 0, 3}, {0, 4, 0}, 0},
+        {"-z off the origin", {{5, 5, 0}, {5, 5, -1}}, {6, 5, 0}, {5, 6, 0}, -PI / 2},
+        {"x", {{0, 0, 0}, {2, 0, 0}}, {0, 1, 0}, {7, 0, 1}, PI / 2},
+        {"y", {{1, 0, 1}, {1, 3, 1}}, {1, 0, 2}, {2, 0, 1}, PI / 2},
+        {"tilted", {{1, 2, 3}, {2, 3, 4}}, {2, 1, 3}, {1 + 1 / r3, 2 + 1 / r3, 3 - 2 / r3}, PI / 2},
+        {"tilted, the target further along", {{1, 2, 3}, {2, 3, 4}}, {2, 1, 3},
+         {3 + 1 / r3, 4 + 1 / r3, 5 - 2 / r3}, PI / 2},
+        {"tilted towards -y", {{0, 0, 0}, {1, -2, 2}}, {2, 1, 0}, {2 / 3.0, -4 / 3.0, -5 / 3.0}, -PI / 2},
+        {"tilted towards -y, two thirds round", {{0, 0, 0}, {1, -2, 2}}, {2, 1, 0},
+         {-1 + 2 * s / 3, -0.5 - 4 * s / 3, -5 * s / 3}, -2 * PI / 3},
+    };
+    for (const Case& c : cases) {
+        double angles[2];
+        sol_dir_angles(angles, c.axis);
+        EXPECT_NEAR(sol_drag_angle(&c.point, &c.target, c.axis, angles), c.angle, 1e-12) << c.what;
+    }
+}
+
+// A drag along an axis keeps only the target's place along it, on the line
+// through the origin.
+TEST(SolXform, DragPointFollowsTheTargetAlongTheAxisOnly)
+{
+    struct Case {
+        const char* what;
+        Point3D axis[2];
+        Point3D origin, target, moved;
+    } cases[] = {
+        {"z", {{9, 9, 0}, {9, 9, 1}}, {1, 2, 3}, {7, 8, 9}, {1, 2, 9}},
+        {"-x", {{0, 5, 5}, {-4, 5, 5}}, {1, 2, 3}, {-6, 8, 0}, {-6, 2, 3}},
+        {"tilted", {{1, 2, 3}, {2, 3, 4}}, {4, 0, 1}, {4 + 2 + 5, 0 + 2 - 5, 1 + 2}, {6, 2, 3}},
+        {"across the axis", {{1, 2, 3}, {2, 3, 4}}, {4, 0, 1}, {4 + 1, 0 + 1, 1 - 2}, {4, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        double angles[2];
+        sol_dir_angles(angles, c.axis);
+        Point3D p = c.target;
+        sol_drag_point(&p, &c.origin, c.axis, angles);
+        EXPECT_NEAR(p.x, c.moved.x, 1e-12) << c.what;
+        EXPECT_NEAR(p.y, c.moved.y, 1e-12) << c.what;
+        EXPECT_NEAR(p.z, c.moved.z, 1e-12) << c.what;
+    }
+}
+
 TEST_F(ModelBox, SuppressingAndRestoringPickableCombinations)
 {
     SolidRecord* root = point_solid(1);
