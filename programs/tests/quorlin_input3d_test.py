@@ -6,8 +6,10 @@ pointer leaves; "solmove" selects the box with a space over an edge and
 Enter, the tool shifts it, '=' takes the step back and gives it again,
 Escape puts it back; a move of the box selected with A (X, a space and the
 step-back key taking nothing away) is committed and taken back by one
-undo; "normal" takes the top face, which the view already shows face-on.
-Screenshots are kept in the test directory.
+undo; "normal" takes the top face, which the view already shows face-on;
+a rotating drag about the box's upright frame axis (5 and w), from a
+drag point beside its frame origin to a point a quarter turn round, turns
+the box as the typed turn of 90 degrees about that axis (w) does.  Screenshots are kept in the test directory.
 
     quorlin_input3d_test.py
 """
@@ -46,11 +48,10 @@ def pointer(x, y):
     time.sleep(0.4)
 
 
-def select_and_shift(ex, ey, distance, by_all=False):
+def select(ex, ey, by_all=False):
     """solmove's selection: a space over the box's edge (or with by_all A,
     then X and a space that takes the box out again, and the step-back key
-    F12 that takes the space back) and Enter; then the tool's x with a
-    distance."""
+    F12 that takes the space back) and Enter."""
     pointer(ex, ey)
     if by_all:
         for k in ("a", "x", "space", "F12"):
@@ -61,10 +62,21 @@ def select_and_shift(ex, ey, distance, by_all=False):
     time.sleep(0.5)
     e2e.keys("Return")
     time.sleep(0.6)
+
+
+def select_and_shift(ex, ey, distance, by_all=False):
+    """The selection, then the tool's x with a distance."""
+    select(ex, ey, by_all)
     e2e.type_text("x")
     time.sleep(0.5)
     e2e.type_text(distance)
     e2e.keys("Return")
+
+
+def typed_offset(dx, dy, dz):
+    e2e.type_text("%g,%g,%g" % (dx, dy, dz))
+    e2e.keys("Return")
+    time.sleep(0.5)
 
 
 def inputs():
@@ -153,6 +165,53 @@ def inputs():
         time.sleep(0.8)
         face_on = shot("face_on")
         check(differs(undone, face_on, area) == 0, "normal: a face already seen face-on keeps the view")
+
+        # A rotating drag about the box's upright frame axis: the drag point
+        # 20 along x from the frame origin (D, the origin of the picked box
+        # P, the offset), then the tool's D from the origin to a point a
+        # quarter turn round (and higher up); Enter ends the drag, Enter
+        # commits.  The same turn typed as 90 degrees gives the same picture.
+        e2e.command("solmove", wait=0.8)
+        select(ex, ey)
+        e2e.type_text("5w")
+        time.sleep(0.5)
+        e2e.type_text("d")
+        time.sleep(0.4)
+        e2e.type_text("p")
+        time.sleep(0.4)
+        pointer(ex, ey)
+        e2e.keys("space")
+        time.sleep(0.5)
+        typed_offset(20, 0, 0)
+        e2e.type_text("d")
+        time.sleep(0.4)
+        typed_offset(0, 30, 5)
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        time.sleep(0.6)
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        dragged = shot_until("dragged", lambda s: differs(undone, s, area) > 20)
+        check(differs(undone, dragged, area) > 20, "the rotating drag turns the box")
+        check(differs(empty3d, dragged, area) > 20, "the turned box is in view")
+        e2e.command("undo", wait=0.5)
+        shot_until("drag_undone", lambda s: differs(undone, s, area) == 0)
+        e2e.command("solmove", wait=0.8)
+        select(ex, ey)
+        e2e.type_text("w")
+        time.sleep(0.5)
+        e2e.type_text("90")
+        e2e.keys("Return")
+        time.sleep(0.5)
+        e2e.keys("Return")
+        time.sleep(0.6)
+        e2e.keys("Escape")
+        time.sleep(0.6)
+        turned = shot_until("turned", lambda s: differs(undone, s, area) > 20)
+        check(differs(dragged, turned, area) == 0, "the drag to a quarter turn round is a turn by 90 degrees")
+        e2e.command("undo", wait=0.5)
+        shot_until("turn_undone", lambda s: differs(undone, s, area) == 0)
         e2e.command("solmove", wait=0.8)
         e2e.keys("Escape")
         time.sleep(0.5)
