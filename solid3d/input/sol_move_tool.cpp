@@ -609,7 +609,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
             sys_go_on = 1;
             continue;
         }
-        if (kind != MOVE_NONE && t.drag) {
+        if (kind == MOVE_TO_POINT && t.drag) {
             // A point given while a drag runs: the solids follow it along or about the drag's axis.
             drag_step(t, kind, &target_point);
             t.steps = 1, t.enter_ok = true;
