@@ -9,7 +9,8 @@ step-back key taking nothing away) is committed and taken back by one
 undo; "normal" takes the top face, which the view already shows face-on;
 a rotating drag about the box's upright frame axis (5 and w), from a
 drag point beside its frame origin to a point a quarter turn round, turns
-the box as the typed turn of 90 degrees about that axis (w) does.  Screenshots are kept in the test directory.
+the box as the typed turn of 90 degrees about that axis (w) does.
+Screenshots are kept in the test directory.
 
     quorlin_input3d_test.py
 """
