@@ -31,6 +31,9 @@ void sys_fatal_exit(const char* text, int)
     std::abort();
 }
 
+void sys_fatal_message(int, const char* fallback, int kind) { sys_fatal_exit(fallback, kind); }
+void sys_out_of_memory() { sys_fatal_exit("Out of memory", 1); }
+
 int dlg_message(const char*, int) { return 0; }
 
 // Writing catalogue files is no part of reading them (weak: the target of
