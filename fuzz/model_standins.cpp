@@ -130,6 +130,10 @@ int v3d_gl_usable() { return 0; }
 int v3d_gl_draw_all(int, int) { return 0; }
 void v3d_gl_draw_wire() {}
 void v3d_gl_overlays() {}
+int v3d_gl_draws_lines() { return 0; }
+void v3d_gl_marker(const Marker3D*) {}
+void v3d_gl_frame(SolidRecord*) {}
+void v3d_gl_draw_solid(SolidRecord*) {}
 int v3d_switch_view(int, int, int) { return 0; }
 
 // The X layer draws nothing.

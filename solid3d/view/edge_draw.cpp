@@ -376,6 +376,10 @@ int sol_draw_edges(SolidRecord* s, int batched)
 
 void v3d_draw_solid(SolidRecord* s)
 {
+    if (v3d_gl_draws_lines()) {
+        v3d_gl_draw_solid(s);
+        return;
+    }
     sol_draw_edges(s, 1);
     scr_batch_col_flush();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -59,7 +60,21 @@ bool ready()
     return true;
 }
 
-void colour(const unsigned char* c) { glColor3ub(c[0], c[1], c[2]); }
+// Overlay lines are gathered while their emitters run and drawn at the end
+// of the pass (see overlay_end).
+struct OverlayVertex {
+    double x, y;
+    unsigned char rgb[3];
+};
+std::vector<OverlayVertex> gathered;
+bool gathering;
+unsigned char gathered_colour[3];
+
+void colour(const unsigned char* c)
+{
+    if (gathering) memcpy(gathered_colour, c, 3);
+    else glColor3ub(c[0], c[1], c[2]);
+}
 
 int levels() { return v3d_shades32 ? 32 : 16; }
 int colour_row(int col) { return col < 0 ? 0 : col > 9 ? 9 : col; }
@@ -255,21 +270,93 @@ bool face_edge_in_mode(int flags, int mask) { return mask == 0 || (flags & mask)
 
 double pixel_size() { return view_px_w > 0 ? (v3d_fit_window[2] - v3d_fit_window[0]) / view_px_w : 1.0; }
 
-bool overlay_open;
+void line2(double x0, double y0, double x1, double y1)
+{
+    if (gathering) {
+        gathered.push_back({x0, y0, {gathered_colour[0], gathered_colour[1], gathered_colour[2]}});
+        gathered.push_back({x1, y1, {gathered_colour[0], gathered_colour[1], gathered_colour[2]}});
+        return;
+    }
+    glVertex2d(x0, y0);
+    glVertex2d(x1, y1);
+}
 
 void overlay_lines()
 {
-    if (!overlay_open) {
-        v3d_gl_overlay_begin();
-        glBegin(GL_LINES);
-        overlay_open = true;
+    if (!gathering) {
+        gathered.clear();
+        gathering = true;
     }
 }
 
-void line2(double x0, double y0, double x1, double y1)
+// The rectangle of the OpenGL picture (columns and rows counted from the
+// bottom left) that the gathered lines can touch, clamped to the picture;
+// false when it is empty.
+bool gathered_rect(int* c0, int* r0, int* w, int* h)
 {
-    glVertex2d(x0, y0);
-    glVertex2d(x1, y1);
+    double l, r, b, t;
+    window_edges(&l, &r, &b, &t);
+    if (!(r > l) || !(t > b) || view_px_w <= 0 || view_px_h <= 0) return false;
+    double sx = view_px_w / (r - l), sy = view_px_h / (t - b);
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (const OverlayVertex& v : gathered) {
+        double x = (v.x - l) * sx, y = (v.y - b) * sy;
+        if (x < x0) x0 = x;
+        if (x > x1) x1 = x;
+        if (y < y0) y0 = y;
+        if (y > y1) y1 = y;
+    }
+    // Two pixels round for the rasteriser's rounding of the ends; a NaN
+    // takes the whole picture.
+    double lo_x = x0 - 2, hi_x = x1 + 2, lo_y = y0 - 2, hi_y = y1 + 2;
+    int cl = lo_x > 0 ? (lo_x < view_px_w ? (int)lo_x : view_px_w) : 0;
+    int ch = hi_x < view_px_w ? (hi_x > 0 ? (int)hi_x : 0) : view_px_w;
+    int rl = lo_y > 0 ? (lo_y < view_px_h ? (int)lo_y : view_px_h) : 0;
+    int rh = hi_y < view_px_h ? (hi_y > 0 ? (int)hi_y : 0) : view_px_h;
+    if (!(x0 <= x1) || !(y0 <= y1)) cl = 0, ch = view_px_w, rl = 0, rh = view_px_h;
+    if (ch < cl || rh < rl) return false;
+    *c0 = cl, *r0 = rl, *w = ch - cl + 1, *h = rh - rl + 1;
+    return true;
+}
+
+void read_front(int c0, int r0, int w, int h, unsigned char* rgb)
+{
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(c0, r0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+}
+
+// The gathered lines into the visible buffer.  Where the window system
+// keeps a child window's OpenGL output off the screen (Wine without a
+// compositing manager) the pixels the lines changed are read back and put
+// into the window as well; the others keep what the window shows, which
+// may hold more than the OpenGL picture (a rubber band).
+void overlay_end()
+{
+    if (!gathering) return;
+    gathering = false;
+    if (gathered.empty() || !ready()) return;
+    v3d_gl_overlay_begin();
+    int c0 = 0, r0 = 0, w = 0, h = 0;
+    std::vector<unsigned char> before, after;
+    if (gl_window && gathered_rect(&c0, &r0, &w, &h)) {
+        before.resize((size_t)w * h * 3);
+        read_front(c0, r0, w, h, before.data());
+    }
+    glBegin(GL_LINES);
+    const unsigned char* last = nullptr;
+    for (const OverlayVertex& v : gathered) {
+        if (!last || memcmp(last, v.rgb, 3) != 0) glColor3ub(v.rgb[0], v.rgb[1], v.rgb[2]);
+        last = v.rgb;
+        glVertex2d(v.x, v.y);
+    }
+    glEnd();
+    glFlush();
+    if (!before.empty()) {
+        after.resize(before.size());
+        read_front(c0, r0, w, h, after.data());
+        NTPutImageRGBChanged(gl_window, c0, view_px_h - (r0 + h - 1), after.data(), before.data(), w, h);
+    }
 }
 
 }  // namespace
@@ -288,6 +375,7 @@ void v3d_gl_clear_colour()
 }
 
 int v3d_gl_usable() { return ready() ? 1 : 0; }
+int v3d_gl_draws_lines() { return (v3d_gl_flags & 3) == 3 && ready() ? 1 : 0; }
 
 // ------------------------------------------------------------ depth
 
@@ -486,6 +574,21 @@ void v3d_take_image_copy_gl()
     free(rgb);
 }
 
+namespace {
+
+// The whole OpenGL picture put into the window.
+void show_picture()
+{
+    if (!gl_window) return;
+    int w = view_px_w + 1, h = view_px_h + 1;
+    unsigned char* rgb = (unsigned char*)malloc((size_t)w * h * 3);
+    if (!rgb) return;
+    if (v3d_gl_read_pixels(rgb, w, h)) NTPutImageRGB(gl_window, rgb, w, h);
+    free(rgb);
+}
+
+}  // namespace
+
 // ------------------------------------------------------------ overlays
 
 void v3d_gl_overlay_begin()
@@ -583,7 +686,7 @@ void v3d_gl_marker_lines(const Marker3D* m)
 
 void v3d_gl_overlays()
 {
-    overlay_open = false;
+    gathering = false;
     for (SolidRecord* s = sol_list_head; s; s = s->next)
         if (!(s->state_flags & SOL_ST_HIDDEN) && (s->state_flags & (SOL_ST_SELECTED | SOL_ST_PICKED_PART))) {
             overlay_lines();
@@ -598,37 +701,23 @@ void v3d_gl_overlays()
         overlay_lines();
         v3d_gl_marker_lines(m);
     }
-    if (overlay_open) {
-        glEnd();
-        glFlush();
-        overlay_open = false;
-    }
+    overlay_end();
 }
 
-namespace {
-
-// One overlay figure on its own pass.
-template <class Fn>
-void overlay_pass(Fn lines)
+void v3d_gl_marker(const Marker3D* m)
 {
-    overlay_open = false;
+    gathering = false;
     overlay_lines();
-    lines();
-    glEnd();
-    glFlush();
-    overlay_open = false;
-}
-
-}  // namespace
-
-void v3d_gl_marker(Marker3D* m)
-{
-    overlay_pass([m] { v3d_gl_marker_lines(m); });
+    v3d_gl_marker_lines(m);
+    overlay_end();
 }
 
 void v3d_gl_frame(SolidRecord* s)
 {
-    overlay_pass([s] { v3d_gl_frame_lines(s); });
+    gathering = false;
+    overlay_lines();
+    v3d_gl_frame_lines(s);
+    overlay_end();
 }
 
 // ------------------------------------------------------------ wireframe
@@ -653,7 +742,12 @@ void v3d_gl_draw_wire()
     for (Marker3D* m = v3d_markers; m; m = m->next) v3d_gl_marker_lines(m);
     glEnd();
     glFlush();
+    // As the shaded view's copy does: where the window system keeps the
+    // OpenGL output off the screen, the picture read back shows it.
+    drawn_buffer = back ? GL_BACK : GL_FRONT;
+    show_picture();
     if (back) win_gl_swap(x_display, gl_window);
+    drawn_buffer = GL_FRONT;
 }
 
 void v3d_gl_draw_solid(SolidRecord*) { v3d_redraw(1, 0); }

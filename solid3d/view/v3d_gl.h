@@ -6,7 +6,9 @@
 // Owns the colour lookups and the depth range.  Promises: a context that
 // cannot be made clears bit 0 of v3d_gl_flags and tells the user once, and
 // the software renderer draws instead; the colours are the software
-// renderer's shade tables, so both renderers give the same picture.
+// renderer's shade tables, so both renderers give the same picture; what
+// OpenGL draws reaches the window also where the window system keeps a
+// child window's OpenGL output off the screen.
 #pragma once
 
 struct SolidRecord;
@@ -20,6 +22,9 @@ extern int v3d_gl_all_triangles;
 
 // 1 when the drawing area has (or can make) a current context.
 int v3d_gl_usable();
+// 1 when OpenGL also draws the wireframe, single solids, markers and
+// reference frames (bits 0 and 1 of v3d_gl_flags) and has a context.
+int v3d_gl_draws_lines();
 // The shaded view; 0 when OpenGL could not draw (the caller then renders
 // in software).
 int v3d_gl_draw_all(int keep_copy, int edges);
@@ -32,12 +37,13 @@ void v3d_gl_depth_range(double* out);
 // The lift of the face edges towards the viewer, in view units.
 double v3d_gl_edge_lift();
 
-// The lines of an open GL_LINES pass: a solid's visible edges, its
-// reference frame, a marker; and one marker or frame on its own.
+// The lines of a pass: a solid's visible edges, its reference frame, a
+// marker (inside an open GL_LINES pair, or gathered by an overlay pass);
+// and one marker or frame on its own as an overlay pass.
 void v3d_gl_edge_lines(SolidRecord* solid);
 void v3d_gl_frame_lines(SolidRecord* solid);
 void v3d_gl_marker_lines(const Marker3D* marker);
-void v3d_gl_marker(Marker3D* marker);
+void v3d_gl_marker(const Marker3D* marker);
 void v3d_gl_frame(SolidRecord* solid);
 
 const unsigned char* v3d_gl_shade_rgb(int colour, double x);

@@ -271,6 +271,10 @@ static bool marker_pixel(const Point3D& p, int32_t* x, int32_t* y) { return v3d_
 
 void v3d_marker_draw(const Marker3D* m)
 {
+    if (v3d_gl_draws_lines()) {
+        v3d_gl_marker(m);
+        return;
+    }
     XGcRec* gc = scr_x_colour_gcs[1];
     int32_t px, py;
     if (!marker_pixel(m->proj[0], &px, &py)) return;
@@ -349,6 +353,10 @@ void v3d_marker_rect(const Marker3D* m, int32_t* rect)
 void sol_draw_frame(SolidRecord* s)
 {
     if (!s->frame_points || s->frame_point_count < 8) return;
+    if (s->proj_frame_points && v3d_gl_draws_lines()) {
+        v3d_gl_frame(s);
+        return;
+    }
     Point3D p[4];
     if (s->proj_frame_points) {
         memcpy(p, s->proj_frame_points + 4, sizeof p);

@@ -69,3 +69,42 @@ void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, in
     SetDIBitsToDevice(pixmap->dc, 0, 0, width, height, 0, 0, 0, height, bgr, &bi, DIB_RGB_COLORS);
     free(bgr);
 }
+
+void NTPutImageRGBChanged(XDrawableRec* d, int x, int y, const unsigned char* rgb, const unsigned char* before,
+                          int width, int height)
+{
+    if (!d || !d->dc || !rgb || !before || width <= 0 || height <= 0) return;
+    x_raster_sync(d);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = height;   // bottom-up, as the pictures are
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(d->dc);
+    HBITMAP bmp = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!bmp || !bits) {
+        if (bmp) DeleteObject(bmp);
+        if (mem) DeleteDC(mem);
+        return;
+    }
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, width, height, d->dc, x, y, SRCCOPY);
+    GdiFlush();
+    int stride = (width * 3 + 3) & ~3;
+    bool any = false;
+    for (int r = 0; r < height; r++)
+        for (int c = 0; c < width; c++) {
+            size_t i = ((size_t)r * width + c) * 3;
+            if (rgb[i] == before[i] && rgb[i + 1] == before[i + 1] && rgb[i + 2] == before[i + 2]) continue;
+            unsigned char* p = (unsigned char*)bits + (size_t)r * stride + c * 3;
+            p[0] = rgb[i + 2], p[1] = rgb[i + 1], p[2] = rgb[i];
+            any = true;
+        }
+    if (any) BitBlt(d->dc, x, y, width, height, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+}

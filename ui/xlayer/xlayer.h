@@ -479,3 +479,8 @@ void win_gl_swap(XDisplayRec* display, XDrawableRec* drawable);
 int win_gl_double_buffered(XDrawableRec* window);
 // Puts an RGB picture (rows bottom first, 3 bytes a pixel) into a pixmap.
 void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, int height);
+// The pixels of rgb that differ from before (both RGB, bottom row first)
+// put onto the drawable with the picture's top-left corner at (x, y); the
+// others keep what the drawable shows.
+void NTPutImageRGBChanged(XDrawableRec* drawable, int x, int y, const unsigned char* rgb,
+                          const unsigned char* before, int width, int height);

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/sys_settings.h"
@@ -18,6 +20,7 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/tests/profile_build.h"
+#include "solid3d/view/edge_list.h"
 #include "solid3d/view/v3d_cmds.h"
 #include "solid3d/view/mesh_tess.h"
 #include "solid3d/view/v3d_gl.h"
@@ -296,4 +299,232 @@ TEST(ShadedRenderers, TrianglesLeftOutChangeNoPixel)
     v3d_gl_flags = 0;
     v3d_active = 0;
     while (sol_list_head) sol_remove(sol_list_head, 1);
+}
+
+// ------------------------------------------------------------ single figures
+
+namespace {
+
+// A pixel within one of (x, y) of the colour.
+bool colour_near(const Picture& p, int x, int y, const uint8_t* rgb)
+{
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+            int u = x + dx, v = y + dy;
+            if (u < 0 || v < 0 || u >= p.w || v >= p.h) continue;
+            const uint8_t* c = p.at(u, v);
+            if (std::abs(c[0] - rgb[0]) <= 6 && std::abs(c[1] - rgb[1]) <= 6 && std::abs(c[2] - rgb[2]) <= 6)
+                return true;
+        }
+    return false;
+}
+
+// A pixel within one of (x, y) that is not the background.
+bool drawn_near(const Picture& p, int x, int y)
+{
+    const uint8_t* bg = v3d_palette_rgb(0);
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+            int u = x + dx, v = y + dy;
+            if (u >= 0 && v >= 0 && u < p.w && v < p.h && std::memcmp(p.at(u, v), bg, 3) != 0) return true;
+        }
+    return false;
+}
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    void take(int x, int y, int margin)
+    {
+        x0 = std::min(x0, x - margin), y0 = std::min(y0, y - margin);
+        x1 = std::max(x1, x + margin), y1 = std::max(y1, y + margin);
+    }
+    bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The renderers of the single-figure drawings: OpenGL with its lines, OpenGL
+// for the shaded view alone (the window layer draws the figures) and the
+// z-buffer.
+struct LineRenderer {
+    const char* name;
+    int gl_flags;
+    bool lines_by_gl;
+};
+const LineRenderer line_renderers[] = {
+    {"OpenGL draws the lines", 3, true},
+    {"OpenGL shades only", 1, false},
+    {"z-buffer", 0, false},
+};
+
+}  // namespace
+
+// One marker and one reference frame drawn on their own over the shaded
+// view: their strokes show in the window in their palette colours, through
+// the OpenGL picture when OpenGL draws the lines, and nothing else in the
+// window changes.
+TEST(SingleFigures, MarkerAndFrameShowInTheWindow)
+{
+    ASSERT_NE(drawing_area_window, nullptr);
+    win_set_drawable(drawing_area_window);
+    drw_header[DRW_HDR_UNITS] = 1;
+    geo_tol_point = 0.001;
+    solid_test::Elems box;
+    solid_test::add_polygon(&box, solid_test::rect(-20, -20, 20, 20));
+    SolidRecord* s = add(solid_test::build_solid(SOL_KIND_EXTRUDE, box, 30), 1);
+    ASSERT_NE(s, nullptr);
+    if (!s->frame_points || s->frame_point_count < 8) {
+        free(s->frame_points);
+        s->frame_points = (Point3D*)calloc(8, sizeof(Point3D));
+        s->frame_point_count = 8;
+    }
+    // The second frame at a top corner, its axes 100 long: drawn 35 long.
+    const Point3D frame[4] = {{-20, -20, 30}, {80, -20, 30}, {-20, 80, 30}, {-20, -20, 130}};
+    for (int i = 0; i < 4; i++) s->frame_points[4 + i] = frame[i];
+
+    shaded_axonometric();
+    v3d_gl_no_cache = 0;
+    v3d_set_window(-70, -70, 70, 70);
+    v3d_active = 1;
+    v3d_standard_view(7);
+    v3d_set_colours();
+    Marker3D m = {};
+    m.count = 1;
+    m.type = 1;
+    m.world[0] = {5, 5, 30};
+    v3d_marker_project(&m);
+    int mx, my;
+    pixel_of(m.proj[0], &mx, &my);
+    const int strokes[][2] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4}, {-4, -4}, {4, 4}, {-4, 4}, {4, -4}};
+    ASSERT_TRUE(s->proj_frame_points);
+    const Point3D* fp = s->proj_frame_points + 4;
+    double h = 0.125 * (v3d_fit_window[2] - v3d_fit_window[0]) / 50.0;
+    Box touched;
+    touched.take(mx, my, 8);
+    int ax[4], ay[4];
+    for (int k = 0; k < 4; k++) {
+        double f = k ? h : 0;
+        Point3D e = {fp[0].x + f * (fp[k].x - fp[0].x), fp[0].y + f * (fp[k].y - fp[0].y), 0};
+        pixel_of(e, &ax[k], &ay[k]);
+        touched.take(ax[k], ay[k], 3);
+    }
+
+    for (const LineRenderer& r : line_renderers) {
+        SCOPED_TRACE(r.name);
+        v3d_gl_flags = r.gl_flags;
+        v3d_redraw(1, 0);
+        ASSERT_EQ(v3d_gl_flags, r.gl_flags) << "OpenGL could not be set up";
+        win_flush();
+        Picture before = window_picture();
+        v3d_marker_draw(&m);
+        sol_draw_frame(s);
+        win_flush();
+        Picture after = window_picture();
+        Picture gl = r.gl_flags ? gl_picture() : Picture();
+        save_ppm((std::string("figures_") + std::to_string(r.gl_flags) + ".ppm").c_str(), after);
+
+        const uint8_t* marker_rgb = v3d_palette_rgb(28);
+        for (const auto& d : strokes) {
+            EXPECT_FALSE(colour_near(before, mx + d[0], my + d[1], marker_rgb)) << d[0] << "," << d[1];
+            EXPECT_TRUE(colour_near(after, mx + d[0], my + d[1], marker_rgb)) << d[0] << "," << d[1];
+            if (r.gl_flags) {
+                EXPECT_EQ(colour_near(gl, mx + d[0], my + d[1], marker_rgb), r.lines_by_gl);
+            }
+        }
+        for (int k = 1; k <= 3; k++) {
+            SCOPED_TRACE(k);
+            int x = (ax[0] + ax[k]) / 2, y = (ay[0] + ay[k]) / 2;
+            const uint8_t* axis_rgb = v3d_palette_rgb(24 + k);
+            EXPECT_TRUE(colour_near(after, x, y, axis_rgb));
+            if (r.gl_flags) {
+                EXPECT_EQ(colour_near(gl, x, y, axis_rgb), r.lines_by_gl);
+            }
+        }
+        long elsewhere = 0;
+        for (int y = 0; y < after.h; y++)
+            for (int x = 0; x < after.w; x++)
+                if (!touched.holds(x, y)) elsewhere += std::memcmp(before.at(x, y), after.at(x, y), 3) != 0;
+        EXPECT_EQ(elsewhere, 0);
+    }
+    v3d_drop_image_cache(0);
+    v3d_gl_flags = 0;
+    v3d_active = 0;
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+}
+
+// One solid drawn on its own, in the wireframe and the shaded view: its
+// edges show; with OpenGL drawing the lines it is a full redraw of the view
+// (what was drawn over the window is gone and the OpenGL picture holds the
+// solid), otherwise its edges are drawn over what the window shows.
+TEST(SingleFigures, OneSolidShowsInTheWindow)
+{
+    ASSERT_NE(drawing_area_window, nullptr);
+    win_set_drawable(drawing_area_window);
+    drw_header[DRW_HDR_UNITS] = 1;
+    geo_tol_point = 0.001;
+    shaded_axonometric();
+    v3d_gl_no_cache = 0;
+    v3d_set_window(-70, -70, 70, 70);
+    v3d_active = 1;
+    v3d_standard_view(7);
+    v3d_set_colours();
+    struct Case {
+        const char* name;
+        int display_mode, gl_flags;
+        bool full_redraw;
+    } cases[] = {
+        {"wireframe, OpenGL lines", 0, 3, true},
+        {"wireframe, window layer", 0, 0, false},
+        {"shaded, OpenGL lines", 3, 3, true},
+        {"shaded, OpenGL shades only", 3, 1, false},
+        {"shaded, z-buffer", 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solid_test::Elems first, second;
+        solid_test::add_polygon(&first, solid_test::rect(-40, -40, -10, -10));
+        add(solid_test::build_solid(SOL_KIND_EXTRUDE, first, 20), 1);
+        v3d_display_mode = c.display_mode;
+        v3d_gl_flags = c.gl_flags;
+        v3d_project_all();
+        v3d_redraw(1, 1);
+        ASSERT_EQ(v3d_gl_flags, c.gl_flags) << "OpenGL could not be set up";
+
+        solid_test::add_polygon(&second, solid_test::rect(10, 10, 40, 40));
+        SolidRecord* s = add(solid_test::build_solid(SOL_KIND_EXTRUDE, second, 20), 2);
+        ASSERT_NE(s, nullptr);
+        sol_project(s);
+        sol_build_edge_list(s);
+        sol_update_display(s);
+        // A mark drawn over the window where no solid is.
+        XFillRectangle(x_display, drawing_area_window, win_gc_axis_a, 3, 3, 8, 8);
+        win_flush();
+        Picture marked = window_picture();
+        const uint8_t* mark_rgb = v3d_palette_rgb(25);
+        ASSERT_TRUE(colour_near(marked, 7, 7, mark_rgb));
+
+        v3d_draw_solid(s);
+        win_flush();
+        Picture after = window_picture();
+        Picture gl = c.gl_flags ? gl_picture() : Picture();
+        ASSERT_TRUE(s->edges);
+        const Point3D* q = s->proj_vertices;
+        int edges = 0;
+        for (int i = 0; i < s->edges->n_edges; i++) {
+            if (!(s->edges->flags[i] & 1)) continue;
+            const Point3D &a = q[s->edges->edges[i].from_vertex], &b = q[s->edges->edges[i].to_vertex];
+            int x, y;
+            pixel_of({(a.x + b.x) / 2, (a.y + b.y) / 2, 0}, &x, &y);
+            EXPECT_FALSE(drawn_near(marked, x, y)) << "edge " << i << " was not there before";
+            EXPECT_TRUE(drawn_near(after, x, y)) << "edge " << i;
+            if (c.full_redraw) {
+                EXPECT_TRUE(drawn_near(gl, x, y)) << "edge " << i;
+            }
+            edges++;
+        }
+        EXPECT_GE(edges, 12);
+        EXPECT_EQ(colour_near(after, 7, 7, mark_rgb), !c.full_redraw);
+        v3d_drop_image_cache(0);
+        while (sol_list_head) sol_remove(sol_list_head, 1);
+    }
+    v3d_gl_flags = 0;
+    v3d_active = 0;
 }
