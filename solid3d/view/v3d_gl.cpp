@@ -326,37 +326,46 @@ void read_front(int c0, int r0, int w, int h, unsigned char* rgb)
     glReadPixels(c0, r0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
 }
 
+void draw_gathered(bool inverted)
+{
+    glBegin(GL_LINES);
+    const unsigned char* last = nullptr;
+    for (const OverlayVertex& v : gathered) {
+        if (!last || memcmp(last, v.rgb, 3) != 0) {
+            if (inverted) glColor3ub(255 - v.rgb[0], 255 - v.rgb[1], 255 - v.rgb[2]);
+            else glColor3ub(v.rgb[0], v.rgb[1], v.rgb[2]);
+        }
+        last = v.rgb;
+        glVertex2d(v.x, v.y);
+    }
+    glEnd();
+}
+
 // The gathered lines into the visible buffer.  Where the window system
 // keeps a child window's OpenGL output off the screen (Wine without a
-// compositing manager) the pixels the lines changed are read back and put
-// into the window as well; the others keep what the window shows, which
-// may hold more than the OpenGL picture (a rubber band).
+// compositing manager) the pixels of the lines are read back and put into
+// the window as well; the others keep what the window shows, which may
+// hold more than the OpenGL picture (a rubber band) or less (the cached
+// copy without the lines of an earlier pass).  The lines' pixels are those
+// that change when the lines are drawn once more in the inverse colours:
+// no colour is its own inverse, and the same lines cover the same pixels.
 void overlay_end()
 {
     if (!gathering) return;
     gathering = false;
     if (gathered.empty() || !ready()) return;
     v3d_gl_overlay_begin();
+    draw_gathered(false);
     int c0 = 0, r0 = 0, w = 0, h = 0;
-    std::vector<unsigned char> before, after;
     if (gl_window && gathered_rect(&c0, &r0, &w, &h)) {
-        before.resize((size_t)w * h * 3);
-        read_front(c0, r0, w, h, before.data());
+        std::vector<unsigned char> lines((size_t)w * h * 3), inverse(lines.size());
+        read_front(c0, r0, w, h, lines.data());
+        draw_gathered(true);
+        read_front(c0, r0, w, h, inverse.data());
+        draw_gathered(false);
+        NTPutImageRGBChanged(gl_window, c0, view_px_h - (r0 + h - 1), lines.data(), inverse.data(), w, h);
     }
-    glBegin(GL_LINES);
-    const unsigned char* last = nullptr;
-    for (const OverlayVertex& v : gathered) {
-        if (!last || memcmp(last, v.rgb, 3) != 0) glColor3ub(v.rgb[0], v.rgb[1], v.rgb[2]);
-        last = v.rgb;
-        glVertex2d(v.x, v.y);
-    }
-    glEnd();
     glFlush();
-    if (!before.empty()) {
-        after.resize(before.size());
-        read_front(c0, r0, w, h, after.data());
-        NTPutImageRGBChanged(gl_window, c0, view_px_h - (r0 + h - 1), after.data(), before.data(), w, h);
-    }
 }
 
 }  // namespace

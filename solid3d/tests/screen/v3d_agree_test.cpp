@@ -528,3 +528,66 @@ TEST(SingleFigures, OneSolidShowsInTheWindow)
     v3d_gl_flags = 0;
     v3d_active = 0;
 }
+
+// The shaded view repainted from its cached copy, which holds no overlays,
+// while the OpenGL picture still holds them from the drawing before: the
+// marker and the marked solid's edges are shown again.
+TEST(SingleFigures, RepaintFromTheCopyShowsTheOverlays)
+{
+    ASSERT_NE(drawing_area_window, nullptr);
+    win_set_drawable(drawing_area_window);
+    drw_header[DRW_HDR_UNITS] = 1;
+    geo_tol_point = 0.001;
+    solid_test::Elems box;
+    solid_test::add_polygon(&box, solid_test::rect(-20, -20, 20, 20));
+    SolidRecord* s = add(solid_test::build_solid(SOL_KIND_EXTRUDE, box, 30), 1);
+    ASSERT_NE(s, nullptr);
+    s->state_flags |= SOL_ST_SELECTED;
+    shaded_axonometric();
+    v3d_gl_no_cache = 0;
+    v3d_set_window(-70, -70, 70, 70);
+    v3d_active = 1;
+    v3d_standard_view(7);
+    v3d_gl_flags = 3;
+    Marker3D m = {};
+    m.count = 1;
+    m.type = 1;
+    m.world[0] = {5, 5, 30};
+    v3d_marker_project(&m);
+    v3d_markers = &m;
+    v3d_redraw(1, 1);
+    ASSERT_EQ(v3d_gl_flags, 3) << "OpenGL could not be set up";
+    ASSERT_EQ(v3d_image_state, 5);
+    win_flush();
+    Picture drawn = window_picture();
+    v3d_sw_show(0);
+    win_flush();
+    Picture repainted = window_picture();
+    int mx, my;
+    pixel_of(m.proj[0], &mx, &my);
+    const uint8_t* marker_rgb = v3d_palette_rgb(28);
+    const uint8_t* marked_rgb = v3d_palette_rgb(29);
+    for (const Picture* p : {&drawn, &repainted}) {
+        SCOPED_TRACE(p == &drawn ? "drawn" : "repainted");
+        EXPECT_TRUE(colour_near(*p, mx + 4, my, marker_rgb));
+        EXPECT_TRUE(colour_near(*p, mx, my - 4, marker_rgb));
+        ASSERT_TRUE(s->edges);
+        int shown = 0, edges = 0;
+        for (int i = 0; i < s->edges->n_edges; i++) {
+            if (!(s->edges->flags[i] & 1)) continue;
+            const Point3D &a = s->proj_vertices[s->edges->edges[i].from_vertex],
+                          &b = s->proj_vertices[s->edges->edges[i].to_vertex];
+            int x, y;
+            pixel_of({(a.x + b.x) / 2, (a.y + b.y) / 2, 0}, &x, &y);
+            shown += colour_near(*p, x, y, marked_rgb);
+            edges++;
+        }
+        EXPECT_GE(edges, 12);
+        EXPECT_EQ(shown, edges);
+    }
+    v3d_markers = nullptr;
+    v3d_drop_image_cache(0);
+    v3d_gl_flags = 0;
+    v3d_active = 0;
+    while (sol_list_head) sol_remove(sol_list_head, 1);
+}
