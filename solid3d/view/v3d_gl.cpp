@@ -341,12 +341,12 @@ void draw_gathered(bool inverted)
     glEnd();
 }
 
-// The gathered lines into the visible buffer.  Where the window system
-// keeps a child window's OpenGL output off the screen (Wine without a
-// compositing manager) the pixels of the lines are read back and put into
-// the window as well; the others keep what the window shows, which may
-// hold more than the OpenGL picture (a rubber band) or less (the cached
-// copy without the lines of an earlier pass).  The lines' pixels are those
+// The gathered lines into the visible buffer.  As the shaded view's copy
+// is put into the window's picture, so are the pixels of the lines, read
+// back: where OpenGL's output and the window's picture are kept apart (Wine)
+// the window shows them too.  The other pixels keep what the window shows,
+// which may hold more than the OpenGL picture (a rubber band) or less (the
+// cached copy without the lines of an earlier pass).  The lines' pixels are those
 // that change when the lines are drawn once more in the inverse colours:
 // no colour is its own inverse, and the same lines cover the same pixels.
 void overlay_end()
@@ -751,8 +751,8 @@ void v3d_gl_draw_wire()
     for (Marker3D* m = v3d_markers; m; m = m->next) v3d_gl_marker_lines(m);
     glEnd();
     glFlush();
-    // As the shaded view's copy does: where the window system keeps the
-    // OpenGL output off the screen, the picture read back shows it.
+    // The picture read back into the window's picture, as the shaded
+    // view's copy is.
     drawn_buffer = back ? GL_BACK : GL_FRONT;
     show_picture();
     if (back) win_gl_swap(x_display, gl_window);

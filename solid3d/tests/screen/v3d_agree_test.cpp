@@ -358,9 +358,9 @@ const LineRenderer line_renderers[] = {
 }  // namespace
 
 // One marker and one reference frame drawn on their own over the shaded
-// view: their strokes show in the window in their palette colours, through
-// the OpenGL picture when OpenGL draws the lines, and nothing else in the
-// window changes.
+// view: their strokes are in the window's picture in their palette colours,
+// through the OpenGL picture when OpenGL draws the lines, and nothing else
+// in the window's picture changes.
 TEST(SingleFigures, MarkerAndFrameShowInTheWindow)
 {
     ASSERT_NE(drawing_area_window, nullptr);
