@@ -5,8 +5,10 @@ a rectangle extruded into a block shows filled with shades in the 3D view
 to wireframe and back to shaded faces with edges; "iso", "front", "rotx90",
 Ctrl+Left and a drag in "orbit" each turn the view; a macro holding a
 recorded rotation turns it to the recorded view; "glset" confirmed writes
-"system.con"; a restart with OpenGL switched on in "system.con" draws the
-block through OpenGL without a set-up failure and keeps the setting.  Screenshots are kept in the test directory.
+"system.con"; a restart with OpenGL switched on in "system.con" (with one
+buffer and with two) draws the block through OpenGL without a set-up
+failure, the screen showing it as the z-buffer drew it, and keeps the
+setting.  Screenshots are kept in the test directory.
 
     quorlin_shaded_test.py
 """
@@ -41,6 +43,23 @@ class Area:
     def differs(self, a, b):
         x0, y0, x1, y1 = self.box
         return sum(1 for y in range(y0, y1, 3) for x in range(x0, x1, 3) if a.px(x, y) != b.px(x, y))
+
+    def unlike(self, a, b, reach=2):
+        """The samples of b that no pixel of a within reach of it matches,
+        colours within 6 a channel counting as the same: the renderers round
+        colours through different tables and may put an outline a pixel
+        apart."""
+        x0, y0, x1, y1 = self.box
+
+        def near(p, q):
+            return all(abs(p[c] - q[c]) <= 6 for c in range(3))
+
+        def matched(x, y):
+            return any(near(a.px(x + dx, y + dy), b.px(x, y))
+                       for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1))
+
+        return sum(1 for y in range(y0, y1, 3) for x in range(x0, x1, 3)
+                   if not near(a.px(x, y), b.px(x, y)) and not matched(x, y))
 
 
 def turned(area, before, name, seconds=20):
@@ -139,12 +158,14 @@ def shaded_session():
         check("not built yet" not in e2e.error_log(run.dir), "the 3D commands ran: %r" % e2e.error_log(run.dir))
         check(run.prog.poll() is None, "the program runs on")
         e2e.quit_by_typing(run.prog)
-    return os.path.join(WORK, "shaded")
+    return os.path.join(WORK, "shaded"), flat, solid
 
 
-def opengl_restart(d):
+def opengl_restart(d, flat, solid, double_buffer):
     """The same directory started again with OpenGL switched on in the
-    OpenGL line of "system.con" (the value line after its comment)."""
+    OpenGL line of "system.con" (the value line after its comment); the
+    screen shows the block as the first run's z-buffer drew it (flat and
+    solid are that run's 2D and 3D shots)."""
     con_path = os.path.join(d, "cfg", "system.con")
     lines = open(con_path, "rb").read().decode("latin-1").split("\r\n")
     at = [i for i, l in enumerate(lines) if l.startswith("#") and "double buffer" in l]
@@ -154,7 +175,7 @@ def opengl_restart(d):
     parts = lines[at[0] + 1].split(";")
     check(len(parts) == 5, "the OpenGL line has five values: %r" % lines[at[0] + 1])
     parts[0] = "1"
-    parts[3] = "0"   # single buffer: the picture drawn goes straight to the window
+    parts[3] = str(double_buffer)
     lines[at[0] + 1] = ";".join(parts)
     with open(con_path, "wb") as f:
         f.write("\r\n".join(lines).encode("latin-1"))
@@ -164,12 +185,15 @@ def opengl_restart(d):
         area = Area(run.geometry)
         make_block()
         e2e.park_pointer()
-        # Under Xvfb with no compositing manager Wine keeps the drawing area's
-        # OpenGL output off the X screen, so the shot is kept for a person
-        # to look at; the pictures themselves are compared by the renderer
-        # test (solid3d_render_tests) through glReadPixels.
-        time.sleep(2.0)
-        shot("opengl")
+        name = "opengl_%d" % double_buffer
+        gl = e2e.shot_until(os.path.join(WORK, "shaded_%s.png" % name), lambda s: area.filled(s) > 3000, 30)
+        filled = area.filled(gl)
+        check(filled > 3000, "%s: the screen shows the block filled (%d samples off the background)" % (name, filled))
+        check(area.differs(flat, gl) > 1000, "%s: the screen shows the 3D picture, not the 2D one" % name)
+        # The renderers differ along the outline alone (OpenGL draws the
+        # face edges there), a far smaller count than the block's samples.
+        apart = area.unlike(solid, gl)
+        check(apart * 20 < filled, "%s: the screen shows the z-buffer's picture (%d samples differ)" % (name, apart))
         check("OpenGL" not in e2e.error_log(run.dir), "OpenGL was set up: %r" % e2e.error_log(run.dir))
         e2e.quit_by_typing(run.prog)
         text = open(con_path, "rb").read().decode("latin-1").split("\r\n")
@@ -178,9 +202,10 @@ def opengl_restart(d):
 
 def main():
     e2e.register_install(e2e.IMAGE)
-    d = shaded_session()
-    if d:
-        opengl_restart(d)
+    session = shaded_session()
+    if session:
+        for double_buffer in (0, 1):
+            opengl_restart(*session, double_buffer)
     return e2e.report("all shaded display checks passed")
 
 

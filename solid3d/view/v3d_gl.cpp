@@ -32,20 +32,23 @@ int v3d_gl_all_triangles;
 
 namespace {
 
-XDrawableRec* gl_window;   // the window the current context draws into
-GLenum drawn_buffer = GL_FRONT;   // where the last picture is complete
+XDrawableRec* gl_window;   // the window whose picture the current context draws
 
 bool inch_drawing() { return drw_header[DRW_HDR_UNITS] != 1; }
 
-// The context on the drawing area, made when needed.  A failure turns the
-// OpenGL display off for the rest of the run and says so once.
+// The context for the drawing area's picture, made when needed, and its
+// picture of the drawing area's size.  A failure turns the OpenGL display
+// off for the rest of the run and says so once.
 bool ready()
 {
     XDrawableRec* w = drawing_area_window;
     if (!w || !x_display) return false;
-    if (v3d_gl_ready && gl_window == w) return true;
-    int colour_bits = x_display->screens[x_display->default_screen].depth;
-    int err = win_gl_attach(x_display, w, colour_bits, v3d_gl_depth32, v3d_gl_double_buffer);
+    int err = 0;
+    if (!v3d_gl_ready || gl_window != w) {
+        int colour_bits = x_display->screens[x_display->default_screen].depth;
+        err = win_gl_attach(x_display, w, colour_bits, v3d_gl_depth32, v3d_gl_double_buffer);
+    }
+    if (!err && !win_gl_picture_size(view_px_w + 1, view_px_h + 1)) err = 5;
     if (err) {
         v3d_gl_flags &= ~1;
         v3d_gl_ready = 0;
@@ -56,7 +59,9 @@ bool ready()
     }
     v3d_gl_ready = 1;
     gl_window = w;
-    v3d_gl_double_buffer_used = win_gl_double_buffered(w);
+    // The picture is drawn off the screen and put into the window whole,
+    // which is what a back buffer gave: there is none to swap.
+    v3d_gl_double_buffer_used = 0;
     return true;
 }
 
@@ -319,9 +324,8 @@ bool gathered_rect(int* c0, int* r0, int* w, int* h)
     return true;
 }
 
-void read_front(int c0, int r0, int w, int h, unsigned char* rgb)
+void read_picture(int c0, int r0, int w, int h, unsigned char* rgb)
 {
-    glReadBuffer(GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(c0, r0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
 }
@@ -341,10 +345,8 @@ void draw_gathered(bool inverted)
     glEnd();
 }
 
-// The gathered lines into the visible buffer.  As the shaded view's copy
-// is put into the window's picture, so are the pixels of the lines, read
-// back: where OpenGL's output and the window's picture are kept apart (Wine)
-// the window shows them too.  The other pixels keep what the window shows,
+// The gathered lines into the OpenGL picture; as the shaded view's copy is
+// put into the window's picture, so are the pixels of the lines, read back.  The other pixels keep what the window shows,
 // which may hold more than the OpenGL picture (a rubber band) or less (the
 // cached copy without the lines of an earlier pass).  The lines' pixels are those
 // that change when the lines are drawn once more in the inverse colours:
@@ -359,9 +361,9 @@ void overlay_end()
     int c0 = 0, r0 = 0, w = 0, h = 0;
     if (gl_window && gathered_rect(&c0, &r0, &w, &h)) {
         std::vector<unsigned char> lines((size_t)w * h * 3), inverse(lines.size());
-        read_front(c0, r0, w, h, lines.data());
+        read_picture(c0, r0, w, h, lines.data());
         draw_gathered(true);
-        read_front(c0, r0, w, h, inverse.data());
+        read_picture(c0, r0, w, h, inverse.data());
         draw_gathered(false);
         NTPutImageRGBChanged(gl_window, c0, view_px_h - (r0 + h - 1), lines.data(), inverse.data(), w, h);
     }
@@ -445,6 +447,21 @@ double v3d_gl_edge_lift()
 
 // ------------------------------------------------------------ shaded view
 
+namespace {
+
+// The whole OpenGL picture put into the window.
+void show_picture()
+{
+    if (!gl_window) return;
+    int w = view_px_w + 1, h = view_px_h + 1;
+    unsigned char* rgb = (unsigned char*)malloc((size_t)w * h * 3);
+    if (!rgb) return;
+    if (v3d_gl_read_pixels(rgb, w, h)) NTPutImageRGB(gl_window, rgb, w, h);
+    free(rgb);
+}
+
+}  // namespace
+
 int v3d_gl_draw_all(int keep_copy, int edges)
 {
     if (!ready()) return 0;
@@ -452,12 +469,10 @@ int v3d_gl_draw_all(int keep_copy, int edges)
     v3d_gl_depth_range(range);
     projection(range[0], range[1]);
     double lift = v3d_gl_edge_lift();
-    bool back = v3d_gl_double_buffer && v3d_gl_double_buffer_used;
     v3d_gl_clear_colour();
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
-    glDrawBuffer(back ? GL_BACK : GL_FRONT);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     bool any_wire = false;
@@ -536,19 +551,18 @@ int v3d_gl_draw_all(int keep_copy, int edges)
     glFlush();
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
-    drawn_buffer = back ? GL_BACK : GL_FRONT;
-    // The copy is read from the buffer just drawn, before a swap leaves it undefined.
+    // The picture reaches the window read back: through the cached copy
+    // when one is kept, else as it is.
+    bool shown = false;
     if (keep_copy) {
         v3d_drop_image_cache(0);
         if (!v3d_gl_no_cache) v3d_take_image_copy_gl();
-        // Where the window system keeps a child window's OpenGL picture
-        // off the screen (Wine without a compositing manager), the copy
-        // read back from OpenGL is what shows it.
-        if (v3d_image_cache && scr_x_gcs[0])
+        if (v3d_image_cache && scr_x_gcs[0]) {
             XCopyArea(x_display, v3d_image_cache, gl_window, scr_x_gcs[0], 0, 0, view_px_w + 1, view_px_h + 1, 0, 0);
+            shown = true;
+        }
     }
-    if (back) win_gl_swap(x_display, gl_window);
-    drawn_buffer = GL_FRONT;
+    if (!shown) show_picture();
     v3d_gl_overlays();
     return 1;
 }
@@ -559,7 +573,6 @@ int v3d_gl_read_pixels(unsigned char* rgb, int width, int height)
 {
     if (!v3d_gl_ready || !rgb || width <= 0 || height <= 0) return 0;
     glFinish();
-    glReadBuffer(drawn_buffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     return 1;
@@ -583,21 +596,6 @@ void v3d_take_image_copy_gl()
     free(rgb);
 }
 
-namespace {
-
-// The whole OpenGL picture put into the window.
-void show_picture()
-{
-    if (!gl_window) return;
-    int w = view_px_w + 1, h = view_px_h + 1;
-    unsigned char* rgb = (unsigned char*)malloc((size_t)w * h * 3);
-    if (!rgb) return;
-    if (v3d_gl_read_pixels(rgb, w, h)) NTPutImageRGB(gl_window, rgb, w, h);
-    free(rgb);
-}
-
-}  // namespace
-
 // ------------------------------------------------------------ overlays
 
 void v3d_gl_overlay_begin()
@@ -608,7 +606,6 @@ void v3d_gl_overlay_begin()
     ortho(-10, 10);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glDrawBuffer(GL_FRONT);
 }
 
 void v3d_gl_edge_lines(SolidRecord* s)
@@ -734,10 +731,8 @@ void v3d_gl_frame(SolidRecord* s)
 void v3d_gl_draw_wire()
 {
     if (!ready()) return;
-    bool back = v3d_gl_double_buffer && v3d_gl_double_buffer_used;
     v3d_gl_clear_colour();
     projection(-10, 10);
-    glDrawBuffer(back ? GL_BACK : GL_FRONT);
     glClear(GL_COLOR_BUFFER_BIT);
     glBegin(GL_LINES);
     for (int pass = 0; pass < 2; pass++)
@@ -751,12 +746,7 @@ void v3d_gl_draw_wire()
     for (Marker3D* m = v3d_markers; m; m = m->next) v3d_gl_marker_lines(m);
     glEnd();
     glFlush();
-    // The picture read back into the window's picture, as the shaded
-    // view's copy is.
-    drawn_buffer = back ? GL_BACK : GL_FRONT;
     show_picture();
-    if (back) win_gl_swap(x_display, gl_window);
-    drawn_buffer = GL_FRONT;
 }
 
 void v3d_gl_draw_solid(SolidRecord*) { v3d_redraw(1, 0); }

@@ -14,7 +14,7 @@
 struct SolidRecord;
 struct Marker3D;
 
-extern int v3d_gl_double_buffer_used;   // the pixel format made has a back buffer
+extern int v3d_gl_double_buffer_used;   // 0: the picture is drawn off the screen, with no back buffer
 // The shaded triangles of the last picture left out as covering no pixel
 // centre; test hook: v3d_gl_all_triangles 1 sends those to OpenGL too.
 extern long v3d_gl_left_out;

@@ -1,13 +1,61 @@
 #include <windows.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdlib>
 
 #include "ui/xlayer/xlayer.h"
 
-int win_gl_attach(XDisplayRec*, XDrawableRec* window, int colour_bits, int depth_option, int double_buffer)
+namespace {
+
+// The context draws into a framebuffer object on a window of its own that is
+// never shown.  A window with an OpenGL pixel format shows nothing drawn into
+// it where the window system keeps a child window's OpenGL output off the
+// screen (Wine on an X server without a compositing manager), and GDI output
+// into it is lost there too; so the drawing area never gets one, and what is
+// drawn reaches it read back, through GDI.
+HWND gl_host;
+HDC gl_host_dc;
+HGLRC gl_context;
+GLuint gl_frame, gl_colour, gl_depth;
+int gl_picture_w, gl_picture_h;
+GLenum gl_depth_format;
+
+typedef void(APIENTRY* GenNames)(GLsizei, GLuint*);
+typedef void(APIENTRY* BindName)(GLenum, GLuint);
+typedef void(APIENTRY* Storage)(GLenum, GLenum, GLsizei, GLsizei);
+typedef void(APIENTRY* AttachBuffer)(GLenum, GLenum, GLenum, GLuint);
+typedef GLenum(APIENTRY* CheckStatus)(GLenum);
+GenNames gen_frames, gen_buffers;
+BindName bind_frame, bind_buffer;
+Storage buffer_storage;
+AttachBuffer attach_buffer;
+CheckStatus frame_status;
+
+bool load_frame_calls()
 {
-    if (!window || !window->dc) return 1;
-    HDC dc = window->dc;
+    gen_frames = (GenNames)(void*)wglGetProcAddress("glGenFramebuffersEXT");
+    gen_buffers = (GenNames)(void*)wglGetProcAddress("glGenRenderbuffersEXT");
+    bind_frame = (BindName)(void*)wglGetProcAddress("glBindFramebufferEXT");
+    bind_buffer = (BindName)(void*)wglGetProcAddress("glBindRenderbufferEXT");
+    buffer_storage = (Storage)(void*)wglGetProcAddress("glRenderbufferStorageEXT");
+    attach_buffer = (AttachBuffer)(void*)wglGetProcAddress("glFramebufferRenderbufferEXT");
+    frame_status = (CheckStatus)(void*)wglGetProcAddress("glCheckFramebufferStatusEXT");
+    return gen_frames && gen_buffers && bind_frame && bind_buffer && buffer_storage && attach_buffer && frame_status;
+}
+
+bool make_host(int colour_bits, int depth_option, int double_buffer)
+{
+    if (gl_host) return true;
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = inst;
+    wc.lpszClassName = "QuorlinOpenGL";
+    RegisterClassA(&wc);   // fails harmlessly when already registered
+    HWND w = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, inst, nullptr);
+    HDC dc = w ? GetDC(w) : nullptr;
     PIXELFORMATDESCRIPTOR pfd = {};
     pfd.nSize = 40;
     pfd.nVersion = 1;
@@ -15,20 +63,71 @@ int win_gl_attach(XDisplayRec*, XDrawableRec* window, int colour_bits, int depth
     pfd.iPixelType = PFD_TYPE_RGBA;
     pfd.cColorBits = (BYTE)colour_bits;
     pfd.cDepthBits = depth_option == 1 ? 32 : 16;
-    // A window takes one pixel format for its life; a new one needs a new window.
-    if (GetPixelFormat(dc) == 0) {
-        int format = ChoosePixelFormat(dc, &pfd);
-        if (format == 0 || SetPixelFormat(dc, format, &pfd) != 1) return 1;
+    int format = dc ? ChoosePixelFormat(dc, &pfd) : 0;
+    if (format == 0 || SetPixelFormat(dc, format, &pfd) != 1) {
+        if (w) DestroyWindow(w);
+        return false;
     }
-    HGLRC old = wglGetCurrentContext();
-    HGLRC rc = wglCreateContext(dc);
+    // The framebuffer's depth buffer as deep as the pixel format's, so that
+    // the picture is the one the window's own buffer would hold.
+    PIXELFORMATDESCRIPTOR got = {};
+    int depth = DescribePixelFormat(dc, format, sizeof got, &got) ? got.cDepthBits : pfd.cDepthBits;
+    gl_depth_format = depth >= 32 ? GL_DEPTH_COMPONENT32 : depth >= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
+    gl_host = w;
+    gl_host_dc = dc;
+    return true;
+}
+
+}  // namespace
+
+int win_gl_attach(XDisplayRec*, XDrawableRec* window, int colour_bits, int depth_option, int double_buffer)
+{
+    if (!window || !window->dc) return 1;
+    if (!make_host(colour_bits, depth_option, double_buffer)) return 1;
+    HGLRC rc = wglCreateContext(gl_host_dc);
     if (!rc) return 2;
-    if (!wglMakeCurrent(dc, rc)) {
+    if (!wglMakeCurrent(gl_host_dc, rc)) {
         wglDeleteContext(rc);
         return 3;
     }
-    if (old) wglDeleteContext(old);
+    if (gl_context) wglDeleteContext(gl_context);
+    gl_context = rc;
+    gl_frame = gl_colour = gl_depth = 0;
+    gl_picture_w = gl_picture_h = 0;
+    if (!load_frame_calls()) return 4;
+    gen_frames(1, &gl_frame);
+    gen_buffers(1, &gl_colour);
+    gen_buffers(1, &gl_depth);
+    bind_frame(GL_FRAMEBUFFER_EXT, gl_frame);
     return 0;
+}
+
+int win_gl_picture_size(int width, int height)
+{
+    if (!gl_frame || width <= 0 || height <= 0) return 0;
+    if (width == gl_picture_w && height == gl_picture_h) return 1;
+    bind_buffer(GL_RENDERBUFFER_EXT, gl_colour);
+    buffer_storage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
+    bind_buffer(GL_RENDERBUFFER_EXT, gl_depth);
+    buffer_storage(GL_RENDERBUFFER_EXT, gl_depth_format, width, height);
+    bind_frame(GL_FRAMEBUFFER_EXT, gl_frame);
+    attach_buffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, gl_colour);
+    attach_buffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, gl_depth);
+    if (frame_status(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT && gl_depth_format == GL_DEPTH_COMPONENT32) {
+        // Not every renderer has a 32-bit depth buffer of its own.
+        gl_depth_format = GL_DEPTH_COMPONENT24;
+        bind_buffer(GL_RENDERBUFFER_EXT, gl_depth);
+        buffer_storage(GL_RENDERBUFFER_EXT, gl_depth_format, width, height);
+        attach_buffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, gl_depth);
+    }
+    if (frame_status(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        gl_picture_w = gl_picture_h = 0;
+        return 0;
+    }
+    gl_picture_w = width, gl_picture_h = height;
+    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    return 1;
 }
 
 void win_gl_swap(XDisplayRec*, XDrawableRec* drawable)

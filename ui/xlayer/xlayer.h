@@ -468,11 +468,17 @@ extern void (*win_session_end_hook)();
 
 // ------------------------------------------------------------ OpenGL (x_gl.cpp)
 
-// Sets the window's pixel format (once in the window's life: a window that
-// has one keeps it) and makes a new rendering context current on its DC.
-// 0 done; 1 no pixel format could be set, 2 no context, 3 the context could
-// not be made current (the drawing stays with GDI then).
+// Makes a new rendering context current that draws the window's picture off
+// the screen: into a framebuffer object on a window of the layer's own that
+// is never shown (the window given gets no pixel format, so that GDI output
+// into it keeps reaching the screen); what is drawn reaches the window read
+// back (NTPutImageRGB).  0 done; 1 no pixel format could be set, 2 no
+// context, 3 the context could not be made current, 4 no framebuffer
+// objects (the drawing stays with GDI then).
 int win_gl_attach(XDisplayRec* display, XDrawableRec* window, int colour_bits, int depth_option, int double_buffer);
+// Sizes the off-screen picture (kept when the size is the same) and makes it
+// the buffer drawn and read; 0 when it cannot be drawn into.
+int win_gl_picture_size(int width, int height);
 // Shows the back buffer of a double-buffered window.
 void win_gl_swap(XDisplayRec* display, XDrawableRec* drawable);
 // 1 when the window's pixel format has a back buffer.
