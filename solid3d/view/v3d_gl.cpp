@@ -346,9 +346,10 @@ void draw_gathered(bool inverted)
 }
 
 // The gathered lines into the OpenGL picture; as the shaded view's copy is
-// put into the window's picture, so are the pixels of the lines, read back.  The other pixels keep what the window shows,
-// which may hold more than the OpenGL picture (a rubber band) or less (the
-// cached copy without the lines of an earlier pass).  The lines' pixels are those
+// put into the window's picture, so are the pixels of the lines, read back.
+// The other pixels keep what the window shows, which may hold more than the
+// OpenGL picture (a rubber band) or less (the cached copy without the lines
+// of an earlier pass).  The lines' pixels are those
 // that change when the lines are drawn once more in the inverse colours:
 // no colour is its own inverse, and the same lines cover the same pixels.
 void overlay_end()

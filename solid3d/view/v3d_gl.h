@@ -7,8 +7,8 @@
 // cannot be made clears bit 0 of v3d_gl_flags and tells the user once, and
 // the software renderer draws instead; the colours are the software
 // renderer's shade tables, so both renderers give the same picture; what
-// OpenGL draws (the view, the wireframe, the overlays) is also put into the
-// window's picture, read back.
+// OpenGL draws (the view, the wireframe, the overlays) is drawn off the
+// screen and reaches the window's picture read back.
 #pragma once
 
 struct SolidRecord;

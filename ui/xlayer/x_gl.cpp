@@ -3,6 +3,7 @@
 #include <GL/glext.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/xlayer/xlayer.h"
 
@@ -16,6 +17,7 @@ namespace {
 // drawn reaches it read back, through GDI.
 HWND gl_host;
 HDC gl_host_dc;
+int gl_host_format[3];   // the colour bits, depth option and buffering it was made with
 HGLRC gl_context;
 GLuint gl_frame, gl_colour, gl_depth;
 int gl_picture_w, gl_picture_h;
@@ -44,9 +46,21 @@ bool load_frame_calls()
     return gen_frames && gen_buffers && bind_frame && bind_buffer && buffer_storage && attach_buffer && frame_status;
 }
 
+// The window the context draws with; a window keeps its pixel format for
+// its life, so other settings take a new one.
 bool make_host(int colour_bits, int depth_option, int double_buffer)
 {
-    if (gl_host) return true;
+    const int format_wanted[3] = {colour_bits, depth_option, double_buffer};
+    if (gl_host && memcmp(gl_host_format, format_wanted, sizeof format_wanted) == 0) return true;
+    if (gl_host) {
+        if (gl_context && wglGetCurrentContext() == gl_context) wglMakeCurrent(nullptr, nullptr);
+        if (gl_context) wglDeleteContext(gl_context);
+        gl_context = nullptr;
+        ReleaseDC(gl_host, gl_host_dc);
+        DestroyWindow(gl_host);
+        gl_host = nullptr;
+        gl_host_dc = nullptr;
+    }
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc = {};
     wc.style = CS_OWNDC;
@@ -75,6 +89,7 @@ bool make_host(int colour_bits, int depth_option, int double_buffer)
     gl_depth_format = depth >= 32 ? GL_DEPTH_COMPONENT32 : depth >= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
     gl_host = w;
     gl_host_dc = dc;
+    memcpy(gl_host_format, format_wanted, sizeof format_wanted);
     return true;
 }
 
@@ -133,16 +148,6 @@ int win_gl_picture_size(int width, int height)
 void win_gl_swap(XDisplayRec*, XDrawableRec* drawable)
 {
     if (drawable && drawable->dc) SwapBuffers(drawable->dc);
-}
-
-int win_gl_double_buffered(XDrawableRec* window)
-{
-    if (!window || !window->dc) return 0;
-    int format = GetPixelFormat(window->dc);
-    if (format <= 0) return 0;
-    PIXELFORMATDESCRIPTOR pfd = {};
-    if (!DescribePixelFormat(window->dc, format, sizeof pfd, &pfd)) return 0;
-    return (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0;
 }
 
 void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, int height)

@@ -481,8 +481,6 @@ int win_gl_attach(XDisplayRec* display, XDrawableRec* window, int colour_bits, i
 int win_gl_picture_size(int width, int height);
 // Shows the back buffer of a double-buffered window.
 void win_gl_swap(XDisplayRec* display, XDrawableRec* drawable);
-// 1 when the window's pixel format has a back buffer.
-int win_gl_double_buffered(XDrawableRec* window);
 // Puts an RGB picture (rows bottom first, 3 bytes a pixel) into a pixmap.
 void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, int height);
 // The pixels of rgb that differ from before (both RGB, bottom row first)
