@@ -26,7 +26,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DQUORLIN_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 fi
-cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-3}" >/dev/null
+# The build's output is kept, and its end shown when it fails.
+if ! cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-3}" >"$build/build.log" 2>&1; then
+  echo "The fuzz targets did not build (the whole output is in $build/build.log):" >&2
+  tail -n 40 "$build/build.log" >&2
+  exit 1
+fi
 run=${QUORLIN_FUZZ_RUN_DIR:-$build/runs}
 rm -rf "$run"
 mkdir -p "$run"
