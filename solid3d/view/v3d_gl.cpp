@@ -448,21 +448,6 @@ double v3d_gl_edge_lift()
 
 // ------------------------------------------------------------ shaded view
 
-namespace {
-
-// The whole OpenGL picture put into the window.
-void show_picture()
-{
-    if (!gl_window) return;
-    int w = view_px_w + 1, h = view_px_h + 1;
-    unsigned char* rgb = (unsigned char*)malloc((size_t)w * h * 3);
-    if (!rgb) return;
-    if (v3d_gl_read_pixels(rgb, w, h)) NTPutImageRGB(gl_window, rgb, w, h);
-    free(rgb);
-}
-
-}  // namespace
-
 int v3d_gl_draw_all(int keep_copy, int edges)
 {
     if (!ready()) return 0;
@@ -563,7 +548,7 @@ int v3d_gl_draw_all(int keep_copy, int edges)
             shown = true;
         }
     }
-    if (!shown) show_picture();
+    if (!shown && gl_window) win_gl_swap(x_display, gl_window);
     v3d_gl_overlays();
     return 1;
 }
@@ -747,7 +732,7 @@ void v3d_gl_draw_wire()
     for (Marker3D* m = v3d_markers; m; m = m->next) v3d_gl_marker_lines(m);
     glEnd();
     glFlush();
-    show_picture();
+    if (gl_window) win_gl_swap(x_display, gl_window);
 }
 
 void v3d_gl_draw_solid(SolidRecord*) { v3d_redraw(1, 0); }

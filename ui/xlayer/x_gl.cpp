@@ -147,7 +147,14 @@ int win_gl_picture_size(int width, int height)
 
 void win_gl_swap(XDisplayRec*, XDrawableRec* drawable)
 {
-    if (drawable && drawable->dc) SwapBuffers(drawable->dc);
+    if (!drawable || !drawable->dc || gl_picture_w <= 0 || gl_picture_h <= 0) return;
+    unsigned char* rgb = (unsigned char*)malloc((size_t)gl_picture_w * gl_picture_h * 3);
+    if (!rgb) return;
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, gl_picture_w, gl_picture_h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    NTPutImageRGB(drawable, rgb, gl_picture_w, gl_picture_h);
+    free(rgb);
 }
 
 void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, int height)

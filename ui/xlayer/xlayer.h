@@ -479,7 +479,8 @@ int win_gl_attach(XDisplayRec* display, XDrawableRec* window, int colour_bits, i
 // Sizes the off-screen picture (kept when the size is the same) and makes it
 // the buffer drawn and read; 0 when it cannot be drawn into.
 int win_gl_picture_size(int width, int height);
-// Shows the back buffer of a double-buffered window.
+// Shows what the context drew: its off-screen picture, read back and put
+// into the drawable whole.
 void win_gl_swap(XDisplayRec* display, XDrawableRec* drawable);
 // Puts an RGB picture (rows bottom first, 3 bytes a pixel) into a pixmap.
 void NTPutImageRGB(XDrawableRec* pixmap, const unsigned char* rgb, int width, int height);
