@@ -277,7 +277,7 @@ void out_note_fields()
 {
     if (!note_allowed()) return;
     for (int i = 0; part_notes && i < part_note_count; i++) {
-        if (!part_notes[i] || !strchr(part_notes[i], '|')) continue;
+        if (!part_notes[i] || !find_char(part_notes[i], '|')) continue;
         start_record(OUT_NOTE_FIELD, false);
         write_note(copy_cut(out_record->text, part_notes[i], OUT_TEXT_MAX_CHARS));
     }
