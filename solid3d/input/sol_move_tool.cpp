@@ -25,6 +25,7 @@
 #include "solid3d/model/sol_record.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
@@ -197,6 +198,9 @@ void drag_step(Tool& t, int kind, const Point3D* target)
 {
     double angles[2];
     sol_dir_angles(angles, t.drag_axis);
+    // Drags reported as picks move the solids with the button held: each
+    // step is drawn anew, not over the cached picture of where they were.
+    if (sol_move_drag_opt && v3d_display_mode >= 1 && v3d_display_mode <= 4) v3d_drop_image_cache(0);
     sol_move_apply_drag(t.drag, kind, t.list, t.count, target, t.drag_axis, t.reference, t.drag_marker, &t.drag_point,
                         angles);
 }
@@ -209,7 +213,23 @@ void end_drag(Tool& t)
     t.drag = 0;
     t.have_last = false;
     t.anchor_set = false;
+    v3d_drop_image_cache(0);
     v3d_redraw(0, 0);
+}
+
+// A key while a drag runs: Enter ends the drag and is used up; the point
+// keys and the hot keys of codes 129..255 keep it; any other key, one with
+// a digit prefix too, ends it and is then handled as usual.  1 when the key
+// is used up.
+int drag_key(Tool& t, int key)
+{
+    if (key == 13 || key == 10) {
+        end_drag(t);
+        return 1;
+    }
+    bool keeps = (key > 0 && key < 128 && strchr(" @BbCcDdEeGgKkMmOoPp", key)) || (key >= 129 && key <= 255);
+    if (!keeps) end_drag(t);
+    return 0;
 }
 
 // Shift and rotation axes chosen by the letter keys; 1 with the axis.
@@ -314,14 +334,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
         int base = key >= 2048 ? 0 : key >= 1536 ? 1536 : key >= 1024 ? 1024 : key >= 768 ? 768 : key >= 512 ? 512
                  : key >= 384 ? 384 : key >= 256 ? 256 : 0;
         int letter = key - base;
-        if (t.drag && base == 0) {
-            bool keeps = letter == ' ' || strchr("@BbCcDdEeGgKkMmOoPp", letter) || (letter >= 129 && letter <= 255);
-            if (letter == 13 || letter == 10) {
-                end_drag(t);
-                continue;
-            }
-            if (!keeps || !letter) end_drag(t);
-        }
+        if (t.drag && drag_key(t, key)) continue;
         if (base == 0 && (letter == 13 || letter == 10)) {
             if (!t.enter_ok) {
                 sol_beep();

@@ -20,6 +20,7 @@
 #include "solid3d/mesh/mesh_data.h"
 #include "solid3d/model/sol_undo.h"
 #include "solid3d/view/edge_list.h"
+#include "solid3d/view/v3d_zbuf.h"
 #include "ui/inp_state.h"
 #include "ui/win_screen.h"
 #include "v3d_fixture.h"
@@ -780,6 +781,151 @@ TEST_F(Input, PointerInARotatingDragTurnsADegreeAPixel)
         EXPECT_NEAR(x_end.x - o.x, L * std::cos(expected), 1e-9) << undo;
         EXPECT_NEAR(x_end.y - o.y, L * std::sin(expected), 1e-9) << undo;
     }
+}
+
+// A cached picture of the view, valid as one the display had taken.
+void give_cache()
+{
+    v3d_drop_image_cache(0);
+    v3d_image_cache = XCreatePixmap(area().display, area().pixmap, W + 1, H + 1, 24);
+    v3d_image_state = 5;
+    v3d_cache_mark = win_registry_count;
+}
+
+// What the tool shows when each scripted event is handed out: the
+// reference's frame origin, the markers and whether a cached picture is
+// kept (with cache_each, one is given again with every event).
+struct Seen {
+    Point3D origin;
+    int markers;
+    bool cache;
+};
+SolidRecord* watched;
+bool cache_each;
+std::vector<Seen>& seen()
+{
+    static std::vector<Seen> v;
+    return v;
+}
+int watching(int* x, int* y, int* key)
+{
+    int markers = 0;
+    for (Marker3D* m = v3d_markers; m; m = m->next) markers++;
+    seen().push_back({sol_move_origin(watched), markers, v3d_image_cache != nullptr});
+    if (cache_each) give_cache();
+    return scripted(x, y, key);
+}
+
+// A key during a shift drag along the reference's x axis (4 then x): the
+// point keys keep the drag, any other key ends it, with a digit prefix too,
+// and takes its marker off the screen; the pointer then moves the solid no
+// more.  '2' then 'c' is a code whose low byte is the point key 'c'.
+TEST_F(Input, KeysDuringADragEndItOrKeepIt)
+{
+    struct Case {
+        std::vector<int> keys;
+        bool kept;
+    } cases[] = {
+        {{'q'}, false}, {{'1', 13}, false}, {{'2', 'c'}, false}, {{'4', 'q'}, false},
+        {{'6', 'z'}, false}, {{'c'}, true}, {{'O'}, true},
+    };
+    SolidRecord* s = block(0, 0, 4);
+    draw_all();
+    watched = s;
+    v3d_input_source = watching;
+    for (const Case& c : cases) {
+        s->selected = 1, sol_selected_count = 1;
+        Point3D o = sol_move_origin(s);
+        events().clear();
+        seen().clear();
+        key('4');
+        key('x');
+        for (int k : c.keys) key(k);
+        size_t after_keys = 2 + c.keys.size();
+        at(8, 12, ' ');   // a drag step off every edge
+        key(27);
+        EXPECT_EQ(sol_move_interactive(MSG(3657), 0, 0, nullptr), 0);
+        ASSERT_EQ(seen().size(), after_keys + 2) << c.keys[0];
+        EXPECT_EQ(seen()[after_keys].markers, c.kept ? 1 : 0) << c.keys[0];
+        EXPECT_NEAR(seen()[after_keys + 1].origin.x, c.kept ? 8 : o.x, 1e-9) << c.keys[0];
+        EXPECT_NEAR(seen()[after_keys + 1].origin.y, o.y, 1e-9) << c.keys[0];
+        EXPECT_EQ(v3d_markers, nullptr) << c.keys[0];
+    }
+}
+
+// A drag started while another runs ends the other first: none of its
+// markers stays on the screen, and the new drag moves the solid along its
+// own axis.
+TEST_F(Input, ANewDragEndsTheRunningOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<Event> first;
+    } cases[] = {
+        {"rotating", {{5, 5, '5'}, {5, 5, 'w'}, {px_of(2.15), row_of(0), 0}, {px_of(2), row_of(0), 0},
+                      {px_of(2), row_of(0), 'c'}}},
+        {"shifting along y", {{5, 5, '4'}, {5, 5, 'y'}}},
+        {"shifting along x", {{5, 5, '4'}, {5, 5, 'x'}}},
+    };
+    for (const Case& c : cases) {
+        SolidRecord* s = block(0, 0, 4);   // the blocks of earlier cases stand at x 8
+        draw_all();
+        s->selected = 1, sol_selected_count = 1;
+        Point3D o = sol_move_origin(s);
+        double x_axis[2] = {s->frame_points[5].x - s->frame_points[4].x, s->frame_points[5].y - s->frame_points[4].y};
+        for (const Event& e : c.first) events().push_back(e);
+        key('4');
+        key('x');
+        at(8, 12, ' ');
+        key(13);   // ends the drag
+        key(13);   // commits
+        EXPECT_EQ(sol_move_interactive(MSG(3657), 0, 0, nullptr), 1) << c.what;
+        EXPECT_EQ(v3d_markers, nullptr) << c.what;
+        Point3D moved = sol_move_origin(s);
+        EXPECT_NEAR(moved.x, 8, 1e-9) << c.what;
+        EXPECT_NEAR(moved.y, o.y, 1e-9) << c.what;
+        EXPECT_NEAR(s->frame_points[5].x - s->frame_points[4].x, x_axis[0], 1e-9) << c.what;   // not turned
+        EXPECT_NEAR(s->frame_points[5].y - s->frame_points[4].y, x_axis[1], 1e-9) << c.what;
+        // Nor on the screen: no pixel in the marker pen (the erase of a
+        // marker leaves the area's last column as it is).
+        int drawn = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x + 1 < W; x++) drawn += rgb_at(x, y) == MARKER;
+        EXPECT_EQ(drawn, 0) << c.what;
+    }
+}
+
+// With drags reported as picks, each drag step in a shaded display drops
+// the cached picture, which would show the solid where the drag began;
+// otherwise the cache is kept.
+TEST_F(Input, ShadedDragStepsDropTheCachedPicture)
+{
+    SolidRecord* s = block(0, 0, 4);
+    v3d_display_mode = 3;
+    draw_all();
+    int kept_opt = sol_move_drag_opt;
+    watched = s;
+    v3d_input_source = watching;
+    cache_each = true;
+    for (int opt : {1, 0}) {
+        sol_move_drag_opt = opt;
+        s->selected = 1, sol_selected_count = 1;
+        seen().clear();
+        key('4');
+        key('x');
+        at(8, 12, ' ');
+        key(27);
+        sol_move_interactive(MSG(3657), 0, 0, nullptr);
+        ASSERT_EQ(seen().size(), 4u);
+        // After the start of the drag and after its step.
+        EXPECT_EQ(seen()[2].cache, opt == 0) << opt;
+        EXPECT_NEAR(seen()[3].origin.x, 8, 1e-9) << opt;
+        EXPECT_EQ(seen()[3].cache, opt == 0) << opt;
+    }
+    cache_each = false;
+    sol_move_drag_opt = kept_opt;
+    v3d_drop_image_cache(0);
+    v3d_display_mode = 0;
 }
 
 // The face-on view: the picked face's normal becomes the viewing direction.
