@@ -9,7 +9,8 @@ step-back key taking nothing away) is committed and taken back by one
 undo; "normal" takes the top face, which the view already shows face-on;
 a rotating drag about the box's upright frame axis (5 and w), from a
 drag point beside its frame origin to a point a quarter turn round, turns
-the box as the typed turn of 90 degrees about that axis (w) does.
+the box as the typed turn of 90 degrees about that axis (w) does; a shift
+drag begun while another runs (4x, 4y) and Escape leave no marker of either.
 Screenshots are kept in the test directory.
 
     quorlin_input3d_test.py
@@ -213,6 +214,22 @@ def inputs():
         check(differs(dragged, turned, area) == 0, "the drag to a quarter turn round is a turn by 90 degrees")
         e2e.command("undo", wait=0.5)
         shot_until("turn_undone", lambda s: differs(undone, s, area) == 0)
+
+        # A shift drag begun while another runs (4x, then 4y) ends the
+        # other first: Escape leaves the box where it stood and no marker
+        # of either drag on the screen.
+        e2e.command("solmove", wait=0.8)
+        select(ex, ey)
+        e2e.type_text("4x")
+        time.sleep(0.5)
+        e2e.type_text("4y")
+        time.sleep(0.5)
+        e2e.keys("Escape")
+        time.sleep(0.8)
+        ended = shot_until("drags_ended", lambda s: differs(undone, s, area) == 0)
+        check(differs(undone, ended, area) == 0, "a drag begun during another leaves no marker of the other")
+        e2e.keys("Escape")
+        time.sleep(0.6)
         e2e.command("solmove", wait=0.8)
         e2e.keys("Escape")
         time.sleep(0.5)
