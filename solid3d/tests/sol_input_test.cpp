@@ -897,7 +897,7 @@ TEST_F(Input, ANewDragEndsTheRunningOne)
 
 // With drags reported as picks, each drag step in a shaded display drops
 // the cached picture, which would show the solid where the drag began;
-// otherwise the cache is kept.
+// otherwise the cache is kept until Enter ends the drag.
 TEST_F(Input, ShadedDragStepsDropTheCachedPicture)
 {
     SolidRecord* s = block(0, 0, 4);
@@ -914,13 +914,15 @@ TEST_F(Input, ShadedDragStepsDropTheCachedPicture)
         key('4');
         key('x');
         at(8, 12, ' ');
+        key(13);
         key(27);
         sol_move_interactive(MSG(3657), 0, 0, nullptr);
-        ASSERT_EQ(seen().size(), 4u);
-        // After the start of the drag and after its step.
+        ASSERT_EQ(seen().size(), 5u);
+        // After the start of the drag, after its step and after its end.
         EXPECT_EQ(seen()[2].cache, opt == 0) << opt;
         EXPECT_NEAR(seen()[3].origin.x, 8, 1e-9) << opt;
         EXPECT_EQ(seen()[3].cache, opt == 0) << opt;
+        EXPECT_FALSE(seen()[4].cache) << opt;
     }
     cache_each = false;
     sol_move_drag_opt = kept_opt;
