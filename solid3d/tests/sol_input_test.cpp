@@ -818,8 +818,7 @@ int watching(int* x, int* y, int* key)
 
 // A key during a shift drag along the reference's x axis (4 then x): the
 // point keys keep the drag, any other key ends it, with a digit prefix too,
-// and takes its marker off the screen; the pointer then moves the solid no
-// more.  '2' then 'c' is a code whose low byte is the point key 'c'.
+// and removes its marker; the pointer then moves the solid no more.  '2' then 'c' is a code whose low byte is the point key 'c'.
 TEST_F(Input, KeysDuringADragEndItOrKeepIt)
 {
     struct Case {
@@ -927,6 +926,7 @@ TEST_F(Input, ShadedDragStepsDropTheCachedPicture)
     cache_each = false;
     sol_move_drag_opt = kept_opt;
     v3d_drop_image_cache(0);
+    v3d_zbuf_free();
     v3d_display_mode = 0;
 }
 
