@@ -885,11 +885,11 @@ TEST_F(Input, ANewDragEndsTheRunningOne)
         EXPECT_NEAR(moved.y, o.y, 1e-9) << c.what;
         EXPECT_NEAR(s->frame_points[5].x - s->frame_points[4].x, x_axis[0], 1e-9) << c.what;   // not turned
         EXPECT_NEAR(s->frame_points[5].y - s->frame_points[4].y, x_axis[1], 1e-9) << c.what;
-        // Nor on the screen: no pixel in the marker pen (the erase of a
-        // marker leaves the area's last column as it is).
+        // Nor on the screen: no pixel in the marker pen, up to the area's
+        // last column, where the axis marker runs off.
         int drawn = 0;
         for (int y = 0; y < H; y++)
-            for (int x = 0; x + 1 < W; x++) drawn += rgb_at(x, y) == MARKER;
+            for (int x = 0; x < W; x++) drawn += rgb_at(x, y) == MARKER;
         EXPECT_EQ(drawn, 0) << c.what;
     }
 }

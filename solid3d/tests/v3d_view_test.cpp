@@ -180,6 +180,14 @@ TEST_F(V3dView, MarkersOfTheFourTypes)
     EXPECT_EQ(r[2], 8);
     EXPECT_LT(r[1], 300 - 6);
     EXPECT_GT(r[3], 300 + 6);
+    // At the right and bottom edges the rectangle takes in the last column
+    // and row (its ends lie one past them).
+    Marker3D corner = {1, 1, {{(W - 3) / 20.0 - 5, (600 - (H - 3)) / 20.0 - 5, 0}}, {}, nullptr};
+    v3d_marker_project(&corner);
+    v3d_marker_rect(&corner, r);
+    EXPECT_EQ(r[0], W - 3 - 7);
+    EXPECT_EQ(r[2], W);
+    EXPECT_EQ(r[3], H);
 }
 
 TEST_F(V3dView, WindowIsFittedToTheAreaAspect)

@@ -343,9 +343,12 @@ void v3d_marker_rect(const Marker3D* m, int32_t* rect)
     } else {
         return;
     }
+    // The right and bottom ends are not in the rectangle: they may lie one
+    // past the area's last column and row, or a marker at the edge would
+    // leave its pixels there when it is cleared.
     int v[4] = {xl - 1, H - ut - 1, xr + 2, H - ub + 1};
     for (int k = 0; k < 4; k++) {
-        int hi = (k % 2 == 0 ? W : H) - 1;
+        int hi = (k % 2 == 0 ? W : H) - (k < 2 ? 1 : 0);
         rect[k] = v[k] < 0 ? 0 : v[k] > hi ? hi : v[k];
     }
 }
