@@ -541,14 +541,19 @@ void place_interactive(SolidRecord* result, SolidRecord* stop)
 }
 
 // The targets of a replacement: every selected solid once with its
-// identical copies that are not excluded.
-std::vector<SolidRecord*> replacement_targets()
+// identical copies that are not excluded, in the order they were taken.
+// The caller frees the list (sol_link_free_all).
+SolidLink* replacement_targets()
 {
-    std::vector<SolidRecord*> targets;
+    SolidLink* targets = nullptr;
+    SolidLink** tail = &targets;
     auto take = [&](SolidRecord* s) {
-        for (SolidRecord* t : targets)
-            if (t == s) return;
-        targets.push_back(s);
+        for (SolidLink* t = targets; t; t = t->next)
+            if (t->solid == s) return;
+        if (SolidLink* n = sol_link_new(nullptr, s, 0)) {
+            *tail = n;
+            tail = &n->next;
+        }
     };
     SolidRecord* s = nullptr;
     while (sctmp3(1, &s, 1260)) {
@@ -572,9 +577,10 @@ int place_replacing(SolidRecord* result)
     sol_select(msg_text(MSG(6685)), 16, 0, 0);
     int replaced = 0;
     if (sys_go_on && sol_selected_count > 0) {
-        std::vector<SolidRecord*> targets = replacement_targets();
+        SolidLink* targets = replacement_targets();
         sol_undo_open = ++sol_undo_step;
-        for (SolidRecord* target : targets) {
+        for (SolidLink* t = targets; t; t = t->next) {
+            SolidRecord* target = t->solid;
             SolidRecord* copy = bool_copy_solid(result, 0, 64);
             if (!copy) continue;
             attr_copy_list(copy, result);
@@ -597,6 +603,7 @@ int place_replacing(SolidRecord* result)
         }
         ent_undo_step++;
         sol_undo_open = 0;
+        sol_link_free_all(targets);
     }
     sol_clear_marks(1);
     each_part(result, [](SolidRecord* p) { p->state_flags &= ~(SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE); });
