@@ -519,6 +519,31 @@ TEST_F(Move, StepsUndoAndCancelRestoreExactly)
     EXPECT_NEAR(origin().x, o.x, 1e-12);
 }
 
+TEST_F(Move, AHeldSolidIsShownWhereItsStepsTookItWhileItsMeshStaysPut)
+{
+    const std::vector<Point3D> saved(s->vertices, s->vertices + s->vertex_count);
+    auto expect_shown_at = [&](double dx, double dy, double dz) {
+        v3d_project_all();
+        ASSERT_NE(s->proj_vertices, nullptr);
+        for (int i = 0; i < s->vertex_count; i++) {
+            if (!(s->vertex_marks[i] & 1)) continue;
+            EXPECT_EQ(memcmp(&s->vertices[i], &saved[i], sizeof(Point3D)), 0) << i;
+            Point3D q = {saved[i].x + dx, saved[i].y + dy, saved[i].z + dz};
+            v3d_point_to_view(&q);
+            EXPECT_NEAR(s->proj_vertices[i].x, q.x, 1e-9) << i;
+            EXPECT_NEAR(s->proj_vertices[i].y, q.y, 1e-9) << i;
+            EXPECT_NEAR(s->proj_vertices[i].z, q.z, 1e-9) << i;
+        }
+    };
+    Point3D o = origin();
+    Point3D to = {o.x + 5, o.y - 3, o.z + 2};
+    sol_move_apply(MOVE_TO_POINT, list, count, ref, &to, 0, nullptr, nullptr, nullptr, 0, 1);
+    ASSERT_NE(s->edit_flags & SOL_ED_HELD, 0);
+    expect_shown_at(5, -3, 2);
+    sol_move_finish(list, count, 0, 0);
+    expect_shown_at(0, 0, 0);
+}
+
 TEST_F(Move, AligningWithTheOppositeDirectionMakesAHalfTurn)
 {
     Point3D same[2] = {{0, 0, 0}, {1, 0, 0}};

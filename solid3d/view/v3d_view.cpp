@@ -66,7 +66,10 @@ static void project(SolidRecord* s, bool placed)
 void sol_project(SolidRecord* s)
 {
     if (!s || (s->state_flags & SOL_ST_HIDDEN) || (s->edit_flags & SOL_ED_REDUCED)) return;
-    project(s, (s->edit_flags & SOL_ED_HELD) != 0);
+    // A solid the move tool holds keeps its saved geometry: it shows where
+    // its placement has taken it so far.
+    if (s->edit_flags & SOL_ED_HELD) sol_project_placed(s);
+    else project(s, false);
 }
 
 void sol_project_placed(SolidRecord* s)
