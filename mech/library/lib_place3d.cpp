@@ -5,6 +5,7 @@
 
 #include "model2d/geo_kernel.h"
 #include "solid3d/input/sol_move_xf.h"
+#include "solid3d/mesh/sol_xform.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_record.h"
 #include "solid3d/view/v3d_view.h"
@@ -66,9 +67,7 @@ void lib_place_part(SolidRecord* root, const Transform3D* given, const double* s
         }
     });
     for (SolidRecord* p = root; p; p = p->next_part) {
-        if (p->vertices) sol_xf_apply(p->vertices, &t, p->vertex_count);
-        if (p->frame_points) sol_xf_apply(p->frame_points, &t, p->frame_point_count);
-        sol_rotate_face_normals(p, &t);
+        sol_transform_by(p, &t);
         if (p->frame_points && p->frame_point_count >= 4) sol_xf_from_frame(p->frame_points, &p->placement, L);
         sol_project(p);
     }
