@@ -965,7 +965,7 @@ TEST_F(Input, FaceOnViewOfAPickedFace)
     // The middle of an edge of the top face: a face is picked there.
     Point3D c = {10, 0, 10};
     v3d_point_to_view(&c);
-    int32_t cx, cy;
+    int32_t cx = 0, cy = 0;
     ASSERT_EQ(v3d_pixel_round(c.x, c.y, &cx, &cy), 1);
     SolidRecord* s = nullptr;
     MeshFace* f = nullptr;
