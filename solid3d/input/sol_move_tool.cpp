@@ -221,7 +221,7 @@ void end_drag(Tool& t)
 // keys and the hot keys of codes 129..255 keep it; any other key, one with
 // a digit prefix too, ends it and is then handled as usual.  1 when the key
 // is used up.
-int drag_key(Tool& t, int key)
+int sol_move_drag_key(Tool& t, int key)
 {
     if (key == 13 || key == 10) {
         end_drag(t);
@@ -314,10 +314,14 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
     int committed = 0;
     const char* text = msg_text(message);
     sys_go_on = 1;
+    // After a drag step at the pointer the prompt stands as it was: it is
+    // not printed again with every step of the drag.
+    bool drag_pick = false;
     for (;;) {
         v3d_clear_first = 0;
         inp_set_cursor_kind(2);
-        sol_move_prompt(text, t.copy_mode, t.star_allowed);
+        if (!drag_pick) sol_move_prompt(text, t.copy_mode, t.star_allowed);
+        drag_pick = false;
         int x, y, key;
         uint8_t kept_drag = inp_drag_input;
         if (t.drag && sol_move_drag_opt) inp_drag_input = 1;
@@ -334,7 +338,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
         int base = key >= 2048 ? 0 : key >= 1536 ? 1536 : key >= 1024 ? 1024 : key >= 768 ? 768 : key >= 512 ? 512
                  : key >= 384 ? 384 : key >= 256 ? 256 : 0;
         int letter = key - base;
-        if (t.drag && drag_key(t, key)) continue;
+        if (t.drag && sol_move_drag_key(t, key)) continue;
         if (base == 0 && (letter == 13 || letter == 10)) {
             if (!t.enter_ok) {
                 sol_beep();
@@ -380,6 +384,7 @@ int sol_move_interactive(int message, int created, int combine, SolidRecord* tar
             }
             if (snap == ' ' && t.drag && !(sol_hover.solid && sol_hover.edge_index >= 0)) {
                 // A drag step at the pointer.
+                drag_pick = true;
                 if (t.anchor_set) {
                     if (std::abs(x - t.anchor_x) < 10 && std::abs(y - t.anchor_y) < 10) continue;
                     t.anchor_set = false;

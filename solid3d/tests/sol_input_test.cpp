@@ -22,6 +22,7 @@
 #include "solid3d/view/edge_list.h"
 #include "solid3d/view/v3d_zbuf.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "v3d_fixture.h"
 #include "v3d_script.h"
@@ -824,6 +825,7 @@ struct Seen {
     Point3D origin;
     int markers;
     bool cache;
+    bool prompted;   // the prompt was printed since the last event
 };
 SolidRecord* watched;
 bool cache_each;
@@ -836,9 +838,35 @@ int watching(int* x, int* y, int* key)
 {
     int markers = 0;
     for (Marker3D* m = v3d_markers; m; m = m->next) markers++;
-    seen().push_back({sol_move_origin(watched), markers, v3d_image_cache != nullptr});
+    seen().push_back({sol_move_origin(watched), markers, v3d_image_cache != nullptr, prompt_lines[0][0] != 0});
+    std::memset(prompt_lines, 0, sizeof prompt_lines);
     if (cache_each) give_cache();
     return scripted(x, y, key);
+}
+
+// The prompt is printed again before every key but after a drag step at
+// the pointer, where it stands as it was.
+TEST_F(Input, TheDragStepsLeaveThePromptAsItStands)
+{
+    SolidRecord* s = block(0, 0, 4);
+    draw_all();
+    watched = s;
+    v3d_input_source = watching;
+    s->selected = 1, sol_selected_count = 1;
+    events().clear();
+    seen().clear();
+    key('4');
+    key('x');
+    at(8, 12, ' ');    // drag steps
+    at(9, 12, ' ');
+    key('q');          // ends the drag
+    key(27);
+    EXPECT_EQ(sol_move_interactive(MSG(3657), 0, 0, nullptr), 0);
+    ASSERT_EQ(seen().size(), 6u);
+    // '4' and 'x' are read as one key; the steps and the key after them
+    // find the prompt as the first step left it.
+    const bool prompted[] = {true, false, true, false, false, true};
+    for (size_t i = 0; i < 6; i++) EXPECT_EQ(seen()[i].prompted, prompted[i]) << i;
 }
 
 // A key during a shift drag along the reference's x axis (4 then x): the
