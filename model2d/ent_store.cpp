@@ -427,7 +427,7 @@ static void copy_in(EntityNode* n, const EntityRecord* e, int n_ints, int n_text
     std::memcpy(ent_data_bytes(n) + 2 * ent_links_off(n), e->links, 2 * (size_t)n_links);
 }
 
-int ent_add(int draw_mode, int box_mode, EntityRecord* e)
+int ent_add_refusal(const EntityRecord* e)
 {
     const int type = e->type;
     const int code = type & ENT_TYPE_MASK;
@@ -435,8 +435,56 @@ int ent_add(int draw_mode, int box_mode, EntityRecord* e)
     // bits, are not tested).
     if (type == ENT_LINE && e->n_reals == 4 &&
         geo_dist(e->reals[0], e->reals[1], e->reals[2], e->reals[3]) < geo_tol_point)
+        return ENT_REFUSED;
+    if (type == ENT_ARC && std::fabs(e->reals[4] - e->reals[3]) < geo_tol_a360) return ENT_REFUSED;
+    // 3., 4. Type code and blank texts.
+    if (!code_stored(code) || (type == ENT_TEXT && (e->n_text <= 0 || text_blank(e)))) return ENT_REFUSED;
+    // 8. The first point within range.
+    if (e->n_reals > 0 && (std::fabs(e->reals[0]) > COORD_LIMIT || std::fabs(e->reals[1]) > COORD_LIMIT))
+        return ENT_REFUSED;
+    // 9. Counts beyond the record (or below zero).
+    if (!counts_fit(e)) return ENT_REFUSED_COUNTS;
+    // No used real may be anything but a finite number: a NaN would pass
+    // every range test above and poison boxes, caches and files.
+    for (int i = 0; i < e->n_reals; i++)
+        if (!std::isfinite(e->reals[i])) return ENT_REFUSED;
+    return 0;
+}
+
+void ent_measure(EntityRecord* e)
+{
+    const int16_t flags = e->flags, colour = e->colour;
+    e->flags = (int16_t)(e->flags & ~ENT_FLAG_OPEN_EDIT);
+    e->colour = (int16_t)(e->colour & ~ENT_COLOUR_OPEN);
+    scr_extents[0] = scr_extents[1] = BOX_UNSET;
+    scr_extents[2] = scr_extents[3] = -BOX_UNSET;
+    scr_track_ext = 1;
+    scr_track_ext_next = 0;
+    scr_output_on = 0;
+    // An invisible attribute is measured as if it were visible.
+    const int hidden_attr = (e->type & ENT_TYPE_MASK) == ENT_ATTRIBUTE && e->n_ints >= 5 && e->ints[4] == 0;
+    if (hidden_attr) e->ints[4] = 1;
+    ent_draw_record(e);
+    if (hidden_attr) e->ints[4] = 0;
+    scr_output_on = 1;
+    std::memcpy(e->box, scr_extents, sizeof e->box);
+    scr_track_ext = 0;
+    scr_track_ext_next = 0;
+    e->flags = flags;
+    e->colour = colour;
+}
+
+int ent_add(int draw_mode, int box_mode, EntityRecord* e)
+{
+    const int type = e->type;
+    const int code = type & ENT_TYPE_MASK;
+    if (int refused = ent_add_refusal(e)) {
+        if (refused == ENT_REFUSED_COUNTS) {
+            ent_message(MSG(1526), 0);
+            sys_go_on = 0;
+        }
         return -1;
-    if (type == ENT_ARC && std::fabs(e->reals[4] - e->reals[3]) < geo_tol_a360) return -1;
+    }
 
     // 2. The marks of the block or group open for editing stay off while
     // the entity is measured and drawn.
@@ -452,32 +500,6 @@ int ent_add(int draw_mode, int box_mode, EntityRecord* e)
             n->colour = (int16_t)(n->colour | kept_colour);
         }
     };
-
-    // 3., 4. Type code and blank texts.
-    if (!code_stored(code) || (type == ENT_TEXT && (e->n_text <= 0 || text_blank(e)))) {
-        restore(nullptr);
-        return -1;
-    }
-    // 8. The first point within range.
-    if (e->n_reals > 0 && (std::fabs(e->reals[0]) > COORD_LIMIT || std::fabs(e->reals[1]) > COORD_LIMIT)) {
-        restore(nullptr);
-        return -1;
-    }
-    // 9. Counts beyond the record (or below zero).
-    if (!counts_fit(e)) {
-        ent_message(MSG(1526), 0);
-        sys_go_on = 0;
-        restore(nullptr);
-        return -1;
-    }
-    // No used real may be anything but a finite number: a NaN would pass
-    // every range test above and poison boxes, caches and files.
-    for (int i = 0; i < e->n_reals; i++) {
-        if (!std::isfinite(e->reals[i])) {
-            restore(nullptr);
-            return -1;
-        }
-    }
     // 5. Arcs in their normal form.
     if (code == ENT_ARC && e->n_reals >= 5) {
         ArcGeom a = {e->reals[0], e->reals[1], e->reals[2], e->reals[3], e->reals[4]};

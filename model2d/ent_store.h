@@ -201,6 +201,14 @@ void ent_store_start();
 //   values draw without recording; box_mode: 0 leave the box unset, 1
 //   compute it, 2 take the record's (computed when it is inverted).
 int ent_add(int draw_mode, int box_mode, EntityRecord* e);
+// Whether ent_add would refuse the record, tested before it stores or
+// shows anything: 0 taken, else why (for ENT_REFUSED_COUNTS ent_add shows
+// message 1526 and ends the command).
+enum { ENT_REFUSED = 1, ENT_REFUSED_COUNTS = 2 };
+int ent_add_refusal(const EntityRecord* e);
+// The box ent_add computes for the record (box_mode 1), into e->box: the
+// record drawn with the output off, nothing stored.
+void ent_measure(EntityRecord* e);
 void ent_get(EntityRecord* e, const EntityNode* node);   // null node: all zero
 void ent_put(const EntityRecord* e, EntityNode* node);   // null node: nothing
 // single: this node only (a head otherwise takes its run along); discard:
