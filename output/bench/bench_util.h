@@ -1,5 +1,5 @@
-// What the output benchmarks share: a clock in seconds, file sizes and a
-// drawing of random entities.
+// What the output benchmarks share: a clock in seconds, file sizes and
+// contents, and a drawing of random entities.
 #pragma once
 #include <windows.h>
 
@@ -26,6 +26,22 @@ inline long bench_file_size(const char* name)
     long n = ftell(f);
     fclose(f);
     return n;
+}
+
+// 1 when the two files hold the same bytes.
+inline int bench_files_equal(const char* a, const char* b)
+{
+    FILE* f = fopen(a, "rb");
+    FILE* g = fopen(b, "rb");
+    int same = f && g;
+    while (same) {
+        int c = fgetc(f), d = fgetc(g);
+        if (c != d) same = 0;
+        if (c == EOF || d == EOF) break;
+    }
+    if (f) fclose(f);
+    if (g) fclose(g);
+    return same;
 }
 
 // n random entities (seeded, the same every run) on a sheet of w x h mm with

@@ -1,7 +1,9 @@
 // Throughput of the plot file writer (not a timed test): n random lines and
 // arcs on an A1 sheet (4 x 2 tiles), 30 % of them dashed, plotted without
-// and with software line types.  Prints the seconds and bytes of each plot
-// and the peak number and memory of the dash pieces.
+// and with software line types, the dash pieces once in the store and once
+// held apart as the plot command holds them (the two plot files must be the
+// same).  Prints the seconds and bytes of each plot and the peak number and
+// memory of the dash pieces.
 //
 //     output_plot_bench [entities]
 #include <windows.h>
@@ -60,12 +62,26 @@ int main(int argc, char** argv)
     plot_file_write("bench_dash.plt", paper, 0, 0, 0, off, 1);
     double t4 = bench_now();
     plot_dash_split(0, &head, 1);
-    plot_dash_release();
     int after = 0;
     for (EntityNode* p = ent_list_head; p; p = p->older) after++;
     printf("plot with software line types: split %.3f s, plot %.3f s, %ld bytes\n", t3 - t2, t4 - t3,
            bench_file_size("bench_dash.plt"));
     printf("dash pieces at the peak: %d, %.1f MB\n", pieces, bytes / 1048576.0);
+
+    double t5 = bench_now();
+    PlotPieces held;
+    plot_dash_collect(1, &held);
+    double t6 = bench_now();
+    plot_walk_pieces = &held;
+    plot_file_write("bench_held.plt", paper, 0, 0, 0, off, 1);
+    plot_walk_pieces = nullptr;
+    double t7 = bench_now();
+    printf("plot with the pieces held apart: collect %.3f s, plot %.3f s, %ld bytes; %zu pieces, %.1f MB\n", t6 - t5,
+           t7 - t6, bench_file_size("bench_held.plt"), held.starts.size(),
+           (held.bytes.capacity() + held.starts.capacity() * sizeof(size_t)) / 1048576.0);
+    int same = bench_files_equal("bench_dash.plt", "bench_held.plt");
+    if (!same) printf("the plot with the pieces held apart differs from the one with them stored\n");
+    plot_dash_release();
     drw_clear_model(0);
-    return after == before ? 0 : 1;
+    return after == before && same ? 0 : 1;
 }

@@ -10,12 +10,17 @@
 //    restores the view rectangles, scr_to_screen, the pen state and
 //    drw_modified;
 //  - temporary entities (dash pieces, masks) exist only inside one plot and
-//    the marks they leave on stored entities are cleared with them;
+//    the marks they leave on stored entities are cleared with them; the plot
+//    command keeps its dash pieces out of the store (PlotPieces), so that a
+//    plot leaves the drawing, its modified flag and its undo and redo steps
+//    as they were;
 //  - a spool command's file name is put in literally (never a printf format)
 //    and handed to the command interpreter as one quoted argument.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/util_entity.h"
 #include "model2d/view_map.h"
@@ -146,6 +151,21 @@ void plot_draw_split(void (*adjust)(EntityRecord* e, void* context), void* conte
 // each entity turned into its dash pieces only while it is drawn: nothing is
 // added to the store.
 void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* context), void* context);
+// Dash pieces held apart from the store: each record packed as its counts
+// need, in the order plot_dash_split adds them (the newest entity's first).
+struct PlotPieces {
+    std::vector<uint8_t> bytes;    // head, integers, text and reals of each piece
+    std::vector<size_t> starts;
+};
+// The drawing's dash pieces as plot_dash_split would store them: the records
+// ent_add would refuse are left out and an inverted box is measured as
+// ent_add measures it; nothing when no patterns are loaded.
+void plot_dash_collect(double multiplier, PlotPieces* pieces);
+// Piece k back into a record, as ent_get gives a stored one.
+void plot_piece_get(const PlotPieces& pieces, size_t k, EntityRecord* e);
+// The pieces plot_walk plots in place of the dash pieces in the store (and
+// of the entities they come from); null outside the plot command's writer.
+extern const PlotPieces* plot_walk_pieces;
 // The dash pieces of a polyline for pattern (world lengths): each piece a
 // callback of its points.
 template <class Emit> void plot_dash_pieces(int n, const double* pts, int count, const double* lengths, Emit emit);
@@ -173,6 +193,11 @@ double plot_dash_scale(const double* paper, int scale_choice, int area_choice);
 void plot_tile_grid(double sheet_w, double sheet_h, int* columns, int* rows);
 
 void plot_cmd();
+// The plot command's output once its dialog is answered: the drawing, with
+// the software line types when plot_use_dash is set, through
+// plot_file_write; the drawing and its undo and redo steps are left alone.
+int plot_drawing_write(const char* name, const double* paper, int rotate, int scale_choice, int area_choice,
+                       int to_file);
 // The proposed output file of the drawing: dir, the drawing's name without
 // its folder and extension, ext; "" for a drawing not yet named.
 void plot_propose_name(char* out, const char* dir, const char* ext);

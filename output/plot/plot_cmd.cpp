@@ -185,6 +185,23 @@ int plot_dialog(double* paper, int* rotate, int* area, int* scale_choice, int* t
     return 1;
 }
 
+int plot_drawing_write(const char* name, const double* paper, int rotate, int scale_choice, int area_choice,
+                       int to_file)
+{
+    if (plot_use_dash && !plot_dash_table) plot_dash_load();
+    plot_notice(MSG(413));
+    // The dash pieces go beside the drawing, never into it: an entity stored
+    // would drop the redo steps.
+    PlotPieces pieces;
+    plot_dash_collect(plot_dash_scale(paper, scale_choice, area_choice), &pieces);
+    if (plot_dash_table) plot_walk_pieces = &pieces;
+    static const int16_t no_filter[2] = {0, 0};
+    int written = plot_file_write(name, paper, rotate, scale_choice, area_choice, no_filter, to_file);
+    plot_walk_pieces = nullptr;
+    plot_dash_release();
+    return written;
+}
+
 void plot_cmd()
 {
     plot_settings_refresh();
@@ -194,18 +211,8 @@ void plot_cmd()
     char name[DLG_TEXT_SIZE];
     plot_propose_name(name, sys_plot_dir, ".plt");
     if (plot_dialog(paper, &keep_rotate, &keep_area, &keep_scale, &keep_to_file, name)) {
-        if (plot_use_dash && !plot_dash_table) plot_dash_load();
-        plot_notice(MSG(413));
         if (!keep_to_file) snprintf(name, sizeof name, "tmp.plt");
-        double m = plot_dash_scale(paper, keep_scale, keep_area);
-        EntityNode* head = nullptr;
-        uint8_t modified = drw_modified;
-        plot_dash_split(1, &head, m);
-        static const int16_t no_filter[2] = {0, 0};
-        plot_file_write(name, paper, keep_rotate, keep_scale, keep_area, no_filter, keep_to_file);
-        plot_dash_split(0, &head, m);
-        drw_modified = modified;
-        plot_dash_release();
+        plot_drawing_write(name, paper, keep_rotate, keep_scale, keep_area, keep_to_file);
     }
     plot_settings_refresh();
 }

@@ -108,12 +108,11 @@ EntityRecord rec, out;   // the source and the record being stored
 double dash_mult = 1;
 
 // Where the converted records go: into the store (plot_dash_split), or into
-// the pieces of the entity being drawn (plot_draw_dashed).
-struct PieceList {
-    std::vector<uint8_t> bytes;    // head, ints, text and reals of each piece
-    std::vector<size_t> starts;
-};
-PieceList* piece_list = nullptr;
+// a list of pieces (plot_dash_collect, and the pieces of the entity being
+// drawn in plot_draw_dashed).  The plot command's list holds the pieces as
+// the store would have taken them.
+PlotPieces* piece_list = nullptr;
+bool pieces_as_stored = false;
 
 void emit()
 {
@@ -121,7 +120,11 @@ void emit()
         ent_add(0, 2, &out);
         return;
     }
-    PieceList& l = *piece_list;
+    if (pieces_as_stored) {
+        if (ent_add_refusal(&out)) return;
+        if (out.box[0] > out.box[2] || out.box[1] > out.box[3]) ent_measure(&out);
+    }
+    PlotPieces& l = *piece_list;
     l.starts.push_back(l.bytes.size());
     size_t head = offsetof(EntityRecord, ints), ni = sizeof(int16_t) * (size_t)out.n_ints,
            nt = (size_t)out.n_text, nr = sizeof(double) * (size_t)out.n_reals;
@@ -135,7 +138,7 @@ void emit()
 }
 
 // Piece k of the list back into a record.
-void piece_get(const PieceList& l, size_t k, EntityRecord* e)
+void piece_get(const PlotPieces& l, size_t k, EntityRecord* e)
 {
     const uint8_t* b = l.bytes.data() + l.starts[k];
     size_t head = offsetof(EntityRecord, ints);
@@ -418,6 +421,29 @@ void plot_dash_split(int mode, EntityNode** head, double multiplier)
     }
 }
 
+void plot_dash_collect(double multiplier, PlotPieces* pieces)
+{
+    pieces->bytes.clear();
+    pieces->starts.clear();
+    if (!plot_dash_table) return;
+    dash_mult = multiplier > 0 && std::isfinite(multiplier) ? multiplier : 1;
+    piece_list = pieces;
+    pieces_as_stored = true;
+    for (EntityNode* n = ent_list_head; n; n = n->older) {
+        if (n->type & ENT_HIDDEN) continue;
+        ent_get(&rec, n);
+        convert(rec);
+    }
+    pieces_as_stored = false;
+    piece_list = nullptr;
+}
+
+void plot_piece_get(const PlotPieces& pieces, size_t k, EntityRecord* e)
+{
+    memset(e, 0, sizeof *e);
+    piece_get(pieces, k, e);
+}
+
 void plot_dash_parts(const EntityRecord* e)
 {
     scr_set_pen(e->colour, 1);
@@ -502,7 +528,7 @@ void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* c
     // arrowheads of the entities from the newest on.
     EntityNode* oldest = ent_list_head;
     while (oldest && oldest->older) oldest = oldest->older;
-    PieceList pieces;
+    PlotPieces pieces;
     static EntityRecord piece;
     for (EntityNode* n = oldest; n; n = n->newer) {
         if (n->type & ENT_HIDDEN) continue;

@@ -7,7 +7,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 #include "core/con_reader.h"
 #include "core/fio_writer.h"
@@ -26,6 +29,8 @@
 #include "ui/prompt.h"
 
 enum { DONE_MARK = 0x0100, SPLIT_MARK = 0x0200 };
+
+const PlotPieces* plot_walk_pieces;
 
 static double drawing_scale() { return drw_values[DRW_VAL_SCALE] > 0 ? drw_values[DRW_VAL_SCALE] : 1; }
 
@@ -116,25 +121,84 @@ static int multicolour(const EntityNode* n)
 
 static EntityRecord walk_rec;
 
-static void plot_one(EntityNode* n)
+static void plot_record()
 {
-    ent_get(&walk_rec, n);
     if (!plot_dash_active && (walk_rec.type & ENT_TYPE_MASK) == ENT_ARC && walk_rec.n_reals >= 5)
         plot_arc_steps(&walk_rec);
     ent_draw_record(&walk_rec);
-    n->flags |= DONE_MARK;
 }
 
-void plot_walk(EntityNode* first)
+// The entities of the walk from its first one on, newest first.
+struct StoredRun {
+    EntityNode* first;
+    EntityNode* begin() const { return first; }
+    static EntityNode* next(EntityNode* n) { return n->older; }
+    static bool more(EntityNode* n) { return n != nullptr; }
+    static int colour(EntityNode* n) { return n->colour; }
+    static int multi(EntityNode* n) { return multicolour(n); }
+    static bool passed(EntityNode* n) { return (n->type & ENT_HIDDEN) || ent_is_head(n); }
+    static const double* box(EntityNode* n) { return n->box; }
+    static bool done(EntityNode* n) { return n->flags & DONE_MARK; }
+    static void plot(EntityNode* n)
+    {
+        ent_get(&walk_rec, n);
+        plot_record();
+        n->flags |= DONE_MARK;
+    }
+    void clear_done() const
+    {
+        for (EntityNode* n = first; n; n = n->older) n->flags &= ~DONE_MARK;
+    }
+};
+
+// Dash pieces held apart, in the order the store would list them: the last
+// one added first.  Pieces are lines and texts: none is a multicolour
+// symbol, a head or hidden.
+struct PieceRun {
+    const PlotPieces& pieces;
+    std::vector<int16_t> colours;
+    std::vector<double> boxes;
+    std::vector<uint8_t> done_marks;
+    explicit PieceRun(const PlotPieces& p) : pieces(p)
+    {
+        size_t n = p.starts.size();
+        colours.resize(n);
+        boxes.resize(4 * n);
+        done_marks.assign(n, 0);
+        for (size_t k = 0; k < n; k++) {
+            const uint8_t* b = p.bytes.data() + p.starts[k];
+            memcpy(&colours[k], b + offsetof(EntityRecord, colour), sizeof(int16_t));
+            memcpy(&boxes[4 * k], b + offsetof(EntityRecord, box), 4 * sizeof(double));
+        }
+    }
+    size_t begin() const { return colours.size(); }
+    static size_t next(size_t k) { return k - 1; }
+    static bool more(size_t k) { return k > 0; }
+    int colour(size_t k) const { return colours[k - 1]; }
+    static int multi(size_t) { return 0; }
+    static bool passed(size_t) { return false; }
+    const double* box(size_t k) const { return &boxes[4 * (k - 1)]; }
+    bool done(size_t k) const { return done_marks[k - 1] != 0; }
+    void plot(size_t k)
+    {
+        plot_piece_get(pieces, k - 1, &walk_rec);
+        plot_record();
+        done_marks[k - 1] = 1;
+    }
+    void clear_done() { std::fill(done_marks.begin(), done_marks.end(), 0); }
+};
+
+// The tile and colour passes over a run of entities.
+template <class Run> static void walk_passes(Run& run, const ViewWindow& w)
 {
-    const ViewWindow w = view_zoom_rect;
     int columns, rows;
     plot_tile_grid(drw_values[DRW_VAL_SHEET_W], drw_values[DRW_VAL_SHEET_H], &columns, &rows);
     double tw = (w.x1 - w.x0) / columns, th = (w.y1 - w.y0) / rows;
-    for (EntityNode* n = first; n; n = n->older) n->flags &= ~DONE_MARK;
+    run.clear_done();
     // A multicolour symbol is drawn once in each colour's pass of the first
     // tile it meets (the drawer draws only its elements of that colour).
-    std::unordered_map<const EntityNode*, int> symbol_tile;
+    using Item = decltype(run.begin());
+    std::unordered_map<Item, int> symbol_tile;
     int tile = 0;
     for (int r = 0; r < rows; r++) {
         for (int c = 0; c < columns; c++, tile++) {
@@ -142,38 +206,54 @@ void plot_walk(EntityNode* first)
             double x0 = w.x0 + col * tw, x1 = x0 + tw, y0 = w.y0 + r * th, y1 = y0 + th;
             for (int k = 1; k <= 9; k++) {
                 plot_pass_colour = k;
-                for (EntityNode* n = first; n; n = n->older) {
-                    int multi = multicolour(n);
-                    if (n->colour != k && !multi) continue;
-                    if ((!multi && (n->flags & DONE_MARK)) || (n->type & ENT_HIDDEN) || ent_is_head(n)) continue;
-                    if (!(n->box[0] < x1 && n->box[1] < y1 && n->box[2] > x0 && n->box[3] > y0)) continue;
+                for (Item n = run.begin(); run.more(n); n = run.next(n)) {
+                    int multi = run.multi(n);
+                    if (run.colour(n) != k && !multi) continue;
+                    if ((!multi && run.done(n)) || run.passed(n)) continue;
+                    const double* box = run.box(n);
+                    if (!(box[0] < x1 && box[1] < y1 && box[2] > x0 && box[3] > y0)) continue;
                     if (multi) {
                         auto at = symbol_tile.emplace(n, tile).first;
                         if (at->second != tile) continue;
                     }
-                    plot_one(n);
+                    run.plot(n);
                 }
             }
         }
     }
     plot_pass_colour = 10;
-    for (EntityNode* n = first; n; n = n->older) {
-        int multi = multicolour(n);
-        if (n->colour != 10 && !multi) continue;
-        if ((!multi && (n->flags & DONE_MARK)) || (n->type & ENT_HIDDEN) || ent_is_head(n)) continue;
-        plot_one(n);
+    for (Item n = run.begin(); run.more(n); n = run.next(n)) {
+        int multi = run.multi(n);
+        if (run.colour(n) != 10 && !multi) continue;
+        if ((!multi && run.done(n)) || run.passed(n)) continue;
+        run.plot(n);
+    }
+    run.clear_done();
+}
+
+void plot_walk(EntityNode* first)
+{
+    const ViewWindow w = view_zoom_rect;
+    if (plot_walk_pieces) {
+        PieceRun pieces(*plot_walk_pieces);
+        walk_passes(pieces, w);
+    } else {
+        StoredRun stored{first};
+        walk_passes(stored, w);
     }
     if (plot_dash_active) {
+        // The arrowheads of the split symbols, arrows and dimensions: in the
+        // store, the hidden sources of its pieces; with the pieces held
+        // apart, the entities they were made from.
         for (EntityNode* n = first; n; n = n->older) {
             int t = n->type & ENT_TYPE_MASK;
-            if ((n->type & ENT_HIDDEN) && (n->flags & SPLIT_MARK) &&
-                (t == ENT_SYMBOL || t == ENT_ARROW || t == ENT_DIMENSION)) {
+            bool split = plot_walk_pieces ? !(n->type & ENT_HIDDEN) : (n->type & ENT_HIDDEN) && (n->flags & SPLIT_MARK);
+            if (split && (t == ENT_SYMBOL || t == ENT_ARROW || t == ENT_DIMENSION)) {
                 ent_get(&walk_rec, n);
                 plot_dash_parts(&walk_rec);
             }
         }
     }
-    for (EntityNode* n = first; n; n = n->older) n->flags &= ~DONE_MARK;
 }
 
 static void put(const char* s) { fio_text_puts(fio_out_fd, s); }

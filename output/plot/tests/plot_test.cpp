@@ -218,10 +218,10 @@ TEST_F(Plot, FittedTurnedAndViewWindows)
     EXPECT_NEAR(w.x1, 30, 1e-9);
 }
 
-TEST_F(Plot, EveryEntityTypeLineTypeAndColour)
+// Lines of every line type and colour, arcs, an arrow, a hatch, a text,
+// a multicolour symbol and a dimension, all written into the store.
+static void store_every_kind()
 {
-    // Lines of every line type and colour, arcs, an arrow, a hatch, a text,
-    // a multicolour symbol and a dimension, all written into the store.
     for (int c = 1; c <= 9; c++) {
         EntityRecord e = line(10, 10 + 10 * c, 100, 10 + 10 * c, c);
         e.line_type = (int16_t)(c <= 7 ? c : 1 + c % 7);
@@ -237,6 +237,14 @@ TEST_F(Plot, EveryEntityTypeLineTypeAndColour)
     // A dimension: text, two extension lines (code 1) and a line with both arrowheads (code 5).
     store(make(ENT_DIMENSION, 8, {0, 1, 0, 1, 1, 1, 5, 30}, std::string("100\0", 4),
                {0, 0, 3.5, 0, 0, 1, 0, 60, 195, 10, 180, 10, 200, 110, 180, 110, 200, 10, 190, 110, 190}));
+}
+
+static const char* const TEST_DASHES =
+    "2\r\n1;1\r\n3\r\n6;1;3;1\r\n4\r\n4;1\r\n5\r\n6;2\r\n6\r\n5;1;1;1;1;1\r\n7\r\n6;1;1;1\r\n";
+
+TEST_F(Plot, EveryEntityTypeLineTypeAndColour)
+{
+    store_every_kind();
     std::string f = plot("all_at_scale");
     EXPECT_NE(f.find("SP6;"), std::string::npos);   // the symbol's elements in their own colours
     EXPECT_NE(f.find("SP7;"), std::string::npos);
@@ -252,7 +260,7 @@ TEST_F(Plot, EveryEntityTypeLineTypeAndColour)
     expect_size("all_view", -1, -1);
 
     // With software line types no LT at all, and the store is as it was.
-    put_file("cfg\\dash.con", "2\r\n1;1\r\n3\r\n6;1;3;1\r\n4\r\n4;1\r\n5\r\n6;2\r\n6\r\n5;1;1;1;1;1\r\n7\r\n6;1;1;1\r\n");
+    put_file("cfg\\dash.con", TEST_DASHES);
     plot_use_dash = 1;
     plot_dash_load();
     ASSERT_EQ(plot_dash_active, 1);
@@ -270,6 +278,80 @@ TEST_F(Plot, EveryEntityTypeLineTypeAndColour)
     }
     EXPECT_EQ(f.find("LT"), std::string::npos);
     expect_size("all_dashed", 269.98, 189.97);
+}
+
+// The plot command keeps its dash pieces out of the store: its plot file is
+// the one the pieces stored in the drawing give, byte for byte, and the
+// drawing, its modified flag and a pending redo step are left as they were.
+TEST_F(Plot, PlotCommandPlotsTheStoredPiecesWithoutStoringThem)
+{
+    drw_values[DRW_VAL_SHEET_W] = 841, drw_values[DRW_VAL_SHEET_H] = 594;   // 4 x 2 tiles
+    store_every_kind();
+    // Pieces the store would not take as they come: the dash of 0.0005 at
+    // the end of a polyline (too short a line), the copy of a visible
+    // attribute whose value is blank, and the pieces of a dashed line whose
+    // own box is inverted (it measured nothing when it was stored), which
+    // the store measures.
+    EntityRecord tail = make(ENT_LINE, 2, {3, 0}, "", {300, 40, 310, 40, 310.0005, 40});   // 4;1: a dash from 310
+    tail.line_type = 4;
+    store(tail);
+    store(make(ENT_ATTRIBUTE, 5, {0, 1, 0, 1, 1}, std::string("  \0", 3), {300, 80, 5, 0, 0, 1, 0, 300, 80}));
+    EntityRecord unmeasured = line(320, 100, 420, 160, 3);
+    unmeasured.line_type = 2;
+    EntityNode* u = store(unmeasured);
+    u->box[0] = u->box[1] = 1e38;
+    u->box[2] = u->box[3] = -1e38;
+    put_file("cfg\\dash.con", TEST_DASHES);
+    plot_use_dash = 1;
+    struct Case { const char* name; int rotate, scale, area; double pw, ph; } cases[] = {
+        {"command_at_scale", 0, 0, 0, 841, 594},
+        {"command_fitted", 0, 1, 0, 297, 210},   // the dashes shorter by the paper's ratio
+        {"command_turned", 1, 0, 0, 841, 594},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A line drawn and undone: a redo step waits.
+        ent_undo_step++;
+        store(line(10, 300, 400, 300, 1));
+        ent_undo_redo(0);
+        ASSERT_EQ(ent_redo_count, 1);
+        std::vector<EntityNode*> nodes;
+        for (EntityNode* n = ent_list_head; n; n = n->older) nodes.push_back(n);
+        for (uint8_t modified : {0, 1}) {
+            drw_modified = modified;
+            std::string path = std::string("plots\\") + c.name + ".plt";
+            double paper[2] = {c.pw, c.ph};
+            ASSERT_EQ(plot_drawing_write(path.c_str(), paper, c.rotate, c.scale, c.area, 1), 1);
+            EXPECT_EQ(drw_modified, modified);
+            EXPECT_EQ(ent_redo_count, 1);
+            EXPECT_FALSE(plot_dash_table);
+            std::vector<EntityNode*> after;
+            for (EntityNode* n = ent_list_head; n; n = n->older) {
+                after.push_back(n);
+                EXPECT_EQ(n->flags & 0x0300, 0);
+            }
+            EXPECT_EQ(after, nodes);
+        }
+        std::string held = slurp(std::string("plots\\") + c.name + ".plt");
+        expect_size(c.name, -1, -1);
+        EXPECT_EQ(held.find("LT"), std::string::npos);
+        // The redo step still brings the line back, and undo takes it again.
+        ent_undo_redo(1);
+        EXPECT_EQ(list_length(ent_list_head), (int)nodes.size() + 1);
+        ent_undo_redo(0);
+        // The same plot with the pieces in the store.
+        plot_dash_load();
+        EntityNode* head = nullptr;
+        double paper[2] = {c.pw, c.ph};
+        plot_dash_split(1, &head, plot_dash_scale(paper, c.scale, c.area));
+        static const int16_t off[2] = {0, 0};
+        ASSERT_EQ(plot_file_write("stored.plt", paper, c.rotate, c.scale, c.area, off, 1), 1);
+        plot_dash_split(0, &head, 1);
+        plot_dash_release();
+        std::string stored = slurp("stored.plt");
+        EXPECT_GT(stored.size(), 2000u);
+        EXPECT_TRUE(held == stored) << held.size() << " bytes against " << stored.size();
+    }
 }
 
 TEST_F(Plot, DashPiecesAndPatternFile)
