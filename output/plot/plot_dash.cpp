@@ -81,23 +81,26 @@ void plot_dash_release()
     plot_dash_active = 0;
 }
 
-void plot_dash_load()
+// The table from "dash.con", without a word when the file does not open: 1
+// loaded.
+static int dash_table_read()
 {
-    if (!plot_use_dash) {
-        plot_dash_release();
-        return;
-    }
-    plot_dash_release();
     char path[SYS_DIR_SIZE];
     con_locate_file("dash.con", path, 1);
     DashPattern* t = (DashPattern*)calloc(8, sizeof(DashPattern));
     if (!t || !plot_dash_read(path, t)) {
         free(t);
-        plot_say(MSG(4886));
-        return;
+        return 0;
     }
     plot_dash_table = t;
     plot_dash_active = 1;
+    return 1;
+}
+
+void plot_dash_load()
+{
+    plot_dash_release();
+    if (plot_use_dash && !dash_table_read()) plot_say(MSG(4886));
 }
 
 // ---- conversion -----------------------------------------------------------------
@@ -557,16 +560,13 @@ void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* c
 
 void plot_dash_preview()
 {
-    int use = plot_use_dash;
-    plot_use_dash = 1;
-    int loaded_here = !plot_dash_table;
-    if (loaded_here) plot_dash_load();
-    // Each entity's dashes only while it is drawn: the picture is drawn
-    // again on every expose of its dialog, and pieces stored in the drawing
-    // would drop the redo steps.
+    // The picture is drawn again on every expose of its dialog: a missing
+    // "dash.con" is told when the preview opens (prn_preview_dash_load), and
+    // each entity's dashes exist only while it is drawn, since pieces stored
+    // in the drawing would drop the redo steps.
+    int loaded_here = !plot_dash_table && dash_table_read();
     uint8_t modified = drw_modified;
     plot_draw_dashed(5.0 / 3.0, nullptr, nullptr);
     drw_modified = modified;
-    plot_dash_release();
-    plot_use_dash = use;
+    if (loaded_here) plot_dash_release();
 }

@@ -190,8 +190,23 @@ int prn_preview_layout(ViewPageLayout* out)
     return 1;
 }
 
+int prn_preview_dash_load()
+{
+    if (plot_dash_table) return 0;
+    int use = plot_use_dash;
+    uint8_t go_on = sys_go_on, brk = inp_break, back = inp_back;
+    plot_use_dash = 1;
+    plot_dash_load();
+    // Whatever key answers a message of a missing "dash.con", the preview
+    // opens (with the drawing's own line types).
+    plot_use_dash = use;
+    sys_go_on = go_on, inp_break = brk, inp_back = back;
+    return plot_dash_table != nullptr;
+}
+
 int prn_print_preview(const PrnLayout& L)
 {
+    int dashes_here = prn_preview_dash_load();
     prn_preview_store(L);
     const double* e = prn_preview_pages.extents;
     preview_last_view = {e[0], e[1], e[2], e[3]};
@@ -208,6 +223,7 @@ int prn_print_preview(const PrnLayout& L)
         if (cfg_back_or_cancel(b, item, mode)) result = item == b.cancel ? 0 : -1;
         else if (item == b.ok) result = 1, *mode = 0;
     });
+    if (dashes_here) plot_dash_release();
     if (inp_break) result = 0;
     if (result == -1) sys_go_on = 1, inp_back = inp_break = 0;
     return result;

@@ -45,6 +45,11 @@ extern int (*prn_pages_answer)(int across, int down);
 void prn_print_pages(int mode, const PrnLayout& layout, int dpi_x, int dpi_y, int dots_w, int dots_h, int pen_flag);
 // The preview's dialog over the picture "**" of the pages of layout.
 int prn_print_preview(const PrnLayout& layout);
+// The software line types of the picture "**", read when the preview opens
+// and kept until it closes, so that its exposes never read "dash.con"
+// again: 1 loaded here (the preview releases them), 0 already loaded or
+// "dash.con" missing (message 4886, once).
+int prn_preview_dash_load();
 // What the picture "**" shows: the box of the visible entities, the current
 // view and the printed window, widened by 2.5 % on each side, and the pages
 // of the layout.  The preview stores it before its dialog shows; it stays

@@ -19,7 +19,9 @@
 #include "core/sys_settings.h"
 #include "files/formats/file_safe.h"
 #include "model2d/tests/store_fixture.h"
+#include "core/msg_catalog.h"
 #include "output/plot/plot.h"
+#include "output/plot/prn_print.h"
 #include "output/plot/tests/output_test_files.h"
 #include "ui/inp_state.h"
 
@@ -427,6 +429,34 @@ TEST_F(Plot, PreviewKeepsTheModifiedFlag)
         EXPECT_EQ(list_length(ent_list_head), 1);
         EXPECT_FALSE(plot_dash_table);
     }
+}
+
+// The preview's picture is drawn on every expose of its dialog: a missing
+// "dash.con" is told once, when the preview opens, and the picture keeps
+// the table the preview read.
+TEST_F(Plot, MissingDashFileToldOnceWhenThePreviewOpens)
+{
+    EntityRecord e = line(0, 0, 50, 0);
+    e.line_type = 2;
+    store(e);
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, ".\\nolib\\");
+    for (int expose = 0; expose < 3; expose++) plot_dash_preview();
+    EXPECT_TRUE(said().empty());
+    EXPECT_EQ(prn_preview_dash_load(), 0);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_EQ(said()[0], msg_text(MSG(4886)));
+    EXPECT_EQ(plot_use_dash, 0);
+    for (int expose = 0; expose < 3; expose++) plot_dash_preview();
+    EXPECT_EQ(said().size(), 1u);
+    EXPECT_EQ(list_length(ent_list_head), 1);
+
+    put_file("cfg\\dash.con", "2\r\n5;2\r\n");
+    EXPECT_EQ(prn_preview_dash_load(), 1);
+    DashPattern* kept = plot_dash_table;
+    plot_dash_preview();
+    EXPECT_EQ(plot_dash_table, kept);
+    EXPECT_EQ(prn_preview_dash_load(), 0);   // already there: the preview's own
+    EXPECT_EQ(said().size(), 1u);
 }
 
 TEST_F(Plot, DashArcSteps)
