@@ -1126,6 +1126,17 @@ PrnLayout& two_pages()
     return l;
 }
 
+// The print preview of two pages with the shipped "dash.con", as the
+// installation has it: without one the preview says so before its dialog.
+void preview_two_pages()
+{
+    char lib[SYS_DIR_SIZE];
+    snprintf(lib, sizeof lib, "%s", sys_lib_dir);
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\", source_path("data/lib").c_str());
+    prn_print_preview(two_pages());
+    snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s", lib);
+}
+
 // A printer definition with a switch and a choice of resolutions.
 const char* const printer_definition =
     "# printer\r\n6\r\n0;0\r\n8.5;11;300;300;0.25;0.25;0.5;0.5;1\r\n"
@@ -1239,7 +1250,7 @@ const Expect more_b[] = {
      }},
     {"prn_pages_dialog with the preview", "button", 6468, [] { prn_pages_dialog(2, 1, 1); }},
     {"prn_pages_dialog", "button", 5387, [] { prn_pages_dialog(2, 1, 0); }},
-    {"prn_print_preview", "button", 5387, [] { prn_print_preview(two_pages()); }},
+    {"prn_print_preview", "button", 5387, preview_two_pages},
     {"prn_format_choice", "button", 2853,
      [] {
          SheetFormatList kept = sheet_formats_metric;
