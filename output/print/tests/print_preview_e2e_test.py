@@ -12,6 +12,10 @@ test's "dash.con": 12 mm dashes, 3 mm gaps on paper, 5/3 of that in the
 preview, so one dash and gap every 25 mm of the drawing); the main
 window's title as it was after Esc.  A shot of the preview is kept.
 
+A second run has no "dash.con" at all (an installation without one): the
+preview says so on the prompt line before its dialog shows, and a key goes
+on to it, whose picture shows the page frames without asking anything more.
+
     print_preview_e2e_test.py
 """
 import os
@@ -98,6 +102,60 @@ def read_picture(shot, box):
     return across, upward
 
 
+def image_without_dash(image, where):
+    """An installation at where that is image without its "lib/cfg/dash.con"
+    (links to everything else)."""
+    kept_apart = ("lib", os.path.join("lib", "cfg"), os.path.join("lib", "cfg", "dash.con"))
+    for sub in ("", "lib", os.path.join("lib", "cfg")):
+        os.makedirs(os.path.join(where, sub), exist_ok=True)
+        for name in os.listdir(os.path.join(image, sub)):
+            path = os.path.join(sub, name)
+            if path not in kept_apart and not os.path.lexists(os.path.join(where, path)):
+                os.symlink(os.path.join(image, path), os.path.join(where, path))
+    return where
+
+
+def frames_shown(name, box):
+    across, upward = read_picture(e2e.Shot(os.path.join(WORK, name)), box)
+    return len(across) == 3 and len(upward) == 3, (across, upward)
+
+
+def without_dash_file():
+    e2e.register_install(image_without_dash(e2e.IMAGE, os.path.join(WORK, "image_without_dash")))
+    d = e2e.fresh(WORK, "print_preview_nodash")
+    write_drawing(os.path.join(d, "pages.dwb"))
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    with open(os.path.join(d, "cfg", "prns.def"), "wb") as f:
+        f.write(PRNS.encode("ascii"))
+    with e2e.running("print_preview_nodash", "pages", args=(e2e.win_path(d, "pages.dwb"),), escape=False,
+                     prepared=True) as run:
+        if not run:
+            return
+        e2e.opened_at_start(os.path.join(WORK, "print_preview_nodash_start.png"))
+        e2e.play(d, "preview.mcr", macro())
+        # The message waits on the prompt line, its cursor after it.
+        told = [e2e.message(4886) + "_"]
+        shot = e2e.shot_until(os.path.join(WORK, "print_preview_nodash_told.png"),
+                              lambda shot: e2e.prompt_reads(shot, told))
+        check(e2e.prompt_reads(shot, told), "without dash.con the preview says so: %s" % e2e.error_log(d))
+        check(e2e.window_box(e2e.message(2886)) is None, "the preview's dialog waits for the key")
+        e2e.keys("Return")
+        box = preview_box()
+        check(box is not None, "a key after the message goes on to the preview")
+        if not box:
+            return
+        e2e.park_pointer()
+        time.sleep(1.5)
+        shown, sides = frames_shown("print_preview_nodash_pages.png", box)
+        check(shown, "without dash.con the picture shows the pages: %r" % (sides,))
+        e2e.keys("Escape")
+        check(e2e.gone(e2e.message(2886)), "Esc leaves the preview")
+        for _ in range(4):
+            e2e.keys("Escape")
+            time.sleep(0.4)
+        e2e.ran_cleanly(run)
+
+
 def main():
     e2e.register_install(e2e.IMAGE)
     d = e2e.fresh(WORK, "print_preview")
@@ -151,7 +209,9 @@ def main():
             time.sleep(0.4)
         check(title and main_title() == title, "the drawing is as it was: %r, %r" % (title, main_title()))
         e2e.ran_cleanly(run)
-    return e2e.report("the print preview shows the pages and the plotter's dashes")
+    without_dash_file()
+    return e2e.report("the print preview shows the pages and the plotter's dashes, and says before its"
+                      " dialog that dash.con is missing")
 
 
 if __name__ == "__main__":
