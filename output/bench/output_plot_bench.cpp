@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     double t7 = bench_now();
     printf("plot with the pieces held apart: collect %.3f s, plot %.3f s, %ld bytes; %zu pieces, %.1f MB\n", t6 - t5,
            t7 - t6, bench_file_size("bench_held.plt"), held.starts.size(),
-           (held.bytes.capacity() + held.starts.capacity() * sizeof(size_t)) / 1048576.0);
+           ((held.chunks.size() << PLOT_PIECE_CHUNK_BITS) + held.starts.capacity() * sizeof(size_t)) / 1048576.0);
     int same = bench_files_equal("bench_dash.plt", "bench_held.plt");
     if (!same) printf("the plot with the pieces held apart differs from the one with them stored\n");
     plot_dash_release();

@@ -152,11 +152,21 @@ void plot_draw_split(void (*adjust)(EntityRecord* e, void* context), void* conte
 // added to the store.
 void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* context), void* context);
 // Dash pieces held apart from the store: each record packed as its counts
-// need, in the order plot_dash_split adds them (the newest entity's first).
+// need (head, integers, text, reals), in the order plot_dash_split adds them
+// (the newest entity's first).  The records lie in chunks of a fixed size
+// that never move, so that the list grows without copying what it holds.
+enum { PLOT_PIECE_CHUNK_BITS = 18 };
 struct PlotPieces {
-    std::vector<uint8_t> bytes;    // head, integers, text and reals of each piece
-    std::vector<size_t> starts;
+    std::vector<std::vector<uint8_t>> chunks;
+    std::vector<size_t> starts;   // chunk << PLOT_PIECE_CHUNK_BITS | offset in it
 };
+inline const uint8_t* plot_piece_bytes(const PlotPieces& p, size_t k)
+{
+    size_t at = p.starts[k];
+    return p.chunks[at >> PLOT_PIECE_CHUNK_BITS].data() + (at & (((size_t)1 << PLOT_PIECE_CHUNK_BITS) - 1));
+}
+// Empties the list; its first chunk stays for the next pieces.
+void plot_pieces_clear(PlotPieces* p);
 // The drawing's dash pieces as plot_dash_split would store them: the records
 // ent_add would refuse are left out and an inverted box is measured as
 // ent_add measures it; nothing when no patterns are loaded.

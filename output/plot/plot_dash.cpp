@@ -128,12 +128,21 @@ void emit()
         if (out.box[0] > out.box[2] || out.box[1] > out.box[3]) ent_measure(&out);
     }
     PlotPieces& l = *piece_list;
-    l.starts.push_back(l.bytes.size());
     size_t head = offsetof(EntityRecord, ints), ni = sizeof(int16_t) * (size_t)out.n_ints,
            nt = (size_t)out.n_text, nr = sizeof(double) * (size_t)out.n_reals;
-    size_t at = l.bytes.size();
-    l.bytes.resize(at + head + ni + nt + nr);
-    uint8_t* b = l.bytes.data() + at;
+    const size_t chunk = (size_t)1 << PLOT_PIECE_CHUNK_BITS, need = head + ni + nt + nr;
+    static_assert(offsetof(EntityRecord, ints) + sizeof(EntityRecord::ints) + sizeof(EntityRecord::text) +
+                      sizeof(EntityRecord::reals) <= ((size_t)1 << PLOT_PIECE_CHUNK_BITS),
+                  "a piece fits in a chunk");
+    if (l.chunks.empty() || l.chunks.back().size() + need > chunk) {
+        l.chunks.emplace_back();
+        l.chunks.back().reserve(chunk);
+    }
+    std::vector<uint8_t>& c = l.chunks.back();
+    size_t at = c.size();
+    l.starts.push_back((l.chunks.size() - 1) << PLOT_PIECE_CHUNK_BITS | at);
+    c.resize(at + need);
+    uint8_t* b = c.data() + at;
     memcpy(b, &out, head);
     memcpy(b + head, out.ints, ni);
     memcpy(b + head + ni, out.text, nt);
@@ -143,7 +152,7 @@ void emit()
 // Piece k of the list back into a record.
 void piece_get(const PlotPieces& l, size_t k, EntityRecord* e)
 {
-    const uint8_t* b = l.bytes.data() + l.starts[k];
+    const uint8_t* b = plot_piece_bytes(l, k);
     size_t head = offsetof(EntityRecord, ints);
     memcpy(e, b, head);
     size_t ni = sizeof(int16_t) * (size_t)e->n_ints, nt = (size_t)e->n_text, nr = sizeof(double) * (size_t)e->n_reals;
@@ -424,10 +433,16 @@ void plot_dash_split(int mode, EntityNode** head, double multiplier)
     }
 }
 
+void plot_pieces_clear(PlotPieces* p)
+{
+    if (p->chunks.size() > 1) p->chunks.resize(1);
+    if (!p->chunks.empty()) p->chunks[0].clear();
+    p->starts.clear();
+}
+
 void plot_dash_collect(double multiplier, PlotPieces* pieces)
 {
-    pieces->bytes.clear();
-    pieces->starts.clear();
+    plot_pieces_clear(pieces);
     if (!plot_dash_table) return;
     dash_mult = multiplier > 0 && std::isfinite(multiplier) ? multiplier : 1;
     piece_list = pieces;
@@ -536,8 +551,7 @@ void plot_draw_dashed(double multiplier, void (*adjust)(EntityRecord* e, void* c
     for (EntityNode* n = oldest; n; n = n->newer) {
         if (n->type & ENT_HIDDEN) continue;
         ent_get(&rec, n);
-        pieces.bytes.clear();
-        pieces.starts.clear();
+        plot_pieces_clear(&pieces);
         piece_list = &pieces;
         convert(rec);
         piece_list = nullptr;

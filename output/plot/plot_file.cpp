@@ -166,7 +166,7 @@ struct PieceRun {
         boxes.resize(4 * n);
         done_marks.assign(n, 0);
         for (size_t k = 0; k < n; k++) {
-            const uint8_t* b = p.bytes.data() + p.starts[k];
+            const uint8_t* b = plot_piece_bytes(p, k);
             memcpy(&colours[k], b + offsetof(EntityRecord, colour), sizeof(int16_t));
             memcpy(&boxes[4 * k], b + offsetof(EntityRecord, box), 4 * sizeof(double));
         }
