@@ -173,9 +173,6 @@ void plot_pieces_clear(PlotPieces* p);
 void plot_dash_collect(double multiplier, PlotPieces* pieces);
 // Piece k back into a record, as ent_get gives a stored one.
 void plot_piece_get(const PlotPieces& pieces, size_t k, EntityRecord* e);
-// The pieces plot_walk plots in place of the dash pieces in the store (and
-// of the entities they come from); null outside the plot command's writer.
-extern const PlotPieces* plot_walk_pieces;
 // The dash pieces of a polyline for pattern (world lengths): each piece a
 // callback of its points.
 template <class Emit> void plot_dash_pieces(int n, const double* pts, int count, const double* lengths, Emit emit);
@@ -193,6 +190,9 @@ void plot_mask_add(const double* corners);
 int plot_file_write(const char* name, const double* paper, int rotate, int scale_choice, int area_choice,
                     const int16_t* filter, int to_file);
 void plot_walk(EntityNode* first);
+// The pieces plot_walk plots in place of the dash pieces in the store (and
+// of the entities they come from); null outside the plot command's writer.
+extern const PlotPieces* plot_walk_pieces;
 void plot_arc_steps(EntityRecord* e);
 int prn_is_port_name(const char* name);
 // The plot window of an area (0 sheet, 1 current view) for the paper: at

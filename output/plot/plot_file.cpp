@@ -128,6 +128,8 @@ static void plot_record()
     ent_draw_record(&walk_rec);
 }
 
+namespace {
+
 // The entities of the walk from its first one on, newest first.
 struct StoredRun {
     EntityNode* first;
@@ -189,7 +191,7 @@ struct PieceRun {
 };
 
 // The tile and colour passes over a run of entities.
-template <class Run> static void walk_passes(Run& run, const ViewWindow& w)
+template <class Run> void walk_passes(Run& run, const ViewWindow& w)
 {
     int columns, rows;
     plot_tile_grid(drw_values[DRW_VAL_SHEET_W], drw_values[DRW_VAL_SHEET_H], &columns, &rows);
@@ -230,6 +232,8 @@ template <class Run> static void walk_passes(Run& run, const ViewWindow& w)
     }
     run.clear_done();
 }
+
+}   // namespace
 
 void plot_walk(EntityNode* first)
 {
