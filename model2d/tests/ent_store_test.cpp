@@ -55,6 +55,7 @@ TEST_F(EntAdd, RefusesDegenerateAndUnknownEntitiesAndKeepsTheListUnchanged)
         int before = list_length(ent_list_head);
         EntityNode* head = ent_list_head;
         EntityRecord e = c.e;
+        EXPECT_EQ(ent_add_refusal(&e), c.result < 0 ? ENT_REFUSED : 0) << c.what;
         EXPECT_EQ(ent_add(1, 1, &e), c.result) << c.what;
         if (c.result < 0) {
             EXPECT_EQ(ent_list_head, head) << c.what;
@@ -90,6 +91,10 @@ TEST_F(EntAdd, CountsBeyondTheRecordShowMessage1526AndEndTheCommand)
         EntityRecord e = make(10, 1, {}, "", {1, 1});
         e.*c.field = (int16_t)c.value;
         int before = list_length(ent_list_head);
+        // Asked beforehand, the store says why and shows nothing.
+        EXPECT_EQ(ent_add_refusal(&e), c.stored ? 0 : ENT_REFUSED_COUNTS) << c.what;
+        EXPECT_TRUE(messages().empty()) << c.what;
+        EXPECT_EQ(sys_go_on, 1) << c.what;
         int r = ent_add(0, 0, &e);
         if (c.stored) {
             EXPECT_EQ(r, 0) << c.what;
@@ -284,6 +289,31 @@ TEST_F(EntAdd, OpenEditMarksComeBackOnNodeAndRecordAndBoxModes)
     EXPECT_NEAR(ent_list_head->box[2], 400, 1e-9);
     EXPECT_EQ(colour_count(340, row_of(330), 360, row_of(320), PALETTE[2]), 0);
     EXPECT_EQ(drw_modified, 1);
+
+    // Measured without storing, a record gets the box ent_add computes for
+    // it, and the record's marks stay as they were.
+    const EntityRecord measured[] = {
+        line(10, 20, 110, 70, 3),
+        make(ENT_ARC, 2, {}, "", {200, 150, 40, 10, 100}),
+        make(ENT_TEXT, 4, {0, 1, 0, 1}, std::string("BOX\0", 4), {50, 250, 7, 0, 0, 1, 0, 50, 250}),
+        make(ENT_ATTRIBUTE, 5, {0, 1, 0, 1, 0}, std::string("HIDDEN\0", 7), {60, 280, 5, 0, 0, 1, 0, 60, 280}),
+    };
+    for (const EntityRecord& m : measured) {
+        EntityRecord stored = m;
+        ASSERT_EQ(ent_add(0, 1, &stored), 0);
+        EntityRecord e = m;
+        e.flags = 0x800, e.colour = (int16_t)(m.colour | 0x40);
+        int nodes = list_length(ent_list_head);
+        drw_modified = 0;
+        ent_measure(&e);
+        EXPECT_EQ(list_length(ent_list_head), nodes);
+        EXPECT_EQ(drw_modified, 0);
+        EXPECT_EQ(e.flags, 0x800);
+        EXPECT_EQ(e.colour, m.colour | 0x40);
+        EXPECT_GT(e.box[2], e.box[0]) << m.type;
+        for (int i = 0; i < 4; i++) EXPECT_EQ(e.box[i], ent_list_head->box[i]) << m.type << " " << i;
+        if ((m.type & ENT_TYPE_MASK) == ENT_ATTRIBUTE) EXPECT_EQ(e.ints[4], 0);
+    }
 }
 
 // Ends the test program when the guarded code does not return in time, so
