@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "core/fio_writer.h"
+#include "core/msg_catalog.h"
 #include "core/sys_defaults.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "files/formats/file_safe.h"
 #include "model2d/tests/store_fixture.h"
-#include "core/msg_catalog.h"
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
 #include "output/plot/tests/output_test_files.h"
