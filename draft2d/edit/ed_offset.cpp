@@ -357,6 +357,16 @@ bool start_chain(std::vector<EntityNode*>& chain, EntityNode* start, bool closed
     return true;
 }
 
+// One copy of the members of a contour (in chain order) started at start;
+// head's outline tells whether it is closed and is rewritten from the copy.
+int offset_members(std::vector<EntityNode*> chain, EntityNode* start, int fresh, double d, int q, EntityRecord* head)
+{
+    bool closed = outline_closed(head);
+    if (!start_chain(chain, start, closed)) return -1;
+    std::vector<EntityNode*> made;
+    return offset_chain(chain, closed, fresh, d, q, head, &made);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ geometry
@@ -378,11 +388,7 @@ int ed_offset_group(int fresh, EntityRecord* head, EntityRecord* work, EntityNod
                     EntityNode* start)
 {
     (void)work;
-    std::vector<EntityNode*> chain = chain_of(head_node);
-    bool closed = outline_closed(head);
-    if (!start_chain(chain, start, closed)) return -1;
-    std::vector<EntityNode*> made;
-    return offset_chain(chain, closed, fresh, d, q, head, &made);
+    return offset_members(chain_of(head_node), start, fresh, d, q, head);
 }
 
 // ------------------------------------------------------------------ the dialog
@@ -762,16 +768,19 @@ struct Pass {
 
     void copies(double d, int q)
     {
-        static EntityRecord head;
+        static EntityRecord head, work;
         ent_get(&head, contour);
-        std::vector<EntityNode*> from = chain_of(contour);
-        bool closed = outline_closed(&head);
-        if (!start_chain(from, picked, closed)) return;
         bool free_copies = source == FRESH;
+        // Each copy is made from the previous one: a group, or for a new
+        // contour the free copies themselves.
+        EntityNode* group = contour;
+        std::vector<EntityNode*> from;
+        EntityNode* start = picked;
         for (int c = 0; c < o.count; ++c) {
-            std::vector<EntityNode*> made;
+            EntityNode* newest = ent_list_head;
             uint8_t kept = sys_go_on;
-            int rc = offset_chain(from, closed, free_copies, d, q, &head, &made);
+            int rc = from.empty() ? ed_offset_group(free_copies, &head, &work, group, d, q, start)
+                                  : offset_members(from, start, 1, d, q, &head);
             sys_go_on = kept;
             if (rc != 1) {
                 dlg_message(msg_text(MSG(1453)), 0);
@@ -779,11 +788,19 @@ struct Pass {
                 inp_break = inp_back = 0;
                 return;
             }
+            // The copies are the newest entities, the copy of the first
+            // member oldest; a closed chain starts at the copy of its start
+            // member, an open one is never turned.
+            std::vector<EntityNode*> made;
+            for (EntityNode* n = ent_list_head; n && n != newest; n = n->older) made.push_back(n);
+            std::reverse(made.begin(), made.end());
+            if (made.empty()) return;
+            start = made.front();
             if (!free_copies) {
                 head.type = ENT_GROUP;
                 if (ent_add(0, 0, &head) != 0) return;
                 ent_draw_visible(ent_list_head);
-                from = chain_of(ent_list_head);
+                group = ent_list_head;
             } else {
                 for (EntityNode* n : made) {
                     if ((n->type & ENT_TYPE_MASK) == ENT_ARC && ent_real(n, 2) < 0) {
