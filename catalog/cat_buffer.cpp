@@ -298,7 +298,8 @@ int cat_insert_item(char* item, int32_t index, int mode, CatalogueBuffer* b)
             level = v + 1;
         }
     }
-    if (at < b->used) std::memmove(b->items + at + len, b->items + at, (size_t)(b->used - at));
+    // The tail moves up by the item's length, copied from its end.
+    if (at < b->used) util_move_bytes(b->items + at + len, b->items + at, b->used - at, 1);
     cat_set_word(item + 4, level);
     std::memcpy(b->items + at, item, (size_t)len);
     b->used += len;

@@ -301,6 +301,13 @@ void move_elements(T* dst, const T* src, int count, int backward)
 {
     if (count <= 0)
         return;
+    // Where no element is overwritten before it is read, in the direction
+    // asked, the copy is a plain move (a catalogue insert shifts megabytes).
+    const uintptr_t d = (uintptr_t)dst, s = (uintptr_t)src;
+    if (backward ? d >= s : d <= s) {
+        std::memmove(dst, src, sizeof(T) * (size_t)count);
+        return;
+    }
     if (backward) {
         for (int i = count - 1; i >= 0; --i)
             dst[i] = src[i];

@@ -269,4 +269,29 @@ TEST(UtilPack, MovesInEitherDirection)
     EXPECT_STREQ(c, "aab");
 }
 
+// A copy in the direction that reads what it has just written repeats the
+// first element read, element by element; the other ways are plain moves.
+TEST(UtilPack, MovesElementByElementInTheDirectionAsked)
+{
+    struct Case {
+        int dst, src, count, backward;
+        const char* after;
+    } cases[] = {
+        {1, 0, 4, 0, "aaaaaf"},   // upward from the first: the first element runs on
+        {0, 1, 4, 1, "eeeeef"},   // downward from the last: the last element runs on
+        {1, 0, 4, 1, "aabcdf"},
+        {0, 1, 4, 0, "bcdeef"},
+        {0, 3, 2, 0, "decdef"},   // apart: either direction
+        {3, 0, 2, 1, "abcabf"},
+    };
+    for (const Case& k : cases) {
+        char t[7] = "abcdef";
+        util_move_bytes(t + k.dst, t + k.src, k.count, k.backward);
+        EXPECT_STREQ(t, k.after) << k.dst << " " << k.src << " " << k.backward;
+        int32_t w[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
+        util_move_ints(w + k.dst, w + k.src, k.count, k.backward);
+        EXPECT_EQ(std::string(w, w + 6), k.after) << k.dst << " " << k.src << " " << k.backward;
+    }
+}
+
 } // namespace
