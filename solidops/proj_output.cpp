@@ -110,7 +110,10 @@ void proj_fit_arcs(const Pt2* p, int n)
     int i = 0;
     while (i < n - 4) {
         double c[3];
-        if (geo_circle_3pts2(&p[i], c) != 0) {
+        const uint8_t go_on = sys_go_on;
+        int circle = geo_circle_3pts(&p[i], c);
+        sys_go_on = go_on;
+        if (circle != 1) {
             i++;
             continue;
         }
