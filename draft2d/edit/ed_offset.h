@@ -61,7 +61,9 @@ int ed_is_contour(const EntityNode* head);
 // The copy of the contour under head_node, started at its member start:
 // the copies are stored (not drawn) as the newest entities, in chain order
 // (a closed contour's from the start member), and head (the contour's head
-// record) gets their outline, which also tells whether the contour is closed.  fresh: the copies get the current colour, line type and level.
+// record) gets their outline, which also tells the next copy whether the
+// contour is closed.  fresh: the copies get the current colour, line type
+// and level.
 // 1; -1 when the copy cannot be made, with nothing of it left.
 int ed_offset_group(int fresh, EntityRecord* head, EntityRecord* work, EntityNode* head_node, double d, int q,
                     EntityNode* start);
