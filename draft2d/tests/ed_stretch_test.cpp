@@ -741,6 +741,70 @@ TEST_F(Offsets, ExistingContourRefusesPlainGroupsAndFailsWholeWithItsMessage)
     EXPECT_EQ((int)all_entities().size(), before);
 }
 
+TEST_F(Offsets, CopiesOfAnOpenContourPickedInItsMiddleFollowEachOther)
+{
+    // A step of three lines, chained from its left end; the middle one is
+    // picked, the side on its right.  Each copy is made from the one
+    // before, so the second lies twice the distance out, its ends free.
+    std::vector<EntityNode*> pieces;
+    for (EntityRecord e : {polyline({100, 100, 200, 100}), polyline({200, 100, 200, 200}), polyline({200, 200, 300, 200})})
+        pieces.push_back(stored(e)), ent_select_toggle(0, pieces.back(), 1);
+    EntityRecord head = {};
+    head.type = ENT_GROUP, head.n_ints = 2, head.n_reals = 2;
+    head.reals[0] = 100, head.reals[1] = 100;
+    ASSERT_EQ(blk_chain_group(&head, 1, 1), 1);
+    ent_draw_visible(ent_list_head);
+    ent_unselect_all();
+    for (EntityNode* n : pieces) ent_delete(n, 1, 1);
+    EntityNode* source = ent_list_head;
+    ed_offset_settings = {2, 2, 0, 1, 0, 0, 1};
+    std::string refusal;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            closed_by_ok(d);
+            wait_until("prompt 889", [] { return prompt_shows(m(889)); });
+            std::memset(prompt_lines, 0, sizeof prompt_lines);
+            click(200, 150);
+            wait_until("prompt 898", [] { return prompt_shows(m(898)); });
+            click(210, 150);
+            eventually([] { return prompt_shows(m(889)) || dlg_count() > 0; });
+            if (dlg_count() > 0) {
+                // A copy refused: its box is closed, so that the test ends.
+                Shown box = dialogs_open(1);
+                refusal = form_text(box.form);
+                post_char(box.window, 13);
+                wait_until("prompt 889 again", [] { return prompt_shows(m(889)); });
+            }
+            esc();
+        });
+        ed_offset_contour();
+    }
+    EXPECT_EQ(refusal, "");
+    std::vector<EntityNode*> heads;
+    for (EntityNode* n = ent_list_head; n && n != source; n = n->older)
+        if ((n->type & 0x7f) == ENT_GROUP) heads.push_back(n);
+    ASSERT_EQ(heads.size(), 2u) << "two copies";
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        double d = 2.0 * (2 - k);   // the newest copy lies farthest out
+        EntityNode* h = heads[(size_t)k];
+        ASSERT_EQ(ent_int(h, 1), 3);
+        std::vector<Reals> members;
+        EntityNode* n = h->older;
+        for (int i = 0; i < 3 && n; ++i, n = n->older) members.insert(members.begin(), reals_of(n));
+        ASSERT_EQ(members.size(), 3u);
+        expect_reals(members[0], {100, 100 - d, 200 + d, 100 - d});
+        expect_reals(members[1], {200 + d, 100 - d, 200 + d, 200 - d});
+        expect_reals(members[2], {200 + d, 200 - d, 300, 200 - d});
+        Reals outline = reals_of(h);
+        ASSERT_GE(outline.size(), 10u);
+        outline.resize(10);
+        expect_reals(outline, {100, 100 - d, 100, 100 - d, 200 + d, 100 - d, 200 + d, 200 - d, 300, 200 - d});
+    }
+    EXPECT_EQ(ent_undo_step, 1);
+}
+
 // The boundary builder stands in for the user here: it selects the four
 // sides of the square in the order picked, starting at its corner.
 std::vector<EntityNode*> built_pieces;
