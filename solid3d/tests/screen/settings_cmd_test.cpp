@@ -82,6 +82,9 @@ TEST_F(SettingsCommands, RotationStepsOutsideTheRangeAreRefusedAndItsEndsTaken)
                 ::enter(d, m(6473), v);
                 refusals.push_back(answer_message());
             }
+            // The field is given its old value back once the message is
+            // answered, after the message box has gone.
+            eventually([&] { return field_shown(d.form, m(6473)) != "181"; });
             after_refusal = field_shown(d.form, m(6473));
             ::enter(d, m(6473), "0.001");
             ::enter(d, m(6474), "180");
