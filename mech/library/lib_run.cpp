@@ -26,6 +26,7 @@
 #include "core/msg_format.h"
 
 unsigned lib_part_timeout_ms = 10000;
+int lib_test_fail_starts = 0;
 
 namespace {
 
@@ -75,11 +76,29 @@ int lib_start_program(const char* program)
     // in it name no other program.
     char line[PATH_SIZE + 3];
     snprintf(line, sizeof line, "\"%s\"", program);
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     fflush(nullptr);
-    if (!CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    // Under Wine a new process that dies in its start-up, before any code
+    // of the program has run (on a loaded machine, now and then), makes
+    // CreateProcess fail with ERROR_INTERNAL_ERROR: the start is tried
+    // again, as "tmp0.fbw" is still unread and no "tmp1.fbw" written.  Any
+    // other failure (a missing program) is final.
+    const int kStartAttempts = 4;
+    for (int attempt = 1;; attempt++) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        BOOL started;
+        if (lib_test_fail_starts > 0) {
+            lib_test_fail_starts--;
+            SetLastError(ERROR_INTERNAL_ERROR);
+            started = FALSE;
+        } else {
+            started = CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+        }
+        if (started) break;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) return -1;
+        Sleep(50 * attempt);
+    }
     CloseHandle(pi.hThread);
     int result = 0;
     if (WaitForSingleObject(pi.hProcess, lib_part_timeout_ms) != WAIT_OBJECT_0) {

@@ -12,6 +12,10 @@
 #include <cstdint>
 
 extern unsigned lib_part_timeout_ms;   // 10 s; tests lower it
+// Test hook: when positive, that many process starts fail as Wine's fail
+// when a new process dies in its start-up (ERROR_INTERNAL_ERROR), each
+// counting it down; 0 is off.
+extern int lib_test_fail_starts;
 
 // The program of a library's program name: the part directory, the name
 // (lower-cased, "/" as "\"), ".exe" unless it ends so.  0 when the name
@@ -20,7 +24,8 @@ int lib_program_path(const char* name, char* out, int size);
 
 // Starts program (argument vector: its path alone) in the current directory
 // and waits for it: 0 it ran, -1 it could not be started, -2 it was ended
-// after the time limit.
+// after the time limit.  A start that dies before the program runs is
+// tried again up to three times.
 int lib_start_program(const char* program);
 
 struct AttributeForm;

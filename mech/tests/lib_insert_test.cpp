@@ -80,6 +80,7 @@ protected:
         drw_header[DRW_HDR_UNITS] = kept_units;
         drw_header[DRW_HDR_LEVEL] = 0;
         lib_part_timeout_ms = 10000;
+        lib_test_fail_starts = 0;
         sys_part_dir[0] = 0;
         sys_lib_dir[0] = 0;
         for (const std::string& f : take_user_faults()) ADD_FAILURE() << "user: " << f;
@@ -361,6 +362,30 @@ TEST_F(LibInsert, LauncherWaitsAndEndsAHangingProgram)
     DWORD t0 = GetTickCount();
     EXPECT_EQ(lib_start_program((bin + "lib_child_hang.exe").c_str()), -2);
     EXPECT_LT(GetTickCount() - t0, 5000u);
+}
+
+// Starts that die before the program runs are made again, up to four in
+// all; the stand-in answers "tmp0.fbw" with "tmp1.fbw", so a run shows.
+TEST_F(LibInsert, LauncherStartsAgainWhatDiedBeforeTheProgramRan)
+{
+    const std::string program = build_path("mech/") + "lib_child_copy.exe";
+    write("tmp1.fixture", tmp1_part());
+    struct Case {
+        int lost, result;
+        bool ran;
+    } cases[] = {{1, 0, true}, {3, 0, true}, {4, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lost);
+        write("tmp0.fbw", "request");
+        _unlink("tmp1.fbw");
+        lib_test_fail_starts = c.lost;
+        EXPECT_EQ(lib_start_program(program.c_str()), c.result);
+        EXPECT_EQ(lib_test_fail_starts, 0);
+        EXPECT_EQ(exists("tmp1.fbw"), c.ran);
+    }
+    _unlink("tmp0.fbw");
+    _unlink("tmp1.fbw");
+    _unlink("tmp1.fixture");
 }
 
 // A request whose program is missing, hangs or names a directory: the
