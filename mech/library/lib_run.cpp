@@ -78,11 +78,13 @@ int lib_start_program(const char* program)
     snprintf(line, sizeof line, "\"%s\"", program);
     PROCESS_INFORMATION pi{};
     fflush(nullptr);
-    // Under Wine a new process that dies in its start-up, before any code
-    // of the program has run (on a loaded machine, now and then), makes
-    // CreateProcess fail with ERROR_INTERNAL_ERROR: the start is tried
-    // again, as "tmp0.fbw" is still unread and no "tmp1.fbw" written.  Any
-    // other failure (a missing program) is final.
+    // Under Wine a new process now and then dies in its start-up, before
+    // any code of the program has run: the fixed address of its shared user
+    // data is already taken in the randomly laid out address space ("failed
+    // to map the shared user data", about one start in a thousand).
+    // CreateProcess then fails with ERROR_INTERNAL_ERROR; "tmp0.fbw" is
+    // still unread and no "tmp1.fbw" written, so the start is tried again.
+    // Any other failure (a missing program) is final.
     const int kStartAttempts = 4;
     for (int attempt = 1;; attempt++) {
         STARTUPINFOA si{};
