@@ -125,8 +125,9 @@ int pph_run_program(const std::string& exe, const std::string& dir, unsigned tim
     std::vector<char> line(cmd.begin(), cmd.end());
     line.push_back(0);
     PROCESS_INFORMATION pi = {};
-    // Under Wine a new process that dies before its start-up is complete (on
-    // a loaded machine, now and then) makes CreateProcess fail with
+    // Under Wine a new process now and then dies before its start-up is
+    // complete (the fixed address of its shared user data is already taken
+    // in its randomly laid out address space) and CreateProcess fails with
     // ERROR_INTERNAL_ERROR: no code of the program has run, so the start is
     // tried again.  Any other error (a missing file) is final.
     const int k_start_attempts = 4;
