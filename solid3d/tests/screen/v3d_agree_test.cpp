@@ -157,14 +157,31 @@ void shaded_axonometric()
     v3d_axono_angles[0] = 30, v3d_axono_angles[1] = 30, v3d_axono_angles[2] = 0;
 }
 
+// Every test draws in the drawing area's window, in millimetres, and leaves
+// no solid, cached picture or OpenGL switch behind.
+struct InTheWindow : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_NE(drawing_area_window, nullptr);
+        win_set_drawable(drawing_area_window);
+        drw_header[DRW_HDR_UNITS] = 1;
+        geo_tol_point = 0.001;
+    }
+    void TearDown() override
+    {
+        v3d_drop_image_cache(0);
+        v3d_gl_flags = 0;
+        v3d_active = 0;
+        while (sol_list_head) sol_remove(sol_list_head, 1);
+    }
+};
+using ShadedRenderers = InTheWindow;
+using SingleFigures = InTheWindow;
+
 }  // namespace
 
-TEST(ShadedRenderers, ZBufferAndOpenGlAgree)
+TEST_F(ShadedRenderers, ZBufferAndOpenGlAgree)
 {
-    ASSERT_NE(drawing_area_window, nullptr);
-    win_set_drawable(drawing_area_window);
-    drw_header[DRW_HDR_UNITS] = 1;
-    geo_tol_point = 0.001;
     solid_test::Elems box, tube, ring;
     solid_test::add_polygon(&box, solid_test::rect(-20, -20, 20, 20));
     add(solid_test::build_solid(SOL_KIND_EXTRUDE, box, 30), 1);
@@ -232,20 +249,14 @@ TEST(ShadedRenderers, ZBufferAndOpenGlAgree)
     EXPECT_LT(background, total * 9 / 10);
     EXPECT_GE(same * 100, total * 97) << same << " of " << total;
     EXPECT_EQ(off_outline, 0);
-    v3d_active = 0;
-    while (sol_list_head) sol_remove(sol_list_head, 1);
 }
 
 // A model whose triangles are mostly far smaller than a pixel, seen whole
 // and with a corner of it zoomed in to run off the window's edges: OpenGL
 // draws the very picture it draws with every triangle sent, though most of
 // them are left out as covering no pixel centre.
-TEST(ShadedRenderers, TrianglesLeftOutChangeNoPixel)
+TEST_F(ShadedRenderers, TrianglesLeftOutChangeNoPixel)
 {
-    ASSERT_NE(drawing_area_window, nullptr);
-    win_set_drawable(drawing_area_window);
-    drw_header[DRW_HDR_UNITS] = 1;
-    geo_tol_point = 0.001;
     int kept_segs = mesh_circle_segs, kept_small = mesh_small_arcs;
     mesh_circle_segs = 256;
     mesh_small_arcs = 0;
@@ -296,9 +307,6 @@ TEST(ShadedRenderers, TrianglesLeftOutChangeNoPixel)
         EXPECT_GT(model, (long)every.rgb.size() / 3 / 40) << "a picture of the model";
         EXPECT_EQ(differ, 0);
     }
-    v3d_gl_flags = 0;
-    v3d_active = 0;
-    while (sol_list_head) sol_remove(sol_list_head, 1);
 }
 
 // ------------------------------------------------------------ single figures
@@ -361,12 +369,8 @@ const LineRenderer line_renderers[] = {
 // view: their strokes are in the window's picture in their palette colours,
 // through the OpenGL picture when OpenGL draws the lines, and nothing else
 // in the window's picture changes.
-TEST(SingleFigures, MarkerAndFrameShowInTheWindow)
+TEST_F(SingleFigures, MarkerAndFrameShowInTheWindow)
 {
-    ASSERT_NE(drawing_area_window, nullptr);
-    win_set_drawable(drawing_area_window);
-    drw_header[DRW_HDR_UNITS] = 1;
-    geo_tol_point = 0.001;
     solid_test::Elems box;
     solid_test::add_polygon(&box, solid_test::rect(-20, -20, 20, 20));
     SolidRecord* s = add(solid_test::build_solid(SOL_KIND_EXTRUDE, box, 30), 1);
@@ -444,22 +448,14 @@ TEST(SingleFigures, MarkerAndFrameShowInTheWindow)
                 if (!touched.holds(x, y)) elsewhere += std::memcmp(before.at(x, y), after.at(x, y), 3) != 0;
         EXPECT_EQ(elsewhere, 0);
     }
-    v3d_drop_image_cache(0);
-    v3d_gl_flags = 0;
-    v3d_active = 0;
-    while (sol_list_head) sol_remove(sol_list_head, 1);
 }
 
 // One solid drawn on its own, in the wireframe and the shaded view: its
 // edges show; with OpenGL drawing the lines it is a full redraw of the view
 // (what was drawn over the window is gone and the OpenGL picture holds the
 // solid), otherwise its edges are drawn over what the window shows.
-TEST(SingleFigures, OneSolidShowsInTheWindow)
+TEST_F(SingleFigures, OneSolidShowsInTheWindow)
 {
-    ASSERT_NE(drawing_area_window, nullptr);
-    win_set_drawable(drawing_area_window);
-    drw_header[DRW_HDR_UNITS] = 1;
-    geo_tol_point = 0.001;
     shaded_axonometric();
     v3d_gl_no_cache = 0;
     v3d_set_window(-70, -70, 70, 70);
@@ -525,19 +521,13 @@ TEST(SingleFigures, OneSolidShowsInTheWindow)
         v3d_drop_image_cache(0);
         while (sol_list_head) sol_remove(sol_list_head, 1);
     }
-    v3d_gl_flags = 0;
-    v3d_active = 0;
 }
 
 // The shaded view repainted from its cached copy, which holds no overlays,
 // while the OpenGL picture still holds them from the drawing before: the
 // marker and the marked solid's edges are shown again.
-TEST(SingleFigures, RepaintFromTheCopyShowsTheOverlays)
+TEST_F(SingleFigures, RepaintFromTheCopyShowsTheOverlays)
 {
-    ASSERT_NE(drawing_area_window, nullptr);
-    win_set_drawable(drawing_area_window);
-    drw_header[DRW_HDR_UNITS] = 1;
-    geo_tol_point = 0.001;
     solid_test::Elems box;
     solid_test::add_polygon(&box, solid_test::rect(-20, -20, 20, 20));
     SolidRecord* s = add(solid_test::build_solid(SOL_KIND_EXTRUDE, box, 30), 1);
@@ -586,8 +576,4 @@ TEST(SingleFigures, RepaintFromTheCopyShowsTheOverlays)
         EXPECT_EQ(shown, edges);
     }
     v3d_markers = nullptr;
-    v3d_drop_image_cache(0);
-    v3d_gl_flags = 0;
-    v3d_active = 0;
-    while (sol_list_head) sol_remove(sol_list_head, 1);
 }
