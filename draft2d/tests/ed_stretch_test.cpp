@@ -580,6 +580,23 @@ protected:
         eventually([&] { return dlg_count() == 1 && win_closes_done > closed; });
         return said;
     }
+    // A contour group of the entities given, chained from (sx, sy) with its
+    // outline; the pieces chained go, as the group command takes copies of
+    // them.  The group's head.
+    static EntityNode* chained(std::initializer_list<EntityRecord> records, double sx, double sy)
+    {
+        std::vector<EntityNode*> pieces;
+        for (EntityRecord e : records) pieces.push_back(stored(e)), ent_select_toggle(0, pieces.back(), 1);
+        EntityRecord head = {};
+        head.type = ENT_GROUP, head.n_ints = 2, head.n_reals = 2;
+        head.reals[0] = sx, head.reals[1] = sy;
+        EXPECT_EQ(blk_chain_group(&head, 1, 1), 1);
+        EntityNode* group = ent_list_head;
+        ent_draw_visible(group);
+        ent_unselect_all();
+        for (EntityNode* n : pieces) ent_delete(n, 1, 1);
+        return group;
+    }
 };
 
 TEST_F(Offsets, DialogRefusesCountsOutOfRangeAndCopiesARectangleTwice)
@@ -680,16 +697,10 @@ TEST_F(Offsets, ExistingContourRefusesPlainGroupsAndFailsWholeWithItsMessage)
     ASSERT_EQ(blk_chain_group(&plain, 0, 1), 1);
     ent_draw_visible(ent_list_head);
     ent_unselect_all();
-    for (EntityRecord e : {polyline({100, 97, 200, 97}), arc_record(200, 100, 3, 270, 450), polyline({200, 103, 100, 103}),
-                           arc_record(100, 100, 3, 90, 270)})
-        pieces.push_back(stored(e)), ent_select_toggle(0, pieces.back(), 1);
-    EntityRecord head = {};
-    head.type = ENT_GROUP, head.n_ints = 2, head.n_reals = 2;
-    head.reals[0] = 100, head.reals[1] = 97;
-    ASSERT_EQ(blk_chain_group(&head, 1, 1), 1);
-    ent_draw_visible(ent_list_head);
-    ent_unselect_all();
     for (EntityNode* n : pieces) ent_delete(n, 1, 1);
+    chained({polyline({100, 97, 200, 97}), arc_record(200, 100, 3, 270, 450), polyline({200, 103, 100, 103}),
+             arc_record(100, 100, 3, 90, 270)},
+            100, 97);
     int before = (int)all_entities().size();
     ed_offset_settings = {1, 4, 0, 1, 0, 0, 1};
     std::string said;
@@ -746,17 +757,8 @@ TEST_F(Offsets, CopiesOfAnOpenContourPickedInItsMiddleFollowEachOther)
     // A step of three lines, chained from its left end; the middle one is
     // picked, the side on its right.  Each copy is made from the one
     // before, so the second lies twice the distance out, its ends free.
-    std::vector<EntityNode*> pieces;
-    for (EntityRecord e : {polyline({100, 100, 200, 100}), polyline({200, 100, 200, 200}), polyline({200, 200, 300, 200})})
-        pieces.push_back(stored(e)), ent_select_toggle(0, pieces.back(), 1);
-    EntityRecord head = {};
-    head.type = ENT_GROUP, head.n_ints = 2, head.n_reals = 2;
-    head.reals[0] = 100, head.reals[1] = 100;
-    ASSERT_EQ(blk_chain_group(&head, 1, 1), 1);
-    ent_draw_visible(ent_list_head);
-    ent_unselect_all();
-    for (EntityNode* n : pieces) ent_delete(n, 1, 1);
-    EntityNode* source = ent_list_head;
+    EntityNode* source =
+        chained({polyline({100, 100, 200, 100}), polyline({200, 100, 200, 200}), polyline({200, 200, 300, 200})}, 100, 100);
     ed_offset_settings = {2, 2, 0, 1, 0, 0, 1};
     std::string refusal;
     {
