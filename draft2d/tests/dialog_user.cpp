@@ -133,9 +133,15 @@ void pick_entry(const Shown& d, int n)
     if (i < 0) return;
     DlgList* l = reinterpret_cast<DlgList*>(dlg_item_at(d.form, i));
     HitRect hits[DLG_MAX_HITS];
-    int count = 0;
-    win_hit_table_get(d.window, hits, &count);
-    int id = l->first_row_id + n - l->top;
+    int count = 0, id = -1;
+    // A list that has just taken a row (a child dialog closed) shows it
+    // at its next painting, which also lays the row out in the window's
+    // hit table: until then the row's place is not known.
+    eventually([&] {
+        win_hit_table_get(d.window, hits, &count);
+        id = l->first_row_id + n - l->top;
+        return n < l->entry_count && id >= l->first_row_id && id <= l->last_row_id && id < count;
+    });
     if (id < 0 || id >= count) return;
     post_click(d.window, (hits[id].x1 + hits[id].x2) / 2, (hits[id].y1 + hits[id].y2) / 2);
 }
