@@ -16,6 +16,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_defaults.h"
 #include "core/sys_paths.h"
+#include "core/sys_process.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
@@ -604,19 +605,12 @@ int win_run_command_line(const char* line)
     // "/s" with the line in quotes: the interpreter takes the line exactly
     // as it stands, quotes of its own included.
     std::string command = std::string("\"") + shell + "\" /s /c \"" + line + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION pi = {};
-    fflush(nullptr);
-    if (!CreateProcessA(shell, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    HANDLE process;
+    if (!sys_start_process(shell, &command[0], CREATE_NO_WINDOW, 1, &process)) return -1;
+    WaitForSingleObject(process, INFINITE);
     DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
     return (int)code;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_process.h"
 #include "core/util_pack.h"
 #include "files/dwb/dwb_layout.h"
 
@@ -99,9 +100,6 @@ int file_start_program(const char* program, const char* const* argv, int wait)
             line += ' ';
         append_quoted(&line, argv[i]);
     }
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
     // The program is named exactly; only a bare name without a directory is
     // looked up, in the directories of the search path alone: a program of
     // that name lying in the current directory is never started.
@@ -116,15 +114,15 @@ int file_start_program(const char* program, const char* const* argv, int wait)
     // own: such a window would take the keyboard, and Esc pressed to stop a
     // run of conversions would never reach the program.
     DWORD how = wait ? CREATE_NO_WINDOW : 0;
-    if (!CreateProcessA(image, line.data(), nullptr, nullptr, FALSE, how, nullptr, nullptr, &si, &pi))
+    HANDLE process;
+    if (!sys_start_process(image, line.data(), how, 0, &process))
         return -1;
     DWORD code = 0;
     if (wait) {
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &code);
+        WaitForSingleObject(process, INFINITE);
+        GetExitCodeProcess(process, &code);
     }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    CloseHandle(process);
     return (int)code;
 }
 

@@ -14,6 +14,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_process.h"
 #include "core/sys_start.h"
 #include "core/util_fname.h"
 #include "core/util_text.h"
@@ -26,7 +27,6 @@
 #include "core/msg_format.h"
 
 unsigned lib_part_timeout_ms = 10000;
-int lib_test_fail_starts = 0;
 
 namespace {
 
@@ -76,39 +76,17 @@ int lib_start_program(const char* program)
     // in it name no other program.
     char line[PATH_SIZE + 3];
     snprintf(line, sizeof line, "\"%s\"", program);
-    PROCESS_INFORMATION pi{};
-    fflush(nullptr);
-    // Under Wine a new process now and then dies in its start-up, before
-    // any code of the program has run: the fixed address of its shared user
-    // data is already taken in the randomly laid out address space ("failed
-    // to map the shared user data", about one start in a thousand).
-    // CreateProcess then fails with ERROR_INTERNAL_ERROR; "tmp0.fbw" is
-    // still unread and no "tmp1.fbw" written, so the start is tried again.
-    // Any other failure (a missing program) is final.
-    const int kStartAttempts = 4;
-    for (int attempt = 1;; attempt++) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        BOOL started;
-        if (lib_test_fail_starts > 0) {
-            lib_test_fail_starts--;
-            SetLastError(ERROR_INTERNAL_ERROR);
-            started = FALSE;
-        } else {
-            started = CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-        }
-        if (started) break;
-        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) return -1;
-        Sleep(50 * attempt);
-    }
-    CloseHandle(pi.hThread);
+    // A start that Wine lost is tried again (see sys_start_process):
+    // "tmp0.fbw" is then still unread and no "tmp1.fbw" written.
+    HANDLE process;
+    if (!sys_start_process(program, line, 0, 0, &process)) return -1;
     int result = 0;
-    if (WaitForSingleObject(pi.hProcess, lib_part_timeout_ms) != WAIT_OBJECT_0) {
-        TerminateProcess(pi.hProcess, 1);
-        WaitForSingleObject(pi.hProcess, 5000);
+    if (WaitForSingleObject(process, lib_part_timeout_ms) != WAIT_OBJECT_0) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
         result = -2;
     }
-    CloseHandle(pi.hProcess);
+    CloseHandle(process);
     return result;
 }
 

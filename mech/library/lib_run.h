@@ -12,10 +12,6 @@
 #include <cstdint>
 
 extern unsigned lib_part_timeout_ms;   // 10 s; tests lower it
-// Test hook: when positive, that many process starts fail as Wine's fail
-// when a new process dies in its start-up (ERROR_INTERNAL_ERROR), each
-// counting it down; 0 is off.
-extern int lib_test_fail_starts;
 
 // The program of a library's program name: the part directory, the name
 // (lower-cased, "/" as "\"), ".exe" unless it ends so.  0 when the name

@@ -12,6 +12,7 @@
 #include "command/tests/inp_fixture.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_process.h"
 #include "mech/library/lib_file.h"
 #include "mech/library/lib_insert.h"
 #include "mech/library/lib_run.h"
@@ -80,7 +81,7 @@ protected:
         drw_header[DRW_HDR_UNITS] = kept_units;
         drw_header[DRW_HDR_LEVEL] = 0;
         lib_part_timeout_ms = 10000;
-        lib_test_fail_starts = 0;
+        sys_test_lost_starts = 0;
         sys_part_dir[0] = 0;
         sys_lib_dir[0] = 0;
         for (const std::string& f : take_user_faults()) ADD_FAILURE() << "user: " << f;
@@ -378,9 +379,9 @@ TEST_F(LibInsert, LauncherStartsAgainWhatDiedBeforeTheProgramRan)
         SCOPED_TRACE(c.lost);
         write("tmp0.fbw", "request");
         _unlink("tmp1.fbw");
-        lib_test_fail_starts = c.lost;
+        sys_test_lost_starts = c.lost;
         EXPECT_EQ(lib_start_program(program.c_str()), c.result);
-        EXPECT_EQ(lib_test_fail_starts, 0);
+        EXPECT_EQ(sys_test_lost_starts, 0);
         EXPECT_EQ(exists("tmp1.fbw"), c.ran);
     }
     _unlink("tmp0.fbw");

@@ -13,6 +13,7 @@
 
 #include "core/con_reader.h"
 #include "core/sys_paths.h"
+#include "core/sys_process.h"
 #include "dwb_builder.h"
 #include "files/dwb/dwb_convert.h"
 
@@ -369,6 +370,32 @@ TEST_F(Preview, OldFilesGoThroughTheConverterAsWords)
     EXPECT_EQ(converter_args(),
               (std::vector<std::string>{odd, "c:\\dir with blank\\", "a|b<c>d^e%PATH%", "x\\\\\"y"}));
     EXPECT_EQ(file_run_program("no-such-program-here", argv), -1);
+}
+
+// A start that Wine lost in the new process's start-up (nothing of the
+// converter ran) is tried again; one lost every time fails as a missing
+// converter does.
+TEST_F(Preview, AConverterStartLostInItsStartUpIsTriedAgain)
+{
+    std::string dir = converter_dir();
+    ASSERT_FALSE(dir.empty());
+    std::strcpy(sys_bin_dir, dir.c_str());
+    std::string program = dir + "cdr.exe";
+    const char* argv[] = {program.c_str(), "again.dwb", nullptr};
+    struct Case {
+        int lost;
+        bool ran;
+    } cases[] = {{1, true}, {SYS_START_ATTEMPTS - 1, true}, {SYS_START_ATTEMPTS, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lost);
+        _unlink("cdr_args.txt");
+        sys_test_lost_starts = c.lost;
+        int code = file_run_program(program.c_str(), argv);
+        EXPECT_EQ(sys_test_lost_starts, 0);
+        EXPECT_EQ(code == -1, !c.ran);
+        EXPECT_EQ(_access("cdr_args.txt", 0) == 0, c.ran);
+    }
+    sys_test_lost_starts = 0;
 }
 
 TEST_F(Preview, ConverterMissingLeavesTheFileAlone)
