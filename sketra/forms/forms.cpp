@@ -829,6 +829,19 @@ void TForm::Close() {
   }
 }
 
+static void TabOrder(TControl* c, std::vector<TControl*>* out);
+static void FocusStop(TControl* c);
+
+// A dialog opens with the keyboard in its first control, unless its OnShow
+// has put the focus on one of its own.
+static void FocusFirstControl(TForm* f) {
+  HWND focus = GetFocus();
+  if (focus && focus != f->Handle && IsChild(f->Handle, focus)) return;
+  std::vector<TControl*> order;
+  TabOrder(f, &order);
+  if (!order.empty()) FocusStop(order[0]);
+}
+
 int TForm::ShowModal() {
   HWND owner = Application.MainForm && Application.MainForm != this ? Application.MainForm->Handle
                                                                       : nullptr;
@@ -836,6 +849,7 @@ int TForm::ShowModal() {
   ModalResult = mrNone;
   modal_ = true;
   Show();
+  FocusFirstControl(this);
   if (ModalFormHook) ModalFormHook(this);
   MSG m;
   while (ModalResult == mrNone) {
@@ -1005,6 +1019,19 @@ static TButton* FindButton(TControl* c, bool cancel) {
   return nullptr;
 }
 
+// Focuses a tab stop, as Tab and a dialog's opening do: an edit box then
+// holds its whole text selected, so that what the user types replaces the
+// value shown, and a group of radio buttons is entered at its checked
+// button, which only the group's first one stands for in the tab order.
+static void FocusStop(TControl* c) {
+  if (dynamic_cast<TRadioButton*>(c))
+    for (TControl* k : c->Parent->Controls)
+      if (TRadioButton* r = dynamic_cast<TRadioButton*>(k))
+        if (r->Visible() && r->Enabled() && r->Checked()) c = r;
+  c->SetFocus();
+  if (dynamic_cast<TEdit*>(c)) SendMessageA(c->Handle, EM_SETSEL, 0, -1);
+}
+
 // Tab, Shift+Tab, Enter and Esc in a dialog form; true when the key was used.
 static bool DialogKey(TForm* f, WORD key, TShiftState shift) {
   TControl* focus = ControlOf(GetFocus());
@@ -1013,9 +1040,17 @@ static bool DialogKey(TForm* f, WORD key, TShiftState shift) {
     TabOrder(f, &order);
     if (order.empty()) return true;
     int n = (int)order.size();
+    // A focused radio button stands at its group's place in the order.
+    if (focus && dynamic_cast<TRadioButton*>(focus) && focus->Parent)
+      for (TControl* k : focus->Parent->Controls)
+        if (std::find(order.begin(), order.end(), k) != order.end() &&
+            dynamic_cast<TRadioButton*>(k)) {
+          focus = k;
+          break;
+        }
     int at = (int)(std::find(order.begin(), order.end(), focus) - order.begin());
     int next = at >= n ? 0 : (shift & ssShift) ? (at + n - 1) % n : (at + 1) % n;
-    order[next]->SetFocus();
+    FocusStop(order[next]);
     return true;
   }
   if (key == VK_RETURN || key == VK_ESCAPE) {

@@ -1,6 +1,7 @@
-// The paper settings of sketra.exe, set as a user sets them: the Misc page
-// of the tool panel, its "Paper Settings" button and the real buttons of the
-// paper dialog; the header of the drawing the last exit left is read back.
+// The settings of sketra.exe, set as a user sets them: the Misc page of the
+// tool panel, the Settings menu, the real buttons of their dialogs and keys
+// typed into them; the header of the drawing the last exit left is read
+// back, and the settings controls are read from the window.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,55 @@ TEST(SketraSettings, ADrawingOnTheCommandLineShowsItsUnitAndDecimals) {
   PostMessageA(p.main, WM_CLOSE, 0, 0);
   ASSERT_TRUE(p.Ended(10));
   DeleteFileA("e2e_metric.cad");
+}
+
+// The window that has the keyboard in the program's thread.
+HWND FocusOf(const Program& p) {
+  GUITHREADINFO gi = {};
+  gi.cbSize = sizeof gi;
+  return GetGUIThreadInfo(p.pi.dwThreadId, &gi) ? gi.hwndFocus : nullptr;
+}
+
+void TypeInto(HWND w, const std::string& text) {
+  for (char c : text) PostMessageA(w, WM_CHAR, (unsigned char)c, 1);
+}
+
+void PressKey(HWND w, WORD key) {
+  PostMessageA(w, WM_KEYDOWN, key, 1);
+  PostMessageA(w, WM_KEYUP, key, 0xC0000001);
+}
+
+TEST(SketraSettings, TheGridDialogTakesTypedSizesInPlaceOfTheShownOnes) {
+  DeleteFileA(LastExitPath().c_str());
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, ""));
+  DWORD pid = p.pi.dwProcessId;
+  // Settings > Grid... from the keyboard.
+  ASSERT_TRUE(OpenMenu(p.main, 'g'));
+  PostMessageA(p.main, WM_CHAR, 'g', 1);
+  HWND dlg = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dlg = TopWindow(pid, "SketraForm", "Sketra : Grid Settings")) != nullptr; }, 10));
+  HWND size_x = ChildOfClass(dlg, "Edit", 0), size_y = ChildOfClass(dlg, "Edit", 1);
+  ASSERT_NE(size_x, nullptr);
+  ASSERT_NE(size_y, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(size_x) == "0.500"; }, 5)) << TextOf(size_x);
+  // The dialog opens with the keyboard in the first size box; what is typed
+  // there and, after Tab, in the second replaces the size each shows.
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(p) == size_x; }, 5));
+  TypeInto(FocusOf(p), "2");
+  EXPECT_TRUE(WaitFor([&] { return TextOf(size_x) == "2"; }, 5)) << TextOf(size_x);
+  PressKey(FocusOf(p), VK_TAB);
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(p) == size_y; }, 5));
+  TypeInto(FocusOf(p), "3");
+  EXPECT_TRUE(WaitFor([&] { return TextOf(size_y) == "3"; }, 5)) << TextOf(size_y);
+  // Enter is the dialog's OK.
+  PressKey(FocusOf(p), VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return TopWindow(pid, "SketraForm", "Sketra : Grid Settings") == nullptr; }, 5));
+  ASSERT_TRUE(p.CloseWithoutSaving());
+
+  CadHeader h = LastExitHeader();
+  EXPECT_EQ(h.grid_x, 20000);
+  EXPECT_EQ(h.grid_y, 30000);
 }
 
 }  // namespace
