@@ -6,6 +6,7 @@
 
 #include "sketra/app/cad2form.h"
 #include "sketra/app/cadprint.h"
+#include "sketra/app/settingscmds.h"
 #include "sketra/app/tools.h"
 #include "sketra/dialogs/CnclPrt.h"
 #include "sketra/dialogs/SetPrint.h"
@@ -47,7 +48,9 @@ void UndoQuitClick() {
     bool declined = false;
     if (!AskToSave(&declined)) return;
   }
-  UndoLastExit();
+  // The drawing brought back has its own unit, decimals and dimension
+  // style: the settings controls show them, as after Open.
+  if (UndoLastExit()) ResetWidgets();
   RepaintMain();
 }
 

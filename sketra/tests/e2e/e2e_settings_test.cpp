@@ -148,4 +148,34 @@ TEST(SketraSettings, TheGridDialogTakesTypedSizesInPlaceOfTheShownOnes) {
   EXPECT_EQ(h.grid_y, 30000);
 }
 
+TEST(SketraSettings, UndoLastExitShowsTheUnitAndDecimalsOfTheDrawingItBringsBack) {
+  // The last exit of a metric drawing with one decimal and aligned
+  // dimensions, left as a close without saving leaves it.
+  ASSERT_TRUE(StartDrawingModel());
+  ASSERT_TRUE(NewWorkFile());
+  ASSERT_TRUE(AppendLine(0, 0, 10000, 0, 1));
+  Header.unit = 2, Header.decimals = 1, Header.dim_aligned = 1;
+  ASSERT_TRUE(WriteHeaderToWorkFile());
+  ASSERT_TRUE(KeepWorkFileForUndo());
+  EraseCopyBuffer();
+
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, ""));
+  HWND unit = ListStartingWith(p.main, "Architect Feet & Inch", 6);
+  HWND accuracy = ListStartingWith(p.main, "0", 6);
+  HWND aligned = ChildWithText(p.main, "Button", "Aligned Dimensions");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(accuracy, nullptr);
+  ASSERT_NE(aligned, nullptr);
+  EXPECT_EQ(SendMessageA(unit, CB_GETCURSEL, 0, 0), 1);  // the new drawing's inches
+  // File > Undo Last Exit from the keyboard.
+  ASSERT_TRUE(OpenMenu(p.main, 'f'));
+  PostMessageA(p.main, WM_CHAR, 'u', 1);
+  EXPECT_TRUE(WaitFor([&] { return SendMessageA(unit, CB_GETCURSEL, 0, 0) == 2; }, 5))
+      << SendMessageA(unit, CB_GETCURSEL, 0, 0);
+  EXPECT_EQ(SendMessageA(accuracy, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(aligned, BM_GETCHECK, 0, 0), BST_CHECKED);
+  ASSERT_TRUE(p.CloseWithoutSaving());
+}
+
 }  // namespace
