@@ -1032,9 +1032,31 @@ static void FocusStop(TControl* c) {
   if (dynamic_cast<TEdit*>(c)) SendMessageA(c->Handle, EM_SETSEL, 0, -1);
 }
 
-// Tab, Shift+Tab, Enter and Esc in a dialog form; true when the key was used.
+// An arrow key on a radio button checks the next or the previous button of
+// its group, column by column and down each column, as a click would.
+static bool RadioArrow(TControl* focus, WORD key) {
+  if (!dynamic_cast<TRadioButton*>(focus) || !focus->Parent) return false;
+  std::vector<TControl*> group;
+  for (TControl* k : focus->Parent->Controls)
+    if (dynamic_cast<TRadioButton*>(k) && k->Visible() && k->Enabled()) group.push_back(k);
+  std::stable_sort(group.begin(), group.end(), [](TControl* a, TControl* b) {
+    return a->Left != b->Left ? a->Left < b->Left : a->Top < b->Top;
+  });
+  int n = (int)group.size();
+  int at = (int)(std::find(group.begin(), group.end(), focus) - group.begin());
+  if (at >= n) return false;
+  int next = key == VK_DOWN || key == VK_RIGHT ? (at + 1) % n : (at + n - 1) % n;
+  group[next]->SetFocus();
+  SendMessageA(group[next]->Handle, BM_CLICK, 0, 0);
+  return true;
+}
+
+// Tab, Shift+Tab, the arrows in a radio group, Enter and Esc in a dialog
+// form; true when the key was used.
 static bool DialogKey(TForm* f, WORD key, TShiftState shift) {
   TControl* focus = ControlOf(GetFocus());
+  if ((key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT) && !shift)
+    return RadioArrow(focus, key);
   if (key == VK_TAB) {
     std::vector<TControl*> order;
     TabOrder(f, &order);

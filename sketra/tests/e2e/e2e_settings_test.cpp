@@ -148,6 +148,34 @@ TEST(SketraSettings, TheGridDialogTakesTypedSizesInPlaceOfTheShownOnes) {
   EXPECT_EQ(h.grid_y, 30000);
 }
 
+TEST(SketraSettings, TheTextTypeDialogIsEnteredAtTheCurrentTypeAndStepsWithTheArrows) {
+  DeleteFileA(LastExitPath().c_str());
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, ""));
+  DWORD pid = p.pi.dwProcessId;
+  // Settings > Text... from the keyboard.
+  ASSERT_TRUE(OpenMenu(p.main, 'g'));
+  PostMessageA(p.main, WM_CHAR, 't', 1);
+  HWND dlg = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dlg = TopWindow(pid, "SketraForm", "Sketra : Text Types")) != nullptr; }, 10));
+  HWND current = ChildWithText(dlg, "Button", "Dimension, tolerances, limits, notes, subtitles etc.");
+  HWND next = ChildWithText(dlg, "Button", "Zone letters and numerals in borders.");
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(next, nullptr);
+  // The keyboard is at the checked type of a new drawing (2), and Down
+  // checks the type below it.
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(p) == current; }, 5));
+  PressKey(FocusOf(p), VK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return SendMessageA(next, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5));
+  EXPECT_EQ(SendMessageA(current, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(FocusOf(p), next);
+  PressKey(FocusOf(p), VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return TopWindow(pid, "SketraForm", "Sketra : Text Types") == nullptr; }, 5));
+  ASSERT_TRUE(p.CloseWithoutSaving());
+
+  EXPECT_EQ(LastExitHeader().text_size, 3);
+}
+
 TEST(SketraSettings, UndoLastExitShowsTheUnitAndDecimalsOfTheDrawingItBringsBack) {
   // The last exit of a metric drawing with one decimal and aligned
   // dimensions, left as a close without saving leaves it.
