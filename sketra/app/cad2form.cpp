@@ -106,10 +106,17 @@ static std::string Fixed(double v, int width, int decimals) {
 
 // ---- entry boxes -------------------------------------------------------------------
 
+// The program moves the keyboard into a box with its text selected, so
+// that the value typed next replaces the one the box shows.
+static void FocusBox(TEdit* e) {
+  e->SetFocus();
+  e->SelectAll();
+}
+
 static void EditOn(TEdit* e, bool focus) {
   e->SetColor(clWhite);
   e->SetReadOnly(false);
-  if (focus) e->SetFocus();
+  if (focus) FocusBox(e);
 }
 
 static void EditAllOff() {
@@ -385,7 +392,7 @@ static void EditXEnterKey() {
     do_lf_mouse_down(TypedCoordinate(cad2form->EditX, LastPointX), 0);
     ShowPrompt();
   } else {
-    cad2form->EditY->SetFocus();
+    FocusBox(cad2form->EditY);
   }
 }
 
@@ -394,14 +401,14 @@ static void EditYEnterKey() {
   int32_t y = TypedCoordinate(cad2form->EditY, LastPointY);
   TypedPoint(x, y);
   ClearEntryBoxes();
-  cad2form->EditX->SetFocus();
+  FocusBox(cad2form->EditX);
 }
 
 static void EditDistEnterKey() {
   double d = 0;
   if (!PlainNumber(cad2form->EditDist->Text(), &d)) return;
   TopTool()->TypeDistance(MainCanvas(), LengthToUnits(d));
-  if (TopTool()->EntryMode == 3) cad2form->EditAng->SetFocus();
+  if (TopTool()->EntryMode == 3) FocusBox(cad2form->EditAng);
 }
 
 static void EditXKeyPress(char* key) { LengthBoxKeyPress(cad2form->EditX, key, EditXEnterKey); }

@@ -342,6 +342,8 @@ void TEdit::SetText(const std::string& text) {
   SetModified(false);
 }
 
+void TEdit::SelectAll() { SendMessageA(Handle, EM_SETSEL, 0, -1); }
+
 void TEdit::SetReadOnly(bool on) { SendMessageA(Handle, EM_SETREADONLY, on, 0); }
 
 bool TEdit::ReadOnly() const { return (GetWindowLongA(Handle, GWL_STYLE) & ES_READONLY) != 0; }
@@ -1029,7 +1031,7 @@ static void FocusStop(TControl* c) {
       if (TRadioButton* r = dynamic_cast<TRadioButton*>(k))
         if (r->Visible() && r->Enabled() && r->Checked()) c = r;
   c->SetFocus();
-  if (dynamic_cast<TEdit*>(c)) SendMessageA(c->Handle, EM_SETSEL, 0, -1);
+  if (TEdit* e = dynamic_cast<TEdit*>(c)) e->SelectAll();
 }
 
 // An arrow key on a radio button checks the next or the previous button of

@@ -159,6 +159,7 @@ class TEdit : public TControl {
   TNotifyEvent OnExit;  // the edit loses the focus
   std::string Text() const;
   void SetText(const std::string& text);  // fires OnChange
+  void SelectAll();  // what is typed next replaces the whole text
   void SetReadOnly(bool on);
   bool ReadOnly() const;
   void SetMaxLength(int n);

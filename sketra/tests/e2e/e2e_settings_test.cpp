@@ -99,17 +99,6 @@ TEST(SketraSettings, ADrawingOnTheCommandLineShowsItsUnitAndDecimals) {
   DeleteFileA("e2e_metric.cad");
 }
 
-// The window that has the keyboard in the program's thread.
-HWND FocusOf(const Program& p) {
-  GUITHREADINFO gi = {};
-  gi.cbSize = sizeof gi;
-  return GetGUIThreadInfo(p.pi.dwThreadId, &gi) ? gi.hwndFocus : nullptr;
-}
-
-void TypeInto(HWND w, const std::string& text) {
-  for (char c : text) PostMessageA(w, WM_CHAR, (unsigned char)c, 1);
-}
-
 void PressKey(HWND w, WORD key) {
   PostMessageA(w, WM_KEYDOWN, key, 1);
   PostMessageA(w, WM_KEYUP, key, 0xC0000001);

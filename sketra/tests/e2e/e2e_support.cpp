@@ -235,6 +235,16 @@ void PostClick(HWND w, UINT down, int x, int y) {
   PostMessageA(w, down + 1, 0, MAKELPARAM(x, y));
 }
 
+void TypeInto(HWND w, const std::string& keys) {
+  for (char c : keys) PostMessageA(w, WM_CHAR, (unsigned char)c, 1);
+}
+
+HWND FocusOf(const Program& p) {
+  GUITHREADINFO gi = {};
+  gi.cbSize = sizeof gi;
+  return GetGUIThreadInfo(p.pi.dwThreadId, &gi) ? gi.hwndFocus : nullptr;
+}
+
 bool OpenMenu(HWND main, char mnemonic) {
   PostMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)mnemonic);
   return WaitFor([] { return FindWindowA("#32768", nullptr) != nullptr; }, 5);

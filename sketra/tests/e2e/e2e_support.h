@@ -35,6 +35,8 @@ std::string LastExitPath();
 std::vector<CadRecord> LastExitRecords();
 // The record types in order, "1 1 7 ..." (a line: two vertices and its end).
 std::string TypesOf(const std::vector<CadRecord>& records);
+// Characters typed into the window, one WM_CHAR each ("\r" is Enter).
+void TypeInto(HWND w, const std::string& keys);
 // Pointer move, button down and up at a pixel of the window (down is
 // WM_LBUTTONDOWN or WM_RBUTTONDOWN).
 void PostClick(HWND w, UINT down, int x, int y);
@@ -75,6 +77,9 @@ struct Program {
     }
   }
 };
+
+// The window that has the keyboard in the program's thread.
+HWND FocusOf(const Program& p);
 
 // Starts the program and closes the About box of its first paint with OK.
 bool StartPastAbout(Program* p, const std::string& args);
