@@ -13,8 +13,11 @@ void CreateEditTextDlg() {
   EditTextDlg->Button2 = DialogButton(f, "Cancel", 235, 84, mrCancel, false, true);
   EditTextDlg->entry.BuildPicker(f);
   f->OnShow = [] {
-    EditTextDlg->entry.Reset();  // the text stays as the tool put it
+    // The text stays as the tool put it, selected, so that a text typed
+    // at once replaces it and an arrow key starts editing it.
+    EditTextDlg->entry.Reset();
     EditTextDlg->entry.Edit1->SetFocus();
+    EditTextDlg->entry.Edit1->SelectAll();
   };
 }
 

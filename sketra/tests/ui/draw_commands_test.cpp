@@ -341,8 +341,11 @@ TEST_F(DrawCommands, ChangeTextReplacesOnlyThePickedTextAndKeepsItsPlace) {
     PressDialogButton(EditTextDlg->Button2);
   }});
   EXPECT_EQ(TopTool()->Click(MainCanvas(), at_x, at_y), 0);
+  // Typed at once, the new text takes the place of the old one.
   AnswerForms({[](TForm*) {
-    EditTextDlg->entry.Edit1->SetText("NEW");
+    EXPECT_EQ(GetFocus(), EditTextDlg->entry.Edit1->Handle);
+    for (char ch : std::string("NEW")) SendMessageA(GetFocus(), WM_CHAR, ch, 1);
+    EXPECT_EQ(EditTextDlg->entry.Edit1->Text(), "NEW");
     PressDialogButton(EditTextDlg->Button1);
   }});
   EXPECT_EQ(TopTool()->Click(MainCanvas(), at_x, at_y), 1);
