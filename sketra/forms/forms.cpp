@@ -1198,7 +1198,11 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
   cancel->SetBounds(225, 64, 75, 25);
   cancel->ModalResult = mrCancel;
   cancel->Cancel = true;
-  box.OnShow = [edit] { edit->SetFocus(); };
+  // The value shown is selected: a value typed at once replaces it.
+  box.OnShow = [edit] {
+    edit->SetFocus();
+    edit->SelectAll();
+  };
   if (box.ShowModal() != mrOk) return false;
   *text = edit->Text();
   return true;

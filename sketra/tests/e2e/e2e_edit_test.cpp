@@ -1,10 +1,13 @@
 // The editing commands of sketra.exe, driven as a user drives them: the snap
-// box, a tool button, clicks and right clicks on the drawing area, and the
-// close question; the drawing left for Undo Last Exit is read back.
+// box, a tool button or the menu, clicks and right clicks on the drawing
+// area, values typed into the boxes that ask for them, and the close
+// question; the drawing left for Undo Last Exit is read back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "sketra/store/cadfile.h"
@@ -63,6 +66,45 @@ TEST(SketraEdit, MoveGathersTheClickedLineAndMovesItOntoTheOther) {
   }
   EXPECT_LT(RecInt(r[0], 3), RecInt(r[1], 3));
   EXPECT_EQ(RecInt(r[0], 7), RecInt(r[1], 7));
+}
+
+TEST(SketraEdit, AScaleFactorTypedIntoItsBoxReplacesTheOneShown) {
+  DeleteFileA(LastExitPath().c_str());
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, ""));
+  DWORD pid = p.pi.dwProcessId;
+  ASSERT_TRUE(SnapNone(p.main));
+  // Two lines of the same length: the first is scaled, the second stays.
+  ASSERT_TRUE(DrawLine(p.main, 200, 300, 500, 300));
+  ASSERT_TRUE(DrawLine(p.main, 200, 400, 500, 400));
+  // Edit > Scale from the keyboard; the box shows the factor 1, and 2
+  // typed at once takes its place.
+  ASSERT_TRUE(OpenMenu(p.main, 'e'));
+  PostMessageA(p.main, WM_CHAR, 's', 1);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = TopWindow(pid, "SketraForm", "Scale")) != nullptr; }, 10));
+  HWND factor = ChildOfClass(box, "Edit", 0);
+  ASSERT_NE(factor, nullptr);
+  EXPECT_EQ(TextOf(factor), "1");
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(p) == factor; }, 5));
+  TypeInto(factor, "2");
+  EXPECT_TRUE(WaitFor([&] { return TextOf(factor) == "2"; }, 5)) << TextOf(factor);
+  PressKey(factor, VK_RETURN);  // the box's OK
+  ASSERT_TRUE(WaitFor([&] { return TopWindow(pid, "SketraForm", "Scale") == nullptr; }, 5));
+  // The click picks the first line, the right click starts the scale, and
+  // the line's start is the point it is scaled about.
+  PostClick(p.main, WM_LBUTTONDOWN, 350, 300);
+  PostClick(p.main, WM_RBUTTONDOWN, 600, 500);
+  PostClick(p.main, WM_LBUTTONDOWN, 200, 300);
+  PostClick(p.main, WM_RBUTTONDOWN, 600, 500);
+  ASSERT_TRUE(p.CloseWithoutSaving());
+
+  std::vector<CadRecord> r = LastExitRecords();
+  ASSERT_EQ(TypesOf(r), "1 1 7 1 1 7");
+  int32_t a = std::abs(RecInt(r[1], 3) - RecInt(r[0], 3));
+  int32_t b = std::abs(RecInt(r[4], 3) - RecInt(r[3], 3));
+  EXPECT_GT(std::min(a, b), 0);
+  EXPECT_NEAR(std::max(a, b), 2 * std::min(a, b), 2) << a << " " << b;
 }
 
 }  // namespace

@@ -99,11 +99,6 @@ TEST(SketraSettings, ADrawingOnTheCommandLineShowsItsUnitAndDecimals) {
   DeleteFileA("e2e_metric.cad");
 }
 
-void PressKey(HWND w, WORD key) {
-  PostMessageA(w, WM_KEYDOWN, key, 1);
-  PostMessageA(w, WM_KEYUP, key, 0xC0000001);
-}
-
 TEST(SketraSettings, TheGridDialogTakesTypedSizesInPlaceOfTheShownOnes) {
   DeleteFileA(LastExitPath().c_str());
   Program p;

@@ -239,6 +239,11 @@ void TypeInto(HWND w, const std::string& keys) {
   for (char c : keys) PostMessageA(w, WM_CHAR, (unsigned char)c, 1);
 }
 
+void PressKey(HWND w, WORD key) {
+  PostMessageA(w, WM_KEYDOWN, key, 1);
+  PostMessageA(w, WM_KEYUP, key, 0xC0000001);
+}
+
 HWND FocusOf(const Program& p) {
   GUITHREADINFO gi = {};
   gi.cbSize = sizeof gi;

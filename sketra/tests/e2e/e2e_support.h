@@ -37,6 +37,8 @@ std::vector<CadRecord> LastExitRecords();
 std::string TypesOf(const std::vector<CadRecord>& records);
 // Characters typed into the window, one WM_CHAR each ("\r" is Enter).
 void TypeInto(HWND w, const std::string& keys);
+// A key pressed and let go in the window (Tab, Enter, the arrows).
+void PressKey(HWND w, WORD key);
 // Pointer move, button down and up at a pixel of the window (down is
 // WM_LBUTTONDOWN or WM_RBUTTONDOWN).
 void PostClick(HWND w, UINT down, int x, int y);
