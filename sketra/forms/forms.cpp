@@ -1004,10 +1004,18 @@ static bool FocusIsEditedBox() {
 }
 
 // The controls of a form in creation order, the order Tab steps through.
+// A group of radio buttons (those of one parent) is one stop, held by its
+// first button: checking a button gives it the tab-stop style too.
 static void TabOrder(TControl* c, std::vector<TControl*>* out) {
+  bool radio_seen = false;
   for (TControl* k : c->Controls) {
     if (!k->Visible() || !k->Enabled()) continue;
-    if (k->Handle && (GetWindowLongA(k->Handle, GWL_STYLE) & WS_TABSTOP)) out->push_back(k);
+    if (dynamic_cast<TRadioButton*>(k)) {
+      if (!radio_seen) out->push_back(k);
+      radio_seen = true;
+    } else if (k->Handle && (GetWindowLongA(k->Handle, GWL_STYLE) & WS_TABSTOP)) {
+      out->push_back(k);
+    }
     TabOrder(k, out);
   }
 }
@@ -1024,7 +1032,7 @@ static TButton* FindButton(TControl* c, bool cancel) {
 // Focuses a tab stop, as Tab and a dialog's opening do: an edit box then
 // holds its whole text selected, so that what the user types replaces the
 // value shown, and a group of radio buttons is entered at its checked
-// button, which only the group's first one stands for in the tab order.
+// button.
 static void FocusStop(TControl* c) {
   if (dynamic_cast<TRadioButton*>(c))
     for (TControl* k : c->Parent->Controls)

@@ -132,7 +132,7 @@ TEST(SketraSettings, TheGridDialogTakesTypedSizesInPlaceOfTheShownOnes) {
   EXPECT_EQ(h.grid_y, 30000);
 }
 
-TEST(SketraSettings, TheTextTypeDialogIsEnteredAtTheCurrentTypeAndStepsWithTheArrows) {
+TEST(SketraSettings, TheTextTypeGroupIsEnteredAtTheCurrentTypeStepsWithTheArrowsAndLeftByTab) {
   DeleteFileA(LastExitPath().c_str());
   Program p;
   ASSERT_TRUE(StartPastAbout(&p, ""));
@@ -153,11 +153,54 @@ TEST(SketraSettings, TheTextTypeDialogIsEnteredAtTheCurrentTypeAndStepsWithTheAr
   EXPECT_TRUE(WaitFor([&] { return SendMessageA(next, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5));
   EXPECT_EQ(SendMessageA(current, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(FocusOf(p), next);
+  // The group is one stop: Tab leaves it for the box below it.
+  HWND slant = ChildWithText(dlg, "Button", "Text Slant");
+  ASSERT_NE(slant, nullptr);
+  PressKey(FocusOf(p), VK_TAB);
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(p) == slant; }, 5));
   PressKey(FocusOf(p), VK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return TopWindow(pid, "SketraForm", "Sketra : Text Types") == nullptr; }, 5));
   ASSERT_TRUE(p.CloseWithoutSaving());
 
   EXPECT_EQ(LastExitHeader().text_size, 3);
+}
+
+TEST(SketraSettings, TabStepsThePaperDialogFromGroupToGroupIntoTheScaleBoxes) {
+  DeleteFileA(LastExitPath().c_str());
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, ""));
+  DWORD pid = p.pi.dwProcessId;
+  // Settings > Paper... from the keyboard.
+  ASSERT_TRUE(OpenMenu(p.main, 'g'));
+  PostMessageA(p.main, WM_CHAR, 'p', 1);
+  HWND dlg = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dlg = TopWindow(pid, "SketraForm", "Sketra : Paper Settings")) != nullptr; }, 10));
+  HWND a = ChildWithText(dlg, "Button", "A"), landscape = ChildWithText(dlg, "Button", "Landscape");
+  HWND paper = ChildOfClass(dlg, "Edit", 0), world = ChildOfClass(dlg, "Edit", 1);
+  HWND ok = ChildWithText(dlg, "Button", "OK");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(landscape, nullptr);
+  ASSERT_NE(paper, nullptr);
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(ok, nullptr);
+  // The size group, then the orientation group, each at its checked
+  // button, then the scale's paper and real-world lengths.
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(p) == a; }, 5));
+  PressKey(FocusOf(p), VK_TAB);
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(p) == landscape; }, 5));
+  PressKey(FocusOf(p), VK_TAB);
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(p) == paper; }, 5));
+  TypeInto(paper, "1");
+  PressKey(paper, VK_TAB);
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(p) == world; }, 5));
+  TypeInto(world, "4");
+  PressKey(world, VK_TAB);  // leaving the box works the scale out
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(p) != world; }, 5));
+  PostMessageA(ok, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return TopWindow(pid, "SketraForm", "Sketra : Paper Settings") == nullptr; }, 5));
+  ASSERT_TRUE(p.CloseWithoutSaving());
+
+  EXPECT_EQ(LastExitHeader().scale, 0.25);
 }
 
 TEST(SketraSettings, UndoLastExitShowsTheUnitAndDecimalsOfTheDrawingItBringsBack) {
