@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/layout_files.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "model2d/asoc_params.h"
 #include "model2d/pal_cells.h"
@@ -536,5 +537,6 @@ void scr_set_line_width(int pixels)
 
 void scr_beep()
 {
-    if (scr_beep_on) scr_x_bell(20);
+    // The beep setting of "system.con" (level 0) keeps the program silent.
+    if (scr_beep_on && beep_level != 0) scr_x_bell(20);
 }
