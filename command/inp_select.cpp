@@ -415,8 +415,11 @@ int inp_select_entities(const char* prompt)
                 if (g >= 0 || (inp_sel_options && n->n_links >= 4)) group = g, taken = 1;
                 else if (blk_open_kind && !inp_sel_closing_open) ent_redraw(n);
                 else taken = ent_select_toggle(1, n, step) != 0;
-            } else if (inp_sel_click_window && !mac_recording) {
-                int t = take_window(inp_sel_click_window, step, true, px, py);
+            } else if (int preset = inp_sel_click_window ? inp_sel_click_window : sel_window_preset;
+                       preset >= 1 && preset <= 5 && !mac_recording) {
+                // A command's own window mode, else the user's selection
+                // window setting (command 375, system.con).
+                int t = take_window(preset, step, true, px, py);
                 if (t < 0) done = true;
                 else taken = t;
                 show = true;

@@ -20,7 +20,9 @@ extern int inp_sel_options;       // 1 groups give nothing, 2 query, 4 message 2
 // or the blank then toggles its entities and others as in any selection
 // (otherwise, while one is open, the entity clicked is only redrawn).
 extern int inp_sel_closing_open;
-extern int inp_sel_click_window;  // a click on nothing: 0 message 256, 1..4 a window mode, 5 by drag direction
+// A click on nothing: 1..4 a window mode, 5 the mode by drag direction; 0
+// leaves it to sel_window_preset (0 there too: message 256).
+extern int inp_sel_click_window;
 extern uint8_t inp_sel_contour_draw;
 extern uint8_t inp_sel_adding;
 extern int inp_sel_step;
