@@ -172,7 +172,7 @@ SolidRecord* bool_copy_tool_tree(int kind, SolidRecord* tool)
             static const int choices[] = {MSG(5991), MSG(5992)};
             int choice = ngmenu1(2, 0, choices);
             if (!sys_go_on) return nullptr;
-            if (choice == 2) {
+            if (choice == '2') {
                 SolidRecord* c = bool_copy_solid(marked, 0, 16);
                 if (!c) return nullptr;
                 for (SolidRecord* p = c; p; p = p->next_part) {

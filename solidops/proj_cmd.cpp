@@ -129,7 +129,10 @@ int proj_place_view(EntityNode* old_head)
         return 0;
     }
     static const int choices[] = {MSG(4580), MSG(4581), MSG(4582)};
-    int c = ngmenu1(3, 0, choices);
+    // The menu answers with the digit of the choice; Esc there brings the
+    // 3D view back as it does before the menu.
+    int c = ngmenu1(3, 0, choices) - '0';
+    if (!sys_go_on) c = 2;
     if (c == 1 || c == 2) v3d_switch_view(3, 0, 1);
     if (c == 1) return 1;
     sys_go_on = 0;

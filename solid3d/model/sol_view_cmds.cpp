@@ -277,7 +277,8 @@ void sol_cmd_wire_flag()
     }
     static const int choices[2] = {MSG(6481), MSG(6482)};
     for (;;) {
-        int choice = ngmenu1(2, 0, choices);
+        // The menu answers with the digit of the choice.
+        int choice = ngmenu1(2, 0, choices) - '0';
         if (!sys_go_on || choice < 1 || choice > 2) return;
         bool set = choice == 1;
         // Only the candidates can be picked while selecting.

@@ -431,7 +431,8 @@ void v3d_cmd_view_preset()
 {
     static const int entries[9] = {MSG(3608), MSG(3610), MSG(3611), MSG(3612), MSG(3613),
                                    MSG(3614), MSG(3615), MSG(3616), MSG(3617)};
-    int choice = ngmenu1(9, 0, entries);
+    // The menu answers with the digit of the choice.
+    int choice = ngmenu1(9, 0, entries) - '0';
     if (choice < 1 || choice > 9 || !sys_go_on) return;
     if (choice == 1) v3d_cmd_dynamic(1);
     else v3d_standard_view(choice - 2);
