@@ -320,7 +320,11 @@ void sol_cmd_wire_flag()
             changed = true;
         }
         v3d_redraw(1, 1);
-        if (changed) ent_undo_step++;
+        // The option is kept in the drawing file: quitting asks to save it.
+        if (changed) {
+            drw_modified = 1;
+            ent_undo_step++;
+        }
     }
 }
 
@@ -339,6 +343,9 @@ void sol_cmd_hide()
             s->proj_vertices = nullptr;
             sol_free_edge_list(s);
             s->state_flags |= SOL_ST_HIDDEN;
+            // Hidden solids stay hidden in the drawing file, as hidden
+            // entities do: the drawing has changed.
+            drw_modified = 1;
         }
         sol_undo_open = 0;
         v3d_redraw(1, 1);

@@ -152,6 +152,8 @@ bool grp_apply_visibility(int command, int action)
     }
     if (opened) sol_undo_open = 0;
     for (SolidRecord* s = sol_list_head; s; s = s->next) s->tree_flags &= ~kChainDone;
+    // Hidden, wire and suppressed solids are kept so in the drawing file.
+    if (changed) drw_modified = 1;
     return changed;
 }
 
@@ -185,6 +187,7 @@ int grp_show_marked(int all)
     }
     sol_undo_open = 0;
     if (alone) ent_undo_step++;
+    if (any) drw_modified = 1;
     return any ? 1 : 0;
 }
 

@@ -533,6 +533,32 @@ TEST_F(GroupVisibility, WireAndSuppressWorkOnWholeCombinationsAndChangeNothingTw
     EXPECT_TRUE(plate->state_flags & SOL_ST_PICKED_PART) << "freed solids are highlighted while 400 runs";
 }
 
+TEST_F(GroupVisibility, AChangeMarksTheDrawingChangedAndNoChangeLeavesTheMark)
+{
+    // Hidden, wire and suppressed solids are saved so: quitting must ask.
+    const struct {
+        int command, action;
+        bool changes;
+    } steps[] = {
+        {GRP_VIS_HIDE, 2, true},     {GRP_VIS_HIDE, 2, false},     {GRP_VIS_HIDE, 1, true},
+        {GRP_VIS_WIRE, 2, true},     {GRP_VIS_WIRE, 2, false},     {GRP_VIS_WIRE, 1, true},
+        {GRP_VIS_SUPPRESS, 2, true}, {GRP_VIS_SUPPRESS, 2, false}, {GRP_VIS_SUPPRESS, 1, true},
+    };
+    for (const auto& st : steps) {
+        drw_modified = 0;
+        EXPECT_EQ(apply(st.command, st.action), st.changes) << st.command << " " << st.action;
+        EXPECT_EQ(drw_modified, st.changes ? 1 : 0) << st.command << " " << st.action;
+    }
+    // Showing the hidden solids again (command 284) likewise.
+    EXPECT_TRUE(apply(GRP_VIS_HIDE, 2));
+    drw_modified = 0;
+    EXPECT_EQ(grp_show_marked(1), 1);
+    EXPECT_EQ(drw_modified, 1);
+    drw_modified = 0;
+    EXPECT_EQ(grp_show_marked(1), 0);
+    EXPECT_EQ(drw_modified, 0);
+}
+
 TEST_F(GroupVisibility, ShowingHiddenSolidsLeavesAuxiliarySolidsAlone)
 {
     SolidGroup* m = merged_group("m", 45, -2, 55, 12);
