@@ -115,6 +115,7 @@ namespace {
 struct Shown {
     std::string first, focus;
     bool marked = false;   // the focused field has its whole text marked
+    std::string cut;       // the captions of its buttons that lost their ends
 };
 
 std::string trimmed(const char* s, size_t n)
@@ -144,6 +145,28 @@ std::string focus_of(DialogForm* f)
     return "button " + trimmed(b->caption[0] ? b->caption : b->text, 40);
 }
 
+// A button keeps 39 characters of its caption and of its text: one that
+// holds 39 characters of a longer message shows that message cut.
+std::string cut_captions(DialogForm* f)
+{
+    std::string cut;
+    for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it)) {
+        if (it->kind != DLG_CHECK && it->kind != DLG_RADIO && it->kind != DLG_PUSH) continue;
+        DlgButton* b = (DlgButton*)it;
+        for (const char* t : {(const char*)b->caption, (const char*)b->text}) {
+            if (strnlen(t, sizeof b->caption) != sizeof b->caption - 1) continue;
+            for (int n = 1; n <= msg_count; n++) {
+                const char* m = msg_text(n);
+                if (strlen(m) > strlen(t) && !strncmp(m, t, strlen(t))) {
+                    cut += "\"" + std::string(m) + "\" ";
+                    break;
+                }
+            }
+        }
+    }
+    return cut;
+}
+
 bool focus_marked(DialogForm* f)
 {
     int i = dlg_default_item(f);
@@ -169,7 +192,7 @@ std::vector<Shown> run_opening(const std::function<void()>& open)
                 f = newest_form();
                 if (f) {
                     std::lock_guard<std::mutex> g(m);
-                    shown.push_back({first_text(f), focus_of(f), focus_marked(f)});
+                    shown.push_back({first_text(f), focus_of(f), focus_marked(f), cut_captions(f)});
                 }
                 last = f;
                 idle = 0;
@@ -1349,6 +1372,7 @@ void expect_focus(const Expect (&cases)[N])
             EXPECT_EQ(s[0].focus, expected(e)) << e.what << ": " << s[0].first;
             // What is typed first replaces the value the field shows.
             if (!strcmp(e.kind, "field")) EXPECT_TRUE(s[0].marked) << e.what << ": its field's text is not marked";
+            EXPECT_EQ(s[0].cut, "") << e.what << ": buttons show these messages cut";
         }
     }
 }
@@ -1393,13 +1417,14 @@ void expect_focus_behind(const ExpectBehind (&cases)[N])
         std::vector<Shown> shown;
         run_with_user(b.expect.open ? b.expect.open : [&b] { typed_command(b.expect.what); }, [&] {
             DialogSeen d = b.reach();
-            if (d) shown.push_back({first_text(d.form), focus_of(d.form), focus_marked(d.form)});
+            if (d) shown.push_back({first_text(d.form), focus_of(d.form), focus_marked(d.form), cut_captions(d.form)});
         });
         for (const std::string& f : take_user_faults()) ADD_FAILURE() << b.expect.what << ": " << f;
         ASSERT_FALSE(shown.empty()) << b.expect.what << " showed no dialog";
         EXPECT_EQ(shown[0].focus, expected(b.expect)) << b.expect.what << ": " << shown[0].first;
         if (!strcmp(b.expect.kind, "field"))
             EXPECT_TRUE(shown[0].marked) << b.expect.what << ": its field's text is not marked";
+        EXPECT_EQ(shown[0].cut, "") << b.expect.what << ": buttons show these messages cut";
     }
 }
 
