@@ -145,16 +145,20 @@ std::string focus_of(DialogForm* f)
     return "button " + trimmed(b->caption[0] ? b->caption : b->text, 40);
 }
 
-// A button keeps 39 characters of its caption and of its text: one that
-// holds 39 characters of a longer message shows that message cut.
+// A button keeps 39 characters of its caption and of its text, a field of
+// its label: one that holds 39 characters of a longer message shows that
+// message cut.
 std::string cut_captions(DialogForm* f)
 {
     std::string cut;
     for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it)) {
-        if (it->kind != DLG_CHECK && it->kind != DLG_RADIO && it->kind != DLG_PUSH) continue;
-        DlgButton* b = (DlgButton*)it;
-        for (const char* t : {(const char*)b->caption, (const char*)b->text}) {
-            if (strnlen(t, sizeof b->caption) != sizeof b->caption - 1) continue;
+        std::vector<const char*> texts;
+        if (it->kind == DLG_CHECK || it->kind == DLG_RADIO || it->kind == DLG_PUSH)
+            texts = {((DlgButton*)it)->caption, ((DlgButton*)it)->text};
+        else if (it->kind == DLG_FIELD)
+            texts = {((DlgField*)it)->label};
+        for (const char* t : texts) {
+            if (strnlen(t, 40) != 39) continue;
             for (int n = 1; n <= msg_count; n++) {
                 const char* m = msg_text(n);
                 if (strlen(m) > strlen(t) && !strncmp(m, t, strlen(t))) {
