@@ -468,7 +468,8 @@ EntityNode* place_copy(const Placement& p)
 int placement_option(Placement* p)
 {
     static const int items[] = {MSG(1174), MSG(1175), MSG(1176), MSG(1622), MSG(1724), MSG(3541), MSG(6446)};
-    int choice = ngmenu1(7, 0, items);
+    // The menu answers with the digit of the choice.
+    int choice = ngmenu1(7, 0, items) - '0';
     sys_go_on = 1;
     inp_break = inp_back = 0;
     switch (choice) {

@@ -3,7 +3,8 @@
 quorlin.exe end to end, by played macros on a drawing of 5 lines: command
 120 saves the first line as a drawing file relative to a base point, 129
 the second as a text block file with Enter at the base point, 121 inserts
-that drawing file at another point, 130 places the block once, 156 writes
+that drawing file at another point, 130 places the block once and again
+at twice its size (the switch key's menu, its scale), 156 writes
 the names and texts; after the level's name is changed in the names file,
 157 reads it back.  A millimetre drawing with a parameter group inserted
 into an inch drawing is scaled by 1/25.4 about its origin and moved to the
@@ -76,16 +77,19 @@ with e2e.running("insert", "Quorlin", args=("a.dwb",), prepared=True) as run:
             check(lines == [(-50.0, 20.0, 50.0, 20.0)], "sel.dxf: the third line relative to (50, 0): %r" % lines)
         e2e.play(d, "insert.mcr",
                  ["CmdN;+;121", "File;+;" + w("part.dwb"), "CoordR;+;250;0", "Panel;+;0;1;1;;",
-                  "CmdN;+;130", "File;+;" + w("blk.bka"), "CoordR;+;0;100", "ESC;CoordP",
+                  "CmdN;+;130", "File;+;" + w("blk.bka"), "CoordR;+;0;100",
+                  "ICmdN;+;221", "Menu;+;2", "Double;+;1;2", "CoordR;+;0;200", "ESC;CoordP",
                   "CmdN;+;156", "File;+;" + w("names.txt"),
                   "CmdN;+;118", "File;+;" + w("out.dwb")])
         check(e2e.wait_for(lambda: os.path.exists(files["out.dwb"]), 60),
               "the drawing with the insertions is saved: %s" % e2e.error_log(d))
         time.sleep(1)
         if os.path.exists(files["out.dwb"]):
-            want = sorted(A_LINES + [(200.0, 0.0, 300.0, 0.0), (0.0, 110.0, 100.0, 110.0)])
+            want = sorted(A_LINES + [(200.0, 0.0, 300.0, 0.0), (0.0, 110.0, 100.0, 110.0),
+                                     (0.0, 220.0, 200.0, 220.0)])
             check(line_entities(files["out.dwb"]) == want,
-                  "out.dwb: A, the drawing at (250, 0), the block at (0, 100): %r" % line_entities(files["out.dwb"]))
+                  "out.dwb: A, the drawing at (250, 0), the block at (0, 100) and, scaled by 2 through the "
+                  "switch key's menu, at (0, 200): %r" % line_entities(files["out.dwb"]))
         if os.path.exists(files["names.txt"]):
             with open(files["names.txt"], "rb") as f:
                 names = f.read().decode("latin-1").split("\r\n")
