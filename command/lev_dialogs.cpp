@@ -46,7 +46,7 @@ static int numbered_choice(int text_msg, int n, int sample_mode)
         char caption[8];
         snprintf(caption, sizeof caption, "%d.", i);
         button[i - 1] = dlg_add_button(&f, 3, caption, "", 0, 0, 1, 1, i == 1 ? DLG_F_FOCUS : 0, -1);
-        dlg_add_sample(&f, sample_mode, i, -1);
+        dlg_attach_label(&f, dlg_add_sample(&f, sample_mode, i, -1), button[i - 1]);
     }
     int back, cancel;
     back_cancel_row(&f, &back, &cancel, 0);
@@ -69,21 +69,29 @@ int lev_choose_colour() { return numbered_choice(MSG(2893), 9, 1); }
 int lev_choose_linetype() { return numbered_choice(MSG(2894), 7, 2); }
 int lev_choose_end_shape() { return numbered_choice(MSG(2895), 5, 3); }
 
-// A radio group of n buttons "1." .. "n." in rows of per_row; the index of
-// the first button.
-static int radio_group(DialogForm** f, int n, int per_row, int selected, int sample_mode)
+// A radio group of n buttons "1." .. "n." in rows of per_row, each with its
+// sample beside it; button[k] is the item index of the button "k+1.".  The
+// row breaks between the rows are items too, so the buttons are looked up
+// rather than counted from the first.
+static void radio_group(DialogForm** f, int n, int per_row, int selected, int sample_mode, int* button)
 {
-    int first = -1;
     for (int i = 1; i <= n; i++) {
         if ((i - 1) % per_row == 0) dlg_add_row_break(f);
         char caption[8];
         snprintf(caption, sizeof caption, "%d.", i);
         int b = dlg_add_button(f, 2, caption, "", 0, 0, per_row, (i - 1) % per_row + 1,
                                i == selected ? DLG_F_CHECKED : 0, -1);
-        if (i == 1) first = b;
-        dlg_add_sample(f, sample_mode, i, -1);
+        button[i - 1] = b;
+        dlg_attach_label(f, dlg_add_sample(f, sample_mode, i, -1), b);
     }
-    return first;
+}
+
+// The number (1..n) of the button the item is in the group, 0 when none.
+static int radio_number(const int* button, int n, int item)
+{
+    for (int k = 0; k < n; k++)
+        if (button[k] == item) return k + 1;
+    return 0;
 }
 
 int lev_edit_dialog(int index)
@@ -97,17 +105,20 @@ int lev_edit_dialog(int index)
     char heading[128];
     msg_format(heading, sizeof heading, MSG(2898), "s", is_new ? "" : lev_table[index].name);
     DialogForm* f = dlg_new(msg_text(MSG(2887)));
-    dlg_add_label(&f, heading, 0, -1);
+    dlg_add_label(&f, heading, -1, -1);
     dlg_add_row_break(&f);
     int field = dlg_add_field(&f, msg_text(MSG(2900)), is_new ? "" : lev_table[index].name, 25, 0, 1, 1,
                               DLG_F_FOCUS, -1);
     dlg_add_row_break(&f);
-    dlg_add_label(&f, msg_text(MSG(2901)), 0, -1);
+    dlg_add_label(&f, msg_text(MSG(2901)), -1, -1);
     int colour = is_new ? 1 : lev_table[index].colour, line_type = is_new ? 1 : lev_table[index].line_type;
-    int first_colour = radio_group(&f, 9, 3, colour, 1);
+    if (colour < 1 || colour > 9) colour = 1;   // a level read from a file may carry any number
+    if (line_type < 1 || line_type > 7) line_type = 1;
+    int colour_button[9], type_button[7];
+    radio_group(&f, 9, 3, colour, 1, colour_button);
     dlg_add_row_break(&f);
-    dlg_add_label(&f, msg_text(MSG(2902)), 0, -1);
-    int first_type = radio_group(&f, 7, 4, line_type, 2);
+    dlg_add_label(&f, msg_text(MSG(2902)), -1, -1);
+    radio_group(&f, 7, 4, line_type, 2, type_button);
     dlg_add_row_break(&f);
     int ok = dlg_add_button(&f, 3, msg_text(MSG(2853)), "", 0, 0, 3, 1, 0, -1);
     int back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 3, 2, 0, -1);
@@ -115,15 +126,15 @@ int lev_edit_dialog(int index)
     int mode = 2, item, value, stored = 0;
     char reply[DLG_TEXT_SIZE];
     sys_go_on = 1;
-    int current_colour = first_colour + 2 * (colour - 1), current_type = first_type + 2 * (line_type - 1);
+    int current_colour = colour_button[colour - 1], current_type = type_button[line_type - 1];
     while (dlg_run(&mode, f, &item, &value, reply)) {
         if (mode != 1 || value == -1) continue;
         if (back_or_cancel(item, back, cancel, &mode)) continue;
-        if (item >= first_colour && item < first_colour + 18 && (item - first_colour) % 2 == 0) {
+        if (radio_number(colour_button, 9, item)) {
             dlg_switch_radio(f, item, &current_colour);
             continue;
         }
-        if (item >= first_type && item < first_type + 14 && (item - first_type) % 2 == 0) {
+        if (radio_number(type_button, 7, item)) {
             dlg_switch_radio(f, item, &current_type);
             continue;
         }
@@ -146,7 +157,7 @@ int lev_edit_dialog(int index)
             continue;
         }
         if (item != ok) continue;
-        int c = (current_colour - first_colour) / 2 + 1, t = (current_type - first_type) / 2 + 1;
+        int c = radio_number(colour_button, 9, current_colour), t = radio_number(type_button, 7, current_type);
         if (is_new) lev_add(cut, (int16_t)c, (int16_t)t, (int16_t)lev_count());
         else lev_edit(index, cut, (int16_t)c, (int16_t)t);
         stored = 1;
