@@ -114,7 +114,7 @@ int ed_special_colour_dialog()
     for (int i = 0; i < 3; i++) {
         dlg_add_row_break(&f);
         button[i] = dlg_add_button(&f, 3, msg_text(labels[i]), "", 0, 0, 1, 1, i == 0 ? DLG_F_FOCUS : 0, -1);
-        dlg_add_sample(&f, 1, 25 + i, -1);
+        dlg_attach_label(&f, dlg_add_sample(&f, 1, 25 + i, -1), button[i]);
     }
     dlg_add_row_break(&f);
     int back = dlg_add_button(&f, 3, msg_text(MSG(2839)), "", 0, 0, 2, 1, 0, -1);
