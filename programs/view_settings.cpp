@@ -108,7 +108,7 @@ void view_step_dialog(int on)
     }
     sys_go_on = 1;
     DialogForm* f = dlg_new(msg(MSG(2852)));
-    dlg_add_label(&f, msg(MSG(6425)), 0, -1);
+    dlg_add_label(&f, msg(MSG(6425)), -1, -1);
     dlg_add_row_break(&f);
     char sx[64], sy[64];
     snprintf(sx, sizeof sx, "%g", inp_step_xy[0]);
@@ -347,7 +347,7 @@ void view_display_dialog()
     ViewDisplaySettings was = view_display_current(), now = was;
     sys_go_on = 1;
     DialogForm* f = dlg_new(msg(MSG(2852)));
-    dlg_add_label(&f, msg(MSG(3059)), 0, -1);
+    dlg_add_label(&f, msg(MSG(3059)), -1, -1);
     int batch = dlg_add_button(&f, 1, msg(MSG(3060)), "", 0, 0, 1, 1, was.batching ? DLG_F_CHECKED : 0, -1);
     dlg_add_row_break(&f);
     int buffer = dlg_add_button(&f, 1, msg(MSG(4898)), "", 0, 0, 1, 1, was.backbuffer ? DLG_F_CHECKED : 0, -1);

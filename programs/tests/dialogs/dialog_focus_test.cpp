@@ -56,6 +56,7 @@
 #include "files/commands/file_import.h"
 #include "files/exchange/iges_file.h"
 #include "files/exchange/iges_settings.h"
+#include "draft2d/edit/ed_attr_change.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "mech/calc/belts/belt_drive.h"
 #include "mech/calc/calc_commands.h"
@@ -116,6 +117,7 @@ struct Shown {
     std::string first, focus;
     bool marked = false;   // the focused field has its whole text marked
     std::string cut;       // the captions of its buttons that lost their ends
+    int blank_labels = 0;  // labels made without room for their text
 };
 
 std::string trimmed(const char* s, size_t n)
@@ -171,6 +173,16 @@ std::string cut_captions(DialogForm* f)
     return cut;
 }
 
+// A label keeps as many characters as it was made for; one made for none
+// shows nothing whatever text it is given.
+int blank_labels(DialogForm* f)
+{
+    int n = 0;
+    for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it))
+        if (it->kind == DLG_LABEL && ((DlgLabel*)it)->text_length == 0) n++;
+    return n;
+}
+
 bool focus_marked(DialogForm* f)
 {
     int i = dlg_default_item(f);
@@ -196,7 +208,7 @@ std::vector<Shown> run_opening(const std::function<void()>& open)
                 f = newest_form();
                 if (f) {
                     std::lock_guard<std::mutex> g(m);
-                    shown.push_back({first_text(f), focus_of(f), focus_marked(f), cut_captions(f)});
+                    shown.push_back({first_text(f), focus_of(f), focus_marked(f), cut_captions(f), blank_labels(f)});
                 }
                 last = f;
                 idle = 0;
@@ -1384,6 +1396,23 @@ void expect_focus(const Expect (&cases)[N])
 TEST_F(DialogFocus, EachDialogHoldsTheFocusWhereItsDescriptionPutsIt) { expect_focus(table); }
 
 TEST_F(DialogFocus, DialogsInsideACommandHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus(deep); }
+
+// Dialogs whose headings and group labels once showed nothing: each label
+// of the first dialog shown has room for its text.
+TEST_F(DialogFocus, HeadingsAndGroupLabelsShowTheirTexts)
+{
+    const Expect cases[] = {
+        {"stepset", "field", 6426},
+        {"display", "button", 2853},
+        {"lev_edit_dialog new", "field", 2900, [] { lev_edit_dialog(-1); }},
+        {"ed_special_colour_dialog", "button", 6650, [] { ed_special_colour_dialog(); }},
+    };
+    for (const Expect& e : cases) {
+        std::vector<Shown> s = e.open ? run_opening(e.open) : run_command(e.what);
+        ASSERT_FALSE(s.empty()) << e.what << " showed no dialog";
+        EXPECT_EQ(s[0].blank_labels, 0) << e.what << ": " << s[0].first;
+    }
+}
 
 TEST_F(DialogFocus, Sweep)
 {
