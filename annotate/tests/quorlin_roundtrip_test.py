@@ -2,12 +2,13 @@
 """Entities of every kind of the 2D view drawn in quorlin.exe by a user on
 the test's own display, saved and opened again: a line, a circle, a text,
 a horizontal and a radius dimension, a hatch, a smooth curve, an ellipse
-and a point, in a view zoomed with "zoomwin".  The drawing saved as a
-binary and as a text drawing, the text drawing opened and saved as a
-binary one, the binary one opened and saved as text: the files, read back
-by the independent decoder of the drawing files, hold the same entities
-in the same order (to the six digits of the text form), the same header
-and drawing values and the zoomed view.
+and a point, with construction lines ("conhvpt", "conhvpt1"), in a view
+zoomed with "zoomwin".  The drawing saved as a binary and as a text
+drawing, the text drawing opened and saved as a binary one, the binary
+one opened and saved as text: the files, read back by the independent
+decoder of the drawing files, hold the same entities
+in the same order (to the six digits of the text form), the same header,
+drawing values and construction lines and the zoomed view.
 
     quorlin_roundtrip_test.py
 """
@@ -137,6 +138,12 @@ def main():
         e2e.typed_point(50, 250, wait=0.4)
         e2e.keys("Escape")
         time.sleep(0.5)
+        for name, points in (("conhvpt", ((0, 150), (0, 250))), ("conhvpt1", ((150, 0),))):
+            e2e.command(name)
+            for px, py in points:
+                e2e.typed_point(px, py, wait=0.4)
+            e2e.keys("Escape")
+            time.sleep(0.5)
         _, _, x, y = run.geometry
         e2e.command("zoomwin")
         e2e.click_at(x + 200, y + 200)
@@ -158,6 +165,10 @@ def main():
                           (7, 1, "a text"), (8, 2, "two dimensions"), (6, 1, "a hatch"),
                           (11, 1, "the curve's block"), (1, 1, "a point")):
         check(kinds.count(kind) >= n, "the binary drawing holds %s: kinds %r" % (what, kinds))
+    cons = [line.split()[2:] for line in a if line.startswith("cons ")]
+    check(len(cons) == 4 and sorted(float(v) for v in cons[0]) == [150.0] and
+          sorted(float(v) for v in cons[1]) == [150.0, 250.0],
+          "the construction lines x 150 and y 150, 250 are saved: %r" % cons)
     view = [float(v) for v in next(line for line in a if line.startswith("view")).split()[1:5]]
     check(view[0] > 1 and view[2] < 429, "the zoomed view is saved: %r" % view)
     check(alike(rows(a, READ_FLAG), rows(b, READ_FLAG)),
