@@ -89,11 +89,15 @@ void inp_constrain_world(double* x, double* y)
 
 // The cursor and rubber figures are drawn in the XOR colour: over the
 // drawing background its cell shows the colour of the temporary drawing.
+// They are drawn solid whatever line type the pen last had: a dashed
+// figure carries its dash phase on from segment to segment, so drawing it
+// again at the same place would not take every dot away.
 static void xor_begin(int colour)
 {
     scr_line_flush(0, 0, 0);
     scr_set_draw_mode(0);
     scr_set_colour(colour);
+    scr_set_linetype(1);
 }
 
 static void xor_end()
