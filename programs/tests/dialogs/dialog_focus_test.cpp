@@ -56,7 +56,6 @@
 #include "files/commands/file_import.h"
 #include "files/exchange/iges_file.h"
 #include "files/exchange/iges_settings.h"
-#include "draft2d/edit/ed_attr_change.h"
 #include "mech/calc/beam/calc_beam.h"
 #include "mech/calc/belts/belt_drive.h"
 #include "mech/calc/calc_commands.h"
@@ -1401,16 +1400,24 @@ TEST_F(DialogFocus, DialogsInsideACommandHoldTheFocusWhereTheirDescriptionsPutIt
 // of the first dialog shown has room for its text.
 TEST_F(DialogFocus, HeadingsAndGroupLabelsShowTheirTexts)
 {
-    const Expect cases[] = {
-        {"stepset", "field", 6426},
-        {"display", "button", 2853},
-        {"lev_edit_dialog new", "field", 2900, [] { lev_edit_dialog(-1); }},
-        {"ed_special_colour_dialog", "button", 6650, [] { ed_special_colour_dialog(); }},
+    struct Case {
+        const char* what;                       // the command typed, or the dialog's name
+        std::function<void()> open = nullptr;   // the dialog called directly
     };
-    for (const Expect& e : cases) {
-        std::vector<Shown> s = e.open ? run_opening(e.open) : run_command(e.what);
-        ASSERT_FALSE(s.empty()) << e.what << " showed no dialog";
-        EXPECT_EQ(s[0].blank_labels, 0) << e.what << ": " << s[0].first;
+    const Case cases[] = {
+        {"stepset"},
+        {"display"},
+        {"lev_edit_dialog new", [] { lev_edit_dialog(-1); }},
+        {"lev_edit_dialog edited",
+         [] {
+             lev_add("walls", 2, 3, -1);
+             lev_edit_dialog(lev_count() - 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<Shown> s = c.open ? run_opening(c.open) : run_command(c.what);
+        ASSERT_FALSE(s.empty()) << c.what << " showed no dialog";
+        EXPECT_EQ(s[0].blank_labels, 0) << c.what << ": " << s[0].first;
     }
 }
 
