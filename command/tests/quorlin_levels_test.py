@@ -5,9 +5,10 @@ typed, the colour 4 and the line type 6 clicked in the level's dialog
 (each one in the second row of its group), OK; the new level chosen from
 the list becomes current and a line is drawn on it.  The drawing saved as
 a binary and as a text drawing holds the level with that name, colour and
-line type and the line on it in the level's colour and line type (read
-back by the independent decoder of the drawing files); the binary drawing
-opened in a fresh run and saved again still holds them.  Screenshots of
+line type and the line on it in the level's colour and line type, the level
+current (read back by the independent decoder of the drawing files); the
+binary drawing opened in a fresh run still has the level current: a line
+drawn then lies on it, in its colour and line type.  Screenshots of
 the level's dialog are kept.
 
     quorlin_levels_test.py
@@ -48,15 +49,18 @@ def saved(d, name):
     return out
 
 
-def kept(what, dump):
-    """The level "Walls" (number 1, colour 4, line type 6) and one line on it
-    in those attributes, besides the first line on level 0."""
+def kept(what, dump, on_walls=1):
+    """The level "Walls" (number 1, colour 4, line type 6), current, and
+    on_walls lines on it in those attributes, besides the first line on
+    level 0."""
     levels = [line.split() for line in dump.get("level", [])]
     check(["level", "0", "1", "1", "0"] in levels and ["level", "Walls", "4", "6", "1"] in levels,
           "%s: the levels 0 and Walls (colour 4, line type 6): %r" % (what, levels))
+    header = [int(v) for v in dump.get("header", ["header"])[0].split()[1:4]]
+    check(header == [6, 1, 4], "%s: line type 6, level 1 and colour 4 are current: %r" % (what, header))
     lines = [line.split("|")[0].split()[1:5] for line in dump.get("entity", []) if line.startswith("entity 2 ")]
-    check(lines == [["2", "1", "1", "0"], ["2", "4", "6", "1"]],
-          "%s: the first line on level 0, the second in colour 4 and line type 6 on level 1: %r" % (what, lines))
+    check(lines == [["2", "1", "1", "0"]] + [["2", "4", "6", "1"]] * on_walls,
+          "%s: the first line on level 0, the next ones in colour 4 and line type 6 on level 1: %r" % (what, lines))
 
 
 def main():
@@ -88,7 +92,8 @@ def main():
         e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "walls.dwb")])
         check(e2e.wait_for(lambda: e2e.current_drawing("walls"), 30), "open shows walls.dwb: %r" % e2e.titles())
         time.sleep(1.0)
-        kept("the binary drawing opened and saved again", saved(d, "again.dwb"))
+        e2e.typed_line([(100, 250), (320, 250)])
+        kept("the binary drawing opened, a line drawn and saved again", saved(d, "again.dwb"), 2)
         e2e.ran_cleanly(run)
     return e2e.report("the new level is kept by the drawing")
 

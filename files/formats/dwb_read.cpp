@@ -51,10 +51,18 @@ void dwb_take_cons(double* const lists[4])
     }
 }
 
+// The level table is emptied after the header is read, so the current line
+// type, colour and level that the file's header names are kept across the
+// reset: a drawing opens on the level it was saved on.
 void dwb_take_levels_begin()
 {
+    int32_t line_type = drw_header[DRW_HDR_LINETYPE], colour = drw_header[DRW_HDR_COLOUR];
+    int32_t level = drw_header[DRW_HDR_LEVEL];
     lev_reset();
     drw_header[DRW_HDR_LEV_COUNT] = 0;
+    drw_header[DRW_HDR_LINETYPE] = line_type;
+    drw_header[DRW_HDR_COLOUR] = colour;
+    drw_header[DRW_HDR_LEVEL] = level;
 }
 
 void dwb_take_level(const char* name, int16_t colour, int16_t line_type, int16_t number)
@@ -68,6 +76,8 @@ void dwb_take_levels_end(int n)
         drw_header[DRW_HDR_LEV_COUNT] = 0;
         lev_add("0", 1, 1, 0);
     }
+    // A current level that the file's table does not hold gives level 0.
+    if (drw_header[DRW_HDR_LEVEL] < 0 || drw_header[DRW_HDR_LEVEL] >= lev_count()) drw_header[DRW_HDR_LEVEL] = 0;
 }
 
 void dwb_take_view(const double* v)
