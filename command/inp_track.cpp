@@ -97,7 +97,7 @@ static void xor_begin(int colour)
     scr_line_flush(0, 0, 0);
     scr_set_draw_mode(0);
     scr_set_colour(colour);
-    scr_set_linetype(1);
+    if (scr_linetype != 1) scr_set_linetype(1);
 }
 
 static void xor_end()
