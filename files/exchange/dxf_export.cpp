@@ -29,6 +29,10 @@ DxfRun* dxf_run = nullptr;
 
 enum { TEMPLATE_READ = 4095, MSG_CANNOT_CREATE = MSG(2617), MSG_TEMPLATE = MSG(4349), MSG_WRITE = MSG(1450) };
 
+// The unit words of the HEADER: $INSUNITS 1 is the inch, $MEASUREMENT 0
+// the imperial system.
+enum { DXF_INSUNITS_INCH = 1, DXF_MEASUREMENT_IMPERIAL = 0 };
+
 // ------------------------------------------------------------ mappings
 
 int dxf_colour(int colour)
@@ -287,6 +291,15 @@ int dxf_write_header_tables()
     int colour = drw_header[DRW_HDR_COLOUR];
     if (colour == current.colour) o.str(" 62", "  256");
     else o.int6(" 62", dxf_colour(colour));
+    // Numbers without a unit are millimetres to the readers (dxfin among
+    // them), so an inch drawing names its unit; a millimetre drawing's
+    // header stays as it always was.
+    if (drw_is_inch()) {
+        variable("$INSUNITS");
+        o.int6(" 70", DXF_INSUNITS_INCH);
+        variable("$MEASUREMENT");
+        o.int6(" 70", DXF_MEASUREMENT_IMPERIAL);
+    }
 
     if (!copy_template("dxfout1.txt")) return 0;
     char count[16];
