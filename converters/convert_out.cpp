@@ -85,6 +85,14 @@ void conv_report(const std::string& text)
     std::fputs(text.c_str(), stderr);
 }
 
+namespace {
+
+// Whether the drawing has settings of a unit: without a default drawing
+// they are all 0 and no unit's.
+bool settings_of_a_unit = false;
+
+}  // namespace
+
 void conv_begin()
 {
     DeleteFileA("err");
@@ -92,8 +100,15 @@ void conv_begin()
     file_formats_host.message = to_stderr;
     sys_go_on = 1;
     sys_find_install();
-    if (file_read_defaults() == -1) drw_values[1] = 1;
+    settings_of_a_unit = file_read_defaults() != -1;
+    if (!settings_of_a_unit) drw_values[1] = 1;
     lev_reset();
+}
+
+void conv_set_units(int millimetres)
+{
+    if (settings_of_a_unit && drw_header[DRW_HDR_UNITS] != millimetres) file_convert_settings(drw_header[DRW_HDR_UNITS]);
+    drw_header[DRW_HDR_UNITS] = millimetres;
 }
 
 namespace {

@@ -40,6 +40,9 @@ void conv_store_ahead(int on);
 // none ready); it is freed with std::free.
 void* conv_room_ahead();
 size_t conv_room_bytes();
+// The drawing's unit: millimetres 1, inches 0.  Settings that came in the
+// other unit (the new drawing's, a prototype's) are converted to it.
+void conv_set_units(int millimetres);
 // The drawing (block_file 0) or every entity as a block file: 1 written.
 int conv_write(const std::string& output, int block_file);
 // 1 when name ends in ext (any case) after its last separator.

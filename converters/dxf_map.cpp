@@ -1292,7 +1292,7 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
 void DxfMapper::finish()
 {
     settle_units();
-    drw_header[4] = millimetres_;
+    conv_set_units(millimetres_);
     drw_header[DRW_HDR_LEV_COUNT] = lev_count();
 }
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     IgesMapper m(file);
     m.units();
     m.run();
-    drw_header[4] = m.millimetres;
+    conv_set_units(m.millimetres);
     drw_header[DRW_HDR_LEV_COUNT] = lev_count();
     if (!conv_write(output, 0)) {
         conv_report("igesin: " + output + " cannot be written\n");

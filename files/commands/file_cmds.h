@@ -125,5 +125,9 @@ int file_recover_backups(int mode, const char* name);
 // the 3D model follows when a first solid is given or solids is set.
 struct SolidRecord;
 void file_convert_units_cmd();
+// The drawing settings alone from the unit old_unit to the other: the sheet,
+// the text height, the view memories and the construction lines scaled, the
+// snap and grid steps those of the converted sheet.
+void file_convert_settings(int old_unit);
 int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidRecord* sol_first,
                        SolidRecord* sol_stop, int settings, int solids);

@@ -79,31 +79,36 @@ void redisplay_converted()
 
 } // namespace
 
+void file_convert_settings(int old_unit)
+{
+    const double f = old_unit ? 1 / 25.4 : 25.4;
+    for (int v : scaled_values)
+        drw_values[v] *= f;
+    view_user_origin[0] *= f;
+    view_user_origin[1] *= f;
+    double steps[6];
+    file_sheet_grid_defaults(steps, drw_values[DRW_VAL_SHEET_W], drw_values[DRW_VAL_SHEET_H], old_unit ? 1 : 0);
+    for (int k = 0; k < 6; ++k)
+        drw_values[6 + k] = steps[k];
+    for (int m = 1; m <= 8; ++m) {
+        view_memories[m].x0 *= f;
+        view_memories[m].y0 *= f;
+        view_memories[m].x1 *= f;
+        view_memories[m].y1 *= f;
+    }
+    scale_list(cons_vert_list, cons_vert_count, CONS_VERT_MAX, f);
+    scale_list(cons_horz_list, cons_horz_count, CONS_HORZ_MAX, f);
+    scale_list(cons_ang1_list, cons_ang1_count, CONS_ANG_MAX, f);
+    scale_list(cons_ang2_list, cons_ang2_count, CONS_ANG_MAX, f);
+}
+
 int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidRecord* sol_first,
                        SolidRecord* sol_stop, int settings, int solids)
 {
     (void)sol_stop;
     const double f = old_unit ? 1 / 25.4 : 25.4;
-    if (settings) {
-        for (int v : scaled_values)
-            drw_values[v] *= f;
-        view_user_origin[0] *= f;
-        view_user_origin[1] *= f;
-        double steps[6];
-        file_sheet_grid_defaults(steps, drw_values[DRW_VAL_SHEET_W], drw_values[DRW_VAL_SHEET_H], old_unit ? 1 : 0);
-        for (int k = 0; k < 6; ++k)
-            drw_values[6 + k] = steps[k];
-        for (int m = 1; m <= 8; ++m) {
-            view_memories[m].x0 *= f;
-            view_memories[m].y0 *= f;
-            view_memories[m].x1 *= f;
-            view_memories[m].y1 *= f;
-        }
-        scale_list(cons_vert_list, cons_vert_count, CONS_VERT_MAX, f);
-        scale_list(cons_horz_list, cons_horz_count, CONS_HORZ_MAX, f);
-        scale_list(cons_ang1_list, cons_ang1_count, CONS_ANG_MAX, f);
-        scale_list(cons_ang2_list, cons_ang2_count, CONS_ANG_MAX, f);
-    }
+    if (settings)
+        file_convert_settings(old_unit);
     // Dimension values are written as the new unit formats them (inch
     // fractions, say), so the unit flag is the new one while they are.
     const int32_t kept_unit = drw_header[DRW_HDR_UNITS];

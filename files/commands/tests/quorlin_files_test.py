@@ -3,8 +3,9 @@
 opens a text drawing of an A3 millimetre sheet with one line, converts it to
 inches (and finds nothing to undo afterwards), saves it as a binary drawing,
 opens that file again and saves it as a text drawing; a second macro deletes
-the binary file.  The files are read back by the independent decoder of the
-drawing files (files/tests/dwg_decode.py).
+the binary file.  The inch drawing's DXF and IGES exports, opened again
+through dxfin and igesin, are inch drawings again.  The files are read back by the independent
+decoder of the drawing files (files/tests/dwg_decode.py).
 
     quorlin_files_test.py
 """
@@ -106,6 +107,46 @@ def check_exports(d):
         check(r.returncode == 0, "inch.igs reads back: %s" % r.stdout[-300:])
 
 
+def check_exports_reopened(d):
+    """The inch drawing's DXF and IGES exports opened again (File > Open
+    through dxfin and igesin) and saved: still an inch drawing, its line in
+    inches, and the settings it takes from the installed millimetre default
+    drawing (sheet, text height) in inches too.  ezdxf reads the unit from
+    the DXF header."""
+    try:
+        import ezdxf
+        dxf = os.path.join(d, "inch.dxf")
+        if os.path.exists(dxf):
+            header = ezdxf.readfile(dxf).header
+            check(header.get("$INSUNITS") == 1 and header.get("$MEASUREMENT") == 0,
+                  "inch.dxf names the inch: $INSUNITS %r, $MEASUREMENT %r"
+                  % (header.get("$INSUNITS"), header.get("$MEASUREMENT")))
+    except ImportError:
+        check(False, "ezdxf is installed")
+    with open(os.path.join(IMAGE, "lib", "cfg", "defdr.con"), "rb") as f:
+        defaults = [float(v) for v in f.read().decode().split("\r\n")[7].split()]
+    for export, saved in (("inch.dxf", "fromdxf.dwb"), ("inch.igs", "fromiges.dwb")):
+        e2e.play(d, "reopen_" + saved[:-4] + ".mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, export),
+                                                     "CmdN;+;118", "File;+;" + e2e.win_path(d, saved)])
+        path = os.path.join(d, saved)
+        check(e2e.wait_for(lambda: os.path.exists(path), 60), "%s opened and saved as %s: %s"
+              % (export, saved, e2e.error_log(d)))
+        if not os.path.exists(path):
+            continue
+        time.sleep(1.0)
+        got = dump(path)
+        header = numbers(got["header"][0])
+        values = numbers(got["values"][0])
+        check(header[4] == 0, "%s opened again: the unit flag says inches (%r)" % (export, header[4]))
+        check(all(abs(values[k] * 25.4 - defaults[k]) < 1e-3 for k in (2, 3, 4)),
+              "%s opened again: the default sheet %g x %g and text height %g in inches: %r"
+              % (export, defaults[2], defaults[3], defaults[4], values[2:5]))
+        lines = [e for e in got.get("entity", []) if e.split()[1] == "2"]
+        reals = [float(v) for v in lines[0].split("|")[3].split()] if len(lines) == 1 else []
+        check(len(reals) == 4 and all(abs(a - b) < 1e-5 for a, b in zip(reals, [0, 0, 1, 2])),
+              "%s opened again: one line (0, 0)-(1, 2): %r" % (export, got.get("entity")))
+
+
 e2e.register_install(IMAGE)
 d = e2e.fresh(WORK, "files")
 source_drawing(os.path.join(d, "a3.dwa"))
@@ -168,6 +209,7 @@ try:
                 lines = f.read().decode("latin-1").split("\r\n")
             check(lines[7] == "1 1 420 297 3", "the default drawing has the A3 sheet: %r" % lines[7:9])
             check(lines[14:16] == ["0", "1 1 0"], "the default drawing has the one level: %r" % lines[14:16])
+        check_exports_reopened(d)
         check(prog.poll() is None, "the program runs on")
 finally:
     e2e.stop(prog)
