@@ -23,6 +23,8 @@
 #include "files/commands/file_cmds.h"
 #include "files/formats/dwb_file.h"
 #include "files/formats/file_safe.h"
+#include "model2d/blk_store.h"
+#include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"
 #include "model2d/view_cmds.h"
@@ -189,7 +191,7 @@ void file_names_read(const char* name)
     EntityRecord* rec = new (std::nothrow) EntityRecord;
     if (!rec)
         ent_out_of_memory();
-    bool changed = false;
+    bool changed = false, member_changed = false;
     for (EntityNode* n = ent_list_head; n; n = n->older) {
         if (!names_kind(n))
             continue;
@@ -223,10 +225,25 @@ void file_names_read(const char* name)
         int t = rec->type & 0xff;
         if ((t == ENT_TEXT || t == ENT_ATTRIBUTE) && rec->n_ints > 2)
             rec->ints[2] = (int16_t)used;
+        // The new text has a box of its own and is drawn in place of the
+        // old one, whose kept picture would come back with every redraw.
+        // A block's name is not drawn, and its box is its members'.
+        const bool head = ent_is_head(n) != 0;
+        if (!head)
+            ent_measure(rec);
         ent_put(rec, n);
+        if (!head)
+            ent_redraw(n);
+        member_changed |= (rec->type & ENT_MEMBER) != 0;
         changed = true;
     }
     delete rec;
+    // A block's box holds its attributes; a nested block comes before the
+    // block that holds it, from the oldest entity on.
+    if (member_changed)
+        for (EntityNode* n = ent_list_tail; n; n = n->newer)
+            if (ent_is_head(n))
+                blk_compute_bbox(n);
     bool more = in.next < in.lines.size();
     for (SolidGroup* g = grp_head; g && more; g = g->next) {
         if (!named_group(g))
