@@ -226,13 +226,14 @@ void file_names_read(const char* name)
         if ((t == ENT_TEXT || t == ENT_ATTRIBUTE) && rec->n_ints > 2)
             rec->ints[2] = (int16_t)used;
         // The new text has a box of its own and is drawn in place of the
-        // old one, whose kept picture would come back with every redraw.
-        // A block's name is not drawn, and its box is its members'.
+        // old one, whose kept picture would come back with every redraw; a
+        // hidden one stays undrawn.  A block's name is not drawn, and its
+        // box is its members'.
         const bool head = ent_is_head(n) != 0;
         if (!head)
             ent_measure(rec);
         ent_put(rec, n);
-        if (!head)
+        if (!head && !(rec->type & ENT_HIDDEN))
             ent_redraw(n);
         member_changed |= (rec->type & ENT_MEMBER) != 0;
         changed = true;
