@@ -179,15 +179,28 @@ void file_names_read(const char* name)
     std::string line;
     bool empty;
     int levels = drw_header[DRW_HDR_LEV_COUNT] < lev_count() ? drw_header[DRW_HDR_LEV_COUNT] : lev_count();
+    bool ended = false, renamed = false;
     for (int i = 0; i < levels; ++i) {
-        if (!in.take(&line, &empty))
-            return;
+        if (!in.take(&line, &empty)) {
+            ended = true;
+            break;
+        }
         if (empty)
             continue;
         char level[LEV_NAME_SIZE] = {};
         std::snprintf(level, sizeof level, "%.*s", LEVEL_NAME_MAX, line.c_str());
+        renamed |= std::strncmp(lev_table[i].name, level, LEV_NAME_SIZE) != 0;
         std::memcpy(lev_table[i].name, level, LEV_NAME_SIZE);
     }
+    // A renamed level is a change to save, and the status panel names the
+    // current level.
+    if (renamed) {
+        drw_modified = 1;
+        if (view_host.status_level)
+            view_host.status_level();
+    }
+    if (ended)
+        return;
     EntityRecord* rec = new (std::nothrow) EntityRecord;
     if (!rec)
         ent_out_of_memory();

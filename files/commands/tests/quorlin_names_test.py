@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Texts edited through the names file in quorlin.exe end to end: a drawing
-of a line and the text "Plate" opened from the command line, command 156
-writes the names file, the text is made longer in it and command 157 reads
-it back.  The drawing area shows the new text at once and after the
-"redraw" command, reaching beyond where the old one ended, and the old text
-is gone: the picture of the text differs from the one before.  The drawing
-saved afterwards holds the new text (read back by the independent decoder
-of the drawing files).  Screenshots are kept.
+"""Names and texts edited through the names file in quorlin.exe end to
+end: a drawing of a line and the text "Plate" opened from the command line,
+command 156 writes the names file.  A names file of the levels alone, the
+level renamed, read back by command 157: the drawing is marked modified
+(the title's star), so that the new name is not lost without a question,
+and the status panel shows the new name.  Then the text is made longer in
+the names file and 157 reads it back: the drawing area shows the new text
+at once and after the "redraw" command, reaching beyond where the old one
+ended, and the old text is gone: the picture of the text differs from the
+one before.  The drawing saved afterwards holds the new level name and the
+new text (read back by the independent decoder of the drawing files).
+Screenshots are kept.
 
     quorlin_names_test.py
 """
@@ -26,6 +30,7 @@ WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
 
 OLD, NEW = "Plate", "Cover plate of the pump"
+LEVEL = "walls"
 
 
 def text_chunk(text, x, y, height):
@@ -79,7 +84,8 @@ def main():
         e2e.opened_at_start(os.path.join(WORK, "names_opened.png"))
         w, h, x, y = run.geometry
         area = (int(w * 0.8), int(h * 0.8), x + 10, y + 60)
-        before = text_pixels(shot("before"), area)
+        before_shot = shot("before")
+        before = text_pixels(before_shot, area)
         check(before, "the text %r shows" % OLD)
 
         names = os.path.join(d, "names.txt")
@@ -90,7 +96,22 @@ def main():
         time.sleep(0.5)
         with open(names, "rb") as f:
             lines = f.read().decode("latin-1").split("\r\n")
-        check(OLD in lines, "names.txt holds the text: %r" % lines)
+        check(lines[:2] == ["# 2D layers", "0"] and OLD in lines, "names.txt holds the level and the text: %r" % lines)
+
+        # The level alone renamed.
+        check(not any("plate*" in t for t in e2e.titles()), "the drawing opens unmodified: %r" % e2e.titles())
+        levels = os.path.join(d, "levels.txt")
+        with open(levels, "wb") as f:
+            f.write(b"# 2D layers\r\n" + LEVEL.encode() + b"\r\n")
+        e2e.play(d, "levels.mcr", ["CmdN;+;157", "File;+;" + e2e.win_path(d, "levels.txt")])
+        check(e2e.wait_for(lambda: any("plate*" in t for t in e2e.titles()), 10),
+              "the renamed level marks the drawing modified: %r" % e2e.titles())
+        renamed = shot("renamed")
+        panel = (x + w - 150, y + 55, x + w - 10, y + 90)
+        check(e2e.differs(before_shot, renamed, panel, step=1) > 0, "the status panel shows the level's new name")
+
+        # The text made longer, the level's new name kept.
+        lines[1] = LEVEL
         with open(names, "wb") as f:
             f.write("\r\n".join(NEW if line == OLD else line for line in lines).encode("latin-1"))
         e2e.play(d, "in.mcr", ["CmdN;+;157", "File;+;" + e2e.win_path(d, "names.txt")])
@@ -110,8 +131,11 @@ def main():
         check(e2e.wait_for(lambda: os.path.exists(saved), 30), "the drawing is saved: %s" % e2e.error_log(d))
         if os.path.exists(saved):
             time.sleep(1.0)
-            texts = [line for line in dwg_decode.decode(saved) if line.startswith("entity 7 ")]
+            decoded = dwg_decode.decode(saved)
+            texts = [line for line in decoded if line.startswith("entity 7 ")]
             check(len(texts) == 1 and (NEW.encode() + b"\0").hex() in texts[0], "saved.dwb holds %r: %r" % (NEW, texts))
+            level_lines = [line for line in decoded if line.startswith("level ")]
+            check(len(level_lines) == 1 and LEVEL in level_lines[0], "saved.dwb names its level %r: %r" % (LEVEL, level_lines))
         e2e.ran_cleanly(run)
         e2e.quit_by_typing(run.prog)
     return e2e.report("a text changed through the names file is drawn anew and saved")
