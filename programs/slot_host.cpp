@@ -68,7 +68,10 @@ void area_size(int* w, int* h)
 
 void connect_drawing_slots()
 {
-    drw_slot_host.autosave = [](const char* name) { file_autosave(name); };
+    // A switch, an open or a close saves no drawing: the name the slots hand
+    // over is the current drawing's, which would count as saved and lose the
+    // mark that its backup copy holds changes its own file lacks.
+    drw_slot_host.autosave = [](const char*) { file_autosave(nullptr); };
     drw_slot_host.save_as = file_save_as;
     drw_slot_host.warn_duplicate_names = file_warn_duplicate_names;
     drw_slot_host.set_title = win_set_title;
