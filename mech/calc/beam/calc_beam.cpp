@@ -179,7 +179,7 @@ void calc_beam_data_dialog(BeamParams* p)
     snprintf(v[4], 64, "%d", p->element_count);
     snprintf(v[5], 64, "%d", p->piece_threshold);
     fmt3(v[6], p->piece_length);
-    dlg_add_label(&d.f, msg_text(MSG(4742)), 0, -1);
+    dlg_add_label(&d.f, msg_text(MSG(4742)), -1, -1);
     int field[7];
     for (int i = 0; i < 7; ++i)
         field[i] = dlg_add_field(&d.f, msg_text(MSG_SPAN(4743, 7) + i), v[i], 11, 0, 7, i + 1, i == 0 ? DLG_F_FOCUS : 0, -1);
@@ -338,7 +338,7 @@ void list_dialog(BeamTables* t, BeamParams* p, const TableDialog& k)
     char* lines = nullptr;
     int n = k.lines(t, *k.count, &lines);
     Form d(msg_text(k.title));
-    dlg_add_label(&d.f, msg_text(k.label), 0, -1);
+    dlg_add_label(&d.f, msg_text(k.label), -1, -1);
     int list = dlg_add_choice_list(&d.f, lines ? lines : "", "", k.width, k.rows, 0, n, 0, 1, 1, -1);
     dlg_add_row_break(&d.f);
     int add = dlg_add_button(&d.f, 3, msg_text(MSG(4761)), "", 0, 0, 4, 1, *k.count ? 0 : DLG_F_FOCUS, -1);
@@ -887,7 +887,7 @@ int calc_beam()
     con_error = 0;
 
     Form d(msg_text(MSG(4703)));
-    dlg_add_label(&d.f, msg_text(MSG(4704)), 0, -1);
+    dlg_add_label(&d.f, msg_text(MSG(4704)), -1, -1);
     int data = dlg_add_button(&d.f, 3, msg_text(MSG(4705)), "", 1, 1, 1, 1, DLG_F_FOCUS, -1);
     int button[6];
     for (int k = 0; k < 6; ++k)

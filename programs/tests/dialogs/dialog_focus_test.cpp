@@ -494,6 +494,8 @@ BeamParams& beam_params()
     return p;
 }
 
+void open_beam_sections() { calc_beam_sections_dialog(&beam, &beam_params()); }
+
 void section_shape(void (*dialog)(double*, int*))
 {
     double w = 0;
@@ -1413,6 +1415,9 @@ TEST_F(DialogFocus, HeadingsAndGroupLabelsShowTheirTexts)
              lev_add("walls", 2, 3, -1);
              lev_edit_dialog(lev_count() - 1);
          }},
+        {"beam"},
+        {"calc_beam_data_dialog", [] { calc_beam_data_dialog(&beam_params()); }},
+        {"calc_beam_sections_dialog", open_beam_sections},
     };
     for (const Case& c : cases) {
         std::vector<Shown> s = c.open ? run_opening(c.open) : run_command(c.what);
