@@ -106,17 +106,10 @@ static std::string Fixed(double v, int width, int decimals) {
 
 // ---- entry boxes -------------------------------------------------------------------
 
-// The program moves the keyboard into a box with its text selected, so
-// that the value typed next replaces the one the box shows.
-static void FocusBox(TEdit* e) {
-  e->SetFocus();
-  e->SelectAll();
-}
-
 static void EditOn(TEdit* e, bool focus) {
   e->SetColor(clWhite);
   e->SetReadOnly(false);
-  if (focus) FocusBox(e);
+  if (focus) e->FocusSelected();  // a typed value replaces the one shown
 }
 
 static void EditAllOff() {
@@ -392,7 +385,7 @@ static void EditXEnterKey() {
     do_lf_mouse_down(TypedCoordinate(cad2form->EditX, LastPointX), 0);
     ShowPrompt();
   } else {
-    FocusBox(cad2form->EditY);
+    cad2form->EditY->FocusSelected();
   }
 }
 
@@ -401,14 +394,14 @@ static void EditYEnterKey() {
   int32_t y = TypedCoordinate(cad2form->EditY, LastPointY);
   TypedPoint(x, y);
   ClearEntryBoxes();
-  FocusBox(cad2form->EditX);
+  cad2form->EditX->FocusSelected();
 }
 
 static void EditDistEnterKey() {
   double d = 0;
   if (!PlainNumber(cad2form->EditDist->Text(), &d)) return;
   TopTool()->TypeDistance(MainCanvas(), LengthToUnits(d));
-  if (TopTool()->EntryMode == 3) FocusBox(cad2form->EditAng);
+  if (TopTool()->EntryMode == 3) cad2form->EditAng->FocusSelected();
 }
 
 static void EditXKeyPress(char* key) { LengthBoxKeyPress(cad2form->EditX, key, EditXEnterKey); }

@@ -16,8 +16,7 @@ void CreateEditTextDlg() {
     // The text stays as the tool put it, selected, so that a text typed
     // at once replaces it and an arrow key starts editing it.
     EditTextDlg->entry.Reset();
-    EditTextDlg->entry.Edit1->SetFocus();
-    EditTextDlg->entry.Edit1->SelectAll();
+    EditTextDlg->entry.Edit1->FocusSelected();
   };
 }
 

@@ -342,7 +342,10 @@ void TEdit::SetText(const std::string& text) {
   SetModified(false);
 }
 
-void TEdit::SelectAll() { SendMessageA(Handle, EM_SETSEL, 0, -1); }
+void TEdit::FocusSelected() {
+  SetFocus();
+  SendMessageA(Handle, EM_SETSEL, 0, -1);
+}
 
 void TEdit::SetReadOnly(bool on) { SendMessageA(Handle, EM_SETREADONLY, on, 0); }
 
@@ -1038,8 +1041,8 @@ static void FocusStop(TControl* c) {
     for (TControl* k : c->Parent->Controls)
       if (TRadioButton* r = dynamic_cast<TRadioButton*>(k))
         if (r->Visible() && r->Enabled() && r->Checked()) c = r;
-  c->SetFocus();
-  if (TEdit* e = dynamic_cast<TEdit*>(c)) e->SelectAll();
+  if (TEdit* e = dynamic_cast<TEdit*>(c)) e->FocusSelected();
+  else c->SetFocus();
 }
 
 // An arrow key on a radio button checks the next or the previous button of
@@ -1207,10 +1210,7 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
   cancel->ModalResult = mrCancel;
   cancel->Cancel = true;
   // The value shown is selected: a value typed at once replaces it.
-  box.OnShow = [edit] {
-    edit->SetFocus();
-    edit->SelectAll();
-  };
+  box.OnShow = [edit] { edit->FocusSelected(); };
   if (box.ShowModal() != mrOk) return false;
   *text = edit->Text();
   return true;

@@ -159,7 +159,9 @@ class TEdit : public TControl {
   TNotifyEvent OnExit;  // the edit loses the focus
   std::string Text() const;
   void SetText(const std::string& text);  // fires OnChange
-  void SelectAll();  // what is typed next replaces the whole text
+  // The keyboard in the box with its whole text selected: what is typed
+  // next replaces the value shown.
+  void FocusSelected();
   void SetReadOnly(bool on);
   bool ReadOnly() const;
   void SetMaxLength(int n);
