@@ -169,6 +169,9 @@ void NTRasterSinkColour(NTRasterSink*, uint32_t) {}
 void NTRasterSinkArc(NTRasterSink*, int, int, int, int, int, int) {}
 void NTRasterSinkSegments16(NTRasterSink*, const int16_t*, int) {}
 void NTRasterSinkShortSegments(NTRasterSink*, const uint32_t*, int) {}
+void NTRasterStampSegments(NTRasterSink*, uint32_t*, const NTRasterStamped*, int) {}
+void NTRasterStampArc(NTRasterSink*, uint32_t*, int, int, int, int, int, int, uint32_t) {}
+void NTRasterLayStamps(NTRasterSink*, const uint32_t*, const uint32_t*) {}
 void NTRasterJobs(int count, void (*job)(void*, int), void* ctx)
 {
     for (int i = 0; i < count; ++i) job(ctx, i);

@@ -402,37 +402,6 @@ void scr_cache_release_buffer()
 
 // ---- walking the items ----------------------------------------------------------
 
-int scr_cache_item(const uint16_t* c, int32_t count, int32_t pos, int32_t* len)
-{
-    *len = 0;
-    if (!c || pos < 0 || pos >= count) return SCR_ITEM_END;
-    uint16_t w = c[pos];
-    int kind;
-    if (w & SCR_PEN_WORD) {
-        kind = SCR_ITEM_PEN;
-        *len = 1;
-    } else if ((w & 0xF800) == 0) {
-        kind = SCR_ITEM_RUN;
-        *len = 1 + 2 * w;
-    } else if ((w & 0xFC00) == SCR_PIECE_WORD) {
-        kind = SCR_ITEM_PIECE;
-        *len = 1;
-    } else if (w == SCR_ARC_BLOCK) {
-        kind = SCR_ITEM_ARC;
-        *len = 7;
-    } else if (w == SCR_CENTRE_BLOCK) {
-        kind = SCR_ITEM_CENTRE;
-        *len = 5;
-    } else {
-        return SCR_ITEM_END;
-    }
-    if (pos + *len > count) {
-        *len = 0;
-        return SCR_ITEM_END;
-    }
-    return kind;
-}
-
 static int is_head_code(const EntityNode* n)
 {
     int code = n->type & ENT_TYPE_MASK;

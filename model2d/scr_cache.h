@@ -63,7 +63,36 @@ extern uint8_t scr_pick_index_on;   // 0: the pick walks the whole list (the ind
 // The item at word pos of a cache of count words and its length in words;
 // SCR_ITEM_END past the last item or at a word that starts no item (or an
 // item cut short).
-int scr_cache_item(const uint16_t* words, int32_t count, int32_t pos, int32_t* len);
+inline int scr_cache_item(const uint16_t* c, int32_t count, int32_t pos, int32_t* len)
+{
+    *len = 0;
+    if (!c || pos < 0 || pos >= count) return SCR_ITEM_END;
+    const uint16_t w = c[pos];
+    int kind;
+    if (w & SCR_PEN_WORD) {
+        kind = SCR_ITEM_PEN;
+        *len = 1;
+    } else if ((w & 0xF800) == 0) {
+        kind = SCR_ITEM_RUN;
+        *len = 1 + 2 * w;
+    } else if ((w & 0xFC00) == SCR_PIECE_WORD) {
+        kind = SCR_ITEM_PIECE;
+        *len = 1;
+    } else if (w == SCR_ARC_BLOCK) {
+        kind = SCR_ITEM_ARC;
+        *len = 7;
+    } else if (w == SCR_CENTRE_BLOCK) {
+        kind = SCR_ITEM_CENTRE;
+        *len = 5;
+    } else {
+        return SCR_ITEM_END;
+    }
+    if (pos + *len > count) {
+        *len = 0;
+        return SCR_ITEM_END;
+    }
+    return kind;
+}
 
 // Puts the recorder of caches and marks into the output routing and the
 // drop hooks into the view mapping.

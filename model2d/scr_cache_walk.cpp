@@ -1,27 +1,33 @@
 // The batched replay of the entity list on several cores.  The pixels must
 // be those of the walk on the main thread, where a colour's row of batched
 // segments is drawn whenever it is full and arcs go at once: where figures
-// of two colours meet, the one drawn last shows.  So blocks of the list are
-// walked through their caches once, on the band workers, each block's
-// segments of each row put into the bins of the bands they meet, with a
-// note of each push's bands and of the order of rows and figures.  Once the
-// rows' counts before every block are known, the blocks go over their
-// notes again (not the caches) on the band workers: where their rows become
-// full, in order with their arcs, and which segments stay in the rows at
-// the end.  The figures in the order of the blocks, each full row drawn as
-// a list of each band's own bins, are then drawn by every band in turn, on
-// the band workers.  What is left in the rows at the end goes into the real
-// rows, as the walk would leave them.
+// of two colours meet, the one drawn last shows.  So each figure gets a
+// stamp of when the main thread's walk would draw it (a full row's
+// segments the moment the push that overfills it comes, an arc the moment
+// it comes), and every pixel keeps the figure of the highest stamp: the
+// bands then draw their figures in any order.
 //
-// The bins, notes and the blocks' first nodes stay from one walk to the
-// next (about 44 bytes an entity of a drawing of short lines, arcs and
+// First, blocks of the list are walked through their caches on the band
+// workers, only counting: each row's pushes, and the order of rows and
+// figures (from which the stamps of the full rows follow, once the counts
+// before every block are known), with a note, for each band, of the nodes
+// whose figures meet it.  Then every band goes over its nodes, newest
+// first, turns their caches into stamped figures and draws them.  A node
+// whose pixels are all covered already by figures of stamps above any its
+// own block can have is passed over: in a view of many more figures than
+// pixels most of the list is, with only its note read.  What is left in
+// the rows at the end (the segments of each row since its last full one)
+// is walked for again and goes into the real rows, as the walk would
+// leave them.
+//
+// The notes, the counts and the blocks' first nodes stay from one walk to
+// the next (about 40 bytes an entity of a drawing of short lines, arcs and
 // texts).  A redraw whose walk would read the same (the same view and pens,
 // the same nodes taken, the same words in their caches, summed up block by
 // block on the band workers) draws the last walk's figures again without
-// walking: it lays the picture they drew then (kept beside the bins, a byte
-// a pixel of the frame), or draws them again where the colours of the pens
-// changed.
-// Any other redraw writes into memory it already has.
+// walking: it lays the picture they drew then (kept beside the notes, a
+// byte a pixel of the frame), or draws them again where the colours of the
+// pens changed.  Any other redraw writes into memory it already has.
 //
 // Only what batching draws in its rows and the rasteriser takes is walked
 // here: solid pens of colours 1 to 14, runs and arcs; a drawing with
@@ -29,9 +35,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "model2d/ent_store.h"
@@ -40,11 +46,11 @@
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
 #include "model2d/view_map.h"
+#include "ui/xlayer/xlayer.h"
 
 uint8_t scr_cache_walk_on = 1;
 uint64_t scr_cache_walks;
 ScrCacheWalkTimes scr_cache_walk_times;
-
 
 namespace {
 
@@ -56,181 +62,68 @@ double seconds_now()
 std::atomic<int64_t> walk_cpu_ns, draw_cpu_ns;
 
 // At most nine bands, the rasteriser's eight band workers and the caller
-// (a frame of more is walked on the main thread); bands beyond the frame's
-// are not drawn, and the bins of NO_BAND hold what meets none.
-enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 9, NO_BAND = MAX_BANDS, BLOCK_NODES = 8192,
-       MIN_NODES = 4 * BLOCK_NODES };
-
-enum { EV_ARC, EV_POINT };
-
-// An arc or point figure of a block.
-struct Event {
-    int32_t kind, colour;
-    int32_t v[5];     // arc: x, y, diameter, angle, extent; point: x, y
-};
-
-// A block's figures and full rows in order, a word each: the figure's
-// number among the block's figures, or FULL_EVENT and the row (the
-// block's k-th full row its k-th span from the block's first on, its
-// positions the k-th SLOTS of them).
-enum : uint32_t { FULL_EVENT = 0x80000000u, FULL_ROW = 15 };
-
-// The segments of a block's bins, in pages cut from the block's chunks,
-// kept from one walk to the next: a block grows by a chunk at a time,
-// without copying, and holds at most a chunk more than it needs.  A
-// segment of a few pixels that starts inside the frame takes four bytes
-// (as NTRasterSinkShortSegments takes it), any other eight (x0 y0 x1 y1 of
-// 16 bits): each in bins of its own kind, SHORT or LONG.
-enum { PAGE_BYTES = 128, CHUNK_PAGES = 64, SHORT = 0, LONG = 1, SLOTS = 2 * (MAX_BANDS + 1) };
-
-// The bin of a kind and band among a row's.
-inline int slot_of(int kind, int band) { return kind * (MAX_BANDS + 1) + band; }
-
-// A segment in four bytes, where it fits: x0 (bits 0-11), y0 (12-23),
-// x1 - x0 + 8 (24-27) and y1 - y0 + 8 (28-31).
-inline bool fits_short(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return ((unsigned)x0 < 4096) & ((unsigned)y0 < 4096) & ((unsigned)(x1 - x0 + 8) < 16) &
-           ((unsigned)(y1 - y0 + 8) < 16);
-}
-
-inline uint32_t short_segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return (uint32_t)x0 | (uint32_t)y0 << 12 | (uint32_t)(x1 - x0 + 8) << 24 | (uint32_t)(y1 - y0 + 8) << 28;
-}
-
-inline void short_segment_ends(uint32_t v, int32_t* t)
-{
-    t[0] = (int32_t)(v & 0xFFF), t[1] = (int32_t)(v >> 12 & 0xFFF);
-    t[2] = t[0] + (int32_t)(v >> 24 & 15) - 8, t[3] = t[1] + (int32_t)(v >> 28) - 8;
-}
-
-struct Pool {
-    std::vector<std::unique_ptr<uint64_t[]>> chunks;
-    uint32_t used = 0;   // pages
-    // A page more, by its number.
-    uint32_t page()
-    {
-        size_t c = used / CHUNK_PAGES;
-        if (c == chunks.size()) chunks.emplace_back(new uint64_t[PAGE_BYTES / 8 * CHUNK_PAGES]);
-        return used++;
-    }
-    char* at(uint32_t page) const
-    {
-        return reinterpret_cast<char*>(chunks[page / CHUNK_PAGES].get()) + PAGE_BYTES * (page % CHUNK_PAGES);
-    }
-};
-
-struct Bin {
-    std::vector<uint32_t> pages;   // in the block's pool
-    int32_t left = 0;            // bytes of the last page
-    char* at = nullptr;          // the next segment's place
-    template <typename T>
-    void put(T segment, Pool& pool)
-    {
-        if (!left) next_page(pool);
-        std::memcpy(at, &segment, sizeof segment);
-        at += sizeof segment;
-        left -= (int32_t)sizeof segment;
-    }
-    __attribute__((noinline)) void next_page(Pool& pool)
-    {
-        pages.push_back(pool.page());
-        at = pool.at(pages.back());
-        left = PAGE_BYTES;
-    }
-    template <typename T>
-    const T* segment(int32_t i, const Pool& pool) const
-    {
-        const int32_t per = PAGE_BYTES / (int32_t)sizeof(T);
-        return reinterpret_cast<const T*>(pool.at(pages[(size_t)(i / per)])) + i % per;
-    }
-};
-
-// A push's note of the bins it went into: its first band, its kind and
-// how many bands more it meets; a segment that meets MEETS_MANY or more
-// bands more than its first tells its last band by its ends, as the walk
-// found it.
-enum { MEETS_BAND = 15, MEETS_KIND_SHIFT = 4, MEETS_MORE_SHIFT = 5, MEETS_MANY = 7 };
-
-inline uint8_t meets_note(int band0, int band1, int kind)
-{
-    return (uint8_t)(band0 | kind << MEETS_KIND_SHIFT | std::min(band1 - band0, (int)MEETS_MANY) << MEETS_MORE_SHIFT);
-}
-
-// The last band a segment meets, as the walk finds it (one that meets none
-// does not come here).
-inline int last_band(const uint8_t* band_of_y, int h, int32_t y0, int32_t y1)
-{
-    return band_of_y[std::min(h - 1, std::max(y0, y1))];
-}
-
-// Segment i of a bin of that kind, as x0 y0 x1 y1.
-inline void segment_ends(const Bin& bin, const Pool& pool, int kind, int32_t i, int32_t* t)
-{
-    if (kind == SHORT) {
-        short_segment_ends(*bin.segment<uint32_t>(i, pool), t);
-    } else {
-        const int16_t* v = reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(i, pool));
-        t[0] = v[0], t[1] = v[1], t[2] = v[2], t[3] = v[3];
-    }
-}
-
-// The notes of a block's pushes, kept from walk to walk: grown by an eighth
-// (not doubled) with room for the node at hand, the room not yet written
-// left untouched, so that it takes no memory of the process.
-struct Notes {
-    std::unique_ptr<uint8_t[]> at;
-    size_t room = 0;
-    uint8_t* grown(size_t used, size_t need)
-    {
-        const size_t more = need + used / 8 + 4096;
-        std::unique_ptr<uint8_t[]> to(new uint8_t[more]);
-        if (used) std::memcpy(to.get(), at.get(), used);
-        at = std::move(to);
-        room = more;
-        return at.get();
-    }
-};
+// (a frame of more is walked on the main thread).  A block's nodes are
+// marked every MARK_NODES, where the walk for the rows' last segments may
+// start.  The pixels of a band are looked at in tiles of TILE x TILE.
+enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 9, BLOCK_NODES = 8192,
+       MIN_NODES = 4 * BLOCK_NODES, MARK_NODES = 256, TILE = 8 };
 
 // Items of a block's order: pushes of one row in a row, the row in the low
-// four bits and their count above (at most RUN_MOST), or FIGURE, the next
-// of the block's arc or point figures.
+// four bits and their count above (at most RUN_MOST), or FIGURE, an arc or
+// point figure.  Every push and figure is an item; the items before one,
+// along the whole walk, are its moment.
 enum { FIGURE = 15, RUN_MOST = 4095 };
+
+// A block's items fit 24 bits (its notes keep them so), the walk's 27 (the
+// stamps keep them above a colour's four bits).
+enum : uint32_t { BLOCK_ITEMS_MOST = 1u << 24, WALK_ITEMS_MOST = 1u << 27, LOW_24 = 0xFFFFFF };
+
+// A node whose figures meet a band, for the band to draw them: the pixels
+// they may set, the block's items before it and its pen then, and the
+// pushes of its row before it in the block (or, for a node of pushes in
+// several rows, where all rows' counts before it are kept).
+enum : uint32_t { SEVERAL = 0x80000000u };
+
+struct Note {
+    const EntityNode* node;
+    int16_t box[4];     // x0 y0 x1 y1, inclusive
+    uint32_t at;        // items before it (low 24 bits), its pen (above)
+    uint32_t count;     // its row's pushes before it (low 24 bits), the row (bits 24-27); or SEVERAL | the index
+};
+
+// Where the walk for the rows' last segments may start: the node, and the
+// block's items, pen and counts there.
+struct Mark {
+    const EntityNode* node;
+    uint32_t items;
+    int32_t colour;
+    int32_t pushed[ROWS];
+};
 
 struct Block {
     EntityNode* start;                   // its oldest node
     int32_t nodes;
     bool odd;                            // met what only the main thread draws
-    // The walk through the caches: each row's segments in the bins of the
-    // bands they meet, a byte a push of the bins it went into, and the
-    // order of rows and figures.
-    Bin bins[ROWS][SLOTS];
-    Pool pool;
-    Notes meets;                         // per push: MEETS_* of its first band, kind and bands more
+    // The walk through the caches.
+    std::vector<Note> notes[MAX_BANDS];
+    std::vector<int32_t> several;        // ROWS counts a node of several rows
     std::vector<uint16_t> items;
-    std::vector<Event> figures;
+    std::vector<Mark> marks;
     int32_t pushed[ROWS];                // segments put into each row
+    uint32_t n_items;
     int32_t last_colour;                 // the pen at the block's end (0: none set)
     int32_t last_x, last_y, last_mode;   // the last run's end (mode -1: no run)
-    // Once the rows' counts before the block are known.
-    int32_t base[ROWS];
-    int32_t used[ROWS][SLOTS];           // of each bin, the segments up to the row's last full point
-    std::vector<uint32_t> events;
-    std::vector<int32_t> positions;      // per full row: `used` of its row when it became full
-    int32_t first_span;                  // of its full rows, among the walk's
+    int64_t arcs, points;
+    uint32_t figure_rows;                // a bit a pen of its figures
+    uint32_t last_figure;                // 1 + the items before its last figure (0: none)
+    int32_t last_figure_colour;
     // What the walk read of the block's nodes and caches, summed up: the
     // next redraw keeps the block's walk where the sum is the same.
     uint64_t read;
-};
-
-// A full row for the rasteriser: its segments from the positions `from` in
-// block b0 to `to` in block b1.
-struct Span {
-    int row;
-    int b0, b1;
-    const int32_t* from;
-    const int32_t* to;
+    // Once the counts before every block are known.
+    int32_t base[ROWS];                  // each row's pushes before the block
+    uint32_t items_base;
+    uint32_t bound;                      // above the stamp of every figure of this block and the older ones
 };
 
 // What the walk depends on besides the nodes and their caches.
@@ -239,6 +132,14 @@ struct WalkKey {
     double world[4];
     int32_t has_world, only_type, width, height, bands, px_w, px_h, highlight, select;
     size_t nodes;
+};
+
+// A band's tiles: of each, where every pixel is drawn, the least stamp
+// there (0 while some pixel is not), and the tiles not yet covered.
+struct Tiles {
+    int cols = 0, rows = 0;
+    std::vector<uint32_t> least;
+    std::vector<int32_t> open;
 };
 
 struct Walk {
@@ -257,20 +158,18 @@ struct Walk {
     EntityNode* list_head = nullptr;
     EntityNode* list_tail = nullptr;
     std::vector<Block> blocks;
-    int32_t tail_from[ROWS];             // the row's last segments that stay in the row
-    std::vector<int32_t> tails[ROWS];
     int32_t total[ROWS];                 // segments of each row
+    int32_t tail_from[ROWS];             // the row's last segments, from this one on, stay in the row
+    std::vector<uint32_t> drawn_at[ROWS];   // of each full row of segments, the moment it is drawn
+    std::vector<int32_t> tails[ROWS];
     int32_t last_colour, last_x, last_y, last_mode;
-    // The walk's full rows in the order of the main thread's walk, drawn by
-    // every band with the blocks' figures, in the colours that the
-    // rasteriser takes for the pens 1 to 14.
     size_t walked = 0;                   // blocks
-    std::vector<Span> spans;
-    int64_t arcs, points;
+    int64_t spans, arcs, points;
     uint32_t rows_drawn;                 // a bit a row of the pens the figures and full rows are drawn in
     int32_t last_drawn;                  // the pen of the last of them (0: none)
-    uint32_t colours[ROWS];
-    std::vector<int32_t> zeros;
+    uint32_t colours[16];                // the rasteriser's colours of the pens
+    std::vector<uint32_t> stamps;        // a pixel of the frame
+    Tiles tiles[MAX_BANDS];
     std::atomic<bool> odd{false};
     // The last walk, kept for the next redraw while what it read stays the
     // same: its key and pixel tables.
@@ -281,7 +180,7 @@ struct Walk {
     // The picture the kept walk's figures drew, in these colours.
     NTRasterPicture* picture = nullptr;
     bool pictured = false;
-    uint32_t pictured_colours[ROWS];
+    uint32_t pictured_colours[16];
 };
 
 Walk walk;
@@ -385,75 +284,171 @@ void check_job(void*, int i)
     if (read_of_block(walk.blocks[i]) != walk.blocks[i].read) walk.changed = true;
 }
 
-// The walk of one block through the caches, once.  The pen and the runs
-// follow the replay of a cache in its own colours into batching.
+// The figures of a node's cache, as the replay of the cache in its own
+// colours puts them into batching: with the pen it starts in (and leaves
+// in colour), each run's pushes handed to v (each push where V::EACH, else
+// their count), each arc or point figure inside the view, and false where
+// the node holds what only the main thread draws (a pen that is not a
+// solid one of colours 1 to 14, a run before any pen).
+struct Figure {
+    bool point;
+    int32_t left, top, d, angle, extent;
+};
+
+template <class V>
+inline bool walk_cache(const EntityNode* n, const Walk& w, int& colour, V& v)
+{
+    const int16_t* tx = w.px_x;
+    const int16_t* ty = w.px_y;
+    const uint16_t* c = ent_cache(n);
+    const int32_t count = n->cache_words;
+    int32_t len;
+    for (int32_t pos = 0;; pos += len) {
+        const int item = scr_cache_item(c, count, pos, &len);
+        if (item == SCR_ITEM_END) return true;
+        if (item == SCR_ITEM_PEN) {
+            const uint16_t word = c[pos];
+            int raw = colour;
+            if (word & SCR_PEN_COLOUR) {
+                raw = word & 0xFF;
+                if (raw & SCR_COLOUR_HIGHLIGHT) raw = ent_highlight_colour;
+            }
+            const int lt = (word & SCR_PEN_LINETYPE) ? (word >> 8) & 0xF : 1;
+            colour = scr_pen_colour(raw);
+            if ((lt & 7 ? lt & 7 : 1) != 1 || colour < 1 || colour > 14) return false;
+            v.pen(colour);
+        } else if (item == SCR_ITEM_RUN) {
+            if (!colour) return false;
+            const uint16_t* p = c + pos + 1;
+            const int np = c[pos];
+            if (np < 1) continue;
+            int32_t lx = tx[(uint16_t)(p[0] + 32768)], ly = ty[(uint16_t)(p[1] + 32768)];
+            if constexpr (V::EACH) {
+                for (int k = 1; k < np; k++) {
+                    const int32_t px = tx[(uint16_t)(p[2 * k] + 32768)], py = ty[(uint16_t)(p[2 * k + 1] + 32768)];
+                    if (px != lx || py != ly || k == 1) v.push(colour, lx, ly, px, py);
+                    lx = px;
+                    ly = py;
+                }
+            } else {
+                // Counted without a branch on the points, which a small
+                // text's runs make unforeseeable.
+                int32_t pushes = 0;
+                if (np > 1) {
+                    pushes = 1;
+                    lx = tx[(uint16_t)(p[2] + 32768)];
+                    ly = ty[(uint16_t)(p[3] + 32768)];
+                    for (int k = 2; k < np; k++) {
+                        const int32_t px = tx[(uint16_t)(p[2 * k] + 32768)], py = ty[(uint16_t)(p[2 * k + 1] + 32768)];
+                        pushes += (px != lx) | (py != ly);
+                        lx = px;
+                        ly = py;
+                    }
+                }
+                v.run(colour, pushes, lx, ly, np > 1);
+            }
+        } else if (item == SCR_ITEM_ARC) {
+            int32_t block[6];
+            for (int k = 0; k < 6; k++) block[k] = (int16_t)c[pos + 1 + k];
+            // As scr_px_arc draws it.
+            const int32_t left = view_cv_to_px_x(block[0]), top = view_cv_to_px_y(block[1]);
+            int32_t d = view_cv_to_px_x(block[2]) - left;
+            if (d <= 0) d = 1;
+            if (!(left + d <= 0 || left - d >= view_px_w || top + d <= 0 || top - d >= view_px_h))
+                v.figure(colour, Figure{d == 1, left, top, d, block[4], block[5]});
+            int32_t more;
+            if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_CENTRE) len += more;
+            if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_RUN) len += more;
+        }
+    }
+}
+
+// The walk of one block through the caches, counting.
+struct Counting {
+    static constexpr bool EACH = false;
+    Block& b;
+    int32_t* pushed;
+    uint32_t items = 0;
+    // The pushes of one row in a row, noted in the order when another row
+    // or a figure comes.
+    uint32_t run_row = 0, run_n = 0;
+    int32_t fig[4] = {};                 // the node's figures' pixels so far
+    uint32_t rows = 0;                   // a bit a row the node pushed into so far
+    int32_t before[ROWS] = {};           // of those rows, the block's pushes before the node
+    void end_run()
+    {
+        if (run_n) b.items.push_back((uint16_t)(run_row | run_n << 4));
+        run_n = 0;
+    }
+    void pen(int colour) { b.last_colour = colour; }
+    void run(int row, int32_t pushes, int32_t x, int32_t y, int mode)
+    {
+        b.last_x = x;
+        b.last_y = y;
+        b.last_mode = mode;
+        if (!pushes) return;
+        if (!(rows >> row & 1)) rows |= 1u << row, before[row] = pushed[row];
+        pushed[row] += pushes;
+        items += (uint32_t)pushes;
+        while (pushes > 0) {
+            if ((uint32_t)row != run_row || run_n == RUN_MOST) {
+                end_run();
+                run_row = (uint32_t)row;
+            }
+            const int32_t take = std::min<int32_t>(pushes, RUN_MOST - (int32_t)run_n);
+            run_n += (uint32_t)take;
+            pushes -= take;
+        }
+    }
+    void figure(int colour, const Figure& f)
+    {
+        end_run();
+        b.items.push_back(FIGURE);
+        items++;
+        (f.point ? b.points : b.arcs)++;
+        b.figure_rows |= 1u << colour;
+        b.last_figure = items;
+        b.last_figure_colour = colour;
+        // With a pixel more to spare than the rasteriser leaves.
+        fig[0] = std::min(fig[0], f.left - 2);
+        fig[1] = std::min(fig[1], f.top - 2);
+        fig[2] = std::max(fig[2], f.left + f.d + 2);
+        fig[3] = std::max(fig[3], f.top + f.d + 2);
+    }
+};
+
 void walk_block(Block& b)
 {
     Walk& w = walk;
     const int16_t* tx = w.px_x;
     const int16_t* ty = w.px_y;
     const int h = w.height, wd = w.width;
-    for (auto& row : b.bins)
-        for (Bin& bin : row) {
-            bin.pages.clear();
-            bin.left = 0;
-        }
-    b.pool.used = 0;
+    for (auto& notes : b.notes) notes.clear();
+    b.several.clear();
     b.items.clear();
-    b.figures.clear();
+    b.marks.clear();
     b.odd = false;
-    int32_t pushed[ROWS] = {};
-    int colour = 0, linetype = 1, row = 0;
+    b.arcs = b.points = 0;
+    b.figure_rows = 0;
+    b.last_figure = 0;
+    b.last_figure_colour = 0;
     b.last_colour = 0;
     b.last_mode = -1;
-    int32_t lx = 0, ly = 0;
-    // The pushes of one row in a row, noted in the order when another row
-    // or a figure comes.
-    uint32_t run_row = 0, run_n = 0;
-    auto end_run = [&] {
-        if (run_n) b.items.push_back((uint16_t)(run_row | run_n << 4));
-        run_n = 0;
-    };
-    // The notes of each push's bands, in room made ahead for each node: a
-    // node's segments are fewer than its words.
-    size_t nm = 0;
-    uint8_t* meets = b.meets.at.get();
+    int32_t pushed[ROWS] = {};
+    Counting v{b, pushed};
+    int colour = 0;
     const uint8_t* band_of_y = w.band_of_y.data();
-    Pool& pool = b.pool;
-    auto push = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        pushed[row]++;
-        if ((uint32_t)row != run_row || run_n == RUN_MOST) {
-            end_run();
-            run_row = (uint32_t)row;
-        }
-        run_n++;
-        // A segment of no length draws no pixel: it meets no band, though
-        // it fills its row as any other.
-        int band0 = NO_BAND, band1 = NO_BAND;
-        if (!((y0 < 0 && y1 < 0) || (y0 >= h && y1 >= h) || (x0 < 0 && x1 < 0) || (x0 >= wd && x1 >= wd) ||
-              (x0 == x1 && y0 == y1))) {
-            band0 = band_of_y[std::max(0, std::min(y0, y1))];
-            band1 = last_band(band_of_y, h, y0, y1);
-        }
-        const bool few = fits_short(x0, y0, x1, y1);
-        meets[nm++] = meets_note(band0, band1, few ? SHORT : LONG);
-        if (few) {
-            const uint32_t segment = short_segment(x0, y0, x1, y1);
-            Bin* bins = b.bins[row] + slot_of(SHORT, 0);
-            for (int j = band0; j <= band1; j++) bins[j].put(segment, pool);
-        } else {
-            const uint64_t segment = (uint64_t)(uint16_t)x0 | (uint64_t)(uint16_t)y0 << 16 |
-                                     (uint64_t)(uint16_t)x1 << 32 | (uint64_t)(uint16_t)y1 << 48;
-            Bin* bins = b.bins[row] + slot_of(LONG, 0);
-            for (int j = band0; j <= band1; j++) bins[j].put(segment, pool);
-        }
-    };
     // What the walk reads is summed as it goes, each node's words while
     // they are still in this core's cache.
     uint64_t read = (uint64_t)b.nodes * READ_K;
     NodeCursor cursor(b.start, b.nodes);
     for (int32_t i = 0; i < b.nodes; i++) {
-        EntityNode* n = cursor.next();
+        const EntityNode* n = cursor.next();
+        if (i % MARK_NODES == 0) {
+            Mark m = {n, v.items, colour, {}};
+            std::memcpy(m.pushed, pushed, sizeof pushed);
+            b.marks.push_back(m);
+        }
         if (!takes_node(n, w)) {
             read = read_not_taken(read);
             continue;
@@ -463,68 +458,38 @@ void walk_block(Block& b)
             b.odd = true;
             return;
         }
-        const uint16_t* c = ent_cache(n);
-        int32_t count = n->cache_words, len;
-        if (b.meets.room < nm + (size_t)count) meets = b.meets.grown(nm, nm + (size_t)count);
-        for (int32_t pos = 0;; pos += len) {
-            int item = scr_cache_item(c, count, pos, &len);
-            if (item == SCR_ITEM_END) break;
-            if (item == SCR_ITEM_PEN) {
-                uint16_t word = c[pos];
-                int raw = colour;
-                if (word & SCR_PEN_COLOUR) {
-                    raw = word & 0xFF;
-                    if (raw & SCR_COLOUR_HIGHLIGHT) raw = ent_highlight_colour;
-                }
-                int lt = (word & SCR_PEN_LINETYPE) ? (word >> 8) & 0xF : linetype;
-                colour = scr_pen_colour(raw);
-                linetype = lt & 7 ? lt & 7 : 1;
-                if (linetype != 1 || colour < 1 || colour > 14) {
-                    b.odd = true;
-                    return;
-                }
-                row = colour;
-                b.last_colour = colour;
-            } else if (item == SCR_ITEM_RUN) {
-                if (!colour) {
-                    b.odd = true;
-                    return;
-                }
-                const uint16_t* p = c + pos + 1;
-                int np = c[pos];
-                if (np < 1) continue;
-                lx = tx[(uint16_t)(p[0] + 32768)];
-                ly = ty[(uint16_t)(p[1] + 32768)];
-                for (int k = 1; k < np; k++) {
-                    int32_t px = tx[(uint16_t)(p[2 * k] + 32768)], py = ty[(uint16_t)(p[2 * k + 1] + 32768)];
-                    if (px != lx || py != ly || k == 1) push(lx, ly, px, py);
-                    lx = px;
-                    ly = py;
-                }
-                b.last_x = lx;
-                b.last_y = ly;
-                b.last_mode = np > 1;
-            } else if (item == SCR_ITEM_ARC) {
-                int32_t block[6];
-                for (int k = 0; k < 6; k++) block[k] = (int16_t)c[pos + 1 + k];
-                // As scr_px_arc draws it.
-                int32_t left = view_cv_to_px_x(block[0]), top = view_cv_to_px_y(block[1]);
-                int32_t d = view_cv_to_px_x(block[2]) - left;
-                if (d <= 0) d = 1;
-                if (!(left + d <= 0 || left - d >= view_px_w || top + d <= 0 || top - d >= view_px_h)) {
-                    Event e = {d == 1 ? EV_POINT : EV_ARC, colour, {left, top, d, block[4], block[5]}};
-                    end_run();
-                    b.items.push_back(FIGURE);
-                    b.figures.push_back(e);
-                }
-                int32_t more;
-                if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_CENTRE) len += more;
-                if (scr_cache_item(c, count, pos + len, &more) == SCR_ITEM_RUN) len += more;
-            }
+        const uint32_t at = v.items;
+        const int colour0 = colour;
+        v.rows = 0;
+        v.fig[0] = v.fig[1] = INT32_MAX;
+        v.fig[2] = v.fig[3] = INT32_MIN;
+        if (!walk_cache(n, w, colour, v) || v.items >= BLOCK_ITEMS_MOST) {
+            b.odd = true;
+            return;
         }
+        if (v.items == at) continue;
+        // The pixels its runs may set lie in its pixel box (the view's
+        // mapping keeps the order of coordinates); its figures' are added.
+        const int16_t* pb = n->px_box;
+        int32_t x0 = std::min<int32_t>(tx[(uint16_t)(pb[0] + 32768)], v.fig[0]);
+        int32_t x1 = std::max<int32_t>(tx[(uint16_t)(pb[2] + 32768)], v.fig[2]);
+        int32_t y0 = std::min<int32_t>(ty[(uint16_t)(pb[3] + 32768)], v.fig[1]);
+        int32_t y1 = std::max<int32_t>(ty[(uint16_t)(pb[1] + 32768)], v.fig[3]);
+        if (x1 < 0 || x0 >= wd || y1 < 0 || y0 >= h) continue;
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, wd - 1), y1 = std::min(y1, h - 1);
+        Note note = {n, {(int16_t)x0, (int16_t)y0, (int16_t)x1, (int16_t)y1}, at | (uint32_t)colour0 << 24, 0};
+        if (v.rows & (v.rows - 1)) {
+            note.count = SEVERAL | (uint32_t)(b.several.size() / ROWS);
+            for (int r = 0; r < ROWS; r++) b.several.push_back(v.rows >> r & 1 ? v.before[r] : pushed[r]);
+        } else if (v.rows) {
+            const int row = __builtin_ctz(v.rows);
+            note.count = (uint32_t)v.before[row] | (uint32_t)row << 24;
+        }
+        for (int j = band_of_y[y0], last = band_of_y[y1]; j <= last; j++) b.notes[j].push_back(note);
     }
-    end_run();
+    v.end_run();
     std::memcpy(b.pushed, pushed, sizeof pushed);
+    b.n_items = v.items;
     b.read = read;
 }
 
@@ -537,131 +502,74 @@ void walk_job(void*, int i)
     walk_cpu_ns += (int64_t)((seconds_now() - t0) * 1e9);
 }
 
-// The block's pushes again, now that the rows' counts before it are known:
-// where its rows become full, in order with its figures, and its segments
-// that stay in the rows at the end.
-void order_job(void*, int i)
+// The moments at which the full rows whose overfilling pushes lie in the
+// block are drawn, from its items.
+void moment_job(void*, int i)
 {
     Walk& w = walk;
-    Block& b = w.blocks[i];
-    std::memset(b.used, 0, sizeof b.used);
-    b.events.clear();
-    b.positions.clear();
-    int32_t k[ROWS] = {};
-    const uint8_t* m = b.meets.at.get();
-    const uint8_t* band_of_y = w.band_of_y.data();
-    size_t figure = 0;
-    for (uint32_t it : b.items) {
+    const Block& b = w.blocks[i];
+    int32_t g[ROWS];
+    std::memcpy(g, b.base, sizeof g);
+    uint32_t t = b.items_base;
+    for (uint16_t it : b.items) {
         if ((it & 15) == FIGURE) {
-            b.events.push_back((uint32_t)figure++);
+            t++;
             continue;
         }
-        const int r = (int)(it & 15);
-        int32_t* used = b.used[r];
-        // A push counted into the bins it went into: its first band and kind
-        // told, and the place of its segment in that band's bin returned.
-        auto count = [&](uint8_t note, int* band0, int* kind) {
-            *band0 = note & MEETS_BAND, *kind = note >> MEETS_KIND_SHIFT & 1;
-            int32_t* u = used + slot_of(*kind, *band0);
-            int more = note >> MEETS_MORE_SHIFT;
-            if (more == MEETS_MANY) {
-                int32_t t[4];
-                segment_ends(b.bins[r][slot_of(*kind, *band0)], b.pool, *kind, u[0], t);
-                more = last_band(band_of_y, w.height, t[1], t[3]) - *band0;
-            }
-            for (int j = 0; j <= more; j++) u[j]++;
-            return u[0] - 1;
-        };
-        int32_t g = b.base[r] + k[r];
-        const int32_t end = g + (int32_t)(it >> 4);
-        k[r] += (int32_t)(it >> 4);
-        while (g < end) {
-            // The pushes before the row's next full point and its tail are
-            // only counted.
-            const int32_t full = g <= FULL ? FULL : (g + FULL - 1) / FULL * FULL;
-            const int32_t stop = std::min(end, std::min(full, w.tail_from[r]));
-            int band0, kind;
-            for (; g < stop; g++) count(*m++, &band0, &kind);
-            if (g == end) break;
-            if (g == full) {
-                b.events.push_back(FULL_EVENT | (uint32_t)r);
-                b.positions.insert(b.positions.end(), used, used + SLOTS);
-            }
-            const int32_t at = count(*m++, &band0, &kind);
-            if (g >= w.tail_from[r])
-                segment_ends(b.bins[r][slot_of(kind, band0)], b.pool, kind, at,
-                             w.tails[r].data() + 4 * (size_t)(g - w.tail_from[r]));
-            g++;
-        }
+        const int r = it & 15;
+        const int32_t n = it >> 4, g0 = g[r], g1 = g0 + n;
+        // The push with the index m = FULL (k + 1) draws the row's k-th full row.
+        for (int32_t m = std::max<int32_t>(FULL, (g0 + FULL - 1) / FULL * FULL); m < g1 && m <= w.tail_from[r];
+             m += FULL)
+            w.drawn_at[r][(size_t)(m / FULL - 1)] = t + (uint32_t)(m - g0);
+        g[r] = g1;
+        t += (uint32_t)n;
     }
 }
 
-// The segments of a full row that meet a band.
-void draw_span(const Span& s, int band, NTRasterSink* sink)
-{
-    for (int kind : {SHORT, LONG}) {
-        const int slot = slot_of(kind, band);
-        for (int b = s.b0; b <= s.b1; b++) {
-            const Block& k = walk.blocks[b];
-            int32_t from = b == s.b0 ? s.from[slot] : 0;
-            int32_t to = b == s.b1 ? s.to[slot] : k.used[s.row][slot];
-            const Bin& bin = k.bins[s.row][slot];
-            const int32_t per = kind == SHORT ? PAGE_BYTES / 4 : PAGE_BYTES / 8;
-            // Page by page, the next fetched while this one is drawn: the
-            // pages were written on other cores and lie apart.
-            while (from < to) {
-                int32_t n = std::min(to, (from / per + 1) * per) - from;
-                if (from + n < to) {
-                    const char* next = k.pool.at(bin.pages[(size_t)((from + n) / per)]);
-                    for (int at = 0; at < PAGE_BYTES; at += 64) __builtin_prefetch(next + at);
-                }
-                if (kind == SHORT)
-                    scr_x_sink_short_segments(sink, bin.segment<uint32_t>(from, k.pool), n);
-                else
-                    scr_x_sink_segments(sink, reinterpret_cast<const int16_t*>(bin.segment<uint64_t>(from, k.pool)), n);
-                from += n;
-            }
-        }
-    }
-}
+// The stamp of a figure drawn at a moment, in a pen.
+inline uint32_t stamp_of(uint32_t moment, int pen) { return (moment + 1) << 4 | (uint32_t)pen; }
 
-// A band's part of every figure of the walk, in order.
-void draw_band(const void*, int band, NTRasterSink* sink)
+// The segments each row keeps at the end, walked for again from the marks
+// before them.
+struct Tailing {
+    static constexpr bool EACH = true;
+    int32_t* g;
+    void pen(int) {}
+    void push(int row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        if (g[row]++ >= walk.tail_from[row]) walk.tails[row].insert(walk.tails[row].end(), {x0, y0, x1, y1});
+    }
+    void figure(int, const Figure&) {}
+};
+
+void walk_tails(size_t nb)
 {
-    double t0 = seconds_now();
-    const Walk& w = walk;
-    const int row0 = (int)((int64_t)w.height * band / w.bands), row1 = (int)((int64_t)w.height * (band + 1) / w.bands);
-    int colour = -1;
-    for (size_t i = 0; i < w.walked; i++) {
+    Walk& w = walk;
+    for (auto& t : w.tails) t.clear();
+    for (size_t i = 0; i < nb; i++) {
         const Block& b = w.blocks[i];
-        const Span* span = w.spans.data() + b.first_span;
-        for (uint32_t ev : b.events) {
-            if (ev & FULL_EVENT) {
-                const Span& s = *span++;
-                if (s.row != colour) scr_x_sink_colour(sink, w.colours[colour = s.row]);
-                draw_span(s, band, sink);
-                continue;
-            }
-            const Event& e = b.figures[ev];
-            // Arcs and points of other bands are passed over here, with a
-            // pixel more to spare than the rasteriser leaves.
-            if (e.kind == EV_ARC && (e.v[1] - 2 >= row1 || e.v[1] + e.v[2] + 2 < row0)) continue;
-            if (e.kind == EV_POINT && (e.v[1] < row0 || e.v[1] >= row1)) continue;
-            if (e.colour != colour) scr_x_sink_colour(sink, w.colours[colour = e.colour]);
-            if (e.kind == EV_ARC) {
-                scr_x_sink_arc(sink, e.v[0], e.v[1], e.v[2], e.v[2], e.v[3], e.v[4]);
-            } else {
-                const int16_t point[4] = {(int16_t)e.v[0], (int16_t)e.v[1], (int16_t)(e.v[0] + 1), (int16_t)e.v[1]};
-                scr_x_sink_segments(sink, point, 1);
-            }
+        for (size_t m = 0; m < b.marks.size(); m++) {
+            const Mark& mk = b.marks[m];
+            const int32_t* to = m + 1 < b.marks.size() ? b.marks[m + 1].pushed : b.pushed;
+            bool needed = false;
+            for (int r = 1; r < ROWS && !needed; r++)
+                needed = to[r] > mk.pushed[r] && b.base[r] + to[r] > w.tail_from[r];
+            if (!needed) continue;
+            int32_t g[ROWS];
+            for (int r = 0; r < ROWS; r++) g[r] = b.base[r] + mk.pushed[r];
+            Tailing v{g};
+            int colour = mk.colour;
+            const int32_t nodes = std::min<int32_t>(MARK_NODES, b.nodes - (int32_t)m * MARK_NODES);
+            const EntityNode* n = mk.node;
+            for (int32_t k = 0; k < nodes; k++, n = n->newer)
+                if (takes_node(n, w)) walk_cache(n, w, colour, v);
         }
     }
-    double t1 = seconds_now();
-    draw_cpu_ns += (int64_t)((t1 - t0) * 1e9);
 }
 
-// The walk of the blocks into their bins and figures.  False where a block
-// met what only the main thread draws.
+// The walk of the blocks into their counts and notes, and what follows
+// from them.  False where a block met what only the main thread draws.
 bool walk_blocks(size_t nb)
 {
     Walk& w = walk;
@@ -675,66 +583,196 @@ bool walk_blocks(size_t nb)
     tm.walk_cpu_s = walk_cpu_ns * 1e-9;
     if (w.odd) return false;
 
-    // Where each block's rows start, and which segments of each row are
-    // left in it at the end.
+    // Where each block's rows and items start, and which segments of each
+    // row are left in it at the end.
     int32_t* total = w.total;
     std::fill(total, total + ROWS, 0);
+    uint64_t items = 0;
     for (size_t i = 0; i < nb; i++) {
         Block& b = w.blocks[i];
         for (int r = 0; r < ROWS; r++) {
             b.base[r] = total[r];
             total[r] += b.pushed[r];
         }
+        b.items_base = (uint32_t)items;
+        items += b.n_items;
+        if (items >= WALK_ITEMS_MOST) return false;
     }
+    w.spans = 0;
     for (int r = 0; r < ROWS; r++) {
         w.tail_from[r] = total[r] ? FULL * ((total[r] - 1) / FULL) : 0;
-        w.tails[r].resize(4 * (size_t)(total[r] - w.tail_from[r]));
+        w.drawn_at[r].assign((size_t)(w.tail_from[r] / FULL), 0);
+        w.spans += w.tail_from[r] / FULL;
     }
     double t2 = seconds_now();
-    scr_x_jobs((int)nb, order_job, nullptr);
+    scr_x_jobs((int)nb, moment_job, nullptr);
     double t3 = seconds_now();
     tm.order_s = t3 - t2;
 
-    // In the order of the blocks: full rows and arcs.
-    size_t full = 0;
-    for (size_t i = 0; i < nb; i++) full += w.blocks[i].positions.size() / SLOTS;
-    w.spans.clear();
-    w.spans.reserve(full);
-    w.zeros.assign(SLOTS, 0);
+    // The bounds of the blocks' stamps, the pens drawn in, the last of them
+    // and the state of batching after the walk.
     w.arcs = w.points = 0;
     w.rows_drawn = 0;
+    uint32_t last_moment = 0;   // 1 + the moment of the last figure or full row
     w.last_drawn = 0;
-    struct Mark {
-        int block;
-        const int32_t* at;
-    } last[ROWS];
-    for (Mark& m : last) m = {0, w.zeros.data()};
+    for (int r = 1; r < ROWS; r++)
+        if (!w.drawn_at[r].empty()) {
+            w.rows_drawn |= 1u << r;
+            if (w.drawn_at[r].back() + 1 > last_moment) last_moment = w.drawn_at[r].back() + 1, w.last_drawn = r;
+        }
     w.last_colour = 0;
     w.last_mode = -1;
+    uint32_t bound = 0;
     for (size_t i = 0; i < nb; i++) {
         Block& b = w.blocks[i];
-        b.first_span = (int32_t)w.spans.size();
-        const int32_t* to = b.positions.data();
-        for (uint32_t ev : b.events) {
-            int row;
-            if (ev & FULL_EVENT) {
-                row = (int)(ev & FULL_ROW);
-                w.spans.push_back({row, last[row].block, (int)i, last[row].at, to});
-                last[row] = {(int)i, to};
-                to += SLOTS;
-            } else {
-                row = b.figures[ev].colour;
-                (b.figures[ev].kind == EV_ARC ? w.arcs : w.points)++;
-            }
-            w.rows_drawn |= 1u << row;
-            w.last_drawn = row;
-        }
+        w.arcs += b.arcs;
+        w.points += b.points;
+        w.rows_drawn |= b.figure_rows;
+        if (b.last_figure && b.items_base + b.last_figure > last_moment)
+            last_moment = b.items_base + b.last_figure, w.last_drawn = b.last_figure_colour;
+        const int32_t* next = i + 1 < nb ? w.blocks[i + 1].base : total;
+        uint32_t most = b.items_base + b.n_items;   // above the moment of every figure so far
+        for (int r = 1; r < ROWS; r++)
+            if (next[r] > 0 && w.tail_from[r] > 0)
+                most = std::max(most, w.drawn_at[r][(size_t)(std::min(next[r] - 1, w.tail_from[r] - 1) / FULL)]);
+        bound = std::max(bound, stamp_of(most, 15));
+        b.bound = bound;
         if (b.last_colour) w.last_colour = b.last_colour;
         if (b.last_mode >= 0) w.last_x = b.last_x, w.last_y = b.last_y, w.last_mode = b.last_mode;
     }
+    walk_tails(nb);
+    for (int r = 0; r < ROWS; r++)
+        if (w.tails[r].size() != 4 * (size_t)(total[r] - w.tail_from[r])) return false;
     w.walked = nb;
     tm.join_s = (t2 - t1) + (seconds_now() - t3);
     return true;
+}
+
+// ---- the bands' drawing
+
+// A node's figures in a band, stamped, gathered for the rasteriser.
+struct Stamping {
+    static constexpr bool EACH = true;
+    const Block& b;
+    int32_t* count;
+    uint32_t moment;
+    int row0, row1;
+    NTRasterSink* sink;
+    uint32_t* stamps;
+    NTRasterStamped* gathered;
+    int* n_gathered;
+    enum { GATHER = 512 };
+    void flush()
+    {
+        if (*n_gathered) scr_x_stamp_segments(sink, stamps, gathered, *n_gathered);
+        *n_gathered = 0;
+    }
+    void pen(int) {}
+    void push(int row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        const int32_t g = b.base[row] + count[row]++;
+        moment++;
+        if (g >= walk.tail_from[row] || std::max(y0, y1) < row0 || std::min(y0, y1) >= row1) return;
+        gathered[(*n_gathered)++] = {(int16_t)x0, (int16_t)y0, (int16_t)x1, (int16_t)y1,
+                                     stamp_of(walk.drawn_at[row][(size_t)(g / FULL)], row)};
+        if (*n_gathered == GATHER) flush();
+    }
+    void figure(int colour, const Figure& f)
+    {
+        const uint32_t stamp = stamp_of(moment++, colour);
+        if (f.point) {
+            if (f.top < row0 || f.top >= row1) return;
+            gathered[(*n_gathered)++] = {(int16_t)f.left, (int16_t)f.top, (int16_t)(f.left + 1), (int16_t)f.top, stamp};
+            if (*n_gathered == GATHER) flush();
+        } else if (!(f.top - 2 >= row1 || f.top + f.d + 2 < row0)) {
+            scr_x_stamp_arc(sink, stamps, f.left, f.top, f.d, f.d, f.angle, f.extent, stamp);
+        }
+    }
+};
+
+// Whether every pixel a node may set holds a stamp above bound already.
+inline bool covered(const Tiles& t, const Note& n, int row0, int row1, uint32_t bound)
+{
+    const int y0 = std::max<int>(n.box[1], row0), y1 = std::min<int>(n.box[3], row1 - 1);
+    const int c0 = n.box[0] / TILE, c1 = n.box[2] / TILE;
+    for (int r = (y0 - row0) / TILE, last = (y1 - row0) / TILE; r <= last; r++) {
+        const uint32_t* least = t.least.data() + (size_t)r * (size_t)t.cols;
+        for (int c = c0; c <= c1; c++)
+            if (least[c] <= bound) return false;
+    }
+    return true;
+}
+
+// The tiles not yet covered looked at again.
+void cover_tiles(Tiles& t, const uint32_t* stamps, int w, int row0, int row1)
+{
+    size_t kept = 0;
+    for (int32_t k : t.open) {
+        const int x0 = k % t.cols * TILE, y0 = row0 + k / t.cols * TILE;
+        const int x1 = std::min(w, x0 + TILE), y1 = std::min(row1, y0 + TILE);
+        uint32_t least = UINT32_MAX;
+        for (int y = y0; y < y1 && least; y++) {
+            const uint32_t* p = stamps + (size_t)y * (size_t)w;
+            for (int x = x0; x < x1; x++) least = std::min(least, p[x]);
+        }
+        if (least) t.least[(size_t)k] = least;
+        else t.open[kept++] = k;
+    }
+    t.open.resize(kept);
+}
+
+// A band's part of every figure of the walk: its nodes newest first, each
+// passed over where its pixels are covered by what came after it.
+void draw_band(const void*, int band, NTRasterSink* sink)
+{
+    double t0 = seconds_now();
+    Walk& w = walk;
+    const int row0 = (int)((int64_t)w.height * band / w.bands), row1 = (int)((int64_t)w.height * (band + 1) / w.bands);
+    uint32_t* stamps = w.stamps.data();
+    std::fill(stamps + (size_t)row0 * (size_t)w.width, stamps + (size_t)row1 * (size_t)w.width, 0u);
+    Tiles& tiles = w.tiles[band];
+    tiles.cols = (w.width + TILE - 1) / TILE;
+    tiles.rows = (row1 - row0 + TILE - 1) / TILE;
+    tiles.least.assign((size_t)tiles.cols * (size_t)tiles.rows, 0);
+    tiles.open.resize(tiles.least.size());
+    for (size_t k = 0; k < tiles.open.size(); k++) tiles.open[k] = (int32_t)k;
+    NTRasterStamped gathered[Stamping::GATHER];
+    int n_gathered = 0;
+    uint32_t least = 0;   // of every pixel of the band, once all are drawn
+    for (size_t i = w.walked; i-- > 0;) {
+        const Block& b = w.blocks[i];
+        // The bounds fall from block to block: once every pixel holds a
+        // stamp above a block's, nothing older shows.
+        if (least > b.bound) break;
+        const std::vector<Note>& notes = b.notes[band];
+        const bool some = tiles.open.size() < tiles.least.size();
+        for (size_t k = notes.size(); k-- > 0;) {
+            // The node some notes ahead fetched meanwhile, and its cache
+            // once the node has come.
+            if (k >= 16) __builtin_prefetch(notes[k - 16].node);
+            if (k >= 8) {
+                const EntityNode* ahead = notes[k - 8].node;
+                if (ahead->cache_words > ENT_INLINE_CACHE) __builtin_prefetch(ent_cache(ahead));
+            }
+            const Note& note = notes[k];
+            if (some && covered(tiles, note, row0, row1, b.bound)) continue;
+            int32_t count[ROWS];
+            if (note.count & SEVERAL)
+                std::memcpy(count, b.several.data() + (size_t)(note.count & ~SEVERAL) * ROWS, sizeof count);
+            else
+                count[note.count >> 24 & 15] = (int32_t)(note.count & LOW_24);
+            int colour = (int)(note.at >> 24);
+            Stamping v{b, count, b.items_base + (note.at & LOW_24), row0, row1, sink, stamps, gathered, &n_gathered};
+            walk_cache(note.node, w, colour, v);
+        }
+        if (n_gathered) scr_x_stamp_segments(sink, stamps, gathered, n_gathered), n_gathered = 0;
+        if (!tiles.open.empty()) {
+            cover_tiles(tiles, stamps, w.width, row0, row1);
+            if (tiles.open.empty()) least = *std::min_element(tiles.least.begin(), tiles.least.end());
+        }
+    }
+    scr_x_lay_stamps(sink, stamps, w.colours);
+    draw_cpu_ns += (int64_t)((seconds_now() - t0) * 1e9);
 }
 
 }  // namespace
@@ -742,16 +780,13 @@ bool walk_blocks(size_t nb)
 size_t scr_cache_walk_bytes()
 {
     const Walk& w = walk;
-    size_t n = w.starts.capacity() * sizeof(EntityNode*) + w.spans.capacity() * sizeof(Span) +
-               w.zeros.capacity() * 4 + w.band_of_y.capacity() +
-               w.kept_px.capacity() * 2 + w.blocks.capacity() * sizeof(Block);
-    for (const auto& t : w.tails) n += t.capacity() * 4;
+    size_t n = w.starts.capacity() * sizeof(EntityNode*) + w.band_of_y.capacity() + w.kept_px.capacity() * 2 +
+               w.blocks.capacity() * sizeof(Block) + w.stamps.capacity() * 4;
+    for (int r = 0; r < ROWS; r++) n += w.tails[r].capacity() * 4 + w.drawn_at[r].capacity() * 4;
+    for (const Tiles& t : w.tiles) n += t.least.capacity() * 4 + t.open.capacity() * 4;
     for (const Block& b : w.blocks) {
-        n += b.pool.chunks.size() * PAGE_BYTES * CHUNK_PAGES + b.meets.room +
-             b.items.capacity() * 2 + b.figures.capacity() * sizeof(Event) + b.events.capacity() * 4 +
-             b.positions.capacity() * 4;
-        for (const auto& row : b.bins)
-            for (const Bin& bin : row) n += bin.pages.capacity() * sizeof bin.pages[0];
+        n += b.several.capacity() * 4 + b.items.capacity() * 2 + b.marks.capacity() * sizeof(Mark);
+        for (const auto& notes : b.notes) n += notes.capacity() * sizeof(Note);
     }
     return n;
 }
@@ -846,14 +881,15 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
         !scr_x_lay_picture(bands, w.picture)) {
         double t0 = seconds_now();
         draw_cpu_ns = 0;
+        w.stamps.resize((size_t)width * (size_t)height);
         w.pictured = scr_x_draw_bands(bands, draw_band, nullptr, w.picture) != 0;
         scr_cache_walk_times.draw_s = seconds_now() - t0;
         scr_cache_walk_times.draw_cpu_s = draw_cpu_ns * 1e-9;
         std::memcpy(w.pictured_colours, w.colours, sizeof w.colours);
     }
-    scr_x_stats.poly_batches += (int64_t)w.spans.size();
-    scr_x_stats.banded += (int64_t)w.spans.size();
-    scr_x_stats.batch_segments += FULL * (int64_t)w.spans.size();
+    scr_x_stats.poly_batches += w.spans;
+    scr_x_stats.banded += w.spans;
+    scr_x_stats.batch_segments += FULL * w.spans;
     scr_x_stats.arcs += w.arcs;
     scr_x_stats.points += w.points;
     for (int r = 0; r < ROWS; r++)

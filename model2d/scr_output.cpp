@@ -65,15 +65,6 @@ enum { GX_COPY = 3, GX_XOR = 6, LINE_SOLID = 0, LINE_ON_OFF_DASH = 1, CAP_BUTT =
 // Colour indexes as drawn: bit 0x40 the selection colour (the members and
 // reference points of a block open for editing carry it over their own
 // colour), 0x80 the highlight colour; anything else outside 0..64 is colour 1.
-int scr_pen_colour(int c)
-{
-    if (c < 0) return 1;
-    if (c & 0x40) return scr_select_colour;
-    if (c & 0x80) return ent_highlight_colour;
-    if (c > 64) return 1;
-    return c;
-}
-
 // The main thread's pen and output switches, and a job's, as the pen and
 // polyline code below reads them.
 namespace {

@@ -148,7 +148,14 @@ void scr_job_draw(ScrJob* job, double x, double y);
 void scr_job_track_point(ScrJob* job, double x, double y);
 
 // The colour index a pen of colour index c draws in.
-int scr_pen_colour(int c);
+inline int scr_pen_colour(int c)
+{
+    if (c < 0) return 1;
+    if (c & 0x40) return scr_select_colour;
+    if (c & 0x80) return ent_highlight_colour;
+    if (c > 64) return 1;
+    return c;
+}
 void scr_set_pen(int colour, int linetype);
 void scr_restore_colour();
 int scr_move(double x, double y);

@@ -106,18 +106,20 @@ int scr_x_lay_picture(int count, const NTRasterPicture* picture)
     return g && NTRasterLayPicture(scr_x_drawable, g, count, picture);
 }
 
-void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour) { NTRasterSinkColour(sink, colour); }
-
-void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n) { NTRasterSinkSegments16(sink, segments, n); }
-
-void scr_x_sink_short_segments(NTRasterSink* sink, const uint32_t* segments, int n)
+void scr_x_stamp_segments(NTRasterSink* sink, uint32_t* stamps, const NTRasterStamped* segments, int n)
 {
-    NTRasterSinkShortSegments(sink, segments, n);
+    NTRasterStampSegments(sink, stamps, segments, n);
 }
 
-void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2)
+void scr_x_stamp_arc(NTRasterSink* sink, uint32_t* stamps, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1,
+                     int32_t a2, uint32_t stamp)
 {
-    NTRasterSinkArc(sink, x, y, w, h, a1, a2);
+    NTRasterStampArc(sink, stamps, x, y, w, h, a1, a2, stamp);
+}
+
+void scr_x_lay_stamps(NTRasterSink* sink, const uint32_t* stamps, const uint32_t* colours)
+{
+    NTRasterLayStamps(sink, stamps, colours);
 }
 
 int scr_x_lines_banded() { return NTRasterInFrame(scr_x_drawable); }

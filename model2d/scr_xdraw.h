@@ -42,7 +42,9 @@ extern XGcRec* scr_x_shade_gcs[SCR_X_SHADES];
 // where there are no band workers or the rasteriser does not take the context; the
 // context's current colour as a band sink takes it; count bands drawn by
 // fn, done on return, into a picture kept for later frames where one is
-// given; such a picture laid again; what fn hands its sink.
+// given; such a picture laid again; what fn hands its sink: stamped figures
+// drawn into the caller's picture of stamps, then laid as pixels of the pens'
+// colours (see NTRasterStampSegments).
 struct NTRasterSink;
 int scr_x_bands(int* width, int* height);
 uint32_t scr_x_sink_colour_now();
@@ -51,10 +53,11 @@ int scr_x_draw_bands(int count, void (*fn)(const void* ctx, int band, NTRasterSi
                      NTRasterPicture* into);
 NTRasterPicture* scr_x_picture_new();
 int scr_x_lay_picture(int count, const NTRasterPicture* picture);
-void scr_x_sink_colour(NTRasterSink* sink, uint32_t colour);
-void scr_x_sink_segments(NTRasterSink* sink, const int16_t* segments, int n);
-void scr_x_sink_short_segments(NTRasterSink* sink, const uint32_t* segments, int n);   // as NTRasterSinkShortSegments
-void scr_x_sink_arc(NTRasterSink* sink, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1, int32_t a2);
+struct NTRasterStamped;   // stamped figures of a band, as NTRasterStampSegments and its kin take them
+void scr_x_stamp_segments(NTRasterSink* sink, uint32_t* stamps, const NTRasterStamped* segments, int n);
+void scr_x_stamp_arc(NTRasterSink* sink, uint32_t* stamps, int32_t x, int32_t y, int32_t w, int32_t h, int32_t a1,
+                     int32_t a2, uint32_t stamp);
+void scr_x_lay_stamps(NTRasterSink* sink, const uint32_t* stamps, const uint32_t* colours);
 int scr_x_lines_banded();   // points and lines go to the frame's rasteriser
 void scr_x_jobs(int count, void (*job)(void* ctx, int index), void* ctx);
 

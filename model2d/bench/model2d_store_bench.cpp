@@ -532,8 +532,8 @@ int main(int argc, char** argv)
                1 / pr.median_s, 1 / pr.median_s >= 30 ? "met" : "NOT MET", pr.median_s, pr.best_s,
                r.floor_s / pr.median_s, r.floor_s / pr.median_s >= 20 ? "met" : "NOT MET", r.load, pr.differing,
                pr.differing == 0 ? "met" : "NOT MET");
-        printf("  (of the slowest: the walk into the bins %.3f s, %.3f s of the workers' time; the order %.3f s; the "
-               "join %.3f s; the bands' drawing %.3f s, %.3f s of the workers' time)\n",
+        printf("  (of the slowest: the walk counting %.3f s, %.3f s of the workers' time; the moments of the full rows "
+               "%.3f s; the join %.3f s; the bands' drawing %.3f s, %.3f s of the workers' time)\n",
                pr.stages.walk_s, pr.stages.walk_cpu_s, pr.stages.order_s, pr.stages.join_s, pr.stages.draw_s,
                pr.stages.draw_cpu_s);
         printf("  the program's view redraw (view_redraw) %.3f s, %.1f a second, the first after the store %.3f s (%ld "

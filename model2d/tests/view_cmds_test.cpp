@@ -357,7 +357,11 @@ TEST_F(ViewCmds, ViewRedrawReplaysTheCachesBatchedOnTheBandWorkers)
 // on the main thread: segments of a few pixels (kept in four bytes) and
 // long ones, horizontal and vertical ones, all cut by the bands' edges and
 // the window's, texts, arcs, highlighted lines, and dashed lines among
-// solid ones (which keep the walk on the main thread).
+// solid ones (which keep the walk on the main thread).  In a view of many
+// more lines than pixels most nodes are passed over as covered, among them
+// those of two pens seldom met: one whose only full row is drawn long after
+// its first segments, over newer lines, and one whose segments all stay in
+// its row at the end.
 TEST_F(ViewCmds, TheBandWorkersDrawEveryKindOfFigureAsTheMainThread)
 {
     XDrawableRec* frame = banded_frame();
@@ -368,18 +372,21 @@ TEST_F(ViewCmds, TheBandWorkersDrawEveryKindOfFigureAsTheMainThread)
         double shortest, longest;  // 0 and 0: a text
         int axis;                  // 1 horizontal and vertical
         int colours = 7;           // of the pens 1 to 7, one entity a pen in turn
+        int count = 34000;
+        bool seldom = false;       // pens 8 and 9 every 150th and 997th entity
     } kinds[] = {
         {"short lines", 0, 0, 0.5, 7, 0},      {"long lines", 0, 0, 20, 500, 0},
         {"horizontal and vertical", 0, 0, 1, 1300, 1}, {"texts", 0, 0, 0, 0, 0},
         {"highlighted lines", 3, 0, 1, 60, 0}, {"dashed among solid lines", 0, 50, 1, 60, 0},
         {"short lines of one pen", 0, 0, 0.5, 7, 0, 1},
+        {"many more lines than pixels, two pens seldom", 0, 0, 20, 60, 0, 3, 120000, true},
     };
     for (const Kind& k : kinds) {
         drw_clear_model(0);
-        for (int i = 0; i < 34000; i++) {
+        for (int i = 0; i < k.count; i++) {
             double x = next() * (AREA_W + 40) - 20, y = next() * (AREA_H + 40) - 20, a = next() * 6.283185307;
             double len = k.shortest + next() * (k.longest - k.shortest);
-            const int pen = 1 + i % k.colours;
+            const int pen = k.seldom && i % 150 == 0 ? 8 : k.seldom && i % 997 == 0 ? 9 : 1 + i % k.colours;
             EntityRecord e = line(x, y, x + len * std::cos(a), y + len * std::sin(a), pen);
             if (k.axis) e = i % 2 ? line(x, y, x + len - 650, y, pen) : line(x, y, x, y + len - 650, pen);
             if (k.longest == 0) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <type_traits>
 #include <thread>
 #include <vector>
 
@@ -46,18 +47,26 @@ uint32_t raster_colour(const XDrawableRec* d, const XGcRec* gc)
 }
 
 // The pixels a figure may set: the pixmap's, rows row0 to row1 - 1 of them,
-// or a band's picture of a byte a pixel (see NTRasterSink).
-template <typename Pixel>
+// a band's picture of a byte a pixel (see NTRasterSink), or a band's
+// picture of stamps, where a figure's pixel keeps the higher of its stamp
+// and the one there (see NTRasterStamped).
+template <typename Pixel, bool Highest = false>
 struct TargetOf {
     Pixel* bits;
     int w, h;
     int row0, row1;
-    Pixel colour;
+    Pixel colour;   // or stamp
     bool inside(int x, int y) const { return (unsigned)x < (unsigned)w && y >= row0 && y < row1; }
-    void put(int x, int y) const { bits[(size_t)y * (size_t)w + (size_t)x] = colour; }
+    static void store(Pixel* p, Pixel v)
+    {
+        if (Highest) *p = *p > v ? *p : v;
+        else *p = v;
+    }
+    void put(int x, int y) const { store(bits + (size_t)y * (size_t)w + (size_t)x, colour); }
 };
 using Target = TargetOf<uint32_t>;
 using ByteTarget = TargetOf<uint8_t>;
+using StampTarget = TargetOf<uint32_t, true>;
 
 int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
@@ -128,7 +137,7 @@ void line(const T& t, int x0, int y0, int x1, int y1)
     const int64_t take_from = wait ? 1 : 0, add_more = add_step - add_stay;
     const auto colour = t.colour;
     for (int64_t i = first; i <= last; i++) {
-        *p = colour;
+        t.store(p, colour);
         int64_t take = -(int64_t)(err >= take_from);
         p += step_major + (step_minor & (ptrdiff_t)take);
         err += add_stay + (add_more & take);
@@ -368,10 +377,10 @@ void line_inside(const T& t, const uint64_t* recip, int x0, int y0, const Steps&
     int i = first;
     for (; i + 1 <= last; i += 2, n += 2 * add) {
         ptrdiff_t k0 = (ptrdiff_t)((n * r) >> 40), k1 = (ptrdiff_t)(((n + add) * r) >> 40);
-        p[i * step_major + k0 * step_minor] = colour;
-        p[(i + 1) * step_major + k1 * step_minor] = colour;
+        t.store(p + i * step_major + k0 * step_minor, colour);
+        t.store(p + (i + 1) * step_major + k1 * step_minor, colour);
     }
-    if (i <= last) p[i * step_major + (ptrdiff_t)((n * r) >> 40) * step_minor] = colour;
+    if (i <= last) t.store(p + i * step_major + (ptrdiff_t)((n * r) >> 40) * step_minor, colour);
 }
 
 // A pixel's address, or the spare pixel's where it is not to be set: chosen
@@ -445,14 +454,14 @@ namespace {
 // short steps, the others gathered and drawn after them (the segments of
 // one call share their colour, so their order does not change the pixels).
 // `at(i, v)` gives segment i as x0 y0 x1 y1.
-template <typename At>
-void sink_segments(NTRasterSink* sink, int n, At at)
+template <typename T, typename At>
+void target_segments(const T& t_in, int n, At at)
 {
-    const ByteTarget& t = sink->t;
+    const T& t = t_in;
+    using Pixel = typename std::remove_reference<decltype(*t.bits)>::type;
     const unsigned w = (unsigned)t.w, rows = (unsigned)(t.row1 - t.row0);
-    uint8_t* const bits = t.bits;
-    const uint8_t colour = t.colour;
-    uint8_t spare[1];
+    Pixel* const bits = t.bits;
+    Pixel spare[1] = {};
     const uint64_t* recip = reciprocals();
     const ShortSteps& table = short_steps;
     enum { GATHER = 256 };
@@ -462,7 +471,7 @@ void sink_segments(NTRasterSink* sink, int n, At at)
         int m = 0, mid = 0;
         for (int i = 0; i < k; i++) {
             int v[4];
-            at(done + i, v);
+            const Pixel colour = at(done + i, v);
             int x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3], dx = x1 - x0, dy = y1 - y0;
             int major = std::max(std::abs(dx), std::abs(dy));
             bool inside = ((unsigned)x0 < w) & ((unsigned)x1 < w) & ((unsigned)(y0 - t.row0) < rows) &
@@ -472,11 +481,11 @@ void sink_segments(NTRasterSink* sink, int n, At at)
             // Chosen by masks: a branch on the shape is mispredicted.
             const int shape = (dy + SHORT_MOST) * SHORT_SIDE + dx + SHORT_MOST, f = -(int)few;
             const int32_t* off = table.off[(shape & f) | (SHORT_NONE & ~f)];
-            uint8_t* p = either(few, bits + (size_t)(y0 * (int)w + x0), spare);
-            p[off[0]] = colour;
-            p[off[1]] = colour;
-            p[off[2]] = colour;
-            p[off[3]] = colour;
+            Pixel* p = either(few, bits + (size_t)(y0 * (int)w + x0), spare);
+            t.store(p + off[0], colour);
+            t.store(p + off[1], colour);
+            t.store(p + off[2], colour);
+            t.store(p + off[3], colour);
             middle[mid] = (uint16_t)i;
             mid += most;
             longer[m] = (uint16_t)i;
@@ -484,14 +493,15 @@ void sink_segments(NTRasterSink* sink, int n, At at)
         }
         for (int j = 0; j < mid; j++) {
             int v[4];
-            at(done + middle[j], v);
+            const Pixel colour = at(done + middle[j], v);
             const int32_t* off = table.off[(v[3] - v[1] + SHORT_MOST) * SHORT_SIDE + v[2] - v[0] + SHORT_MOST];
-            uint8_t* p = bits + (size_t)(v[1] * (int)w + v[0]);
-            for (int q = 0; q < SHORT_MOST; q++) p[off[q]] = colour;
+            Pixel* p = bits + (size_t)(v[1] * (int)w + v[0]);
+            for (int q = 0; q < SHORT_MOST; q++) t.store(p + off[q], colour);
         }
         for (int j = 0; j < m; j++) {
             int v[4];
-            at(done + longer[j], v);
+            T t = t_in;
+            t.colour = at(done + longer[j], v);
             int x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3];
             if ((y0 < t.row0 && y1 < t.row0) || (y0 >= t.row1 && y1 >= t.row1)) continue;
             Steps st = steps_of(x0, y0, x1, y1);
@@ -516,21 +526,68 @@ void sink_segments(NTRasterSink* sink, int n, At at)
 
 void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* s, int n)
 {
-    sink_segments(sink, n, [s](int i, int* v) {
+    const uint8_t colour = sink->t.colour;
+    target_segments(sink->t, n, [s, colour](int i, int* v) {
         const int16_t* g = s + 4 * (size_t)i;
         v[0] = g[0], v[1] = g[1], v[2] = g[2], v[3] = g[3];
+        return colour;
     });
 }
 
 void NTRasterSinkShortSegments(NTRasterSink* sink, const uint32_t* s, int n)
 {
-    sink_segments(sink, n, [s](int i, int* v) {
+    const uint8_t colour = sink->t.colour;
+    target_segments(sink->t, n, [s, colour](int i, int* v) {
         uint32_t g = s[i];
         v[0] = (int)(g & 0xFFF);
         v[1] = (int)(g >> 12 & 0xFFF);
         v[2] = v[0] + (int)(g >> 24 & 15) - 8;
         v[3] = v[1] + (int)(g >> 28) - 8;
+        return colour;
     });
+}
+
+namespace {
+
+StampTarget stamp_target(const NTRasterSink* sink, uint32_t* stamps)
+{
+    const ByteTarget& b = sink->t;
+    return {stamps, b.w, b.h, b.row0, b.row1, 0};
+}
+
+}  // namespace
+
+void NTRasterStampSegments(NTRasterSink* sink, uint32_t* stamps, const NTRasterStamped* s, int n)
+{
+    target_segments(stamp_target(sink, stamps), n, [s](int i, int* v) {
+        const NTRasterStamped& g = s[i];
+        v[0] = g.x0, v[1] = g.y0, v[2] = g.x1, v[3] = g.y1;
+        return g.stamp;
+    });
+}
+
+void NTRasterStampArc(NTRasterSink* sink, uint32_t* stamps, int x, int y, int width, int height, int angle1,
+                      int angle2, uint32_t stamp)
+{
+    ArcFigure f;
+    if (!arc_figure(width, height, angle1, angle2, &f)) return;
+    StampTarget t = stamp_target(sink, stamps);
+    t.colour = stamp;
+    if (f.circle) circle_in(t, x, y, width);
+    else arc_in(t, x, y, width, height, f.angle1, f.angle2, f.full);
+}
+
+void NTRasterLayStamps(NTRasterSink* sink, const uint32_t* stamps, const uint32_t* colours)
+{
+    uint8_t number[16];
+    for (int c = 0; c < 16; c++) {
+        NTRasterSinkColour(sink, colours[c]);
+        number[c] = sink->t.colour;
+    }
+    const ByteTarget& b = sink->t;
+    const size_t from = (size_t)b.row0 * (size_t)b.w, to = (size_t)b.row1 * (size_t)b.w;
+    for (size_t i = from; i < to; i++)
+        if (stamps[i]) b.bits[i] = number[stamps[i] & 15];
 }
 
 namespace {

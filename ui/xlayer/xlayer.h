@@ -399,6 +399,20 @@ void NTRasterSinkSegments16(NTRasterSink* sink, const int16_t* segments, int cou
 // Segments of four bytes: x0 (bits 0-11), y0 (12-23), x1 - x0 + 8 (24-27)
 // and y1 - y0 + 8 (28-31).
 void NTRasterSinkShortSegments(NTRasterSink* sink, const uint32_t* segments, int count);
+// Figures of a band drawn in any order with the pixels of drawing them in
+// the order of their stamps: each pixel of a figure keeps the higher of its
+// stamp and the one it holds, in the caller's picture of stamps (a 32-bit
+// word a pixel of the frame, 0 where nothing is drawn; the band's rows
+// cleared by the caller).  NTRasterLayStamps hands the band's stamped pixels
+// to the sink, each in the colour of its stamp's low four bits in colours.
+struct NTRasterStamped {
+    int16_t x0, y0, x1, y1;   // without the end pixel
+    uint32_t stamp;
+};
+void NTRasterStampSegments(NTRasterSink* sink, uint32_t* stamps, const NTRasterStamped* segments, int count);
+void NTRasterStampArc(NTRasterSink* sink, uint32_t* stamps, int x, int y, int width, int height, int angle1,
+                      int angle2, uint32_t stamp);
+void NTRasterLayStamps(NTRasterSink* sink, const uint32_t* stamps, const uint32_t* colours);
 // Jobs 0 to count - 1 run on the band workers and the caller together,
 // all done on return: they may read the program's state but write only
 // their own memory.

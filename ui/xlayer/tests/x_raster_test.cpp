@@ -398,6 +398,90 @@ TEST_F(RasterTest, BandsGiveThePixelsOfTheSegmentsDrawnAtOnce)
     NTRasterPictureFree(picture);
 }
 
+// Stamped figures, drawn into bands in any order, give the pixels of the
+// same figures drawn one by one in the order of their stamps: segments
+// short and long across the bands' edges and the pixmap's, arcs and whole
+// circles, in three colours, on stamps that tie only within a colour.
+TEST_F(RasterTest, StampedFiguresGiveThePixelsOfDrawingThemInTheOrderOfTheirStamps)
+{
+    uint32_t seed = 11;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (uint32_t)n);
+    };
+    const unsigned long pens[4] = {0, T_RED, T_GREEN, T_BLUE};
+    struct Fig {
+        bool arc;
+        int v[6];
+        uint32_t stamp;
+    };
+    struct Frame {
+        std::vector<Fig> figs;
+        std::vector<uint32_t> stamps;
+        uint32_t colours[16];
+        int count;
+    } f;
+    f.stamps.assign(W * H, 0);
+    const int counts[] = {1, 3, 7};
+    for (int round = 0; round < 300; round++) {
+        f.count = counts[round % 3];
+        f.figs.clear();
+        for (int i = 0; i < 16; i++) {
+            const int pen = 1 + rnd(3);
+            // Stamps tie only where the pens are the same.
+            const uint32_t stamp = (uint32_t)(1 + rnd(6)) << 8 | (uint32_t)pen << 4 | (uint32_t)pen;
+            int edge = H * rnd(f.count + 1) / f.count, y = rnd(3) ? edge + rnd(4) - 2 : rnd(H + 4) - 2;
+            int x = rnd(4) ? rnd(W + 4) - 2 : (rnd(2) ? rnd(3) - 1 : W - 2 + rnd(3));
+            if (rnd(5) == 0) {
+                const int d = 1 + rnd(40), a1 = rnd(360) * 64, a2 = rnd(2) ? 360 * 64 : (10 + rnd(300)) * 64;
+                f.figs.push_back({true, {x - d / 2, y - d / 2, d, d, a1, a2}, stamp});
+            } else {
+                int r = rnd(8) ? 10 : 150;
+                int dx = rnd(2 * r + 1) - r, dy = rnd(2 * r + 1) - r;
+                if (rnd(6) == 0) dy = 0;
+                if (rnd(6) == 0) dx = 0;
+                f.figs.push_back({false, {x, y, x + dx, y + dy}, stamp});
+            }
+        }
+        // One by one, in the order of their stamps.
+        std::vector<Fig> sorted = f.figs;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Fig& a, const Fig& b) { return a.stamp < b.stamp; });
+        clear();
+        for (const Fig& g : sorted) {
+            XSetForeground(dpy, gc, pens[g.stamp & 15]);
+            if (g.arc) ASSERT_EQ(NTRasterArc(gdi, gc, g.v[0], g.v[1], g.v[2], g.v[3], g.v[4], g.v[5]), 1);
+            else ASSERT_EQ(NTRasterSegments(gdi, gc, g.v, 1), 1);
+        }
+        for (int pen = 1; pen < 4; pen++) {
+            XSetForeground(dpy, gc, pens[pen]);
+            f.colours[pen] = NTRasterColour(ours, gc);
+        }
+        NTRasterBegin(ours);
+        int width = 0, height = 0;
+        if (NTRasterBands(ours, gc, &width, &height) == 0) {   // no band workers on this machine
+            NTRasterEnd(ours);
+            GTEST_SKIP();
+        }
+        auto draw = [](const void* ctx, int band, NTRasterSink* sink) {
+            Frame& f = *static_cast<Frame*>(const_cast<void*>(ctx));
+            std::fill(f.stamps.begin() + W * (H * band / f.count), f.stamps.begin() + W * (H * (band + 1) / f.count),
+                      0u);
+            for (const Fig& g : f.figs) {
+                if (g.arc) {
+                    NTRasterStampArc(sink, f.stamps.data(), g.v[0], g.v[1], g.v[2], g.v[3], g.v[4], g.v[5], g.stamp);
+                } else {
+                    const NTRasterStamped s = {(int16_t)g.v[0], (int16_t)g.v[1], (int16_t)g.v[2], (int16_t)g.v[3], g.stamp};
+                    NTRasterStampSegments(sink, f.stamps.data(), &s, 1);
+                }
+            }
+            NTRasterLayStamps(sink, f.stamps.data(), f.colours);
+        };
+        ASSERT_EQ(NTRasterDrawBands(ours, gc, f.count, draw, &f, nullptr), 1);
+        NTRasterEnd(ours);
+        ASSERT_EQ(differing(), 0) << f.count << " bands, round " << round;
+    }
+}
+
 // A band numbers up to 255 colours in its picture of a byte a pixel (the
 // GC's, which it starts in, and 254 more); with more it lays what it drew so far over the pixmap first.  Either way the
 // pixels are those of the segments drawn one by one, each in a frame of its
