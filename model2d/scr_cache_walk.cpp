@@ -38,6 +38,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <emmintrin.h>
+#include <memory>
 #include <vector>
 
 #include "model2d/ent_store.h"
@@ -78,17 +80,42 @@ enum { FIGURE = 15, RUN_MOST = 4095 };
 // stamps keep them above a colour's four bits).
 enum : uint32_t { BLOCK_ITEMS_MOST = 1u << 24, WALK_ITEMS_MOST = 1u << 27, LOW_24 = 0xFFFFFF };
 
-// A node whose figures meet a band, for the band to draw them: the pixels
-// they may set, the block's items before it and its pen then, and the
-// pushes of its row before it in the block (or, for a node of pushes in
-// several rows, where all rows' counts before it are kept).
+// A node whose figures meet a band, for the band to draw them: its cache,
+// the pixels they may set, the block's items before it and its pen then,
+// and the pushes of its row before it in the block (or, for a node of
+// pushes in several rows, where all rows' counts before it are kept).
 enum : uint32_t { SEVERAL = 0x80000000u };
 
-struct Note {
-    const EntityNode* node;
+struct alignas(16) Note {
+    const uint16_t* cache;
+    int32_t words;
     int16_t box[4];     // x0 y0 x1 y1, inclusive
     uint32_t at;        // items before it (low 24 bits), its pen (above)
     uint32_t count;     // its row's pushes before it (low 24 bits), the row (bits 24-27); or SEVERAL | the index
+};
+
+// A band's notes of a block, kept from walk to walk.  They are read next
+// on another core: written past this one's cache, which would first fetch
+// what they overwrite.
+struct Notes {
+    std::unique_ptr<Note[]> at;
+    size_t used = 0, room = 0;
+    void add(const Note& n)
+    {
+        if (used == room) grow();
+        __m128i v[2];
+        std::memcpy(v, &n, sizeof n);
+        __m128i* to = reinterpret_cast<__m128i*>(at.get() + used++);
+        _mm_stream_si128(to, v[0]);
+        _mm_stream_si128(to + 1, v[1]);
+    }
+    __attribute__((noinline)) void grow()
+    {
+        room = room + room / 4 + 256;
+        std::unique_ptr<Note[]> to(new Note[room]);
+        std::copy(at.get(), at.get() + used, to.get());
+        at = std::move(to);
+    }
 };
 
 // Where the walk for the rows' last segments may start: the node, and the
@@ -105,7 +132,7 @@ struct Block {
     int32_t nodes;
     bool odd;                            // met what only the main thread draws
     // The walk through the caches.
-    std::vector<Note> notes[MAX_BANDS];
+    Notes notes[MAX_BANDS];
     std::vector<int32_t> several;        // ROWS counts a node of several rows
     std::vector<uint16_t> items;
     std::vector<Mark> marks;
@@ -258,8 +285,12 @@ inline uint64_t read_taken(uint64_t h, const EntityNode* n)
         s1 += v;
         s2 += s1;
     }
-    uint64_t rest = 0;
-    for (int32_t j = k; j < count; j++) rest |= (uint64_t)c[j] << (16 * (j - k));   // as memcpy would lay them
+    uint64_t rest = 0;   // the last words as memcpy would lay them
+    switch (count - k) {
+    case 3: rest |= (uint64_t)c[k + 2] << 32; [[fallthrough]];
+    case 2: rest |= (uint64_t)c[k + 1] << 16; [[fallthrough]];
+    case 1: rest |= c[k];
+    }
     h = (h ^ ((uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32)) * READ_K;
     h = (h ^ (s1 + rest)) * READ_K;
     h = (h ^ (s2 + s1 + rest)) * READ_K;
@@ -284,7 +315,7 @@ void check_job(void*, int i)
     if (read_of_block(walk.blocks[i]) != walk.blocks[i].read) walk.changed = true;
 }
 
-// The figures of a node's cache, as the replay of the cache in its own
+// The figures of a node's cache (of count words), as the replay of the cache in its own
 // colours puts them into batching: with the pen it starts in (and leaves
 // in colour), each run's pushes handed to v (each push where V::EACH, else
 // their count), each arc or point figure inside the view, and false where
@@ -296,12 +327,10 @@ struct Figure {
 };
 
 template <class V>
-inline bool walk_cache(const EntityNode* n, const Walk& w, int& colour, V& v)
+inline bool walk_cache(const uint16_t* c, int32_t count, const Walk& w, int& colour, V& v)
 {
     const int16_t* tx = w.px_x;
     const int16_t* ty = w.px_y;
-    const uint16_t* c = ent_cache(n);
-    const int32_t count = n->cache_words;
     int32_t len;
     for (int32_t pos = 0;; pos += len) {
         const int item = scr_cache_item(c, count, pos, &len);
@@ -390,15 +419,12 @@ struct Counting {
         if (!(rows >> row & 1)) rows |= 1u << row, before[row] = pushed[row];
         pushed[row] += pushes;
         items += (uint32_t)pushes;
-        while (pushes > 0) {
-            if ((uint32_t)row != run_row || run_n == RUN_MOST) {
-                end_run();
-                run_row = (uint32_t)row;
-            }
-            const int32_t take = std::min<int32_t>(pushes, RUN_MOST - (int32_t)run_n);
-            run_n += (uint32_t)take;
-            pushes -= take;
+        if ((uint32_t)row != run_row) {
+            end_run();
+            run_row = (uint32_t)row;
         }
+        for (run_n += (uint32_t)pushes; run_n > RUN_MOST; run_n -= RUN_MOST)
+            b.items.push_back((uint16_t)(run_row | RUN_MOST << 4));
     }
     void figure(int colour, const Figure& f)
     {
@@ -423,7 +449,7 @@ void walk_block(Block& b)
     const int16_t* tx = w.px_x;
     const int16_t* ty = w.px_y;
     const int h = w.height, wd = w.width;
-    for (auto& notes : b.notes) notes.clear();
+    for (Notes& notes : b.notes) notes.used = 0;
     b.several.clear();
     b.items.clear();
     b.marks.clear();
@@ -463,7 +489,8 @@ void walk_block(Block& b)
         v.rows = 0;
         v.fig[0] = v.fig[1] = INT32_MAX;
         v.fig[2] = v.fig[3] = INT32_MIN;
-        if (!walk_cache(n, w, colour, v) || v.items >= BLOCK_ITEMS_MOST) {
+        const uint16_t* cache = ent_cache(n);
+        if (!walk_cache(cache, n->cache_words, w, colour, v) || v.items >= BLOCK_ITEMS_MOST) {
             b.odd = true;
             return;
         }
@@ -477,7 +504,8 @@ void walk_block(Block& b)
         int32_t y1 = std::max<int32_t>(ty[(uint16_t)(pb[1] + 32768)], v.fig[3]);
         if (x1 < 0 || x0 >= wd || y1 < 0 || y0 >= h) continue;
         x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, wd - 1), y1 = std::min(y1, h - 1);
-        Note note = {n, {(int16_t)x0, (int16_t)y0, (int16_t)x1, (int16_t)y1}, at | (uint32_t)colour0 << 24, 0};
+        Note note = {cache, n->cache_words, {(int16_t)x0, (int16_t)y0, (int16_t)x1, (int16_t)y1},
+                     at | (uint32_t)colour0 << 24, 0};
         if (v.rows & (v.rows - 1)) {
             note.count = SEVERAL | (uint32_t)(b.several.size() / ROWS);
             for (int r = 0; r < ROWS; r++) b.several.push_back(v.rows >> r & 1 ? v.before[r] : pushed[r]);
@@ -485,9 +513,10 @@ void walk_block(Block& b)
             const int row = __builtin_ctz(v.rows);
             note.count = (uint32_t)v.before[row] | (uint32_t)row << 24;
         }
-        for (int j = band_of_y[y0], last = band_of_y[y1]; j <= last; j++) b.notes[j].push_back(note);
+        for (int j = band_of_y[y0], last = band_of_y[y1]; j <= last; j++) b.notes[j].add(note);
     }
     v.end_run();
+    _mm_sfence();   // the streamed notes are in memory before the bands look
     std::memcpy(b.pushed, pushed, sizeof pushed);
     b.n_items = v.items;
     b.read = read;
@@ -563,7 +592,7 @@ void walk_tails(size_t nb)
             const int32_t nodes = std::min<int32_t>(MARK_NODES, b.nodes - (int32_t)m * MARK_NODES);
             const EntityNode* n = mk.node;
             for (int32_t k = 0; k < nodes; k++, n = n->newer)
-                if (takes_node(n, w)) walk_cache(n, w, colour, v);
+                if (takes_node(n, w)) walk_cache(ent_cache(n), n->cache_words, w, colour, v);
         }
     }
 }
@@ -744,15 +773,16 @@ void draw_band(const void*, int band, NTRasterSink* sink)
         // The bounds fall from block to block: once every pixel holds a
         // stamp above a block's, nothing older shows.
         if (least > b.bound) break;
-        const std::vector<Note>& notes = b.notes[band];
+        const Note* notes = b.notes[band].at.get();
         const bool some = tiles.open.size() < tiles.least.size();
-        for (size_t k = notes.size(); k-- > 0;) {
-            // The node some notes ahead fetched meanwhile, and its cache
-            // once the node has come.
-            if (k >= 16) __builtin_prefetch(notes[k - 16].node);
-            if (k >= 8) {
-                const EntityNode* ahead = notes[k - 8].node;
-                if (ahead->cache_words > ENT_INLINE_CACHE) __builtin_prefetch(ent_cache(ahead));
+        for (size_t k = b.notes[band].used; k-- > 0;) {
+            // The notes further on and the cache some notes ahead fetched
+            // meanwhile.
+            if (k >= 64 && k % 2 == 0) __builtin_prefetch(notes + k - 64);
+            if (k >= 16) {
+                const char* ahead = reinterpret_cast<const char*>(notes[k - 16].cache);
+                for (int32_t at = 0, bytes = std::min(2 * notes[k - 16].words, 256); at < bytes; at += 64)
+                    __builtin_prefetch(ahead + at);
             }
             const Note& note = notes[k];
             if (some && covered(tiles, note, row0, row1, b.bound)) continue;
@@ -763,7 +793,7 @@ void draw_band(const void*, int band, NTRasterSink* sink)
                 count[note.count >> 24 & 15] = (int32_t)(note.count & LOW_24);
             int colour = (int)(note.at >> 24);
             Stamping v{b, count, b.items_base + (note.at & LOW_24), row0, row1, sink, stamps, gathered, &n_gathered};
-            walk_cache(note.node, w, colour, v);
+            walk_cache(note.cache, note.words, w, colour, v);
         }
         if (n_gathered) scr_x_stamp_segments(sink, stamps, gathered, n_gathered), n_gathered = 0;
         if (!tiles.open.empty()) {
@@ -786,7 +816,7 @@ size_t scr_cache_walk_bytes()
     for (const Tiles& t : w.tiles) n += t.least.capacity() * 4 + t.open.capacity() * 4;
     for (const Block& b : w.blocks) {
         n += b.several.capacity() * 4 + b.items.capacity() * 2 + b.marks.capacity() * sizeof(Mark);
-        for (const auto& notes : b.notes) n += notes.capacity() * sizeof(Note);
+        for (const Notes& notes : b.notes) n += notes.room * sizeof(Note);
     }
     return n;
 }

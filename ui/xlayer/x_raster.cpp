@@ -62,6 +62,20 @@ struct TargetOf {
         if (Highest) *p = *p > v ? *p : v;
         else *p = v;
     }
+    // The n pixels at offsets off from p (some of them the same pixel):
+    // with stamps, all read before any is written, so that a pixel met twice
+    // does not wait for its first write.
+    template <int n>
+    static void store_all(Pixel* p, const int32_t* off, Pixel v)
+    {
+        if (Highest) {
+            Pixel was[n];
+            for (int q = 0; q < n; q++) was[q] = p[off[q]];
+            for (int q = 0; q < n; q++) p[off[q]] = was[q] > v ? was[q] : v;
+        } else {
+            for (int q = 0; q < n; q++) p[off[q]] = v;
+        }
+    }
     void put(int x, int y) const { store(bits + (size_t)y * (size_t)w + (size_t)x, colour); }
 };
 using Target = TargetOf<uint32_t>;
@@ -482,10 +496,7 @@ void target_segments(const T& t_in, int n, At at)
             const int shape = (dy + SHORT_MOST) * SHORT_SIDE + dx + SHORT_MOST, f = -(int)few;
             const int32_t* off = table.off[(shape & f) | (SHORT_NONE & ~f)];
             Pixel* p = either(few, bits + (size_t)(y0 * (int)w + x0), spare);
-            t.store(p + off[0], colour);
-            t.store(p + off[1], colour);
-            t.store(p + off[2], colour);
-            t.store(p + off[3], colour);
+            t.template store_all<SHORT_FEW>(p, off, colour);
             middle[mid] = (uint16_t)i;
             mid += most;
             longer[m] = (uint16_t)i;
@@ -496,7 +507,7 @@ void target_segments(const T& t_in, int n, At at)
             const Pixel colour = at(done + middle[j], v);
             const int32_t* off = table.off[(v[3] - v[1] + SHORT_MOST) * SHORT_SIDE + v[2] - v[0] + SHORT_MOST];
             Pixel* p = bits + (size_t)(v[1] * (int)w + v[0]);
-            for (int q = 0; q < SHORT_MOST; q++) t.store(p + off[q], colour);
+            t.template store_all<SHORT_MOST>(p, off, colour);
         }
         for (int j = 0; j < m; j++) {
             int v[4];
