@@ -679,42 +679,51 @@ bool walk_blocks(size_t nb)
 
 // ---- the bands' drawing
 
-// A node's figures in a band, stamped, gathered for the rasteriser.
+// A band's stamped segments, handed to the rasteriser a batch at a time.
+struct Gathered {
+    NTRasterSink* sink;
+    uint32_t* stamps;
+    enum { MOST = 512 };
+    NTRasterStamped at[MOST];
+    int n = 0;
+    Gathered(NTRasterSink* to, uint32_t* into) : sink(to), stamps(into) {}
+    void add(const NTRasterStamped& s)
+    {
+        at[n++] = s;
+        if (n == MOST) flush();
+    }
+    void flush()
+    {
+        if (n) scr_x_stamp_segments(sink, stamps, at, n);
+        n = 0;
+    }
+};
+
+// A node's figures in a band, stamped: segments gathered, arcs drawn at once.
 struct Stamping {
     static constexpr bool EACH = true;
     const Block& b;
     int32_t* count;
     uint32_t moment;
     int row0, row1;
-    NTRasterSink* sink;
-    uint32_t* stamps;
-    NTRasterStamped* gathered;
-    int* n_gathered;
-    enum { GATHER = 512 };
-    void flush()
-    {
-        if (*n_gathered) scr_x_stamp_segments(sink, stamps, gathered, *n_gathered);
-        *n_gathered = 0;
-    }
+    Gathered& gathered;
     void pen(int) {}
     void push(int row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     {
         const int32_t g = b.base[row] + count[row]++;
         moment++;
         if (g >= walk.tail_from[row] || std::max(y0, y1) < row0 || std::min(y0, y1) >= row1) return;
-        gathered[(*n_gathered)++] = {(int16_t)x0, (int16_t)y0, (int16_t)x1, (int16_t)y1,
-                                     stamp_of(walk.drawn_at[row][(size_t)(g / FULL)], row)};
-        if (*n_gathered == GATHER) flush();
+        gathered.add({(int16_t)x0, (int16_t)y0, (int16_t)x1, (int16_t)y1,
+                      stamp_of(walk.drawn_at[row][(size_t)(g / FULL)], row)});
     }
     void figure(int colour, const Figure& f)
     {
         const uint32_t stamp = stamp_of(moment++, colour);
         if (f.point) {
             if (f.top < row0 || f.top >= row1) return;
-            gathered[(*n_gathered)++] = {(int16_t)f.left, (int16_t)f.top, (int16_t)(f.left + 1), (int16_t)f.top, stamp};
-            if (*n_gathered == GATHER) flush();
+            gathered.add({(int16_t)f.left, (int16_t)f.top, (int16_t)(f.left + 1), (int16_t)f.top, stamp});
         } else if (!(f.top - 2 >= row1 || f.top + f.d + 2 < row0)) {
-            scr_x_stamp_arc(sink, stamps, f.left, f.top, f.d, f.d, f.angle, f.extent, stamp);
+            scr_x_stamp_arc(gathered.sink, gathered.stamps, f.left, f.top, f.d, f.d, f.angle, f.extent, stamp);
         }
     }
 };
@@ -765,8 +774,7 @@ void draw_band(const void*, int band, NTRasterSink* sink)
     tiles.least.assign((size_t)tiles.cols * (size_t)tiles.rows, 0);
     tiles.open.resize(tiles.least.size());
     for (size_t k = 0; k < tiles.open.size(); k++) tiles.open[k] = (int32_t)k;
-    NTRasterStamped gathered[Stamping::GATHER];
-    int n_gathered = 0;
+    Gathered gathered(sink, stamps);
     uint32_t least = 0;   // of every pixel of the band, once all are drawn
     for (size_t i = w.walked; i-- > 0;) {
         const Block& b = w.blocks[i];
@@ -792,10 +800,10 @@ void draw_band(const void*, int band, NTRasterSink* sink)
             else
                 count[note.count >> 24 & 15] = (int32_t)(note.count & LOW_24);
             int colour = (int)(note.at >> 24);
-            Stamping v{b, count, b.items_base + (note.at & LOW_24), row0, row1, sink, stamps, gathered, &n_gathered};
+            Stamping v{b, count, b.items_base + (note.at & LOW_24), row0, row1, gathered};
             walk_cache(note.cache, note.words, w, colour, v);
         }
-        if (n_gathered) scr_x_stamp_segments(sink, stamps, gathered, n_gathered), n_gathered = 0;
+        gathered.flush();
         if (!tiles.open.empty()) {
             cover_tiles(tiles, stamps, w.width, row0, row1);
             if (tiles.open.empty()) least = *std::min_element(tiles.least.begin(), tiles.least.end());

@@ -469,9 +469,8 @@ namespace {
 // one call share their colour, so their order does not change the pixels).
 // `at(i, v)` gives segment i as x0 y0 x1 y1.
 template <typename T, typename At>
-void target_segments(const T& t_in, int n, At at)
+void target_segments(const T& t, int n, At at)
 {
-    const T& t = t_in;
     using Pixel = typename std::remove_reference<decltype(*t.bits)>::type;
     const unsigned w = (unsigned)t.w, rows = (unsigned)(t.row1 - t.row0);
     Pixel* const bits = t.bits;
@@ -511,23 +510,23 @@ void target_segments(const T& t_in, int n, At at)
         }
         for (int j = 0; j < m; j++) {
             int v[4];
-            T t = t_in;
-            t.colour = at(done + longer[j], v);
+            T one = t;   // in the segment's colour or stamp
+            one.colour = at(done + longer[j], v);
             int x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3];
             if ((y0 < t.row0 && y1 < t.row0) || (y0 >= t.row1 && y1 >= t.row1)) continue;
             Steps st = steps_of(x0, y0, x1, y1);
             if (st.major >= LONGEST)
-                line(t, x0, y0, x1, y1);
+                line(one, x0, y0, x1, y1);
             else if ((unsigned)x0 < w && (unsigned)x1 < w && (unsigned)(y0 - t.row0) < rows &&
                      (unsigned)(y1 - t.row0) < rows)
-                line_inside(t, recip, x0, y0, st, 0, st.major - 1);
+                line_inside(one, recip, x0, y0, st, 0, st.major - 1);
             else if ((unsigned)x0 < w && (unsigned)x1 < w && !st.x_major) {
                 // Steps down the rows: the band's rows give its steps.
                 int first = st.sy > 0 ? t.row0 - y0 : y0 - (t.row1 - 1);
                 int last = st.sy > 0 ? t.row1 - 1 - y0 : y0 - t.row0;
-                line_inside(t, recip, x0, y0, st, std::max(first, 0), std::min(last, st.major - 1));
+                line_inside(one, recip, x0, y0, st, std::max(first, 0), std::min(last, st.major - 1));
             } else {
-                line_cut(t, recip, x0, y0, st);
+                line_cut(one, recip, x0, y0, st);
             }
         }
     }
