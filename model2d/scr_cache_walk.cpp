@@ -69,6 +69,7 @@ std::atomic<int64_t> walk_cpu_ns, draw_cpu_ns;
 // start.  The pixels of a band are looked at in tiles of TILE x TILE.
 enum { ROWS = SCR_BATCH_ROWS, FULL = SCR_BATCH_FLUSH_ABOVE + 1, MAX_BANDS = 9, BLOCK_NODES = 8192,
        MIN_NODES = 4 * BLOCK_NODES, MARK_NODES = 256, TILE = 8 };
+static_assert(BLOCK_NODES <= 65536, "a band's notes of a block are numbered in 16 bits");
 
 // Items of a block's order: pushes of one row in a row, the row in the low
 // four bits and their count above (at most RUN_MOST), or FIGURE, an arc or
@@ -197,6 +198,7 @@ struct Walk {
     uint32_t colours[16];                // the rasteriser's colours of the pens
     std::vector<uint32_t> stamps;        // a pixel of the frame
     Tiles tiles[MAX_BANDS];
+    std::vector<uint16_t> todo[MAX_BANDS];   // of a band, the notes of a block it draws
     std::atomic<bool> odd{false};
     // The last walk, kept for the next redraw while what it read stays the
     // same: its key and pixel tables.
@@ -782,18 +784,31 @@ void draw_band(const void*, int band, NTRasterSink* sink)
         // stamp above a block's, nothing older shows.
         if (least > b.bound) break;
         const Note* notes = b.notes[band].at.get();
-        const bool some = tiles.open.size() < tiles.least.size();
-        for (size_t k = b.notes[band].used; k-- > 0;) {
-            // The notes further on and the cache some notes ahead fetched
-            // meanwhile.
-            if (k >= 64 && k % 2 == 0) __builtin_prefetch(notes + k - 64);
-            if (k >= 16) {
-                const char* ahead = reinterpret_cast<const char*>(notes[k - 16].cache);
-                for (int32_t at = 0, bytes = std::min(2 * notes[k - 16].words, 256); at < bytes; at += 64)
-                    __builtin_prefetch(ahead + at);
+        const size_t used = b.notes[band].used;
+        // The notes whose pixels are not all covered yet, newest first (the
+        // tiles stay as they are through the block), then their figures,
+        // with the caches of the notes some ahead fetched meanwhile: only
+        // the caches drawn are fetched.
+        std::vector<uint16_t>& todo = w.todo[band];
+        todo.resize(used);
+        size_t n_todo = 0;
+        if (tiles.open.size() < tiles.least.size()) {
+            for (size_t k = used; k-- > 0;) {
+                if (k >= 64 && k % 2 == 0) __builtin_prefetch(notes + k - 64);
+                todo[n_todo] = (uint16_t)k;
+                n_todo += !covered(tiles, notes[k], row0, row1, b.bound);
             }
-            const Note& note = notes[k];
-            if (some && covered(tiles, note, row0, row1, b.bound)) continue;
+        } else {
+            for (size_t k = used; k-- > 0;) todo[n_todo++] = (uint16_t)k;
+        }
+        for (size_t q = 0; q < n_todo; q++) {
+            if (q + 8 < n_todo) {
+                const Note& ahead = notes[todo[q + 8]];
+                const char* c = reinterpret_cast<const char*>(ahead.cache);
+                for (int32_t at = 0, bytes = std::min(2 * ahead.words, 256); at < bytes; at += 64)
+                    __builtin_prefetch(c + at);
+            }
+            const Note& note = notes[todo[q]];
             int32_t count[ROWS];
             if (note.count & SEVERAL)
                 std::memcpy(count, b.several.data() + (size_t)(note.count & ~SEVERAL) * ROWS, sizeof count);
@@ -822,6 +837,7 @@ size_t scr_cache_walk_bytes()
                w.blocks.capacity() * sizeof(Block) + w.stamps.capacity() * 4;
     for (int r = 0; r < ROWS; r++) n += w.tails[r].capacity() * 4 + w.drawn_at[r].capacity() * 4;
     for (const Tiles& t : w.tiles) n += t.least.capacity() * 4 + t.open.capacity() * 4;
+    for (const std::vector<uint16_t>& t : w.todo) n += t.capacity() * 2;
     for (const Block& b : w.blocks) {
         n += b.several.capacity() * 4 + b.items.capacity() * 2 + b.marks.capacity() * sizeof(Mark);
         for (const Notes& notes : b.notes) n += notes.room * sizeof(Note);
