@@ -263,16 +263,18 @@ struct NodeCursor {
 };
 
 // The sum of what the walk reads of a block: which nodes it takes, their
-// kinds and their caches' words, node by node into h.
+// kinds and their caches' words.  Each node's sum starts from its place in
+// the block and is added into the block's, so that no node's waits on the
+// one before.
 const uint64_t READ_K = 0x9E3779B97F4A7C15ull;
 
-inline uint64_t read_not_taken(uint64_t h)
+inline uint64_t read_not_taken(int32_t place)
 {
-    h = (h ^ 0xFFFFFFFFull) * READ_K;
+    uint64_t h = ((uint64_t)(uint32_t)place * READ_K ^ 0xFFFFFFFFull) * READ_K;
     return h ^ h >> 31;
 }
 
-inline uint64_t read_taken(uint64_t h, const EntityNode* n)
+inline uint64_t read_taken(int32_t place, const EntityNode* n)
 {
     // A node's words by two running sums (a word changed changes the first,
     // words moved the second), folded into the block's sum with its count
@@ -293,7 +295,8 @@ inline uint64_t read_taken(uint64_t h, const EntityNode* n)
     case 2: rest |= (uint64_t)c[k + 1] << 16; [[fallthrough]];
     case 1: rest |= c[k];
     }
-    h = (h ^ ((uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32)) * READ_K;
+    const uint64_t head = (uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32;
+    uint64_t h = ((uint64_t)(uint32_t)place * READ_K ^ head) * READ_K;
     h = (h ^ (s1 + rest)) * READ_K;
     h = (h ^ (s2 + s1 + rest)) * READ_K;
     return h ^ h >> 31;
@@ -306,7 +309,7 @@ uint64_t read_of_block(const Block& b)
     NodeCursor cursor(b.start, b.nodes);
     for (int32_t i = 0; i < b.nodes; i++) {
         const EntityNode* n = cursor.next();
-        h = takes_node(n, w) ? read_taken(h, n) : read_not_taken(h);
+        h += takes_node(n, w) ? read_taken(i, n) : read_not_taken(i);
     }
     return h;
 }
@@ -478,10 +481,10 @@ void walk_block(Block& b)
             b.marks.push_back(m);
         }
         if (!takes_node(n, w)) {
-            read = read_not_taken(read);
+            read += read_not_taken(i);
             continue;
         }
-        read = read_taken(read, n);
+        read += read_taken(i, n);
         if ((n->type & ENT_TYPE_MASK) == ENT_POINT) {
             b.odd = true;
             return;
