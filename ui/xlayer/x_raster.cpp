@@ -713,10 +713,14 @@ public:
         }
         work_.notify_all();
         take_jobs();
-        std::unique_lock<std::mutex> l(m_);
+        std::unique_lock<std::mutex> l(m_, std::defer_lock);
         if (job_left_ > 0) {
             Waiting timed;
+            for (int k = 0; k < LOOKS && job_left_ > 0; k++) _mm_pause();
+            l.lock();
             done_.wait(l, [&] { return job_left_ == 0; });
+        } else {
+            l.lock();
         }
         job_ = nullptr;
     }
@@ -744,10 +748,21 @@ private:
             done_.notify_all();
         }
     }
+    // Rounds of jobs come one after another while a frame is drawn, a
+    // fraction of a millisecond apart, and waking a thread that sleeps takes
+    // about as long (longer on a busy machine): a worker, and the caller
+    // waiting for the workers to end, looks again and again for about a
+    // millisecond (LOOKS pauses) before it sleeps.
+    enum { LOOKS = 1 << 15 };
+    void look_a_while(unsigned band, uint64_t round) const
+    {
+        for (int k = 0; k < LOOKS && job_round_ == round && next_[band] >= submitted_; k++) _mm_pause();
+    }
     void work(unsigned band)
     {
         uint64_t round = 0;
         for (;;) {
+            look_a_while(band, round);
             std::unique_lock<std::mutex> l(m_);
             work_.wait(l, [&] { return stop_ || next_[band] < submitted_ || (job_ && job_round_ != round); });
             if (job_ && job_round_ != round) {
@@ -773,12 +788,12 @@ private:
     std::vector<std::thread> threads_;
     std::vector<uint64_t> next_;   // per worker: the next chunk to draw
     Chunk ring_[RING];
-    uint64_t submitted_ = 0;
+    std::atomic<uint64_t> submitted_{0};
     bool started_ = false, stop_ = false;
     void (*job_)(void*, int) = nullptr;
     void* job_ctx_ = nullptr;
     int job_count_ = 0;
-    uint64_t job_round_ = 0;
+    std::atomic<uint64_t> job_round_{0};
     std::atomic<int> job_next_{0}, job_left_{0};
 };
 
