@@ -277,7 +277,7 @@ inline uint64_t read_not_taken(int32_t place)
 inline uint64_t read_taken(int32_t place, const EntityNode* n)
 {
     // A node's words by two running sums (a word changed changes the first,
-    // words moved the second), folded into the block's sum with its count
+    // words moved the second), folded into its sum with its place, count
     // and kind.
     int32_t count = n->cache_words;
     const uint16_t* c = ent_cache(n);
