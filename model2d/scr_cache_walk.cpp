@@ -268,9 +268,11 @@ struct NodeCursor {
 // one before.
 const uint64_t READ_K = 0x9E3779B97F4A7C15ull;
 
+inline uint64_t read_seed(int32_t place) { return (uint64_t)(uint32_t)place * READ_K; }
+
 inline uint64_t read_not_taken(int32_t place)
 {
-    uint64_t h = ((uint64_t)(uint32_t)place * READ_K ^ 0xFFFFFFFFull) * READ_K;
+    uint64_t h = (read_seed(place) ^ 0xFFFFFFFFull) * READ_K;
     return h ^ h >> 31;
 }
 
@@ -296,7 +298,7 @@ inline uint64_t read_taken(int32_t place, const EntityNode* n)
     case 1: rest |= c[k];
     }
     const uint64_t head = (uint64_t)(uint32_t)count | (uint64_t)(n->type & ENT_TYPE_MASK) << 32;
-    uint64_t h = ((uint64_t)(uint32_t)place * READ_K ^ head) * READ_K;
+    uint64_t h = (read_seed(place) ^ head) * READ_K;
     h = (h ^ (s1 + rest)) * READ_K;
     h = (h ^ (s2 + s1 + rest)) * READ_K;
     return h ^ h >> 31;
@@ -320,12 +322,12 @@ void check_job(void*, int i)
     if (read_of_block(walk.blocks[i]) != walk.blocks[i].read) walk.changed = true;
 }
 
-// The figures of a node's cache (of count words), as the replay of the cache in its own
-// colours puts them into batching: with the pen it starts in (and leaves
-// in colour), each run's pushes handed to v (each push where V::EACH, else
-// their count), each arc or point figure inside the view, and false where
-// the node holds what only the main thread draws (a pen that is not a
-// solid one of colours 1 to 14, a run before any pen).
+// The figures of a node's cache (of count words), as the replay of the
+// cache in its own colours puts them into batching: with the pen it starts
+// in (and leaves in colour), each run's pushes handed to v (each push where
+// V::EACH, else their count), each arc or point figure inside the view, and
+// false where the node holds what only the main thread draws (a pen that
+// is not a solid one of colours 1 to 14, a run before any pen).
 struct Figure {
     bool point;
     int32_t left, top, d, angle, extent;
