@@ -108,8 +108,12 @@ struct MacStartValues {
     double step[2];
 };
 // Reads file text into the playback buffer (mac_buf); 1 on success; 0 with
-// the number of the line that failed (message 3554), the buffer freed.
+// the number of the line that failed, the buffer freed, and in
+// mac_parse_failure the message that tells it: 3556 for a "Short", "Int" or
+// "Double" line counting more than MAC_VALUES_READ_MAX values, 3554 for any
+// other line that does not scan.
 int mac_parse_text(const char* text, int length, MacStartValues* start, int* bad_line);
+extern int mac_parse_failure;
 // The file text of the recorded records up to end (header with name without
 // its directory, start values, a line or more a record), CR LF line ends and
 // two more at the end.

@@ -353,6 +353,7 @@ bool read_line(const std::string& line, Lines& lines, MacStartValues* start)
     }
     case K_SHORT: case K_INT: case K_DOUBLE: {
         int32_t n = f.integer();
+        if (f.ok && n > MAC_VALUES_READ_MAX) mac_parse_failure = 3556;
         if (!f.ok || n < 0 || n > MAC_VALUES_READ_MAX) return false;
         int32_t ints[MAC_VALUES_READ_MAX];
         double reals[MAC_VALUES_READ_MAX];
@@ -419,10 +420,13 @@ bool read_line(const std::string& line, Lines& lines, MacStartValues* start)
 
 }   // namespace
 
+int mac_parse_failure = 0;
+
 int mac_parse_text(const char* text, int length, MacStartValues* start, int* bad_line)
 {
     if (start) *start = MacStartValues{};
     *bad_line = 0;
+    mac_parse_failure = 0;
     mac_buf_free();
     mac_buf_reserve(4);
     mac_buf_put_int(0);
@@ -430,6 +434,7 @@ int mac_parse_text(const char* text, int length, MacStartValues* start, int* bad
     while (lines.next()) {
         if (lines.too_long || !read_line(lines.line, lines, start)) {
             *bad_line = lines.number;
+            if (!mac_parse_failure) mac_parse_failure = 3554;
             mac_buf_free();
             return 0;
         }

@@ -91,7 +91,8 @@ int mac_read_file(const char* name)
     int bad_line = 0;
     if (!mac_parse_text(text.data(), (int)text.size(), &start, &bad_line)) {
         char line[200];
-        msg_format(line, sizeof line, MSG(3554), "d", bad_line);
+        int message = mac_parse_failure == 3556 ? MSG(3556) : MSG(3554);
+        msg_format(line, sizeof line, message, "d", bad_line);
         dlg_message(line, 0);
         return 0;
     }

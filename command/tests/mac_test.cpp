@@ -35,6 +35,7 @@
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
+#include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 
@@ -321,8 +322,9 @@ TEST(MacroFile, ScanErrorsNameTheirLine)
     const struct {
         std::string text;
         int line;
+        int message = 3554;   // what the user is told
     } cases[] = {
-        {"Char;+;1\r\n" + values + "\r\n", 2},               // a count above 127
+        {"Char;+;1\r\n" + values + "\r\n", 2, 3556},         // a count above 127
         {"\r\nStr;+;" + std::string(4100, 'a') + "\r\n", 2},  // a line too long
         {"Str\r\n", 1},                                        // no flag
         {"CoordP;+;_;1\r\n", 1},                               // a missing real
@@ -342,6 +344,7 @@ TEST(MacroFile, ScanErrorsNameTheirLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         EXPECT_EQ(parse(c.text), c.line);
+        EXPECT_EQ(mac_parse_failure, c.message);
         EXPECT_EQ(mac_buf, nullptr);   // nothing stays to play
     }
 }
@@ -811,6 +814,36 @@ TEST_F(MacroPlay, AMessageTextAskingForOtherValuesIsShownWithoutThem)
     char shown[200];
     EXPECT_EQ(msg_format_text(shown, sizeof shown, "%s%s%s%n", "d", 1), 0);
     EXPECT_STREQ(shown, " 1");
+}
+
+// A line counting more values than the reader takes is told as such, with its
+// line, and the macro does not play; the program goes on.
+TEST_F(MacroPlay, ALineOfTooManyValuesIsToldAndNothingPlays)
+{
+    std::string path = test_dir() + "many.mcr";
+    std::string values = "Double;+;128";
+    for (int i = 0; i < 128; i++) values += ";1.5";
+    FILE* f = fopen(path.c_str(), "wb");
+    fprintf(f, "Char;+;1\r\n%s\r\n", values.c_str());
+    fclose(f);
+    // The user reads the message box and closes it with Enter.
+    std::string shown;
+    std::thread user([&shown] {
+        XDrawableRec* w = wait_dialogs(1);
+        DialogForm* form = newest_form();
+        for (DialogItem* it = form ? dlg_first_item(form) : nullptr; it; it = dlg_next_item(form, it)) {
+            if (it->kind == 1) shown += ((DlgLabel*)it)->text, shown += "\n";
+            if (it->kind == 2) shown += ((DlgText*)it)->line1, shown += ((DlgText*)it)->line2, shown += "\n";
+        }
+        post_char(w, '\r');
+    });
+    EXPECT_EQ(mac_play_ctl(1, path.c_str()), 0);
+    user.join();
+    EXPECT_EQ(mac_playing, 0);
+    char told[200];
+    msg_format(told, sizeof told, MSG(3556), "d", 2);
+    EXPECT_NE(std::string(told).find("more than 127 values"), std::string::npos) << told;
+    EXPECT_NE(shown.find("more than 127 values"), std::string::npos) << shown;
 }
 
 }   // namespace
