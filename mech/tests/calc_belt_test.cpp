@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_catalog.h"
 #include "mech/calc/belts/belt_drive.h"
 #include "mech/calc/calc_table.h"
 #include "mech/tests/calc_fixture.h"
@@ -242,6 +243,15 @@ TEST_F(CalcBeltTables, FaultyTablesAreRefusedWithTheirFile)
         EXPECT_STREQ(path, c.file);
         EXPECT_EQ(con_error, 0);
     }
+    // A status the readers do not give names both tables, joined by "or".
+    const char *path = nullptr, *second = nullptr;
+    int either = calc_belt_load_message(1, -7, "b179.dat", "b110.dat", "b111.dat", &path, &second);
+    EXPECT_EQ(either, 5640);
+    char shown[200];
+    calc_belt_load_text(either, path, second, shown, (int)sizeof shown);
+    EXPECT_EQ(std::string(shown), std::string(msg_text(5640)) + " b110.dat or b111.dat");
+    calc_belt_load_text(5638, "b111.dat", nullptr, shown, (int)sizeof shown);
+    EXPECT_EQ(std::string(shown), std::string(msg_text(5638)) + " b111.dat");
     calc_belt_free_tables(&t);
     int ps = 1;
     EXPECT_EQ(calc_belt_read_profiles(scratch_path("none.dat").c_str(), &t, &ps), 0);

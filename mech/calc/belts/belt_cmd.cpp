@@ -551,10 +551,7 @@ int calc_belt_drive()
     int message = calc_belt_load_message(ps, ts, profiles, lengths, main, &path, &second);
     if (message) {
         char text[3 * SYS_DIR_SIZE];
-        if (second)
-            std::snprintf(text, sizeof text, "%s %s, %s", msg_text(message), path, second);
-        else
-            std::snprintf(text, sizeof text, "%s %s", msg_text(message), path);
+        calc_belt_load_text(message, path, second, text, (int)sizeof text);
         dlg_message(text, 0);
     } else {
         BeltDrive d;

@@ -83,6 +83,9 @@ int calc_belt_check_profiles(const BeltTables* t);
 int calc_belt_load_message(int profile_status, int table_status, const char* profiles_path,
                            const char* lengths_path, const char* main_path, const char** path,
                            const char** second_path);
+// The text the user is shown for a load failure: the message and its path,
+// or both paths joined by the catalogue's "or".
+void calc_belt_load_text(int message, const char* path, const char* second_path, char* out, int size);
 
 // The profile of a type name, or null.
 const BeltProfile* calc_belt_find_profile(const BeltTables* t, const char* name);

@@ -11,6 +11,7 @@
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "mech/calc/belts/belt_drive.h"
 #include "mech/calc/calc_table.h"
 
@@ -350,4 +351,12 @@ int calc_belt_load_message(int profile_status, int table_status, const char* pro
         *second_path = main_path;
         return MSG(5640);
     }
+}
+
+void calc_belt_load_text(int message, const char* path, const char* second_path, char* out, int size)
+{
+    if (second_path)
+        msg_format(out, (size_t)size, MSG(7940), "sss", msg_text(message), path, second_path);
+    else
+        std::snprintf(out, (size_t)size, "%s %s", msg_text(message), path);
 }
