@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "annotate/hatch/hatch_fill.h"
 #include "core/con_reader.h"
 #include "core/sys_paths.h"
 #include "files/commands/file_cmds.h"
@@ -255,7 +256,9 @@ long conv_store_arc(const ConvHead& h, double cx, double cy, double r, double a0
 
 long conv_store_hatch(const ConvHead& h, const double* pts, size_t n)
 {
-    const size_t per = ENT_MAX_REALS / 4;
+    // As many segments as the program's own hatch records hold: the store
+    // takes fewer than ENT_MAX_REALS reals a record.
+    const size_t per = HATCH_RECORD_POINTS / 2;
     long stored = 0;
     for (size_t from = 0; from < n; from += per) {
         size_t count = n - from < per ? n - from : per;

@@ -820,8 +820,11 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
     if (families.empty()) {
         // A solid fill (or a pattern of no lines): close lines at 45 degrees,
         // a fine pitch of the drawing, coarser where the area is large.
-        double size = std::fmax(hi[0] - lo[0], hi[1] - lo[1]) * std::hypot(c.xf.a, c.xf.c);
-        double pitch = std::fmax((millimetres_ ? 0.5 : 0.02), size / (double)HATCH_LINES_MAX) / std::hypot(c.xf.a, c.xf.c);
+        // The lines across the box at 45 degrees stay within the count a
+        // fill may have.
+        double sx = std::hypot(c.xf.a, c.xf.c);
+        double across = (hi[0] - lo[0] + hi[1] - lo[1]) / std::sqrt(2.0);
+        double pitch = std::fmax((millimetres_ ? 0.5 : 0.02) / sx, across / (double)(HATCH_LINES_MAX - 2));
         Family f;
         f.angle = PI / 4, f.bx = lo[0], f.by = lo[1];
         f.ox = -pitch * std::sin(f.angle), f.oy = pitch * std::cos(f.angle);
@@ -840,7 +843,7 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
                 vmin = std::fmin(vmin, v), vmax = std::fmax(vmax, v);
             }
         double k0 = std::ceil(std::fmin(vmin / step, vmax / step)), k1 = std::floor(std::fmax(vmin / step, vmax / step));
-        if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 > (double)HATCH_LINES_MAX) {
+        if (!std::isfinite(k0) || !std::isfinite(k1) || k1 - k0 > (double)HATCH_SEGMENTS_MAX) {
             skip("HATCH of lines too close");
             continue;
         }
@@ -886,6 +889,10 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
                 }
             }
             if (segs.size() >= 4 * (size_t)HATCH_SEGMENTS_MAX) break;
+        }
+        if (segs.size() >= 4 * (size_t)HATCH_SEGMENTS_MAX) {
+            skip("HATCH lines past " + std::to_string((long)HATCH_SEGMENTS_MAX));
+            break;
         }
     }
     if (segs.empty()) return;

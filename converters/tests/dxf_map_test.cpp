@@ -446,6 +446,56 @@ TEST_F(DxfMap, HatchesAsTheirLines)
     }
 }
 
+// A rectangle 10 wide and height high, its pattern lines of the pairs.
+Pairs hatch_rect(double height, const Pairs& pattern, int solid = 0)
+{
+    std::string h = std::to_string(height);
+    Pairs p = {{0, "HATCH"}, {8, "0"}, {10, "0"}, {20, "0"}, {2, solid ? "SOLID" : "_USER"},
+               {70, std::to_string(solid)}, {71, "0"}, {91, "1"}, {92, "3"}, {72, "0"}, {73, "1"}, {93, "4"},
+               {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {10, "10"}, {20, h}, {10, "0"}, {20, h}, {97, "0"},
+               {75, "0"}, {76, "1"}};
+    p.insert(p.end(), pattern.begin(), pattern.end());
+    return p;
+}
+
+// Every line the pattern gives is kept, however many records they take.
+TEST_F(DxfMap, HatchesKeepEveryLine)
+{
+    const Pairs every_one = {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0"}, {45, "0"}, {46, "1"}, {79, "0"}};
+    for (int lines : {1, 123, 124, 125, 127, 128, 129, 255, 256, 1000, 4100}) {
+        drw_clear_model(0);
+        std::string report;
+        std::vector<std::vector<double>> segs = hatch_segments(read(dxf_of({}, {hatch_rect(lines, every_one)}), &report));
+        ASSERT_EQ(segs.size(), (size_t)lines) << lines << " lines";
+        for (size_t k = 0; k < segs.size(); k++)
+            EXPECT_EQ(segs[k], (std::vector<double>{0, (double)k, 10, (double)k})) << lines << " lines, #" << k;
+        EXPECT_EQ(report, "") << lines;
+    }
+    // A solid fill of any size: lines at 45 degrees from corner to corner,
+    // none missing where the area is large.
+    for (double size : {10.0, 3000.0, 50000.0}) {
+        drw_clear_model(0);
+        Pairs solid = hatch_rect(size, {}, 1);
+        for (Pair& q : solid)
+            if (q.code == 10 && q.value == "10") q.value = std::to_string(size);
+        std::string report;
+        std::vector<std::vector<double>> segs = hatch_segments(read(dxf_of({}, {solid}), &report));
+        EXPECT_EQ(report, "") << size;
+        ASSERT_GT(segs.size(), 20u) << size;
+        // Both corners off the diagonal are reached, and the pitch is even.
+        std::vector<double> at;
+        for (const auto& l : segs) {
+            EXPECT_NEAR(l[3] - l[1], l[2] - l[0], 1e-6 * size);
+            at.push_back((l[1] - l[0]) / std::sqrt(2.0));
+        }
+        std::sort(at.begin(), at.end());
+        double reach_lo = at.front(), reach_hi = at.back();
+        double pitch = (reach_hi - reach_lo) / (double)(at.size() - 1);
+        EXPECT_LT(size / std::sqrt(2.0) + reach_lo, 2 * pitch) << size;
+        EXPECT_GT(reach_hi + 2 * pitch, size / std::sqrt(2.0)) << size;
+    }
+}
+
 }  // namespace
 
 namespace {
