@@ -47,6 +47,8 @@ void calc_check_value(int v)
         con_error = 1;
 }
 
+int calc_table_last_count = CALC_UNREAD_INT;
+
 int calc_table_load(const char* path, size_t row_size, CalcRowReader reader, void** rows, int* count)
 {
     *rows = nullptr;
@@ -60,6 +62,7 @@ int calc_table_load(const char* path, size_t row_size, CalcRowReader reader, voi
     int status = CALC_TABLE_OK;
     int32_t n = CALC_UNREAD_INT;
     getcval(fd, "d", &n);
+    calc_table_last_count = con_error ? (int)CALC_UNREAD_INT : n;
     void* block = nullptr;
     if (con_error || n < 1 || n > MAX_ROWS) {
         status = CALC_TABLE_BAD;

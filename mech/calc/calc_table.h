@@ -29,6 +29,9 @@ int calc_data_path(char* out, const char* name);
 // (free it with calc_table_free), *count N.  On any status but
 // CALC_TABLE_OK, *rows is null and *count 0.
 int calc_table_load(const char* path, size_t row_size, CalcRowReader reader, void** rows, int* count);
+// The count line of the last calc_table_load of a file that opened: the
+// number it holds, or CALC_UNREAD_INT when it is missing or not a number.
+extern int calc_table_last_count;
 
 template <class Row>
 int calc_table_load(const char* path, void (*reader)(int, Row*, int), Row** rows, int* count)

@@ -186,6 +186,64 @@ TEST_F(CalcDialogs, GearRatioChooserPairLimits)
     EXPECT_EQ(z2, 10);
 }
 
+// The module table as the user's data directory holds it: a bad row is told
+// with the file, a file without its count line is passed over without a
+// word, and a table of no rows shows an empty list that Back leaves.
+TEST_F(CalcDialogs, GearModuleTableFaults)
+{
+    const struct {
+        const char* name;
+        const char* table;
+        int box;          // the message of the box shown, or 0 for none
+        bool list;        // the chooser opens
+    } cases[] = {
+        {"bad row", "2\n1;1\nx\n", 5134, false},
+        {"no count", "# modules\nfour\n", 0, false},
+        {"missing count", "", 0, false},
+        {"no rows", "0\n", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out("calcdata/014608.dat", std::ios::binary | std::ios::trunc);
+            out << c.table;
+        }
+        seen.clear();
+        double module = 7;
+        volatile bool done = false;
+        run_with_user([&] {
+                          calc_gear_module_choose(&module);
+                          done = true;
+                      },
+                      [&] {
+                          eventually([&] { return done || dialogs_open() > 0; });
+                          if (done) return;
+                          DialogSeen d = await_dialogs(1);
+                          std::string title = d.form ? d.form->title : "";
+                          note("title", title);
+                          note("text", box_text(d));
+                          note("rows", std::to_string(rows(d).size()));
+                          if (title == msg(5132)) press(d, msg(2839));
+                          else key_char(d, '\r');
+                      });
+        EXPECT_TRUE(done);
+        if (c.box) {
+            EXPECT_NE(seen["text"].find(msg(c.box)), std::string::npos) << seen["text"];
+            EXPECT_NE(seen["text"].find("014608.dat"), std::string::npos) << seen["text"];
+        }
+        if (c.list) {
+            EXPECT_EQ(seen["title"], msg(5132));
+            EXPECT_EQ(seen["rows"], "0");
+            EXPECT_EQ(module, -1.0) << "Back";
+        }
+        if (!c.box && !c.list) {
+            EXPECT_EQ(seen.count("title"), 0u) << "shown: " << seen["title"] << " " << seen["text"];
+            EXPECT_EQ(module, 7.0);
+        }
+        EXPECT_EQ(con_error, 0);
+    }
+}
+
 // Bevel pair m 3, z1 20, z2 40: delta1 26.565, re 67.082, da1 65.367,
 // b 22.361; "gear2.tmp" after the calculation.
 TEST_F(CalcDialogs, BevelPairListAndExchangeFile)

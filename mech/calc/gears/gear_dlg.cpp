@@ -15,7 +15,9 @@
 namespace {
 
 // Reads one gear table; a failure is said with the path ("%s%s").  A bad
-// table leaves sys_go_on set, so that the calculation goes on.
+// row leaves sys_go_on set, so that the calculation goes on; a table
+// without its count line is passed over without a word, and one of no rows
+// gives an empty list.
 bool read_table(int kind, GearTableRow** rows, int* count)
 {
     char path[SYS_DIR_SIZE];
@@ -24,6 +26,10 @@ bool read_table(int kind, GearTableRow** rows, int* count)
     con_error = 0;
     if (status == CALC_TABLE_OK)
         return true;
+    if (status == CALC_TABLE_BAD && calc_table_last_count == 0)
+        return true;
+    if (status == CALC_TABLE_BAD && calc_table_last_count == CALC_UNREAD_INT)
+        return false;
     char text[SYS_DIR_SIZE + 200];
     std::snprintf(text, sizeof text, "%s%s", msg_text(status == CALC_TABLE_NO_FILE ? MSG(5135) : MSG(5134)), path);
     dlg_message(text, 0);
