@@ -284,8 +284,16 @@ int dlg_choose_string(char* out, const char* header, int n, const char* const* t
     Std b = add_std_buttons(&f, false);
     int mode = 2, item, value, chosen = n;
     char text[DLG_TEXT_SIZE];
+    // The row the user stands on is kept after every pass and when the engine
+    // ends the dialog (Back, Cancel, Esc): the caller opens the list there
+    // again.
+    auto keep_row = [&] {
+        DialogItem* rows_item = dlg_item_at(f, i_list);
+        if (rows_item && rows_item->state >= 0 && rows_item->state < n) *index = rows_item->state;
+    };
     while (dlg_run(&mode, f, &item, &value, text)) {
         if (mode != 1) continue;
+        keep_row();
         bool fired = value != -1;
         if (ended(b, item, fired, &mode)) continue;
         if (fired && item == i_list && value >= 0 && value < n) {
@@ -296,6 +304,7 @@ int dlg_choose_string(char* out, const char* header, int n, const char* const* t
         }
         if (mode) dlg_check_cancel(&mode, item, b.back, 1);
     }
+    if (chosen == n) keep_row();
     free(list);
     return chosen;
 }

@@ -708,6 +708,32 @@ TEST_F(Std, ChooseStringShowsSixTwelveOrNRowsAndCopiesTheChoice)
     }
 }
 
+// A row the user selected without choosing it is written back to the index
+// when the list is left with Back or Cancel, so the caller opens it there.
+TEST_F(Std, ChooseStringKeepsTheSelectedRowAfterBackAndCancel)
+{
+    const char* texts[] = {"one", "two", "three", "four"};
+    for (const char* leave : {"back", "cancel"}) {
+        char out[80] = "";
+        int index = 0;
+        {
+            User user([&] {
+                XDrawableRec* w = wait_dialogs(1);
+                DialogForm* f = newest_form();
+                int list = find_item(f, DLG_CHOICE_LIST, nullptr);
+                click_row(w, f, list, 2);   // one click only selects here
+                wait_for([&] { return at<DlgList>(f, list)->h.state == 2; });
+                if (!strcmp(leave, "back")) click_button(w, f, msg_text(MSG(2839)));
+                else post_char(w, 27);
+            });
+            EXPECT_EQ(dlg_choose_string(out, "Choose", 4, texts, &index), 4) << leave;
+        }
+        EXPECT_EQ(index, 2) << leave;
+        EXPECT_STREQ(out, "") << leave;
+        reset();
+    }
+}
+
 TEST_F(Std, EnterValueReadsTypedNumbersAndRefusesAnEmptyField)
 {
     int32_t iv = 4, choice = 1;
