@@ -78,11 +78,16 @@ static void pair_model(const PairSizes* pair, char arrangement)
     contour_polyline(6, m_left);
     brg_body_outline(B1, D, d, r, 0);
     contour_end();
-    int first = arrangement == '1' ? mirrored : normal;
-    int second = arrangement == '2' ? mirrored : normal;
-    brg_revolve(first);
-    int row2 = brg_revolve(second);
-    solid_place(row2, 0, 0, 0, B1, 0, 0);
+    // An arrangement outside the three still writes every contour and the
+    // envelope, but no rows or rings.
+    const bool rows = arrangement >= '0' && arrangement <= '2';
+    if (rows) {
+        int first = arrangement == '1' ? mirrored : normal;
+        int second = arrangement == '2' ? mirrored : normal;
+        brg_revolve(first);
+        int row2 = brg_revolve(second);
+        solid_place(row2, 0, 0, 0, B1, 0, 0);
+    }
 
     set_solid_class(4);
     int inner = 0, outer = 0;
@@ -103,6 +108,7 @@ static void pair_model(const PairSizes* pair, char arrangement)
     brg_carc(0, 0, Dw / 2, 0, 180);
     contour_end();
 
+    if (!rows) return;
     if (arrangement == '1') {
         brg_revolve(outer_m);
         ball_row(ball, B1 / 2, s, z, step);
@@ -200,9 +206,6 @@ int bearing2row01_body()
         pair_view(arrangement);
         return 0;
     }
-    // An arrangement outside the three has no rings to build; the file is
-    // left without solids rather than with two empty classes.
-    if (arrangement < '0' || arrangement > '2') return 0;
     PairSizes s = {};
     if (!pair_sizes(&s)) return 0;
     pair_model(&s, arrangement);

@@ -127,9 +127,17 @@ TEST(Bearings2RowModel, AngularPairArrangements)
     std::string f2f = pph_dump_3d(model("bearing2row01", row_for("bearing2row01"), {0, 2}));
     EXPECT_TRUE(has(f2f, "class 4 place 17 rotate (3.141593, 0, 0) move (30, 0, 0)"));
     EXPECT_TRUE(has(f2f, "class 4 place 18 rotate (3.141593, 0, 0) move (30, 0, 0)"));
-    // An arrangement outside the three builds nothing, rather than classes
-    // without solids; no second choice means tandem.
-    EXPECT_EQ(model("bearing2row01", row_for("bearing2row01"), {0, 5}).nodes.size(), 0u);
+    // An arrangement outside the three writes the seven contours and the
+    // envelope alone; the classes of the rows and rings are still announced.
+    PphOutput3D other = model("bearing2row01", row_for("bearing2row01"), {0, 5});
+    EXPECT_EQ(other.flags, 13);
+    EXPECT_EQ(bc_count_contours(other), 7);
+    EXPECT_EQ(bc_count_nodes(other, 3), 1);
+    std::string envelope_only = pph_dump_3d(other);
+    EXPECT_TRUE(has(envelope_only, "class 8 solid 1 kind 1 contour 1")) << envelope_only;
+    EXPECT_FALSE(has(envelope_only, "class 1 solid")) << envelope_only;
+    EXPECT_FALSE(has(envelope_only, "class 4 solid")) << envelope_only;
+    // No second choice means tandem.
     EXPECT_EQ(run("bearing2row01", 3, row_for("bearing2row01"), {0}),
               run("bearing2row01", 3, row_for("bearing2row01"), {0, 0}));
 }
