@@ -64,6 +64,36 @@ ConvHead IgesMapper::head(const IgesEntry& e)
     return h;
 }
 
+namespace {
+
+// The kinds of surfaces, faces and solids, which have no form in a drawing:
+// the words "err" gives them.
+const char* surface_kind(int type)
+{
+    switch (type) {
+    case 108: return "plane";
+    case 114: return "parametric surface";
+    case 118: return "ruled surface";
+    case 120: return "surface of revolution";
+    case 122: return "tabulated cylinder";
+    case 128: return "B-spline surface";
+    case 140: return "offset surface";
+    case 143: return "bounded surface";
+    case 144: return "trimmed surface";
+    case 150: case 152: case 154: case 156: case 158: case 160: case 162: case 164: case 168: return "solid primitive";
+    case 180: return "Boolean tree";
+    case 184: return "solid assembly";
+    case 186: return "solid";
+    case 190: case 192: case 194: case 196: case 198: return "analytic surface";
+    case 430: return "solid instance";
+    case 510: return "face";
+    case 514: return "shell";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 void IgesMapper::convert(const IgesEntry& e, const ConvXf& outer, int depth)
 {
     if (depth > DEPTH_MAX) return;
@@ -155,7 +185,7 @@ void IgesMapper::convert(const IgesEntry& e, const ConvXf& outer, int depth)
     default:
         break;
     }
-    unmapped_["IGES entity " + std::to_string(e.type) + (e.form ? " form " + std::to_string(e.form) : "")]++;
+    if (depth == 0 || !surface_kind(e.type) || (e.subordinate() != 1 && e.subordinate() != 3)) count_unread(e);
 }
 
 void IgesMapper::polyline(const IgesEntry& e, const ConvXf& xf, const std::vector<double>& pts)
@@ -277,15 +307,29 @@ void IgesMapper::bspline(const IgesEntry& e, const ConvXf& xf)
     polyline(e, xf, conv_nurbs_points((int)m, knots, ctrl, weights, num(e, range_at), num(e, range_at + 1), steps));
 }
 
+
 void IgesMapper::run()
 {
     ConvXf top;
     top.a = top.d = scale_;
     for (const IgesEntry& e : f_.entries) {
         int sub = e.subordinate();
-        if (e.blank() == 1 || sub == 1 || sub == 3) continue;   // hidden, or drawn through its parent
+        if (e.blank() == 1) continue;   // hidden
+        if (sub == 1 || sub == 3) {
+            // Drawn through its parent; a surface, face or solid is drawn
+            // by none: it is counted here, once, whatever its parent.
+            if (surface_kind(e.type)) count_unread(e);
+            continue;
+        }
         convert(e, top, 0);
     }
+}
+
+void IgesMapper::count_unread(const IgesEntry& e)
+{
+    std::string kind = "IGES entity " + std::to_string(e.type) + (e.form ? " form " + std::to_string(e.form) : "");
+    if (const char* what = surface_kind(e.type)) kind += std::string(" (") + what + ")";
+    unmapped_[kind]++;
 }
 
 std::string IgesMapper::report() const

@@ -6,7 +6,8 @@
 // composite curves (102) and subfigure instances (408 of 308) through their
 // members; levels by number, colours to pens, line fonts to line types, the
 // file's units (millimetres or inches).  What has no form in the drawing is
-// counted by entity type for the report.
+// counted by entity type for the report: surfaces, faces and solids also
+// where they hang below another entity (a face in a shell).
 #pragma once
 #include <map>
 #include <string>
@@ -30,6 +31,8 @@ private:
     void parametric_spline(const IgesEntry& e, const ConvXf& xf);
     void bspline(const IgesEntry& e, const ConvXf& xf);
     void polyline(const IgesEntry& e, const ConvXf& xf, const std::vector<double>& pts);
+    // Counts e by its type (and form) among what is not converted.
+    void count_unread(const IgesEntry& e);
     double num(const IgesEntry& e, size_t k) const { return k < e.params.size() ? e.params[k].number() : 0; }
     long whole(const IgesEntry& e, size_t k) const { return k < e.params.size() ? e.params[k].integer() : 0; }
     const IgesFile& f_;

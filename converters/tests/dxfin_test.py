@@ -440,7 +440,7 @@ def iges_other_writer():
     with open(os.path.join(d, "other.igs"), "wb") as f:
         f.write(iges_file(OTHER_WRITER, 1))
     rc, err = dxfin(d, "other", program=IGESIN)
-    check(rc == 0 and err == "1 IGES entity 128 not converted\n", "igesin counts the surface: %d %r" % (rc, err))
+    check(rc == 0 and err == "1 IGES entity 128 (B-spline surface) not converted\n", "igesin counts the surface: %d %r" % (rc, err))
     out = os.path.join(d, "other.dwb")
     if not os.path.exists(out):
         check(False, "other.dwb written")

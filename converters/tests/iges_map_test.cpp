@@ -91,4 +91,41 @@ TEST_F(IgesMap, CurvesAsFinePolylines)
     }
 }
 
+// Surfaces, faces and solids have no form in a drawing: each is counted in
+// the report by its kind, also below a shell or a solid, and never twice.
+TEST_F(IgesMap, SurfacesAndSolidsCounted)
+{
+    auto with_status = [](IgesEntry e, int status) {
+        e.status = status;
+        return e;
+    };
+    const struct {
+        const char* name;
+        std::vector<IgesEntry> entries;
+        std::string report;
+    } cases[] = {
+        {"a lone face below nothing but marked dependent, as BRep writers mark it",
+         {with_status(entry(510, {0, 1, 0}), 10000)}, "1 IGES entity 510 (face) not converted\n"},
+        {"a solid of a shell of two faces on a B-spline surface",
+         {entry(186, {3, 1, 0}), with_status(entry(514, {2, 5, 1, 7, 1}), 10000),
+          with_status(entry(510, {9, 1, 0}), 10000), with_status(entry(510, {9, 1, 0}), 10000),
+          with_status(entry(128, {1, 1, 1, 1, 0, 0, 0, 0}), 10000)},
+         "1 IGES entity 128 (B-spline surface) not converted\n1 IGES entity 186 (solid) not converted\n"
+         "2 IGES entity 510 (face) not converted\n1 IGES entity 514 (shell) not converted\n"},
+        {"a trimmed surface standing alone", {entry(144, {1, 0, 0, 0})},
+         "1 IGES entity 144 (trimmed surface) not converted\n"},
+        {"a hidden solid is not counted", {with_status(entry(186, {3, 1, 0}), 1000000)}, ""},
+    };
+    for (const auto& c : cases) {
+        drw_clear_model(0);
+        IgesFile f;
+        f.entries = c.entries;
+        IgesMapper m(f);
+        m.units();
+        m.run();
+        EXPECT_EQ(ent_list_head, nullptr) << c.name;
+        EXPECT_EQ(m.report(), c.report) << c.name;
+    }
+}
+
 }  // namespace
