@@ -14,7 +14,9 @@
 #include "annotate/dimension/dim_radius.h"
 #include "annotate/hatch/hatch_con.h"
 #include "annotate/text/text_place.h"
+#include "core/util_fname.h"
 #include "model2d/blk_store.h"
+#include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
@@ -105,6 +107,11 @@ int dxf_line_type_of(const std::string& name)
 {
     static const char* const names[8] = {"", "CONTINUOUS", "DOT", "CENTER", "DASHED", "HIDDEN", "PHANTOM", "DASHDOT"};
     std::string u = upper(name);
+    // An external reference's line type: its own name after the prefix.
+    size_t bar = u.find_last_of('|');
+    if (bar != std::string::npos) u.erase(0, bar + 1);
+    size_t bound = u.rfind("$0$");
+    if (bound != std::string::npos) u.erase(0, bound + 3);
     for (int i = 1; i <= 7; i++)
         if (u == names[i]) return i;
     for (int i = 2; i <= 7; i++)   // DASHED2, CENTERX2 and the like
@@ -112,6 +119,61 @@ int dxf_line_type_of(const std::string& name)
     if (u == "BORDER" || u == "DIVIDE") return 7;
     if (u.empty() || u == "BYLAYER" || u == "BYBLOCK") return 0;
     return 1;
+}
+
+int dxf_line_type_of_pattern(const std::vector<double>& elements, const std::string& name)
+{
+    enum { CONTINUOUS = 1, DOT = 2, CENTER = 3, DASHED = 4, HIDDEN = 5, PHANTOM = 6, DASHDOT = 7 };
+    double period = 0, longest = 0;
+    bool gaps = false;
+    for (double v : elements) {
+        period += std::fabs(v);
+        if (v < 0) gaps = true;
+        else longest = std::fmax(longest, v);
+    }
+    if (!gaps || !(period > 0)) return CONTINUOUS;
+    // Dots: drawn elements of next to no length against the period.
+    if (longest <= 0.05 * period) return DOT;
+    // The long dashes (at least half the longest) and the short ones between
+    // them, dots where they are a tenth of the longest or less.
+    int longs = 0, shorts = 0;
+    double short_max = 0;
+    for (double v : elements) {
+        if (v < 0) continue;
+        if (v >= longest / 2) longs++;
+        else shorts++, short_max = std::fmax(short_max, v);
+    }
+    if (shorts == 0) {
+        // The program's two dashed types differ in the length of their
+        // dashes on the screen, which a pattern's proportions do not tell:
+        // the name does.
+        return upper(name).find("HIDDEN") != std::string::npos ? HIDDEN : DASHED;
+    }
+    if (shorts >= 2 * longs) return PHANTOM;
+    return short_max <= 0.1 * longest ? DASHDOT : CENTER;
+}
+
+DxfTextPlace dxf_text_place(int horizontal, int vertical, double x0, double y0, double x1, double y1, double angle,
+                            double height, double width, double w)
+{
+    DxfTextPlace p{x0, y0, angle, height, width};
+    if (horizontal == 0 && vertical == 0) return p;
+    double dx = x1 - x0, dy = y1 - y0, dist = std::hypot(dx, dy), written = w * width;
+    if (horizontal == 3 || horizontal == 5) {
+        // ALIGNED (the whole text scaled) and FIT (only its width) fill the
+        // stretch between their two points.
+        if (!(dist > 0) || !(written > 0)) return p;
+        p.angle = std::atan2(dy, dx) * 180 / PI;
+        if (horizontal == 3) p.height = height * dist / written;
+        else p.width = width * dist / written;
+        return p;
+    }
+    double a = angle * PI / 180, ux = std::cos(a), uy = std::sin(a);
+    double along = horizontal == 1 || horizontal == 4 ? written / 2 : horizontal == 2 ? written : 0;
+    double up = horizontal == 4 || vertical == 2 ? height / 2 : vertical == 3 ? height : 0;
+    p.x = x1 - ux * along + uy * up;
+    p.y = y1 - uy * along - ux * up;
+    return p;
 }
 
 std::string dxf_text_plain(const std::string& value)
@@ -142,7 +204,28 @@ std::string dxf_text_plain(const std::string& value)
 
 std::vector<std::string> dxf_mtext_plain(const std::string& value)
 {
-    std::string s = decode_unicode(value);
+    // Caret notation first: "^J" a new line, "^I" a tab (a space here),
+    // "^ " the caret itself; control characters with no mark are dropped.
+    // A stacked fraction (\S...;) keeps its caret, which divides it.
+    std::string carets;
+    for (size_t i = 0; i < value.size(); i++) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            size_t end = value[i + 1] == 'S' ? value.find(';', i) : i + 1;
+            if (end == std::string::npos) end = value.size() - 1;
+            carets.append(value, i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (value[i] != '^' || i + 1 >= value.size()) {
+            carets += value[i];
+            continue;
+        }
+        int ch = (((unsigned char)value[++i] - 64) % 126 + 126) % 126;
+        if (ch == '\n') carets += "\\P";
+        else if (ch == '\t') carets += ' ';
+        else if (ch >= 32) carets += (char)ch;
+    }
+    std::string s = decode_unicode(carets);
     std::vector<std::string> lines(1);
     for (size_t i = 0; i < s.size(); i++) {
         char ch = s[i];
@@ -184,6 +267,9 @@ void DxfMapper::header(const std::string& name, const std::vector<DxfPair>& pair
     if (pairs.empty()) return;
     if (name == "$INSUNITS") insunits_ = (int)dxf_number(pairs[0].value, -1);
     else if (name == "$MEASUREMENT") measurement_ = (int)dxf_number(pairs[0].value, -1);
+    else if (name == "$EXTMIN" || name == "$EXTMAX")
+        for (const DxfPair& p : pairs)
+            if (p.code == 10 || p.code == 20) extents_[(name == "$EXTMAX" ? 2 : 0) + (p.code == 20)] = dxf_number(p.value);
 }
 
 void DxfMapper::settle_units()
@@ -213,8 +299,60 @@ int DxfMapper::level_of(std::string_view name)
     return layers_.find(name)->second.number;
 }
 
+int DxfMapper::line_type_named(std::string_view name)
+{
+    std::string u = upper(std::string(name));
+    if (u == "BYLAYER" || u == "BYBLOCK" || u.empty()) return 0;
+    auto it = ltypes_.find(u);
+    return it != ltypes_.end() ? it->second : dxf_line_type_of(u);
+}
+
+namespace {
+
+// A level name as the level table keeps it: cut, in the case of names.
+std::string as_level_name(const std::string& name)
+{
+    char cut[LEV_NAME_SIZE] = {};
+    std::memcpy(cut, name.data(), std::min(name.size(), (size_t)LEV_NAME_SIZE - 1));
+    if (name_case_mode == 1) util_lower_name(1, cut);
+    else if (name_case_mode == 2 || name_case_mode == 3) util_lower_name(2, cut);
+    return cut;
+}
+
+}  // namespace
+
+std::string DxfMapper::level_name(const std::string& layer)
+{
+    const size_t room = LEV_NAME_SIZE - 1, head = 6;
+    auto unused = [](const std::string& n) { return lev_find_name(as_level_name(n).c_str()) < 0; };
+    if (layer.size() <= room && unused(layer)) return layer;
+    // Long names often share a long start (an external reference's): the
+    // start, a mark, and the end, which tells them apart; a number in the
+    // mark where that is taken too.
+    for (int k = 0;; k++) {
+        std::string mark = k ? "~" + std::to_string(k) : "~";
+        std::string n;
+        if (layer.size() > room) n = layer.substr(0, head) + mark + layer.substr(layer.size() - (room - head - mark.size()));
+        else if (k) n = layer.substr(0, std::min(layer.size(), room - mark.size())) + mark;
+        else continue;
+        if (unused(n) || k > 300) return n;
+    }
+}
+
 void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
 {
+    if (table == "LTYPE") {
+        std::vector<double> elements;
+        for (const DxfPair& p : entry.pairs)
+            if (p.code == 49) elements.push_back(dxf_number(p.value));
+        std::string name = entry.text(2);
+        ltypes_[upper(name)] = dxf_line_type_of_pattern(elements, name);
+        return;
+    }
+    if (table == "BLOCK_RECORD") {
+        if (const DxfPair* h = entry.find(5)) block_of_handle_[upper(std::string(h->value))] = entry.text(2);
+        return;
+    }
     if (table != "LAYER") return;
     std::string name = entry.text(2, "0");
     if (layers_.count(name)) return;
@@ -222,7 +360,7 @@ void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
     l.number = name == "0" ? 0 : next_level_ <= 250 ? next_level_++ : 0;
     l.colour = entry.find(420) ? conv_pen_of_rgb(entry.integer(420)) : dxf_pen_of_aci((int)entry.integer(62, 7));
     if (opt_.no_colours) l.colour = 1;
-    l.line_type = dxf_line_type_of(entry.text(6, "CONTINUOUS"));
+    l.line_type = line_type_named(entry.view(6, "CONTINUOUS"));
     if (l.line_type == 0) l.line_type = 1;
     layers_[name] = l;
     if (l.number == 0 && name != "0") return;   // past the room of levels: on level 0
@@ -231,7 +369,7 @@ void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
         lev_table[at].colour = (int16_t)l.colour;
         lev_table[at].line_type = (int16_t)l.line_type;
     } else {
-        lev_add(name.c_str(), (int16_t)l.colour, (int16_t)l.line_type, (int16_t)l.number);
+        lev_add(level_name(name).c_str(), (int16_t)l.colour, (int16_t)l.line_type, (int16_t)l.number);
     }
 }
 
@@ -309,6 +447,7 @@ size_t DxfMapper::take(size_t i, DxfItem* out)
 
 void DxfMapper::block_begin(const DxfItem& block)
 {
+    if (const DxfPair* owner = block.find(330)) block_of_handle_.emplace(upper(std::string(owner->value)), block.text(2));
     Block& b = blocks_[block.text(2)];
     b = Block();
     b.base_x = block.real(10);
@@ -373,9 +512,8 @@ ConvHead DxfMapper::head(const DxfItem& e, const Context& c)
     else if (aci == 0) colour = c.colour;
     else if (aci > 0 && aci < 256) colour = pen_of_aci((int)aci);
     if (const DxfPair* ltp = e.find(6)) {
-        std::string lt = upper(std::string(ltp->value));
-        if (lt == "BYBLOCK") line_type = c.line_type;
-        else if (int t = dxf_line_type_of(lt)) line_type = t;
+        if (upper(std::string(ltp->value)) == "BYBLOCK") line_type = c.line_type;
+        else if (int t = line_type_named(ltp->value)) line_type = t;
     }
     ConvHead h;
     h.colour = opt_.no_colours ? 1 : colour;
@@ -395,7 +533,15 @@ void DxfMapper::lines(const DxfItem& e, const Context& c, const double* pts, siz
     scratch_.resize(n);
     double* at = scratch_.data();
     for (size_t k = 0; k + 1 < n; k += 2) c.xf.apply(pts[k], pts[k + 1], &at[k], &at[k + 1]);
-    stored_ += conv_store_lines(head(e, c), at, n / 2);
+    long got = conv_store_lines(head(e, c), at, n / 2);
+    stored_ += got;
+    // The drawing takes no line shorter than its point tolerance (outside
+    // a block) and no point out of its range: said in the report.
+    size_t points = n / 2;
+    if (points >= 2 && got < (long)((points - 2) / (255 - 1) + 1)) {
+        bool tiny = points == 2 && std::hypot(at[2] - at[0], at[3] - at[1]) < geo_tol_point;
+        skip(e.type + (tiny ? " shorter than the drawing's point tolerance" : " out of the drawing's range"));
+    }
 }
 
 void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1)
@@ -488,7 +634,11 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
                      double slant, const std::string* lines_in, size_t n, int attach)
 {
     while (n > 1 && lines_in[n - 1].empty()) n--;
-    if (n == 0 || h <= 0) return;
+    if (n == 0) return;
+    if (!(h > 0)) {
+        skip(e.type + " of no height");
+        return;
+    }
     const DxfXf& xf = c.xf;
     double sx = std::hypot(xf.a, xf.c);
     double rot = std::atan2(xf.c, xf.a) * 180 / PI;
@@ -510,6 +660,18 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
         xf.apply(x + ux * off, y + uy * off, &bases[2 * i], &bases[2 * i + 1]);
     }
     stored_ += conv_store_text(head(e, c), lines_in, bases.data(), n, h * sx, angle + rot, slant, width, pitch);
+}
+
+DxfTextPlace DxfMapper::text_place(const DxfItem& e, const std::string& value)
+{
+    // The vertical alignment is group 73 of a TEXT, 74 of an attribute.
+    int horizontal = (int)e.integer(72), vertical = (int)e.integer(e.type == "TEXT" ? 73 : 74);
+    double h = e.real(40), width = e.real(41, 1);
+    if (!(width > 0)) width = 1;
+    DxfTextPlace p{e.real(10), e.real(20), e.real(50), h, width};
+    if ((horizontal == 0 && vertical == 0) || !e.find(11) || !(h > 0)) return p;
+    double w = scr_text_width(value.c_str(), h, 1, 1);
+    return dxf_text_place(horizontal, vertical, p.x, p.y, e.real(11), e.real(21), p.angle, h, width, w);
 }
 
 void DxfMapper::ellipse(const DxfItem& e, const Context& c)
@@ -692,9 +854,8 @@ bool hatch_path(Cursor& in, std::vector<double>* poly)
 // The hatch patterns of the program by their names, in the order of the
 // shipped "hatch.con" (unit 0: the HATCH's scale is the pattern's), and the
 // common DXF patterns that draw the same lines, each line family spaced one
-// unit of the program's pattern: 3.175 at a HATCH scale of 1, or the
-// spacing of the file's own first family where it gives one (writers differ
-// in their patterns' sizes; what the file shows stays).
+// unit of the program's pattern: 3.175 at a HATCH scale of 1.  They serve a
+// HATCH that names its pattern without giving its lines.
 struct NamedPattern {
     const char* name;
     int index;
@@ -761,10 +922,10 @@ const unsigned char* DxfMapper::program_pattern(const std::string& name, double*
 }
 
 // The hatch lines of a HATCH inside its boundary paths (the even-odd rule,
-// as the file's islands nest): the program's pattern where its pattern
-// name names one, else each line family of its pattern as the file gives
-// it, already turned and scaled, with its dashes; a solid fill as close
-// lines at 45 degrees.  The lines are stored; the boundary itself is
+// as the file's islands nest): each line family of its pattern as the file
+// gives it, already turned and scaled, with its dashes and dots; without
+// lines of its own, the program's pattern its name names; a solid fill as
+// close lines at 45 degrees.  The lines are stored; the boundary itself is
 // not drawn, as a HATCH shows none.
 void DxfMapper::hatch(const DxfItem& e, const Context& c)
 {
@@ -787,26 +948,8 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
     using Family = HatchLines;
     std::vector<Family> families;
     bool solid = e.integer(70) == 1;
-    double unit = 1;
-    const unsigned char* named = solid ? nullptr : program_pattern(e.text(2), &unit);
-    if (named) {
-        // The program's own pattern, at the HATCH's scale and angle.
-        double scale = std::fabs(e.real(41, 1));
-        if (!(scale > 0)) scale = 1;
-        double turn = e.real(52) * PI / 180;
-        Cursor first{e.pairs};
-        std::vector<HatchFamily> own;
-        if (unit > 0 && first.seek(78) && first.integer(78) > 0 && first.at(53) &&
-            hatch_pattern_parse(named, nullptr, &own) >= 0 && !own.empty()) {
-            // The file's first family gives the spacing and the turn (its
-            // group 52 is not written alike by all writers).
-            double a = first.real(53) * PI / 180;
-            first.real(43), first.real(44);
-            double ox = first.real(45), oy = first.real(46), step = std::fabs(-std::sin(a) * ox + std::cos(a) * oy);
-            if (step > 1e-12) unit = step, scale = 1, turn = a - own[0].angle * PI / 180;
-        }
-        pattern_lines(named, unit > 0 ? unit * scale : scale, turn, &families);
-    } else if (!solid && in.seek(78)) {
+    // The file's own pattern lines, already turned and scaled.
+    if (!solid && in.seek(78)) {
         long n = in.integer(78);
         for (long k = 0; k < n && in.at(53); k++) {
             Family f;
@@ -816,6 +959,15 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
             for (long q = 0; q < dashes && in.at(49); q++) f.dashes.push_back(in.real(49));
             families.push_back(f);
         }
+    }
+    double unit = 1;
+    const unsigned char* named = solid || !families.empty() ? nullptr : program_pattern(e.text(2), &unit);
+    if (named) {
+        // Without lines of its own: the program's pattern of its name, at
+        // the HATCH's scale and angle.
+        double scale = std::fabs(e.real(41, 1));
+        if (!(scale > 0)) scale = 1;
+        pattern_lines(named, unit > 0 ? unit * scale : scale, e.real(52) * PI / 180, &families);
     }
     if (families.empty()) {
         // A solid fill (or a pattern of no lines): close lines at 45 degrees,
@@ -830,6 +982,8 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
         f.ox = -pitch * std::sin(f.angle), f.oy = pitch * std::cos(f.angle);
         families.push_back(f);
     }
+    // A dot of a pattern (a dash of no length) as a dash about a pen wide.
+    const double dot = (millimetres_ ? 0.2 : 0.008) / std::hypot(c.xf.a, c.xf.c);
     std::vector<double> segs, at;
     for (const Family& f : families) {
         double dx = std::cos(f.angle), dy = std::sin(f.angle), nx = -dy, ny = dx;
@@ -884,6 +1038,7 @@ void DxfMapper::hatch(const DxfItem& e, const Context& c)
                     for (double d : f.dashes) {
                         double len = std::fabs(d);
                         if (d > 0) put(std::fmax(s, t0), std::fmin(s + len, t1));
+                        else if (d == 0 && s >= t0) put(s, std::fmin(s + std::fmin(period / 20, dot), t1));
                         s += len;
                     }
                 }
@@ -989,8 +1144,14 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
                 i = take(i, &item);
                 convert(item, inner);
             }
-            if (!as_block) continue;
-            if (row == 0 && col == 0) attributes(e, c, inner, &attrs);
+            // The file places the attributes of the first copy; each other
+            // copy of an array has them moved by its step.
+            double shift[2] = {ox - e.real(10), oy - e.real(20)};
+            if (!as_block) {
+                attributes(e, c, inner, nullptr, shift);
+                continue;
+            }
+            attributes(e, c, inner, &attrs, shift);
             long members = stored_ - before;
             if (members > CONV_BLOCK_MEMBERS_MAX) {
                 skip("block of more than " + std::to_string((long)CONV_BLOCK_MEMBERS_MAX) + " entities");
@@ -1001,7 +1162,6 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
             ConvHead h = probe;
             stored_ += conv_store_block_head(h, name, px, py, members, attrs);
         }
-    if (!as_block) attributes(e, c, inner, nullptr);
 }
 
 // The attribute values of an INSERT stand where the file puts them, in the
@@ -1009,7 +1169,7 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
 // else as texts.  A constant attribute of the block (ATTDEF flag 2) has no
 // ATTRIB: its default is its value in every insert, placed with the
 // block's entities.
-void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs)
+void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs, const double* shift)
 {
     auto put = [&](const DxfItem& a, const Context& at) {
         bool visible = !(a.integer(70) & 1);
@@ -1018,16 +1178,21 @@ void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& in
             return;
         }
         const DxfXf& xf = at.xf;
-        double h = a.real(40), sx = std::hypot(xf.a, xf.c), rot = std::atan2(xf.c, xf.a) * 180 / PI;
+        std::string value = dxf_text_plain(a.text(1));
+        DxfTextPlace p = text_place(a, value);
+        double sx = std::hypot(xf.a, xf.c), rot = std::atan2(xf.c, xf.a) * 180 / PI;
         double px, py;
-        xf.apply(a.real(10), a.real(20), &px, &py);
-        long n = conv_store_attribute(head(a, at), dxf_text_plain(a.text(1)), dxf_text_plain(a.text(2)), px, py,
-                                      h * sx, a.real(50) + rot, a.real(51), a.real(41, 1), visible);
+        xf.apply(p.x, p.y, &px, &py);
+        long n = conv_store_attribute(head(a, at), value, dxf_text_plain(a.text(2)), px, py, p.height * sx,
+                                      p.angle + rot, a.real(51), p.width, visible);
         stored_ += n;
         *attrs += n;
     };
     Context outer = c;
     outer.bits = inner.bits;
+    DxfXf step;
+    step.tx = shift[0], step.ty = shift[1];
+    outer.xf = c.xf.after(step);
     for (const DxfItem& a : e.children)
         if (a.type == "ATTRIB") put(a, outer);
     auto it = blocks_.find(e.view(2));
@@ -1036,7 +1201,7 @@ void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& in
     for (size_t i = it->second.first; i < it->second.end;) {
         i = take(i, &item);
         if (item.type != "ATTDEF" || !(item.integer(70) & 2)) continue;
-        item.type = "TEXT";   // as a text where the block is only its entities
+        item.type = "ATTRIB";   // as a text where the block is only its entities
         put(item, inner);
     }
 }
@@ -1240,7 +1405,8 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         polyline(e, c, pts, bulges, flags & 1, widths);
     } else if (t == "TEXT" || t == "ATTRIB") {
         std::string value = dxf_text_plain(e.text(1));
-        text(e, c, e.real(10), e.real(20), e.real(40), e.real(50), e.real(41, 1), e.real(51), &value, 1, 0);
+        DxfTextPlace p = text_place(e, value);
+        text(e, c, p.x, p.y, p.height, p.angle, p.width, e.real(51), &value, 1, 0);
     } else if (t == "MTEXT") {
         std::string value;
         for (const DxfPair& p : e.pairs)
@@ -1288,6 +1454,30 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
             else if (p.code == 20 && !pts.empty()) pts.back() = dxf_number(p.value);
         }
         lines(e, c, pts);
+    } else if (t == "MULTILEADER" || t == "MLEADER") {
+        multileader(e, c);
+    } else if (t == "MLINE") {
+        mline(e, c);
+    } else if (t == "WIPEOUT") {
+        wipeout(e, c);
+    } else if (t == "XLINE" || t == "RAY") {
+        endless(e, c);
+    } else if (t == "HELIX") {
+        // Its curve is the spline before its own groups, which reuse the
+        // spline's codes.
+        DxfItem curve;
+        curve.type = "SPLINE";
+        for (const DxfPair& p : e.pairs) {
+            if (p.code == 100 && p.value == "AcDbHelix") break;
+            curve.pairs.push_back(p);
+        }
+        curve.index();
+        spline(curve, c);
+    } else if (t == "ACAD_TABLE") {
+        // Its picture is its anonymous block, moved to its insertion point.
+        std::string name = e.text(2);
+        if (blocks_.count(name)) insert_named(e, c0, name, e.real(10), e.real(20), 1, 1, 0);
+        else skip("ACAD_TABLE without its block");
     } else if (t == "ATTDEF" || t == "SEQEND" || t == "VIEWPORT") {
         // Definitions of attributes (their values come with each INSERT) and
         // the layout windows draw nothing of their own.
@@ -1296,8 +1486,250 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
     }
 }
 
+// ------------------------------------------------------------ kinds drawn through others
+
+void DxfMapper::insert_named(const DxfItem& e, const Context& c, const std::string& name, double x, double y,
+                             double sx, double sy, double degrees)
+{
+    std::string values[6] = {name, std::to_string(x), std::to_string(y), std::to_string(sx), std::to_string(sy),
+                             std::to_string(degrees)};
+    DxfItem at;
+    at.type = "INSERT";
+    at.pairs = {{2, values[0]}, {8, e.view(8, "0")}, {10, values[1]}, {20, values[2]},
+                {41, values[3]}, {42, values[4]}, {50, values[5]}};
+    if (const DxfPair* p = e.find(62)) at.pairs.push_back(*p);
+    if (const DxfPair* p = e.find(420)) at.pairs.push_back(*p);
+    at.index();
+    insert(at, c);
+}
+
+// A MULTILEADER: each leader line from its arrowhead through its vertices to
+// the content's landing (and the dogleg), and its MTEXT or its block.  Its
+// groups mean different things in its nested parts ("CONTEXT_DATA{",
+// "LEADER{", "LEADER_LINE{"), so they are read in order.
+void DxfMapper::multileader(const DxfItem& e, const Context& c)
+{
+    struct Leader {
+        double last[2] = {0, 0}, dog[2] = {0, 0}, dog_length = 0;
+        bool has_last = false;
+        std::vector<std::vector<double>> lines;
+    };
+    std::vector<Leader> leaders;
+    std::string text, block_handle;
+    double text_at[2] = {0, 0}, text_dir[2] = {1, 0}, text_h = 0, arrow = 0;
+    double block_at[2] = {0, 0}, block_scale[2] = {1, 1}, block_turn = 0;
+    int part = 0, content = 0, align = 1, leader_type = 1, dogleg = 1;
+    for (const DxfPair& p : e.pairs) {
+        double v = dxf_number(p.value);
+        if (p.code == 300 && p.value == "CONTEXT_DATA{") part = 1;
+        else if (p.code == 302 && p.value == "LEADER{") part = 2, leaders.emplace_back();
+        else if (p.code == 304 && p.value == "LEADER_LINE{" && part == 2) part = 3, leaders.back().lines.emplace_back();
+        else if (p.code == 305 && part == 3) part = 2;
+        else if (p.code == 303 && part == 2) part = 1;
+        else if (p.code == 301 && part == 1) part = 0;
+        else if (part == 3) {
+            std::vector<double>& l = leaders.back().lines.back();
+            if (p.code == 10) l.push_back(v), l.push_back(0);
+            else if (p.code == 20 && !l.empty()) l.back() = v;
+        } else if (part == 2) {
+            Leader& l = leaders.back();
+            if (p.code == 10) l.last[0] = v, l.has_last = true;
+            else if (p.code == 20) l.last[1] = v;
+            else if (p.code == 11) l.dog[0] = v;
+            else if (p.code == 21) l.dog[1] = v;
+            else if (p.code == 40) l.dog_length = v;
+        } else if (part == 1) {
+            if (p.code == 290) content = v != 0 ? 1 : content == 1 ? -1 : content;
+            else if (p.code == 296) content = v != 0 ? 2 : content;
+            else if (p.code == 41) text_h = v;
+            else if (p.code == 140) arrow = v;
+            else if (content == 1 && p.code == 304) text = std::string(p.value);
+            else if (content == 1 && p.code == 12) text_at[0] = v;
+            else if (content == 1 && p.code == 22) text_at[1] = v;
+            else if (content == 1 && p.code == 13) text_dir[0] = v;
+            else if (content == 1 && p.code == 23) text_dir[1] = v;
+            else if (content == 1 && p.code == 171) align = (int)v;
+            else if (content == 2 && p.code == 341) block_handle = upper(std::string(p.value));
+            else if (content == 2 && p.code == 15) block_at[0] = v;
+            else if (content == 2 && p.code == 25) block_at[1] = v;
+            else if (content == 2 && p.code == 16) block_scale[0] = v;
+            else if (content == 2 && p.code == 26) block_scale[1] = v;
+            else if (content == 2 && p.code == 46) block_turn = v;
+        } else {
+            if (p.code == 170) leader_type = (int)v;
+            else if (p.code == 291) dogleg = (int)v;
+            else if (p.code == 42 && !(arrow > 0)) arrow = v;
+            else if (p.code == 344 && block_handle.empty()) block_handle = upper(std::string(p.value));
+        }
+    }
+    long before = stored_;
+    for (const Leader& l : leaders)
+        for (std::vector<double> pts : l.lines) {
+            if (leader_type == 0) break;   // leaders not shown
+            if (l.has_last) pts.push_back(l.last[0]), pts.push_back(l.last[1]);
+            double dl = std::hypot(l.dog[0], l.dog[1]);
+            if (l.has_last && dogleg && l.dog_length > 0 && dl > 0)
+                pts.push_back(l.last[0] + l.dog[0] / dl * l.dog_length), pts.push_back(l.last[1] + l.dog[1] / dl * l.dog_length);
+            if (pts.size() < 4) continue;
+            lines(e, c, pts);
+            // The arrowhead: a closed triangle with its tip at the first
+            // vertex, along the first segment.
+            double dx = pts[0] - pts[2], dy = pts[1] - pts[3], d = std::hypot(dx, dy);
+            if (arrow > 0 && d > 0) {
+                double ux = dx / d, uy = dy / d, bx = pts[0] - ux * arrow, by = pts[1] - uy * arrow, w = arrow / 6;
+                double tri[8] = {pts[0], pts[1], bx - uy * w, by + ux * w, bx + uy * w, by - ux * w, pts[0], pts[1]};
+                lines(e, c, tri, 8);
+            }
+        }
+    if (!text.empty()) {
+        std::vector<std::string> rows = dxf_mtext_plain(text);
+        double angle = std::atan2(text_dir[1], text_dir[0]) * 180 / PI;
+        int attach = align == 2 ? 2 : align == 3 ? 3 : 1;
+        this->text(e, c, text_at[0], text_at[1], text_h > 0 ? text_h : 2.5, angle, 1, 0, rows.data(), rows.size(), attach);
+    }
+    if (!block_handle.empty()) {
+        auto it = block_of_handle_.find(block_handle);
+        if (it != block_of_handle_.end() && blocks_.count(it->second))
+            insert_named(e, c, it->second, block_at[0], block_at[1], block_scale[0], block_scale[1],
+                         block_turn * 180 / PI);
+        else
+            skip("MULTILEADER block not found");
+    }
+    if (stored_ == before && leaders.empty() && text.empty()) skip("MULTILEADER without leaders or content");
+}
+
+// An MLINE: each of its elements a polyline through the vertices, offset
+// along each vertex's miter by the element's first parameter.
+void DxfMapper::mline(const DxfItem& e, const Context& c)
+{
+    Cursor in{e.pairs};
+    if (!in.seek(72)) {
+        skip("MLINE without vertices");
+        return;
+    }
+    long vertices = in.integer(72), elements = in.integer(73);
+    if (vertices < 2 || elements < 1 || elements > 64) {
+        skip("MLINE without vertices");
+        return;
+    }
+    std::vector<std::vector<double>> paths((size_t)elements);
+    for (long v = 0; v < vertices && in.seek(11); v++) {
+        double x = in.real(11), y = in.real(21);
+        in.real(31);
+        in.seek(13);
+        double mx = in.real(13), my = in.real(23);
+        for (long k = 0; k < elements && in.seek(74); k++) {
+            long n = in.integer(74);
+            double offset = in.at(41) ? in.real(41) : 0;
+            for (long q = 1; q < n && in.at(41); q++) in.real(41);
+            paths[(size_t)k].push_back(x + mx * offset), paths[(size_t)k].push_back(y + my * offset);
+            long fills = in.at(75) ? in.integer(75) : 0;
+            for (long q = 0; q < fills && in.at(42); q++) in.real(42);
+        }
+    }
+    bool closed = e.integer(71) & 2;
+    for (std::vector<double>& p : paths) {
+        if (p.size() < 4) continue;
+        if (closed) p.push_back(p[0]), p.push_back(p[1]);
+        lines(e, c, p);
+    }
+}
+
+// A WIPEOUT by its outline: its clip boundary in the frame of its pixel
+// vectors (from the top left corner), a rectangle by two corners, else the
+// whole frame.
+void DxfMapper::wipeout(const DxfItem& e, const Context& c)
+{
+    double ox = e.real(10), oy = e.real(20), ux = e.real(11), uy = e.real(21), vx = e.real(12), vy = e.real(22);
+    double w = e.real(13, 1), h = e.real(23, 1);
+    std::vector<double> clip;
+    for (const DxfPair& p : e.pairs) {
+        if (p.code == 14) clip.push_back(dxf_number(p.value)), clip.push_back(0);
+        else if (p.code == 24 && !clip.empty()) clip.back() = dxf_number(p.value);
+    }
+    if (clip.size() < 4) clip = {-0.5, -0.5, w - 0.5, h - 0.5};
+    if (clip.size() == 4) clip = {clip[0], clip[1], clip[2], clip[1], clip[2], clip[3], clip[0], clip[3]};
+    std::vector<double> pts;
+    for (size_t k = 0; k + 1 < clip.size(); k += 2) {
+        double px = clip[k] + 0.5, py = h - clip[k + 1] - 0.5;
+        pts.push_back(ox + ux * px + vx * py), pts.push_back(oy + uy * px + vy * py);
+    }
+    if (pts[0] != pts[pts.size() - 2] || pts[1] != pts.back()) pts.push_back(pts[0]), pts.push_back(pts[1]);
+    lines(e, c, pts);
+}
+
+// An XLINE (both ways) or RAY (from its point on) as the piece inside the
+// drawing's extents: those the file gives, else those of all the rest.
+void DxfMapper::endless(const DxfItem& e, const Context& c)
+{
+    double x, y, dx, dy;
+    c.xf.apply(e.real(10), e.real(20), &x, &y);
+    double ux = e.real(11), uy = e.real(21);
+    dx = c.xf.a * ux + c.xf.b * uy, dy = c.xf.c * ux + c.xf.d * uy;
+    if (!(std::hypot(dx, dy) > 0)) {
+        skip(e.type + " without a direction");
+        return;
+    }
+    bool ray = e.type == "RAY";
+    if (extents_[0] <= extents_[2] && extents_[1] <= extents_[3] && std::fabs(extents_[2] - extents_[0]) < 1e20 &&
+        std::fabs(extents_[3] - extents_[1]) < 1e20) {
+        store_endless(head(e, c), x, y, dx, dy, ray, e.type);
+    } else if (c.bits == 0) {
+        endless_.push_back({head(e, c), x, y, dx, dy, ray, e.type});
+    } else {
+        skip(e.type + " in a block of a file without extents");
+    }
+}
+
+void DxfMapper::store_endless(const ConvHead& h, double x, double y, double dx, double dy, bool ray,
+                              const std::string& kind)
+{
+    // The box, in drawing units, holds the line's own point too; a box of
+    // no size gets one.
+    double box[4] = {extents_[0] * scale_, extents_[1] * scale_, extents_[2] * scale_, extents_[3] * scale_};
+    if (!(box[0] <= box[2]) || !(box[1] <= box[3])) box[0] = box[2] = x, box[1] = box[3] = y;
+    box[0] = std::fmin(box[0], x), box[1] = std::fmin(box[1], y);
+    box[2] = std::fmax(box[2], x), box[3] = std::fmax(box[3], y);
+    double pad = std::fmax(box[2] - box[0], box[3] - box[1]);
+    if (!(pad > 0)) pad = millimetres_ ? 100 : 4;
+    if (box[2] - box[0] < pad * 1e-3) box[0] -= pad / 2, box[2] += pad / 2;
+    if (box[3] - box[1] < pad * 1e-3) box[1] -= pad / 2, box[3] += pad / 2;
+    // The parameters where the line enters and leaves the box.
+    double lo = ray ? 0 : -1e300, hi = 1e300;
+    for (int axis = 0; axis < 2; axis++) {
+        double p = axis ? y : x, d = axis ? dy : dx, a = box[axis], b = box[axis + 2];
+        if (std::fabs(d) < 1e-300) continue;
+        double t0 = (a - p) / d, t1 = (b - p) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::fmax(lo, t0), hi = std::fmin(hi, t1);
+    }
+    if (!(hi > lo)) {
+        skip(kind + " outside the drawing");
+        return;
+    }
+    double pts[4] = {x + dx * lo, y + dy * lo, x + dx * hi, y + dy * hi};
+    long got = conv_store_lines(h, pts, 2);
+    stored_ += got;
+    if (!got) skip(kind + " outside the drawing");
+}
+
 void DxfMapper::finish()
 {
+    if (!endless_.empty()) {
+        // The extents of everything else, in file units.
+        double box[4] = {1e300, 1e300, -1e300, -1e300};
+        static EntityRecord r;
+        for (EntityNode* n = ent_list_tail; n; n = n->newer) {
+            ent_get(&r, n);
+            ent_measure(&r);
+            if (!(r.box[0] <= r.box[2]) || std::fabs(r.box[0]) > 1e30) continue;
+            box[0] = std::fmin(box[0], r.box[0]), box[1] = std::fmin(box[1], r.box[1]);
+            box[2] = std::fmax(box[2], r.box[2]), box[3] = std::fmax(box[3], r.box[3]);
+        }
+        for (int k = 0; k < 4; k++) extents_[k] = box[0] <= box[2] ? box[k] / scale_ : 0;
+        for (const Endless& x : endless_) store_endless(x.h, x.x, x.y, x.dx, x.dy, x.ray, x.kind);
+        endless_.clear();
+    }
     settle_units();
     conv_set_units(millimetres_);
     drw_header[DRW_HDR_LEV_COUNT] = lev_count();

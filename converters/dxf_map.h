@@ -1,13 +1,21 @@
 // The DXF reader's sink that turns what the reader hands it into entities of
-// the current drawing: layers into levels, colours into pens, line types by
-// name, LINE, ARC, CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs),
-// wide segments of polylines as their outlines, HATCH as its hatch lines (by the program's pattern it names), ELLIPSE and SPLINE as fine polylines, the outlines of SOLID, TRACE and
-// 3DFACE, LEADER lines, TEXT, MTEXT as texts, INSERT of a named block as a
-// block of the drawing (nested ones nested, its ATTRIBs as attributes),
-// linear, radius and diameter DIMENSIONs as the program's dimensions, INSERT
-// of an anonymous block and the other DIMENSIONs through the entities of
-// their blocks, placed, scaled, turned, mirrored and arrayed.
-// What has no form here is counted by kind for the report.
+// the current drawing: layers into levels (their names kept apart where
+// they are cut to the level name's length), colours into pens, line types
+// by the file's LTYPE pattern (by name where it has none), LINE, ARC,
+// CIRCLE, POINT, LWPOLYLINE and POLYLINE (bulges as arcs), wide segments of
+// polylines as their outlines, HATCH as its hatch lines (its own pattern's,
+// else the program's pattern it names), ELLIPSE, SPLINE and HELIX as fine
+// polylines, the outlines of SOLID, TRACE, 3DFACE and WIPEOUT, LEADER and
+// MLINE lines, XLINE and RAY within the drawing's extents, TEXT (by its
+// alignment), MTEXT as texts, MULTILEADER as its leader lines, arrowheads
+// and MTEXT or block, INSERT of a named block as a block of the drawing
+// (nested ones nested, its ATTRIBs as attributes at every copy of an
+// array), linear, radius and diameter DIMENSIONs as the program's
+// dimensions, INSERT of an anonymous block, ACAD_TABLE and the other
+// DIMENSIONs through the entities of their blocks, placed, scaled, turned,
+// mirrored and arrayed.  What has no form here, and what the drawing
+// refuses (a line shorter than its point tolerance), is counted by kind
+// for the report.
 #pragma once
 #include <cstdlib>
 #include <cstdint>
@@ -29,6 +37,11 @@ struct DxfMapOptions {
 };
 
 using DxfXf = ConvXf;
+
+// Where a text stands: its base point, angle (degrees), height, width factor.
+struct DxfTextPlace {
+    double x, y, angle, height, width;
+};
 
 class DxfMapper : public DxfSink {
 public:
@@ -85,7 +98,8 @@ private:
     void convert(const DxfItem& e, const Context& c);
     void insert(const DxfItem& e, const Context& c);
     bool dimension(const DxfItem& e, const Context& c);
-    void attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs);
+    // shift: the copy's step from the INSERT's point, in its plane.
+    void attributes(const DxfItem& e, const Context& c, const Context& inner, long* attrs, const double* shift);
     void ellipse(const DxfItem& e, const Context& c);
     void hatch(const DxfItem& e, const Context& c);
     void spline(const DxfItem& e, const Context& c);
@@ -100,6 +114,25 @@ private:
     void text(const DxfItem& e, const Context& c, double x, double y, double h, double angle, double width,
               double slant, const std::string* lines, size_t n, int attach);
     void skip(const std::string& kind) { unmapped_[kind]++; }
+    // Where a TEXT or ATTRIB value stands by its alignment, in file units.
+    DxfTextPlace text_place(const DxfItem& e, const std::string& value);
+    // The kinds that draw through others: their lines, texts and blocks.
+    void multileader(const DxfItem& e, const Context& c);
+    void mline(const DxfItem& e, const Context& c);
+    void wipeout(const DxfItem& e, const Context& c);
+    void endless(const DxfItem& e, const Context& c);
+    // The piece of the line through (x, y) along (dx, dy) (a ray: from
+    // (x, y) on) inside the drawing's extents, all in drawing units.
+    void store_endless(const ConvHead& h, double x, double y, double dx, double dy, bool ray, const std::string& kind);
+    // An INSERT of the block named at (x, y), scaled and turned (degrees),
+    // on the layer of e, as the entity's picture.
+    void insert_named(const DxfItem& e, const Context& c, const std::string& name, double x, double y, double sx,
+                      double sy, double degrees);
+    // The line type of a name: the file's LTYPE of that name by its
+    // pattern, else the name's own; 0 for BYLAYER and BYBLOCK.
+    int line_type_named(std::string_view name);
+    // A level name for the layer, unlike every level name so far.
+    std::string level_name(const std::string& layer);
 
     DxfMapOptions opt_;
     int insunits_ = -1, measurement_ = -1;
@@ -137,6 +170,21 @@ private:
     char* room_at_ = nullptr;
     size_t room_left_ = 0;
     std::map<std::string, long> unmapped_;
+    // The line types of the file's LTYPE table by their names in capitals.
+    std::map<std::string, int, std::less<>> ltypes_;
+    // Block names by the handles of their block records.
+    std::map<std::string, std::string, std::less<>> block_of_handle_;
+    // The file's $EXTMIN and $EXTMAX (x0 y0 x1 y1 in file units).
+    double extents_[4] = {1, 1, -1, -1};
+    // XLINEs and RAYs where the file gives no extents: stored at the end,
+    // across the extents of all else.
+    struct Endless {
+        ConvHead h;
+        double x, y, dx, dy;
+        bool ray;
+        std::string kind;
+    };
+    std::vector<Endless> endless_;
     // The program's hatch patterns ("hatch.con"), read at the first HATCH
     // that names one: 0 not yet, 1 read, -1 not to be had.
     std::vector<unsigned char> patterns_;
@@ -149,7 +197,16 @@ private:
 int dxf_pen_of_aci(int aci);
 // Line type of a DXF line-type name; 0 when it is BYLAYER or unknown.
 int dxf_line_type_of(const std::string& name);
-// The plain text of an MTEXT value: formatting codes dropped, \P a new line.
+// The nearest of the program's line types to an LTYPE pattern (its group 49
+// elements: dashes positive, gaps negative, dots 0) of the name given.
+int dxf_line_type_of_pattern(const std::vector<double>& elements, const std::string& name);
+// The TEXT's base point, angle (degrees), height and width factor by its
+// alignment (group 72 horizontal, 73 vertical) and second point (x1, y1),
+// its written width w at height h and width factor 1.
+DxfTextPlace dxf_text_place(int horizontal, int vertical, double x0, double y0, double x1, double y1, double angle,
+                            double height, double width, double w);
+// The plain text of an MTEXT value: formatting codes dropped, \P a new line,
+// caret-encoded characters ("^J" a new line, "^I" a space) decoded.
 std::vector<std::string> dxf_mtext_plain(const std::string& value);
 // A TEXT value in the program's characters (the %% codes decoded).
 std::string dxf_text_plain(const std::string& value);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "converters/dxf_scan.h"
 #include "model2d/blk_store.h"
 #include "model2d/lev_table.h"
+#include "model2d/scr_font.h"
 #include "model2d/tests/store_fixture.h"
 #include "core/sys_paths.h"
 
@@ -496,6 +498,37 @@ TEST_F(DxfMap, HatchesKeepEveryLine)
     }
 }
 
+// The pattern lines the HATCH carries come first, also under a name the
+// program has a pattern of; a dash of no length (a dot) stays as a short
+// dash at its place.
+TEST_F(DxfMap, HatchOwnLinesAndDots)
+{
+    const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+    std::string shipped = std::string(bin ? bin : ".") + "\\cfg\\hatch.con";
+    ASSERT_NE(CopyFileA(shipped.c_str(), con_user_path("hatch.con"), FALSE), 0) << shipped;
+    Pairs cross = hatch_rect(10, {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0"}, {45, "0"}, {46, "5"}, {79, "0"}});
+    for (Pair& q : cross)
+        if (q.code == 2) q.value = "CROSS";
+    std::vector<std::vector<double>> segs = hatch_segments(read(dxf_of({}, {cross})));
+    EXPECT_EQ(segs, (std::vector<std::vector<double>>{{0, 0, 10, 0}, {0, 5, 10, 5}}));
+
+    // A dot, a gap of 1, a dash of 1, a gap of 1, over again.
+    drw_clear_model(0);
+    segs = hatch_segments(read(dxf_of({}, {hatch_rect(1, {{78, "1"}, {53, "0"}, {43, "0"}, {44, "0.5"}, {45, "0"},
+                                                            {46, "5"}, {79, "4"}, {49, "0"}, {49, "-1"}, {49, "1"},
+                                                            {49, "-1"}})})));
+    // The period is 3: a dot at 3 j, a dash from 3 j + 1 to 3 j + 2.
+    const std::vector<double> starts = {0, 1, 3, 4, 6, 7, 9};
+    ASSERT_EQ(segs.size(), starts.size());
+    for (size_t k = 0; k < segs.size(); k++) {
+        EXPECT_NEAR(segs[k][0], starts[k], 1e-9) << k;
+        EXPECT_NEAR(segs[k][1], 0.5, 1e-9) << k;
+        double len = segs[k][2] - segs[k][0];
+        if (k % 2) EXPECT_NEAR(len, 1, 1e-9) << k;
+        else EXPECT_TRUE(len > 0.01 && len <= 0.2 + 1e-9) << k << ": " << len;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -579,9 +612,9 @@ TEST_F(DxfMap, HeaderVariablesAfterAnEarlyEnd)
 namespace {
 
 // A HATCH that names one of the program's patterns (or a DXF pattern of the
-// same lines) is hatched by that pattern of "hatch.con", at the HATCH's
-// scale and angle, whatever lines the file gives; another name keeps the
-// file's lines.
+// same lines) without giving its lines is hatched by that pattern of
+// "hatch.con", at the HATCH's scale and angle; the lines a file gives are
+// its own, whatever its name.
 TEST_F(DxfMap, NamedPatternsFromTheProgramsOwn)
 {
     const char* bin = std::getenv("QUORLIN_BINARY_DIR");
@@ -625,10 +658,13 @@ TEST_F(DxfMap, NamedPatternsFromTheProgramsOwn)
         {"ANSI31", "1", "0", {45}, 2.5, true, 45},     // spaced and turned as the file's own lines
         {"ansi31", "2", "45", {90}, 2.5, true, 90},
         {"ANSI31", "2", "0", {45}, 6.35, false, 0},    // none in the file: 3.175 at scale 1
-        {"ANSI37", "1", "0", {45, 135}, 2.5, true, 45},
-        {"CROSS", "2", "0", {45, 135}, 2, true, 0},    // the program's names: the HATCH's scale
+        {"ANSI37", "1", "0", {45, 135}, 3.175, false, 45},
+        {"ANSI37", "1", "0", {45}, 2.5, true, 45},      // the file's own lines come first
+        {"CROSS", "2", "0", {45, 135}, 2, false, 0},   // the program's names: the HATCH's scale
+        {"CROSS", "2", "0", {0}, 2.5, true, 0},
         {"GRID", "2.5", "0", {0, 90}, 2.5, false, 0},
-        {"NET", "1", "30", {30, 120}, 2.5, true, 30},
+        {"NET", "1", "30", {30, 120}, 3.175, false, 30},
+        {"NET", "1", "30", {30}, 2.5, true, 30},
         {"ANSI38", "1", "0", {45}, 2.5, true, 45},     // no program pattern: the file's lines
     };
     for (const auto& c : cases) {
@@ -652,6 +688,279 @@ TEST_F(DxfMap, NamedPatternsFromTheProgramsOwn)
         ASSERT_GE(at.size(), 2u) << c.name;
         for (size_t k = 1; k < at.size(); k++) EXPECT_NEAR(at[k] - at[k - 1], c.spacing, 1e-6) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string pairs_text(const Pairs& pairs)
+{
+    std::string s;
+    for (const Pair& p : pairs) s += std::to_string(p.code) + "\n" + p.value + "\n";
+    return s;
+}
+
+// A file of header variables and tables before its blocks and entities.
+std::string dxf_with(const Pairs& head, const std::vector<Pairs>& blocks, const std::vector<Pairs>& ents)
+{
+    return pairs_text(head) + dxf_of(blocks, ents);
+}
+
+void expect_records(const std::vector<Got>& got, const std::vector<Got>& want, const char* name)
+{
+    ASSERT_EQ(got.size(), want.size()) << name;
+    for (size_t k = 0; k < want.size(); k++) {
+        EXPECT_EQ(got[k].type, want[k].type) << name << " #" << k;
+        if (!want[k].ints.empty()) EXPECT_EQ(got[k].ints, want[k].ints) << name << " #" << k;
+        if (!want[k].text.empty()) EXPECT_EQ(got[k].text, want[k].text) << name << " #" << k;
+        ASSERT_GE(got[k].reals.size(), want[k].reals.size()) << name << " #" << k;
+        for (size_t i = 0; i < want[k].reals.size(); i++)
+            EXPECT_NEAR(got[k].reals[i], want[k].reals[i], 1e-6) << name << " #" << k << " real " << i;
+    }
+}
+
+const Pairs EXTENTS = {{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {30, "0"},
+                       {9, "$EXTMAX"}, {10, "10"}, {20, "5"}, {30, "0"}, {0, "ENDSEC"}};
+
+// The kinds that draw through other kinds: each gives the lines, texts and
+// blocks of its picture.
+TEST_F(DxfMap, KindsDrawnThroughTheirParts)
+{
+    const Pairs mark = {{0, "BLOCK"}, {2, "MARK"}, {330, "1F"}, {10, "0"}, {20, "0"},
+                        {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"}};
+    const Pairs table = {{0, "BLOCK"}, {2, "*T3"}, {70, "1"}, {10, "0"}, {20, "0"},
+                         {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"}};
+    const double d = std::hypot(18.0, 10.0), ux = -18 / d, uy = -10 / d;
+    const struct {
+        const char* name;
+        Pairs head;
+        std::vector<Pairs> ents;
+        std::vector<Got> want;
+    } cases[] = {
+        {"MLINE: each element along the miters, offset by its first parameter",
+         {},
+         {{{0, "MLINE"}, {8, "0"}, {2, "STANDARD"}, {40, "1"}, {70, "0"}, {71, "0"}, {72, "2"}, {73, "2"},
+           {10, "0"}, {20, "0"}, {30, "0"},
+           {11, "0"}, {21, "0"}, {31, "0"}, {12, "1"}, {22, "0"}, {32, "0"}, {13, "0"}, {23, "1"}, {33, "0"},
+           {74, "2"}, {41, "0.5"}, {41, "0"}, {75, "0"}, {74, "2"}, {41, "-0.5"}, {41, "0"}, {75, "0"},
+           {11, "10"}, {21, "0"}, {31, "0"}, {12, "1"}, {22, "0"}, {32, "0"}, {13, "0"}, {23, "1"}, {33, "0"},
+           {74, "1"}, {41, "0.5"}, {75, "0"}, {74, "1"}, {41, "-0.5"}, {75, "0"}}},
+         {{ENT_LINE, {2, 0}, "", {0, 0.5, 10, 0.5}}, {ENT_LINE, {2, 0}, "", {0, -0.5, 10, -0.5}}}},
+        {"XLINE and RAY across the file's extents",
+         EXTENTS,
+         {{{0, "XLINE"}, {8, "0"}, {10, "2"}, {20, "1"}, {11, "1"}, {21, "0"}},
+          {{0, "RAY"}, {8, "0"}, {10, "2"}, {20, "1"}, {11, "0"}, {21, "1"}}},
+         {{ENT_LINE, {2, 0}, "", {0, 1, 10, 1}}, {ENT_LINE, {2, 0}, "", {2, 1, 2, 5}}}},
+        {"XLINE without extents in the file: across those of the rest, stored last",
+         {},
+         {{{0, "XLINE"}, {8, "0"}, {10, "5"}, {20, "5"}, {11, "1"}, {21, "1"}},
+          {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "20"}, {21, "10"}}},
+         {{ENT_LINE, {2, 0}, "", {0, 0, 20, 10}}, {ENT_LINE, {2, 0}, "", {0, 0, 10, 10}}}},
+        {"WIPEOUT: its clip rectangle in the frame of its vectors",
+         {},
+         {{{0, "WIPEOUT"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "4"}, {21, "0"}, {12, "0"}, {22, "3"},
+           {13, "1"}, {23, "1"}, {71, "1"}, {91, "2"}, {14, "-0.5"}, {24, "-0.5"}, {14, "0.5"}, {24, "0.5"}}},
+         {{ENT_LINE, {5, 2}, "", {1, 5, 5, 5, 5, 2, 1, 2, 1, 5}}}},
+        {"HELIX: its spline, whatever its own groups after it",
+         {},
+         {{{0, "HELIX"}, {8, "0"}, {100, "AcDbSpline"}, {70, "0"}, {71, "1"}, {72, "4"}, {73, "2"},
+           {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"},
+           {100, "AcDbHelix"}, {10, "5"}, {20, "5"}, {40, "3"}, {41, "2"}, {42, "1"}}},
+         {{ENT_LINE, {65, 2}, "", {0, 0, 10.0 / 64, 0}}}},
+        {"ACAD_TABLE: its anonymous block at its insertion point",
+         {},
+         {{{0, "ACAD_TABLE"}, {8, "0"}, {100, "AcDbBlockReference"}, {2, "*T3"}, {10, "5"}, {20, "5"},
+           {100, "AcDbTable"}, {11, "1"}, {21, "0"}}},
+         {{ENT_LINE, {2, 0}, "", {5, 5, 6, 5}}}},
+        {"MULTILEADER of an MTEXT: leader to the landing and its dogleg, the arrowhead, the text",
+         {},
+         {{{0, "MULTILEADER"}, {8, "0"}, {300, "CONTEXT_DATA{"}, {40, "1"}, {10, "18"}, {20, "10"}, {41, "2.5"},
+           {140, "1"}, {145, "0.5"}, {290, "1"}, {304, "Note"}, {12, "20"}, {22, "10"}, {13, "1"}, {23, "0"},
+           {171, "1"}, {296, "0"}, {302, "LEADER{"}, {290, "1"}, {291, "1"}, {10, "18"}, {20, "10"}, {11, "1"},
+           {21, "0"}, {40, "2"}, {304, "LEADER_LINE{"}, {10, "0"}, {20, "0"}, {305, "}"}, {303, "}"},
+           {301, "}"}, {170, "1"}, {291, "1"}}},
+         {{ENT_LINE, {3, 2}, "", {0, 0, 18, 10, 20, 10}},
+          {ENT_LINE, {4, 2}, "", {0, 0, -ux - uy / 6, -uy + ux / 6, -ux + uy / 6, -uy - ux / 6, 0, 0}},
+          {ENT_TEXT, {}, "Note|", {20, 7.5, 2.5, 0}}}},
+        {"MULTILEADER of a block: the block by its record's handle, placed and scaled",
+         {},
+         {{{0, "MULTILEADER"}, {8, "0"}, {300, "CONTEXT_DATA{"}, {40, "1"}, {140, "0"}, {290, "0"}, {296, "1"},
+           {341, "1F"}, {15, "30"}, {25, "40"}, {16, "2"}, {26, "2"}, {46, "0"}, {301, "}"}, {170, "1"}}},
+         {{ENT_LINE | MEMBER, {2, 0}, "", {30, 40, 32, 40}}, {ENT_BLOCK, {1, 1, 0, 0, 0, 0, 0, 0}, "MARK|", {30, 40, 0, 1}}}},
+    };
+    for (const auto& c : cases) {
+        drw_clear_model(0);
+        std::string report;
+        std::vector<Got> got = read(dxf_with(c.head, {mark, table}, c.ents), &report);
+        expect_records(got, c.want, c.name);
+        EXPECT_EQ(report, "") << c.name;
+    }
+}
+
+// An array INSERT (MINSERT) has its attributes at every copy.
+TEST_F(DxfMap, ArrayCopiesKeepTheirAttributes)
+{
+    std::vector<Got> got = read(dxf_of({PIN}, {{{0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "PIN"}, {10, "100"}, {20, "50"},
+                                                {70, "2"}, {44, "20"},
+                                                {0, "ATTRIB"}, {8, "0"}, {10, "100"}, {20, "52"}, {40, "2"}, {1, "P-7"},
+                                                {2, "PART"}, {70, "0"}, {0, "SEQEND"}}}));
+    std::vector<Got> want;
+    for (double x : {100.0, 120.0}) {
+        want.push_back({ENT_ARC | MEMBER, {}, "", {x + 1, 50, 0.5, 0, 360}});
+        want.push_back({ENT_ATTRIBUTE | MEMBER, {3, 1, 9, 1, 1, 2, 0, -1}, "P-7|PART|", {x, 52, 2, 0, 0, 1, 5.0 / 3, x, 52}});
+        want.push_back({ENT_BLOCK, {1, 2, 1, 0, 0, 0, 0, 0}, "PIN|", {x, 50, 0, 1}});
+    }
+    expect_records(got, want, "two copies");
+}
+
+// Layers whose names share a start longer than a level name stay apart;
+// names that fit stay as they are.
+TEST_F(DxfMap, LongLayerNamesStayApart)
+{
+    std::vector<Pairs> ents;
+    std::vector<std::string> layers;
+    for (int k = 0; k < 16; k++) layers.push_back("SITE-PLAN-2023-REV-B$0$A-WALL-" + std::to_string(10 + k));
+    layers.push_back("A-DOOR");
+    layers.push_back("A-DOOR-AND-WINDOW-FRAMES");
+    layers.push_back("A-DOOR-AND-WINDOW-FRAMEX");
+    for (const std::string& l : layers) ents.push_back({{0, "POINT"}, {8, l}, {10, "0"}, {20, "0"}});
+    std::vector<Got> got = read(dxf_of({}, ents));
+    ASSERT_EQ(got.size(), layers.size());
+    std::set<std::string> names;
+    std::set<int> levels;
+    for (size_t k = 0; k < layers.size(); k++) {
+        EntityNode* n = ent_list_tail;
+        for (size_t q = 0; q < k; q++) n = n->newer;
+        char name[LEV_NAME_SIZE] = {};
+        int found = 0;
+        lev_name_by_number(&found, name, n->level);
+        ASSERT_EQ(found, 1) << layers[k];
+        EXPECT_LE(std::strlen(name), (size_t)LEV_NAME_SIZE - 1) << layers[k];
+        names.insert(name);
+        levels.insert(n->level);
+        if (layers[k].size() < LEV_NAME_SIZE) EXPECT_EQ(std::string(name), layers[k]);
+        else EXPECT_EQ(std::string(name).substr(std::strlen(name) - 2), layers[k].substr(layers[k].size() - 2)) << name;
+    }
+    EXPECT_EQ(names.size(), layers.size());
+    EXPECT_EQ(levels.size(), layers.size());
+}
+
+// TEXT by its alignment: the base point from the second point, ALIGNED and
+// FIT filling the stretch between their points.
+TEST_F(DxfMap, TextsByTheirAlignment)
+{
+    const double w = scr_text_width("ABC", 2, 1, 1);
+    ASSERT_GT(w, 0);
+    const struct {
+        const char* name;
+        Pairs groups;
+        double x, y, height, angle, width;
+    } cases[] = {
+        {"left: group 10, group 11 not used", {{72, "0"}, {73, "0"}, {11, "50"}, {21, "20"}}, 10, 20, 2, 0, 1},
+        {"center", {{72, "1"}, {11, "50"}, {21, "20"}}, 50 - w / 2, 20, 2, 0, 1},
+        {"right", {{72, "2"}, {11, "50"}, {21, "20"}}, 50 - w, 20, 2, 0, 1},
+        {"middle", {{72, "4"}, {11, "50"}, {21, "20"}}, 50 - w / 2, 19, 2, 0, 1},
+        {"top left", {{72, "0"}, {73, "3"}, {11, "50"}, {21, "20"}}, 50, 18, 2, 0, 1},
+        {"middle center", {{72, "1"}, {73, "2"}, {11, "50"}, {21, "20"}}, 50 - w / 2, 19, 2, 0, 1},
+        {"center turned 90 degrees", {{50, "90"}, {72, "1"}, {11, "0"}, {21, "0"}}, 0, -w / 2, 2, 90, 1},
+        {"right with a width factor", {{41, "2"}, {72, "2"}, {11, "50"}, {21, "20"}}, 50 - 2 * w, 20, 2, 0, 2},
+        {"aligned: scaled to the stretch", {{72, "3"}, {11, "40"}, {21, "60"}}, 10, 20, 2 * 50 / w, 53.130102354, 1},
+        {"fit: widened to the stretch", {{72, "5"}, {11, "40"}, {21, "60"}}, 10, 20, 2, 53.130102354, 50 / w},
+    };
+    for (const auto& c : cases) {
+        drw_clear_model(0);
+        Pairs t = {{0, "TEXT"}, {8, "0"}, {10, "10"}, {20, "20"}, {40, "2"}, {1, "ABC"}};
+        t.insert(t.end(), c.groups.begin(), c.groups.end());
+        std::vector<Got> got = read(dxf_of({}, {t}));
+        expect_records(got, {{ENT_TEXT, {}, "ABC|", {c.x, c.y, c.height, c.angle, 0, c.width}}}, c.name);
+    }
+}
+
+// The nearest of the program's line types to an LTYPE pattern.
+TEST(DxfLineTypes, ByTheirPatterns)
+{
+    const struct {
+        const char* name;
+        std::vector<double> elements;
+        int type;
+    } cases[] = {
+        {"CONTINUOUS", {}, 1},
+        {"HIDDEN", {}, 1},   // a pattern of no dashes: continuous, whatever its name
+        {"DOT", {0, -0.25}, 2},
+        {"ACAD_ISO07W100", {0, -3}, 2},
+        {"CENTER", {1.25, -0.25, 0.25, -0.25}, 3},
+        {"X|CENTER2", {0.75, -0.125, 0.125, -0.125}, 3},
+        {"ACAD_ISO08W100", {24, -3, 6, -3}, 3},
+        {"DASHED", {0.5, -0.25}, 4},
+        {"DASHED2", {0.25, -0.125}, 4},
+        {"ACAD_ISO02W100", {12, -3}, 4},
+        {"1mm DASH", {1, -1}, 4},
+        {"HIDDEN", {0.25, -0.125}, 5},
+        {"REF$0$HIDDEN2", {0.125, -0.0625}, 5},
+        {"PHANTOM", {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}, 6},
+        {"DIVIDE", {0.5, -0.25, 0, -0.25, 0, -0.25}, 6},
+        {"DASHDOT", {0.5, -0.25, 0, -0.25}, 7},
+        {"ACAD_ISO10W100", {12, -3, 0, -3}, 7},
+        {"BORDER", {0.5, -0.25, 0.5, -0.25, 0, -0.25}, 7},
+        {"DASHED", {0, -1}, 2},   // the pattern, not the name
+    };
+    for (const auto& c : cases) EXPECT_EQ(dxf_line_type_of_pattern(c.elements, c.name), c.type) << c.name;
+}
+
+// The file's LTYPE patterns give the line types of its layers and
+// entities; a name without an LTYPE entry goes by the name.
+TEST_F(DxfMap, LineTypesFromTheFilesPatterns)
+{
+    const Pairs tables = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"},
+                          {0, "LTYPE"}, {2, "DASHED"}, {73, "2"}, {40, "1"}, {49, "0"}, {49, "-1"},
+                          {0, "LTYPE"}, {2, "XREF|CENTER2"}, {73, "4"}, {40, "1.125"}, {49, "0.75"}, {49, "-0.125"},
+                          {49, "0.125"}, {49, "-0.125"},
+                          {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "AXES"}, {62, "1"},
+                          {6, "XREF|CENTER2"}, {0, "ENDTAB"}, {0, "ENDSEC"}};
+    auto line = [](const char* layer, const char* ltype) {
+        Pairs p = {{0, "LINE"}, {8, layer}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}};
+        if (ltype) p.push_back({6, ltype});
+        return p;
+    };
+    read(dxf_with(tables, {}, {line("AXES", nullptr), line("0", "DASHED"), line("0", "HIDDEN"), line("0", "Dashed")}));
+    std::vector<int> types;
+    for (EntityNode* n = ent_list_tail; n; n = n->newer) types.push_back(n->line_type);
+    EXPECT_EQ(types, (std::vector<int>{3, 2, 5, 2}));
+}
+
+// MTEXT in caret notation and its other codes, as plain lines.
+TEST(DxfMtext, CaretsDecoded)
+{
+    const struct {
+        const char* value;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"A^JB", {"A", "B"}},
+        {"A^IB", {"A B"}},
+        {"x^ y", {"x^y"}},
+        {"A^MB^@C", {"ABC"}},
+        {"\\S1^2;", {"1/2"}},
+        {"{\\fArial;^JNote}", {"", "Note"}},
+        {"a\\\\^Jb", {"a\\", "b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dxf_mtext_plain(c.value), c.lines) << c.value;
+}
+
+// A LINE shorter than the drawing's point tolerance is counted in the
+// report where the drawing cannot take it (in a block it stays).
+TEST_F(DxfMap, ShortLinesCounted)
+{
+    const Pairs dot = {{0, "BLOCK"}, {2, "DOT"}, {10, "0"}, {20, "0"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "0.0005"}, {21, "0"}, {0, "ENDBLK"}};
+    std::string report;
+    std::vector<Got> got = read(dxf_of({dot}, {{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "0.0005"}, {21, "0"}},
+                                               {{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "0"}, {11, "1"}, {21, "0.0002"}},
+                                               {{0, "INSERT"}, {8, "0"}, {2, "DOT"}, {10, "5"}, {20, "5"}}}),
+                                &report);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, ENT_LINE | MEMBER);
+    EXPECT_EQ(report, "2 LINE shorter than the drawing's point tolerance not converted\n");
 }
 
 }  // namespace

@@ -41,11 +41,12 @@ POINT_TOLERANCE = 0.001
 # Drawing units per file unit, by $INSUNITS (an inch file stays in inches).
 SCALE = {5: 10.0, 6: 1000.0, 2: 12.0}
 
-# Files whose content is beyond what the converter maps, with what it names
-# in its "err" file for them (everything else must convert in full).
-BEYOND = {
-    "library/plan/architect/Complete-Lib-V.dxf": ("1 IMAGE not converted", "a raster image: drawings hold no pictures"),
-}
+# The kinds the converter draws (or that draw nothing of their own); every
+# other kind is named in its "err" file with its count.
+MAPPED = {"LINE", "POINT", "CIRCLE", "ARC", "LWPOLYLINE", "POLYLINE", "ELLIPSE", "SPLINE", "HELIX", "SOLID", "TRACE",
+          "3DFACE", "LEADER", "TEXT", "MTEXT", "HATCH", "INSERT", "DIMENSION", "ATTDEF", "SEQEND", "VIEWPORT",
+          "MULTILEADER", "MLEADER", "MLINE", "WIPEOUT", "XLINE", "RAY", "ACAD_TABLE"}
+SHORT_LINE = "LINE shorter than the drawing's point tolerance"
 
 
 def corpus():
@@ -92,6 +93,8 @@ class Counter:
         self.scale = SCALE.get(doc.header.get("$INSUNITS", 0), 1.0)
         self.want = collections.Counter()
         self.hatches = 0     # HATCH entities: each one record or more
+        self.pattern_lines = 0   # the lines of their patterns, by ezdxf's hatching
+        self.skipped = collections.Counter()   # what "err" must name
 
     def put(self, kind, bits, n=1):
         if n:
@@ -148,6 +151,8 @@ class Counter:
         if t == "LINE":
             short = (e.dxf.start - e.dxf.end).magnitude * self.scale < POINT_TOLERANCE
             self.put(LINE, bits, 0 if short and not bits else 1)
+            if short and not bits:
+                self.skipped[SHORT_LINE] += 1
         elif t == "POINT":
             self.put(POINT, bits)
         elif t in ("CIRCLE", "ARC"):
@@ -162,13 +167,21 @@ class Counter:
             self.put(LINE, bits)
         elif t == "TEXT":
             self.put(TEXT, bits, 1 if e.dxf.get("height", 0) > 0 and e.dxf.text.strip() else 0)
+            if not e.dxf.get("height", 0) > 0:
+                self.skipped["TEXT of no height"] += 1
         elif t == "MTEXT":
             self.put(TEXT, bits, 1 if e.dxf.get("char_height", 0) > 0 and e.plain_text().strip() else 0)
+            if not e.dxf.get("char_height", 0) > 0:
+                self.skipped["MTEXT of no height"] += 1
         elif t == "HATCH":
             self.hatches += 1
+            if not e.dxf.solid_fill:
+                from ezdxf.render import hatching
+                self.pattern_lines += sum(1 for _ in hatching.hatch_entity(e))
         elif t == "INSERT" and depth < 16:
             block = self.doc.blocks.get(e.dxf.name)
             if block is None:
+                self.skipped["INSERT of a missing block"] += 1
                 return
             named = not e.dxf.name.startswith("*")
             sx, sy = abs(e.dxf.get("xscale", 1) or 1), abs(e.dxf.get("yscale", 1) or 1)
@@ -179,10 +192,19 @@ class Counter:
                     self.entity(m, MEMBER if named else bits, inner_even, depth + 1)
                 if named:
                     self.put(BLOCK, MEMBER if bits else 0)
+            # The attributes at every copy of an array.
             if named:
-                self.put(ATTRIBUTE, MEMBER, len(e.attribs))
+                self.put(ATTRIBUTE, MEMBER, copies * len(e.attribs))
             else:
-                self.put(TEXT, bits, sum(1 for a in e.attribs if not a.is_invisible))
+                self.put(TEXT, bits, copies * sum(1 for a in e.attribs if not a.is_invisible))
+        elif t == "INSERT":
+            self.skipped["INSERT nested too deep"] += 1
+        elif t not in MAPPED:
+            self.skipped[t] += 1
+
+    def report(self):
+        """The "err" the converter must leave."""
+        return "\n".join("%d %s not converted" % (n, k) for k, n in sorted(self.skipped.items()))
 
 
 def expected(path):
@@ -195,7 +217,7 @@ def expected(path):
     c = Counter(doc)
     for e in doc.modelspace():
         c.entity(e)
-    return c.want, c.hatches
+    return c
 
 
 def converts_all(files):
@@ -205,23 +227,48 @@ def converts_all(files):
         results = list(pool.map(convert, enumerate(files)))
     print("%d files converted by dxfin.exe in %.1f s" % (len(files), time.time() - started))
     mismatched = 0
+    named = collections.Counter()
+    lines_got = lines_ezdxf = 0
     for path, (code, err, out) in zip(files, results):
         name = short(path)
-        beyond = BEYOND.get(name)
         check(code == 0 and os.path.exists(out), "%s converts: exit %d, %s" % (name, code, err))
-        check(err == (beyond[0] if beyond else ""), "%s: all of it converts, or what it names: %r" % (name, err))
         if not os.path.exists(out):
             continue
-        want, hatches = expected(path)
-        got = dxfin_batch_test.dwb_counts(out)
+        c = expected(path)
+        want, hatches = c.want, c.hatches
+        # Nothing is left out without its count in "err".
+        check(err == c.report(), "%s: all of it converts, or what it names: %r, not %r" % (name, err, c.report()))
+        named.update(c.skipped)
+        got, lines = hatch_counts(out)
         hatch_records = got.pop(HATCH, 0) + got.pop(HATCH | MEMBER, 0)
+        # Every line of the patterns (ezdxf's hatching of the file's own
+        # lines), less a few where a boundary meets a line's end.
         ok = got == want and (hatch_records >= hatches if hatches else hatch_records == 0)
+        ok = ok and lines >= c.pattern_lines * 0.97 - 2
+        lines_got += lines
+        lines_ezdxf += c.pattern_lines
         if not ok:
             mismatched += 1
-        check(ok, "%s: the drawing's entities by type %r, as ezdxf counts them %r; %d hatch records for %d HATCH"
-              % (name, dict(got), dict(want), hatch_records, hatches))
+        check(ok, "%s: the drawing's entities by type %r, as ezdxf counts them %r; %d hatch records for %d HATCH, "
+              "%d hatch lines for %d of their patterns" % (name, dict(got), dict(want), hatch_records, hatches,
+                                                             lines, c.pattern_lines))
     print("%d files whose counts differ" % mismatched)
+    print("named in err: %r" % dict(named))
+    print("%d hatch lines, %d of them of patterns by ezdxf's hatching" % (lines_got, lines_ezdxf))
     return results
+
+
+def hatch_counts(path):
+    """The drawing's records by type, and the lines of its hatch records."""
+    got, lines = collections.Counter(), 0
+    for line in dxfin_batch_test.dwg_decode.decode(path):
+        if line.startswith("entity "):
+            kind = int(line.split()[1]) & ~0x80
+            got[kind] += 1
+            if (kind & ~MEMBER) == HATCH:
+                ints = line.split("|")[1].split()
+                lines += int(ints[0]) // 2 if ints else 0
+    return got, lines
 
 
 
