@@ -12,9 +12,16 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX ${QUORLIN_IMAGE_DIR} CACHE PATH "" FORCE)
 endif()
 
+# The target `image` builds what `cmake --install` lays out (tools/run.sh
+# builds it alone before it installs): each program installed here becomes
+# one of its dependencies, and data/CMakeLists.txt adds the generated data.
+# The test image_check finds any installed file the target does not build.
+add_custom_target(image)
+
 # q_install_program(target): a program of the installation's bin directory.
 function(q_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION bin)
+  add_dependencies(image ${target})
 endfunction()
 
 # q_install_lib(files... [SUBDIR dir]): run-time files of the lib directory.
