@@ -28,8 +28,15 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 # display.  A typed test takes a free environment of the pool when it starts
 # (tools/wine-env.sh pool), so up to QUORLIN_INPUT_DISPLAYS of them run side by
 # side; the environments start on first use and stop after the last test.
+# One display a core the configuring process may run on (nproc, so that a
+# run pinned to some cores gets as many): a typed test mostly waits for the
+# program it drives, and ctest -j bounds how many run at once.
 set(QUORLIN_INPUT_WINE_DIR ${CMAKE_BINARY_DIR}/wine-input)
-set(QUORLIN_INPUT_DISPLAYS 4 CACHE STRING "Private displays for the tests that type keys")
+execute_process(COMMAND nproc OUTPUT_VARIABLE q_cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT q_cores MATCHES "^[1-9][0-9]*$")
+  cmake_host_system_information(RESULT q_cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
+set(QUORLIN_INPUT_DISPLAYS ${q_cores} CACHE STRING "Private displays for the tests that type keys")
 # ctest hands the displays out as a resource (tools/test.sh gives it this
 # file), so a typed test waits for a free display before it starts and its
 # timeout counts only its own run.
