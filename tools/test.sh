@@ -15,8 +15,10 @@ jobs=$(nproc 2>/dev/null || echo 4)
 cd "$build"
 # displays.json: the private displays of the typed tests, handed out by ctest.
 # A test program that hangs is stopped by its watchdog, which names the test
-# in hung-tests.txt; ctest runs a failed test once more, and the hangs of the
-# run are listed at the end, also those that passed the second time.
+# in hung-tests.txt (tools/wine-env.sh names one that hangs at its start or
+# exit); ctest runs a failed test once more.  At the end the run lists the
+# hangs, also those that passed the second time, and the tests that passed
+# only on their second try.
 rm -f "$build/hung-tests.txt"
 set +e
 ctest --output-on-failure -j "$jobs" --resource-spec-file "$build/displays.json" --repeat until-pass:2 "$@"
@@ -25,6 +27,11 @@ set -e
 if [ -s "$build/hung-tests.txt" ]; then
   echo "Tests that hung and were stopped by their watchdog:"
   cat "$build/hung-tests.txt"
+fi
+second=$(python3 "$top/tools/second_tries.py" "$build/Testing/Temporary/LastTest.log" 2>/dev/null || true)
+if [ -n "$second" ]; then
+  echo "Tests that passed only on their second try:"
+  echo "$second"
 fi
 # The fuzz targets of the file readers, built natively in a tree of their
 # own: each over its corpus and kept findings, then 20 seconds of fuzzing.

@@ -62,6 +62,39 @@ start_xvfb() {
   rm -f "$fifo"
 }
 
+# A test program (QUORLIN_TEST_LIMIT set, see core/tests/test_watchdog.cpp)
+# names the test it hangs in.  One that hangs outside its tests (at its
+# start or exit, or while its environment is made) is stopped here ten
+# seconds after its own watchdog would have ended it, still before ctest's
+# timeout (which kills without a word), and named in hung-tests.txt.  The
+# time counts from the first step of a test that takes several (pool-run
+# starts the environment, then runs the program): QUORLIN_TEST_END.
+#   limited COMMAND ARGS...   its status; 124 or 137 when it was stopped
+limited() {
+  if [ -z "${QUORLIN_TEST_LIMIT:-}" ]; then
+    "$@"
+    return
+  fi
+  if [ -z "${QUORLIN_TEST_END:-}" ]; then
+    QUORLIN_TEST_END=$(( $(date +%s) + QUORLIN_TEST_LIMIT + 10 ))
+    export QUORLIN_TEST_END
+  fi
+  left=$(( QUORLIN_TEST_END - $(date +%s) ))
+  [ "$left" -gt 0 ] || left=1
+  lrc=0
+  timeout --foreground -k 3 "$left" "$@" || lrc=$?
+  return "$lrc"
+}
+
+#   note_hang WHAT   on the error output and in <build>/hung-tests.txt
+note_hang() {
+  line="$1, stopped after $((QUORLIN_TEST_LIMIT + 10)) s"
+  echo "$line" >&2
+  bin=${QUORLIN_BINARY_DIR:-}
+  bin=${bin#Z:}
+  if [ -n "$bin" ] && [ -d "$bin" ]; then echo "$line" >>"$bin/hung-tests.txt"; fi
+}
+
 case "$cmd" in
 start)
   if ! display_alive; then
@@ -107,9 +140,19 @@ run)
   [ -f "$dir/display" ] && export DISPLAY="$(cat "$dir/display")"
   out=$(mktemp "$dir/run.XXXXXX")
   set +e
-  wine "$@" <&0 >"$out" 2>&1
+  limited wine "$@" <&0 >"$out" 2>&1
   rc=$?
   set -e
+  if [ -n "${QUORLIN_TEST_LIMIT:-}" ] && { [ $rc -eq 124 ] || [ $rc -eq 137 ]; }; then
+    # What the test program wrote tells how far it came.
+    if grep -q '^\[==========\] .* ran\.' "$out"; then
+      note_hang "$(basename "$1"): hung at its exit, after its tests"
+    elif grep -q '^\[==========\] Running' "$out"; then
+      note_hang "$(basename "$1"): hung outside its watchdog, within its tests"
+    else
+      note_hang "$(basename "$1"): hung at its start, before its first test"
+    fi >>"$out" 2>&1
+  fi
   cat "$out"
   rm -f "$out"
   exit $rc
@@ -149,8 +192,15 @@ pool|pool-run)
       sleep 0.2
     done
   fi
-  "$0" start "$dir/$i" 9>&- </dev/null
   set +e
+  limited "$0" start "$dir/$i" 9>&- </dev/null
+  rc=$?
+  if [ $rc -ne 0 ]; then
+    if [ -n "${QUORLIN_TEST_LIMIT:-}" ] && { [ $rc -eq 124 ] || [ $rc -eq 137 ]; }; then
+      note_hang "$(basename "${1:-}"): hung while its environment $dir/$i was made"
+    fi
+    exit $rc
+  fi
   if [ "$cmd" = pool-run ]; then
     "$0" run "$dir/$i" "$@" 9>&-
   else
