@@ -879,6 +879,52 @@ def wait_for(cond, seconds):
     return False
 
 
+def held_open(path):
+    """Whether a Windows program still holds the file open: a Wine server
+    keeps every file its programs have open open itself."""
+    real = os.path.realpath(path)
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/comm" % pid) as f:
+                if not f.read().startswith("wineserver"):
+                    continue
+        except OSError:
+            continue
+        fds = "/proc/%s/fd" % pid
+        try:
+            names = os.listdir(fds)
+        except OSError:
+            continue
+        for fd in names:
+            try:
+                if os.readlink(os.path.join(fds, fd)) == real:
+                    return True
+            except OSError:
+                pass
+    return False
+
+
+def written(path, seconds=1.0):
+    """Whether the file a step writes is there and written whole within the
+    time: no process holds it open and its size stayed the same since the
+    look before (a writer that closes and opens it again between parts)."""
+    deadline = time.time() + seconds
+    last = None
+    while True:
+        try:
+            size = os.path.getsize(path)
+        except OSError:
+            size = None
+        if size is not None and size == last and not held_open(path):
+            return True
+        if time.time() >= deadline:
+            return False
+        last = size
+        time.sleep(0.05)
+
+
 def titles():
     """The lines of the window tree that name a window of the program."""
     out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,
@@ -900,7 +946,7 @@ def second_drawing(d, first, second, answer=None):
     play(d, "name.mcr", ["CmdN;+;118", "File;+;" + win_path(d, first + ".dwb")])
     check(wait_for(lambda: os.path.exists(os.path.join(d, first + ".dwb")), 60),
           "saveas: %s.dwb is written: %s" % (first, error_log(d)))
-    time.sleep(1.0)
+    written(os.path.join(d, first + ".dwb"))
     play(d, "open.mcr", ["CmdN;+;217", "File;+;" + win_path(d, second + ".dwb")])
     check(wait_windows("Quorlin", 2), "217: the new drawing's dialog opens")
     time.sleep(0.8)
@@ -1003,7 +1049,7 @@ def dxf_saved(d, name):
     play(d, name + ".mcr", ["CmdN;+;118", "File;+;" + win_path(d, name)])
     if not wait_for(lambda: os.path.exists(path), 20):
         return None
-    time.sleep(1.0)
+    written(path)
     try:
         doc = ezdxf.readfile(path)
     except Exception as err:  # noqa: BLE001
@@ -1038,7 +1084,7 @@ def solids_dumped(d, name, dump_exe):
     if not wait_for(lambda: os.path.exists(path), 60):
         check(False, "%s: the drawing is written: %s" % (name, error_log(d)))
         return None
-    time.sleep(1.0)
+    written(path)
     dump = os.path.join(d, name + ".txt")
     subprocess.run([WINE_ENV, "run", WINE_DIR, dump_exe, win_path(d, name + ".dwb"), win_path(d, name + ".txt")],
                    timeout=120, check=False)
@@ -1254,7 +1300,7 @@ def saved_drawing(run, name="bound.dwa"):
     keys("Return")
     check(waited(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 60),
           "the macro saved %s: %s" % (name, error_log(run.dir)))
-    time.sleep(1)
+    written(path)
     out = {}
     if os.path.exists(path):
         for line in dwg_decode.decode(path):
