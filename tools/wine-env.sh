@@ -81,8 +81,12 @@ limited() {
   fi
   left=$(( QUORLIN_TEST_END - $(date +%s) ))
   [ "$left" -gt 0 ] || left=1
+  # The program's own watchdog counts from the program's start: it gets
+  # what is left of the test's time, so that the time its environment took
+  # to be made does not carry it past ctest's timeout.
+  inner=$(( left > 20 ? left - 10 : 10 ))
   lrc=0
-  timeout --foreground -k 3 "$left" "$@" || lrc=$?
+  QUORLIN_TEST_LIMIT=$inner timeout --foreground -k 3 "$left" "$@" || lrc=$?
   return "$lrc"
 }
 
