@@ -311,11 +311,11 @@ int lev_choose(int type)
             set_mode(DELETE);
         } else if (item == tool[3] || item == tool[4]) {
             int chosen = item == tool[3] ? lev_choose_colour() : lev_choose_linetype();
-            if (from_sub_dialog() && sys_go_on) {
+            if (sys_go_on) {
                 drw_header[item == tool[3] ? DRW_HDR_COLOUR : DRW_HDR_LINETYPE] = chosen;
                 mode = 0;
-            } else if (!sys_go_on) {
-                mode = 0;
+            } else if (!from_sub_dialog()) {
+                mode = 0;   // Cancel there closes the list too; Back returns to it
             }
         }
     }

@@ -77,6 +77,31 @@ TEST_F(LevelList, ChoosingEditingAndDeleting)
     EXPECT_EQ(cfg_seen()[0].find(m(2888)), std::string::npos) << cfg_seen()[0];
 }
 
+// Back in the current colour's or line type's dialog returns to the list
+// and changes nothing; Cancel there closes the list with Cancel.
+TEST_F(LevelList, BackInTheColourAndLineTypeDialogsReturnsToTheList)
+{
+    std::string fault;
+    static int chosen;
+    drw_header[DRW_HDR_COLOUR] = 3;
+    drw_header[DRW_HDR_LINETYPE] = 2;
+    inp_back = inp_break = 0, sys_go_on = 1;
+    EXPECT_TRUE(cfg_run_answered([] { chosen = lev_choose(1); },
+                                 {press(m(2890)), press(m(2839)), press(m(2891)), press(m(2839)), press(m(2891)),
+                                  press("6.")},
+                                 &fault))
+        << fault;
+    EXPECT_EQ(drw_header[DRW_HDR_COLOUR], 3);
+    EXPECT_EQ(drw_header[DRW_HDR_LINETYPE], 6);
+    EXPECT_EQ(sys_go_on, 1);
+    inp_back = inp_break = 0, sys_go_on = 1;
+    EXPECT_TRUE(cfg_run_answered([] { chosen = lev_choose(1); }, {press(m(2890)), press(m(2837))}, &fault)) << fault;
+    EXPECT_EQ(drw_header[DRW_HDR_COLOUR], 3);
+    EXPECT_EQ(sys_go_on, 0);
+    EXPECT_EQ(inp_break, 1);
+    inp_back = inp_break = 0, sys_go_on = 1;
+}
+
 // A playing macro names the level: no dialog; a name no level has is said
 // and ends the playback.
 TEST_F(LevelList, AMacroNamesTheLevel)
