@@ -155,8 +155,10 @@ static void read_printer_pens(const char* name, PenValue* table)
             memset(table, 0, sizeof(PenValue) * 9);
             break;
         }
-        table[k].value = (int16_t)v;
-        table[k].real = r;
+        // The ranges of the pen dialog: 0 to 128 dots, a value of 0 to 10;
+        // a pen of no dots has no value.
+        table[k].value = (int16_t)(v < 0 ? 0 : v > 128 ? 128 : v);
+        table[k].real = table[k].value == 0 || !std::isfinite(r) || r < 0 ? 0 : (r > 10 ? 10 : r);
     }
     con_end_read(fd);
 }

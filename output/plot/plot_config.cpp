@@ -76,8 +76,10 @@ int plot_read_plotters(const char* path, PlotterEntry** out, int* bad_line)
         con_field_int(line, &pos, ';', &e.origin_corner);
         con_field_real(line, &pos, ';', &e.offset_x);
         con_field_real(line, &pos, ';', &e.offset_y);
+        // Offsets within the -1000 to 1000 mm the paper dialog takes.
         if (con_error || !name[0] || e.width == INT32_MIN || e.height == INT32_MIN ||
-            e.origin_corner == INT32_MIN || e.offset_x == 1e300 || e.offset_y == 1e300) {
+            e.origin_corner == INT32_MIN || !con_real_within(e.offset_x, -1000, 1000) ||
+            !con_real_within(e.offset_y, -1000, 1000)) {
             con_error = 1;
             break;
         }

@@ -412,6 +412,29 @@ TEST_F(DefaultsTest, StartupFilesFillTheirTables)
     EXPECT_STREQ(names[3], "");
 }
 
+TEST_F(DefaultsTest, PrinterPenTablesKeepToThePenDialogsRanges)
+{
+    // Dots 0 to 128 and a value of 0 to 10, as the pen dialog takes them; a
+    // pen of no dots has no value.
+    write_file("lib/cfg/system.con", shipped("system.con"));
+    const char* lines[9] = {"1;4;0.5", "2;-3;1", "3;500;2", "4;8;-1", "5;8;11", "6;8;nan", "7;8;inf", "8;0;5",
+                            "9;128;10"};
+    std::string text = crlf({"# pens", ""});
+    for (const char* l : lines) text += crlf({l});
+    write_file("conf/lwprn.con", text);
+    write_file("conf/llprn.con", text);
+    sys_set_defaults();
+    struct {
+        int16_t dots;
+        double value;
+    } want[9] = {{4, 0.5}, {0, 0}, {128, 2}, {8, 0}, {8, 10}, {8, 0}, {8, 0}, {0, 0}, {128, 10}};
+    for (const PenValue* t : {prn_matrix_pen_table, prn_laser_pen_table})
+        for (int k = 0; k < 9; k++) {
+            EXPECT_EQ(t[k].value, want[k].dots) << lines[k];
+            EXPECT_DOUBLE_EQ(t[k].real, want[k].value) << lines[k];
+        }
+}
+
 TEST_F(DefaultsTest, ShadesMapPensToShadedColours)
 {
     write_file("lib/cfg/system.con", system_with(14, "32;1;0.66;3;0"));

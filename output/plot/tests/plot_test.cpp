@@ -645,6 +645,25 @@ TEST_F(Plot, PlotterListFile)
     free(list);
 }
 
+TEST_F(Plot, PlotterOffsetsOutsideThePaperDialogsRangeAreRefused)
+{
+    // The paper dialog takes offsets of -1000 to 1000 mm: the list refuses
+    // others, as it refuses a missing offset, and names the line.
+    struct {
+        const char* offsets;
+        int read;
+    } cases[] = {{"1000;-1000", 1}, {"0;0", 1}, {"1000.5;0", 0}, {"0;-1e9", 0}, {"nan;0", 0}, {"0;inf", 0},
+                 {"1e308;1e308", 0}};
+    for (auto& c : cases) {
+        put_file("cfg\\p.con", std::string("1\r\nP;16000;11000;1;") + c.offsets + "\r\n");
+        PlotterEntry* list = nullptr;
+        int bad = 0;
+        EXPECT_EQ(plot_read_plotters("cfg\\p.con", &list, &bad), c.read) << c.offsets;
+        EXPECT_EQ(bad, c.read ? 0 : 2) << c.offsets;
+        free(list);
+    }
+}
+
 TEST_F(Plot, SpoolCommandAndItsFile)
 {
     EXPECT_EQ(spool_command_line("copy %s lpt1", "tmp.plt"), "copy tmp.plt lpt1");
