@@ -216,6 +216,12 @@ void cat_swap_items(char* items, int32_t count)
     }
 }
 
+void cat_norm_name(char* name)
+{
+    for (char* c = name; *c; c++)
+        if (*c == '/') *c = '\\';
+}
+
 int cat_read(const char* file_name, int32_t* used, int32_t* capacity, int32_t* count, char** items)
 {
     std::vector<char> data;
@@ -249,7 +255,7 @@ int cat_read(const char* file_name, int32_t* used, int32_t* capacity, int32_t* c
         if (!(flags & ~CAT_FLAGS_KNOWN)) {
             if (out != p) std::memmove(block + out, block + p, (size_t)len);
             cat_set_word(block + out + 8, flags & ~3);
-            util_norm_path(block + out + CAT_ITEM_HEAD);
+            cat_norm_name(block + out + CAT_ITEM_HEAD);
             out += len;
             kept++;
         }

@@ -85,6 +85,10 @@ void cat_buffer_free(CatalogueBuffer* b);
 // The offset of item #index (index <= count; count gives used).
 int32_t cat_item_offset(const char* items, int32_t index);
 
+// A name as the catalogue keeps it: '/' becomes '\', the case stays as
+// written.  Names are file names: compare them with strcasecmp.
+void cat_norm_name(char* name);
+
 // 0 read, 1 not a catalogue (or damaged: message 2377; not openable:
 // message 1341), nothing kept then.  The block belongs to the caller.
 int cat_read(const char* file_name, int32_t* used, int32_t* capacity, int32_t* count, char** items);

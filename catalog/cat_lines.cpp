@@ -102,10 +102,22 @@ int32_t used_of(const char* items, int32_t count) { return cat_item_offset(items
 std::string cat_item_line(const char* item, const AttrDef* defs, int n_defs, int text_mode, int has_children)
 {
     std::string line;
-    bool columns = text_mode || cat_view_opt1;
-    size_t limit = text_mode ? FILE_COLUMNS_LIMIT : columns ? LIST_COLUMNS_LIMIT : RUNNING_LIMIT;
-    if (!text_mode && cat_view_opt3) line = name_column(item, has_children);
+    const bool file = text_mode == CAT_LINE_FILE;
+    bool columns = file || cat_view_opt1;
+    size_t limit = file ? FILE_COLUMNS_LIMIT : columns ? LIST_COLUMNS_LIMIT : RUNNING_LIMIT;
+    if (!file && cat_view_opt3) line = name_column(item, has_children);
     const char* end = item + cat_item_len(item) - 4;
+    if (!columns && text_mode == CAT_LINE_PRINT) {
+        // Every listed column in its place, an empty value as an empty
+        // field: the n-th field of every row is the same attribute.
+        for (int k = 0; k < n_defs; k++) {
+            if (!(defs[k].show_flags & 2)) continue;
+            const char* v = cat_find_value(item, defs[k].name);
+            std::string t = (v ? value_text(v, RUNNING_LIMIT) : std::string()) + "; ";
+            if (line.size() + t.size() <= PRINT_LINE_MAX) line += t;
+        }
+        return line;
+    }
     if (!columns) {
         for (const char* v = cat_item_values(item); v < end && cat_value_len(v) > 0; v += cat_value_len(v)) {
             const AttrDef* d = def_of(cat_value_name(v), defs, n_defs);
@@ -115,11 +127,11 @@ std::string cat_item_line(const char* item, const AttrDef* defs, int n_defs, int
         }
         return line;
     }
-    int bit = text_mode ? 1 : 2;
+    int bit = file ? 1 : 2;
     for (int k = 0; k < n_defs; k++) {
         const AttrDef& d = defs[k];
         if (!(d.show_flags & bit)) continue;
-        int w = text_mode ? d.text_width : d.list_width;
+        int w = file ? d.text_width : d.list_width;
         if (w > CELL_MAX) w = CELL_MAX;
         if (w < 0) w = 0;
         std::string cell((size_t)w, ' ');
@@ -133,12 +145,12 @@ std::string cat_item_line(const char* item, const AttrDef* defs, int n_defs, int
             size_t pad = (size_t)w - t.size();
             cell = d.align_left == 0 ? std::string(pad, ' ') + t : t + std::string(pad, ' ');
         }
-        if (text_mode) cell += d.separator >= 33 && d.separator <= 126 ? (char)d.separator : ' ';
+        if (file) cell += d.separator >= 33 && d.separator <= 126 ? (char)d.separator : ' ';
         else cell += cut ? '@' : ' ';
         if (line.size() + cell.size() < limit) line += cell;
-        if (text_mode && (d.show_flags & 4)) line += '\1';
+        if (file && (d.show_flags & 4)) line += '\1';
     }
-    if (!text_mode && !cat_view_opt3 && blank_line(line)) {
+    if (!file && !cat_view_opt3 && blank_line(line)) {
         std::string name = cat_item_name(item);
         if (name.size() > 80) name.resize(80);
         line = "? " + name;
@@ -310,7 +322,7 @@ int cat_print_list_to(const char* path, int32_t count, const char* items, const 
     for (int32_t i = 0; i < count && sys_go_on; i++, p += cat_item_len(items + p)) {
         const char* it = items + p;
         if (cat_item_flags(it) & CAT_HIDDEN) continue;
-        std::string line = cat_item_line(it, defs, n_defs, 0, has_children_at(items, p, used));
+        std::string line = cat_item_line(it, defs, n_defs, CAT_LINE_PRINT, has_children_at(items, p, used));
         if (line.size() > PRINT_LINE_MAX) {
             line.resize(PRINT_LINE_MAX);
             line.back() = '@';

@@ -21,8 +21,16 @@ extern uint8_t cat_hide_rows;
 
 enum { CAT_LINE_SIZE = 512 };
 
-// The line of one item: text_mode 1 the file form, 0 the list form.  The
-// file form holds the byte 1 where a line break follows a column.
+// Forms of an item's line (text_mode).
+enum CatLineForm {
+    CAT_LINE_LIST = 0,    // the manager's list row
+    CAT_LINE_FILE = 1,    // text output: the file columns of the definitions
+    CAT_LINE_PRINT = 2,   // the printed list: the list form, where the running
+                          // sequence gives every listed column its place
+};
+
+// The line of one item in one of the forms above.  The file form holds the
+// byte 1 where a line break follows a column.
 std::string cat_item_line(const char* item, const AttrDef* defs, int n_defs, int text_mode, int has_children);
 void cat_item_line(char* out, const char* item, const AttrDef* defs, int n_defs, int text_mode, int has_children);
 // The rows of the listed items (a dlg_strlist_add_big list, the caller frees

@@ -1,6 +1,7 @@
 #include "catalog/cat_manager.h"
 
 #include <io.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -826,7 +827,7 @@ void services(Manager& m)
     case 3: cat_summary_cmd(m.file, m.b.count, m.b.items, m.defs, m.n_defs); break;
     case 5: service_write_descriptions(m); break;
     case 6: service_read_descriptions(m); break;
-    case 7: cat_export_text(m.file, m.b.count, m.b.items); break;
+    case 7: cat_export_text(m.file, m.b.count, m.b.items, m.defs, m.n_defs); break;
     case 8: service_import(m); break;
     case 9: cat_print_list(m.b.count, m.b.items, m.defs, m.n_defs); break;
     default: break;
@@ -839,16 +840,18 @@ void replace_directory(Manager& m)
     char from[CAT_PATH_SIZE] = "", to[CAT_PATH_SIZE] = "";
     cat_dir_pair_dialog(from, to);
     if (!sys_go_on) return;
-    // Names in the buffer are normalised as the reader keeps them.
-    util_norm_path(from);
-    util_norm_path(to);
+    // The directories as the names in the buffer are kept; the new one in
+    // the case typed, the old one found whatever its case.
+    cat_norm_name(from);
+    cat_norm_name(to);
     bool any = false;
     int32_t p = 0;
     for (int32_t i = 0; i < m.b.count; i++, p += cat_item_len(m.b.items + p)) {
         const char* it = m.b.items + p;
         std::string name = cat_item_name(it);
         size_t slash = name.find_last_of('\\');
-        if (slash == std::string::npos || name.compare(0, slash + 1, from) != 0) continue;
+        if (slash == std::string::npos || slash + 1 != std::strlen(from) || strncasecmp(name.c_str(), from, slash + 1))
+            continue;
         std::string item = make_item(cat_item_level(it), std::string(to) + name.substr(slash + 1), values_of(it));
         cat_set_word(&item[8], cat_item_flags(it));
         if (cat_replace_item(item.data(), i, &m.b) != 0) {

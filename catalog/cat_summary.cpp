@@ -52,7 +52,12 @@ struct Group {
 std::string cat_summary_item_key(const char* item, int key_kind, int compare)
 {
     const char* name = cat_item_name(item);
-    if (key_kind == CAT_KEY_NAME && name[0] != '*') return name;
+    if (key_kind == CAT_KEY_NAME && name[0] != '*') {
+        // A drawing's name is a file name: D-100 and d-100 are one drawing.
+        std::string key = name;
+        util_change_case(key.data(), 1);
+        return key;
+    }
     std::string key;
     const char* v = value_with(item, ATTR_ROLE_NAME, false);
     if (v && cat_value_type(v) == 1) key = cat_value_data(v);

@@ -58,8 +58,17 @@ std::string quoted(const std::string& field)
     return out + '"';
 }
 
-// The field text of a column: false when the item has no such value.
-bool field_text(const char* item, const std::string& column, std::string* out)
+const AttrDef* def_named(const AttrDef* defs, int n_defs, const std::string& name)
+{
+    for (int k = 0; k < n_defs; k++)
+        if (name == defs[k].name) return &defs[k];
+    return nullptr;
+}
+
+// The field text of a column: false when the item has no such value (an
+// empty text counts as none).  The column of the attribute that names the
+// item gives a drawing item's name when the item has no value of it.
+bool field_text(const char* item, const std::string& column, const AttrDef* def, std::string* out)
 {
     if (column == "<i>") {
         *out = std::to_string(cat_item_level(item));
@@ -70,10 +79,16 @@ bool field_text(const char* item, const std::string& column, std::string* out)
         return true;
     }
     const char* v = cat_find_value(item, column.c_str());
+    const char* name = cat_item_name(item);
+    if (!v && def && (def->flags & ATTR_ROLE_ITEM) && name[0] != '*' && name[0] != '_' && name[0]) {
+        *out = name;
+        return true;
+    }
     if (!v) return false;
     const char* d = cat_value_data(v);
     if (cat_value_type(v) == 1) {
         *out = d;
+        return !out->empty();
     } else {
         char t[64];
         cat_value_text(v, t, sizeof t);
@@ -141,10 +156,45 @@ std::string msg_with_int(int n, int value)
 
 }   // namespace
 
+namespace {
+
+// The case mode, then the code page.
+void finish_line(const ColumnSet& set, std::string* line)
+{
+    if (set.letter_case == 1 || set.letter_case == 2) util_change_case(line->data(), set.letter_case == 1 ? 1 : 2);
+    if (set.code_page == 0) {
+        util_to_display_cp(line->data());
+    } else if (set.code_page == 1) {
+        for (char& ch : *line) ch = (char)cp_output_table[(uint8_t)ch];
+    }
+}
+
+}   // namespace
+
+std::string cat_export_header(const ColumnSet& set)
+{
+    const size_t w = set.line_width > 0 ? (size_t)set.line_width : 0;
+    std::string line = "#";
+    for (const std::string& col : set.names) {
+        if (set.split_mode == 1) {
+            line += col;
+            line += set.separator;
+        } else {
+            std::string cell = col.substr(0, w);
+            line += cell + std::string(w - cell.size(), ' ');
+        }
+    }
+    finish_line(set, &line);
+    return line;
+}
+
 void cat_export_lines(const ColumnSet& set, int32_t count, const char* items, std::vector<std::string>* lines,
-                      std::vector<std::string>* missing, std::vector<std::string>* cut)
+                      std::vector<std::string>* missing, std::vector<std::string>* cut, const AttrDef* defs,
+                      int n_defs, std::vector<std::string>* skipped)
 {
     const int w = set.line_width > 0 ? set.line_width : 0;
+    std::vector<const AttrDef*> column_defs;
+    for (const std::string& col : set.names) column_defs.push_back(def_named(defs, n_defs, col));
     int32_t p = 0;
     std::string line, f;
     for (int32_t i = 0; i < count; i++, p += cat_item_len(items + p)) {
@@ -154,7 +204,7 @@ void cat_export_lines(const ColumnSet& set, int32_t count, const char* items, st
         line.clear();
         for (int c = 0; c < set.count(); c++) {
             const std::string& col = set.names[(size_t)c];
-            if (field_text(it, col, &f)) {
+            if (field_text(it, col, column_defs[(size_t)c], &f)) {
                 if (set.split_mode == 1) {
                     line += needs_quotes(f, set.separator, c == 0) ? quoted(f) : f;
                     line += set.separator;
@@ -176,11 +226,10 @@ void cat_export_lines(const ColumnSet& set, int32_t count, const char* items, st
                 }
             }
         }
-        if (set.letter_case == 1 || set.letter_case == 2) util_change_case(line.data(), set.letter_case == 1 ? 1 : 2);
-        if (set.code_page == 0) {
-            util_to_display_cp(line.data());
-        } else if (set.code_page == 1) {
-            for (char& ch : line) ch = (char)cp_output_table[(uint8_t)ch];
+        finish_line(set, &line);
+        if (set.split_mode != 1 && !line.empty() && line[0] == '#') {
+            if (shown.empty()) shown = display_name(cat_item_name(it));
+            if (skipped) skipped->push_back(shown);
         }
         lines->push_back(line);
     }
@@ -194,7 +243,7 @@ int cat_export_write(const char* path, const std::vector<std::string>& lines)
     return cat_text_end(path);
 }
 
-int cat_export_text(const char* catalogue_name, int32_t count, const char* items)
+int cat_export_text(const char* catalogue_name, int32_t count, const char* items, const AttrDef* defs, int n_defs)
 {
     ColumnSet set;
     if (!cat_columns_read(&set, 0) || set.count() == 0) return 0;
@@ -226,14 +275,16 @@ int cat_export_text(const char* catalogue_name, int32_t count, const char* items
         }
         break;
     }
-    std::vector<std::string> lines, missing, cut;
-    cat_export_lines(set, count, items, &lines, &missing, &cut);
+    std::vector<std::string> lines, missing, cut, skipped;
+    cat_export_lines(set, count, items, &lines, &missing, &cut, defs, n_defs, &skipped);
+    lines.insert(lines.begin(), cat_export_header(set));
     if (cat_export_write(name, lines) != 0) {
         cat_show_path(MSG(5699), name);
         return 0;
     }
     show_reports(MSG(5700), missing);
     show_reports(MSG(5701), cut);
+    show_reports(MSG(7760), skipped);
     return 0;
 }
 
@@ -252,7 +303,7 @@ int cat_import_file(const char* path, const ColumnSet& set, const AttrDef* defs,
     // The value heads of the columns, made once.
     const int nc = set.count();
     std::vector<CatValueHead> heads((size_t)nc);
-    std::vector<int> role((size_t)nc, 0);   // 0 a value, 1 "<i>", 2 "<o>", 3 skipped
+    std::vector<int> role((size_t)nc, 0);   // 0 a value, 1 "<i>", 2 "<o>", 3 skipped, 4 the item's name
     for (int c = 0; c < nc; c++) {
         const std::string& col = set.names[(size_t)c];
         CatValueHead& h = heads[(size_t)c];
@@ -260,6 +311,7 @@ int cat_import_file(const char* path, const ColumnSet& set, const AttrDef* defs,
         const AttrDef* d = nullptr;
         for (int k = 0; k < n_defs && !d; k++)
             if (col == defs[k].name) d = &defs[k];
+        if (d && (d->flags & ATTR_ROLE_ITEM)) role[(size_t)c] = 4;
         if (d) {
             h.flags = d->flags;
             int32_t nums[5] = {d->list_width, d->show_flags, d->text_width, d->align_left, d->separator};
@@ -303,7 +355,7 @@ int cat_import_file(const char* path, const ColumnSet& set, const AttrDef* defs,
         }
         if (short_line && reports) reports->push_back(msg_with_int(MSG(5714), line_no));
         int32_t level = 0, drawing = 1;
-        std::string naming;
+        std::string naming, item_name;
         std::string values;
         for (int c = 0; c < nc; c++) {
             const std::string& f = fields[(size_t)c];
@@ -317,12 +369,22 @@ int cat_import_file(const char* path, const ColumnSet& set, const AttrDef* defs,
                 continue;
             }
             if (r == 3) continue;
+            if (r == 4) {
+                item_name = f;
+                continue;
+            }
             if (heads[(size_t)c].flags & ATTR_ROLE_NAME) naming = f;
             cat_put_value_text(values, heads[(size_t)c], f.c_str());
         }
         // A child needs a parent: the first item stands at level 0.
         if (made == 0) level = 0;
-        std::string name = std::string(drawing ? "_" : "*") + naming;
+        std::string name = drawing && !item_name.empty() ? item_name : std::string(drawing ? "_" : "*") + naming;
+        if (!drawing && !item_name.empty()) {
+            // A heading keeps what stood in the column as a value.
+            for (int c = 0; c < nc; c++)
+                if (role[(size_t)c] == 4 && !fields[(size_t)c].empty())
+                    cat_put_value_text(values, heads[(size_t)c], fields[(size_t)c].c_str());
+        }
         std::string item = cat_make_item(level, 0, name.c_str(), values);
         cat_item_merge(item.data(), nullptr, defs, n_defs);
         body += item;

@@ -6,6 +6,7 @@
 #include <io.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -341,6 +342,14 @@ void con_field_real(const char* line, int* pos, char sep, double* v)
     if (end != field && scratch != 1e38)
         *v = scratch;
 }
+
+void con_text_line(const char* text, char* line, size_t size)
+{
+    const bool blank = text[strspn(text, " \t")] == 0;
+    snprintf(line, size, "%s%s", blank || text[0] == '#' || text[0] == ';' ? ";" : "", text);
+}
+
+const char* con_line_text(const char* line) { return line[0] == ';' ? line + 1 : line; }
 
 bool con_real_within(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 

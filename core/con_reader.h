@@ -19,6 +19,7 @@
 // reach the readers as they are in the file.
 #pragma once
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 // Sizes of the targets callers provide.
@@ -80,6 +81,16 @@ int con_next_field(const char* line, char* out, int* pos, char sep);
 void con_field_int(const char* line, int* pos, char sep, int32_t* v);
 void con_field_real(const char* line, int* pos, char sep, double* v);
 void con_field_text(const char* line, int* pos, char sep, char* out);
+// A text that a writer puts on a line of its own and a reader takes back
+// whole from con_read_line (a name, a title, a list entry): a text that is
+// empty, blank or begins with '#' or ';' would be skipped as a blank or
+// comment line (or read as the escape), so it is written behind a ';'.
+// con_text_line gives the line to write for a text (at most
+// CON_LINE_MAX - 1 characters of it are read back), con_line_text the text
+// of a line read.
+void con_text_line(const char* text, char* line, size_t size);
+const char* con_line_text(const char* line);
+
 // A real read from a file within [lo, hi]: never what is not a number or
 // not finite, which every comparison with the bounds would let through.
 bool con_real_within(double v, double lo, double hi);

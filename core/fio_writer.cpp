@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_start.h"
 
@@ -153,6 +154,13 @@ void con_write_line(const char* text)
 {
     fio_text_puts(fio_out_fd, text);
     fio_append_line_end(fio_out_fd);
+}
+
+void con_write_text_line(const char* text)
+{
+    char line[CON_LINE_SIZE + 8];
+    con_text_line(text, line, sizeof line);
+    con_write_line(line);
 }
 
 void con_write_msg_line(int n)

@@ -67,6 +67,9 @@ void fio_write_tabbed(int fd, const char* text);
 void fio_flush_text();
 // text and CR LF, to fio_out_fd.
 void con_write_line(const char* text);
+// A text as a line of its own that con_read_line gives back (con_text_line),
+// and CR LF, to fio_out_fd.
+void con_write_text_line(const char* text);
 // Message n and CR LF, to fio_out_fd.
 void con_write_msg_line(int n);
 // value as the next of n integer / real columns of a line, to fio_out_fd.

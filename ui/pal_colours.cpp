@@ -463,7 +463,7 @@ int pal_write_palettes(const PaletteRecord* list, int count)
         size_t n = strnlen(list[i].name, PAL_NAME_SIZE - 1);
         for (size_t j = 0; j < n; j++) name[j] = (char)cp_output_table[(uint8_t)list[i].name[j]];
         name[n] = 0;
-        con_write_line(name);
+        con_write_text_line(name);
         blank();
         PaletteEntry t[PAL_SLOTS];
         memcpy(t, list[i].colours, sizeof t);
@@ -495,8 +495,9 @@ int pal_read_palettes(PaletteRecord** list, int* count)
     for (int i = 0; ok && recs && i < n && sys_go_on; i++) {
         con_read_line(1, fd, line);
         pos = 0;
+        // The name is its whole line (as con_text_line wrote it).
         char name[CON_LINE_SIZE] = "";
-        con_next_field(line, name, &pos, ';');
+        snprintf(name, sizeof name, "%s", con_line_text(line));
         size_t len = strnlen(name, PAL_NAME_SIZE - 1);
         for (size_t j = 0; j < len; j++) recs[i].name[j] = (char)cp_input_table[(uint8_t)name[j]];
         PaletteEntry* t = (PaletteEntry*)recs[i].colours;

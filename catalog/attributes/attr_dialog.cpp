@@ -415,6 +415,14 @@ int attr_dialog_form(SolidRecord* solid, AttributeForm* form, const char* header
             edit_mode = item == i_remove ? 1 : 0;
         } else if (item == i_list && value >= 0 && value < (int)names.size()) {
             attr_edit_row(solid, form, names, value, edit_mode, label, defs, count, &computed);
+            // Cancel in the value's own dialog (or its question) drops that
+            // value alone: the changes made before stay in the form and the
+            // dialog stays open.  A key or command that interrupted it still
+            // ends the dialog.
+            if (!sys_go_on && inp_break && !inp_back && !inp_pending_key && !cmd_pending_text[0]) {
+                sys_go_on = 1;
+                inp_break = 0;
+            }
             if (sys_go_on) {
                 attr_dialog_rows(&rows, defs, count, *form, label, &names, with_name_row);
                 list = attr_strlist(rows);

@@ -39,22 +39,24 @@ int cat_columns_read(ColumnSet* out, int quiet)
     next_int(&s.letter_case);
     if (s.letter_case < 0 || s.letter_case > 2) s.letter_case = 0;
     con_read_line(1, fd, line);
-    pos = 0;
-    con_field_text(line, &pos, ';', field);
+    snprintf(field, sizeof field, "%s", con_error ? "" : con_line_text(line));
     field[40] = 0;
     s.extension = field[0] == '*' ? "" : field;
     next_int(&s.split_mode);
     if (s.split_mode < 0 || s.split_mode > 1) s.split_mode = 1;
     con_read_line(1, fd, line);
-    s.separator = line[0];
+    // The separator line as con_text_line writes it; a line ";" alone is the
+    // separator ';' itself, as files have always had it.
+    s.separator = line[0] == ';' && line[1] ? line[1] : line[0];
     next_int(&s.line_width);
     if (s.line_width < 0) s.line_width = 1;
     while (!con_error) {
         con_read_line(1, fd, line);
         pos = 0;
-        con_field_text(line, &pos, ';', field);
+        const char* text = con_line_text(line);
+        con_field_text(text, &pos, ';', field);
         int32_t kind = -1;
-        con_field_int(line, &pos, ';', &kind);
+        con_field_int(text, &pos, ';', &kind);
         if (con_error) break;
         if (kind < 0 || kind > 3) kind = 0;
         field[CAT_NAME_MAX] = 0;
@@ -84,18 +86,21 @@ int cat_columns_write(const ColumnSet& s, int second_comment)
         fio_text_newline(fio_out_fd, 0);
         con_write_fmt("%d", s.code_page);
         con_write_fmt("%d", s.letter_case);
-        con_write_line(s.extension.empty() ? "*" : s.extension.c_str());
+        con_write_text_line(s.extension.empty() ? "*" : s.extension.c_str());
         con_write_line(s.split_mode ? "1" : "0");
         if (s.split_mode) {
+            // A lone ';' reads as the separator ';' itself.
             char sep[2] = {s.separator, 0};
-            con_write_line(sep);
+            if (s.separator == ';') con_write_line(sep);
+            else con_write_text_line(sep);
             con_write_line("0");
         } else {
             con_write_line("N");
             con_write_fmt("%d", s.line_width);
         }
         fio_text_newline(fio_out_fd, 0);
-        for (int i = 0; i < s.count(); i++) con_write_fmt("%s;%d", s.names[i].c_str(), s.kinds[i]);
+        for (int i = 0; i < s.count(); i++)
+            con_write_text_line((s.names[i] + ";" + std::to_string(s.kinds[i])).c_str());
         fio_text_newline(fio_out_fd, 0);
         if (cat_text_end(path) == 0) return 0;
     }

@@ -44,9 +44,10 @@ int cat_ims_read(const char* path, Template* out)
     Template t;
     char line[CON_LINE_SIZE], text[CON_LINE_SIZE];
     int pos = 0;
+    // The title and the field names are whole lines (as con_text_line
+    // wrote them).
     con_read_line(1, fd, line);
-    con_field_text(line, &pos, ';', text);
-    t.title = text;
+    t.title = con_error ? "" : con_line_text(line);
     int32_t placed = 0;
     con_read_line(1, fd, line);
     pos = 0;
@@ -57,8 +58,7 @@ int cat_ims_read(const char* path, Template* out)
     double reals[10] = {};
     while (!con_error && (int)t.fields.size() < CAT_IMS_FIELDS_MAX) {
         con_read_line(1, fd, line);
-        pos = 0;
-        con_field_text(line, &pos, ';', text);
+        snprintf(text, sizeof text, "%s", con_error ? "" : con_line_text(line));
         con_read_line(1, fd, line);
         pos = 0;
         for (int32_t& v : ints) con_field_int(line, &pos, ';', &v);
@@ -69,6 +69,14 @@ int cat_ims_read(const char* path, Template* out)
         TemplateField f = {};
         cat_copy_name(f.name, text);
         f.flags = ints[0], f.colour = ints[1], f.font = ints[2];
+        // A value that is no finite number within the sheet (a million
+        // millimetres either way) takes the default of a new field; so does
+        // a height or width factor that is not above 0.
+        static const double defaults[10] = {0, 0, 3.0, 0, 0, 1.0, 0, 0, 0, 0};
+        for (int j = 0; j < 10; j++) {
+            const double lo = j == 2 || j == 5 ? 1e-9 : -CAT_IMS_REAL_MAX;
+            if (!con_real_within(reals[j], lo, CAT_IMS_REAL_MAX)) reals[j] = defaults[j];
+        }
         f.x = reals[0] * k, f.y = reals[1] * k, f.height = reals[2] * k;
         f.angle = reals[3], f.slant = reals[4], f.width_factor = reals[5];
         f.box_x1 = reals[6] * k, f.box_y1 = reals[7] * k, f.box_x2 = reals[8] * k, f.box_y2 = reals[9] * k;
@@ -84,14 +92,14 @@ int cat_ims_write(const char* path, const Template& t)
     if (cat_text_begin(path) != 0) return 0;
     for (int n = MSG_SPAN(4367, 3); n <= 4369; n++) con_write_msg_line(n);
     fio_text_newline(fio_out_fd, 0);
-    con_write_line(t.title.c_str());
+    con_write_text_line(t.title.c_str());
     con_write_fmt("%d", t.placed);
     fio_text_newline(fio_out_fd, 0);
     for (int n = MSG_SPAN(4370, 8); n <= 4377; n++) con_write_msg_line(n);
     fio_text_newline(fio_out_fd, 0);
     double k = drw_is_inch() ? 25.4 : 1.0;
     for (const TemplateField& f : t.fields) {
-        con_write_line(f.name);
+        con_write_text_line(f.name);
         con_write_fmt("%d;%d;%d", f.flags, f.colour, f.font);
         con_write_fmt("%g;%g;%g;%g;%g;%g;%g;%g;%g;%g", f.x * k, f.y * k, f.height * k, f.angle, f.slant,
                       f.width_factor, f.box_x1 * k, f.box_y1 * k, f.box_x2 * k, f.box_y2 * k);

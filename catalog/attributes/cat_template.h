@@ -24,6 +24,7 @@ struct TemplateField {
 
 enum {
     CAT_IMS_FIELDS_MAX = 371,     // fields the reader takes
+    CAT_IMS_REAL_MAX = 1000000,   // the reader's bound of a field's reals (millimetres)
     CAT_TITLE_MAX = 179,
     TEMPLATE_MARK_BASE = 32000,   // preview marker of field i: this + i
 };

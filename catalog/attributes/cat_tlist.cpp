@@ -35,9 +35,9 @@ int cat_template_list_read(TemplateLink* links)
     char line[CON_LINE_SIZE], text[4][CON_LINE_SIZE];
     while (count < CAT_TLIST_MAX) {
         for (int k = 0; k < 4; k++) {
-            int pos = 0;
+            // Each entry is its whole line (as con_text_line wrote it).
             con_read_line(1, fd, line);
-            con_field_text(line, &pos, ';', text[k]);
+            snprintf(text[k], CON_LINE_SIZE, "%s", con_error ? "" : con_line_text(line));
         }
         if (con_error) break;
         TemplateLink l = {};
@@ -66,9 +66,9 @@ int cat_template_list_write(const TemplateLink* links, int count, bool delete_em
         for (int n = MSG_SPAN(4354, 5); n <= 4358; n++) con_write_msg_line(n);
         fio_text_newline(fio_out_fd, 0);
         for (int i = 0; i < count; i++) {
-            con_write_line(links[i].template_name);
-            con_write_line(links[i].field);
-            con_write_line(links[i].attribute);
+            con_write_text_line(links[i].template_name);
+            con_write_text_line(links[i].field);
+            con_write_text_line(links[i].attribute);
             con_write_fmt("%d", links[i].option);
             fio_text_newline(fio_out_fd, 0);
         }

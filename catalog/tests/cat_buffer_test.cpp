@@ -50,10 +50,11 @@ TEST_F(CatFile, BothByteOrdersReadToTheSameItemsAndAreWrittenInTheMachinesOrder)
         item(2, "highlit", {}, 0x4),   // 4 is no flag of a file
     };
     std::vector<BI> expected = {
-        item(0, "*parts of pump", {}, 0x100),
-        item(1, "drawings\\shaft1", stored[1].values),
-        item(1, "drawings\\NONAME\\noname", stored[2].values, 0x100),
-        item(2, "_bolt m8", stored[4].values, 0),
+        // Names keep the case they were written in: only '/' becomes '\\'.
+        item(0, "*Parts OF Pump", {}, 0x100),
+        item(1, "Drawings\\Shaft1", stored[1].values),
+        item(1, "Drawings\\NoName\\noname", stored[2].values, 0x100),
+        item(2, "_Bolt M8", stored[4].values, 0),
     };
     for (bool big : {false, true}) {
         SCOPED_TRACE(big ? "big-endian" : "little-endian");

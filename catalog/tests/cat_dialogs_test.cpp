@@ -204,7 +204,9 @@ TEST_F(Dialogs, TheListGoesToATextFileAfterTheQuestion)
     play([&] { result = cat_print_list(b.count, b.items, defs.data(), (int)defs.size()); });
     EXPECT_EQ(result, 1);
     std::string dots(23, '.');
-    EXPECT_EQ(read_bytes(path), "a" + dots + "..Brass; 30; \r\nb" + dots + "..Steel; 2; \r\nd" + dots + "..\r\n\r\n\r\n");
+    // Every listed attribute has its field in every row, empty or not.
+    EXPECT_EQ(read_bytes(path), "a" + dots + "..Brass; 30; ; \r\nb" + dots + "..Steel; 2; ; \r\nd" + dots +
+                                    "..; ; ; \r\n\r\n\r\n");
 }
 
 }   // namespace

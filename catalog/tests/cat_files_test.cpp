@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "catalog/attributes/attr_defs.h"
@@ -12,7 +13,11 @@
 #include "catalog/attributes/cat_inf.h"
 #include "catalog/attributes/cat_template.h"
 #include "catalog/attributes/cat_tlist.h"
+#include "catalog/cat_buffer.h"
+#include "catalog/cat_text.h"
+#include "catalog/tests/cat_builder.h"
 #include "catalog/tests/cat_fixture.h"
+#include "core/tests/line_texts.h"
 #include "model2d/geo_kernel.h"
 #include "ui/dlg_std.h"
 
@@ -167,6 +172,33 @@ TEST_F(Templates, FieldsReadBackAndInchDrawingsKeepMillimetresInTheFile)
     drw_header[DRW_HDR_UNITS] = 1;
 }
 
+TEST_F(Templates, RealsOutsideTheSheetTakeTheDefaultsOfANewField)
+{
+    // x, y, height, angle, slant, width factor and the box: a value that is
+    // no finite number within a million millimetres, or a height or width
+    // factor not above 0, is the value of a new field.
+    struct {
+        const char* reals;
+        double want[10];
+    } cases[] = {
+        {"1;2;3.5;30;10;0.8;-5;-6;7;8", {1, 2, 3.5, 30, 10, 0.8, -5, -6, 7, 8}},
+        {"nan;inf;-inf;1e300;-1e7;1e6;1000001;-1000000;0;0", {0, 0, 3, 0, 0, 1e6, 0, -1e6, 0, 0}},
+        {"0;0;0;0;0;0;0;0;0;0", {0, 0, 3, 0, 0, 1, 0, 0, 0, 0}},
+        {"0;0;-2;0;0;-1;0;0;0;0", {0, 0, 3, 0, 0, 1, 0, 0, 0, 0}},
+    };
+    drw_header[DRW_HDR_UNITS] = 1;   // millimetres
+    for (auto& c : cases) {
+        std::string path = config_file("r.ims");
+        write_bytes(path, lines({"T", "1", "F", "1;1;2", c.reals}));
+        Template t;
+        ASSERT_EQ(cat_ims_read(path.c_str(), &t), 1);
+        ASSERT_EQ(t.fields.size(), 1u) << c.reals;
+        const TemplateField& f = t.fields[0];
+        double got[10] = {f.x, f.y, f.height, f.angle, f.slant, f.width_factor, f.box_x1, f.box_y1, f.box_x2, f.box_y2};
+        for (int j = 0; j < 10; j++) EXPECT_DOUBLE_EQ(got[j], c.want[j]) << c.reals << " value " << j;
+    }
+}
+
 TEST_F(Templates, FlagTwoReadsAsPlacedAndAt371FieldsTheReaderStops)
 {
     std::string text = lines({"Title", "2"});
@@ -183,6 +215,150 @@ TEST_F(Templates, FlagTwoReadsAsPlacedAndAt371FieldsTheReaderStops)
     EXPECT_EQ(t.fields.size(), 0u);
     EXPECT_EQ(cat_ims_read(config_file("missing.ims").c_str(), &t), 0);
     EXPECT_EQ(cat_template_name("c:\\a.b\\titleblk.ims"), "titleblk");
+}
+
+using LineTexts = CatTest;
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Every catalogue file that keeps a text on a line of its own gives each
+// text back: a comment-like, blank or escape-like one neither vanishes nor
+// shifts the lines after it.
+TEST_F(LineTexts, EveryCatalogueFileGivesItsTextsBack)
+{
+    struct File {
+        const char* what;
+        bool trims;        // the reader drops trailing blanks
+        bool semicolons;   // a ';' may stand in the text (a column name is an
+                           // attribute name, which holds none)
+        std::function<std::string(const std::string&)> round;
+    } files[] = {
+        {"template list entries", true, true,
+         [&](const std::string& t) {
+             TemplateLink l = {};
+             for (char* p : {l.template_name, l.field, l.attribute}) snprintf(p, 80, "%s", t.c_str());
+             l.option = 1;
+             TemplateLink after = {};
+             strcpy(after.template_name, "next");
+             std::vector<TemplateLink> w = {l, after};
+             EXPECT_EQ(cat_template_list_write(w.data(), 2, false), 0);
+             std::vector<TemplateLink> back(CAT_TLIST_ROOM);
+             EXPECT_EQ(cat_template_list_read(back.data()), 2);
+             EXPECT_EQ(back[0].option, 1);
+             EXPECT_STREQ(back[1].template_name, "next");
+             EXPECT_STREQ(back[0].field, back[0].template_name);
+             EXPECT_STREQ(back[0].attribute, back[0].template_name);
+             return std::string(back[0].template_name);
+         }},
+        {"template title", false, true,
+         [&](const std::string& t) {
+             Template m;
+             m.title = t;
+             m.placed = 1;
+             m.fields = {field("F", 1, 2)};
+             std::string path = config_file("line.ims");
+             EXPECT_EQ(cat_ims_write(path.c_str(), m), 1);
+             Template back;
+             EXPECT_EQ(cat_ims_read(path.c_str(), &back), 1);
+             EXPECT_EQ(back.placed, 1);
+             EXPECT_EQ(back.fields.size(), 1u);
+             return back.title;
+         }},
+        {"template field name", false, true,
+         [&](const std::string& t) {
+             Template m;
+             m.title = "T";
+             m.fields = {field(t.c_str(), 1, 2), field("G", 3, 4)};
+             std::string path = config_file("line.ims");
+             EXPECT_EQ(cat_ims_write(path.c_str(), m), 1);
+             Template back;
+             EXPECT_EQ(cat_ims_read(path.c_str(), &back), 1);
+             EXPECT_EQ(back.fields.size(), 2u);
+             if (back.fields.size() != 2) return std::string("?");
+             EXPECT_STREQ(back.fields[1].name, "G");
+             return std::string(back.fields[0].name);
+         }},
+        {"column set extension", false, true,
+         [&](const std::string& t) {
+             ColumnSet s;
+             s.extension = t;
+             s.names = {"Name"};
+             s.kinds = {2};
+             s.separator = '|';
+             EXPECT_EQ(cat_columns_write(s, 5691), 0);
+             ColumnSet back;
+             EXPECT_EQ(cat_columns_read(&back, 1), 1);
+             EXPECT_EQ(back.names, s.names);
+             EXPECT_EQ(back.separator, '|');
+             return back.extension;
+         }},
+        {"column name", false, false,
+         [&](const std::string& t) {
+             ColumnSet s;
+             s.names = {t, "<o>"};
+             s.kinds = {2, 1};
+             s.separator = '|';
+             EXPECT_EQ(cat_columns_write(s, 5691), 0);
+             ColumnSet back;
+             EXPECT_EQ(cat_columns_read(&back, 1), 1);
+             EXPECT_EQ(back.kinds, s.kinds);
+             return back.names.empty() ? std::string("?") : back.names[0];
+         }},
+        {"export field", false, true,
+         [&](const std::string& t) {
+             AttrDef defs[1] = {attr_def_new()};
+             strcpy(defs[0].name, "Name");
+             defs[0].flags = ATTR_TEXT | ATTR_ROLE_NAME;
+             ColumnSet s;
+             s.names = {"Name", "<o>"};
+             s.kinds = {0, 0};
+             s.split_mode = 1;
+             s.separator = ';';
+             s.code_page = 2;
+             std::string bytes = encode_items({item(0, "_x", {text_value("Name", t)}), item(0, "_y")});
+             std::vector<std::string> out, missing, cut;
+             cat_export_lines(s, 2, bytes.data(), &out, &missing, &cut, defs, 1);
+             out.insert(out.begin(), cat_export_header(s));
+             std::string path = config_file("line.txt");
+             EXPECT_EQ(cat_export_write(path.c_str(), out), 0);
+             CatalogueBuffer back;
+             std::vector<std::string> reports;
+             EXPECT_EQ(cat_import_file(path.c_str(), s, defs, 1, &back, &reports), 2);
+             std::vector<BI> got = decode_items(back.items, back.used);
+             cat_buffer_free(&back);
+             if (got.size() != 2) return std::string("?");
+             return got[0].values.empty() ? std::string() : got[0].values[0].text;
+         }},
+    };
+    for (const File& f : files)
+        for (const std::string& t : line_texts()) {
+            if (!f.semicolons && t.find(';') != std::string::npos) continue;
+            SCOPED_TRACE(std::string(f.what) + ": \"" + t + "\"");
+            EXPECT_EQ(f.round(t), f.trims ? trimmed(t) : t);
+        }
+}
+
+TEST_F(Columns, AnySeparatorReadsBack)
+{
+    // '#' and a blank would be a comment and a blank line; ';' alone has
+    // always been the separator ';'.
+    for (char sep : {'#', ' ', ';', '|', ',', 'N'}) {
+        ColumnSet s;
+        s.names = {"Name"};
+        s.kinds = {0};
+        s.separator = sep;
+        ASSERT_EQ(cat_columns_write(s, 5691), 0);
+        ColumnSet back;
+        ASSERT_EQ(cat_columns_read(&back, 1), 1);
+        EXPECT_EQ(back.separator, sep);
+        EXPECT_EQ(back.extension, "");
+        EXPECT_EQ(back.line_width, 0) << sep;
+        EXPECT_EQ(back.names, s.names) << sep;
+    }
 }
 
 using TemplateList = CatTest;

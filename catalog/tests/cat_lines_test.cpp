@@ -148,6 +148,27 @@ TEST_F(Lines, TextOutputOfOneLevelAndTheListing)
     EXPECT_EQ(read_bytes(path), "|top.......\r\n  |first...\r\n    chil@..\r\n\r\n\r\n");
 }
 
+TEST_F(Lines, ThePrintedListGivesEveryColumnItsPlace)
+{
+    // The running form: a missing value leaves an empty field, so that the
+    // n-th field of every row is the same attribute, also for an item whose
+    // values stand in another order.
+    std::vector<AttrDef> defs = {def("Name", 1, 10, 3, 6, 1, '|'), def("Material", 1, 10, 3, 6, 1, '|'),
+                                 def("Note", 1, 10, 1, 6, 1, '|'), def("Mass", 3, 8, 3, 8, 1, '|')};
+    std::vector<BI> items = {item(0, "a", {text_value("Name", "Bolt"), real_value("Mass", 2.5)}),
+                             item(0, "b", {real_value("Mass", 1), text_value("Material", "S235")}),
+                             item(0, "c", {text_value("Note", "n")}),
+                             item(0, "d", {text_value("Name", "Nut"), text_value("Material", "C45"),
+                                           real_value("Mass", 0.25)})};
+    std::string bytes = encode_items(items);
+    std::string path = config_file("printed.txt");
+    cat_view_opt1 = 0;
+    cat_view_rows = 2;
+    ASSERT_EQ(cat_print_list_to(path.c_str(), 4, bytes.data(), defs.data(), 4), 0);
+    EXPECT_EQ(read_bytes(path), "a....Bolt; ; 2.5; \r\nb....; S235; 1; \r\nc....; ; ; \r\n"
+                                "d....Nut; C45; 0.25; \r\n\r\n\r\n");
+}
+
 TEST_F(Lines, MarksFollowTheTreeAndAreRepaintedOnce)
 {
     // Rows: a, b, c, d, f (e is hidden).

@@ -194,7 +194,7 @@ TEST_F(Manager, TheCurrentDrawingIsEnteredAndSavedUnaskedInMode2)
     EXPECT_EQ(names(stored(cat_path)), (std::vector<std::string>{"0c:\\work.v2\\shaft"}));
 }
 
-TEST_F(Manager, ReplacingADirectoryMatchesTheNormalisedDirectoryExactly)
+TEST_F(Manager, ReplacingADirectoryMatchesTheDirectoryWhateverItsCase)
 {
     write_bytes(cat_path, encode_file({item(0, "c:\\old\\a"), item(1, "c:\\older\\b"), item(1, "c:\\old\\sub\\c"),
                                        item(0, "*Old")}));
@@ -207,8 +207,10 @@ TEST_F(Manager, ReplacingADirectoryMatchesTheNormalisedDirectoryExactly)
     play_yes_no(1);
     file(cat_path);
     run(0);
+    // File names are the same whatever their case: the old directory is
+    // found so; the new one stands as typed, the other names as they were.
     EXPECT_EQ(names(stored(cat_path)),
-              (std::vector<std::string>{"0d:\\new\\a", "1c:\\older\\b", "1c:\\old\\sub\\c", "0*old"}));
+              (std::vector<std::string>{"0D:\\New\\a", "1c:\\older\\b", "1c:\\old\\sub\\c", "0*Old"}));
 }
 
 TEST_F(Manager, EscInAnActionQuestionOffersTheSaveAndAsksBeforeOverwriting)
@@ -274,14 +276,15 @@ TEST_F(Manager, ADirectoryOfDrawingsAddedBehindAnItemStandsBehindItsSubtreeInRev
     run(0);
     std::vector<std::string> got = names(stored(cat_path));
     ASSERT_EQ(got.size(), 6u);
-    EXPECT_EQ(got[0], "0*top");
-    EXPECT_EQ(got[1], "1*sub");
+    // The headings keep the case they were stored in.
+    EXPECT_EQ(got[0], "0*Top");
+    EXPECT_EQ(got[1], "1*Sub");
     for (int k = 0; k < 3; k++) {
         std::string want = "\\set\\d" + std::to_string(3 - k);
         EXPECT_EQ(got[2 + k].substr(0, 1), "0");
         EXPECT_EQ(got[2 + k].substr(got[2 + k].size() - want.size()), want) << got[2 + k];
     }
-    EXPECT_EQ(got[5], "0*end");
+    EXPECT_EQ(got[5], "0*End");
 }
 
 TEST_F(Manager, TooManyDefinitionsForTheTableAddTheDrawingWithoutValues)

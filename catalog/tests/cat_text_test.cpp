@@ -102,6 +102,56 @@ TEST_F(TextExchange, FixedWidthCutsPadsAndReportsByKind)
     EXPECT_EQ(missing, (std::vector<std::string>{"Drawn : " + shown, "Head : *Group"}));
 }
 
+TEST_F(TextExchange, TheDrawingColumnNamesTheItemAndEmptyValuesAreMissing)
+{
+    // The column of the attribute that names the item gives a drawing's
+    // name when the item has no value of it; an empty text is reported like
+    // a missing value, for every item that lacks it.
+    AttrDef defs[3] = {def("Name", ATTR_TEXT | ATTR_ROLE_NAME), def("Drawing", ATTR_TEXT | ATTR_ROLE_ITEM),
+                       def("Material", ATTR_TEXT)};
+    ColumnSet s = columns({"<i>", "Name", "Drawing", "Material", "<o>"}, {0, 1, 0, 2, 0}, 1);
+    CatalogueBuffer& b = make({item(0, "*Pump", {}),
+                               item(1, "D-100", {text_value("Name", "Shaft"), text_value("Material", "C45")}),
+                               item(1, "D-101", {text_value("Name", "Cover")}),
+                               item(1, "_Bolt", {text_value("Name", "Bolt"), text_value("Material", "")}),
+                               item(1, "parts\\D-102", {text_value("Name", "Pin"), text_value("Drawing", "P-7")})});
+    std::vector<std::string> lines, missing, cut;
+    cat_export_lines(s, b.count, b.items, &lines, &missing, &cut, defs, 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"0;;;;0;", "1;Shaft;D-100;C45;1;", "1;Cover;D-101;;1;",
+                                               "1;Bolt;;;1;", "1;Pin;P-7;;1;"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{"Name : *Pump", "Material : D-101", "Material : _Bolt",
+                                                 "Material : parts\\D-102"}));
+    EXPECT_EQ(cat_export_header(s), "#<i>;Name;Drawing;Material;<o>;");
+    ColumnSet fixed = columns({"<i>", "Name"}, {0, 0}, 0, ';', 4);
+    EXPECT_EQ(cat_export_header(fixed), "#<i> Name");
+    // Imported again: the Drawing field names the drawing items; the
+    // header is passed over.
+    lines.insert(lines.begin(), cat_export_header(s));
+    std::string path = config_file("named.txt");
+    ASSERT_EQ(cat_export_write(path.c_str(), lines), 0);
+    CatalogueBuffer got;
+    std::vector<std::string> reports;
+    EXPECT_EQ(cat_import_file(path.c_str(), s, defs, 3, &got, &reports), 5);
+    owned.push_back(got);
+    std::vector<BI> back = decode_items(got.items, got.used);
+    ASSERT_EQ(back.size(), 5u);
+    std::vector<std::string> names;
+    for (const BI& i : back) names.push_back(i.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"*", "D-100", "D-101", "_Bolt", "P-7"}));
+    EXPECT_EQ(back[1].values.size(), 2u);   // Name and Material: the drawing number is the name
+}
+
+TEST_F(TextExchange, FixedWidthLinesBeginningWithAHashAreReported)
+{
+    // The import passes such a line over as a comment: the export says so.
+    ColumnSet s = columns({"Name", "<o>"}, {0, 0}, 0, ';', 5);
+    CatalogueBuffer& b = make({item(0, "a", {text_value("Name", "#1")}), item(0, "b", {text_value("Name", "x#")})});
+    std::vector<std::string> lines, missing, cut, skipped;
+    cat_export_lines(s, b.count, b.items, &lines, &missing, &cut, nullptr, 0, &skipped);
+    EXPECT_EQ(lines, (std::vector<std::string>{"#1   1    ", "x#   1    "}));
+    EXPECT_EQ(skipped, (std::vector<std::string>{"a"}));
+}
+
 TEST_F(TextExchange, TheFileEndsWithTwoEmptyLines)
 {
     std::string path = config_file("ends.txt");
@@ -263,6 +313,11 @@ TEST_F(Summary, QuantitiesSecondKeysAndTheBuiltInCount)
     SummaryOptions by_name;
     by_name.key_kind = CAT_KEY_NAME;
     EXPECT_EQ(groups({item(0, "x"), item(0, "y"), item(0, "x")}, by_name).size(), 2u);
+    // Names are file names, the same whatever their case; the group keeps the first one's.
+    std::vector<BI> mixed = groups({item(0, "Parts\\D-100"), item(0, "parts\\d-100"), item(0, "D-101")}, by_name);
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed[0].name, "Parts\\D-100");
+    EXPECT_EQ(qty(mixed[0]), "2");
 }
 
 TEST(CatalogueNames, ProposalsAndDirectories)

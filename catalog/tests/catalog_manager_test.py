@@ -108,21 +108,28 @@ try:
     e2e.wait_for(lambda: os.path.exists(arc) and len(items(arc)) == 4, 30)
     if os.path.exists(arc):
         got = [(lvl, base(n)) for lvl, n in items(arc)]
-        check(got == [(0, "a"), (0, "*bearings"), (1, "b"), (0, "a")], "catfile entered a first: %r" % got)
+        # The heading reopened keeps the case it was typed in.
+        check(got == [(0, "a"), (0, "*Bearings"), (1, "b"), (0, "a")], "catfile entered a first: %r" % got)
     if os.path.exists(exported):
         with open(exported, newline="", encoding="latin-1") as f:
             rows = list(csv.reader(f, delimiter=";"))
-        # Columns <i>, Name, Quantity, Material, Drawing, Standard, Mass, <o>,
-        # each followed by the separator: one empty field closes every row.
-        want = [[lvl] + [""] * 6 + [o, ""] for lvl, o in (("0", "1"), ("0", "0"), ("1", "1"), ("0", "1"))]
-        check(rows == want + [[], []], "csv reads the export: %r" % rows)
+        # A header, then the columns <i>, Name, Quantity, Drawing, Material,
+        # Standard, Mass, Area, <o> in the order of the attribute
+        # definitions, each followed by the separator: one empty field closes
+        # every row.  A drawing's Drawing field is its name.
+        header = ["#<i>", "Name", "Quantity", "Drawing", "Material", "Standard", "Mass", "Area", "<o>", ""]
+        check(rows[:1] == [header], "the export's header: %r" % rows[:1])
+        got = [(r[0], r[1:3], base(r[3]), r[4:8], r[8:]) for r in rows[1:-2] if len(r) == 10]
+        want = [(lvl, ["", ""], n, [""] * 4, [o, ""])
+                for lvl, n, o in (("0", "a", "1"), ("0", "", "0"), ("1", "b", "1"), ("0", "a", "1"))]
+        check(got == want and rows[-2:] == [[], []], "csv reads the export: %r" % rows)
         e2e.play(d, "import.mcr", [
             "CmdN;+;150", button(SERVICES), "Menu;+;8", "File;+;" + w("parts.csv"),
             button(CLOSE), "Y-N;+;1", "File;+;" + w("imported.arc")])
         check(e2e.wait_for(lambda: os.path.exists(imported), 60), "the import saved as imported.arc: %s" % e2e.error_log(d))
         if os.path.exists(imported):
-            got = items(imported)
-            check(got == [(0, "_"), (0, "*"), (1, "_"), (0, "_")], "the import gives the tree back: %r" % got)
+            got = [(lvl, base(n)) for lvl, n in items(imported)]
+            check(got == [(0, "a"), (0, "*"), (1, "b"), (0, "a")], "the import gives the tree back: %r" % got)
     check(prog.poll() is None, "the program runs on")
 finally:
     e2e.stop(prog)

@@ -299,6 +299,17 @@ def session(s):
     got = by_name(s.export("reviewed.arc"))
     check("_Plate" in got, "attreach gave the nameless box its name: %r" % sorted(got))
 
+    # A material typed for the plate, then Cancel in the next value's own
+    # dialog (Cancel is its fourth item): the dialog stays open, and its OK
+    # keeps the material.
+    s.picked(["CmdN;+;424"] + typed_value(MATERIAL, "C10") + [panel(ATTR_LIST, STANDARD), panel(4), panel(ATTR_OK)],
+             box3_at)
+    e2e.keys("Escape")
+    time.sleep(0.6)
+    got = by_name(s.export("cancelled.arc"))
+    check(got.get("_Plate", {}).get("Material") == "C10" and "Standard" not in got.get("_Plate", {}),
+          "Cancel in one value's dialog keeps the value typed before it: %r" % got.get("_Plate"))
+
     # attrlist on the box: its summary opens.
     s.picked(["CmdN;+;429"], box_at, 2.0)
     wait_dialogs(2, "attrlist: the summary opens")
@@ -346,9 +357,9 @@ def session(s):
             "File;+;" + e2e.win_path(s.d, "reopened_s.arc"), panel(6), pick(0), panel(CLOSE)], 3.0)
     check(e2e.wait_for(lambda: os.path.exists(summary), 30), "the summary catalogue: %s" % e2e.error_log(s.d))
     if os.path.exists(summary):
-        # Names read from catalogue files are lower-cased.
+        # Names read from catalogue files keep their case.
         sums = {n: v.get("Quantity") for n, v in items(summary)}
-        check(sums.get("_bolt") == 2 and sums.get("_shaft") == 1 and sums.get("_plate") == 1,
+        check(sums.get("_Bolt") == 2 and sums.get("_Shaft") == 1 and sums.get("_Plate") == 1,
               "the summary sums the quantities: %r" % sums)
 
     # Reopened, the manager shows the row picked last (no file question):
@@ -378,9 +389,9 @@ def session(s):
             order.append((data[at + 12:data.index(b"\0", at + 12)].decode("latin-1"), bool(flags & 0x100)))
             at += length
         names = [n for n, _ in order]
-        check("_shaft" in names and "_bolt" in names and names.index("_shaft") < names.index("_bolt"),
+        check("_Shaft" in names and "_Bolt" in names and names.index("_Shaft") < names.index("_Bolt"),
               "sorted by the material, C45 before S355: %r" % order)
-        check(dict(order).get("_bolt") is False and dict(order).get("_shaft") is True,
+        check(dict(order).get("_Bolt") is False and dict(order).get("_Shaft") is True,
               "the filter keeps S355 shown and hides the others: %r" % order)
     log = e2e.error_log(s.d)
     check("not built yet" not in log and "internal error" not in log.lower(), "the commands ran: %r" % log)

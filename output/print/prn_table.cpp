@@ -49,7 +49,7 @@ void prn_parse_printers(const char* text, size_t length, std::vector<PrinterDef>
         snprintf(p.document_name, sizeof p.document_name, "None");
         std::string name, def;
         int32_t len = 0;
-        bool ok = lines.next(&name) && prn_put_text(p.name, name == ";" ? "" : name);
+        bool ok = lines.next(&name) && prn_put_text(p.name, con_line_text(name.c_str()));
         pos = 0;
         ok = ok && lines.next(&line) && prn_field_int(line, &pos, &p.driver_type) &&
              prn_field_text(line, &pos, &def) && prn_put_text(p.definition_file, def) &&
@@ -92,7 +92,9 @@ std::string prn_format_printers(const PrinterDef* list, int count)
     for (int k = 0; k < count; k++) {
         const PrinterDef& p = list[k];
         add("");
-        add(p.name[0] ? p.name : ";");
+        char name[PRN_TEXT_SIZE + 2];
+        con_text_line(p.name, name, sizeof name);
+        add(name);
         snprintf(text, sizeof text, "%d;%s;%s", p.driver_type, p.definition_file, p.command);
         add(text);
         snprintf(text, sizeof text, "%d; %d;", p.to_file, p.context.option_length);

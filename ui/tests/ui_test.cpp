@@ -20,6 +20,7 @@
 #include "ui/inp_state.h"
 #include "ui/pal_colours.h"
 #include "ui/prompt.h"
+#include "core/tests/line_texts.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -240,6 +241,30 @@ TEST(UiColours, StoredPalettesRoundTripAndBadHeadersAreRefused)
     write_file(con_user_path("palette.con"), "39\r\n513\r\n");
     EXPECT_EQ(pal_read_palettes(&got, &n), -1);
     EXPECT_EQ(got, nullptr);
+}
+
+TEST(UiColours, StoredPaletteNamesReadBackWhateverTheyBeginWith)
+{
+    // A name that looks like a comment or a blank line neither vanishes nor
+    // shifts the palettes after it.
+    const std::vector<std::string>& names = line_texts();
+    std::vector<PaletteRecord> list(names.size() + 1);
+    for (size_t i = 0; i < list.size(); i++) {
+        snprintf(list[i].name, sizeof list[i].name, "%s", i < names.size() ? names[i].c_str() : "Last");
+        for (int k = 0; k < PAL_SLOTS * 3; k++) list[i].colours[k] = (uint8_t)(k % 64);
+        memset(list[i].colours + 21 * 3, 0, 3);
+    }
+    ASSERT_EQ(pal_write_palettes(list.data(), (int)list.size()), 1);
+    PaletteRecord* got = nullptr;
+    int n = 0;
+    ASSERT_EQ(pal_read_palettes(&got, &n), 0);
+    ASSERT_EQ(n, (int)list.size());
+    for (int i = 0; i < n; i++) {
+        EXPECT_STREQ(got[i].name, list[i].name);
+        // Every palette has its colours (the same in each one here).
+        EXPECT_EQ(memcmp(got[i].colours, got[n - 1].colours, sizeof got[i].colours), 0) << list[i].name;
+    }
+    free(got);
 }
 
 TEST(UiColours, CellComponentsAreClampedAndScaled)

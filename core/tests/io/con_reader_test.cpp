@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/tests/io/io_test_files.h"
+#include "core/tests/line_texts.h"
 
 namespace {
 
@@ -228,6 +229,27 @@ TEST_P(ConReader, LinesSkipCommentsAndBlankLines)
     EXPECT_STREQ(line, "");
     EXPECT_EQ(sys_go_on, 0);
     EXPECT_EQ(con_error, 1);
+}
+
+TEST_P(ConReader, TextLinesComeBackWhateverTheyBeginWith)
+{
+    // Each text on a line of its own between two plain lines: the reader
+    // gives back each text and every plain line after it.
+    std::string file;
+    for (const std::string& t : line_texts()) {
+        char line[CON_LINE_SIZE + 8];
+        con_text_line(t.c_str(), line, sizeof line);
+        file += std::string(line) + "\r\n-\r\n";
+    }
+    open_text(file);
+    char line[CON_LINE_SIZE];
+    for (const std::string& t : line_texts()) {
+        con_read_line(1, fd, line);
+        EXPECT_EQ(std::string(con_line_text(line)), t);
+        con_read_line(1, fd, line);
+        EXPECT_STREQ(line, "-") << "after " << t;
+    }
+    EXPECT_EQ(con_error, 0);
 }
 
 TEST_P(ConReader, LinesAreCutAndSplitAtControlBytes)

@@ -24,6 +24,7 @@
 #include "output/plot/plot.h"
 #include "output/plot/tests/output_test_files.h"
 #include "output/plot/prn_print.h"
+#include "core/tests/line_texts.h"
 #include "output/print/prn.h"
 #include "output/print/tests/wine_test_printer.h"
 #include "ui/pal_colours.h"
@@ -325,6 +326,26 @@ TEST_F(Table, FileRoundTrip)
     }
     for (auto* list : {&v, &again})
         for (PrinterDef& p : *list) free(p.context.option_bytes);
+}
+
+TEST_F(Table, PrinterNamesReadBackWhateverTheyBeginWith)
+{
+    // "#1 office", a blank name and the like: each printer keeps its name,
+    // and the printers after it keep theirs.
+    const std::vector<std::string>& names = line_texts();
+    std::vector<PrinterDef> v(names.size());
+    for (size_t k = 0; k < v.size(); k++) {
+        snprintf(v[k].name, sizeof v[k].name, "%s", names[k].c_str());
+        v[k].driver_type = 1;
+        snprintf(v[k].definition_file, sizeof v[k].definition_file, "p%d.def", (int)k);
+    }
+    std::vector<PrinterDef> again = parse(prn_format_printers(v.data(), (int)v.size()));
+    ASSERT_EQ(again.size(), v.size());
+    for (size_t k = 0; k < v.size(); k++) {
+        EXPECT_STREQ(again[k].name, v[k].name);
+        EXPECT_STREQ(again[k].definition_file, v[k].definition_file);
+    }
+    for (PrinterDef& p : again) free(p.context.option_bytes);
 }
 
 TEST_F(Table, FaultsKeepTheCompleteRecords)
