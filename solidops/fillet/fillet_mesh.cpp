@@ -113,7 +113,10 @@ int fillet_chain_faces(FilletWork* work, FilletChain* c)
             Point3D n = {0, 0, 0};
             sol_plane_normal(&pts[v[0]], &pts[v[1]], &pts[v[2]], &n);
             n = unit(n);
-            Point3D to_ref = sub(ref, pts[v[1]]);
+            // Measured within the reference's own section: across a long
+            // straight strip a point of the far section sees the centre
+            // almost along the strip, too steep to tell the side.
+            Point3D to_ref = sub(ref, pts[reference == sk ? v[0] : v[1]]);
             int sign = sol_vec_dir_sign_tol(to_ref.x, to_ref.y, to_ref.z, n.x, n.y, n.z);
             if (work->variant == 0 ? sign == 0 : sign == 1) n = neg(n);
             MeshFace* f = face_of(c, tool, v, FF_ARC, 1, n, true);

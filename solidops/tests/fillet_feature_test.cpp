@@ -303,3 +303,247 @@ TEST_F(Feature, TheRoundingFollowsTheSolidWhenItIsMadeLonger)
 }
 
 }  // namespace
+
+#include "model2d/ent_model.h"
+#include "model2d/ent_store.h"
+#include "solid3d/model/sol_context.h"
+#include "solid3d/profile/prim_cmds.h"
+#include "solid3d/profile/prim_params.h"
+#include "solid3d/profile/prof_elems.h"
+#include "solid3d/profile/prof_solid.h"
+
+namespace {
+
+// Primitives rounded and then given new sizes, as the solid edit command
+// gives them: the profile made again from the new values, the combination
+// evaluated again with its roundings found on the new edges.
+struct RoundedPrimitives : fillet_test::Fillets {
+    void SetUp() override
+    {
+        fillet_test::Fillets::SetUp();
+        bool_host_install();
+        ent_host = {};
+        ent_store_start();
+        drw_clear_model(0);
+        prim_defaults_start();
+    }
+    void TearDown() override
+    {
+        sol_undo_record(3, 0, nullptr);
+        drw_clear_model(0);
+        fillet_test::Fillets::TearDown();
+    }
+    // The profile of the type with the values: its elements, contour words
+    // and parameters; false when none came.
+    static bool profile(int type, const std::vector<double>& values, ProfileSolidParams* pp, ProfileElement** elems,
+                        int32_t** contours, int32_t* words, int* kind)
+    {
+        PrimitiveParams p;
+        prim_params_init(&p, type);
+        for (size_t k = 0; k < values.size(); k++) p.params[k].value = values[k];
+        *kind = p.solid_kind;
+        bool ok = prim_make_profile(&p, 1) == 0;
+        int32_t kind6 = 0;
+        if (ok) prof_build_solid(0, p.solid_kind, elems, contours, words, pp, &kind6, 0);
+        prim_make_profile(nullptr, 0);
+        prim_profile_extent(&p, pp);
+        prim_params_free(&p);
+        return ok && *contours;
+    }
+    static SolidRecord* make(int type, const std::vector<double>& values)
+    {
+        ProfileSolidParams pp = {};
+        ProfileElement* elems = nullptr;
+        int32_t* contours = nullptr;
+        int32_t words = 0;
+        int kind = 0;
+        if (!profile(type, values, &pp, &elems, &contours, &words, &kind)) return nullptr;
+        SolidRecord* s = sol_new_from_profile(elems, kind, 0, contours, words, &pp, 1);
+        free(contours);
+        if (!s) return nullptr;
+        s->primitive = type + 1;
+        sol_insert(s, 1);
+        return s;
+    }
+    // The new values taken as the edit takes them; the evaluation's answer.
+    static int resize(SolidRecord* s, int type, const std::vector<double>& values)
+    {
+        sol_undo_step++;
+        sol_undo_open = sol_undo_step;
+        fillet_invalidate_refs(1, 0, s);
+        sol_undo_open = 0;
+        ProfileSolidParams pp = s->profile_params;
+        ProfileElement* elems = nullptr;
+        int32_t* contours = nullptr;
+        int32_t words = 0;
+        int kind = 0;
+        if (!profile(type, values, &pp, &elems, &contours, &words, &kind)) return -2;
+        prof_elems_free(s->profile_elems);
+        s->profile_elems = elems;
+        sol_reprofile(s, contours, words, &pp, 0);
+        free(contours);
+        s->tree_flags |= 0x1000;
+        int rc = bool_rebuild_solid(s, s->combo, 1, 0, 0, nullptr);
+        s->tree_flags &= ~0x1000u;
+        return rc;
+    }
+    // The first edge of the combination that a rounding of r takes: picked,
+    // built and applied as the command does it.  Whether one was found.
+    bool round_some_edge(SolidRecord* s, double r)
+    {
+        SolidRecord* root = sol_root_of(s);
+        for (SolidRecord* part = root; part; part = part->next_part)
+            for (MeshFace* f = part->faces->next; f; f = f->next) {
+                int off = 0;
+                for (int l = 0; l < f->n_loops; l++) {
+                    int n = f->loop_sizes[l];
+                    for (int i = 0; i < n; i++) {
+                        FilletWork* w = work(0, r);
+                        int a = f->vertex_index[off + i], b = f->vertex_index[off + (i + 1) % n];
+                        bool ok = pick(w, root, a, b) == 0 && fillet_build_tool(w) == 0;
+                        if (ok) {
+                            fillet_store_geometry(w);
+                            fillet_drop_index(w);
+                            fillet_store_refs(w);
+                            bool_test::Figures before = bool_test::figures(root);
+                            ok = apply(w) == 0;
+                            bool_test::Figures after = bool_test::figures(root);
+                            if (ok && !(after.closed && after.volume < before.volume - 1e-6)) ok = false;
+                        }
+                        if (!ok && w->tool && w->tool_is_new && sol_root_of(w->tool) == w->tool) {
+                            sol_free_geometry(w->tool, 1);
+                            free(w->tool);
+                            w->tool = nullptr;
+                        }
+                        fillet_work_free(w);
+                        solid_test::messages().clear();
+                        if (ok) return true;
+                    }
+                    off += n;
+                }
+            }
+        return false;
+    }
+};
+
+// Each primitive kind with one and with two of its edges rounded, made
+// larger and smaller again: the larger solid is closed and has lost to its
+// roundings about as much as before (no more than its growth allows), and
+// the old size gives the old solid back exactly.
+TEST_F(RoundedPrimitives, EachKindKeepsItsRoundingsThroughASizeEdit)
+{
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<double> values, larger;
+        double growth;   // the largest ratio of new to old lengths
+    } cases[] = {
+        {"box", PRIM_BOX, {30, 50, 40}, {30, 80, 40}, 1.6},
+        {"box, higher", PRIM_BOX, {30, 50, 40}, {45, 50, 40}, 1.5},
+        {"cylinder", PRIM_CYLINDER, {40, 30}, {70, 30}, 1.75},
+        {"rectangular loft", PRIM_RECT_LOFT, {30, 40, 30, 20, 15, 0, 0}, {30, 64, 30, 20, 15, 0, 0}, 1.6},
+        {"tube", PRIM_TUBE, {40, 30, 20}, {64, 30, 20}, 1.6},
+        {"conical tube", PRIM_CONE_TUBE, {40, 30, 20, 24}, {64, 30, 20, 24}, 1.6},
+        {"cone", PRIM_CONE, {40, 30, 16}, {64, 30, 16}, 1.6},
+        {"shaft", PRIM_SHAFT, {30, 60, 0, 0, 0, 0, 0, 0, 0.1}, {30, 96, 0, 0, 0, 0, 0, 0, 0.1}, 1.6},
+    };
+    for (const Case& c : cases) {
+        for (int roundings = 1; roundings <= 2; roundings++) {
+            SCOPED_TRACE(std::string(c.name) + (roundings == 1 ? ", one rounding" : ", two roundings"));
+            fillet_test::free_all();
+            SolidRecord* s = make(c.type, c.values);
+            ASSERT_TRUE(s);
+            const double plain = bool_test::figures(s).volume;
+            for (int k = 0; k < roundings; k++) ASSERT_TRUE(round_some_edge(s, 2));
+            bool_test::Figures rounded = bool_test::figures(s);
+            ASSERT_TRUE(rounded.closed);
+            const double taken = plain - rounded.volume;
+
+            SolidRecord* bigger = make(c.type, c.larger);
+            ASSERT_TRUE(bigger);
+            const double plain_larger = bool_test::figures(bigger).volume;
+            sol_remove(bigger, 1);
+
+            EXPECT_EQ(resize(s, c.type, c.larger), 1);
+            SolidRecord* root = sol_root_of(s);
+            int parts = 0;
+            for (SolidRecord* p = root; p; p = p->next_part) parts++;
+            EXPECT_EQ(parts, 1 + roundings) << "the roundings stay parts of the solid";
+            bool_test::Figures larger = bool_test::figures(root);
+            EXPECT_TRUE(larger.closed);
+            EXPECT_GT(plain_larger - larger.volume, 0.5 * taken);
+            EXPECT_LT(plain_larger - larger.volume, c.growth * taken + 1e-6);
+
+            EXPECT_EQ(resize(s, c.type, c.values), 1);
+            bool_test::Figures back = bool_test::figures(sol_root_of(s));
+            EXPECT_TRUE(back.closed);
+            EXPECT_NEAR(back.volume, rounded.volume, 1e-6 * rounded.volume);
+            EXPECT_TRUE(solid_test::messages().empty());
+        }
+    }
+}
+
+// The box of the size edit made by hand: 50 long, a vertical edge rounded
+// with 8 and two top edges meeting at a corner with 3, then 80 long.  Only
+// the top edge along the box grows: by 30 times the box's cross-section
+// less the rounding's, r^2 (1 - n/2 sin(pi / 2n)) with n = 4 segments.
+TEST_F(Feature, ALongerEdgeKeepsItsRoundingAlongTheWholeEdge)
+{
+    struct Case {
+        const char* name;
+        bool chain;
+    } cases[] = {{"one top edge", false}, {"two top edges meeting at a corner", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillet_test::free_all();
+        SolidRecord* box = make_box(-25, -20, 0, 25, 20, 30);
+        auto round = [&](std::vector<std::pair<Point3D, Point3D>> edges, double r) {
+            FilletWork* w = work(0, r);
+            for (auto& e : edges) {
+                int a, b;
+                ASSERT_TRUE(find_edge(box, e.first, e.second, &a, &b));
+                ASSERT_EQ(fillet_add_edge_at(w, box, a, b), 0);
+                w->chain_count++;
+            }
+            ASSERT_EQ(fillet_order_chains(w), 0);
+            fillet_end_faces(w);
+            ASSERT_EQ(fillet_build_tool(w), 0);
+            fillet_store_geometry(w);
+            fillet_drop_index(w);
+            fillet_store_refs(w);
+            EXPECT_EQ(apply(w), 0);
+            fillet_work_free(w);
+        };
+        round({{{25, -20, 0}, {25, -20, 30}}}, 8);
+        if (c.chain) round({{{-25, 20, 30}, {25, 20, 30}}, {{-25, -20, 30}, {-25, 20, 30}}}, 3);
+        else round({{{-25, 20, 30}, {25, 20, 30}}}, 3);
+        bool_test::Figures before = bool_test::figures(box);
+        ASSERT_TRUE(before.closed);
+        sol_undo_step++;
+        sol_undo_open = sol_undo_step;
+        fillet_invalidate_refs(1, 0, box);
+        sol_undo_open = 0;
+        solid_test::Elems el;
+        solid_test::add_polygon(&el, solid_test::rect(-40, -20, 40, 20));
+        ProfileSolidParams pp = box->profile_params;
+        int count = 0;
+        ContourChain* chains = solid_test::chains_of(2, el, &pp, &count);
+        ProfileElement* elems = nullptr;
+        int32_t* contours = nullptr;
+        int32_t words = 0;
+        prof_contours_from_chains(chains, &elems, &contours, &words);
+        prof_chains_free(chains);
+        prof_elems_free(box->profile_elems);
+        box->profile_elems = elems;
+        sol_reprofile(box, contours, words, &pp, 0);
+        free(contours);
+        EXPECT_EQ(bool_rebuild_solid(box, box->combo, 1, 0, 0, nullptr), 1);
+        bool_test::Figures after = bool_test::figures(box);
+        EXPECT_TRUE(after.closed);
+        const double section = 9 * (1 - 2 * std::sin(kPi / 8));
+        EXPECT_NEAR(after.volume - before.volume, 30 * (40 * 30 - section), 1e-6);
+        EXPECT_TRUE(solid_test::messages().empty());
+    }
+}
+
+}  // namespace
