@@ -198,16 +198,25 @@ SolidRecord* bool_copy_parts(SolidRecord* solid, int flags)
 
 namespace {
 
-// The parts of a solid in the order a copy repeats them: the variants of
-// its root in the first direction, then in the second, each with its part
-// chain, then the root's own chain.
-void parts_in_copy_order(SolidRecord* solid, std::vector<SolidRecord*>* out)
+// The part chains of a solid as a copy repeats them: the variants of its
+// root in the first direction, then in the second, then the root's own
+// chain.  Each chain is tagged with its direction and place (the root's
+// chain with direction 2), so that a copy made without the variants pairs
+// its chain with the source's chain and not with a variant's.
+struct ChainAt {
+    int direction, place;
+    SolidRecord* first;
+};
+
+void chains_in_copy_order(SolidRecord* solid, std::vector<ChainAt>* out)
 {
     SolidRecord* root = sol_root_of(solid);
-    for (int d = 0; root->variants && d < 2; d++)
+    for (int d = 0; root->variants && d < 2; d++) {
+        int place = 0;
         for (SolidRecord* v = root->variants->chain[d]; v; v = v->variants ? v->variants->next : nullptr)
-            for (SolidRecord* p = v; p; p = p->next_part) out->push_back(p);
-    for (SolidRecord* p = root; p; p = p->next_part) out->push_back(p);
+            out->push_back({d, place++, v});
+    }
+    out->push_back({2, 0, root});
 }
 
 struct IdPair {
@@ -250,21 +259,28 @@ int bool_copy_feature_ids(SolidRecord* copy, SolidRecord* source)
     // A copied rounding still names the source's parts: it would round the
     // source's edges, or none once the copy is evaluated again.
     if (!copy || !source) return 0;
-    std::vector<SolidRecord*> from, to;
-    parts_in_copy_order(source, &from);
-    parts_in_copy_order(copy, &to);
+    std::vector<ChainAt> from, to;
+    chains_in_copy_order(source, &from);
+    chains_in_copy_order(copy, &to);
     bool rounded = false;
-    for (SolidRecord* p : from) rounded |= sol_is_kind(p, SOL_ROUNDING_TOOL) != 0;
+    for (const ChainAt& c : from)
+        for (SolidRecord* p = c.first; p; p = p->next_part) rounded |= sol_is_kind(p, SOL_ROUNDING_TOOL) != 0;
     if (!rounded) return 0;
+    // Chains pair by direction and place, their parts by position.
     std::vector<IdPair> map;
-    for (size_t i = 0; i < from.size() && i < to.size(); i++)
-        if (from[i] != to[i]) map.push_back({from[i]->id, to[i]->id});
-    bool renumbered = false;
-    for (SolidRecord* p : to)
-        if (sol_is_kind(p, SOL_ROUNDING_TOOL)) {
-            relink_rounding(p, map);
-            renumbered = true;
+    for (const ChainAt& a : from)
+        for (const ChainAt& b : to) {
+            if (a.direction != b.direction || a.place != b.place) continue;
+            for (SolidRecord *p = a.first, *q = b.first; p && q; p = p->next_part, q = q->next_part)
+                if (p != q) map.push_back({p->id, q->id});
         }
+    bool renumbered = false;
+    for (const ChainAt& c : to)
+        for (SolidRecord* p = c.first; p; p = p->next_part)
+            if (sol_is_kind(p, SOL_ROUNDING_TOOL)) {
+                relink_rounding(p, map);
+                renumbered = true;
+            }
     return renumbered ? 1 : 0;
 }
 

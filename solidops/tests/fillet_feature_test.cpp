@@ -201,6 +201,74 @@ TEST_F(Feature, ACopiedRoundingNamesTheCopysParts)
     EXPECT_EQ(tool->selected, 0);
 }
 
+// A rounded solid stored with variants, copied without them (the tool kept
+// by a difference) and with them: the copy's rounding names the copy's own
+// chain, not the parts of the source's variants, and is made again there
+// once invalidated.
+TEST_F(Feature, ACopyWithoutTheVariantsRoundsItsOwnChain)
+{
+    for (int mode : {32, 64}) {
+        SCOPED_TRACE(mode);
+        fillet_test::free_all();
+        SolidRecord* tool;
+        SolidRecord* box = rounded_cube(0, &tool);
+        // Two variants in the first direction, out of the solid list.
+        SolidRecord* head = sol_list_head;
+        SolidRecord* tail = sol_list_tail;
+        SolidRecord* variant[2];
+        for (int k = 0; k < 2; k++) {
+            sol_list_head = sol_list_tail = nullptr;
+            variant[k] = make_box(40 + 30 * k, 0, 0, 60 + 30 * k, 20, 20);
+            variant[k]->next = variant[k]->prev = nullptr;
+            variant[k]->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+        }
+        sol_list_head = head;
+        sol_list_tail = tail;
+        variant[0]->variants->next = variant[1];
+        box->variants = (SolidVariants*)calloc(1, sizeof(SolidVariants));
+        box->variants->chain[0] = variant[0];
+
+        SolidRecord* copy = bool_copy_solid(box, 0, mode);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->variants != nullptr, mode == 64);
+        SolidRecord* copied_tool = nullptr;
+        for (SolidRecord* p = copy; p; p = p->next_part)
+            if (p->kind == 64) copied_tool = p;
+        ASSERT_TRUE(copied_tool && copied_tool->rounding && copied_tool->rounding->n_records == 1);
+        const int32_t* now = copied_tool->rounding->records;
+        for (int k : {FR_SEARCH_PART, FR_PART1, FR_PART2}) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(now[k], copy->id);
+        }
+        fillet_invalidate(copied_tool, 0);
+        EXPECT_EQ(bool_rebuild_solid(copy, copy->combo, 1, 0, 0, nullptr), 1);
+        bool_test::Figures fg = bool_test::figures(copy);
+        EXPECT_TRUE(fg.closed);
+        EXPECT_NEAR(fg.volume, kRounded, 1e-6);
+        EXPECT_TRUE(solid_test::messages().empty());
+
+        box->variants->chain[0] = nullptr;
+        for (SolidRecord* v : variant) {
+            free(v->variants);
+            v->variants = nullptr;
+            sol_remove(v, 3);
+        }
+        if (copy->variants) {
+            for (SolidRecord* v = copy->variants->chain[0]; v;) {
+                SolidRecord* next = v->variants ? v->variants->next : nullptr;
+                free(v->variants);
+                v->variants = nullptr;
+                sol_remove(v, 3);
+                v = next;
+            }
+            free(copy->variants);
+            copy->variants = nullptr;
+        }
+        free(box->variants);
+        box->variants = nullptr;
+    }
+}
+
 }  // namespace
 
 #include <cstdlib>
