@@ -8,8 +8,9 @@ a binary and as a text drawing holds the level with that name, colour and
 line type and the line on it in the level's colour and line type, the level
 current (read back by the independent decoder of the drawing files); the
 binary drawing opened in a fresh run still has the level current: a line
-drawn then lies on it, in its colour and line type.  Screenshots of
-the level's dialog are kept.
+drawn then lies on it, in its colour and line type.  Back in the dialog
+of the list's current colour returns to the list and keeps the colour.
+Screenshots of the level's dialog are kept.
 
     quorlin_levels_test.py
 """
@@ -33,6 +34,10 @@ SECOND_ENTRY = (60, 113)
 COLOUR_4 = (74, 203)
 LINE_TYPE_6 = (205, 312)
 OK = (238, 330)
+# The list's current colour button and Back; Back of the colour dialog.
+CURRENT_COLOUR = (293, 308)
+LIST_BACK = (190, 354)
+COLOUR_BACK = (203, 548)
 
 
 def saved(d, name):
@@ -80,6 +85,17 @@ def main():
         e2e.click_at(*OK, wait=1.0)
         e2e.named_shot("levels", "list", park=False)
         e2e.click_at(*SECOND_ENTRY, wait=1.0)
+        # Back in the current colour's dialog returns to the list and keeps
+        # the colour; Back there closes the list.
+        e2e.command("level", wait=1.5)
+        e2e.click_at(*CURRENT_COLOUR, wait=0.5)
+        check(e2e.wait_windows("Choose", 1), "the current colour's dialog opens: %r" % e2e.window_titles())
+        e2e.click_at(*COLOUR_BACK, wait=0.5)
+        check(e2e.wait_windows("Choose", 0) and e2e.wait_windows("Levels", 1),
+              "Back in the colour dialog returns to the level list: %r" % e2e.window_titles())
+        e2e.named_shot("levels", "list_again", park=False)
+        e2e.click_at(*LIST_BACK, wait=0.5)
+        check(e2e.wait_windows("Levels", 0), "Back closes the level list: %r" % e2e.window_titles())
         e2e.typed_line([(100, 200), (320, 200)])
         kept("the binary drawing", saved(d, "walls.dwb"))
         kept("the text drawing", saved(d, "walls.dwa"))
