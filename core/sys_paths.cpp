@@ -193,15 +193,18 @@ int sys_find_install()
     return 0;
 }
 
-void sys_program_path(const char* name, char* out)
+int sys_program_path(const char* name, char* out)
 {
     enum { SIZE = 100 };
     char path[SIZE];
-    if (path_join(path, SIZE, sys_bin_dir, name, ".exe") && exists(path)) {
+    // Only the installation's own programs are started: a bare name would
+    // be looked up on the search path, where any program of that name may lie.
+    if (sys_bin_dir[0] && path_join(path, SIZE, sys_bin_dir, name, ".exe") && exists(path)) {
         strcpy(out, path);
-        return;
+        return 1;
     }
-    path_copy(out, SIZE, name);
+    out[0] = '\0';
+    return 0;
 }
 
 // ---------------------------------------------------------------- configuration files

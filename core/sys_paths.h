@@ -57,9 +57,10 @@ int sys_find_install();
 // else 0 with out empty and a line in the error log.
 int win_reg_install_path(char* out);
 
-// sys_bin_dir + name + ".exe" when that file exists, else the bare name
-// (found through the search path when run).  out holds 100 bytes.
-void sys_program_path(const char* name, char* out);
+// sys_bin_dir + name + ".exe" and 1 when that file exists, else 0 with out
+// empty: a program missing from the installation is never looked for
+// elsewhere.  out holds 100 bytes.
+int sys_program_path(const char* name, char* out);
 
 // sys_config_dir + name in one static buffer, overwritten by the next call;
 // empty when the path would be too long.

@@ -78,16 +78,22 @@ def register_install(image):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 
-def image_without(image, programs, where):
-    """An installation at where that is image without the named programs of
-    its bin directory (links to everything else), so that a stand-in of the
-    same name on the search path is the one started."""
+def image_with(image, stand_ins, where):
+    """An installation at where that is image with the programs of its bin
+    directory that stand_ins names ({"dxfin.exe": path, ...}) replaced by
+    those stand-ins (links to everything else): the program starts only the
+    converters of its own installation."""
     bin_dir = os.path.join(where, "bin")
     os.makedirs(bin_dir, exist_ok=True)
     for name in os.listdir(os.path.join(image, "bin")):
         link = os.path.join(bin_dir, name)
-        if name not in programs and not os.path.lexists(link):
+        if name not in stand_ins and not os.path.lexists(link):
             os.symlink(os.path.join(image, "bin", name), link)
+    for name, path in stand_ins.items():
+        link = os.path.join(bin_dir, name)
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(path, link)
     for name in os.listdir(image):
         link = os.path.join(where, name)
         if name != "bin" and not os.path.lexists(link):

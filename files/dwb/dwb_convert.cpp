@@ -90,7 +90,14 @@ int file_search_path(const char* program, std::string* found)
     return 0;
 }
 
-int file_run_program(const char* program, const char* const* argv) { return file_start_program(program, argv, 1); }
+int file_run_program(const char* program, const char* const* argv)
+{
+    // The converters are the installation's own, named by their full path:
+    // a bare name (a converter the installation lacks) starts nothing.
+    if (!program || !std::strpbrk(program, "\\/:"))
+        return -1;
+    return file_start_program(program, argv, 1);
+}
 
 int file_start_program(const char* program, const char* const* argv, int wait)
 {

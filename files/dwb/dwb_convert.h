@@ -20,7 +20,8 @@ int file_search_path(const char* program, std::string* found);
 // Runs program with the argument vector argv (argv[0] the program as the
 // child sees it, null-terminated) and waits for it; never through the command
 // interpreter, so names reach the child as the words they are.  The exit code,
-// or -1 when the program could not be started.
+// or -1 when the program could not be started or is a bare name without a
+// directory (a converter is the installation's, see sys_program_path).
 int file_run_program(const char* program, const char* const* argv);
 // The same start; with wait 0 it returns 0 as soon as the program runs.
 int file_start_program(const char* program, const char* const* argv, int wait);

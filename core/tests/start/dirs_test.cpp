@@ -120,13 +120,25 @@ TEST_F(LocateTest, ProgramPathFromTheBinDirectory)
     strcpy(sys_bin_dir, "bin\\");
     write_bytes("bin\\dxfin.exe", "MZ");
     char out[100];
-    sys_program_path("dxfin", out);
+    EXPECT_EQ(sys_program_path("dxfin", out), 1);
     EXPECT_STREQ(out, "bin\\dxfin.exe");
-    sys_program_path("igesin", out);
-    EXPECT_STREQ(out, "igesin");
+    // A program the installation lacks is not looked for on the search path
+    // nor in the current directory: no name comes back to be started.
+    write_bytes("igesin.exe", "MZ");
+    struct Case {
+        const char* bin;
+        const char* name;
+    } missing[] = {{"bin\\", "igesin"}, {"", "igesin"}, {"", "dxfin"}};
+    for (const Case& c : missing) {
+        strcpy(sys_bin_dir, c.bin);
+        strcpy(out, "x");
+        EXPECT_EQ(sys_program_path(c.name, out), 0) << c.bin << c.name;
+        EXPECT_STREQ(out, "") << c.bin << c.name;
+    }
     strcpy(sys_bin_dir, (std::string(96, 'b') + "\\").c_str());
-    sys_program_path("dxfin", out);
-    EXPECT_STREQ(out, "dxfin");
+    strcpy(out, "x");
+    EXPECT_EQ(sys_program_path("dxfin", out), 0);
+    EXPECT_STREQ(out, "");
 }
 
 class DirsTest : public StartTest {};

@@ -28,6 +28,7 @@ from drawing_files import drawing  # noqa: E402
 WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
 STUBS = os.path.join(os.environ["QUORLIN_BINARY_DIR"], "files", "commands", "tests", "bin")
+STAND_INS = {name: os.path.join(STUBS, name) for name in ("dxfin.exe", "igesin.exe")}
 check = e2e.check
 
 # Answerable items of the dialog, counted in its order.
@@ -199,8 +200,8 @@ def esc_during_run(d, w, drawing_bytes):
 
 
 def main():
-    # The real readers of the installation would be found before the stand-ins.
-    e2e.register_install(e2e.image_without(IMAGE, ("dxfin.exe", "igesin.exe"), os.path.join(WORK, "image")))
+    # The stand-ins take the place of the installation's readers.
+    e2e.register_install(e2e.image_with(IMAGE, STAND_INS, os.path.join(WORK, "image")))
     d = e2e.fresh(WORK, "convert_questions")
     w = lambda *names: e2e.win_path(d, os.path.join(*names))  # noqa: E731
     for sub in ("skip", "skipout", "ro", "roout", "driveout", "src2", "chosen", "elsewhere", "slow", "slowout"):
@@ -220,7 +221,6 @@ def main():
     with open(kept, "wb") as f:
         f.write(b"KEPT")
     os.chmod(kept, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
-    os.environ["WINEPATH"] = "Z:" + STUBS.replace("/", "\\")
     with e2e.running("convert_questions", prepared=True) as run:
         if run:
             questions_by_macro(d, w, drawing_bytes)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The batch conversion dialog (command 254) in quorlin.exe end to end, by
-played macros, with stand-in readers found on the search path (WINEPATH):
+played macros, with stand-in readers in the installation's bin directory:
 a folder of DXF files with a blank in its name becomes drawings (one reader
 fails, one writes nothing), the same folder becomes block files after the
 options dialog chose that, one picked file alone is converted, a folder of
@@ -23,6 +23,7 @@ from drawing_files import drawing  # noqa: E402
 WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
 STUBS = os.path.join(os.environ["QUORLIN_BINARY_DIR"], "files", "commands", "tests", "bin")
+STAND_INS = {name: os.path.join(STUBS, name) for name in ("dxfin.exe", "igesin.exe")}
 check = e2e.check
 
 # Answerable items of the dialog, counted in its order.
@@ -48,8 +49,8 @@ def runs(d, program):
         return [line.split("|")[1:] for line in f.read().decode("latin-1").splitlines()]
 
 
-# The real readers of the installation would be found before the stand-ins.
-e2e.register_install(e2e.image_without(IMAGE, ("dxfin.exe", "igesin.exe"), os.path.join(WORK, "image")))
+# The stand-ins take the place of the installation's readers.
+e2e.register_install(e2e.image_with(IMAGE, STAND_INS, os.path.join(WORK, "image")))
 d = e2e.fresh(WORK, "convert")
 w = lambda *names: e2e.win_path(d, os.path.join(*names))  # noqa: E731
 for sub in ("src dir", "igs", "dwbs", "out", "blk", "pick", "igsout", "dxfout"):
@@ -64,7 +65,6 @@ with open(os.path.join(d, "igs", "p.igs"), "wb") as f:
     f.write(b"WRITE" + DRAWING)
 drawing(os.path.join(d, "dwbs", "w1.dwb"), [(0.0, 0.0, 10.0, 0.0)])
 drawing(os.path.join(d, "dwbs", "w2.dwb"), [(0.0, 0.0, 0.0, 20.0), (5.0, 5.0, 15.0, 5.0)])
-os.environ["WINEPATH"] = "Z:" + STUBS.replace("/", "\\")
 
 with e2e.running("convert", "Quorlin", prepared=True) as run:
     if run:

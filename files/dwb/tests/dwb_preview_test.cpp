@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <io.h>
 
 #include <cstdlib>
@@ -370,6 +372,35 @@ TEST_F(Preview, OldFilesGoThroughTheConverterAsWords)
     EXPECT_EQ(converter_args(),
               (std::vector<std::string>{odd, "c:\\dir with blank\\", "a|b<c>d^e%PATH%", "x\\\\\"y"}));
     EXPECT_EQ(file_run_program("no-such-program-here", argv), -1);
+}
+
+// An installation without the converter starts none: a "cdr.exe" that the
+// search path (or the current directory) holds is never run, and the old
+// file stays as it is.
+TEST_F(Preview, AConverterMissingFromTheInstallationIsNotTakenFromThePath)
+{
+    std::string dir = converter_dir();
+    ASSERT_FALSE(dir.empty());
+    char kept[32768] = "";
+    GetEnvironmentVariableA("PATH", kept, sizeof kept);
+    SetEnvironmentVariableA("PATH", (dir + ";" + kept).c_str());
+    std::string stub = dir + "cdr.exe";
+    ASSERT_TRUE(CopyFileA(stub.c_str(), "cdr.exe", FALSE));
+    const std::vector<uint8_t> old = {'O', 'L', 'D', '1', '2', '3'};
+    for (const char* bin : {"", "no_converters\\"}) {
+        SCOPED_TRACE(bin);
+        std::strcpy(sys_bin_dir, bin);
+        write_file("foreign.dwb", old);
+        _unlink("cdr_args.txt");
+        EXPECT_EQ(fio_preview_drawing("foreign.dwb", 0), -1);
+        EXPECT_EQ(file_convert_old(1, 1, "foreign.dwb"), -1);
+        EXPECT_FALSE(_access("cdr_args.txt", 0) == 0) << "no converter ran";
+        std::ifstream in("foreign.dwb", std::ios::binary);
+        std::vector<uint8_t> now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now, old);
+    }
+    SetEnvironmentVariableA("PATH", kept);
+    _unlink("cdr.exe");
 }
 
 // A start that Wine lost in the new process's start-up (nothing of the
