@@ -406,6 +406,9 @@ int dlg_message_list(const char* text, const char* const* lines, int width, int 
 int dlg_message(const char* text, int mode);
 // default 1 makes yes the default button, 0 no, anything else neither.
 int dlg_ask_yes_no(int default_answer, uint8_t* answer, const char* text);
+// The same question with the count lines (file names, a command line) listed
+// under the text.
+int dlg_ask_yes_no_list(int default_answer, uint8_t* answer, const char* text, const char* const* lines, int count);
 int dlg_parse_int(const char* text, int32_t* out, const char* field_name);
 int dlg_parse_real(const char* text, double* out, const char* field_name);
 

@@ -237,6 +237,11 @@ int dlg_message_list(const char* text, const char* const* lines, int width, int 
 
 int dlg_ask_yes_no(int default_answer, uint8_t* answer, const char* text)
 {
+    return dlg_ask_yes_no_list(default_answer, answer, text, nullptr, 0);
+}
+
+int dlg_ask_yes_no_list(int default_answer, uint8_t* answer, const char* text, const char* const* lines, int count)
+{
     int recording = mac_recording;
     if (recording) inp_dialog_open = 1;
     mac_recording = 0;
@@ -253,6 +258,18 @@ int dlg_ask_yes_no(int default_answer, uint8_t* answer, const char* text)
         DialogForm* f = dlg_new(msg_text(MSG(3542)));
         add_wrapped_labels(&f, text, 60);
         dlg_add_row_break(&f);
+        char* list = nullptr;
+        if (lines && count > 0) {
+            int width = 20;
+            for (int i = 0; i < count; i++) {
+                const char* line = lines[i] ? lines[i] : "";
+                dlg_strlist_add(&list, i, line);
+                int n = (int)strlen(line);
+                if (n > width) width = n;
+            }
+            dlg_add_text_list(&f, list, width > 70 ? 70 : width, count < 8 ? count : 8, 0, count, 0, nullptr, -1);
+            dlg_add_row_break(&f);
+        }
         int n = recording ? 2 : 4;
         int yes = dlg_add_button(&f, 3, msg_text(MSG(2854)), "", 0, 0, n, 1, default_answer == 1 ? DLG_F_FOCUS : 0, -1);
         int no = dlg_add_button(&f, 3, msg_text(MSG(2855)), "", 0, 0, n, 2, default_answer == 0 ? DLG_F_FOCUS : 0, -1);
@@ -271,6 +288,7 @@ int dlg_ask_yes_no(int default_answer, uint8_t* answer, const char* text)
             else if (item == back || inp_back) sys_go_on = 0, inp_back = 1, mode = 0;
         }
         if (!sys_go_on) *answer = 0;
+        free(list);
     }
     if (recording) {
         sys_go_on = 1;

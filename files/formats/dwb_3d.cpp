@@ -388,7 +388,9 @@ SolidRecord* build_solid(Reader* rd, const Dwb3dSolid* f, int part)
     if (part)
         s->edit_flags |= SOL_ED_REDUCED;
     s->group_count = 0;
-    s->group_flags &= ~SOL_GRP_MEMBER;
+    // Of the group bits a file holds only the changed mark, and that one is
+    // remembered as read: it is no edit of this run.
+    s->group_flags = (s->group_flags & SOL_GRP_CHANGED) ? SOL_GRP_CHANGED | SOL_GRP_CHANGE_READ : 0;
     std::memcpy(&s->placement, f->placement, sizeof f->placement);
     std::memcpy(&s->profile_params, f->profile, sizeof f->profile);
     // Memberships enter at the head: read backwards, they keep the file's order.
@@ -705,6 +707,8 @@ void on_group(void* ctx, const Dwb3dGroup* fg)
                 for (size_t i = 0; i < fg->assemblies.size(); ++i)
                     std::strncpy(g->link->drawings[i], fg->assemblies[i].c_str(), 179);
             }
+            if ((g->kind & GRP_LINK) && dwb_3d_link_host.name_read)
+                dwb_3d_link_host.name_read(g, rd->name);
         }
     }
     if (fg->kind & GRP_MERGED) {

@@ -23,6 +23,9 @@ struct Dwb3dLinkHost {
     void (*reload_all)(int flags, const char* name, SolidGroup* group_stop);
     void (*reload_one)(DwbReader* r, int swap, SolidGroup* group_stop);
     void (*adopt_loaded)(SolidGroup* group_stop, const char* name);
+    // A link group as read from the file name: its part drawing name is
+    // checked as a typed one is.
+    void (*name_read)(SolidGroup* group, const char* name);
 };
 extern Dwb3dLinkHost dwb_3d_link_host;
 

@@ -2,9 +2,10 @@
 """Assembly links in quorlin.exe on the test's own display, with two
 drawings open.  In the assembly a box is extruded and linked to a new part
 drawing ("402"); the box is given another colour and the assembly saved:
-the part drawing is rewritten in place (the byte-level reader finds the
-lead-in, the rewritten section holding the box in its new colour, and the
-trailer).  The part drawing is opened from the assembly ("405"): it shows
+the save names the part drawing in a question whose default, Yes, Enter
+takes, and the part drawing is rewritten in place (the byte-level reader
+finds the lead-in, the rewritten section holding the box in its new
+colour, and the trailer).  The part drawing is opened from the assembly ("405"): it shows
 the changed box.  Changed there (another colour) and saved, the part
 drawing is a plain part drawing again; switching back to the assembly
 reloads the box from it (link options 7: the part saved on leaving, the
@@ -154,6 +155,13 @@ def links():
         check(differs(linked, recoloured, area) > 20, "282: the box takes another colour")
         before = os.path.getsize(part)
         play(run, "save", ["CmdN;+;328"])
+        # The save names the part drawing first; beside the assembly and
+        # changed here, Yes is the default that Enter takes.
+        asked = e2e.wait_shown(e2e.message(3542), 30)
+        check(asked, "save: a question names the part drawing first: %r" % e2e.titles())
+        e2e.park_pointer()
+        e2e.Shot(os.path.join(WORK, "links_write_back_question.png"))
+        e2e.keys("Return")
         rewritten = wait_part(part, 60, "--expect", "rewritten", "--block", "0")
         check(rewritten is not None, "save: the part drawing is rewritten in place: %s" % e2e.error_log(d))
         if rewritten:

@@ -122,7 +122,8 @@ void grp_remove_solid(SolidRecord* solid, SolidGroup* group)
     while (ms && ms->group != group) ms = ms->next;
     if (!ms) return;
     drop_pair(solid, ms);
-    if (group->kind & GRP_LINK) solid->group_flags &= ~(uint32_t)(SOL_GRP_MEMBER | SOL_GRP_CHANGED);
+    if (group->kind & GRP_LINK)
+        solid->group_flags &= ~(uint32_t)(SOL_GRP_MEMBER | SOL_GRP_CHANGED | SOL_GRP_CHANGE_READ);
 }
 
 void grp_clear_members(SolidGroup* group)

@@ -25,10 +25,12 @@ enum {
 // member_flags of a group, copied into its entries: a copy of a member joins
 // the group too; choosing the group selects whole combinations.
 enum { GRP_MF_COPIES_JOIN = 0x01, GRP_MF_WHOLE = 0x02 };
-// state_flags of a group.
+// state_flags of a group.  GRP_NAME_REFUSED: a link whose part drawing name,
+// read from the drawing file, is not one a user could give; such a link is
+// neither read nor written until it is pointed at another file.
 enum {
     GRP_PICK_HANDLED = 0x01, GRP_DELETE_LATER = 0x04, GRP_WRITE_BACK = 0x08, GRP_NOT_SAVED = 0x10,
-    GRP_MARK_A = 0x20, GRP_MARK_B = 0x80,
+    GRP_MARK_A = 0x20, GRP_NAME_REFUSED = 0x40, GRP_MARK_B = 0x80,
 };
 // aux_flags of a group.
 enum { GRP_AUX_DELETION = 0x01, GRP_AUX_ATTACHED = 0x04 };

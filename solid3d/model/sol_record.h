@@ -35,11 +35,12 @@ enum {
 // Kind classes of sol_is_kind.
 enum { SOL_NO_PROFILE = 0, SOL_ROUNDING_TOOL = 1, SOL_MESH_ONLY = 2 };
 
-// group_flags.
+// group_flags.  SOL_GRP_CHANGE_READ: the SOL_GRP_CHANGED mark came with the
+// drawing file, not from an edit made in this run; it is never saved.
 enum {
     SOL_GRP_FRAME_SHOWN = 0x01, SOL_GRP_MOVE_REFERENCE = 0x02, SOL_GRP_MEMBER = 0x04,
     SOL_GRP_CHANGED = 0x08, SOL_GRP_PART_DEFINITION = 0x10, SOL_GRP_NOT_SAVED = 0x20,
-    SOL_GRP_KEPT_ON_REPROFILE = 0x3C,
+    SOL_GRP_KEPT_ON_REPROFILE = 0x3C, SOL_GRP_CHANGE_READ = 0x40,
 };
 // state_flags.
 enum {

@@ -278,8 +278,12 @@ void link_create_cmd()
         link_mode = 1;
         drw_modified = 1;
         SolidGroup* g = relinked;
-        if (g && g->link) snprintf(g->link->file_name, sizeof g->link->file_name, "%s", name);
-        else g = link_group_new(root, name, 1);
+        if (g && g->link) {
+            snprintf(g->link->file_name, sizeof g->link->file_name, "%s", name);
+            g->state_flags &= ~GRP_NAME_REFUSED;
+        } else {
+            g = link_group_new(root, name, 1);
+        }
         if (choice != 2) link_save_new_part(root, name, g);
         v3d_show_buffer(2);
         return;

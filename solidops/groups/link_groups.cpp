@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "core/util_fname.h"
 #include "core/util_text.h"
 #include "files/commands/file_cmds.h"
@@ -98,7 +99,6 @@ int link_hand_over(SolidRecord* target, SolidRecord* tool)
 
 void link_adopt_loaded(SolidGroup* old_head, const char* path)
 {
-    (void)path;
     SolidGroup* added = nullptr;
     for (SolidGroup* g = grp_head; g && g != old_head; g = g->next)
         if (g->kind & GRP_PART) added = g;
@@ -107,13 +107,25 @@ void link_adopt_loaded(SolidGroup* old_head, const char* path)
         grp_delete(added);
         return;
     }
+    // The link goes to the file that was inserted, whatever name it holds
+    // for itself, and only when that is a name a user could give.
+    if (added->link && path) {
+        char name[LINK_NAME_SIZE * 2];
+        snprintf(name, sizeof name, "%s", path);
+        if (int refused = link_part_name_refusal(name)) {
+            msg_log(MSG(7801), "ss", path, msg_text(refused));
+            grp_delete(added);
+            return;
+        }
+        snprintf(added->link->file_name, sizeof added->link->file_name, "%s", name);
+    }
     added->kind = (uint8_t)((added->kind & ~GRP_PART) | GRP_LINK);
     // Members of a part-definition group are not link members: they become so now.
     for (GroupMember* m = added->members; m; m = m->next)
         if (m->solid) m->solid->group_flags |= SOL_GRP_MEMBER;
     for (SolidGroup* e = old_head; e; e = e->next) {
         if (!(e->kind & GRP_LINK) || !e->link || !added->link) continue;
-        if (strcmp(e->link->file_name, added->link->file_name) != 0) continue;
+        if (!link_same_file(e->link->file_name, added->link->file_name)) continue;
         // The same part drawing is linked twice: the inserted solid becomes
         // an identical copy of the linked one.
         SolidGroup* k = nullptr;
@@ -220,6 +232,24 @@ void absolute_name(char* name)
 
 }  // namespace
 
+int link_full_path(const char* name, char* out, int size)
+{
+    DWORD n = GetFullPathNameA(name, (DWORD)size, out, nullptr);
+    if (n == 0 || n >= (DWORD)size) {
+        out[0] = 0;
+        return 0;
+    }
+    util_norm_path(out);
+    return 1;
+}
+
+int link_same_file(const char* a, const char* b)
+{
+    char fa[MAX_PATH], fb[MAX_PATH];
+    if (!link_full_path(a, fa, sizeof fa) || !link_full_path(b, fb, sizeof fb)) return 0;
+    return _stricmp(fa, fb) == 0;
+}
+
 int link_part_name_refusal(char* name)
 {
     if (!fio_check_drawing_name(name, 0) || fio_drawing_kind != 0) {
@@ -228,9 +258,26 @@ int link_part_name_refusal(char* name)
     }
     if (strcmp(name, drw_file_name) == 0) return MSG(6618);
     absolute_name(name);
+    // The same file written another way (letter case, separators, a
+    // relative form) is the drawing itself too.
+    if (drw_file_name[0] && link_same_file(name, drw_file_name)) return MSG(6618);
     if (file_is_floppy_path(name)) return MSG(6015);
     if (strlen(name) > LINK_NAME_MAX) return MSG(6016);
     return 0;
+}
+
+void link_name_read(SolidGroup* g, const char* path)
+{
+    if (!g || !(g->kind & GRP_LINK) || !g->link) return;
+    char name[LINK_NAME_SIZE * 2];
+    snprintf(name, sizeof name, "%s", g->link->file_name);
+    if (int refused = link_part_name_refusal(name)) {
+        g->state_flags |= GRP_NAME_REFUSED;
+        msg_log(MSG(7802), "sss", path ? path : "", g->link->file_name, msg_text(refused));
+        return;
+    }
+    g->state_flags &= ~GRP_NAME_REFUSED;
+    snprintf(g->link->file_name, sizeof g->link->file_name, "%s", name);
 }
 
 namespace {
@@ -254,6 +301,7 @@ void link_host_install()
     dwb_3d_link_host.reload_all = host_reload_all;
     dwb_3d_link_host.reload_one = host_reload_one;
     dwb_3d_link_host.adopt_loaded = link_adopt_loaded;
+    dwb_3d_link_host.name_read = link_name_read;
     drw_slot_host.links_leave = link_slot_leave;
     drw_slot_host.links_arrive = link_slot_arrive;
 }

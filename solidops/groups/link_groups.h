@@ -51,6 +51,16 @@ void link_mode_refresh(int why);
 // message refusing it (not a binary drawing name, the current drawing's
 // own name, a floppy path, too long).
 int link_part_name_refusal(char* name);
+// The absolute form of name with ".." resolved and backslashes (out holds
+// size bytes): 1, or 0 with out empty.
+int link_full_path(const char* name, char* out, int size);
+// Whether two part drawing names are the same file: equal once absolute,
+// letter case aside.
+int link_same_file(const char* a, const char* b);
+// A link group read from the drawing file path: its part drawing name passes
+// link_part_name_refusal (and is kept as that makes it), or the group is
+// marked GRP_NAME_REFUSED and the refusal logged.
+void link_name_read(SolidGroup* g, const char* path);
 
 // ---- Commands and dialogs (link_commands.cpp; the commands: link_commands.h)
 // Asks what to do with an existing part drawing name: 1 overwrite, 2 link

@@ -257,7 +257,7 @@ void mark_part(SolidRecord* solid, SolidGroup* g)
 // written_back also clears the changed mark of the chain.
 void unmark_part(SolidRecord* solid, SolidGroup* g, bool written_back)
 {
-    uint32_t cleared = SOL_GRP_PART_DEFINITION | (written_back ? SOL_GRP_CHANGED : 0);
+    uint32_t cleared = SOL_GRP_PART_DEFINITION | (written_back ? SOL_GRP_CHANGED | SOL_GRP_CHANGE_READ : 0);
     for_chain_and_variants(solid, [cleared](SolidRecord* p, bool in_chain) {
         for (GroupMembership* m = p->groups; m; m = m->next)
             m->state &= ~GRP_MS_NOT_SAVED;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <io.h>
+#include <windows.h>
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -172,6 +174,8 @@ void link_replace_solid(SolidRecord* old, SolidRecord* content, ReplaceNode** ta
     bool_relink_variants(content);
     SolidRecord* c = bool_copy_solid(content, 0, 64);
     if (!c) return;
+    // Just read from its part drawing, the solid is as that file has it.
+    c->group_flags &= ~(uint32_t)(SOL_GRP_CHANGED | SOL_GRP_CHANGE_READ);
     sol_attr_copy(c, content);
     for (GroupMembership* ms = old->groups; ms; ms = ms->next) {
         SolidGroup* g = ms->group;
@@ -249,7 +253,9 @@ void link_reload_all(int keep_empty, int keep_changed, const char* path, SolidGr
         if (!g->link) continue;
         SolidRecord* content = nullptr;
         SolidGroup* part_group = nullptr;
-        int r = link_read_part(1, -1, g->link->file_name, &content, &part_group);
+        // A name refused when the drawing was read is not opened at all.
+        int r = (g->state_flags & GRP_NAME_REFUSED) ? LINK_READ_NO_FILE
+                                                    : link_read_part(1, -1, g->link->file_name, &content, &part_group);
         if (r < 0) {
             char entry[LINK_NAME_SIZE + 4];
             snprintf(entry, sizeof entry, "%c  %s", reason_letter(r), g->link->file_name);
@@ -310,9 +316,59 @@ void link_reload_one(int fd, int swapped, SolidGroup* stop)
 
 // ------------------------------------------------------------ write-back
 
+namespace {
+
+// Whether file lies in the assembly's directory or below it.
+bool in_directory_of(const char* file, const char* assembly)
+{
+    char f[MAX_PATH], a[MAX_PATH];
+    if (!link_full_path(file, f, sizeof f) || !link_full_path(assembly, a, sizeof a)) return false;
+    char* cut = strrchr(a, '\\');
+    if (!cut) return false;
+    size_t dir = (size_t)(cut - a) + 1;
+    return strlen(f) > dir && _strnicmp(f, a, dir) == 0;
+}
+
+// Names the part drawings a save is about to rewrite and asks once whether
+// to write them.  The default is No when one lies outside the assembly's
+// directory or its change came with the drawing file rather than from an
+// edit of this run.  The save itself goes on whatever the answer.
+bool write_back_agreed(const std::vector<const char*>& names, bool unsure)
+{
+    uint8_t go_on = sys_go_on, brk = inp_break, back = inp_back;
+    for (const char* name : names)
+        if (!in_directory_of(name, drw_file_name)) unsure = true;
+    // A long name is shown by its end, which tells the file.
+    enum { SHOWN = 70 };
+    std::vector<std::string> texts;
+    for (const char* name : names) {
+        size_t n = strlen(name);
+        texts.push_back(n <= SHOWN ? std::string(name) : "..." + std::string(name + n - (SHOWN - 3)));
+    }
+    std::vector<const char*> lines;
+    for (const std::string& t : texts) lines.push_back(t.c_str());
+    uint8_t yes = unsure ? 0 : 1;
+    sys_go_on = 1;
+    dlg_ask_yes_no_list(unsure ? 0 : 1, &yes, msg_text(MSG(7800)), lines.data(), (int)lines.size());
+    bool agreed = yes && sys_go_on;
+    sys_go_on = go_on;
+    inp_break = brk;
+    inp_back = back;
+    return agreed;
+}
+
+}  // namespace
+
 int link_save_parts()
 {
     Failures failures;
+    struct Pending {
+        SolidGroup* group;
+        SolidRecord* solid;
+    };
+    std::vector<Pending> pending;
+    std::vector<const char*> names;
+    bool read_marks = false;
     for (SolidGroup* g = grp_head; g; g = g->next) {
         if (!(g->kind & GRP_LINK) || !g->link) continue;
         bool any = false;
@@ -323,11 +379,25 @@ int link_save_parts()
             if (m->solid->group_flags & SOL_GRP_CHANGED) changed = m->solid;
         }
         if (!any || !changed) continue;
-        if (link_write_part(g->link->file_name, changed, g) != -1) {
-            for (GroupMember* m = g->members; m; m = m->next)
-                if (live(m)) m->solid->group_flags &= ~(uint32_t)SOL_GRP_CHANGED;
-        } else {
+        if (g->state_flags & GRP_NAME_REFUSED) {
             failures.add(g->link->file_name, g->link->file_name, g);
+            continue;
+        }
+        for (GroupMember* m = g->members; m; m = m->next)
+            if (live(m) && (m->solid->group_flags & SOL_GRP_CHANGE_READ)) read_marks = true;
+        pending.push_back({g, changed});
+        names.push_back(g->link->file_name);
+    }
+    // Not written now, the solids keep their marks: the next save asks again.
+    if (!pending.empty() && write_back_agreed(names, read_marks)) {
+        for (const Pending& p : pending) {
+            SolidGroup* g = p.group;
+            if (link_write_part(g->link->file_name, p.solid, g) != -1) {
+                for (GroupMember* m = g->members; m; m = m->next)
+                    if (live(m)) m->solid->group_flags &= ~(uint32_t)(SOL_GRP_CHANGED | SOL_GRP_CHANGE_READ);
+            } else {
+                failures.add(g->link->file_name, g->link->file_name, g);
+            }
         }
     }
     if (failures.count)
@@ -464,7 +534,10 @@ int link_failure_dlg(int writing, int count, int longest, char** list, int total
         const FixEntry& e = entries[(size_t)i];
         if (!g) continue;
         if (e.mark == '-') g->state_flags |= GRP_DELETE_LATER;
-        else if (e.state == 2 && g->link) snprintf(g->link->file_name, sizeof g->link->file_name, "%s", e.name);
+        else if (e.state == 2 && g->link) {
+            snprintf(g->link->file_name, sizeof g->link->file_name, "%s", e.name);
+            g->state_flags &= ~GRP_NAME_REFUSED;
+        }
     }
     return 1;
 }

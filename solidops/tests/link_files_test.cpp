@@ -3,6 +3,7 @@
 // reloads its linked solids from their part drawings, and a part drawing
 // cut short is listed as unreadable while the other links are reloaded.
 #include <algorithm>
+#include <cctype>
 
 #include "files/formats/dwb_file.h"
 #include "files/formats/tests/dwg_fixture.h"
@@ -75,14 +76,75 @@ std::string save_part(const std::string& name, double w)
     return file;
 }
 
+// A path compared as the file system takes it: letter case and the kind of
+// separator aside (a name read from a file is kept as the check made it).
+std::string checked(std::string file)
+{
+    for (char& c : file)
+        c = c == '/' ? '\\' : (char)tolower((unsigned char)c);
+    return file;
+}
+
+// Whether a row of the question names file: the whole name, or a long
+// name's end after "...".
+bool names_file(const std::string& row, const std::string& file)
+{
+    std::string r = checked(row), f = checked(file);
+    if (r.rfind("...", 0) != 0) return r == f;
+    size_t tail = r.size() - 3;
+    return f.size() >= tail && f.compare(f.size() - tail, tail, r, 3) == 0;
+}
+
 SolidGroup* link_of_file(const std::string& file)
 {
     for (SolidGroup* g = grp_head; g; g = g->next)
-        if ((g->kind & GRP_LINK) && g->link && file == g->link->file_name) return g;
+        if ((g->kind & GRP_LINK) && g->link && checked(file) == checked(g->link->file_name)) return g;
     return nullptr;
 }
 
 SolidRecord* only_member(const SolidGroup* g) { return g && g->member_count == 1 ? g->members->solid : nullptr; }
+
+// What the question before a write-back showed, as a user saw it.
+struct Asked {
+    bool came = false;
+    std::vector<std::string> files;
+    bool yes_by_default = false;
+};
+
+// Saves the drawing as name while a user answers the question naming the
+// part drawings to be written with the button answer ("Yes" or "No").
+Asked save_answering(const std::string& name, const std::string& answer)
+{
+    Asked a;
+    run_with_user([&] { EXPECT_EQ(dwb_write(DWB_WRITE_WHOLE, name.c_str(), 0, 0), 1); },
+                  [&] {
+                      DialogSeen d = await_box(msg(7800));
+                      if (!d) return;
+                      a.came = true;
+                      a.files = list_entries(d);
+                      a.yes_by_default = item_focused(d, button_of(d, msg(2854)));
+                      press(d, msg(answer == "Yes" ? 2854 : 2855));
+                  });
+    return a;
+}
+
+// Opens the drawing while a user answers the list of part drawings that
+// could not be read, if one comes (with notice set): its rows.
+std::vector<std::string> open_answering(const std::string& name, bool notice)
+{
+    std::vector<std::string> listed;
+    int read = -9;
+    run_with_user([&] { read = dwb_read(name.c_str(), 0, -1, 0); },
+                  [&] {
+                      if (!notice) return;
+                      DialogSeen d = await_item(msg(6008));
+                      if (!d) return;
+                      listed = rows(d);
+                      press(d, msg(2853));
+                  });
+    EXPECT_GE(read, 0) << name;
+    return listed;
+}
 
 TEST_F(AssemblyFiles, ASavedChangeIsWrittenBackOnce)
 {
@@ -93,7 +155,11 @@ TEST_F(AssemblyFiles, ASavedChangeIsWrittenBackOnce)
     link_mode = 1;
     box->group_flags |= SOL_GRP_CHANGED;
     const std::string assembly = path("wb_assembly.dwb");
-    ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, assembly.c_str(), 0, 0), 1);
+    Asked asked = save_answering(assembly, "Yes");
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    ASSERT_EQ(asked.files.size(), 1u) << "the save names the part drawing first";
+    EXPECT_TRUE(names_file(asked.files[0], part)) << asked.files[0];
+    EXPECT_TRUE(asked.yes_by_default) << "a drawing beside the assembly, changed here";
     std::vector<uint8_t> written = file_bytes(part);
     EXPECT_NE(written, as_saved) << "the changed solid is written into its part drawing";
     EXPECT_FALSE(box->group_flags & SOL_GRP_CHANGED);
@@ -129,6 +195,141 @@ TEST_F(AssemblyFiles, AChangeNotWrittenBackIsKeptOnOpening)
     ASSERT_NE(opened, nullptr);
     EXPECT_DOUBLE_EQ(width_of(opened), 20);
     EXPECT_TRUE(opened->group_flags & SOL_GRP_CHANGED) << "written back at the next save";
+    EXPECT_TRUE(opened->group_flags & SOL_GRP_CHANGE_READ) << "a mark the file brought, not an edit of this run";
+}
+
+// The save names the part drawings it is about to rewrite in one question.
+// Its default is No for a drawing outside the assembly's folder and for a
+// change that came with the file (not an edit of this run); No writes
+// nothing and keeps the marks, so that the next save asks again.
+TEST_F(AssemblyFiles, AWriteBackIsAskedFirstWithNoForDrawingsElsewhere)
+{
+    CreateDirectoryA(path("asm").c_str(), nullptr);
+    struct Case {
+        const char* what;
+        const char* part;
+        bool from_file;
+        bool yes_by_default;
+    } cases[] = {
+        {"beside the assembly, changed here", "asm\\beside.dwb", false, true},
+        {"in a folder below it", "asm\\sub\\below.dwb", false, true},
+        {"outside its folder", "outside.dwb", false, false},
+        {"beside it, the change read from the file", "asm\\read.dwb", true, false},
+    };
+    CreateDirectoryA(path("asm\\sub").c_str(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string part = save_part(c.part, 10);
+        const std::string assembly = path("asm\\assembly.dwb");
+        snprintf(drw_file_name, sizeof drw_file_name, "%s", assembly.c_str());
+        SolidRecord* box = add_box(0, 20);
+        link_group_new(box, part.c_str(), 1);
+        link_mode = 1;
+        box->group_flags |= SOL_GRP_CHANGED;
+        if (c.from_file) {
+            void (*save_parts)() = dwb_3d_link_host.save_parts;
+            dwb_3d_link_host.save_parts = nullptr;
+            ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, assembly.c_str(), 0, 0), 1);
+            dwb_3d_link_host.save_parts = save_parts;
+            fresh_drawing();
+            open_answering(assembly, false);
+            box = only_member(link_of_file(part));
+            ASSERT_NE(box, nullptr);
+        }
+        const std::vector<uint8_t> as_saved = file_bytes(part);
+        Asked no = save_answering(assembly, "No");
+        EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+        EXPECT_TRUE(no.came);
+        ASSERT_EQ(no.files.size(), 1u);
+        EXPECT_TRUE(names_file(no.files[0], part)) << no.files[0];
+        EXPECT_EQ(no.yes_by_default, c.yes_by_default);
+        EXPECT_EQ(file_bytes(part), as_saved) << "No writes nothing";
+        EXPECT_TRUE(box->group_flags & SOL_GRP_CHANGED) << "No keeps the mark";
+        Asked yes = save_answering(assembly, "Yes");
+        EXPECT_TRUE(yes.came) << "asked again at the next save";
+        EXPECT_NE(file_bytes(part), as_saved) << "Yes writes the part drawing";
+        EXPECT_FALSE(box->group_flags & (SOL_GRP_CHANGED | SOL_GRP_CHANGE_READ));
+        fresh_drawing();
+    }
+}
+
+// A part drawing name read from an assembly passes the check a typed name
+// passes: a name the check refuses is neither read by the reload (it is
+// listed as unreadable) nor written by a save (listed as not written), and
+// the file of that name is left as it was.
+TEST_F(AssemblyFiles, ALinkNameReadFromAFileIsCheckedAsATypedOne)
+{
+    struct Case {
+        const char* what;
+        const char* name;   // under the test's folder; empty: the assembly's own name
+    } cases[] = {
+        {"not a drawing name", "victim.txt"},
+        {"a name with a blank", "my victim.dwb"},
+        {"the assembly itself", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string assembly = path("named_assembly.dwb");
+        const std::string victim = c.name[0] ? path(c.name) : assembly;
+        if (c.name[0]) {
+            // A part drawing under that name, which a save must not rewrite.
+            save_part("named_part.dwb", 10);
+            CopyFileA(path("named_part.dwb").c_str(), victim.c_str(), FALSE);
+        }
+        snprintf(drw_file_name, sizeof drw_file_name, "%s", assembly.c_str());
+        SolidRecord* box = add_box(0, 20);
+        link_group_new(box, victim.c_str(), 1);   // the name as a crafted file holds it
+        link_mode = 1;
+        box->group_flags |= SOL_GRP_CHANGED;
+        void (*save_parts)() = dwb_3d_link_host.save_parts;
+        dwb_3d_link_host.save_parts = nullptr;
+        ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, assembly.c_str(), 0, 0), 1);
+        dwb_3d_link_host.save_parts = save_parts;
+        const std::vector<uint8_t> kept = file_bytes(victim);
+
+        fresh_drawing();
+        std::vector<std::string> unread = open_answering(assembly, true);
+        ASSERT_EQ(unread.size(), 1u);
+        EXPECT_EQ(checked(unread[0]), checked("F  " + victim)) << "listed, not read";
+        SolidGroup* g = link_of_file(victim);
+        ASSERT_NE(g, nullptr) << "the link stays, for the user to drop or point elsewhere";
+        EXPECT_TRUE(g->state_flags & GRP_NAME_REFUSED);
+        ASSERT_NE(only_member(g), nullptr);
+        EXPECT_DOUBLE_EQ(width_of(only_member(g)), 20) << "the assembly keeps its own solid";
+        if (c.name[0]) {
+            std::vector<std::string> not_written;
+            run_with_user([&] { EXPECT_EQ(dwb_write(DWB_WRITE_WHOLE, assembly.c_str(), 0, 0), 1); },
+                          [&] {
+                              DialogSeen n = await_item(msg(6010));
+                              if (!n) return;
+                              not_written = rows(n);
+                              press(n, msg(2853));
+                          });
+            ASSERT_EQ(not_written.size(), 1u) << "listed as not written, without a question first";
+            EXPECT_EQ(checked(not_written[0]), checked(victim));
+            EXPECT_EQ(file_bytes(victim), kept);
+        }
+        EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+        fresh_drawing();
+    }
+}
+
+// An inserted part drawing is linked under the name of the file inserted,
+// not the name it holds for itself.
+TEST_F(AssemblyFiles, AnInsertedPartDrawingIsLinkedUnderItsOwnFileName)
+{
+    fresh_drawing();
+    SolidRecord* box = add_box(0, 10);
+    const std::string file = path("inserted_as.dwb");
+    SolidGroup* g = link_group_new(box, path("someone_elses.dwb").c_str(), 0);
+    g->kind = GRP_PART;
+    link_mode = 2;
+    ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, file.c_str(), 0, 0), 1);
+    fresh_drawing();
+    ASSERT_EQ(dwb_merge_file(file.c_str(), 0), 0);
+    EXPECT_EQ(link_mode, 1);
+    EXPECT_NE(link_of_file(file), nullptr);
+    EXPECT_EQ(link_of_file(path("someone_elses.dwb")), nullptr);
 }
 
 // Opening an assembly puts the part drawings' current content in place of
@@ -164,7 +365,8 @@ TEST_F(AssemblyFiles, OpeningAnAssemblyReloadsItsLinks)
                       press(d, msg(2853));
                   });
     EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
-    EXPECT_EQ(listed, std::vector<std::string>{"F  " + cut});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(checked(listed[0]), checked("F  " + cut));
     EXPECT_GE(read, 0);
     EXPECT_EQ(link_mode, 1);
     SolidRecord* ra = only_member(link_of_file(grown));

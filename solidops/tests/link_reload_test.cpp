@@ -400,15 +400,21 @@ TEST_F(Links, WriteBackOncePerChange)
     SolidRecord* same = linked(9, "c.dwb");
     a->group_flags |= SOL_GRP_CHANGED;
     b->group_flags |= SOL_GRP_CHANGED;
-    std::vector<std::string> listed;
+    std::vector<std::string> listed, asked;
     run_with_user([&] { EXPECT_EQ(link_save_parts(), 1); },
                   [&] {
+                      DialogSeen q = await_box(msg(7800));
+                      if (!q) return;
+                      asked = list_entries(q);
+                      press(q, msg(2854));
                       DialogSeen d = await_item(msg(6010));
                       if (!d) return;
                       listed = rows(d);
                       press(d, msg(2853));
                   });
     EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"a.dwb", "b.dwb"})) << "one question names both first";
     EXPECT_EQ(listed, std::vector<std::string>{"b.dwb"});
     EXPECT_EQ(parts()["a.dwb"].writes, 1);
     EXPECT_EQ(parts()["c.dwb"].writes, 0) << "unchanged: not written";
@@ -417,7 +423,15 @@ TEST_F(Links, WriteBackOncePerChange)
     EXPECT_FALSE(same->group_flags & SOL_GRP_CHANGED);
 
     parts()["b.dwb"].write_result = 0;
-    link_save_parts();
+    run_with_user([&] { link_save_parts(); },
+                  [&] {
+                      DialogSeen q = await_box(msg(7800));
+                      if (!q) return;
+                      asked = list_entries(q);
+                      press(q, msg(2854));
+                  });
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+    EXPECT_EQ(asked, std::vector<std::string>{"b.dwb"});
     link_save_parts();
     EXPECT_EQ(parts()["a.dwb"].writes, 1) << "no change since: nothing written";
     EXPECT_EQ(parts()["b.dwb"].writes, 2) << "written again after the failure, once";
