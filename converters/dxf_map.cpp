@@ -199,6 +199,12 @@ std::string dxf_text_plain(const std::string& value)
         }
         out += s[i] == '^' && i + 1 < s.size() && s[i + 1] == ' ' ? (i++, '^') : s[i];
     }
+    // Control characters draw nothing, and a NUL would end the text line
+    // early: a tab is a space, the others go.
+    size_t kept = 0;
+    for (char ch : out)
+        if ((unsigned char)ch >= 32 || ch == '\t') out[kept++] = ch == '\t' ? ' ' : ch;
+    out.resize(kept);
     return out;
 }
 
@@ -546,7 +552,9 @@ void DxfMapper::lines(const DxfItem& e, const Context& c, const double* pts, siz
 
 void DxfMapper::arc(const DxfItem& e, const Context& c, double cx, double cy, double r, double a0, double a1)
 {
-    stored_ += conv_store_arc_xf(head(e, c), c.xf, cx, cy, r, a0, a1);
+    long got = conv_store_arc_xf(head(e, c), c.xf, cx, cy, r, a0, a1);
+    stored_ += got;
+    if (!got) skip(e.type + " out of the drawing's range or of no length");
 }
 
 void DxfMapper::polyline(const DxfItem& e, const Context& c, const std::vector<double>& pts,
@@ -659,7 +667,12 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
         double off = up - (double)i * pitch * h;
         xf.apply(x + ux * off, y + uy * off, &bases[2 * i], &bases[2 * i + 1]);
     }
-    stored_ += conv_store_text(head(e, c), lines_in, bases.data(), n, h * sx, angle + rot, slant, width, pitch);
+    long got = conv_store_text(head(e, c), lines_in, bases.data(), n, h * sx, angle + rot, slant, width, pitch);
+    stored_ += got;
+    bool blank = true;
+    for (size_t i = 0; i < n && blank; i++)
+        for (char ch : lines_in[i]) blank = blank && (unsigned char)ch <= 32;
+    if (!got && !blank) skip(e.type + " out of the drawing's range");
 }
 
 DxfTextPlace DxfMapper::text_place(const DxfItem& e, const std::string& value)
@@ -1368,7 +1381,9 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
     } else if (t == "POINT") {
         double px, py;
         c.xf.apply(e.real(10), e.real(20), &px, &py);
-        stored_ += conv_store_point(head(e, c), px, py);
+        long got = conv_store_point(head(e, c), px, py);
+        stored_ += got;
+        if (!got) skip("POINT out of the drawing's range");
     } else if (t == "CIRCLE") {
         arc(e, c, e.real(10), e.real(20), e.real(40), 0, 360);
     } else if (t == "ARC") {

@@ -943,12 +943,14 @@ TEST(DxfMtext, CaretsDecoded)
         {"\\S1^2;", {"1/2"}},
         {"{\\fArial;^JNote}", {"", "Note"}},
         {"a\\\\^Jb", {"a\\", "b"}},
+        {"%%000A\tB%%009", {"A B "}},   // no NUL, no control characters in a line
     };
     for (const auto& c : cases) EXPECT_EQ(dxf_mtext_plain(c.value), c.lines) << c.value;
 }
 
-// A LINE shorter than the drawing's point tolerance is counted in the
-// report where the drawing cannot take it (in a block it stays).
+// What the drawing cannot take is counted in the report: a LINE shorter
+// than its point tolerance (in a block it stays), points out of its range,
+// a text of no height.
 TEST_F(DxfMap, ShortLinesCounted)
 {
     const Pairs dot = {{0, "BLOCK"}, {2, "DOT"}, {10, "0"}, {20, "0"},
@@ -956,11 +958,22 @@ TEST_F(DxfMap, ShortLinesCounted)
     std::string report;
     std::vector<Got> got = read(dxf_of({dot}, {{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "0.0005"}, {21, "0"}},
                                                {{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "0"}, {11, "1"}, {21, "0.0002"}},
-                                               {{0, "INSERT"}, {8, "0"}, {2, "DOT"}, {10, "5"}, {20, "5"}}}),
+                                               {{0, "INSERT"}, {8, "0"}, {2, "DOT"}, {10, "5"}, {20, "5"}},
+                                               {{0, "POINT"}, {8, "0"}, {10, "2e10"}, {20, "0"}},
+                                               {{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "3e10"}, {40, "1"}},
+                                               {{0, "TEXT"}, {8, "0"}, {10, "-2e10"}, {20, "0"}, {40, "1"}, {1, "far"}},
+                                               {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "  "}},
+                                               {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "0"}, {1, "flat"}}}),
                                 &report);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].type, ENT_LINE | MEMBER);
-    EXPECT_EQ(report, "2 LINE shorter than the drawing's point tolerance not converted\n");
+    // Out of the drawing's range the store takes nothing either; a blank
+    // text is nothing lost.
+    EXPECT_EQ(report, "1 CIRCLE out of the drawing's range or of no length not converted\n"
+                      "2 LINE shorter than the drawing's point tolerance not converted\n"
+                      "1 POINT out of the drawing's range not converted\n"
+                      "1 TEXT of no height not converted\n"
+                      "1 TEXT out of the drawing's range not converted\n");
 }
 
 }  // namespace
