@@ -182,7 +182,7 @@ bool PickText(int32_t* x, int32_t* y, int32_t a, int32_t b) {
 
 void ChangeTextTypeOfSelected(uint8_t type) {
   TRecordFile rf = {};
-  if (!OpenRecordFile(&rf, WorkFileName, RF_UPDATE)) return;
+  if (!OpenWorkFile(&rf, RF_UPDATE)) return;
   if (ScanFromStart(&rf)) {
     bool flag = false;
     CadRecord r = {};

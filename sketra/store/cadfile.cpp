@@ -367,6 +367,19 @@ void ReportWorkFileError(const char* what) {
   ShowMessage(text.c_str(), "Error");
 }
 
+bool OpenWorkFile(TRecordFile* rf, RecordFileMode mode) {
+  static bool told = false;
+  if (OpenRecordFile(rf, WorkFileName, mode)) {
+    told = false;
+    return true;
+  }
+  if (!told) {
+    told = true;
+    ReportWorkFileError("Cannot open");
+  }
+  return false;
+}
+
 // ---- the entity buffer --------------------------------------------------
 
 void ResetEntityBuffer() {

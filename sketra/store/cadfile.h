@@ -173,6 +173,11 @@ void ReportFailure(const char* text);
 // Reports that `what` ("Cannot create", "Cannot read" ...) the WorkFile
 // failed, with the system's text for the error the failing call left.
 void ReportWorkFileError(const char* what);
+// Opens the WorkFile for a pass over the drawing.  A WorkFile that cannot be
+// opened ends the pass with the system's text for the error; the report is
+// given once until a pass opens the file again, so that the repaints behind
+// the message box do not stack up boxes of their own.
+bool OpenWorkFile(TRecordFile* rf, RecordFileMode mode);
 
 // Vertex i (counting from 1) is at index i - 1.  A gathered list counts its
 // vertices; a list handed to the line appenders counts vertices + 1.

@@ -118,7 +118,7 @@ void OffsetPolyline(const VertexList& vertices, int32_t distance) {
 
 void OffsetEntity(int32_t start_index, int32_t distance) {
   TRecordFile rf = {};
-  if (!OpenRecordFile(&rf, WorkFileName, RF_READ)) return;
+  if (!OpenWorkFile(&rf, RF_READ)) return;
   CadRecord r = {};
   bool closed = false;
   ResetEntityBuffer();

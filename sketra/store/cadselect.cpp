@@ -20,7 +20,7 @@ TConfirm ConfirmShower = nullptr;
 // Every pass: the WorkFile opened, positioned on its first drawing record.
 // A file too short to hold record 179 gives no pass at all.
 static bool OpenPass(TRecordFile* rf) {
-  if (!OpenRecordFile(rf, WorkFileName, RF_UPDATE)) return false;
+  if (!OpenWorkFile(rf, RF_UPDATE)) return false;
   if (!ScanFromStart(rf)) {
     CloseRecordFile(rf);
     return false;

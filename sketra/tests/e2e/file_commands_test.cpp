@@ -129,7 +129,14 @@ TEST(WorkFile, ANewDrawingThatCannotBeMadeIsReportedWithTheSystemsText) {
   ASSERT_TRUE(OpenMenu(p.main, 'f'));
   PostMessageA(p.main, WM_CHAR, 'n', 1);
   ASSERT_TRUE(Answer(pid, "Drawing Will Be Cleared of All Entities", "OK"));
-  std::string report = BoxTextStartingWith(pid, "Cannot create the working file");
+  // The repaint as the question closes cannot open the working file either,
+  // and may say so first.
+  std::string report = BoxTextStartingWith(pid, "Cannot ");
+  if (report.rfind("Cannot open the working file", 0) == 0) {
+    ASSERT_TRUE(Answer(pid, report, "OK"));
+    report = BoxTextStartingWith(pid, "Cannot create the working file");
+  }
+  ASSERT_EQ(report.rfind("Cannot create the working file", 0), 0u) << report;
   for (HANDLE h : held) CloseHandle(h);
   std::string lower = report;
   for (char& c : lower) c = (char)std::tolower((unsigned char)c);
@@ -137,6 +144,34 @@ TEST(WorkFile, ANewDrawingThatCannotBeMadeIsReportedWithTheSystemsText) {
   ASSERT_NE(reason, std::string::npos) << report;
   EXPECT_GT(report.size(), reason + 6) << report;
   ASSERT_TRUE(Answer(pid, report, "OK"));
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.Ended(10));
+}
+
+// A drawing pass that cannot open the working file (here the repaint of the
+// uncovered window) ends with the system's text for it, told once; the next
+// repaint after the file is free again draws without a word.
+TEST(WorkFile, APassThatCannotOpenTheWorkingFileIsReportedOnce) {
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, ""));
+  DWORD pid = p.pi.dwProcessId;
+  std::vector<HANDLE> held = LockWorkFiles();
+  ASSERT_FALSE(held.empty());
+  // The window uncovered: its repaint is a pass over the drawing.
+  InvalidateRect(p.main, nullptr, TRUE);
+  std::string report = BoxTextStartingWith(pid, "Cannot open the working file");
+  ASSERT_FALSE(report.empty());
+  std::string lower = report;
+  for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+  size_t reason = lower.find(".tmp: ");  // the name, then the system's reason
+  ASSERT_NE(reason, std::string::npos) << report;
+  ASSERT_TRUE(Answer(pid, report, "OK"));
+  // The repaints behind the box gave no second one.
+  EXPECT_TRUE(BoxTextStartingWith(pid, "Cannot open", 0.5).empty());
+  for (HANDLE h : held) CloseHandle(h);
+  ASSERT_TRUE(OpenMenu(p.main, 'w'));
+  PostMessageA(p.main, WM_CHAR, 'r', 1);   // Window > Repaint
+  EXPECT_TRUE(BoxTextStartingWith(pid, "Cannot open", 0.5).empty());
   PostMessageA(p.main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(p.Ended(10));
 }
