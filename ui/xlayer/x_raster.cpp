@@ -706,10 +706,12 @@ public:
             std::lock_guard<std::mutex> l(m_);
             job_ = job;
             job_ctx_ = ctx;
-            job_count_ = count;
-            job_next_ = 0;
             job_left_ = count;
             job_round_++;
+            // Published last, the count and the first job in one word: a
+            // worker late for the round before takes a job only of this
+            // one, and only one this round has.
+            job_next_ = (uint64_t)(uint32_t)count << 32;
         }
         work_.notify_all();
         take_jobs();
@@ -739,10 +741,20 @@ private:
         for (uint64_t n : next_) c = std::min(c, n);
         return c;
     }
+    // The jobs of the round that are left, taken one by one: job_next_
+    // holds the round's count in its high half and the next job in its low.
+    // The jobs one worker takes are of one round (the round cannot end
+    // while one of them is not counted done).
     void take_jobs()
     {
         int done = 0;
-        for (int i; (i = job_next_++) < job_count_; done++) job_(job_ctx_, i);
+        uint64_t v = job_next_.load();
+        while ((uint32_t)v < (uint32_t)(v >> 32)) {
+            if (!job_next_.compare_exchange_weak(v, v + 1)) continue;
+            job_(job_ctx_, (int)(uint32_t)v);
+            done++;
+            v = job_next_.load();
+        }
         if (done && (job_left_ -= done) == 0) {
             std::lock_guard<std::mutex> l(m_);
             done_.notify_all();
@@ -792,9 +804,8 @@ private:
     bool started_ = false, stop_ = false;
     void (*job_)(void*, int) = nullptr;
     void* job_ctx_ = nullptr;
-    int job_count_ = 0;
-    std::atomic<uint64_t> job_round_{0};
-    std::atomic<int> job_next_{0}, job_left_{0};
+    std::atomic<uint64_t> job_round_{0}, job_next_{0};
+    std::atomic<int> job_left_{0};
 };
 
 Bands& bands()

@@ -3,6 +3,7 @@
 #include "ui/xlayer/tests/x_fixture.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -535,4 +536,33 @@ TEST_F(RasterTest, BandsOfMoreColoursThanAPictureNumbersGiveThePixelsOfEachDrawn
         if (laid) EXPECT_EQ(differing(), 0) << colours << " colours, laid again";
     }
     NTRasterPictureFree(picture);
+}
+
+// Rounds of jobs given to the band workers one right after another, some
+// jobs slower than others: each job of each round runs once and the round
+// ends when all have, also when a worker comes late for a round while the
+// next is being given out.
+TEST(RasterJobs, EachJobOfRoundsInQuickSuccessionRunsOnce)
+{
+    struct Round {
+        int count = 0;
+        std::atomic<int> runs[9];
+        std::atomic<int> strays{0};
+    };
+    static Round round;
+    for (int r = 0; r < 40000; r++) {
+        round.count = 1 + r % 9;
+        for (std::atomic<int>& n : round.runs) n = 0;
+        NTRasterJobs(round.count, [](void* ctx, int i) {
+            Round* k = static_cast<Round*>(ctx);
+            if (i < 0 || i >= k->count) {
+                k->strays++;
+                return;
+            }
+            k->runs[i]++;
+            for (volatile int spin = 0; spin < (i % 3) * 200; spin = spin + 1) {}
+        }, &round);
+        for (int i = 0; i < round.count; i++) ASSERT_EQ(round.runs[i].load(), 1) << "round " << r << ", job " << i;
+        ASSERT_EQ(round.strays.load(), 0) << "round " << r;
+    }
 }
