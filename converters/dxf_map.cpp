@@ -1705,10 +1705,11 @@ void DxfMapper::store_endless(const ConvHead& h, double x, double y, double dx, 
     if (!(box[0] <= box[2]) || !(box[1] <= box[3])) box[0] = box[2] = x, box[1] = box[3] = y;
     box[0] = std::fmin(box[0], x), box[1] = std::fmin(box[1], y);
     box[2] = std::fmax(box[2], x), box[3] = std::fmax(box[3], y);
+    // A margin of a twentieth all round, so that a ray from the edge of
+    // the drawing outwards still shows a piece.
     double pad = std::fmax(box[2] - box[0], box[3] - box[1]);
     if (!(pad > 0)) pad = millimetres_ ? 100 : 4;
-    if (box[2] - box[0] < pad * 1e-3) box[0] -= pad / 2, box[2] += pad / 2;
-    if (box[3] - box[1] < pad * 1e-3) box[1] -= pad / 2, box[3] += pad / 2;
+    box[0] -= pad / 20, box[1] -= pad / 20, box[2] += pad / 20, box[3] += pad / 20;
     // The parameters where the line enters and leaves the box.
     double lo = ray ? 0 : -1e300, hi = 1e300;
     for (int axis = 0; axis < 2; axis++) {

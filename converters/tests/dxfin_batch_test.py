@@ -2,7 +2,7 @@
 """The batch conversion dialog (command 254) of quorlin.exe with the real
 converters of the installation, over a corpus of DXF files that ezdxf
 writes (every version from R12 on, in the text and the binary form, a
-random mix of the kinds dxfin maps) and a folder of IGES curves: every file
+random mix of the kinds dxfin maps, also those drawn through their parts) and a folder of IGES curves: every file
 becomes a drawing, and each drawing holds, kind by kind, as many entities
 as ezdxf counts in its DXF file of the kinds that map onto that kind
 (read back by the independent decoder of the drawing files).
@@ -95,6 +95,28 @@ def write_corpus(folder, count=28, seed=115):
             for _ in range(rng.randint(0, 2)):
                 x, y = pt()
                 msp.add_linear_dim(base=(x, y + 10), p1=(x, y), p2=(x + 30, y)).render()
+            # Kinds drawn through their parts: multiline, endless lines,
+            # wipeout, helix, and a leader with its text.
+            for _ in range(rng.randint(0, 2)):
+                points = [pt() for _ in range(rng.randint(2, 6))]
+                msp.add_mline(points, close=len(points) > 2 and rng.random() < 0.5, dxfattribs=layer())
+            for _ in range(rng.randint(0, 2)):
+                msp.add_xline(pt(), (rng.uniform(-1, 1), rng.uniform(0.1, 1)), dxfattribs=layer())
+            for _ in range(rng.randint(0, 2)):
+                msp.add_ray(pt(), (rng.uniform(-1, 1), rng.uniform(0.1, 1)), dxfattribs=layer())
+            for _ in range(rng.randint(0, 2)):
+                x, y = pt()
+                msp.add_wipeout([(x, y), (x + 8, y), (x + 8, y + 5), (x, y + 5)], dxfattribs=layer())
+            if version not in ("R2000", "R2004"):
+                for _ in range(rng.randint(0, 2)):
+                    msp.add_helix(rng.uniform(2, 10), 1, rng.randint(1, 4), dxfattribs=layer())
+                for _ in range(rng.randint(0, 2)):
+                    from ezdxf.math import Vec2
+                    from ezdxf.render import mleader
+                    ml = msp.add_multileader_mtext("Standard", dxfattribs=layer())
+                    ml.set_content("L%d" % rng.randint(0, 999), char_height=2)
+                    ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(pt())])
+                    ml.build(insert=Vec2(pt()))
         name = "c%02d_%s%s.dxf" % (k, version, "_bin" if k % 3 == 2 else "")
         doc.saveas(os.path.join(folder, name), fmt="bin" if k % 3 == 2 else "asc")
         names.append(name)
@@ -112,7 +134,22 @@ def ezdxf_counts(path):
             "CIRCLE": 3, "ARC": 3, "POINT": 1, "TEXT": 7, "MTEXT": 7, "HATCH": 6, "DIMENSION": 8}
     for e in doc.modelspace():
         t = e.dxftype()
-        if t == "INSERT":
+        if t == "MLINE":
+            # A polyline for each element of its style.
+            want[2] += len(doc.mline_styles.get(e.dxf.style_name).elements)
+        elif t in ("XLINE", "RAY", "WIPEOUT"):
+            want[2] += 1
+        elif t == "HELIX":
+            # As its spline: 64 steps a span, at most 4096, in runs of 255
+            # points sharing their ends.
+            n, degree = len(e.control_points), e.dxf.degree
+            want[2] += -(-min(4096, 64 * max(n - degree, 1)) // 254)
+        elif t == "MULTILEADER":
+            # Each leader line and its arrowhead; the text.
+            lines = sum(len(leader.lines) for leader in e.context.leaders)
+            want[2] += 2 * lines
+            want[7] += 1 if e.context.mtext else 0
+        elif t == "INSERT":
             want[11] += 1
             for m in doc.blocks[e.dxf.name]:
                 if m.dxftype() in onto:
