@@ -203,14 +203,15 @@ int mass_read_materials(double* density)
             if (dlg_check_real_field(f, item, field, msg_text(MSG(4684)), &v, msg_text(MSG(4685)), t, geo_tol_coarse,
                                      10000, 3, 0, 0) &&
                 sys_go_on) {
-                *density = v;
                 dlg_get_value(f, nullptr, density_text, DLG_WHAT_TEXT, field);
+                // Enter only checks the value: the caller gets it by OK,
+                // and a Back or Cancel after it leaves the density as it was.
                 if (item == b.ok) {
+                    *density = v;
                     result = 0;
                     close_form(f, &run);
                     break;
                 }
-                result = 0;
                 dlg_set_button(f, DLG_F_FOCUS, b.ok);
             }
             sys_go_on = 1;
