@@ -273,6 +273,7 @@ void DxfMapper::header(const std::string& name, const std::vector<DxfPair>& pair
     if (pairs.empty()) return;
     if (name == "$INSUNITS") insunits_ = (int)dxf_number(pairs[0].value, -1);
     else if (name == "$MEASUREMENT") measurement_ = (int)dxf_number(pairs[0].value, -1);
+    else if (name == "$TEXTSIZE") text_size_ = dxf_number(pairs[0].value);
     else if (name == "$EXTMIN" || name == "$EXTMAX")
         for (const DxfPair& p : pairs)
             if (p.code == 10 || p.code == 20) extents_[(name == "$EXTMAX" ? 2 : 0) + (p.code == 20)] = dxf_number(p.value);
@@ -353,6 +354,10 @@ void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
             if (p.code == 49) elements.push_back(dxf_number(p.value));
         std::string name = entry.text(2);
         ltypes_[upper(name)] = dxf_line_type_of_pattern(elements, name);
+        return;
+    }
+    if (table == "STYLE") {
+        style_heights_[upper(entry.text(2))] = entry.real(40);
         return;
     }
     if (table == "BLOCK_RECORD") {
@@ -675,11 +680,24 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
     if (!got && !blank) skip(e.type + " out of the drawing's range");
 }
 
+double DxfMapper::text_height(const DxfItem& e)
+{
+    double h = e.real(40);
+    if (h > 0) return h;
+    // No height of its own: its style's fixed height, else the drawing's
+    // text size, else 2.5 mm (0.1 inch).
+    auto it = style_heights_.find(upper(e.text(7, "STANDARD")));
+    if (it != style_heights_.end() && it->second > 0) return it->second;
+    if (text_size_ > 0) return text_size_;
+    settle_units();
+    return (millimetres_ ? 2.5 : 0.1) / scale_;
+}
+
 DxfTextPlace DxfMapper::text_place(const DxfItem& e, const std::string& value)
 {
     // The vertical alignment is group 73 of a TEXT, 74 of an attribute.
     int horizontal = (int)e.integer(72), vertical = (int)e.integer(e.type == "TEXT" ? 73 : 74);
-    double h = e.real(40), width = e.real(41, 1);
+    double h = text_height(e), width = e.real(41, 1);
     if (!(width > 0)) width = 1;
     DxfTextPlace p{e.real(10), e.real(20), e.real(50), h, width};
     if ((horizontal == 0 && vertical == 0) || !e.find(11) || !(h > 0)) return p;
@@ -1430,7 +1448,8 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         double angle = e.real(50);
         if (e.find(11)) angle = std::atan2(e.real(21), e.real(11)) * 180 / PI;
         std::vector<std::string> lines = dxf_mtext_plain(value);
-        text(e, c, e.real(10), e.real(20), e.real(40), angle, 1, 0, lines.data(), lines.size(), (int)e.integer(71, 1));
+        text(e, c, e.real(10), e.real(20), text_height(e), angle, 1, 0, lines.data(), lines.size(),
+             (int)e.integer(71, 1));
     } else if (t == "INSERT") {
         insert(e, c0);
     } else if (t == "DIMENSION") {

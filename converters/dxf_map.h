@@ -116,6 +116,8 @@ private:
     void skip(const std::string& kind) { unmapped_[kind]++; }
     // Where a TEXT or ATTRIB value stands by its alignment, in file units.
     DxfTextPlace text_place(const DxfItem& e, const std::string& value);
+    // The height of a TEXT, ATTRIB or MTEXT, in file units.
+    double text_height(const DxfItem& e);
     // The kinds that draw through others: their lines, texts and blocks.
     void multileader(const DxfItem& e, const Context& c);
     void mline(const DxfItem& e, const Context& c);
@@ -174,6 +176,10 @@ private:
     std::map<std::string, int, std::less<>> ltypes_;
     // Block names by the handles of their block records.
     std::map<std::string, std::string, std::less<>> block_of_handle_;
+    // The fixed heights of the file's text styles by their names in
+    // capitals (0: none), and its $TEXTSIZE (0: none given).
+    std::map<std::string, double, std::less<>> style_heights_;
+    double text_size_ = 0;
     // The file's $EXTMIN and $EXTMAX (x0 y0 x1 y1 in file units).
     double extents_[4] = {1, 1, -1, -1};
     // XLINEs and RAYs where the file gives no extents: stored at the end,

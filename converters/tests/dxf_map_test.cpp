@@ -951,8 +951,7 @@ TEST(DxfMtext, CaretsDecoded)
 }
 
 // What the drawing cannot take is counted in the report: a LINE shorter
-// than its point tolerance (in a block it stays), points out of its range,
-// a text of no height.
+// than its point tolerance (in a block it stays), points out of its range.
 TEST_F(DxfMap, ShortLinesCounted)
 {
     const Pairs dot = {{0, "BLOCK"}, {2, "DOT"}, {10, "0"}, {20, "0"},
@@ -964,8 +963,7 @@ TEST_F(DxfMap, ShortLinesCounted)
                                                {{0, "POINT"}, {8, "0"}, {10, "2e10"}, {20, "0"}},
                                                {{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "3e10"}, {40, "1"}},
                                                {{0, "TEXT"}, {8, "0"}, {10, "-2e10"}, {20, "0"}, {40, "1"}, {1, "far"}},
-                                               {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "  "}},
-                                               {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "0"}, {1, "flat"}}}),
+                                               {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "  "}}}),
                                 &report);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].type, ENT_LINE | MEMBER);
@@ -974,8 +972,42 @@ TEST_F(DxfMap, ShortLinesCounted)
     EXPECT_EQ(report, "1 CIRCLE out of the drawing's range or of no length not converted\n"
                       "2 LINE shorter than the drawing's point tolerance not converted\n"
                       "1 POINT out of the drawing's range not converted\n"
-                      "1 TEXT of no height not converted\n"
                       "1 TEXT out of the drawing's range not converted\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A text without a height of its own takes its style's, else the drawing's
+// text size, else 2.5 mm.
+TEST_F(DxfMap, TextsWithoutHeight)
+{
+    const Pairs styles = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "STYLE"},
+                          {0, "STYLE"}, {2, "Fixed"}, {40, "3"}, {0, "STYLE"}, {2, "Standard"}, {40, "0"},
+                          {0, "ENDTAB"}, {0, "ENDSEC"}};
+    const Pairs size = {{0, "SECTION"}, {2, "HEADER"}, {9, "$TEXTSIZE"}, {40, "1.8"}, {0, "ENDSEC"}};
+    const struct {
+        const char* name;
+        Pairs head;
+        Pairs text;
+        double height;
+    } cases[] = {
+        {"TEXT of a style of fixed height", styles, {{0, "TEXT"}, {8, "0"}, {7, "FIXED"}, {1, "a"}}, 3},
+        {"MTEXT of height 0, style without one: the text size", size,
+         {{0, "MTEXT"}, {8, "0"}, {7, "Standard"}, {40, "0"}, {71, "7"}, {1, "a"}}, 1.8},
+        {"TEXT without a height nor a text size", {}, {{0, "TEXT"}, {8, "0"}, {1, "a"}}, 2.5},
+        {"its own height first", styles, {{0, "TEXT"}, {8, "0"}, {7, "FIXED"}, {40, "5"}, {1, "a"}}, 5},
+    };
+    for (const auto& c : cases) {
+        drw_clear_model(0);
+        std::string report;
+        std::vector<Got> got = read(dxf_with(c.head, {}, {c.text}), &report);
+        ASSERT_EQ(got.size(), 1u) << c.name;
+        EXPECT_EQ(got[0].type, ENT_TEXT) << c.name;
+        EXPECT_NEAR(got[0].reals[2], c.height, 1e-9) << c.name;
+        EXPECT_EQ(report, "") << c.name;
+    }
 }
 
 }  // namespace

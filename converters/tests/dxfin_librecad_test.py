@@ -166,13 +166,10 @@ class Counter:
         elif t in ("SOLID", "TRACE", "3DFACE", "LEADER"):
             self.put(LINE, bits)
         elif t == "TEXT":
-            self.put(TEXT, bits, 1 if e.dxf.get("height", 0) > 0 and e.dxf.text.strip() else 0)
-            if not e.dxf.get("height", 0) > 0:
-                self.skipped["TEXT of no height"] += 1
+            # A text of no height takes its style's (or a default).
+            self.put(TEXT, bits, 1 if e.dxf.text.strip() else 0)
         elif t == "MTEXT":
-            self.put(TEXT, bits, 1 if e.dxf.get("char_height", 0) > 0 and e.plain_text().strip() else 0)
-            if not e.dxf.get("char_height", 0) > 0:
-                self.skipped["MTEXT of no height"] += 1
+            self.put(TEXT, bits, 1 if e.plain_text().strip() else 0)
         elif t == "HATCH":
             self.hatches += 1
             if not e.dxf.solid_fill:
