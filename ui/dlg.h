@@ -409,6 +409,13 @@ int dlg_ask_yes_no(int default_answer, uint8_t* answer, const char* text);
 // The same question with the count lines (file names, a command line) listed
 // under the text.
 int dlg_ask_yes_no_list(int default_answer, uint8_t* answer, const char* text, const char* const* lines, int count);
+// The same for a question whose answer deletes or keeps files, and a
+// message that has to be read: only the box's own buttons and keys (Esc
+// among them) close it.  A menu or panel choice, a control key or a new size
+// of the main window that ends it shows it again, the choice dropped and
+// inp_interrupt_pending set.
+int dlg_ask_yes_no_firm(int default_answer, uint8_t* answer, const char* text);
+int dlg_message_firm(const char* text);
 int dlg_parse_int(const char* text, int32_t* out, const char* field_name);
 int dlg_parse_real(const char* text, double* out, const char* field_name);
 

@@ -305,6 +305,38 @@ int dlg_ask_yes_no_list(int default_answer, uint8_t* answer, const char* text, c
     return 0;
 }
 
+// Whether the box just closed was left by other input than its own buttons
+// and keys; the input is then dropped, to show the box again.
+static bool left_by_other_input()
+{
+    if (sys_go_on || inp_break || inp_back) return false;
+    cmd_pending_text[0] = 0;
+    inp_pending_key = inp_key_ready = inp_interrupted = 0;
+    inp_interrupt_pending = 1;
+    return true;
+}
+
+int dlg_ask_yes_no_firm(int default_answer, uint8_t* answer, const char* text)
+{
+    do {
+        sys_go_on = 1;
+        inp_break = inp_back = 0;
+        *answer = default_answer == 1 ? 1 : 0;
+        dlg_ask_yes_no(default_answer, answer, text);
+    } while (left_by_other_input());
+    return 0;
+}
+
+int dlg_message_firm(const char* text)
+{
+    do {
+        sys_go_on = 1;
+        inp_break = inp_back = 0;
+        dlg_message(text, 0);
+    } while (left_by_other_input());
+    return 0;
+}
+
 // ------------------------------------------------------------ typed numbers
 
 // The error box of a typed number: what was wrong and where.

@@ -18,6 +18,7 @@ uint8_t inp_back;
 uint8_t inp_pending_key;
 uint8_t inp_key_ready;
 uint8_t inp_interrupted;
+uint8_t inp_interrupt_pending;
 uint8_t inp_dialog_open;
 uint8_t inp_switch_allowed;
 uint8_t inp_switch2_allowed;

@@ -26,6 +26,11 @@ extern uint8_t inp_back;           // step back (1), or a dialog closed by its f
 extern uint8_t inp_pending_key;    // control key 1..31 for the loop, or 64: run cmd_menu_text
 extern uint8_t inp_key_ready;      // cmd_pending_text runs without new input
 extern uint8_t inp_interrupted;    // the main window got a new size during the input
+// A menu or panel choice (or a control key, or a new size of the main
+// window) ended a box that has to be answered or read, and the box was
+// shown again with the choice dropped: the command in progress ends once the
+// backups are brought up to date.
+extern uint8_t inp_interrupt_pending;
 extern uint8_t inp_dialog_open;    // a message box, file dialog or panel is open: no hot keys
 extern uint8_t inp_switch_allowed, inp_switch2_allowed;  // the input takes switch 1 / 2
 extern uint8_t inp_switch_hit, inp_switch2_hit;          // that switch ended the input

@@ -4,6 +4,8 @@
 // its copy.  An index found at start-up means the last run did not end
 // normally: the user may re-open every listed drawing, from its copy where
 // the copy holds changes its own file lacks.
+#include <windows.h>
+
 #include <io.h>
 
 #include <cctype>
@@ -18,6 +20,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "core/util_fname.h"
 #include "files/commands/file_cmds.h"
 #include "files/formats/dwb_file.h"
 #include "model2d/drw_slots.h"
@@ -60,7 +63,7 @@ void say_with(int n, const char* text)
 {
     char line[600];
     msg_format(line, sizeof line, n, "s*", text);
-    dlg_message(line, 0);
+    dlg_message_firm(line);
 }
 
 // The number of a backup file's name ("<dir>\12.dwb" is 12); 0 when it has
@@ -74,6 +77,74 @@ long backup_number(const char* backup)
     char* end = nullptr;
     long n = std::strtol(base, &end, 10);
     return end && (*end == '.' || *end == 0) && n > 0 ? n : 0;
+}
+
+// The full form of a path (a directory keeps its trailing "\\"); false when
+// there is none.
+bool full_path(const char* path, std::string* out)
+{
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(path[0] ? path : ".\\", sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full)
+        return false;
+    *out = full;
+    return true;
+}
+
+bool same_path(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
+
+bool has_parent_step(const char* path)
+{
+    for (const char* p = std::strstr(path, ".."); p; p = std::strstr(p + 1, ".."))
+        if ((p == path || p[-1] == '\\' || p[-1] == '/') && (p[2] == 0 || p[2] == '\\' || p[2] == '/'))
+            return true;
+    return false;
+}
+
+// A backup line as the index holds it: a copy this program makes, "<number>.dwb"
+// in the backup directory, given bare or with the backup directory before
+// it.  The copy's name as it is used (the backup directory and the bare
+// name), or "" for a line that names any other file.
+std::string own_copy(const char* line)
+{
+    const char* slash = std::strrchr(line, '\\');
+    if (const char* s = std::strrchr(line, '/'); s && (!slash || s > slash))
+        slash = s;
+    const char* base = slash ? slash + 1 : line;
+    size_t digits = std::strspn(base, "0123456789");
+    if (digits == 0 || digits > 9 || base[0] == '0' || _stricmp(base + digits, ".dwb") != 0)
+        return "";
+    if (slash) {
+        std::string dir(line, (size_t)(base - line)), want, got;
+        if (has_parent_step(dir.c_str()) || !full_path(sys_backup_dir, &want) || !full_path(dir.c_str(), &got) ||
+            !same_path(want, got))
+            return "";
+    }
+    return std::string(sys_backup_dir) + base;
+}
+
+// Whether a drawing's name lies in one of the drawing directories.
+bool in_drawing_dirs(const char* name)
+{
+    std::string full;
+    if (has_parent_step(name) || !full_path(name, &full))
+        return false;
+    for (const char* d : {sys_drawing_dir, sys_drawing_dir1, sys_drawing_dir2}) {
+        std::string dir;
+        if (!full_path(d, &dir))
+            continue;
+        if (dir.back() != '\\')
+            dir += '\\';
+        if (full.size() > dir.size() && _strnicmp(full.c_str(), dir.c_str(), dir.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool drawing_extension(const char* name)
+{
+    const char* dot = std::strrchr(name, '.');
+    return dot && !std::strpbrk(dot, "\\/") && (_stricmp(dot, ".dwb") == 0 || _stricmp(dot, ".dwa") == 0);
 }
 
 bool same_entry(const BackupEntry& a, const BackupEntry& b)
@@ -139,16 +210,34 @@ int file_backup_dir_check()
     return -1;
 }
 
+namespace {
+
+// A box of the backups shown again after a menu or panel choice ended it:
+// the command in progress ends now.
+void hand_over_interrupt()
+{
+    if (!inp_interrupt_pending)
+        return;
+    inp_interrupt_pending = 0;
+    sys_go_on = 0;
+    inp_interrupted = 1;
+}
+
+} // namespace
+
 int file_autosave(const char* saved_name)
 {
     if (file_backup_suspend)
         return -1;
     if (file_backup_interval == 0) {
         scr_line_flush(0, 0, 0);
+        hand_over_interrupt();
         return 0;
     }
-    if (file_backup_dir_check() == -1)
+    if (file_backup_dir_check() == -1) {
+        hand_over_interrupt();
         return -1;
+    }
     int32_t steps = ent_undo_step + ent_undo_moves;
     for (int i = 0; i < file_backup_count; ++i)
         table[i].in_use = 0;
@@ -203,12 +292,15 @@ int file_autosave(const char* saved_name)
         changed = !same_entry(fresh[i], table[i]);
     std::memcpy(table, fresh, sizeof fresh);
     file_backup_count = count;
-    if (changed && file_backup_write_index(index_path().c_str()) < 0)
+    if (changed && file_backup_write_index(index_path().c_str()) < 0) {
+        hand_over_interrupt();
         return -1;
+    }
     if (write_to) {
         dwb_write(DWB_WRITE_WHOLE | DWB_WRITE_BACKUP, write_to, 0, 0);
         scr_line_flush(0, 0, 0);
     }
+    hand_over_interrupt();
     return 0;
 }
 
@@ -245,6 +337,33 @@ bool read_index(const char* path, std::vector<IndexRecord>* out)
     return true;
 }
 
+bool unnamed(const char* name) { return std::strstr(name, "NONAME") != nullptr; }
+
+// The name a listed drawing is recovered under: its own when it is a
+// drawing's name in a drawing directory (or the unnamed drawing's); one
+// outside comes back from its copy under its bare name in the drawing
+// directory, or unnamed when that name is taken, so that saving it replaces
+// nothing.  "" when a drawing outside has no newer copy to come back from.
+std::string recovered_name(const IndexRecord& r)
+{
+    const char* name = r.name.c_str();
+    if (unnamed(name) || (drawing_extension(name) && !fio_is_device_name(name) && in_drawing_dirs(name)))
+        return r.name;
+    if (!r.unsaved)
+        return "";
+    const char* slash = std::strrchr(name, '\\');
+    if (const char* s = std::strrchr(name, '/'); s && (!slash || s > slash))
+        slash = s;
+    std::string base = slash ? slash + 1 : name;
+    if (!drawing_extension(base.c_str()))
+        base += ".dwb";
+    std::string moved = std::string(sys_drawing_dir) + base;
+    if (base.size() > 4 && !std::strpbrk(base.c_str(), ":*?<>|\" ") && !fio_is_device_name(base.c_str()) &&
+        in_drawing_dirs(moved.c_str()) && !exists(moved.c_str()))
+        return moved;
+    return "NONAME";
+}
+
 void log_kept(const IndexRecord& r)
 {
     if (sys_error_log) {
@@ -274,42 +393,64 @@ int recover_at_start()
         reset_input();
         return 1;
     }
+    // A menu or panel choice does not answer the question (no would delete
+    // every copy): it is asked again until its own buttons or keys answer.
     uint8_t yes = 0;
-    sys_go_on = 1;
-    dlg_ask_yes_no(1, &yes, msg_text(MSG(3860)));
+    dlg_ask_yes_no_firm(1, &yes, msg_text(MSG(3860)));
     if (!sys_go_on)
         yes = 0;
+    inp_interrupt_pending = 0;
     reset_input();
     std::vector<IndexRecord> records;
     read_index(path.c_str(), &records);
     file_backup_count = 0;
     int counted = 0;
-    for (const IndexRecord& r : records) {
-        long number = backup_number(r.backup.c_str());
-        if (number + 1 > file_backup_next && number > 0)
-            file_backup_next = (int32_t)(number + 1);
-        if (number == 0) {
-            log_kept(r);   // not one of our copies: it stays where it is
+    for (IndexRecord& r : records) {
+        // The index is a text file anyone may edit: it deletes and names
+        // only the copies this program makes, and the drawings it recovers
+        // go into the drawing directories.
+        std::string copy = own_copy(r.backup.c_str());
+        if (copy.empty()) {
+            msg_log(MSG(7680), "s", r.backup.c_str());
             continue;
         }
+        long number = backup_number(copy.c_str());
+        if (number + 1 > file_backup_next)
+            file_backup_next = (int32_t)(number + 1);
         ++counted;
         if (!yes) {
-            std::remove(r.backup.c_str());
+            std::remove(copy.c_str());
             continue;
         }
         if (file_backup_count >= BACKUP_RECOVER_MAX) {
             log_kept(r);
             continue;
         }
+        std::string name = recovered_name(r);
+        if (name.empty()) {
+            // Nothing newer than the drawing's own file, which lies outside:
+            // it is not opened, and its copy holds nothing to keep.
+            msg_log(MSG(7681), "s", r.name.c_str());
+            std::remove(copy.c_str());
+            continue;
+        }
+        if (name != r.name)
+            msg_log(MSG(7682), "ss", r.name.c_str(), name.c_str());
         BackupEntry& e = table[file_backup_count++];
         e = {};
-        copy_name(e.name, r.name.c_str());
-        copy_name(e.backup, r.backup.c_str());
+        copy_name(e.name, name.c_str());
+        copy_name(e.backup, copy.c_str());
         e.unsaved_backup = r.unsaved;
         e.was_current = r.current;
     }
     if (counted == 0)
         return 1;
+    if (yes && file_backup_count == 0) {
+        // Nothing listed is opened again: the start goes on as without an
+        // index.
+        std::remove(path.c_str());
+        return 1;
+    }
     file_start_blank = 1;
     if (!yes) {
         file_backup_count = 0;

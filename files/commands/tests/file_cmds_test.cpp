@@ -707,6 +707,9 @@ protected:
     {
         FileCommands::SetUp();
         use_backup_dir("bak\\");
+        // The drawings lie in the drawing directory, as recovered ones must.
+        for (char* d : {sys_drawing_dir, sys_drawing_dir1, sys_drawing_dir2})
+            std::snprintf(d, SYS_DIR_SIZE, "%s", dir.c_str());
         file_backup_interval = 4;
         file_backup_count = 0;
         file_backup_next = 1;
@@ -723,6 +726,7 @@ protected:
         delete other;
         file_backup_interval = 0;
         file_backup_suspend = 0;
+        sys_drawing_dir[0] = sys_drawing_dir1[0] = sys_drawing_dir2[0] = 0;
         FileCommands::TearDown();
     }
     void use_backup_dir(const std::string& sub)
@@ -876,6 +880,109 @@ TEST_F(Backups, DeclinedRecoveryKeepsCopiesThatAreNotOursAndAnUnreadableIndexSta
     EXPECT_EQ(file_autosave(nullptr), -1);
     EXPECT_TRUE(exists(index()));
     file_backup_suspend = 0;
+}
+
+TEST_F(Backups, TheIndexDeletesOnlyTheProgramsOwnCopiesInTheBackupDirectory)
+{
+    // Each line names a file that exists; declining the recovery deletes it
+    // only where it is one of the program's copies.
+    std::string outside = dir + "out\\";
+    CreateDirectoryA(outside.substr(0, outside.size() - 1).c_str(), nullptr);
+    struct Case {
+        std::string line, file;
+        bool deleted;
+    };
+    const std::string bak_name = bak.substr(dir.size());   // "bak\\"
+    const Case cases[] = {
+        {bak + "1.dwb", bak + "1.dwb", true},                       // as the index is written
+        {"2.dwb", bak + "2.dwb", true},                             // bare: in the backup directory
+        {bak + "3.DWB", bak + "3.DWB", true},
+        {outside + "4.dwb", outside + "4.dwb", false},              // another folder's file
+        {bak + "..\\out\\5.dwb", outside + "5.dwb", false},         // a way out of the directory
+        {bak + "..\\" + bak_name + "6.dwb", bak + "6.dwb", false},    // in, but by a way out
+        {bak + "7.keep", bak + "7.keep", false},
+        {bak + "2024.report.txt", bak + "2024.report.txt", false},
+        {bak + "08.dwb", bak + "08.dwb", false},
+        {bak + "9.dwb.txt", bak + "9.dwb.txt", false},
+        {bak + "0.dwb", bak + "0.dwb", false},
+    };
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        put(c.file, drawing_bytes());
+        kept.insert(kept.end(), {at("a.dwb"), c.line, "1", "0", ""});
+    }
+    std::vector<const char*> lines;
+    for (const std::string& l : kept) lines.push_back(l.c_str());
+    ASSERT_EQ(file_write_lines_safe(index().c_str(), lines.data(), (int)lines.size()), 1);
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(3860)));
+            post_key(box.window, VK_ESCAPE);   // counts as no
+        });
+        file_recover_backups(0, nullptr);
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(exists(c.file), !c.deleted) << c.line;
+    EXPECT_FALSE(exists(index()));
+    EXPECT_EQ(file_backup_next, 4) << "only the program's copies count for the next number";
+    for (const Case& c : cases) std::remove(c.file.c_str());
+}
+
+TEST_F(Backups, ARecoveredDrawingIsNamedInTheDrawingDirectory)
+{
+    // Each listed drawing has a newer copy; its name decides what it is
+    // called once recovered, so where a save writes it.
+    std::string outside = env("QUORLIN_TEST_DIR") + "\\elsewhere\\";   // beside the drawing directory
+    CreateDirectoryA(outside.substr(0, outside.size() - 1).c_str(), nullptr);
+    put(outside + "v.dwb", drawing_bytes());
+    put(at("taken.dwb"), drawing_bytes());
+    std::remove(at("v.dwb").c_str());
+    std::remove(at("w.dwb").c_str());
+    std::remove((outside + "taken.dwb").c_str());
+    struct Case {
+        std::string name, recovered;
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {at("x.dwb"), at("x.dwb"), true},                     // in the drawing directory
+        {outside + "v.dwb", at("v.dwb"), true},               // outside: its bare name here
+        {dir + "..\\files\\w.dwb", at("w.dwb"), true},        // a way out and back: its bare name
+        {outside + "taken.dwb", "NONAME", true},              // that name is taken here
+        {outside + "y.dwb", "", false},                       // outside, nothing newer: not opened
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        // One listed drawing a start.
+        std::string copy = bak + std::to_string(number++) + ".dwb";
+        put(copy, drawing_bytes());
+        const char* lines[] = {c.name.c_str(), copy.c_str(), c.unsaved ? "1" : "0", "1", ""};
+        ASSERT_EQ(file_write_lines_safe(index().c_str(), lines, 5), 1);
+        std::snprintf(drw_file_name, sizeof drw_file_name, "NONAME");
+        drw_modified = 0;
+        file_start_blank = 0;
+        int result = 0;
+        {
+            User user([&] {
+                Shown box = box_with(m(MSG(3860)));
+                press(box, m(MSG(2854)));   // yes
+            });
+            result = file_recover_backups(0, nullptr);
+        }
+        if (c.recovered.empty()) {
+            EXPECT_EQ(result, 1) << c.name;
+            EXPECT_STREQ(drw_file_name, "NONAME") << c.name;
+            EXPECT_FALSE(exists(copy)) << "the copy of a drawing that is not opened holds nothing to keep";
+        } else if (c.recovered == "NONAME") {
+            EXPECT_EQ(result, -1) << c.name;
+            EXPECT_NE(std::string(drw_file_name).find("NONAME"), std::string::npos) << drw_file_name;
+        } else {
+            EXPECT_EQ(result, -1) << c.name;
+            EXPECT_SAME_PATH(drw_file_name, c.recovered);
+        }
+        file_recover_backups(2, nullptr);
+    }
+    EXPECT_EQ(bytes_of(outside + "v.dwb"), drawing_bytes());
+    EXPECT_EQ(bytes_of(outside + "taken.dwb"), "") << "never written";
 }
 
 // ------------------------------------------------------------ names file
