@@ -1573,8 +1573,9 @@ void DxfMapper::multileader(const DxfItem& e, const Context& c)
             else if (p.code == 21) l.dog[1] = v;
             else if (p.code == 40) l.dog_length = v;
         } else if (part == 1) {
-            if (p.code == 290) content = v != 0 ? 1 : content == 1 ? -1 : content;
-            else if (p.code == 296) content = v != 0 ? 2 : content;
+            // 290: an MTEXT follows, 296: a block.
+            if (p.code == 290 && v != 0) content = 1;
+            else if (p.code == 296 && v != 0) content = 2;
             else if (p.code == 41) text_h = v;
             else if (p.code == 140) arrow = v;
             else if (content == 1 && p.code == 304) text = std::string(p.value);
