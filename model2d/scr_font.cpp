@@ -208,6 +208,25 @@ int scr_font_ready(int font)
     return font == scr_font_current && scr_font_buf;
 }
 
+int scr_font_capitals(int font)
+{
+    int kept = scr_font_current;
+    int capitals = scr_font_ready(font);
+    for (int c = 'a'; c <= 'z' && capitals; c++) {
+        const uint8_t* small = glyph_in(scr_font_buf, scr_font_size, c);
+        const uint8_t* big = glyph_in(scr_font_buf, scr_font_size, c - 'a' + 'A');
+        if (!small || !big) {
+            capitals = 0;
+            break;
+        }
+        int n = glyph_data_len(scr_font_buf, scr_font_size, small);
+        capitals = small[3] == big[3] && n == glyph_data_len(scr_font_buf, scr_font_size, big) &&
+                   std::memcmp(small + GLYPH_HEAD, big + GLYPH_HEAD, (size_t)n) == 0;
+    }
+    if (kept >= 1 && kept <= SCR_FONT_COUNT) switch_font(kept);
+    return capitals;
+}
+
 // The buffer of a font that the table holds now, read or kept, without
 // switching to it.
 static int font_lookup(int font, const uint8_t** buf, int32_t* size)

@@ -43,6 +43,10 @@ void scr_draw_text(int mode, const int16_t* head, const char* text, const double
 // Switches to the font as scr_draw_text does; 1 when its file was read (or
 // kept), so that a job can draw in it (not another standing in for it).
 int scr_font_ready(int font);
+// Whether the font draws its small letters as its capitals (a font of block
+// letters): 0 too when its file cannot be read.  The font in the buffer
+// stays the one that was there.
+int scr_font_capitals(int font);
 // The text on a job of the band workers, in the font head[3] that
 // scr_font_ready made ready (nothing is read or switched meanwhile); 0 when
 // that font is not there.

@@ -1356,3 +1356,32 @@ def expose(x, y, w, h, pieces=1):
     exe = os.path.join(os.environ["QUORLIN_BINARY_DIR"], "ui", "expose_window.exe")
     subprocess.run([WINE_ENV, "run", WINE_DIR, exe, str(x), str(y), str(w), str(h), str(pieces)],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
+def librecad_page(dxf, name, dpi, scale=1):
+    """The page LibreCAD draws of a DXF file (librecad dxf2pdf at the scale,
+    then pdftoppm at dpi), kept as WORK/name.png: (width, height, the set of
+    dark pixels), or None (the failure noted) when it cannot."""
+    local = os.path.join(WORK, name + ".dxf")
+    if os.path.abspath(dxf) != local:
+        shutil.copy(dxf, local)
+    pdf = os.path.join(WORK, name + ".pdf")
+    if os.path.exists(pdf):
+        os.remove(pdf)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    try:
+        subprocess.run(["librecad", "dxf2pdf", "-s", str(scale), "-m", name + ".dxf"], cwd=WORK, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    except subprocess.TimeoutExpired:
+        check(False, "librecad dxf2pdf finishes on %s" % name)
+        return None
+    if not os.path.exists(pdf):
+        check(False, "librecad dxf2pdf writes %s.pdf" % name)
+        return None
+    base = os.path.join(WORK, name)
+    subprocess.run(["pdftoppm", "-png", "-r", str(dpi), "-singlefile", pdf, base], timeout=60)
+    if not os.path.exists(base + ".png"):
+        check(False, "pdftoppm renders %s" % name)
+        return None
+    w, h, data = image_bytes(base + ".png", "pgm")
+    return w, h, {(i % w, i // w) for i, v in enumerate(data[:w * h]) if v < 128}

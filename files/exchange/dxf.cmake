@@ -26,3 +26,10 @@ q_add_script_test(exchange_bench_smoke
   COMMAND ${DXF_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/files/bench/exchange_bench.py
           $<TARGET_FILE:exchange_bench> 2000 20000
   TIMEOUT 300)
+
+# The fonts of texts in the export of quorlin.exe: a drawing of texts in the
+# block, Cyrillic, simplex and duplex fonts saved as DXF; ezdxf reads each in
+# its style and letters, LibreCAD draws the letters of a reference file.
+q_add_script_test(quorlin_dxf_texts
+  COMMAND ${DXF_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/quorlin_dxf_texts_test.py
+  TIMEOUT 200 TYPES_ON_DISPLAY)

@@ -72,7 +72,7 @@ void arc_record(EntityRecord* w, const EntityRecord* from, const double* r)
 // A one-line text record: text at (x, y) with height, rotation, oblique
 // angle and width factor.
 void text_record(EntityRecord* w, const EntityRecord* from, const char* text, double x, double y, double h,
-                 double rot, double obl, double width)
+                 double rot, double obl, double width, int font = 0)
 {
     dxf_work_record(w, from, ENT_TEXT);
     size_t n = std::strlen(text);
@@ -82,7 +82,9 @@ void text_record(EntityRecord* w, const EntityRecord* from, const char* text, do
     w->n_text = (int16_t)(n + 1);
     w->ints[0] = 0;
     w->ints[1] = 1;
-    w->n_ints = 2;
+    w->ints[2] = (int16_t)(n + 1);
+    w->ints[3] = (int16_t)font;
+    w->n_ints = 4;
     double r[9] = {x, y, h, rot, obl, width, 0, x, y};
     std::memcpy(w->reals, r, sizeof r);
     w->n_reals = 9;
@@ -234,7 +236,7 @@ void dxf_write_dim_elems(const EntityRecord* e)
         if (!dxf_text_string(e, i, text)) break;
         double h = dxf_real(e, 2) * (i > 0 ? 0.5 : 1.0);
         text_record(w, e, text, e->reals[7 + 2 * i], e->reals[8 + 2 * i], h, dxf_real(e, 3), dxf_real(e, 4),
-                    dxf_real(e, 5));
+                    dxf_real(e, 5), dxf_int(e, 3));
         dxf_write_text(w);
     }
 }
@@ -420,6 +422,10 @@ EntityNode* BlockWalk::handle(EntityNode* n)
         if (!has(n, WRITTEN)) {
             if (!open && pass == 0) {
                 read(n);
+                if (dxf_dim_is_symbol(&e)) {   // written in the ENTITIES section itself
+                    set(n, WRITTEN);
+                    return n;
+                }
                 dxf_block_begin(e.level);
                 char name[64];
                 std::snprintf(name, sizeof name, "*D%d", c.dim++);

@@ -258,28 +258,19 @@ void dxf_write_arc(const EntityRecord* e)
     }
 }
 
-// One text line as the value of group 1: encoded, cut at 200 characters
-// (never inside an escape), a blank after every '^'.
-static void text_value(const char* line)
+// One text line of font as a value of group 1: encoded, cut at 200
+// characters (never inside an escape), a blank after every '^'; value
+// holds 2 * 200 + 1 bytes.
+static void text_encoded(const char* line, int font, char* value)
 {
-    char enc[3 * ENT_MAX_TEXT + 1];
-    dxf_text_encode(line, enc);
-    int n = 0;
-    for (const char* p = enc; *p;) {
-        int step = p[0] == '%' && p[1] == '%' ? 3 : 1;
-        if (n + step > TEXT_LINE_MAX) break;
-        n += step;
-        p += step;
-    }
-    enc[n] = 0;
-    char value[2 * TEXT_LINE_MAX + 1];
+    char enc[TEXT_LINE_MAX + 8];
+    dxf_text_encode_font(line, font, TEXT_LINE_MAX, enc);
     int k = 0;
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; enc[i]; i++) {
         value[k++] = enc[i];
         if (enc[i] == '^') value[k++] = ' ';
     }
     value[k] = 0;
-    out().str("  1", value);
 }
 
 void dxf_write_text(const EntityRecord* e)
@@ -292,10 +283,15 @@ void dxf_write_text(const EntityRecord* e)
         dxf_entity_head("TEXT", e, 1);
         o.point(" 10", " 20", e->reals[7 + 2 * k], e->reals[8 + 2 * k]);
         o.real(" 40", dxf_real(e, 2));
-        text_value(line);
+        char value[2 * TEXT_LINE_MAX + 1];
+        text_encoded(line, dxf_int(e, 3), value);
+        o.str("  1", value);
         o.fixed(" 50", dxf_real(e, 3), 2);
         o.fixed(" 51", dxf_real(e, 4), 2);
         o.fixed(" 41", dxf_real(e, 5), 2);
+        // The font's own style, so that readers keep the texts' fonts apart.
+        const char* style = dxf_text_style(dxf_int(e, 3));
+        if (style[0]) o.str("  7", style);
     }
 }
 
@@ -341,6 +337,16 @@ void dxf_write_insert(const EntityRecord* e, EntityNode* node, const char* name)
     o.str("  8", l.name);
 }
 
+int dxf_dim_kind(const EntityRecord* e)
+{
+    int k = dxf_int(e, clamp_count(e->n_ints, ENT_MAX_INTS) - 1);
+    if (k < -16) k += 16;
+    if (k <= -9 && k >= -11) k += 7;
+    return k;
+}
+
+int dxf_dim_is_symbol(const EntityRecord* e) { return dxf_dim_kind(e) == DIM_KIND_ROUGHNESS; }
+
 namespace {
 
 // What a DIMENSION entity says of a dimension beside its "*D" block, for the
@@ -360,15 +366,7 @@ struct DimDefinition {
 enum { DXF_DIM_ROTATED = 0, DXF_DIM_ALIGNED = 1, DXF_DIM_ANGULAR = 2, DXF_DIM_DIAMETER = 3, DXF_DIM_RADIUS = 4,
        DXF_DIM_OWN_BLOCK = 32 };
 
-// The kind code of a dimension with the hidden and running variants folded
-// onto their kinds.
-int dim_kind(const EntityRecord* e)
-{
-    int k = dxf_int(e, clamp_count(e->n_ints, ENT_MAX_INTS) - 1);
-    if (k < -16) k += 16;
-    if (k <= -9 && k >= -11) k += 7;
-    return k;
-}
+int dim_kind(const EntityRecord* e) { return dxf_dim_kind(e); }
 
 void set_point(double* p, double x, double y) { p[0] = x, p[1] = y; }
 
@@ -507,6 +505,32 @@ DimDefinition dim_definition(const EntityRecord* e)
     return d;
 }
 
+// The DIMENSION's text: the value line, and the two tolerance lines of a
+// three-line text in the stacked form that readers draw as a tolerance
+// ("\S<upper>^<lower>;"), so that a reader that measures the dimension
+// again still shows its tolerance.
+void dim_text_value(const EntityRecord* e)
+{
+    char line[ENT_MAX_TEXT + 1];
+    if (!dxf_text_string(e, 0, line)) return;
+    int font = dxf_int(e, 3);
+    char value[2 * TEXT_LINE_MAX + 1];
+    text_encoded(line, font, value);
+    std::string text = value;
+    char upper[ENT_MAX_TEXT + 1], lower[ENT_MAX_TEXT + 1];
+    if (dxf_int(e, 1) == 3 && dxf_text_string(e, 1, upper) && dxf_text_string(e, 2, lower) &&
+        (upper[0] || lower[0])) {
+        text += "\\S";
+        text_encoded(upper, font, value);
+        text += value;
+        text += "^";
+        text_encoded(lower, font, value);
+        text += value;
+        text += ";";
+    }
+    out().str("  1", text.c_str());
+}
+
 }  // namespace
 
 void dxf_write_dimension(const EntityRecord* e, const char* name)
@@ -527,8 +551,7 @@ void dxf_write_dimension(const EntityRecord* e, const char* name)
     o.point(" 10", " 20", d.p10[0], d.p10[1]);
     o.point(" 11", " 21", d.p11[0], d.p11[1]);
     o.int6(" 70", d.type | DXF_DIM_OWN_BLOCK);
-    char value[ENT_MAX_TEXT + 1];
-    if (dxf_text_string(e, 0, value)) text_value(value);
+    dim_text_value(e);
     if (d.has13) {
         o.point(" 13", " 23", d.p13[0], d.p13[1]);
         o.point(" 14", " 24", d.p14[0], d.p14[1]);
@@ -561,6 +584,13 @@ void dxf_write_entity(EntityRecord* e, DxfCounters* c, EntityNode* node)
         break;
     case ENT_TEXT: dxf_write_text(e); break;
     case ENT_DIMENSION:
+        // A roughness symbol is kept as a dimension only inside the drawing:
+        // other readers get the lines and the text it is drawn of, where a
+        // DIMENSION would be measured again from its definition points.
+        if (dxf_dim_is_symbol(e)) {
+            dxf_write_dim_elems(e);
+            break;
+        }
         std::snprintf(name, sizeof name, "*D%d", c->dim++);
         dxf_write_dimension(e, name);
         break;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "command/mac.h"
 #include "core/con_reader.h"
@@ -22,6 +23,7 @@
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
+#include "model2d/scr_font.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 
@@ -96,20 +98,54 @@ void dxf_level_attrs(int level, char* name, uint8_t* colour_differs, uint8_t* lt
 
 const char* dxf_level_name(int level) { return dxf_run ? dxf_run->layer_of(level).name : "0"; }
 
+// One byte of a text as written: the escape of a sign, or the mapped byte.
+static int encode_byte(unsigned char c, const DxfRun::Font* f, const uint8_t* map, char* out)
+{
+    if (f && f->cyrillic) {
+        // Code page 866: A..Ya, a..p, r..ya, Yo, yo.
+        int u = c >= 0x80 && c <= 0xaf ? 0x410 + (c - 0x80)
+                : c >= 0xe0 && c <= 0xef ? 0x440 + (c - 0xe0)
+                : c == 0xf0 ? 0x401 : c == 0xf1 ? 0x451 : 0;
+        if (u) return std::snprintf(out, 8, "\\U+%04X", u);
+    }
+    const char* esc = c == '%' ? "%%%" : c == 237 ? "%%c" : c == 241 ? "%%p" : c == 248 ? "%%d" : nullptr;
+    if (esc) {
+        std::memcpy(out, esc, 4);
+        return 3;
+    }
+    if (f && f->capitals && c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+    out[0] = (char)(map ? map[c] : c);
+    out[1] = 0;
+    return 1;
+}
+
 void dxf_text_encode(const char* src, char* out)
 {
     const uint8_t* map = dxf_run ? dxf_run->char_map : nullptr;
     char* o = out;
-    for (const unsigned char* p = (const unsigned char*)src; *p; p++) {
-        const char* esc = *p == '%' ? "%%%" : *p == 237 ? "%%c" : *p == 241 ? "%%p" : *p == 248 ? "%%d" : nullptr;
-        if (esc) {
-            std::memcpy(o, esc, 3);
-            o += 3;
-        } else {
-            *o++ = (char)(map ? map[*p] : *p);
-        }
-    }
+    for (const unsigned char* p = (const unsigned char*)src; *p; p++) o += encode_byte(*p, nullptr, map, o);
     *o = 0;
+}
+
+void dxf_text_encode_font(const char* src, int font, int room, char* out)
+{
+    const uint8_t* map = dxf_run ? dxf_run->char_map : nullptr;
+    const DxfRun::Font* f = dxf_run ? dxf_run->font_of(font) : nullptr;
+    int n = 0;
+    char piece[8];
+    for (const unsigned char* p = (const unsigned char*)src; *p; p++) {
+        int k = encode_byte(*p, f, map, piece);
+        if (n + k > room) break;
+        std::memcpy(out + n, piece, (size_t)k);
+        n += k;
+    }
+    out[n] = 0;
+}
+
+const char* dxf_text_style(int font)
+{
+    const DxfRun::Font* f = dxf_run ? dxf_run->font_of(font) : nullptr;
+    return f ? f->style : "";
 }
 
 // ------------------------------------------------------------ work tables
@@ -188,6 +224,21 @@ void set_layers(DxfRun& run)
     }
 }
 
+// The text style of each named font of the font list.
+void set_fonts(DxfRun& run)
+{
+    for (int i = 1; i < DxfRun::FONTS && i <= SCR_FONT_COUNT; i++) {
+        DxfRun::Font& f = run.font[i];
+        const char* name = scr_font_names[i - 1];
+        if (!name[0]) continue;
+        std::snprintf(f.style, sizeof f.style, "%s", name);
+        dxf_layer_name_clean(f.style);
+        if (std::strcmp(f.style, "STANDARD") == 0) f.style[0] = 0;
+        f.capitals = (uint8_t)scr_font_capitals(i);
+        f.cyrillic = std::strcmp(name, "azbuka") == 0;
+    }
+}
+
 void run_start(DxfRun& run)
 {
     static const int16_t colours[10] = {0, 7, 1, 3, 5, 4, 6, 2, 1, 5};
@@ -198,11 +249,76 @@ void run_start(DxfRun& run)
     for (int i = 1; i <= 7; i++) std::snprintf(run.ltype_names[i], sizeof run.ltype_names[i], "%s", names[i]);
     set_char_map(run.char_map);
     set_layers(run);
+    set_fonts(run);
+}
+
+// Where the drawing's text styles go into a template of n bytes: the
+// offset of the group "0 ENDTAB" that ends its STYLE table (*table 1), or
+// without a STYLE table that of the "0 ENDSEC" ending its TABLES section
+// (*table 0, a table of its own is written there); -1 when it has neither.
+int style_place(const char* buf, int n, int* table)
+{
+    int at = 0, in_style = 0, pending_table = 0;
+    auto next_line = [&](int from, int* end) {
+        int e = from;
+        while (e < n && buf[e] != '\n') e++;
+        *end = e < n ? e + 1 : n;
+        int b = from;
+        while (b < e && (buf[b] == ' ' || buf[b] == '\t')) b++;
+        int t = e;
+        while (t > b && (buf[t - 1] == '\r' || buf[t - 1] == ' ')) t--;
+        return std::string(buf + b, (size_t)(t - b));
+    };
+    while (at < n) {
+        int value_at, end;
+        std::string code = next_line(at, &value_at);
+        if (value_at >= n) break;
+        std::string value = next_line(value_at, &end);
+        if (code == "0" && value == "TABLE") pending_table = 1;
+        else if (code == "2" && pending_table) in_style = value == "STYLE", pending_table = 0;
+        else if (code == "0" && value == "ENDTAB" && in_style) return *table = 1, at;
+        else if (code == "0" && value == "ENDSEC") return *table = 0, at;
+        at = end;
+    }
+    return -1;
+}
+
+// The STYLE entries of the fonts (the template's STANDARD comes first).
+void write_styles()
+{
+    DxfOut& o = dxf_run->out;
+    for (int i = 1; i < DxfRun::FONTS; i++) {
+        const DxfRun::Font& f = dxf_run->font[i];
+        if (!f.style[0]) continue;
+        int seen = 0;
+        for (int k = 1; k < i && !seen; k++) seen = std::strcmp(dxf_run->font[k].style, f.style) == 0;
+        if (seen) continue;
+        char file[DXF_LAYER_NAME + 8];
+        std::snprintf(file, sizeof file, "%s.shx", scr_font_names[i - 1]);
+        o.str("  0", "STYLE");
+        o.str("  2", f.style);
+        o.str(" 70", "     0");
+        o.str(" 40", "0.0");
+        o.str(" 41", "1.0");
+        o.str(" 50", "0.0");
+        o.str(" 71", "     0");
+        o.str(" 42", "2.5");
+        o.str("  3", file);
+        o.str("  4", "");
+    }
+}
+
+void write_block(const char* buf, int n)
+{
+    dxf_run->out.flush();
+    fio_flush_text();
+    if (n > 0) fio_write_block(fio_out_fd, buf, n);
 }
 
 // Copies one template into the output less its tail: 1, or 0 (message
-// 4349 with the path tried) when it cannot be read.
-int copy_template(const char* name)
+// 4349 with the path tried) when it cannot be read.  With styles, the
+// drawing's text styles go into the template's STYLE table.
+int copy_template(const char* name, bool styles = false)
 {
     char path[SYS_DIR_SIZE] = "";
     con_locate_file(name, path, 0);
@@ -221,9 +337,21 @@ int copy_template(const char* name)
     // its last four; any other (one ending in Ctrl-Z) its last byte.
     int keep = n - 1;
     if (n > 32 && buf[n - 3] == '\n' && buf[n - 2] == '\r' && buf[n - 1] == '\n') keep = n - 4;
-    dxf_run->out.flush();
-    fio_flush_text();
-    if (keep > 0) fio_write_block(fio_out_fd, buf, keep);
+    int table = 0, at = styles && keep > 0 ? style_place(buf, keep, &table) : -1;
+    if (at < 0) {
+        write_block(buf, keep);
+        return 1;
+    }
+    write_block(buf, at);
+    DxfOut& o = dxf_run->out;
+    if (!table) {
+        o.str("  0", "TABLE");
+        o.str("  2", "STYLE");
+        o.str(" 70", "     1");
+    }
+    write_styles();
+    if (!table) o.str("  0", "ENDTAB");
+    write_block(buf + at, keep - at);
     return 1;
 }
 
@@ -313,7 +441,7 @@ int dxf_write_header_tables()
         o.int6(" 62", dxf_colour(l.colour));
         o.str("  6", dxf_ltype_name(l.line_type));
     }
-    return copy_template("dxfout2.txt");
+    return copy_template("dxfout2.txt", true);
 }
 
 // ------------------------------------------------------------ the export

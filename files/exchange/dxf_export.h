@@ -69,3 +69,11 @@ void dxf_block_name_clean(char* name);
 // "%%d", every other byte its entry in the character map.  out holds
 // 3 * strlen(src) + 1 bytes.
 void dxf_text_encode(const char* src, char* out);
+// The same for a text in font (its number in the font list), at most room
+// characters and never cut inside an escape: a font of block letters
+// writes its small letters as the capitals it draws, and the Cyrillic font
+// its letters as "\\U+0410" escapes, so that other readers show the letters
+// drawn.  out holds 7 * strlen(src) + 1 bytes.
+void dxf_text_encode_font(const char* src, int font, int room, char* out);
+// The name of the text style of font, "" for STANDARD.
+const char* dxf_text_style(int font);

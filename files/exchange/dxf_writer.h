@@ -126,6 +126,15 @@ struct DxfRun {
         int16_t colour, line_type;
     } * layer = nullptr;
     Layer fallback;
+    // The text style of each font of the font list (1..8; an empty name is
+    // STANDARD), whether it draws small letters as capitals and whether its
+    // codes above 127 are the Cyrillic letters of code page 866.
+    enum { FONTS = 9 };
+    struct Font {
+        char style[DXF_LAYER_NAME];
+        uint8_t capitals, cyrillic;
+    } font[FONTS] = {};
+    const Font* font_of(int number) const { return number >= 1 && number < FONTS ? &font[number] : nullptr; }
     const Layer& layer_of(int level) const
     {
         return level >= 0 && level < levels ? layer[level] : fallback;
@@ -170,6 +179,14 @@ void dxf_block_name(const EntityRecord* e, const char* format, int n, char* out)
 // "Hexagon nut ISO 4032-M10"; longer ones keep their size and standard
 // whole and shorten their describing words.
 void dxf_block_name_shorten(char* name, int room);
+
+// The kind code of a dimension record with the hidden and running variants
+// folded onto their kinds; whether the record is a symbol kept as a
+// dimension (the roughness symbol), which goes out as what it is drawn of
+// and has no "*D" block.
+enum { DIM_KIND_ROUGHNESS = -8 };
+int dxf_dim_kind(const EntityRecord* e);
+int dxf_dim_is_symbol(const EntityRecord* e);
 
 // Entity writers: each starts with "  0" and the type, "  8" and the layer,
 // then " 62" and "  6" where colour and line type differ from the level's.

@@ -52,6 +52,24 @@ def drawing(path, lines, inch=False, group=None):
         f.write(out)
 
 
+def entity_chunk(etype, colour, lt, level, ints, text, reals, fmt="d"):
+    """The file form of one entity: its head, integers, text bytes and reals
+    (packed as fmt, "d" or "f")."""
+    return (struct.pack("<9h", etype, colour, lt, level, 0, len(ints), len(text), len(reals), 0)
+            + struct.pack("<%dh" % len(ints), *ints) + text + struct.pack("<%d%s" % (len(reals), fmt), *reals))
+
+
+def drawing_of(path, chunks):
+    """A drawing as drawing() writes it, of no lines but the given entity
+    chunks."""
+    drawing(path, [])
+    with open(path, "rb") as f:
+        data = f.read()
+    end = struct.calcsize("<9h")
+    with open(path, "wb") as f:
+        f.write(data[:-end] + b"".join(chunks) + data[-end:])
+
+
 def groups(path):
     """The ids of the parameter-group rows of a drawing file."""
     return [int(line.split()[1]) for line in dwg_decode.decode(path) if line.startswith("group ")]
