@@ -589,6 +589,13 @@ static Outcome typed_coordinates(const char* prompt, double* x, double* y)
     }
     scr_mark_delete(5);
     scr_mark_delete(6);
+    if (sys_go_on && prompt_enter_alone && inp_enter_ends == 1) {
+        // Enter on the empty line ends the sequence, as Enter without a
+        // point does under the pointer: the last point is not given again.
+        inp_enter_ends = 2;
+        sys_go_on = 0;
+        return ENDED;
+    }
     if (!sys_go_on) {
         if (!inp_switch2_hit) return ENDED;
         inp_switch2_hit = 0;

@@ -57,6 +57,9 @@ void scr_beep_prompt();
 // Typed input.
 void prompt_read_int(uint8_t show_defaults, int n, int* values);
 void prompt_read_real(uint8_t show_defaults, int n, double* values);
+// Whether the last number input was answered by Enter with nothing typed
+// (the defaults taken as they stand); 0 after a macro's answer.
+extern uint8_t prompt_enter_alone;
 int prompt_read_text(int flags, char* text);
 void prompt_read_key(int mode, uint8_t* ch);
 void prompt_wait_key();

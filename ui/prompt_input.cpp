@@ -151,9 +151,12 @@ static bool numbers_from_macro(NumberInput& in, int* played)
     return true;
 }
 
+uint8_t prompt_enter_alone;
+
 static void read_numbers(NumberInput& in, uint8_t show_defaults)
 {
     sys_go_on = 1;
+    prompt_enter_alone = 0;
     int played = 0;
     if (mac_playing && numbers_from_macro(in, &played)) return;
     int kept_context = inp_context;
@@ -199,6 +202,7 @@ static void read_numbers(NumberInput& in, uint8_t show_defaults)
             }
             if (!last) next_value(in);
         } else if (k == KEY_ENTER || k == KEY_LF) {
+            if (in.len == 0) prompt_enter_alone = 1;
             if (!show_defaults) {
                 if (!last || empty) scr_beep();
                 else ended = evaluate_value(in);
