@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util_text.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/lev_table.h"
 
@@ -153,7 +154,10 @@ void IgesMapper::convert(const IgesEntry& e, const ConvXf& outer, int depth)
             double x, y;
             pt(num(e, at + 8), num(e, at + 9), &x, &y);
             bases.push_back(x), bases.push_back(y);
-            lines.push_back(e.params[at + 11].text);
+            std::string line = e.params[at + 11].text;
+            for (char& c : line)
+                if (int sign = util_sign_from_latin1((unsigned char)c)) c = (char)sign;
+            lines.push_back(line);
         }
         double sx = std::hypot(xf.a, xf.c), rot = std::atan2(xf.c, xf.a) * 180 / PI;
         stored_ += conv_store_text(head(e), lines.data(), bases.data(), lines.size(), h * sx, angle + rot, slant, 1,

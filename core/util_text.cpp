@@ -109,6 +109,24 @@ void util_to_display_cp(char* text)
         *p = cp_display_table[*p];
 }
 
+namespace {
+constexpr uint8_t sign_pairs[3][2] = {{237, 216}, {241, 177}, {248, 176}};
+}
+
+int util_sign_to_latin1(int c)
+{
+    for (const auto& p : sign_pairs)
+        if (c == p[0]) return p[1];
+    return 0;
+}
+
+int util_sign_from_latin1(int c)
+{
+    for (const auto& p : sign_pairs)
+        if (c == p[1]) return p[0];
+    return 0;
+}
+
 void util_draw_string_cp(void* display, void* drawable, void* gc, int x, int y,
                          const char* text, int length)
 {

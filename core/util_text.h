@@ -62,6 +62,12 @@ void util_norm_path(char* path);
 
 // Replaces every byte by its entry in cp_display_table.
 void util_to_display_cp(char* text);
+// The signs of the internal code page (diameter 237, plus-minus 241,
+// degree 248) and their Latin-1 codes (216, 177, 176), the form in which
+// exchange files that know no escape for them carry them: the Latin-1 code
+// of an internal sign, else 0; the internal sign of a Latin-1 code, else 0.
+int util_sign_to_latin1(int c);
+int util_sign_from_latin1(int c);
 
 // Draws the first length bytes (at most 255) of a copy translated for output
 // when cp_output_active is set; text itself is not changed.

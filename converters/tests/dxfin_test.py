@@ -37,9 +37,7 @@ IGESIN = os.path.join(e2e.IMAGE, "bin", "igesin.exe")
 check = e2e.check
 
 
-def chunk(etype, colour, lt, level, ints, text, reals, fmt):
-    return (struct.pack("<9h", etype, colour, lt, level, 0, len(ints), len(text), len(reals), 0)
-            + struct.pack("<%dh" % len(ints), *ints) + text + struct.pack("<%d%s" % (len(reals), fmt), *reals))
+chunk = drawing_files.entity_chunk
 
 
 # (type, colour, line type, level, ints, text, reals, packing)
@@ -50,7 +48,12 @@ ENTITIES = [
     (3, 5, 4, 1, [], b"", [80, 20, 4, 0, 360], "d"),
     (1, 7, 1, 0, [], b"", [7, 8], "f"),
     (7, 6, 1, 1, [3, 1, 6, 1, -1], b"Plate\0", [20, 30, 3.5, 30, 0, 1, 1.5, 20, 30], "f"),
+    # The signs of angles and diameters (degree 248, diameter 237) in the
+    # simplex font: both formats give them back as the signs.
+    (7, 1, 1, 0, [3, 1, 8, 2, -1], b"120\xf830'\0", [60, 70, 2.5, 0, 0, 1, 1.5, 60, 70], "f"),
+    (7, 1, 1, 0, [3, 1, 5, 2, -1], b"\xed 60\0", [60, 80, 2.5, 0, 0, 1, 1.5, 60, 80], "f"),
 ]
+BLOCK_FONT = 1   # of the shipped font list: its small letters are drawn as capitals
 
 
 def source_drawing(path):
@@ -133,7 +136,9 @@ def round_trip():
     rc, err = dxfin(d, "-s", "out")
     check(rc == 0 and err == "", "dxfin reads the export cleanly: %d %r" % (rc, err))
     got = entities(os.path.join(d, "out.dwb")) if os.path.exists(os.path.join(d, "out.dwb")) else []
-    want = [(t, c, lt, ("0", "PARTS")[lev], ints, text, reals) for t, c, lt, lev, ints, text, reals, _ in ENTITIES]
+    # A text of the block font goes out in the capitals it is drawn in.
+    want = [(t, c, lt, ("0", "PARTS")[lev], ints, text.upper() if t == 7 and ints[3] == BLOCK_FONT else text, reals)
+            for t, c, lt, lev, ints, text, reals, _ in ENTITIES]
     check(len(got) == len(want), "as many entities come back as were exported: %d of %d" % (len(got), len(want)))
     for w in want:
         check(any(same_entity(w, g) for g in got), "entity %r comes back: %r" % (w, got))
@@ -144,6 +149,13 @@ def round_trip():
     shutil.copy(igs, os.path.join(WORK, "out.igs"))
     # IGES keeps level numbers, not names, and the export writes a polyline
     # as its segments.
+    checker = os.path.join(os.environ["QUORLIN_BINARY_DIR"], "tools", "iges_check")
+    if os.path.exists(checker):
+        # OpenCASCADE's reader finds the signs in their Latin-1 codes.
+        out = subprocess.run([checker, igs], stdout=subprocess.PIPE, text=True, timeout=60).stdout
+        notes = [bytes.fromhex(line.split()[1]) for line in out.splitlines() if line.startswith("note ")]
+        for sign, text in ((b"\xb0", b"120\xb030'"), (b"\xd8", b"\xd8 60")):
+            check(text in notes, "OCCT reads the note %r with its sign %r: %r" % (text, sign, notes))
     rc, err = dxfin(d, "-o", "outi.dwb", "out.igs", program=IGESIN)
     check(rc == 0 and err == "", "igesin reads the export cleanly: %d %r" % (rc, err))
     got = entities(os.path.join(d, "outi.dwb")) if os.path.exists(os.path.join(d, "outi.dwb")) else []

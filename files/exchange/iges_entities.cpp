@@ -167,6 +167,17 @@ int iges_write_arc(IgesWriter& w, const IgesPen& pen, const double* arc, IgesMem
     return 1;
 }
 
+void iges_text_out(char* text)
+{
+    for (unsigned char* p = (unsigned char*)text; *p; p++) {
+        // The signs keep their Latin-1 codes, which the readers of IGES
+        // notes turn back into the signs; the display code page would write
+        // them as letters.
+        int sign = util_sign_to_latin1(*p);
+        *p = (unsigned char)(sign ? sign : cp_display_table[*p]);
+    }
+}
+
 // The 212 of n lines: line k's text, place (reals[7 + 2k], reals[8 + 2k]),
 // height and measuring font.
 static int write_note(IgesWriter& w, const IgesPen& pen, const std::string* lines, int n, const double* r,
@@ -180,10 +191,11 @@ static int write_note(IgesWriter& w, const IgesPen& pen, const std::string* line
     for (int k = 0; k < n; k++) {
         char text[ENT_MAX_TEXT + 1];
         snprintf(text, sizeof text, "%s", lines[k].c_str());
-        util_to_display_cp(text);
         double h = heights[k];
+        double width = scr_text_width(text, h, r[5], font);
+        iges_text_out(text);
         add(w.params, "%d,", (int)strlen(text));
-        add(w.params, "%f,%f,", scr_text_width(text, h, r[5], font), h);
+        add(w.params, "%f,%f,", width, h);
         add(w.params, "1,");
         add(w.params, "%f,", (r[4] + 90) * DEG);
         add(w.params, "%f,", r[3] * DEG);

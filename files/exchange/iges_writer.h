@@ -34,6 +34,10 @@ struct IgesPen {
     int font, level, weight, colour, status;
 };
 
+// A text as an IGES note writes it, in place: the display code page, the
+// signs (degree, diameter, plus-minus) in their Latin-1 codes.
+void iges_text_out(char* text);
+
 // One export run: the open section files, the counters and the settings.
 struct IgesWriter {
     FILE* d = nullptr;         // Directory Entry section

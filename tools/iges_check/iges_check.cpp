@@ -9,10 +9,14 @@
 //   transfer_fails n    fails of the transfer check list
 //   transfer_warnings n
 //   shapes n            shapes transferred from the roots
+//   note s...           the strings of each general note (212), each as the
+//                       hexadecimal codes of its bytes
 // Exit code 0 when the file was read, 1 when not, 2 for a bad call.
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <IGESDimen_GeneralNote.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Transfer_TransientProcess.hxx>
@@ -70,6 +74,16 @@ int main(int argc, char** argv)
     std::printf("entities %d\ntypes", n);
     for (int i = 1; i <= n; i++) std::printf(" %d", model->Entity(i)->TypeNumber());
     std::printf("\n");
+    for (int i = 1; i <= n; i++) {
+        Handle(IGESDimen_GeneralNote) note = Handle(IGESDimen_GeneralNote)::DownCast(model->Entity(i));
+        if (note.IsNull()) continue;
+        std::printf("note");
+        for (int k = 1; k <= note->NbStrings(); k++) {
+            std::printf(" ");
+            for (const char* c = note->Text(k)->ToCString(); *c; c++) std::printf("%02x", (unsigned char)*c);
+        }
+        std::printf("\n");
+    }
     reader.TransferRoots();
     count(reader.WS()->TransferReader()->TransientProcess()->CheckList(Standard_False), "transfer");
     std::printf("shapes %d\n", reader.NbShapes());
