@@ -14,6 +14,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_fname.h"
+#include "files/commands/file_cmds.h"
 #include "model2d/drw_slots.h"
 #include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
@@ -285,6 +286,9 @@ int cat_inf_edit_cmd(int mode)
         snprintf(in, sizeof in, "%s", name);
         fio_dwb_name(out, in);
         snprintf(drw_file_name, sizeof drw_file_name, "%s", out);
+        // The name is the drawing's from now on: saving takes it without
+        // asking, as after any name the user gave.
+        snprintf(file_name_buf, sizeof file_name_buf, "%s", out);
         win_set_title(drw_file_name);
     }
     InfCommand c;
