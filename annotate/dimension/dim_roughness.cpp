@@ -9,6 +9,7 @@
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
 #include "command/inp_select.h"
+#include "command/inp_track.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "draft2d/draw/ed_input.h"
@@ -361,6 +362,29 @@ void locate(const Place& pl, double qx, double qy, double* tx, double* ty, doubl
     else if (*a < -1.5008) *a += kPi;
 }
 
+// The sign that follows the pointer while its position is asked: built
+// where the pointer is and shown as the preview, which Enter then stores.
+struct Follow {
+    const Place* pl;
+    EntityRecord* rec;
+    int level;
+    bool* shown;
+};
+Follow* following = nullptr;
+
+void follow_pointer(double x, double y)
+{
+    if (!following) return;
+    double tx, ty, a;
+    int far;
+    locate(*following->pl, x, y, &tx, &ty, &a, &far);
+    sym_roughness_build(following->rec, tx, ty, a, far, following->pl->kind == FREE, following->level);
+    dim_erase_preview();
+    dim_show_preview(following->rec);
+    *following->shown = true;
+    inp_enter_ends = 1;
+}
+
 }  // namespace
 
 void sym_roughness()
@@ -381,7 +405,7 @@ void sym_roughness()
             continue;
         }
         // The position.
-        bool shown = false, stored = false, leave = false;
+        bool shown = false, stored = false, leave = false, given = false;
         double qx = 0, qy = 0;
         if (pl->kind == LINE) qx = pl->s[0], qy = pl->s[1];
         if (pl->kind == ARC) qx = pl->arc[0], qy = pl->arc[1] + pl->arc[2];
@@ -390,7 +414,14 @@ void sym_roughness()
             uint8_t flag = 1;
             inp_point_state = 0;
             sys_go_on = 1;
+            // Until a position is given the sign follows the pointer; then
+            // the one shown stays, as Enter stores it, until the next one.
+            Follow f{pl, rec, level, &shown};
+            Follow* kept_follow = following;
+            void (*kept_hook)(double, double) = inp_motion_hook;
+            if (!given) following = &f, inp_motion_hook = follow_pointer;
             inp_get_point(msg_text(pl->kind == FREE ? MSG(1107) : MSG(1108)), 1, &flag, &qx, &qy);
+            following = kept_follow, inp_motion_hook = kept_hook;
             if (inp_enter_ends == 2 && shown) {
                 inp_enter_ends = 0;
                 sys_go_on = 1;
@@ -418,7 +449,7 @@ void sym_roughness()
             sym_roughness_build(rec, tx, ty, a, far, pl->kind == FREE, level);
             dim_erase_preview();
             dim_show_preview(rec);
-            shown = true;
+            shown = given = true;
         }
         scr_mark_delete(MARK_EXTENSION);
         (void)stored;

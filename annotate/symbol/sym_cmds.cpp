@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "annotate/symbol/sym_lib.h"
 #include "annotate/text/text_place.h"
 #include "command/inp_measure.h"
 #include "command/inp_point.h"
+#include "command/inp_track.h"
 #include "command/panel_menu.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -242,6 +244,14 @@ std::string name_of(const SymbolEntry* s)
 }
 
 // ------------------------------------------------------------ markers and previews
+
+// What the pointer's moves do while a symbol is placed.
+std::function<void(double, double)>* sym_following = nullptr;
+
+void sym_follow_pointer(double x, double y)
+{
+    if (sym_following) (*sym_following)(x, y);
+}
 
 void erase_point_marks(int n)
 {
@@ -850,12 +860,36 @@ void sym_insert()
             if (scale_after != 1.0) ed_ent_scale(&shown, last[0], last[1], scale_after);
             return &shown;
         };
-        bool stepped = false;
+        // The preview follows the pointer from the start, so that Enter
+        // stores the symbol where it is shown.
+        auto take_point = [&](double x, double y) {
+            if (!have_preview) {
+                first[0] = x, first[1] = y;
+                build(x, y);
+                have_preview = true;
+                if (!unit_rebuilt) sym_insert_scale = 1.0;
+            }
+            last[0] = x, last[1] = y;
+            show_preview(placed(), x, y);
+        };
+        auto follow = [&](double x, double y) {
+            take_point(x, y);
+            inp_enter_ends = 1;
+        };
+        bool stepped = false, given = false;
         for (;;) {
             double x = last[0], y = last[1];
             inp_switch_allowed = inp_switch2_allowed = 1;
             inp_enter_ends = have_preview ? 1 : 0;
+            std::function<void(double, double)>* kept_follow = sym_following;
+            void (*kept_hook)(double, double) = inp_motion_hook;
+            // Until a point is given the preview follows the pointer; then the
+            // one shown stays, as Enter stores it, until the next point.
+            sym_following = given ? nullptr : new std::function<void(double, double)>(follow);
+            if (!given) inp_motion_hook = sym_follow_pointer;
             get_point(MSG(1212), 1, &x, &y);
+            delete sym_following;
+            sym_following = kept_follow, inp_motion_hook = kept_hook;
             int entered = inp_enter_ends == 2;
             inp_enter_ends = 0;
             inp_switch_allowed = inp_switch2_allowed = 0;
@@ -915,6 +949,7 @@ void sym_insert()
                 ++ent_undo_step;
                 ent_add(1, 1, out);
                 sys_go_on = 1;
+                given = false;
                 continue;
             }
             if (stepped_back()) {
@@ -922,14 +957,8 @@ void sym_insert()
                 break;
             }
             if (!sys_go_on) break;
-            if (!have_preview) {
-                first[0] = x, first[1] = y;
-                build(x, y);
-                have_preview = true;
-                if (!unit_rebuilt) sym_insert_scale = 1.0;
-            }
-            last[0] = x, last[1] = y;
-            show_preview(placed(), x, y);
+            take_point(x, y);
+            given = true;
         }
         scr_mark_delete(MARK_PREVIEW);
         if (!stepped) break;

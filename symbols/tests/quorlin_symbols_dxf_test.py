@@ -2,7 +2,8 @@
 """Symbols of a workshop drawing in quorlin.exe, typed by a user, and their
 DXF export.  On a line from (100, 100) to (320, 100): a roughness sign
 ("roughness", its dialog taken with Enter, the line clicked, the position
-clicked, Enter storing the sign shown); a tolerance frame ("tolerance", the
+clicked, Enter storing the sign shown), and a second one that follows the
+pointer above the line until Enter stores the sign shown; a tolerance frame ("tolerance", the
 tolerance 0.05 given in its dialog, the arrow tip and one leader point typed
 with K, Enter on the empty line for the frame, its position typed (the side
 it stands on), Enter placing it); a welding symbol (its dialog accepted, arrow tip and knee
@@ -31,7 +32,7 @@ check = e2e.check
 # The tolerance dialog's items, in the order they are made.
 TOL_TOLERANCE, TOL_OK = 3, 18
 WELD_OK = 20
-ROUGH_AT = (180, 100)
+ROUGH_AT, ROUGH_FOLLOWED = (180, 100), (210, 100)
 TIP, LEADER, FRAME = (250, 100), (250, 125), (280, 125)
 WELD_TIP, KNEE = (130, 100), (140, 130)
 # The rendering: at half size on LibreCAD's page (A4 upright), so that the
@@ -75,6 +76,15 @@ def session(run):
     time.sleep(0.8)
     e2e.click(view, *ROUGH_AT)
     e2e.click(view, ROUGH_AT[0], ROUGH_AT[1] + 12)
+    e2e.keys("Return")
+    time.sleep(0.5)
+    # A second sign: the line clicked, the sign following the pointer above
+    # it, Enter storing the sign shown.
+    e2e.click(view, *ROUGH_FOLLOWED)
+    e2e.pointer_to(view, ROUGH_FOLLOWED[0], ROUGH_FOLLOWED[1] + 12)
+    e2e.xdotool("mousemove_relative", "--", "1", "0")
+    time.sleep(0.5)
+    e2e.Shot(os.path.join(WORK, "symbols_dxf_following.png"))
     e2e.keys("Return")
     time.sleep(0.5)
     e2e.keys("Escape")
@@ -139,11 +149,12 @@ def check_dxf(dxf):
     lines = [(tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]) for e in ents if e.dxftype() == "LINE"]
     texts = [(e.dxf.text, tuple(e.dxf.insert)[:2]) for e in ents if e.dxftype() == "TEXT"]
     # The roughness sign: its tip on the line, its value above it.
-    tip = [s for s in lines if near(s[0], ROUGH_AT, 0.5) or near(s[1], ROUGH_AT, 0.5)]
-    check(len(tip) >= 2, "the roughness sign's legs meet at its tip on the line: %r" % tip)
-    value = [t for t in texts if t[0] in ("1.6", "1,6") and abs(t[1][0] - ROUGH_AT[0]) < 15 and
-             ROUGH_AT[1] < t[1][1] < ROUGH_AT[1] + 20]
-    check(len(value) == 1, "the roughness value stands above its sign: %r" % texts)
+    for at in (ROUGH_AT, ROUGH_FOLLOWED):
+        tip = [s for s in lines if near(s[0], at, 0.5) or near(s[1], at, 0.5)]
+        check(len(tip) >= 2, "the roughness sign's legs meet at its tip on the line at %r: %r" % (at, tip))
+        value = [t for t in texts if t[0] in ("1.6", "1,6") and abs(t[1][0] - at[0]) < 15 and
+                 at[1] < t[1][1] < at[1] + 20]
+        check(len(value) == 1, "the roughness value stands above its sign at %r: %r" % (at, texts))
     # The tolerance frame on the leader's end, the leader down to the tip.
     def vertical_to(p):
         return [l for l in lines if (near(l[0], p, 0.5) or near(l[1], p, 0.5)) and abs(l[0][0] - l[1][0]) < 1e-6
