@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The drawing description commands of quorlin.exe end to end, typed as a
 user types them: "catinf1" names the new drawing, takes the shipped title
-block, places two values clicked into by typed points (a text and a real)
+block, places three values clicked into by typed points (a text, a real
+and a drawing number)
 and saves the description when asked; the ".inf" beside the drawing is then
 read here, independently of the program, record by record.  "catinffile"
 lists it, and "attrdefs" opens the attribute definitions, which the program
@@ -116,6 +117,10 @@ def main():
         e2e.type_text("2.5")
         e2e.keys("Return")
         time.sleep(0.5)
+        point(120, 30)        # into the box of Drawing: a drawing number
+        e2e.type_text("SH-0040")
+        e2e.keys("Return")
+        time.sleep(0.5)
         shot("catalog_values_placed")
         e2e.keys("Escape")    # ends the series and the command: save it?
         time.sleep(1.0)
@@ -131,12 +136,14 @@ def main():
             check(recs is not None, "part1.inf reads as whole records")
             if recs:
                 check(recs[0][0] == 0 and recs[0][3] == "titleblk" and recs[0][4] == "Title block"
-                      and recs[0][1] == 2, "the title block's section heads the file: %r" % (recs[0],))
+                      and recs[0][1] == 3, "the title block's section heads the file: %r" % (recs[0],))
                 values = {r[3]: r for r in recs[1:]}
                 check("Name" in values and values["Name"][4].strip() == "Shaft",
                       "the name's value is Shaft: %r" % (values.get("Name"),))
                 check("Mass" in values and values["Mass"][2] == 2.5 and values["Mass"][4] == "2.5",
                       "the mass holds 2.5 as a number and as text: %r" % (values.get("Mass"),))
+                check("Drawing" in values and values["Drawing"][4].strip() == "SH-0040",
+                      "the title block's Drawing takes a drawing number: %r" % (values.get("Drawing"),))
 
         # catinffile lists it (the current drawing's name is proposed).
         before = dialogs()
