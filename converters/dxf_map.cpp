@@ -674,10 +674,14 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
     }
     long got = conv_store_text(head(e, c), lines_in, bases.data(), n, h * sx, angle + rot, slant, width, pitch);
     stored_ += got;
-    bool blank = true;
-    for (size_t i = 0; i < n && blank; i++)
-        for (char ch : lines_in[i]) blank = blank && (unsigned char)ch <= 32;
-    if (!got && !blank) skip(e.type + " out of the drawing's range");
+    if (got) return;
+    // A blank text is nothing lost.
+    for (size_t i = 0; i < n; i++)
+        for (char ch : lines_in[i])
+            if ((unsigned char)ch > 32) {
+                skip(e.type + " out of the drawing's range");
+                return;
+            }
 }
 
 double DxfMapper::text_height(const DxfItem& e)
@@ -1107,7 +1111,7 @@ void DxfMapper::spline(const DxfItem& e, const Context& c)
     if (n < 2 || degree < 1 || knots.size() != n + (size_t)degree + 1) {
         // Without a usable control polygon the fit points are the curve's own.
         if (fit.size() >= 4) lines(e, c, fit);
-        else skip("SPLINE without points");
+        else skip(e.type + " without points");
         return;
     }
     if (weights.size() != n) weights.assign(n, 1.0);
@@ -1500,7 +1504,7 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         // Its curve is the spline before its own groups, which reuse the
         // spline's codes.
         DxfItem curve;
-        curve.type = "SPLINE";
+        curve.type = t;
         for (const DxfPair& p : e.pairs) {
             if (p.code == 100 && p.value == "AcDbHelix") break;
             curve.pairs.push_back(p);

@@ -1011,3 +1011,34 @@ TEST_F(DxfMap, TextsWithoutHeight)
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged or cut parts of the kinds drawn through others end in a bounded
+// drawing and a count, never in a crash or a loop without end.
+TEST_F(DxfMap, DamagedPartsStayBounded)
+{
+    const std::vector<Pairs> ents = {
+        {{0, "MLINE"}, {8, "0"}, {72, "1000000000"}, {73, "64"}, {11, "0"}, {21, "0"}, {74, "999999"}, {41, "1"}},
+        {{0, "MLINE"}, {8, "0"}, {72, "2"}},
+        {{0, "MULTILEADER"}, {8, "0"}, {302, "LEADER{"}, {304, "LEADER_LINE{"}, {10, "1e308"}, {20, "-1e308"},
+         {10, "nan"}, {305, "}"}, {303, "}"}, {301, "}"}, {300, "CONTEXT_DATA{"}, {290, "1"}, {41, "-1"}},
+        {{0, "MULTILEADER"}, {8, "0"}, {300, "CONTEXT_DATA{"}, {296, "1"}, {341, "FFFF"}},
+        {{0, "WIPEOUT"}, {8, "0"}, {13, "0"}, {23, "0"}, {14, "1e300"}},
+        {{0, "XLINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}},
+        {{0, "RAY"}, {8, "0"}, {10, "1e300"}, {20, "0"}, {11, "1e-300"}, {21, "1"}},
+        {{0, "HELIX"}, {8, "0"}, {71, "3"}, {100, "AcDbHelix"}},
+        {{0, "ACAD_TABLE"}, {8, "0"}, {2, "*T99"}},
+        {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {72, "5"}, {11, "0"}, {21, "0"}, {1, "x"}},
+    };
+    std::string report;
+    std::vector<Got> got = read(dxf_of({}, ents), &report);
+    for (const Got& g : got) {
+        EXPECT_LE(g.reals.size(), (size_t)ENT_MAX_REALS);
+        for (double v : g.reals) EXPECT_TRUE(std::isfinite(v));
+    }
+    for (const char* kind : {"MLINE", "MULTILEADER", "XLINE", "HELIX", "ACAD_TABLE"})
+        EXPECT_NE(report.find(kind), std::string::npos) << kind << " counted: " << report;
+}
+
+}  // namespace
