@@ -929,6 +929,16 @@ static void keep_piece(SolidRecord* tr, SolidRecord* chain, const Point3D* point
             f->bool_state &= (uint8_t)~BF_FLOOD;
 }
 
+// 1 when no face of the tool's chain is left in a result: a difference
+// whose tool keeps no face has taken nothing away.
+static int takes_nothing(SolidRecord* tool)
+{
+    for (SolidRecord* p = tool; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next)
+            if ((f->bool_state & 7) != BF_REPLACED) return 0;
+    return 1;
+}
+
 static int chain_closed(SolidRecord* solid)
 {
     SolidRecord* one[1] = {sol_root_of(solid)};
@@ -1014,7 +1024,19 @@ static int run(int detach_tool, int feature, const Point3D* feature_point, int k
         bool_pass_roll_back(&pass);
         return 0;
     }
+    // The marks of the target's own vertices, which the check below may
+    // need back: the removal drops vertices by their marks.
+    std::vector<uint8_t> own_marks(tr->vertex_marks, tr->vertex_marks + bool_pool_base(tr));
     const int closed = result_closed(tr, sr, kind, &copies);
+    if (closed && !(kind & 1) && !selective && takes_nothing(sr)) {
+        // The tool only touches the target (stands on a face, lies against
+        // one): the difference would leave the target as it is and keep the
+        // tool as an operand that does nothing.  The operands do not meet.
+        bool_pass_roll_back(&pass);
+        for (size_t v = 0; v < own_marks.size() && (int32_t)v < tr->vertex_count; v++)
+            tr->vertex_marks[v] = own_marks[v] & BV_IN_USE;
+        return 0;
+    }
     if (!closed && tool_closed && target_closed != 0) {
         // An open result is kept only when an operand was open.
         bool_pass_roll_back(&pass);

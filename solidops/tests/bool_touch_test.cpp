@@ -25,24 +25,30 @@ using bool_test::figures;
 using solid_test::messages;
 struct Touch : bool_test::Booleans {};
 
-// The exact figures: a tool standing on the target takes nothing away.
+// The exact figures: a tool standing on the target is joined to it, but it
+// takes nothing away: the difference is refused, both solids as they were.
 TEST_F(Touch, ABoxStandingOnABox)
 {
     struct {
         const char* name;
         int kind;
         double tool[6];
-        double volume;
+        double volume;   // 0: refused
     } cases[] = {
         // flush with one side of the lower box: the curve runs along three edges of its top
-        {"flush side, difference", BOOL_DIFFERENCE, {0, 0, 10, 5, 10, 20}, 1000},
+        {"flush side, difference", BOOL_DIFFERENCE, {0, 0, 10, 5, 10, 20}, 0},
         {"flush side, union", BOOL_UNION, {0, 0, 10, 5, 10, 20}, 1500},
         // flush with one edge only
-        {"flush edge, difference", BOOL_DIFFERENCE, {0, 2, 10, 5, 8, 20}, 1000},
+        {"flush edge, difference", BOOL_DIFFERENCE, {0, 2, 10, 5, 8, 20}, 0},
         {"flush edge, union", BOOL_UNION, {0, 2, 10, 5, 8, 20}, 1300},
+        // standing inside the top face, touching no edge
+        {"inside the top, difference", BOOL_DIFFERENCE, {2, 2, 10, 5, 8, 20}, 0},
+        {"against a side, difference", BOOL_DIFFERENCE, {10, 2, 2, 20, 8, 8}, 0},
         // sunk into the lower box along one side: a notch cut from its edge
         {"notch", BOOL_DIFFERENCE, {0, 2, 5, 5, 8, 20}, 1000 - 150},
         {"notch, union", BOOL_UNION, {0, 2, 5, 5, 8, 20}, 1000 + 300},
+        // sunk into the top face: a pocket
+        {"pocket", BOOL_DIFFERENCE, {2, 2, 5, 5, 8, 20}, 1000 - 90},
     };
     for (auto& c : cases) {
         SolidRecord* target = bool_test::solid_of(bool_test::box(0, 0, 0, 10, 10, 10));
@@ -50,10 +56,19 @@ TEST_F(Touch, ABoxStandingOnABox)
         SolidRecord* tool = bool_test::solid_of(bool_test::box(b[0], b[1], b[2], b[3], b[4], b[5]));
         int rc = bool_run(0, 0, nullptr, c.kind, tool, target);
         Figures g = figures(target);
-        EXPECT_EQ(rc, 1) << c.name;
-        EXPECT_NEAR(g.volume, c.volume, 1e-6) << c.name;
+        EXPECT_EQ(rc, c.volume ? 1 : 0) << c.name;
+        EXPECT_NEAR(g.volume, c.volume ? c.volume : 1000, 1e-6) << c.name;
         EXPECT_TRUE(g.closed) << c.name;
-        EXPECT_EQ(g.v - g.e + g.f, 2) << c.name;
+        // Euler's formula with the holes of faces (the pocket's mouth).
+        EXPECT_EQ(g.v - g.e + 2 * g.f - g.loops, 2) << c.name;
+        if (!c.volume) {
+            EXPECT_EQ(target->vertex_count, 8) << c.name;
+            EXPECT_EQ(g.f, 6) << c.name;
+            EXPECT_EQ(target->next_part, nullptr) << c.name;
+            Figures t = figures(tool);
+            EXPECT_NEAR(t.volume, (b[3] - b[0]) * (b[4] - b[1]) * (b[5] - b[2]), 1e-6) << c.name;
+            EXPECT_TRUE(t.closed) << c.name;
+        }
     }
 }
 

@@ -58,6 +58,12 @@ def figures(v, t):
     return volume, closed, len(used) - len(edges) + len(t)
 
 
+def takes_nothing(m):
+    """Whether manifold-3d's difference leaves the target's volume: a tool
+    that only touches the target, which the program refuses."""
+    return "target_volume" in m and abs(m["volume"] - m["target_volume"]) <= 1e-6 * max(1.0, m["target_volume"])
+
+
 def main():
     cases = read(sys.argv[1])
     theirs = [json.loads(l) for l in open(sys.argv[2]) if l.strip()]
@@ -78,6 +84,8 @@ def main():
             meuler = m["v"] - m["e"] + m["f"] if "v" in m else None
             if c["group"] == "apart":
                 problems.append("not refused")
+            if c["kind"] == 0 and takes_nothing(m):
+                problems.append("not refused: the tool takes nothing away")
             if abs(vol - mvol) > 1e-6 * max(1.0, abs(mvol)):
                 problems.append("volume %.9f, manifold %.9f" % (vol, mvol))
             if not closed:
@@ -88,7 +96,8 @@ def main():
         else:
             if c["group"] in ("generic", "rounded"):
                 problems.append("refused")
-            if c["group"] in ("contact", "voids") and abs(m.get("volume", 0.0)) > 1e-9:
+            if c["group"] in ("contact", "voids") and abs(m.get("volume", 0.0)) > 1e-9 and \
+                    not (c["kind"] == 0 and takes_nothing(m)):
                 problems.append("refused, manifold's volume %.6f" % m["volume"])
             if not c["unchanged"]:
                 problems.append("refused but the operands changed")

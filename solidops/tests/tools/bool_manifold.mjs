@@ -1,6 +1,6 @@
 // The same Booleans by the manifold-3d package: for each case of the dump
-// the target minus the tool or their union, with its volume and its vertex,
-// edge and triangle counts, one JSON line a case.  Where the dump gives a
+// the target minus the tool or their union, with its volume, the target's
+// volume and its vertex, edge and triangle counts, one JSON line a case.  Where the dump gives a
 // reference tool, the counts are those of the Boolean with it.
 //   node bool_manifold.mjs booleans.txt PATH_OF_MANIFOLD_3D
 import { readFileSync } from 'node:fs';
@@ -32,7 +32,8 @@ while (at < lines.length) {
     const op = (a) => (Number(kind) & 1 ? Manifold.union(target, a) : Manifold.difference(target, a));
     const r = op(tool), c = op(reference);
     const t = c.numTri();
-    out = { ...out, volume: r.volume(), v: c.numVert(), e: (3 * t) / 2, f: t, status: r.status() };
+    out = { ...out, volume: r.volume(), target_volume: target.volume(), v: c.numVert(), e: (3 * t) / 2, f: t,
+            status: r.status() };
   } catch (e) {
     out.error = String(e);
   }
