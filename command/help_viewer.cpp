@@ -13,6 +13,7 @@
 
 #include "command/cmd_loop.h"
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
@@ -283,11 +284,8 @@ int help_copy_file(const char* target, const char* source)
         at_start = c == '\n';
         if (c == 0 || c == '\t' || c == '\n' || c == '\r' || c == 26 || c >= 32) out += (char)c;
     }
-    int fd = _open(target, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return -1;
-    bool ok = out.empty() || _write(fd, out.data(), (unsigned)out.size()) == (int)out.size();
-    ok = _close(fd) == 0 && ok;
-    return ok ? 0 : -1;
+    // A failed write leaves the file that was there as it was.
+    return file_safe_write_all(target, out.data(), (unsigned)out.size()) ? 0 : -1;
 }
 
 int help_search_dialog(HelpSearch* s)

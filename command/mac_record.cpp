@@ -13,6 +13,7 @@
 #include "command/inp_track.h"
 #include "command/mac.h"
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/con_tables.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -165,17 +166,15 @@ int mac_record_ctl(int mode, const char* name)
     open_recording = false;
     int end = mac_end_mark >= 0 && mac_end_mark <= mac_buf_pos ? mac_end_mark : mac_buf_pos;
     int ok = 1;
-    int fd = _open(mac_file_name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) {
+    // Written beside the macro it replaces: a failed write keeps the old one.
+    FileSafe f;
+    if (!file_safe_open(&f, mac_file_name)) {
         message_with_name(MSG(2617), mac_file_name, 0);
         ok = 0;
     } else {
         std::string text = mac_format_records(mac_buf, end, mac_file_name);
-        int written = _write(fd, text.data(), (unsigned)text.size());
-        bool failed = written != (int)text.size();
-        if (_close(fd) != 0) failed = true;
-        if (failed) {
-            _unlink(mac_file_name);
+        bool written = _write(f.fd, text.data(), (unsigned)text.size()) == (int)text.size();
+        if (!file_safe_finish(&f, written)) {
             message_with_name(MSG(1450), mac_file_name, 0);
             ok = 0;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "files/dwb/dwb_convert.h"
@@ -146,21 +147,17 @@ void web_read_browser()
 int web_write_browser()
 {
     const char* path = con_user_path("browser.con");
-    FILE* f = path[0] ? fopen(path, "wb") : nullptr;
-    bool ok = f != nullptr;
-    if (ok) {
-        static const int comments[4] = {MSG(6732), MSG(6733), MSG(6734), MSG(6924)};
-        for (int m : comments) {
-            // The texts are printf formats: "%%" stands for one per cent sign.
-            std::string line = msg_text(m);
-            for (size_t at = 0; (at = line.find("%%", at)) != std::string::npos; at++) line.erase(at, 1);
-            fprintf(f, "%s\r\n", line.c_str());
-        }
-        fprintf(f, "%d\r\n%s\r\n%s\r\n", web_use_default, web_program, web_arguments);
-        ok = fflush(f) == 0 && !ferror(f);
-        ok = fclose(f) == 0 && ok;
+    std::string body;
+    static const int comments[4] = {MSG(6732), MSG(6733), MSG(6734), MSG(6924)};
+    for (int m : comments) {
+        // The texts are printf formats: "%%" stands for one per cent sign.
+        std::string line = msg_text(m);
+        for (size_t at = 0; (at = line.find("%%", at)) != std::string::npos; at++) line.erase(at, 1);
+        body += line + "\r\n";
     }
-    if (ok) return 1;
+    body += std::to_string(web_use_default) + "\r\n" + web_program + "\r\n" + web_arguments + "\r\n";
+    // Written beside the old file and put in its place only when whole.
+    if (file_safe_write_all(path, body.data(), (unsigned)body.size())) return 1;
     diagnose("Canot write browser.con\n");
     char text[SYS_DIR_SIZE + 100];
     msg_format(text, sizeof text, MSG(6925), "s", path);

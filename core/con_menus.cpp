@@ -465,7 +465,7 @@ static void write_imenu_file()
     char name[MSG_NAME_SIZE], path[SYS_DIR_SIZE];
     msg_lang_file(name, "imenu.*", 1);
     snprintf(path, sizeof path, "%s", con_user_path(name));
-    if (con_begin_write(path) != 0)
+    if (con_begin_write_told(path) != 0)
         return;
     auto msgs = [](std::initializer_list<int> list) { for (int m : list) con_write_msg_line(m); };
     auto empty = [] { fio_text_newline(fio_out_fd, 0); };
@@ -537,7 +537,7 @@ static void write_imenu_file()
         }
         empty();
     }
-    con_end_write(path);
+    con_end_write_told(path);
 }
 
 int con_write_imenu(int flags)

@@ -193,7 +193,7 @@ int con_write_dwformat()
 {
     char path[SYS_DIR_SIZE];
     snprintf(path, sizeof path, "%s", con_user_path("dwformat.con"));
-    if (con_begin_write(path) != 0)
+    if (con_begin_write_told(path) != 0)
         return -1;
     con_write_msg_line(MSG(3415));
     empty_line();
@@ -254,5 +254,5 @@ int con_write_dwformat()
     con_write_msg_line(MSG(6458));
     con_write_fmt("%d", weld_type3_option);
     empty_line();
-    return con_end_write(path);
+    return con_end_write_told(path);
 }

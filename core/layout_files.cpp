@@ -196,7 +196,7 @@ int con_write_flicons_list(const FloatingPanel* panels, int count)
         count = 0;
     if (count > FLICONS_MAX)
         count = FLICONS_MAX;
-    if (con_begin_write(path) != 0)
+    if (con_begin_write_told(path) != 0)
         return -1;
     con_write_msg_line(MSG(5325));
     con_write_msg_line(MSG(5326));
@@ -204,5 +204,5 @@ int con_write_flicons_list(const FloatingPanel* panels, int count)
     con_write_fmt("%d", count);
     for (int k = 0; k < count; k++)
         con_write_fmt("%d;%d;%d;%d", panels[k].x, panels[k].y, panels[k].panel, panels[k].flags);
-    return con_end_write(path);
+    return con_end_write_told(path);
 }

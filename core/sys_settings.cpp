@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/fio_writer.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
@@ -407,14 +408,19 @@ void con_end_read(int fd)
     con_line_no = 0;
 }
 
+void (*con_write_failed_hook)(const char* path);
+
+// The file being written: a temporary beside it until con_end_write puts it
+// in its place, so that a write that fails leaves the old file whole.
+static FileSafe con_out = {-1, 0, "", "", nullptr};
+
 int con_begin_write(const char* path)
 {
     if (!path[0])
         return -1;
-    int fd = _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
+    if (!file_safe_open(&con_out, path))
         return -1;
-    fio_out_fd = fd;
+    fio_out_fd = con_out.fd;
     fio_text_buffer(1);
     fio_write_err = FIO_ERR_SOFT;
     return 0;
@@ -423,13 +429,38 @@ int con_begin_write(const char* path)
 int con_end_write(const char* path)
 {
     fio_text_newline(fio_out_fd, 1);
-    bool failed = _close(fio_out_fd) != 0 || fio_write_err == FIO_ERR_FAILED;
+    bool failed = fio_write_err == FIO_ERR_FAILED;
     fio_text_buffer(0);
+    failed = !file_safe_finish(&con_out, !failed) || failed;
+    fio_out_fd = -1;
     if (failed) {
         sys_log("file %s : write error\n", path);
         return -1;
     }
     return 0;
+}
+
+void con_tell_write_failed(const char* path)
+{
+    if (con_write_failed_hook)
+        con_write_failed_hook(path);
+}
+
+int con_begin_write_told(const char* path)
+{
+    if (con_begin_write(path) == 0)
+        return 0;
+    sys_log("file %s : cannot be created\n", path);
+    con_tell_write_failed(path);
+    return -1;
+}
+
+int con_end_write_told(const char* path)
+{
+    if (con_end_write(path) == 0)
+        return 0;
+    con_tell_write_failed(path);
+    return -1;
 }
 
 void con_write_fmt(const char* format, ...)
@@ -446,7 +477,7 @@ int con_write_system()
 {
     char path[SYS_DIR_SIZE];
     snprintf(path, sizeof path, "%s", con_user_path("system.con"));
-    if (con_begin_write(path) != 0)
+    if (con_begin_write_told(path) != 0)
         return -1;
     // Comment lines after each value line (message numbers), 0 ends a group.
     static const int after[SYS_LINES][5] = {
@@ -538,5 +569,5 @@ int con_write_system()
             if (m) con_write_msg_line(m);
     }
     fio_text_newline(fio_out_fd, 0);
-    return con_end_write(path);
+    return con_end_write_told(path);
 }

@@ -101,13 +101,24 @@ void con_read_system();
 // path; the settings stay as they are), else 0.
 int con_write_system();
 
-// The shared frame of the ".con" writers: creates path (write only,
-// truncated, binary, sys_file_mode) and opens the text buffer in the soft
-// error mode; -1 when it cannot be created.  con_end_write flushes with the
-// final line end, closes, logs a failed write with the path and returns -1
-// for it, else 0.
+// The shared frame of the ".con" writers: starts the safe replacement of
+// path (a temporary beside it, binary, sys_file_mode) and opens the text
+// buffer in the soft error mode; -1 when it cannot be created.
+// con_end_write flushes with the final line end and puts the temporary in
+// the place of path; a write or replacement that failed leaves the old file
+// as it was, is logged with the path and gives -1, else 0.
 int con_begin_write(const char* path);
 int con_end_write(const char* path);
+// Tells the user that path could not be written, the old file kept, through
+// con_write_failed_hook (null: nothing beyond the log); for the writers that
+// have no dialog of their own ("system.con", "dwformat.con", the layout
+// and menu files).
+void con_tell_write_failed(const char* path);
+extern void (*con_write_failed_hook)(const char* path);
+// con_begin_write and con_end_write for those writers: a failure is also
+// told.
+int con_begin_write_told(const char* path);
+int con_end_write_told(const char* path);
 // The reading frame of the small ".con" readers: locates name with mode,
 // opens it if readable and loads it through the reader (limit), with the
 // reader reset; -1 when it does not open.  con_end_read closes and releases

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/file_safe.h"
 #include "core/util_entity.h"
 #include "model2d/blk_store.h"
 #include "model2d/ent_store.h"
@@ -277,13 +278,10 @@ std::vector<uint8_t> blk_export_items(std::vector<BlkExportRow>& rows, const Blk
 
 int blk_write_archive(const char* path, const std::vector<uint8_t>& items, int count)
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return -1;
-    std::vector<uint8_t> head;
-    put32(head, BLK_ARCHIVE_MAGIC);
-    put32(head, count);
-    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
-    if (!items.empty()) ok = ok && std::fwrite(items.data(), 1, items.size(), f) == items.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? 0 : -1;
+    std::vector<uint8_t> bytes;
+    put32(bytes, BLK_ARCHIVE_MAGIC);
+    put32(bytes, count);
+    bytes.insert(bytes.end(), items.begin(), items.end());
+    // Written beside the old file, which a failed write leaves as it was.
+    return file_safe_write_all(path, bytes.data(), (unsigned)bytes.size()) ? 0 : -1;
 }

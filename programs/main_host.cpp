@@ -18,6 +18,7 @@
 #include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "core/sys_defaults.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
@@ -56,6 +57,7 @@
 #include "solidops/groups/link_commands.h"
 #include "symbols/weld_service.h"
 #include "ui/cfgdlg.h"
+#include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
 #include "ui/prompt.h"
@@ -89,6 +91,19 @@ static void rename_drawing(const char* name)
 }
 
 static void clear_selection() { ent_unselect_all(); }
+
+// A settings file that could not be written is told in a box once the
+// screen is up; before that the error log holds it.
+static void write_failed(const char* path)
+{
+    if (!x_display || !main_window) return;
+    char text[400];
+    msg_format(text, sizeof text, MSG(7803), "s", path);
+    uint8_t go_on = sys_go_on;
+    sys_go_on = 1;
+    dlg_message(text, 0);
+    sys_go_on = go_on;
+}
 
 static void menus_loaded(int in_error)
 {
@@ -192,6 +207,7 @@ void connect_main_program()
     con_font_table = scr_font_names;
     sys_start_steps.load_fonts = load_default_font;
     con_menus_loaded_hook = menus_loaded;
+    con_write_failed_hook = write_failed;
     sys_start_steps.clear_selection = clear_selection;
     sys_start_steps.start_screen = start_screen;
     sys_start_steps.run = cmd_main_loop;

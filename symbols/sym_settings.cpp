@@ -11,7 +11,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "symbols/weld_service.h"
 
 static bool letter_or_digit(char c)

@@ -9,6 +9,7 @@
 
 #include "core/con_reader.h"
 #include "core/con_tables.h"
+#include "core/file_safe.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
 #include "core/sys_defaults.h"
@@ -376,30 +377,39 @@ static void colour(const PaletteEntry& c)
     con_write_line(line);
 }
 
+// The file being written: a temporary beside the user's copy, put in its
+// place only when whole, so that a failed write leaves the old colours.
+static FileSafe pal_out = {-1, 0, "", "", nullptr};
+
 // Opens the user's copy of name for writing in soft mode; the path is kept
 // for the failure report.
 static int open_write(const char* name, char* path)
 {
     snprintf(path, SYS_DIR_SIZE, "%s", con_user_path(name));
-    int fd = _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, sys_file_mode ? sys_file_mode : 0600);
-    if (fd < 0) {
+    if (!path[0] || !file_safe_open(&pal_out, path)) {
         sys_log("Cannot write %s\n", path);
+        con_tell_write_failed(path);
         return -1;
     }
-    fio_out_fd = fd;
+    fio_out_fd = pal_out.fd;
     fio_text_buffer(1);
     fio_write_err = FIO_ERR_SOFT;
-    return fd;
+    return pal_out.fd;
 }
 
 static int close_write(int fd, const char* path)
 {
+    (void)fd;
     fio_put_char(0);
     fio_flush_text();
     bool failed = fio_write_err == FIO_ERR_FAILED;
     fio_text_buffer(0);
-    if (_close(fd) != 0) failed = true;
-    if (failed) sys_log("Cannot write %s\n", path);
+    if (!file_safe_finish(&pal_out, !failed)) failed = true;
+    fio_out_fd = -1;
+    if (failed) {
+        sys_log("Cannot write %s\n", path);
+        con_tell_write_failed(path);
+    }
     return failed ? 0 : 1;
 }
 

@@ -13,7 +13,7 @@
 #include "core/msg_format.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 

@@ -10,7 +10,7 @@
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
 #include "catalog/tests/cat_test_buffer.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/dlg_user.h"
 #include "ui/win_screen.h"

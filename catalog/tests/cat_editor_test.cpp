@@ -15,7 +15,7 @@
 #include "catalog/attributes/cat_template.h"
 #include "catalog/tests/cat_fixture.h"
 #include "core/sys_settings.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/drw_slots.h"
 #include "model2d/geo_kernel.h"
 #include "ui/dlg.h"

@@ -31,7 +31,7 @@
 #include "core/con_reader.h"
 #include "files/formats/dwa_file.h"
 #include "files/formats/dwb_file.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"

@@ -22,7 +22,7 @@
 #include "core/util_text.h"
 #include "files/commands/file_cmds.h"
 #include "files/formats/dwb_file.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/blk_store.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"

@@ -22,7 +22,7 @@
 #include "files/formats/dwa_text.h"
 #include "files/formats/dwb_file.h"
 #include "files/formats/dwb_internal.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "files/formats/file_settings.h"
 #include "model2d/asoc_groups.h"
 #include "model2d/dim_style.h"

@@ -17,7 +17,7 @@
 #include "core/util_text.h"
 #include "files/exchange/dxf_writer.h"
 #include "files/formats/dwb_file.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"

@@ -7,7 +7,7 @@
 
 #include "core/fio_writer.h"
 #include "files/exchange/dxf_writer.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "files/exchange/iges_file.h"
 #include "files/exchange/iges_settings.h"
 #include "files/exchange/iges_writer.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_cmds.h"

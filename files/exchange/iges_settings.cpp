@@ -14,7 +14,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "files/exchange/iges_file.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 
 const char iges_by_system[] = "by system";
 

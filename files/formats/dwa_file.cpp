@@ -14,7 +14,7 @@
 #include "files/formats/dwb_file.h"
 #include "files/formats/dwb_groups.h"
 #include "files/formats/dwb_internal.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "files/formats/file_settings.h"
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_params.h"

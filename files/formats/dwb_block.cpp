@@ -15,7 +15,7 @@
 #include "files/formats/dwb_file.h"
 #include "files/formats/dwb_groups.h"
 #include "files/formats/dwb_internal.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/asoc_links.h"
 #include "model2d/ent_store.h"
 #include "model2d/lev_table.h"

@@ -15,7 +15,7 @@
 #include "files/formats/dwb_3d.h"
 #include "files/formats/dwb_file.h"
 #include "files/formats/dwb_internal.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_params.h"
 #include "model2d/drw_slots.h"

@@ -15,7 +15,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "output/plot/plot.h"
 #include "ui/win_screen.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
@@ -295,7 +296,10 @@ int plot_file_write(const char* name, const double* paper, int rotate, int scale
         plot_at_scale = scale_choice == 0;
         EntityNode* first = ent_list_head;
         if (filter && filter[0]) plot_mask_build(filter);
-        int fd = _open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+        // Written beside the file of that name, which a failed write leaves
+        // as it was.
+        FileSafe safe;
+        int fd = file_safe_open(&safe, name) ? safe.fd : -1;
         if (fd < 0) {
             plot_say(MSG(2617), name);
             if (filter && filter[0]) while (ent_list_head && ent_list_head != first) ent_delete(ent_list_head, 1, 1);
@@ -329,12 +333,10 @@ int plot_file_write(const char* name, const double* paper, int rotate, int scale
         fio_text_newline(fd, 1);
         plot_file_active = 0;
         failed = fio_write_err == FIO_ERR_FAILED;
-        if (_close(fd) != 0) failed = 1;
         fio_text_buffer(0);
-        if (failed) {
-            _unlink(name);
-            plot_say(MSG(1450), name);
-        }
+        if (!file_safe_finish(&safe, !failed)) failed = 1;
+        fio_out_fd = -1;
+        if (failed) plot_say(MSG(1450), name);
         if (filter && filter[0]) while (ent_list_head && ent_list_head != first) ent_delete(ent_list_head, 1, 1);
         written = 1;
     }

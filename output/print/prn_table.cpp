@@ -12,7 +12,7 @@
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "output/plot/plot.h"
 #include "output/print/prn.h"
 #include "output/print/prn_raster.h"

@@ -12,7 +12,7 @@
 #include "files/dwb/dwb_sec3d.h"
 #include "files/formats/dwb_3d.h"
 #include "files/formats/dwb_file.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_arrow.h"

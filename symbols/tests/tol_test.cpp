@@ -14,7 +14,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "command/inp_track.h"
 #include "draft2d/tests/dialog_user.h"
 #include "model2d/scr_font.h"

@@ -26,7 +26,7 @@
 #include "core/sys_settings.h"
 #include "draft2d/tests/command_fixture.h"
 #include "draft2d/tests/dialog_user.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/ent_store.h"
 #include "model2d/scr_font.h"
 #include "model2d/tests/screen_fixture.h"

@@ -3,6 +3,7 @@
 #include "core/dwformat.h"
 #include "core/layout_files.h"
 #include "core/sys_defaults.h"
+#include "core/fio_writer.h"
 #include "core/sys_settings.h"
 #include "core/util_text.h"
 #include "lang_fixture.h"
@@ -173,6 +174,39 @@ TEST_F(SystemConTest, AFailedWriteIsReportedAndKeepsTheValues)
     cursor_size = 5;
     EXPECT_EQ(con_write_system(), -1);
     EXPECT_EQ(cursor_size, 5);
+}
+
+// A settings file whose write fails part way keeps what it held: the new
+// text goes to a temporary that is dropped, and the failure is told.
+TEST_F(SystemConTest, AWriteThatFailsPartWayLeavesTheOldFileAndIsTold)
+{
+    write_file("lib/cfg/system.con", shipped("system.con"));
+    con_read_system();
+    struct Case {
+        const char* name;
+        int (*write)();
+    } cases[] = {{"system.con", con_write_system}, {"dwformat.con", con_write_dwformat}};
+    static std::vector<std::string> told;
+    con_write_failed_hook = [](const char* path) { told.push_back(path); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const std::string path = std::string("conf/") + c.name;
+        write_file(path, "# the user's own file\r\n1\r\n");
+        fio_test_fail_write = 1;
+        EXPECT_EQ(c.write(), -1);
+        fio_test_fail_write = 0;
+        EXPECT_EQ(read_file(path), "# the user's own file\r\n1\r\n");
+        EXPECT_EQ(told, std::vector<std::string>{con_user_path(c.name)});
+        int left = 0;
+        for (const auto& e : fs::directory_iterator("conf"))
+            left += e.path().filename().string()[0] == '~';
+        EXPECT_EQ(left, 0) << "no temporary stays";
+        // Written whole, the file is replaced.
+        EXPECT_EQ(c.write(), 0);
+        EXPECT_NE(read_file(path), "# the user's own file\r\n1\r\n");
+    }
+    con_write_failed_hook = nullptr;
 }
 
 using CodePageTest = LangTest;

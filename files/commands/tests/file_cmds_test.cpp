@@ -34,7 +34,7 @@
 #include "files/commands/file_cmds.h"
 #include "files/commands/tests/file_test_files.h"
 #include "files/formats/dwb_file.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "files/formats/tests/dwg_fixture.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_model.h"

@@ -20,7 +20,7 @@
 #include "files/formats/dwa_file.h"
 #include "files/formats/dwb_3d.h"
 #include "files/formats/dwb_file.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "files/formats/file_settings.h"
 #include "model2d/asoc_groups.h"
 #include "model2d/lev_table.h"

@@ -18,7 +18,7 @@
 #include "core/sys_defaults.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/tests/store_fixture.h"
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
@@ -702,6 +702,32 @@ TEST_F(Plot, SpoolCommandAndItsFile)
     EXPECT_EQ(said()[0], msg_text(MSG(1941)));
     EXPECT_FALSE(exists("tmp.plt"));
     sys_go_on = 1, inp_back = 0;
+}
+
+// A plot file written to a name the user gave that fails part way (a write,
+// or putting it in place) keeps the file that was there and says so.
+TEST_F(Plot, AFailedPlotFileLeavesTheOldFile)
+{
+    store(line(10, 10, 60, 60));
+    double paper[2] = {297, 210};
+    static const int16_t off[2] = {0, 0};
+    const std::string old_plot = "IN;SP1;PA0,0;the user's plot";
+    for (int how : {1, 2}) {
+        SCOPED_TRACE(how);
+        std::ofstream("kept.plt", std::ios::binary) << old_plot;
+        said().clear();
+        if (how == 1) fio_test_fail_write = 1;
+        else file_safe_test_fail = FILE_SAFE_FAIL_REPLACE;
+        plot_file_write("kept.plt", paper, 0, 0, 0, off, 1);
+        fio_test_fail_write = 0;
+        file_safe_test_fail = 0;
+        EXPECT_EQ(slurp("kept.plt"), old_plot);
+        ASSERT_EQ(said().size(), 1u);
+        EXPECT_NE(said()[0].find("kept.plt"), std::string::npos) << said()[0];
+        sys_go_on = 1, inp_back = 0;
+    }
+    EXPECT_EQ(plot_file_write("kept.plt", paper, 0, 0, 0, off, 1), 1);
+    EXPECT_NE(slurp("kept.plt"), old_plot) << "written whole, the plot takes its place";
 }
 
 TEST_F(Plot, PenFilesAndPortNames)

@@ -18,7 +18,7 @@
 
 #include "core/sys_defaults.h"
 #include "core/sys_paths.h"
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 #include "model2d/scr_output.h"
 #include "model2d/tests/store_fixture.h"
 #include "output/plot/plot.h"

@@ -28,8 +28,8 @@ struct FileSafe {
 };
 
 // Creates the temporary (write-only, binary, permission sys_file_mode) in the
-// folder of target.  1 with f->fd open; 0 when it cannot be created (nothing
-// is left behind).
+// folder of target.  1 with f->fd open; 0 when it cannot be created or the
+// target is a folder (nothing is left behind).
 int file_safe_open(FileSafe* f, const char* target);
 
 // Ends the write.  ok non-zero: flushes the temporary to the disk, closes it
@@ -37,6 +37,10 @@ int file_safe_open(FileSafe* f, const char* target);
 // any step failing: closes and deletes the temporary, leaves the target
 // untouched and returns 0.
 int file_safe_finish(FileSafe* f, int ok);
+
+// The whole of a file written at once the same way: 1 when it took the
+// target's place, 0 with the target left as it was.
+int file_safe_write_all(const char* target, const void* data, unsigned size);
 
 // For a writer of large files, called as it goes (after each large write):
 // once another FILE_SAFE_BEHIND_BYTES have reached the temporary, a thread

@@ -1,4 +1,4 @@
-#include "files/formats/file_safe.h"
+#include "core/file_safe.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -108,7 +108,11 @@ int file_safe_open(FileSafe* f, const char* target)
     f->behind = nullptr;
     f->temp[0] = 0;
     std::snprintf(f->target, sizeof f->target, "%s", target);
-    f->target_existed = GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = GetFileAttributesA(target);
+    f->target_existed = attributes != INVALID_FILE_ATTRIBUTES;
+    // A folder of that name could never be replaced: nothing is begun.
+    if (f->target_existed && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
     if (std::strlen(target) >= sizeof f->target - 40 || take_fail(FILE_SAFE_FAIL_OPEN))
         return 0;
     char folder[FILE_SAFE_PATH];
@@ -145,4 +149,13 @@ int file_safe_finish(FileSafe* f, int ok)
         return 1;
     DeleteFileA(f->temp);
     return 0;
+}
+
+int file_safe_write_all(const char* target, const void* data, unsigned size)
+{
+    FileSafe f;
+    if (!target || !target[0] || !file_safe_open(&f, target))
+        return 0;
+    bool ok = size == 0 || _write(f.fd, data, size) == (int)size;
+    return file_safe_finish(&f, ok);
 }
