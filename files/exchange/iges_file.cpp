@@ -21,7 +21,14 @@ int iges_unique_beside(const char* target, const char* tag, char* out)
             out[0] = 0;
             return -1;
         }
-        if (GetFileAttributesA(out) == INVALID_FILE_ATTRIBUTES) return 0;
+        // Made here by exclusive create, the name is this run's alone: a file
+        // that appears under it meanwhile is never written over.
+        HANDLE h = CreateFileA(out, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return 0;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
     out[0] = 0;
     return -1;

@@ -4,8 +4,9 @@
 
 enum { IGES_PATH_SIZE = 260 };
 
-// A name beside target that no file has yet ("<target>.<tag><n>.tmp"), in
-// out (IGES_PATH_SIZE bytes).  0, or -1 when none could be made.
+// A new empty file beside target of a name no file had ("<target>.<tag><n>.tmp",
+// made by exclusive create), its name in out (IGES_PATH_SIZE bytes).  0, or
+// -1 when none could be made.
 int iges_unique_beside(const char* target, const char* tag, char* out);
 // Appends the whole file section to the open descriptor fd; 0, or -1 when a
 // read or a write failed.

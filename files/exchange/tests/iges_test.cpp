@@ -16,6 +16,7 @@
 #include "core/sys_paths.h"
 #include "core/util_entity.h"
 #include "files/exchange/iges_export.h"
+#include "files/exchange/iges_file.h"
 #include "files/exchange/iges_settings.h"
 #include "files/exchange/iges_writer.h"
 #include "model2d/ent_store.h"
@@ -484,6 +485,27 @@ TEST_F(IgesExport, FailuresLeaveThePreviousFile)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], msg_text(MSG(6901)));
     EXPECT_EQ(section(lines, 'T')[0].substr(16, 16), "D      0P      0");
+}
+
+// The export's work files beside the target are new files of their own,
+// made by exclusive create: each call gives another name, the file is there
+// (empty) at once, and no file that was there before is taken.
+TEST(IgesWorkFiles, EachIsANewFileMadeByExclusiveCreate)
+{
+    char a[IGES_PATH_SIZE], b[IGES_PATH_SIZE];
+    ASSERT_EQ(iges_unique_beside("work.igs", "igsd", a), 0);
+    ASSERT_EQ(iges_unique_beside("work.igs", "igsd", b), 0);
+    EXPECT_STRNE(a, b);
+    for (const char* made : {a, b}) {
+        WIN32_FILE_ATTRIBUTE_DATA at;
+        ASSERT_TRUE(GetFileAttributesExA(made, GetFileExInfoStandard, &at)) << made;
+        EXPECT_EQ(at.nFileSizeLow, 0u) << made;
+        // Made again under the same name, it is refused: the name was this call's.
+        HANDLE h = CreateFileA(made, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        DeleteFileA(made);
+    }
 }
 
 TEST_F(IgesExport, ReportBesideTheFile)
