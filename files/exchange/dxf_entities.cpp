@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/util_text.h"
@@ -506,7 +507,7 @@ DimDefinition dim_definition(const EntityRecord* e)
 }
 
 // The DIMENSION's text: the value line, and the two tolerance lines of a
-// three-line text in the stacked form that readers draw as a tolerance
+// three-line text, upper then lower, in the stacked form that readers draw as a tolerance
 // ("\S<upper>^<lower>;"), so that a reader that measures the dimension
 // again still shows its tolerance.
 void dim_text_value(const EntityRecord* e)
@@ -520,6 +521,12 @@ void dim_text_value(const EntityRecord* e)
     char upper[ENT_MAX_TEXT + 1], lower[ENT_MAX_TEXT + 1];
     if (dxf_int(e, 1) == 3 && dxf_text_string(e, 1, upper) && dxf_text_string(e, 2, lower) &&
         (upper[0] || lower[0])) {
+        // The tolerance line that stands higher across the text (the lifts
+        // of the settings decide which) is the upper one.
+        double a = dxf_real(e, 3) * 0.017453292519943295;
+        double up2 = -std::sin(a) * dxf_real(e, 9) + std::cos(a) * dxf_real(e, 10);
+        double up3 = -std::sin(a) * dxf_real(e, 11) + std::cos(a) * dxf_real(e, 12);
+        if (up3 > up2) std::swap(upper, lower);
         text += "\\S";
         text_encoded(upper, font, value);
         text += value;
