@@ -30,6 +30,75 @@ static XDrawableRec* layer_record_of(HWND hwnd)
     return record_of(hwnd);
 }
 
+// A window owns the framed windows made transient for it: they stay above
+// it, and a click on it (or on a sub-window of it) brings the newest of them
+// forward with the activation, so that a modal window is never hidden
+// behind the window it blocks, with or without a window manager.
+static uint32_t window_serial;
+
+struct OwnedSearch {
+    HWND owner;
+    bool popups;        // the owner's pop-ups (pull-downs, choice windows), else its framed windows
+    HWND found[64];
+    int count;
+};
+
+static int __stdcall find_owned(HWND h, intptr_t data)
+{
+    OwnedSearch* s = (OwnedSearch*)data;
+    XDrawableRec* w = layer_record_of(h);
+    if (!w || ((w->attr_flags & 1) != 0) != s->popups || GetWindow(h, GW_OWNER) != s->owner || !IsWindowVisible(h))
+        return TRUE;
+    if (s->count < 64) s->found[s->count++] = h;
+    return TRUE;
+}
+
+// The visible windows of the kind that owner owns, oldest first.
+static int owned_windows(HWND owner, bool popups, HWND* out)
+{
+    OwnedSearch s = {owner, popups, {}, 0};
+    EnumThreadWindows(GetCurrentThreadId(), (WNDENUMPROC)find_owned, (LPARAM)&s);
+    for (int i = 1; i < s.count; i++)
+        for (int j = i; j > 0 && record_of(s.found[j])->serial < record_of(s.found[j - 1])->serial; j--) {
+            HWND t = s.found[j];
+            s.found[j] = s.found[j - 1];
+            s.found[j - 1] = t;
+        }
+    for (int i = 0; i < s.count; i++) out[i] = s.found[i];
+    return s.count;
+}
+
+static void to_top(HWND h)
+{
+    SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The chain of framed windows owned above hwnd (each the newest of its
+// owner's) brought to the top, with the pop-ups of every window of the chain
+// above that, and the newest framed one active; false when hwnd owns none.
+static bool raise_owned(HWND hwnd)
+{
+    static bool raising;
+    if (raising) return false;
+    HWND chain[16], list[64];
+    int length = 0;
+    for (HWND h = hwnd; length < 16;) {
+        int n = owned_windows(h, false, list);
+        if (n == 0) break;
+        h = chain[length++] = list[n - 1];
+    }
+    if (length == 0) return false;
+    raising = true;
+    for (int i = 0; i < length; i++) to_top(chain[i]);
+    for (int i = -1; i < length; i++) {
+        int n = owned_windows(i < 0 ? hwnd : chain[i], true, list);
+        for (int k = 0; k < n; k++) to_top(list[k]);
+    }
+    if (GetActiveWindow() != chain[length - 1]) SetActiveWindow(chain[length - 1]);
+    raising = false;
+    return true;
+}
+
 static void activate_owner(const XDrawableRec* w)
 {
     HWND owner = GetWindow(w->hwnd, GW_OWNER);
@@ -72,6 +141,7 @@ XDrawableRec* XCreateWindow(XDisplayRec*, XDrawableRec* parent, int x, int y, in
     if (!w) x_fatal("Out of memory. (XCreateWindow[3]).\n", 0);
     w->background = attributes ? attributes->background_pixel : 0;
     w->attr_flags = flags;
+    w->serial = ++window_serial;
 
     DWORD style, ex_style = 0;
     HWND owner = nullptr;
@@ -119,6 +189,9 @@ XDrawableRec* XCreateWindow(XDisplayRec*, XDrawableRec* parent, int x, int y, in
 void XDestroyWindow(XDisplayRec*, XDrawableRec* window)
 {
     if (!window) return;
+    // Hidden first, so that the owner the activation goes back to does not
+    // bring this window forward again.
+    if (window->hwnd && !window->is_pixmap) ShowWindow(window->hwnd, SW_HIDE);
     activate_owner(window);
     if (last_move_window == window) last_move_window = nullptr;
     // The pens and brushes the GC cache left in the window's own DC.
@@ -155,11 +228,12 @@ void XMapWindow(XDisplayRec*, XDrawableRec* window)
 
 void XUnMapWindow(XDisplayRec*, XDrawableRec* window)
 {
-    activate_owner(window);
     if (window->is_pixmap) x_fatal("This is not window. (XUnMapWindow[2]).\n", 0);
     // Hiding a hidden window is part of normal use (dialogs hide their
-    // windows again on close) and changes nothing.
+    // windows again on close) and changes nothing.  Hidden before the owner
+    // takes the activation, which would bring it forward again.
     ShowWindow(window->hwnd, SW_HIDE);
+    activate_owner(window);
 }
 
 // Outer size of a client area of width x height in a window of that style.
@@ -483,6 +557,15 @@ intptr_t __stdcall win_window_proc(HWND hwnd, unsigned message, uintptr_t wparam
         // activation and the keyboard focus with its owner, and the popup
         // above it.
         if (w && (w->attr_flags & 1)) return MA_NOACTIVATE;
+        // A window that a modal one blocks keeps the modal one above it and
+        // active; the click itself is still reported.
+        if (w && !(GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) && raise_owned(hwnd)) return MA_NOACTIVATE;
+        return DefWindowProcA(hwnd, message, wparam, lparam);
+    case WM_ACTIVATE:
+        // Activated by the window system (a closed window handing the
+        // activation back, a click the system takes itself): a modal
+        // window it owns comes forward again.
+        if (w && LOWORD(wparam) != WA_INACTIVE && !(w->attr_flags & 1)) raise_owned(hwnd);
         return DefWindowProcA(hwnd, message, wparam, lparam);
     case WM_DESTROY:
     case WM_CLOSE:

@@ -168,6 +168,7 @@ struct XDrawableRec {
     uint32_t* bits;                 // a raster pixmap's pixels (0x00rrggbb, rows top-down), else null
     int bits_width, bits_height;
     HRGN__* confine;                // NTConfineDrawable's region, null when not confined
+    uint32_t serial;                // order of creation among the windows
 };
 
 enum { X_END_SET = 0, X_END_XOR = 1, X_END_NONE = 2 };

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""A modal window of quorlin.exe stays above the windows it blocks, on a
+display without a window manager as the tests run: in the display settings
+("display") the precise circles are chosen and "Steps..." opens its small
+dialog.  A click on the display dialog beside it leaves the steps dialog on
+top (the window tree's stacking order and the screen's pixels at its
+middle), and the keys still reach it: Esc closes it, and a second Esc the
+display dialog.  Screenshots are kept as quorlin_modal_above_*.png.
+
+    quorlin_modal_above_test.py
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+check = e2e.check
+
+
+def stacking():
+    """The geometries (width, height, x, y) of the program's mapped windows,
+    bottom first, as the X server stacks them."""
+    out = subprocess.run(["xwininfo", "-root", "-children"], env=e2e.x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    found = []
+    for line in out.splitlines():
+        m = re.search(r'"([^"]*)".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+        if m and m.group(1).startswith("Quorlin"):
+            found.append(tuple(int(v) for v in m.groups()[1:]))
+    return found[::-1]   # xwininfo lists the top-most first
+
+
+def above(top, below):
+    """Whether the window of geometry top is stacked above the one of below."""
+    order = stacking()
+    return top in order and below in order and order.index(top) > order.index(below)
+
+
+def shows_on_top(shot, box, reference):
+    """Whether the middle of box shows the same pixels as the reference shot
+    there (the window of box drawn on top)."""
+    w, h, x, y = box
+    points = [(x + w * i // 8, y + h * j // 8) for i in range(2, 7) for j in range(2, 7)]
+    return sum(shot.px(px, py) == reference.px(px, py) for px, py in points) >= len(points) * 3 // 4
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    with e2e.running("modal_above", "NONAME"):
+        e2e.command("display", wait=1.0)
+        check(e2e.wait_windows("Quorlin", 2), "display: the dialog opens")
+        time.sleep(0.5)
+        display = e2e.smallest_window("Quorlin")
+        if display is None:
+            check(False, "the display dialog is found")
+            return e2e.report("")
+        dw, dh, dx, dy = display
+        e2e.click_at(dx + 301, dy + 192, wait=0.8)   # precise: my own number of steps
+        e2e.click_at(dx + 119, dy + 250, wait=1.0)   # Steps...
+        check(e2e.wait_windows("Quorlin", 3), "Steps...: its dialog opens")
+        time.sleep(0.5)
+        steps = e2e.smallest_window("Quorlin")
+        if steps is None or steps == display:
+            check(False, "the steps dialog is found: %r" % (steps,))
+            return e2e.report("")
+        e2e.park_pointer()
+        opened = e2e.Shot(os.path.join(e2e.WORK, "quorlin_modal_above_opened.png"))
+        check(above(steps, display), "the steps dialog opens above the display dialog: %r" % stacking())
+        # A click on the display dialog, away from the steps dialog.
+        sw, sh, sx, sy = steps
+        spots = [(dx + 8, dy + dh - 8), (dx + dw - 8, dy + dh - 8), (dx + 8, dy + 30), (dx + dw - 8, dy + 30)]
+        spot = next((p for p in spots if not (sx - 5 <= p[0] <= sx + sw + 5 and sy - 30 <= p[1] <= sy + sh + 5)),
+                    spots[0])
+        e2e.click_at(*spot, wait=1.0)
+        e2e.park_pointer()
+        clicked = e2e.Shot(os.path.join(e2e.WORK, "quorlin_modal_above_clicked.png"))
+        check(above(steps, display), "after a click on the display dialog the steps dialog is above it: %r"
+              % stacking())
+        check(shows_on_top(clicked, steps, opened), "the steps dialog is still seen on top")
+        e2e.keys("Escape")
+        check(e2e.wait_windows("Quorlin", 2), "Esc reaches the steps dialog and closes it")
+        e2e.keys("Escape")
+        check(e2e.wait_windows("Quorlin", 1), "a second Esc closes the display dialog")
+    return e2e.report("a modal window stays above the window it blocks")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
