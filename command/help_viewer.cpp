@@ -372,7 +372,8 @@ void help_show(int type, int number)
         prompt_print(msg_text(MSG(4144)));
     }
     int count = 0, width = 0, flags = 1, bytes = 0;
-    char* text = dlg_load_text_lines(path.c_str(), &count, &width, &flags, -1, 8, 1, &bytes);
+    // No size limit; a tab is two blanks, as the help texts are laid out.
+    char* text = dlg_load_text_lines(path.c_str(), &count, &width, &flags, -2, 2, 1, &bytes);
     if (!text) {
         if (topic) prompt_save_restore(&prompt, 1);
         say(missing, path.c_str());
@@ -460,6 +461,11 @@ void help_show(int type, int number)
         if (manual) help_last_line = top;
         if (!fired) continue;
         if (item == b_close || item == DLG_ITEM_CANCEL || item == DLG_ITEM_BACK) {
+            // A page the program opened by itself at start-up, closed by Esc
+            // or by its window: the user is told how to see it again.
+            bool by_window = item != b_close;
+            if (by_window && (sys_flags & 2)) dlg_message(msg_text(MSG(5955)), 0);
+            else if (by_window && (sys_flags & 4)) dlg_message(msg_text(MSG(5956)), 0);
             mode = 0;
         } else if (item == b_first) {
             show_from(0);

@@ -21,6 +21,7 @@
 #include "model2d/view_cmds.h"
 #include "ui/cfgdlg.h"
 #include "ui/dlg.h"
+#include "ui/dlg_internal.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
@@ -240,22 +241,41 @@ TEST_F(CommandLoop, TheCommandLineTakesTypedTextKeysAndBindings)
     EXPECT_EQ(inp_key_ready, 0);
 }
 
-// Keys typed into the dialog the start-up shows, once its window is there.
+// Keys typed into the dialog the start-up shows, once its window is there;
+// with then_box, the box that follows it is closed with Enter, and its text
+// kept in box_seen.
 static bool viewer_seen;
-static void answer_viewer(const char* keys)
+static std::string box_seen;
+static void answer_viewer(const char* keys, bool then_box = false)
 {
     viewer_seen = false;
+    box_seen.clear();
     static std::string pending;
+    static bool box_too;
+    static XDrawableRec* viewer;
     pending = keys;
+    box_too = then_box;
+    viewer = nullptr;
     static UINT_PTR timer;
     timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        for (int i = win_registry_count - 1; i >= 1; i--)
-            if (win_registry[i].kind == WIN_KIND_DIALOG) {
+        for (int i = win_registry_count - 1; i >= 1; i--) {
+            if (win_registry[i].kind != WIN_KIND_DIALOG) continue;
+            if (!viewer) {
                 viewer_seen = true;
-                KillTimer(nullptr, timer);
+                viewer = win_registry[i].window;
+                if (!box_too) KillTimer(nullptr, timer);
                 for (char c : pending) ui_post(drawing_area_window, WM_CHAR, (uint8_t)c, 1);
                 return;
             }
+            if (win_registry[i].window == viewer) return;
+            KillTimer(nullptr, timer);
+            DialogForm* f = (DialogForm*)win_registry[i].object;
+            for (DialogItem* it = f ? dlg_first_item(f) : nullptr; it; it = dlg_next_item(f, it))
+                if (it->kind == DLG_LABEL) box_seen += dlg_as<DlgLabel>(it)->text;
+                else if (it->kind == DLG_TEXT) box_seen += dlg_as<DlgText>(it)->line1;
+            ui_post(drawing_area_window, WM_CHAR, '\r', 1);
+            return;
+        }
     });
 }
 
@@ -298,7 +318,8 @@ TEST_F(CommandLoop, TheStartActsOnTheStartUpFlagsAndOpensTheFirstDrawing)
     fputs("Changes.\n", changes);
     fclose(changes);
     strcpy(sys_help_dir, "start_help\\");
-    answer_viewer(kEsc);
+    // Left with Esc, it tells how to see the page again.
+    answer_viewer(kEsc, true);
     sys_flags = 1 | 2;
     cmd_host.recover_backups = [](int, const char*) { return -1; };   // drawings restored
     opened = 0;
@@ -306,6 +327,7 @@ TEST_F(CommandLoop, TheStartActsOnTheStartUpFlagsAndOpensTheFirstDrawing)
     strcpy(sys_help_dir, kept_help);
     log = ui_log_text().substr(before);
     EXPECT_TRUE(viewer_seen) << "the page of changes was shown in the viewer";
+    EXPECT_NE(box_seen.find(msg_text(MSG(5955))), std::string::npos) << box_seen;
     EXPECT_EQ(log.find("not built yet"), std::string::npos) << log;
     // The menu restore runs; without own menu files it moves nothing.
     EXPECT_EQ(log.find("cfgdlg_restore_menus"), std::string::npos) << log;

@@ -1,6 +1,8 @@
 // The manual as the help key inside a command shows it: the viewer opens
 // at the running command's section, and that section holds the command's
 // prompts in the words the program shows them.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,8 +14,10 @@
 #include "command/help_viewer.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_start.h"
 #include "ui/dlg.h"
 #include "ui/dlg_internal.h"
+#include "ui/tests/dlg_support.h"
 #include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
 
@@ -132,3 +136,78 @@ TEST(HelpSections, DrawingAndEditingCommandsQuoteTheirPromptsMenusAndDialogs)
 }
 
 }   // namespace
+
+// The pages the program shows by itself at start-up: closed by Esc they tell
+// the command that shows them again; closed by their button, or opened by
+// the user, they say nothing.
+TEST(HelpViewer, APageShownAtStartUpTellsHowToSeeItAgain)
+{
+    const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+    snprintf(sys_help_dir, sizeof sys_help_dir, "%s/help/", bin ? bin : ".");
+    ASSERT_EQ(msg_load_file((std::string(bin ? bin : ".") + "/lang/estr.en").c_str()), 0);
+    ASSERT_STRNE(msg_text(5955), "");
+    const struct {
+        int flags;
+        bool by_escape;
+        int told;   // message of the box shown after the page, 0 none
+    } cases[] = {{2, true, 5955}, {4, true, 5956}, {2, false, 0}, {0, true, 0}};
+    const int kept = sys_flags;
+    for (const auto& c : cases) {
+        sys_flags = c.flags;
+        std::string told;
+        volatile bool done = false;
+        run_with_user([&] {
+                          help_show(4, 0);
+                          done = true;
+                      },
+                      [&] {
+                          DialogSeen d = wait_dialog(msg(MSG(2990)));
+                          if (!d) return;
+                          if (c.by_escape) key_char(d, 27);
+                          else press(d, msg(MSG(2837)));
+                          // A box over the viewer, or the command ended.
+                          auto box_open = [] {
+                              DialogForm* f = newest_form();
+                              return f && msg(MSG(2990)).compare(0, 31, f->title) != 0;
+                          };
+                          eventually([&] { return done || box_open(); });
+                          if (!done && box_open()) {
+                              DialogSeen box = await_dialogs(dialogs_open());
+                              told = box_text(box);
+                              key_char(box, '\r');
+                          }
+                      });
+        if (c.told) EXPECT_NE(told.find(msg_text(c.told)), std::string::npos) << c.flags << ": " << told;
+        else EXPECT_EQ(told, "") << c.flags;
+    }
+    sys_flags = kept;
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+}
+
+// A help page's tab stands for two blanks.
+TEST(HelpViewer, ATabIsTwoBlanks)
+{
+    const char* bin = std::getenv("QUORLIN_BINARY_DIR");
+    const char* work = std::getenv("QUORLIN_TEST_DIR");
+    ASSERT_EQ(msg_load_file((std::string(bin ? bin : ".") + "/lang/estr.en").c_str()), 0);
+    std::string dir = std::string(work ? work : ".") + "/tabhelp/";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    FILE* f = fopen((dir + "upgrades.en").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("a\tb\r\nsecond\r\n", f);
+    fclose(f);
+    snprintf(sys_help_dir, sizeof sys_help_dir, "%s", dir.c_str());
+    const int kept = sys_flags;
+    sys_flags = 0;
+    std::vector<std::string> lines;
+    run_with_user([] { help_show(4, 0); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(MSG(2990)));
+                      lines = shown_lines(d);
+                      press(d, msg(MSG(2837)));
+                  });
+    sys_flags = kept;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "a  b");
+    EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
+}
