@@ -7,6 +7,7 @@
 
 #include "core/file_safe.h"
 #include "core/util_entity.h"
+#include "core/util_text.h"
 #include "model2d/blk_store.h"
 #include "model2d/ent_store.h"
 
@@ -61,9 +62,13 @@ void row_start(BlkExportRow* row)
     set32(row->buf, 0, (int32_t)row->buf.size());
 }
 
+// The key of a block row: the name in the screen's code page (where the
+// screen font spells a national letter with a plain one, the key keeps it),
+// every character but a digit or a plain letter an underscore.
 std::string block_key(const std::string& name)
 {
     std::string k = "_" + name;
+    util_to_display_cp(k.data());
     for (size_t i = 1; i < k.size(); i++)
         if (!std::isalnum((unsigned char)k[i])) k[i] = '_';
     return k;

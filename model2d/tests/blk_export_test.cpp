@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util_text.h"
 #include "model2d/blk_export.h"
 #include "model2d/blk_store.h"
 #include "store_fixture.h"
@@ -121,6 +122,22 @@ namespace {
 
 // The editor's list: one record of each value type, a hidden one, and one
 // without a name, appended one after the other.
+// A block row's key spells the name as the screen shows it: a national
+// letter the screen's code page writes as a plain letter stays a letter.
+TEST_F(BlkExport, TheKeyTakesTheNameInTheScreensCodePage)
+{
+    const BlkAttrDef defs[] = {def("MAT", 1)};
+    uint8_t kept[256];
+    memcpy(kept, cp_display_table, sizeof kept);
+    cp_display_table[0x82] = 'e';   // an e with an acute accent in the drawing's code page
+    block("CAF\x82.1", {line(0, 0, 1, 1), attr("steel", "MAT", 2)});
+    std::vector<BlkExportRow> rows = blk_export_rows(defs, 1);
+    memcpy(cp_display_table, kept, sizeof kept);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].key, "_CAFe_1");
+    EXPECT_EQ(rows[0].name, "CAF\x82.1");
+}
+
 TEST_F(BlkExport, EditorListRecordsByValueType)
 {
     EntityRecord text = attr("steel", "MAT", 2), whole = attr("5", "QTY", 0), real = attr("2.5", "LEN", 1),
