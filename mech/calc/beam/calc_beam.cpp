@@ -106,9 +106,11 @@ struct Form {
         }
         dlg_check_cancel(&mode, item, cancel_item, 1);
     }
-    bool real(int field, int name, double* out, const char* range, double lo, double hi, int bounds = 3)
+    bool real(int field, int name, double* out, const char* range, double lo, double hi, int bounds = 3,
+              int advance = 0)
     {
-        if (dlg_check_real_field(f, item, field, msg_text(name), out, range, text, lo, hi, bounds, 0, 0)) return true;
+        if (dlg_check_real_field(f, item, field, msg_text(name), out, range, text, lo, hi, bounds, advance, 0))
+            return true;
         focus(field);
         return false;
     }
@@ -210,18 +212,19 @@ void calc_beam_data_dialog(BeamParams* p)
             bool good = true;
             int32_t iv;
             auto want = [&](int k) { return good && (all || d.item == field[k]); };
-            if (want(0)) good = d.real(field[0], MSG(4752), &n.length, range, 1e-10, 1e12);
-            if (want(1)) good = d.real(field[1], MSG(4754), &n.e_modulus, range, 1e-10, 1e12);
-            if (want(2)) good = d.real(field[2], MSG(4755), &n.poisson, range, 1e-10, 1e12);
-            if (want(3)) good = d.real(field[3], MSG(4756), &n.stress_limit, range, 1e-10, 1e12);
+            // A field taken with Enter passes the focus on to the next one.
+            if (want(0)) good = d.real(field[0], MSG(4752), &n.length, range, 1e-10, 1e12, 3, 1);
+            if (want(1)) good = d.real(field[1], MSG(4754), &n.e_modulus, range, 1e-10, 1e12, 3, 1);
+            if (want(2)) good = d.real(field[2], MSG(4755), &n.poisson, range, 1e-10, 1e12, 3, 1);
+            if (want(3)) good = d.real(field[3], MSG(4756), &n.stress_limit, range, 1e-10, 1e12, 3, 1);
             if (want(4)) {
                 good = dlg_check_int_field(d.f, d.item, field[4], msg_text(MSG(4757)), &iv, range, d.text, 1,
-                                           BEAM_MAX_ELEMENTS, 3, 0, 0);
+                                           BEAM_MAX_ELEMENTS, 3, 1, 0);
                 if (good) n.element_count = iv; else d.focus(field[4]);
             }
             if (want(5)) {
                 good = dlg_check_int_field(d.f, d.item, field[5], msg_text(MSG(4758)), &iv, range, d.text, 1, 0, 1,
-                                           0, 0);
+                                           1, 0);
                 if (good) n.piece_threshold = iv; else d.focus(field[5]);
             }
             if (want(6)) {

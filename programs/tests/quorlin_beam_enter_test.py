@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""The beam data typed with Enter between the fields, in quorlin.exe on the
+test's own display: "beam", Enter on Data, then 1000, Enter, Enter, Enter,
+150 and Enter four times more: Enter passes on from field to field (the
+length, E and Poisson's ratio taken, 150 typed into the stress limit, not
+after the length), the last field's Enter goes to OK and the next presses
+it: the data dialog closes with every field taken and the beam's scheme is
+drawn.  (Were the focus to stay in the length field, it would read
+"1000150" and the stress limit would stay empty: the dialog would not
+close.)  Screenshots are kept.
+
+    quorlin_beam_enter_test.py
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+import quorlin_e2e as e2e  # noqa: E402
+
+WORK = e2e.WORK
+check = e2e.check
+
+
+def shot(name):
+    e2e.park_pointer()
+    return e2e.Shot(os.path.join(WORK, "beam_enter_%s.png" % name))
+
+
+def beam_enter():
+    with e2e.running("beam_enter") as run:
+        if not run:
+            return
+        prog, d = run.prog, run.dir
+        e2e.command("beam", wait=0.8)
+        check(e2e.wait_shown("Beam calculation", 30), "beam: its dialog opens")
+        time.sleep(0.5)
+        before = shot("opened")
+        box = e2e.window_box("Beam calculation")
+        box = (box[2], box[3], box[2] + box[0], box[3] + box[1]) if box else (0, 0, before.w, before.h)
+        e2e.keys("Return")   # Data, which has the focus
+        check(e2e.wait_shown("Beam data", 30), "beam: Enter on Data opens the data dialog")
+        time.sleep(0.5)
+        e2e.type_text("1000")
+        e2e.keys("Return", "Return", "Return")
+        e2e.type_text("150")
+        shot("typed")
+        # Stress limit, element count, piece threshold, piece length, OK.
+        for _ in range(5):
+            e2e.keys("Return")
+            time.sleep(0.3)
+        closed = e2e.gone("Beam data", 10)
+        check(closed, "beam data: Enter passes from field to field and the last Enter presses OK")
+        taken = shot("taken")
+        check(e2e.differs(before, taken, box) > 100, "beam: the scheme of the beam is drawn")
+        if not closed:
+            e2e.keys("Escape")
+            time.sleep(0.5)
+        e2e.keys("Escape")   # the beam dialog; its question is answered yes
+        time.sleep(0.8)
+        e2e.keys("Return")
+        check(e2e.gone("Beam calculation", 20), "beam: Esc ends the calculation")
+        check(prog.poll() is None, "the program runs on")
+        e2e.quit_by_typing(prog)
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    beam_enter()
+    return e2e.report("Enter passes on from field to field in the beam data")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
