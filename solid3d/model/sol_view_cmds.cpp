@@ -379,7 +379,9 @@ void sol_cmd_delete()
 {
     int mode = 0;
     for (;;) {
-        mode = sol_select(msg_text(MSG(3646)), 30, mode, 1);
+        // S takes single parts: the delete cuts them out of their
+        // combination and evaluates what remains (31: S, A, B, N, windows).
+        mode = sol_select(msg_text(MSG(3646)), 31, mode, 1);
         if (!sys_go_on) {
             if (inp_back && !inp_break) {
                 sys_go_on = 1;
