@@ -123,11 +123,12 @@ def dimension_labels(source, name):
     return out
 
 
-# The box dialog's picture labels its edges as the dialog and the manual
-# name them: z the height, x the width, y the depth.
+# The box dialog's picture labels its edges as the box is placed and the
+# manual names them: x the width, y the height, z the length towards the
+# viewer of the front view.
 with open(os.path.join(os.path.dirname(TOOLS), 'data', 'vol3', 'pictures.txt')) as f:
     box = dimension_labels(f.read(), 'v3_0')
-if box != {'across': 'x', 'up': 'z', 'slanted': 'y'}:
+if box != {'across': 'x', 'up': 'y', 'slanted': 'z'}:
     failures.append(f'the box picture labels its edges {box}')
 
 if failures:
