@@ -138,8 +138,11 @@ int sym_roughness_dialog(uint8_t* not_basic, uint8_t* no_circle, char* value, En
         if (k == variant) current = radio[k];
     }
     dlg_add_row_break(&f);
-    int i_list = dlg_add_choice_list(&f, list, msg_text(MSG(6513)), 8, 6, 0, 10, 0, 2, 1, -1);
-    int i_field = dlg_add_field(&f, msg_text(MSG(6509)), value, 12, 0, 2, 2, 0, -1);
+    // The list and the field each have a row of their own: a row is laid out
+    // at the height of its first item, which the list's rows would overrun.
+    int i_list = dlg_add_choice_list(&f, list, msg_text(MSG(6513)), 8, 6, 0, 10, 0, 1, 1, -1);
+    dlg_add_row_break(&f);
+    int i_field = dlg_add_field(&f, msg_text(MSG(6509)), value, 12, 0, 1, 1, 0, -1);
     dlg_link_list_field(f, i_list, i_field);
     dlg_add_row_break(&f);
     int i_text = dlg_add_button(&f, 3, msg_text(MSG(6510)), "", 0, 0, 4, 1, 0, -1);
@@ -156,7 +159,7 @@ int sym_roughness_dialog(uint8_t* not_basic, uint8_t* no_circle, char* value, En
         for (int k = 0; k < 3; ++k)
             if (fired && item == radio[k]) dlg_switch_radio(f, item, &current), variant = k;
         if (fired && item == i_list && v >= 0 && v < 10) {
-            dlg_add_field(&f, msg_text(MSG(6509)), values[v], 12, 0, 2, 2, 0, i_field);
+            dlg_add_field(&f, msg_text(MSG(6509)), values[v], 12, 0, 1, 1, 0, i_field);
         } else if (fired && item == i_text) {
             text_params_dialog(13, nullptr, 2);
             if (!sys_go_on && inp_back && !inp_break) sys_go_on = 1, inp_back = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Symbols of a workshop drawing in quorlin.exe, typed by a user, and their
 DXF export.  On a line from (100, 100) to (320, 100): a roughness sign
-("roughness", its dialog taken with Enter, the line clicked, the position
+("roughness", its dialog, tall enough for its value list above the field and
+the buttons, taken with Enter, the line clicked, the position
 clicked, Enter storing the sign shown), and a second one that follows the
 pointer above the line until Enter stores the sign shown; a tolerance frame ("tolerance", the
 tolerance 0.05 given in its dialog, the arrow tip and one leader point typed
@@ -71,6 +72,10 @@ def session(run):
     e2e.command("roughness")
     check(e2e.wait_windows(TITLE, before + 1), "roughness: its dialog opens")
     time.sleep(0.5)
+    # The value list's six rows stand in a row of their own, above the
+    # field and the buttons (they ran into them in a dialog 168 high).
+    box = e2e.smallest_window(TITLE)
+    check(box and box[1] > 300, "roughness: the dialog holds its list above the field and buttons: %r" % (box,))
     e2e.keys("Return")
     check(e2e.wait_windows(TITLE, before), "roughness: Enter takes the dialog")
     time.sleep(0.8)
