@@ -23,6 +23,7 @@
 #include "command/tests/inp_fixture.h"
 #include "core/con_reader.h"
 #include "core/con_tables.h"
+#include "core/file_safe.h"
 #include "core/msg_format.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -708,6 +709,32 @@ TEST_F(MacroPlay, DraggedClicksAreRecordedAsTheLastOne)
     size_t last = t.find("CoordP;+;i;3;3");
     EXPECT_NE(last, std::string::npos) << t;
     EXPECT_LT(last, t.find("CmdN;+;0"));
+}
+
+// A macro recorded again over an old one whose file cannot be put in place
+// keeps the old macro whole (and says so); written whole it replaces it.
+TEST_F(MacroPlay, AMacroRecordedAgainKeepsTheOldOneWhenItsWriteFails)
+{
+    std::string path = test_dir() + "again.mcr";
+    const std::string old = "CmdN;+;12\r\n\r\n\r\n";
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(old.data(), 1, old.size(), f);
+        fclose(f);
+        ASSERT_EQ(mac_record_ctl(1, path.c_str()), 1);
+        mac_record_command("line", -1, 0);
+        if (fails) {
+            file_safe_test_fail = FILE_SAFE_FAIL_REPLACE;
+            DialogAnswers user(1);   // the message that it was not written
+            EXPECT_EQ(mac_record_ctl(0, nullptr), 0);
+        } else {
+            EXPECT_EQ(mac_record_ctl(0, nullptr), 1);
+        }
+        file_safe_test_fail = 0;
+        EXPECT_EQ(file_text(path) == old, fails) << file_text(path);
+    }
 }
 
 TEST_F(MacroPlay, TwoEscPressesEndTheFileBeforeTheFirst)

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "command/inp_point.h"
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/msg_catalog.h"
 #include "files/file_units.h"
 #include "mech/calc/calc_develop.h"
@@ -35,15 +37,18 @@ void draw(const CalcDevelopment& dev)
 
 void write_listing(const char* name, const std::string& listing)
 {
-    FILE* f = std::fopen(name, "wt");
-    if (!f) {
+    // Text mode's line ends, written beside the old file and put in its
+    // place only when whole.
+    std::string text_form;
+    for (char c : listing) {
+        if (c == '\n') text_form += '\r';
+        text_form += c;
+    }
+    if (!file_safe_write_all(name, text_form.data(), (unsigned)text_form.size())) {
         char text[CALC_FILE_NAME_SIZE + 100];
         std::snprintf(text, sizeof text, "%s%s", name, msg_text(MSG(3786)));
         dlg_message(text, 0);
-        return;
     }
-    std::fwrite(listing.data(), 1, listing.size(), f);
-    std::fclose(f);
 }
 
 // One run of a development: ask(file, numbers) shows the dialog on the

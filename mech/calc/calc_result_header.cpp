@@ -6,7 +6,9 @@
 #include <io.h>
 
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "ui/dlg.h"
 #include "ui/dlg_std.h"
 #include "ui/inp_state.h"
@@ -71,6 +73,22 @@ void calc_date_text(char* out)
     snprintf(out, 25, "%.24s", t ? t : "");
 }
 
+static FileSafe results_out = {-1, 0, "", "", nullptr};
+
+int calc_results_file_close(FILE* f)
+{
+    bool ok = fflush(f) == 0 && !ferror(f);
+    ok = fclose(f) == 0 && ok;
+    return file_safe_finish(&results_out, ok);
+}
+
+void calc_results_not_written(const char* path)
+{
+    char text[500];
+    msg_format(text, sizeof text, MSG(7803), "s", path);
+    dlg_message(text, 0);
+}
+
 FILE* calc_results_file_open(const CalcSaveTexts& texts, char* path, char* first, char* second, char* third)
 {
     uint8_t answer = 1;
@@ -100,7 +118,17 @@ FILE* calc_results_file_open(const CalcSaveTexts& texts, char* path, char* first
     if (!answer) return nullptr;
     calc_result_header_dialog(first, second, third);
     if (!sys_go_on) return nullptr;
-    FILE* f = fopen(path, "wt");
+    // Written beside a file of that name, which keeps what it held until
+    // calc_results_file_close puts the whole new file in its place.
+    FILE* f = nullptr;
+    if (file_safe_open(&results_out, path)) {
+        int copy = _dup(results_out.fd);
+        f = copy >= 0 ? _fdopen(copy, "wt") : nullptr;
+        if (!f) {
+            if (copy >= 0) _close(copy);
+            file_safe_finish(&results_out, 0);
+        }
+    }
     if (!f) {
         char text[600];
         snprintf(text, sizeof text, "%s %s %s", msg_text(texts.open_first), path, msg_text(texts.open_second));

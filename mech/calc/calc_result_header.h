@@ -21,11 +21,16 @@ struct CalcSaveTexts {
 
 // The saving sequence: a path chosen (asking before an existing file is
 // overwritten), the header texts asked, the file opened for writing in text
-// mode.  Returns the open file (the caller writes and closes it) with the
-// texts in the three 256-byte buffers, or null when nothing is to be
-// written; a file that cannot be opened has been reported.  path holds
-// 260 bytes.
+// mode.  Returns the open file (the caller writes it and ends it with
+// calc_results_file_close) with the texts in the three 256-byte buffers, or
+// null when nothing is to be written; a file that cannot be opened has been
+// reported.  path holds 260 bytes.
 FILE* calc_results_file_open(const CalcSaveTexts& texts, char* path, char* first, char* second, char* third);
+// Closes the file calc_results_file_open gave and puts it in the place of
+// the file of its name: 1, or 0 when a write failed (the old file is kept).
+int calc_results_file_close(FILE* f);
+// Tells that the results file path could not be written (the old file kept).
+void calc_results_not_written(const char* path);
 
 // The local date and time as the 24-character standard text, without the
 // newline, into out (25 bytes).
@@ -45,5 +50,6 @@ void calc_save_results(const CalcSaveTexts& texts, Write write)
     calc_date_text(date);
     std::strcat(date, "\n");
     write(f, first, second, third, date);
-    std::fclose(f);
+    if (!calc_results_file_close(f))
+        calc_results_not_written(path);
 }

@@ -8,6 +8,7 @@
 
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "core/sys_paths.h"
 #include "files/file_units.h"
 #include "mech/calc/beam/beam_draw.h"
@@ -791,7 +792,7 @@ void calc_beam_save_results(const BeamNode* nodes, BeamParams p, const BeamSecti
     char date[32];
     calc_date_text(date);
     calc_beam_write_results(f, nodes, p, sections, supports, loads, first, second, third, date);
-    fclose(f);
+    if (!calc_results_file_close(f)) calc_results_not_written(path);
 }
 
 // ------------------------------------------------------------ the command
