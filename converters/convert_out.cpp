@@ -77,9 +77,20 @@ bool ConvInput::open(const std::string& path)
     return true;
 }
 
+namespace {
+
+std::string report_path = "err";
+
+}  // namespace
+
+void conv_report_to(const std::string& path)
+{
+    if (!path.empty()) report_path = path;
+}
+
 void conv_report(const std::string& text)
 {
-    if (FILE* f = std::fopen("err", "w")) {
+    if (FILE* f = std::fopen(report_path.c_str(), "w")) {
         std::fputs(text.c_str(), f);
         std::fclose(f);
     }
@@ -96,11 +107,20 @@ bool settings_of_a_unit = false;
 
 void conv_begin()
 {
-    DeleteFileA("err");
+    DeleteFileA(report_path.c_str());
     ent_store_start();
     file_formats_host.message = to_stderr;
     sys_go_on = 1;
     sys_find_install();
+    // The settings of a new drawing and the hatch patterns are read where
+    // the installation keeps them: a configuration folder of the current
+    // directory would get copies of them written into it.
+    if (sys_lib_dir[0]) {
+        char cfg[SYS_DIR_SIZE];
+        int n = std::snprintf(cfg, sizeof cfg, "%s%s%s", sys_lib_dir, con_cfg_subdir, sys_dir_sep);
+        DWORD a = n > 0 && n < (int)sizeof cfg ? GetFileAttributesA(cfg) : INVALID_FILE_ATTRIBUTES;
+        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) std::memcpy(sys_config_dir, cfg, n + 1);
+    }
     settings_of_a_unit = file_read_defaults() != -1;
     if (!settings_of_a_unit) drw_values[1] = 1;
     lev_reset();

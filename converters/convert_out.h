@@ -27,9 +27,11 @@ private:
     std::vector<char> read_;
 };
 
-// The text into the file "err" of the current directory (replaced) and onto
-// the standard error.
+// The text into the report file (replaced) and onto the standard error; the
+// report is "err" of the current directory unless conv_report_to named
+// another (the converters' "-e" option).
 void conv_report(const std::string& text);
+void conv_report_to(const std::string& path);
 // An empty drawing with the settings of a new drawing and the one level "0".
 void conv_begin();
 // On: the store's slabs of nodes are taken ahead, their pages touched, by a

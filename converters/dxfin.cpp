@@ -2,7 +2,7 @@
 // file (".dwb") or a block file (".bkb") of the program, which the Open,
 // Insert and conversion commands start and then read.
 //
-//     dxfin [-o output] [-p prototype] [-im | -mi | -ii] [-b | -bc]
+//     dxfin [-o output] [-e report] [-p prototype] [-im | -mi | -ii] [-b | -bc]
 //           [-d1 | -me10 | -versacad n] [-ncol] -s input
 //
 // The input is named with or without ".dxf"; without -o the output is the
@@ -11,9 +11,10 @@
 // -im reads an inch file into millimetres, -mi a millimetre file into
 // inches, -ii an inch file as inches.  -ncol gives every entity pen 1.
 //
-// What has no form in the drawing is counted by kind in the file "err" of
-// the current directory and on the standard error; a file that is no DXF
-// file (or is cut) writes no output, its reason in "err", and exit code 2.
+// What has no form in the drawing is counted by kind in the report, the
+// file "err" of the current directory unless -e names another, and on the
+// standard error; a file that is no DXF file (or is cut) writes no output,
+// its reason in the report, and exit code 2.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,7 +30,7 @@ namespace {
 
 int usage()
 {
-    conv_report("usage: dxfin [-o output] [-p prototype] [-im|-mi|-ii] [-b|-bc] [-ncol] -s input\n");
+    conv_report("usage: dxfin [-o output] [-e report] [-p prototype] [-im|-mi|-ii] [-b|-bc] [-ncol] -s input\n");
     return 1;
 }
 
@@ -40,11 +41,14 @@ int main(int argc, char** argv)
     DxfMapOptions opt;
     std::string input, output, prototype;
     int block_file = 0;
+    for (int i = 1; i + 1 < argc; i++)
+        if (std::string(argv[i]) == "-e") conv_report_to(argv[i + 1]);
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
         if (a == "-s") input = value();
         else if (a == "-o") output = value();
+        else if (a == "-e") value();
         else if (a == "-p") prototype = value();
         else if (a == "-im") opt.units = DXF_UNITS_INCH_TO_MM;
         else if (a == "-mi") opt.units = DXF_UNITS_MM_TO_INCH;

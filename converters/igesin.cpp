@@ -3,12 +3,13 @@
 // read.
 //
 //     igesin name            reads name.igs, writes name.dwb
-//     igesin -o output input
+//     igesin -o output [-e report] input
 //
 // What is read and how: converters/iges_map.h.  What has no form in the
-// drawing is counted by entity type in the file "err" and on the standard
-// error; a file that is no IGES file writes no output, its reason in "err",
-// and exit code 2.
+// drawing is counted by entity type in the report ("err" of the current
+// directory unless -e names another) and on the standard error; a file that
+// is no IGES file writes no output, its reason in the report, and exit
+// code 2.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -24,7 +25,7 @@ namespace {
 
 int usage()
 {
-    conv_report("usage: igesin name | igesin -o output input\n");
+    conv_report("usage: igesin name | igesin -o output [-e report] input\n");
     return 1;
 }
 
@@ -33,9 +34,12 @@ int usage()
 int main(int argc, char** argv)
 {
     std::string input, output;
+    for (int i = 1; i + 1 < argc; i++)
+        if (std::string(argv[i]) == "-e") conv_report_to(argv[i + 1]);
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-o" && i + 1 < argc) output = argv[++i];
+        else if (a == "-e" && i + 1 < argc) ++i;
         else if (a.empty() || a[0] == '-' || !input.empty()) return usage();
         else input = a;
     }

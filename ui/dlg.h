@@ -402,6 +402,9 @@ int dlg_info_lines(const char* l1, const char* l2 = nullptr, const char* l3 = nu
                    const char* l7 = nullptr, const char* l8 = nullptr);
 int dlg_message_lines(int n, const char* const* lines);
 int dlg_message_list(const char* text, const char* const* lines, int width, int rows, int count);
+// The same box under a title of its own.
+int dlg_message_list_titled(const char* title, const char* text, const char* const* lines, int width, int rows,
+                            int count);
 // mode 1: on the prompt line, waiting for a key; any other mode: a box.
 int dlg_message(const char* text, int mode);
 // default 1 makes yes the default button, 0 no, anything else neither.

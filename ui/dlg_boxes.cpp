@@ -221,11 +221,17 @@ int dlg_info_lines(const char* l1, const char* l2, const char* l3, const char* l
 
 int dlg_message_list(const char* text, const char* const* lines, int width, int rows, int count)
 {
+    return dlg_message_list_titled(msg_text(MSG(2852)), text, lines, width, rows, count);
+}
+
+int dlg_message_list_titled(const char* title, const char* text, const char* const* lines, int width, int rows,
+                            int count)
+{
     BoxFrame b;
     if (!frame_begin(b, 13)) {
         char* list = nullptr;
         for (int i = 0; i < count; i++) dlg_strlist_add(&list, i, lines[i] ? lines[i] : "");
-        DialogForm* f = dlg_new(msg_text(MSG(2852)));
+        DialogForm* f = dlg_new(title);
         dlg_add_text(&f, text, 79, -1);
         dlg_add_text_list(&f, list, width, rows, 0, count, 0, nullptr, -1);
         run_box(f, add_buttons(&f, b.recording != 0));

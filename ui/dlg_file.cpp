@@ -389,24 +389,6 @@ struct FileDialog {
         return d + n;
     }
 
-    // True when the import of the chosen file may go ahead.
-    bool import_target_ok(const std::string& p)
-    {
-        std::string ext = extension_of(p);
-        if (k.save || !(ieq(ext, ".dxf") || ieq(ext, ".igs"))) return true;
-        std::string target = p.substr(0, p.size() - ext.size()) + (k.group == 1 ? ".bkb" : ".dwb");
-        DWORD a = GetFileAttributesA(target.c_str());
-        if (a == INVALID_FILE_ATTRIBUTES) return true;
-        if (a & FILE_ATTRIBUTE_READONLY) {
-            dlg_message(message(MSG(3440), target.c_str()).c_str(), 0);
-            return false;
-        }
-        uint8_t yes = 1;
-        dlg_ask_yes_no(1, &yes, message(MSG(3439), p.c_str(), target.c_str()).c_str());
-        if (!sys_go_on) return true;   // the break ends the dialog
-        return yes != 0;
-    }
-
     // A name chosen or typed: 1 the dialog ends, 0 it goes on.
     int take_name(std::string n)
     {
@@ -435,8 +417,9 @@ struct FileDialog {
             return 0;
         }
         if (k.kind == 9 && n.find('.') == std::string::npos) n += ".dwb";
-        // A bare name is saved as the file type chosen, not as a drawing.
-        if (k.save && k.types && type_choice > 0 && n.find('.') == std::string::npos) n += kTypeExts[type_choice];
+        // A bare name is a file of the type chosen (saved as one, or the
+        // foreign file opened), not a drawing.
+        if (k.types && type_choice > 0 && n.find('.') == std::string::npos) n += kTypeExts[type_choice];
         std::string p = join(n);
         if (p.size() > DLG_FILE_PATH_MAX) {
             dlg_message(message(MSG(2849), p.c_str()).c_str(), 0);
@@ -456,7 +439,6 @@ struct FileDialog {
             }
             return sys_go_on ? 0 : 1;
         }
-        if (!import_target_ok(p)) return 0;
         path = p;
         return 1;
     }

@@ -273,6 +273,20 @@ def small_files():
             g[:5] == w[:5] and close(g[5], w[5]) for g, w in zip(got, expect))
         check(ok, "%s: unit %s, entities %r" % (name, unit, got))
         check(err == err_part, "%s: err %r" % (name, err))
+    # -e names the report: a file "err" of the folder stays as it is.
+    with open(os.path.join(d, "err"), "wb") as f:
+        f.write(b"mine")
+    counted = [k for k, case in enumerate(CASES) if case[0] == "what has no form is counted"][0]
+    rc, err = dxfin(d, "-e", "rep.txt", "-s", "c%d" % counted)
+    rep_path = os.path.join(d, "rep.txt")
+    report = open(rep_path, encoding="latin-1").read() if os.path.exists(rep_path) else None
+    check(rc == 0 and err == "mine" and report == CASES[counted][4],
+          "-e: the report in rep.txt, err untouched: %d %r %r" % (rc, err, report))
+    # The converter reads the installation's settings where they are and
+    # writes nothing into the folder it runs in but its drawings and reports.
+    ours = {"c%d%s" % (k, ext) for k in range(len(CASES)) for ext in (".dxf", ".dwb")} | {"err", "rep.txt"}
+    left = sorted(set(os.listdir(d)) - ours)
+    check(not left, "dxfin wrote nothing else into its folder: %r" % left)
 
 
 def open_in_program():
@@ -291,7 +305,7 @@ def open_in_program():
         e2e.play(d, "open.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "rt.dxf")])
         check(e2e.wait_for(lambda: any('6.2-0.3 rt"' in t for t in e2e.titles()), 30),
               "Open of rt.dxf shows the drawing rt: %r %s" % (e2e.titles(), e2e.error_log(d)))
-        check(os.path.exists(os.path.join(d, "rt.dwb")), "the converter wrote rt.dwb beside it")
+        check(not os.path.exists(os.path.join(d, "rt.dwb")), "nothing is written beside rt.dxf")
         time.sleep(1)
         e2e.park_pointer()
         shot = os.path.join(WORK, "opened_rt.png")
@@ -314,11 +328,13 @@ def open_in_program():
                                    "ESC;CoordP", "CmdN;+;118", "File;+;" + e2e.win_path(d, "ins.dwb")])
         ins = os.path.join(d, "ins.dwb")
         check(e2e.wait_for(lambda: os.path.exists(ins), 30), "the drawing with the DXF block is saved: %s" % e2e.error_log(d))
-        check(os.path.exists(os.path.join(d, "pin.bkb")), "the converter wrote the block file pin.bkb")
+        check(not os.path.exists(os.path.join(d, "pin.bkb")), "no block file is written beside pin.dxf")
         if os.path.exists(ins):
             time.sleep(1)
-            placed = drawing_files.line_entities(ins)
-            check((201.0, 102.0, 203.0, 104.0) in placed, "the DXF line is placed at (200, 100): %r" % placed)
+            placed = entities(ins)
+            check(any(t == 2 | MEMBER and close(reals, [201, 102, 203, 104]) for t, _c, _lt, _l, _i, _x, reals in placed)
+                  and any(t == 11 and text == b"pin\0" for t, _c, _lt, _l, _i, text, _r in placed),
+                  "the DXF line is placed at (200, 100), a member of the block pin: %r" % placed)
         igs = os.path.join(WORK, "out.igs")
         if os.path.exists(igs):
             shutil.copy(igs, os.path.join(d, "rti.igs"))
@@ -383,8 +399,11 @@ def blocks_in_program():
     check(len(dims) == 1 and dims[0][1][-1] == -2 and dims[0][2] == b"40\0" and close(dims[0][3][9:13], [0, 0, 0, 11.5]),
           "the horizontal DIMENSION is a horizontal dimension of the drawing, from (0, 0): %r" % dims)
     got = decoded(inserted)
-    placed = [g for g in got if g[0] == 11 and g[2] == b"PIN\0" and close(g[3][:2], [250, 140])]
-    check(len(placed) == 1 and placed[0][1][1:3] == [3, 1], "Insert places the block PIN at (250, 140): %r" % got)
+    # The file comes in as one block "part", the block PIN nested in it.
+    outer = [g for g in got if g[0] == 11 and g[2] == b"part\0" and close(g[3][:2], [200, 100])]
+    check(len(outer) == 1, "Insert places the file as one block part at (200, 100): %r" % got)
+    placed = [g for g in got if g[0] == 11 | 0x80 | MEMBER and g[2] == b"PIN\0" and close(g[3][:2], [250, 140])]
+    check(len(placed) == 1 and placed[0][1][1:3] == [3, 1], "the block PIN at (250, 140) is nested in it: %r" % got)
     check(any(g[0] & 0x7F == 13 and g[2] == b"P-7\0PART\0" and close(g[3][7:9], [250, 145]) for g in got),
           "the inserted block keeps its attribute, moved with it: %r" % got)
 

@@ -41,11 +41,31 @@ int file_write_lines_safe(const char* path, const char* const* lines, int count)
 // (as "NEW=FILE" in file_open_name asks, for names without "=").
 extern char file_open_rename[256];
 void file_open_cmd(int mode);
-// The converters: a DXF (kind 3) or IGES (kind 4) drawing, or a DXF file
-// to a block file.  They run on name and leave the name of what they wrote
-// in it: 1 ready to be read, 0 after their message.
-int file_run_converter(int kind, char* name);
-int file_run_block_converter(char* name);
+// The converters: a DXF (kind 3) or IGES (kind 4) drawing, or (block 1) a
+// DXF file to a block file.  Each conversion runs in a folder of its own,
+// made by exclusive create under the system's temporary folder: the
+// converter writes its result and its report ("err") there, so nothing
+// beside the foreign file and no file of the working directory is written
+// or deleted.  1 with the result in c->output, ready to be read; 0 after
+// the message (a refused file's reason from the report).  Every begun
+// conversion is ended with file_conversion_end, which removes the folder.
+enum { FILE_CONV_PATH = 260 };
+struct FileConversion {
+    char dir[FILE_CONV_PATH];      // the conversion's folder, empty when none
+    char input[FILE_CONV_PATH];    // the foreign file, its full path
+    char output[FILE_CONV_PATH];   // the drawing or block file written there
+    char report[FILE_CONV_PATH];   // the converter's report
+};
+int file_convert_foreign(int kind, int block, const char* name, FileConversion* c);
+// The folder and the report's path alone: 1 made.
+int file_conversion_begin(FileConversion* c);
+void file_conversion_end(FileConversion* c);
+// After a conversion with losses: what the report counts, by kind, in one
+// box under the foreign file's name (and in the error log); nothing when
+// the report is empty.
+void file_conversion_report(const FileConversion* c, const char* name);
+// The last part of a file name without its extension.
+std::string file_base_name(const char* name);
 // 0 with the slot index when an open drawing bears name, else 1.
 int file_find_open_drawing(const char* name, int* out_slot);
 // One box (messages 6 and 7) when two open drawings share a name.

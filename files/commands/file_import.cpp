@@ -1,6 +1,7 @@
 // The batch conversion dialog between drawings and DXF or IGES files, its
 // reader options, the questions about existing outputs and the start of
 // the reader programs.
+#include "files/commands/file_cmds.h"
 #include "files/commands/file_import.h"
 
 #include <windows.h>
@@ -146,12 +147,15 @@ int imp_pattern_apply(const char* typed, const char* previous, char* out)
     return 0;
 }
 
-std::string imp_dxf_command(const char* program, const char* output, const char* input, const ImportOptions& o)
+std::string imp_dxf_command(const char* program, const char* output, const char* input, const ImportOptions& o,
+                            const char* report)
 {
     static const char* const units[] = {"", " -im", " -mi", " -ii"};
     static const char* const blocks[] = {"", " -b", " -bc"};
     static const char* const dialects[] = {"", " -d1", " -me10", " -versacad 0.18 "};
     std::string line = marked(program) + " -o " + marked(output);
+    if (report)
+        line += " -e " + marked(report);
     if (o.use_p_file == 1)
         line += " -p " + marked(o.p_file);
     if (o.units_mode >= 0 && o.units_mode <= 3)
@@ -165,9 +169,10 @@ std::string imp_dxf_command(const char* program, const char* output, const char*
     return line + " -s " + marked(input);
 }
 
-std::string imp_iges_command(const char* program, const char* output, const char* input)
+std::string imp_iges_command(const char* program, const char* output, const char* input, const char* report)
 {
-    return marked(program) + " -o " + marked(output) + " " + marked(input);
+    std::string e = report ? " -e " + marked(report) : std::string();
+    return marked(program) + " -o " + marked(output) + e + " " + marked(input);
 }
 
 std::vector<std::string> imp_command_words(const char* command_line)
@@ -463,10 +468,15 @@ int imp_convert_run(ImportRun* run)
                 }
             } else {
                 int64_t before = write_time(out_path);
+                // The reader's report goes to a file of this conversion's
+                // own, never to an "err" of the working directory.
+                FileConversion own = {};
+                const char* report = file_conversion_begin(&own) ? own.report : nullptr;
                 std::string cmd = run->kind == CONV_DXF_IN
-                                      ? imp_dxf_command(program, out_path.c_str(), in_path.c_str(), o)
-                                      : imp_iges_command(program, out_path.c_str(), in_path.c_str());
+                                      ? imp_dxf_command(program, out_path.c_str(), in_path.c_str(), o, report)
+                                      : imp_iges_command(program, out_path.c_str(), in_path.c_str(), report);
                 int code = imp_run_command(cmd.c_str());
+                file_conversion_end(&own);
                 int64_t after = write_time(out_path);
                 // Written by this run: the file is new or its write time moved.
                 ok = code == 0 && after != 0 && after != before;

@@ -32,11 +32,12 @@ struct ImportOptions {
 // that refuses the text (2903 empty, 2850 a directory in it or too long).
 int imp_pattern_apply(const char* typed, const char* previous, char* out);
 
-// The reader's command line for one file; every blank inside a path is
-// carried as the byte 2.
+// The reader's command line for one file (with report, "-e" naming the
+// reader's report file); every blank inside a path is carried as the byte 2.
 std::string imp_dxf_command(const char* program, const char* output, const char* input,
-                            const ImportOptions& o);
-std::string imp_iges_command(const char* program, const char* output, const char* input);
+                            const ImportOptions& o, const char* report = nullptr);
+std::string imp_iges_command(const char* program, const char* output, const char* input,
+                             const char* report = nullptr);
 // The words of a command line: the program first, then at most 16 words
 // split at single blanks (two blanks meeting make an empty word), the
 // byte 2 turned back into a blank.  Empty when there is no program.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "command/cmd_loop.h"
@@ -29,6 +30,7 @@
 #include "model2d/asoc_groups.h"
 #include "model2d/asoc_links.h"
 #include "model2d/asoc_params.h"
+#include "model2d/blk_store.h"
 #include "model2d/drw_slots.h"
 #include "model2d/ent_draw.h"
 #include "model2d/ent_store.h"
@@ -116,6 +118,15 @@ std::vector<EntityNode*> added_since(EntityNode* older)
         out.push_back(n);
     return out;
 }
+
+// A foreign file's conversion, ended (its folder removed) when it goes.
+struct Converted {
+    FileConversion c = {};
+    Converted() = default;
+    Converted(const Converted&) = delete;
+    Converted& operator=(const Converted&) = delete;
+    ~Converted() { file_conversion_end(&c); }
+};
 
 void move_box(EntityNode* n, double dx, double dy)
 {
@@ -284,11 +295,15 @@ void file_insert_drawing()
             say_name(MSG(1159), name);
             continue;
         }
-        if ((kind == 3 || kind == 4) && !file_run_converter(kind, name))
+        // A foreign file is read from its conversion's own folder; nothing
+        // is written beside it.
+        Converted conv;
+        if ((kind == 3 || kind == 4) && !file_convert_foreign(kind, 0, name, &conv.c))
             continue;
+        const char* source = conv.c.output[0] ? conv.c.output : name;
         if (kind == 3 || kind == 4)
             kind = 0;
-        if (kind == 0 && !binary_form(name)) {
+        if (kind == 0 && !binary_form(source)) {
             prompt_notice(MSG(536));
             int converted = file_convert_old(1, 1, name);
             scr_prompt_clear();
@@ -341,13 +356,15 @@ void file_insert_drawing()
         m.convert = 1;
         m.base_x = bx, m.base_y = by;
         m.add_flags = flag_bits;
-        int read = file_merge_read(name, &m);
+        int read = file_merge_read(source, &m);
         fio_drawing_kind = kept_kind;
         if (!read) {
             discard_inserted(added_since(older), rows);
             asoc_max_id = 0;
             continue;
         }
+        if (conv.c.output[0])
+            file_conversion_report(&conv.c, name);
         std::vector<EntityNode*> nodes = added_since(older);
         bool again = false;
         for (;;) {
@@ -548,23 +565,63 @@ void new_reference(Placement* p, double qx, double qy)
     p->oy = (-sn * vx + c * vy) / s;
 }
 
+// The entities stored since older made one block, named after the file
+// and based at its origin, so that each copy placed is one block: blocks
+// among them become nested blocks of it.
+void template_as_block(EntityNode* older, const char* name)
+{
+    std::vector<EntityNode*> nodes = added_since(older);
+    if (nodes.empty())
+        return;
+    int attrs = 0;
+    for (EntityNode* n : nodes) {
+        if (blk_is_top_head(n))
+            n->type = (int16_t)(n->type | ENT_NESTED_HEAD);
+        else if ((n->type & ENT_TYPE_MASK) == ENT_ATTRIBUTE && !(n->type & ENT_MEMBER))
+            ++attrs;
+    }
+    std::string base = file_base_name(name).substr(0, 80);
+    EntityRecord* head = new (std::nothrow) EntityRecord;
+    if (!head)
+        ent_out_of_memory();
+    std::memset(head, 0, sizeof *head);
+    head->type = ENT_BLOCK;
+    head->colour = 1;
+    head->line_type = 1;
+    head->level = (int16_t)drw_header[1];
+    head->n_ints = 8;
+    head->ints[0] = 1;   // the base point alone
+    head->ints[1] = (int16_t)nodes.size();
+    head->ints[2] = (int16_t)attrs;
+    std::memcpy(head->text, base.c_str(), base.size() + 1);
+    head->n_text = (int16_t)(base.size() + 1);
+    head->n_reals = 4;
+    head->reals[3] = 1;
+    // Its box and its members' bits come from the run under it.
+    ent_add(0, 1, head);
+    delete head;
+}
+
 // Loads the template by the block name's kind: 1 loaded, 0 back to the
-// file dialog after the message.
+// file dialog after the message.  A DXF file comes in as one block.
 int load_template(char* name, int kind)
 {
+    Converted conv;
+    const char* source = name;
     if (kind == 3) {
-        if (!file_run_block_converter(name))
+        if (!file_convert_foreign(3, 1, name, &conv.c))
             return 0;
+        source = conv.c.output;
         kind = 0;
     }
-    if (kind == 0 && !binary_form(name)) {
+    if (kind == 0 && !binary_form(source)) {
         prompt_notice(MSG(536));
         char program[100];
         sys_program_path("cbk", program);
-        const char* args[] = {program, name, "-nc", nullptr};
+        const char* args[] = {program, source, "-nc", nullptr};
         file_run_program(program, args);
         scr_prompt_clear();
-        if (!binary_form(name)) {
+        if (!binary_form(source)) {
             dlg_message(msg_text(MSG(1172)), 0);
             return 0;
         }
@@ -574,7 +631,15 @@ int load_template(char* name, int kind)
     }
     FileMerge m = {};
     m.form = kind == 1 ? FILE_FORM_BKA : FILE_FORM_BKB;
-    return file_merge_read(name, &m);
+    EntityNode* older = ent_list_head;
+    if (!file_merge_read(source, &m))
+        return 0;
+    if (conv.c.output[0]) {
+        if (m.added > 0)
+            template_as_block(older, name);
+        file_conversion_report(&conv.c, name);
+    }
+    return 1;
 }
 
 } // namespace

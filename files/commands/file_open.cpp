@@ -94,6 +94,21 @@ unsigned long long write_stamp(const char* name)
     return ((unsigned long long)a.ftLastWriteTime.dwHighDateTime << 32) | a.ftLastWriteTime.dwLowDateTime;
 }
 
+// The drawing's own name of the file opened: a text, DXF or IGES file's
+// name with ".dwb" in place of its extension (in any case), a name
+// without one with ".dwb" added.
+void own_name_of(char* out, char* name)
+{
+    const char* sep = std::strrchr(name, '\\');
+    const char* dot = std::strrchr(sep ? sep + 1 : name, '.');
+    if (dot && (_stricmp(dot, ".dxf") == 0 || _stricmp(dot, ".igs") == 0 || _stricmp(dot, ".iges") == 0 ||
+                _stricmp(dot, ".dwa") == 0)) {
+        std::snprintf(out, FIO_NAME_SIZE, "%.*s.dwb", (int)(dot - name), name);
+        return;
+    }
+    fio_dwb_name(out, name);
+}
+
 void reset_undo_state()
 {
     ent_undo_step = ent_undo_moves = ent_redo_count = ent_undo_pos = 0;
@@ -144,52 +159,20 @@ int check_content(char* name, int kind, int* swap)
     return dwa_file_check(name, 0);
 }
 
-// The DXF converter (kind 3; block 1 makes a block file) or the IGES
-// converter (kind 4).
-int run_converter(int kind, int block, char* name)
+// A file damaged among its entities, opened over the drawing shown: 1 when
+// the user wants the part before the damage in its place.  The default
+// answer keeps the drawing shown.
+int replace_by_part(const char* name)
 {
-    bool dxf = kind == 3;
-    std::remove("err");
-    char program[100];
-    sys_program_path(dxf ? "dxfin" : "igesin", program);
-    prompt_notice(dxf ? MSG(1331) : MSG(3436));
-    char base[NAME_SIZE];
-    std::snprintf(base, sizeof base, "%s", name);
-    if (char* dot = std::strrchr(base, '.'))
-        if (!std::strchr(dot, '\\'))
-            *dot = 0;
-    char target[NAME_SIZE + 8];
-    std::snprintf(target, sizeof target, block ? "%s.bkb" : "%s.dwb", base);
-    unsigned long long before = write_stamp(target);
-    std::fflush(nullptr);
-    const char* dxf_args[] = {program, "-s", base, nullptr};
-    const char* block_args[] = {program, "-bc", "-s", base, nullptr};
-    const char* iges_args[] = {program, base, nullptr};
-    int code = file_run_program(program, block ? block_args : dxf ? dxf_args : iges_args);
-    scr_prompt_clear();
-    if (code == -1) {
-        say(block ? MSG(1332) : dxf ? MSG(1330) : MSG(3437));
-        return 0;
-    }
-    std::snprintf(name, NAME_SIZE, "%s", target);
-    fio_drawing_kind = 0;
-    // Only a drawing this run wrote counts: a result left from an earlier
-    // conversion, or one that is no whole drawing, is not opened.
-    unsigned long long after = write_stamp(target);
-    uint32_t magic = 0;
-    bool sound = block ? first_word(target, &magic) && magic == DWB_MAGIC : dwb_file_check(target, -1, 1) == 1;
-    if (!exists(target) || after == 0 || after == before || !sound) {
-        say(dxf ? MSG(1334) : MSG(3438));
-        return 0;
-    }
-    return 1;
+    char first[600], text[700];
+    msg_format(first, sizeof first, MSG(7635), "s", name);
+    std::snprintf(text, sizeof text, "%s %s", first, msg_text(MSG(7636)));
+    uint8_t yes = 0;
+    dlg_ask_yes_no(0, &yes, text);
+    return yes && sys_go_on;
 }
 
 } // namespace
-
-int file_run_converter(int kind, char* name) { return run_converter(kind, 0, name); }
-
-int file_run_block_converter(char* name) { return run_converter(3, 1, name); }
 
 void file_convert_prompt_notice(int message)
 {
@@ -357,12 +340,20 @@ void file_open_cmd(int mode_in)
                 }
             }
         }
+        // A foreign file is converted into a drawing of the conversion's own
+        // folder and read from there; the name stays the foreign file's.
+        const int given_kind = kind;
+        FileConversion conv = {};
         if (!failed && (kind == 3 || kind == 4)) {
-            failed = !run_converter(kind, 0, file_name_buf);
+            failed = !file_convert_foreign(kind, 0, file_name_buf, &conv);
             kind = 0;
             present = !failed;
         } else if (!failed && present) {
             failed = !check_content(file_name_buf, kind, &swap);
+            // Only the part before the damage can be read: the drawing shown
+            // is kept unless the user wants that part in its place.
+            if (!failed && dwb_check_partial && drw_loaded && !new_slot && !replace_by_part(file_name_buf))
+                failed = true;
         }
         if (failed) {
             scr_prompt_clear();
@@ -374,10 +365,11 @@ void file_open_cmd(int mode_in)
 
         // A drawing open already is not loaded twice.
         char own[FIO_NAME_SIZE + 8];
-        fio_dwb_name(own, file_name_buf);
+        own_name_of(own, file_name_buf);
         int slot = -1;
         bool is_current = std::strcmp(own, drw_file_name) == 0;
         if (new_slot && (is_current || (drw_slot_last > 0 && file_find_open_drawing(own, &slot) == 0))) {
+            file_conversion_end(&conv);
             if (sys_go_on)
                 say(MSG(2828));
             drw_slot_pending = -1;
@@ -387,6 +379,7 @@ void file_open_cmd(int mode_in)
         }
         if (!new_slot && drw_slot_last > 0 && !is_current && file_find_open_drawing(own, &slot) == 0 &&
             slot != drw_slot_current) {
+            file_conversion_end(&conv);
             say_name(MSG(2829), own);
             if (sys_go_on) {
                 drw_slot_op(1, slot, 0);
@@ -431,14 +424,16 @@ void file_open_cmd(int mode_in)
             prompt_print(msg_text(MSG(83)));
             if (new_slot)
                 drw_slot_op(0, 0, 0);
-            fio_dwb_name(drw_file_name, file_name_buf);
+            own_name_of(drw_file_name, file_name_buf);
             if (!new_slot)
                 view_reset_caches(1);
             drw_clear_model(1);
             ent_unselect_all();
             file_reset_drawing();
             ent_undo_step = -1;
-            if (kind == 0)
+            if (conv.output[0])
+                dwb_read(conv.output, 0, -1, 0);
+            else if (kind == 0)
                 dwb_read(file_name_buf, 0, swap, 0);
             else
                 dwa_read(file_name_buf);
@@ -450,10 +445,20 @@ void file_open_cmd(int mode_in)
             if (rename) {
                 std::snprintf(drw_file_name, sizeof drw_file_name, "%s", new_name);
                 std::snprintf(file_name_buf, sizeof file_name_buf, "%s", new_name);
-            } else {
+            } else if (given_kind == 0 || damaged) {
                 std::snprintf(file_name_buf, sizeof file_name_buf, "%s", drw_file_name);
             }
+            // A drawing read from a text drawing or a foreign file keeps that
+            // file's name in file_name_buf: it was not read from its own
+            // ".dwb", so a save that would replace a ".dwb" of that name asks.
             win_set_title(drw_file_name);
+            if (conv.output[0] && sys_go_on && !damaged) {
+                // A foreign drawing is shown whole, and what the converter
+                // could not convert is told.
+                view_zoom_extents(0);
+                file_conversion_report(&conv, file_name_buf);
+            }
+            file_conversion_end(&conv);
             // A read broken off in a new window closes that window again, so
             // that the next round does not open one more.
             if (new_slot && !sys_go_on) {

@@ -121,7 +121,10 @@ void file_save_as(int mode)
                     say(MSG(1133));
                     accepted = false;
                 } else if (std::strcmp(candidate, file_name_buf) != 0) {
-                    accepted = ask(MSG(1132), candidate, 1) != 0;
+                    // A file the drawing was not read from (it came from a
+                    // text or a foreign file of that name): unless the user
+                    // chose the name just now, No is the default.
+                    accepted = ask(MSG(1132), candidate, asking || round > 0 ? 1 : 0) != 0;
                 }
             }
         }

@@ -235,6 +235,9 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
     if (store) {
         std::memcpy(drw_header, head.header, sizeof head.header);
         std::memcpy(drw_values, head.values, sizeof head.values);
+        // A text drawing has no 3D section and never opens in the 3D view:
+        // one saved while that view was shown is cleared and drawn as any.
+        drw_header[34] = 0;
         file_take_saved_arrow_style();
         double* lists[4] = {head.vert, head.horz, head.ang1, head.ang2};
         dwb_take_cons(lists);
@@ -301,6 +304,7 @@ void parse(DwaText* t, const char* name, int store, Parse* p, int64_t stop_at)
 
 int dwa_file_check(const char* name, int quiet)
 {
+    dwb_check_partial = 0;
     DwaText t;
     if (!dwa_text_load(&t, name)) {
         if (!quiet)
@@ -314,6 +318,7 @@ int dwa_file_check(const char* name, int quiet)
             file_msg(MSG(1720), name);
         return 0;
     }
+    dwb_check_partial = p.result == PARSE_ENTITY;
     return 1;
 }
 

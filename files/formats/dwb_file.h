@@ -23,6 +23,9 @@
 extern double drw_spare_values[8];     // kept with the drawing, used by nothing else
 extern double view_state_block[32];    // written from memory; not taken on reading
 extern uint8_t dwb_read_incomplete;    // the last dwb_read or dwa_read stopped at damage
+// The last whole-file check (dwb_file_check, dwa_file_check) passed a file
+// damaged among its entities: only those before the damage can be read.
+extern uint8_t dwb_check_partial;
 
 // Messages of the readers and writers and the current drawing's name, filled
 // by the program; null members: messages go to a message box, the name is

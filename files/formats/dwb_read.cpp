@@ -283,7 +283,9 @@ int dwb_file_check(const char* name, int swap, int quiet) { return dwb_file_chec
 int dwb_file_check_for_read(const char* name, int swap, int quiet, int keep)
 {
     DwbCheck check;
-    switch (check_file(name, swap, &check, keep != 0)) {
+    int found = check_file(name, swap, &check, keep != 0);
+    dwb_check_partial = found == DWB_CHECK_ENTITY;
+    switch (found) {
     case DWB_CHECK_NOT_DRAWING:
         return -1;
     case DWB_CHECK_DAMAGED:

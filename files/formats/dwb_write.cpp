@@ -35,6 +35,7 @@
 double drw_spare_values[8];
 double view_state_block[32];
 uint8_t dwb_read_incomplete;
+uint8_t dwb_check_partial;
 FileFormatsHost file_formats_host;
 
 void file_msg_text(const char* text)

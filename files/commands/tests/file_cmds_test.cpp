@@ -197,30 +197,128 @@ protected:
     }
 };
 
-TEST_F(FileCommands, DxfConverterRunsOnTheNameWithoutExtensionAndItsDrawingOpens)
+// The words a stand-in converter was started with, one a line.
+std::vector<std::string> words_of(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::istringstream in(bytes_of(path));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+std::string full(const std::string& path)
+{
+    char out[MAX_PATH];
+    DWORD n = GetFullPathNameA(path.c_str(), sizeof out, out, nullptr);
+    return n > 0 && n < sizeof out ? std::string(out) : path;
+}
+
+bool ends_with(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && folded(s.substr(s.size() - tail.size())) == folded(tail);
+}
+
+TEST_F(FileCommands, DxfConverterWritesIntoAFolderOfItsOwnAndItsDrawingOpens)
 {
     put(at("a.dxf"), "WRITE" + drawing_bytes());
+    std::remove(at("a.dwb").c_str());
     std::remove("dxfin_args.txt");
     add_line(1, 2, 3, 4);
     drw_modified = 0;
     std::snprintf(file_open_name, sizeof file_open_name, "%s", at("a.dxf").c_str());
     EXPECT_EQ(unattended([] { file_open_cmd(2); }), "");
-    EXPECT_SAME_PATH(bytes_of("dxfin_args.txt"), "-s\n" + at("a") + "\n");
+    // -o the drawing and -e the report, both in the conversion's folder.
+    std::vector<std::string> w = words_of("dxfin_args.txt");
+    ASSERT_EQ(w.size(), 6u) << bytes_of("dxfin_args.txt");
+    EXPECT_EQ(w[0], "-o");
+    EXPECT_TRUE(ends_with(w[1], "\\a.dwb")) << w[1];
+    EXPECT_EQ(w[2], "-e");
+    EXPECT_SAME_PATH(folder_of(w[3]), folder_of(w[1]));
+    EXPECT_NE(folded(folder_of(w[1])), folded(folder_of(at("a.dwb"))));
+    EXPECT_EQ(w[4], "-s");
+    EXPECT_SAME_PATH(w[5], full(at("a.dxf")));
+    EXPECT_FALSE(exists(folder_of(w[1]))) << "the conversion's folder is removed";
+    EXPECT_FALSE(exists(at("a.dwb"))) << "nothing is written beside the DXF file";
     EXPECT_SAME_PATH(drw_file_name, at("a.dwb"));
-    EXPECT_SAME_PATH(file_name_buf, at("a.dwb"));
+    EXPECT_SAME_PATH(file_name_buf, at("a.dxf"));
     EXPECT_EQ(entities(), 1) << "the converted drawing (one line) replaced the current one";
     EXPECT_EQ(drw_modified, 0);
     EXPECT_EQ(dlg_count(), 0);
     EXPECT_EQ(drw_loaded, 1);
 }
 
+TEST_F(FileCommands, AForeignFileBesideADrawingOfItsNameLeavesThatDrawingAndTheWorkingFoldersErr)
+{
+    // The drawing a.dwb (two lines) and a user's file "err" of the working
+    // directory; a.dxf converts to a drawing of one line.
+    drw_clear_model(8);
+    add_line(0, 0, 1, 1);
+    add_line(5, 5, 6, 6);
+    ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, at("a.dwb").c_str(), 0, 0), 1);
+    drw_clear_model(8);
+    const std::string own = bytes_of(at("a.dwb"));
+    put(at("a.dxf"), "WRITE" + drawing_bytes());
+    put("err", "the user's own notes");
+    struct Case {
+        const char* what;
+        bool read_only;
+    } cases[] = {{"a drawing that may be written", false}, {"a read-only drawing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFileAttributesA(at("a.dwb").c_str(), c.read_only ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+        std::snprintf(file_open_name, sizeof file_open_name, "%s", at("a.dxf").c_str());
+        EXPECT_EQ(unattended([] { file_open_cmd(2); }), "") << "opening asks nothing";
+        EXPECT_EQ(entities(), 1);
+        EXPECT_SAME_PATH(drw_file_name, at("a.dwb"));
+        EXPECT_TRUE(bytes_of(at("a.dwb")) == own);
+        EXPECT_EQ(bytes_of("err"), "the user's own notes");
+    }
+    SetFileAttributesA(at("a.dwb").c_str(), FILE_ATTRIBUTE_NORMAL);
+    // A save replaces a.dwb only on a yes: the question's default keeps it
+    // and offers another name, which Esc declines.
+    std::string asked;
+    {
+        User user([&] {
+            Shown box = box_with(m(MSG(1132)).substr(0, 5));
+            asked = form_text(box.form);
+            post_key(box.window, VK_RETURN);
+            post_key(box_with(m(MSG(2856))).window, VK_ESCAPE);
+        });
+        file_save_as(2);
+    }
+    EXPECT_NE(folded(asked).find(folded(at("a.dwb"))), std::string::npos) << asked;
+    EXPECT_TRUE(bytes_of(at("a.dwb")) == own) << "Enter took the default, no";
+    sys_go_on = 1;   // as the command loop starts the next command
+    inp_break = inp_back = 0;
+    {
+        User user([&] { press(box_with(m(MSG(1132)).substr(0, 5)), m(MSG(2854))); });
+        file_save_as(2);
+    }
+    EXPECT_FALSE(bytes_of(at("a.dwb")) == own) << "yes replaced it";
+    EXPECT_SAME_PATH(file_name_buf, at("a.dwb"));
+    drw_modified = 1;
+    sys_go_on = 1;
+    EXPECT_EQ(unattended([] { file_save_as(2); }), "") << "once saved, its own file is saved without a question";
+    EXPECT_EQ(drw_modified, 0);
+}
+
 TEST_F(FileCommands, IgesConverterTakesTheNameAloneAndAnOldFormatGoesThroughCdr)
 {
     put(at("c.igs"), "WRITE" + drawing_bytes());
+    std::remove(at("c.dwb").c_str());
     std::remove("igesin_args.txt");
     std::snprintf(file_open_name, sizeof file_open_name, "%s", at("c.igs").c_str());
     EXPECT_EQ(unattended([] { file_open_cmd(2); }), "");
-    EXPECT_SAME_PATH(bytes_of("igesin_args.txt"), at("c") + "\n");
+    std::vector<std::string> w = words_of("igesin_args.txt");
+    ASSERT_EQ(w.size(), 5u) << bytes_of("igesin_args.txt");
+    EXPECT_EQ(w[0], "-o");
+    EXPECT_TRUE(ends_with(w[1], "\\c.dwb")) << w[1];
+    EXPECT_EQ(w[2], "-e");
+    EXPECT_SAME_PATH(w[4], full(at("c.igs")));
+    EXPECT_FALSE(exists(at("c.dwb")));
     EXPECT_SAME_PATH(drw_file_name, at("c.dwb"));
 
     put(at("old.dwb"), "OLD" + drawing_bytes());
@@ -278,6 +376,63 @@ TEST_F(FileCommands, ADamagedDrawingIsRefusedBeforeTheCurrentOneIsTouched)
     EXPECT_NE(folded(shown).find(folded(at("damaged.dwb"))), std::string::npos) << shown;
     EXPECT_EQ(entities(), 1);
     EXPECT_STREQ(drw_file_name, "NONAME");
+}
+
+TEST_F(FileCommands, ThePartOfADamagedDrawingReplacesTheDrawingShownOnlyOnYes)
+{
+    // A saved drawing of six lines whose fourth line is damaged (its count
+    // of integers beyond any entity's): the three before it can be read.
+    drw_clear_model(8);
+    for (int i = 0; i < 6; ++i)
+        add_line(i, 0, i, 10);
+    ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, at("whole.dwb").c_str(), 0, 0), 1);
+    std::string bytes = bytes_of(at("whole.dwb"));
+    const std::string line_head("\x02\x00\x01\x00\x01\x00\x00\x00", 8);   // a line, pen 1, line type 1, level 0
+    size_t at_line = 0;
+    for (int k = 0; k < 4; ++k) {
+        at_line = bytes.find(line_head, k ? at_line + 1 : 0);
+        ASSERT_NE(at_line, std::string::npos);
+    }
+    bytes[at_line + 10] = (char)0x2c, bytes[at_line + 11] = 0x01;   // 300 integers
+    put(at("half.dwb"), bytes);
+    ASSERT_EQ(dwb_file_check(at("half.dwb").c_str(), -1, 1), 1);
+    ASSERT_EQ(dwb_check_partial, 1);
+    // The drawing shown, saved.
+    drw_clear_model(8);
+    std::string part1 = checked(at("part1.dwb"));
+    std::snprintf(drw_file_name, sizeof drw_file_name, "%s", part1.c_str());
+    std::snprintf(file_name_buf, sizeof file_name_buf, "%s", part1.c_str());
+    add_line(1, 2, 3, 4);
+    drw_modified = 0;
+    drw_loaded = 1;
+    auto the_question = [] {
+        return box_with(m(MSG(7636)).substr(0, 9));
+    };
+    std::snprintf(file_open_name, sizeof file_open_name, "%s", at("half.dwb").c_str());
+    {
+        // No, the default, keeps it; the Open dialog comes again.
+        User user([&] {
+            post_key(the_question().window, VK_RETURN);
+            leave_open_dialog();
+        });
+        file_open_cmd(2);
+    }
+    EXPECT_EQ(entities(), 1);
+    EXPECT_SAME_PATH(drw_file_name, part1);
+    {
+        User user([&] {
+            press(the_question(), m(MSG(2854)));
+            press(box_with(m(MSG(1720)).substr(0, 9)), m(MSG(2853)));
+            press(box_with(m(MSG(1721)).substr(0, 12)), m(MSG(2853)));
+        });
+        file_open_cmd(2);
+    }
+    int lines = entities();
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 3) << "yes: the lines before the damage";
+    EXPECT_EQ(drw_modified, 1);
+    for (EntityNode* e = ent_list_head; e; e = e->older)
+        EXPECT_EQ(ent_real(e, 0), ent_real(e, 2)) << "only the half's upright lines, not the drawing shown";
 }
 
 TEST_F(FileCommands, AFailedSaveKeepsTheFileAndTheChangesAndStopsTheOpenThatAskedForIt)

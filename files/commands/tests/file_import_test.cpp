@@ -154,7 +154,28 @@ protected:
         r.status = status;
         return r;
     }
-    std::string runs(const char* program) { return bytes_of(std::string(program) + "_runs.txt"); }
+    // The runs' words without "-e" and the report's path, which must lie in
+    // a folder of the run's own (gone after it), not the working folder.
+    std::string runs(const char* program)
+    {
+        std::istringstream in(bytes_of(std::string(program) + "_runs.txt"));
+        std::string out;
+        for (std::string line; std::getline(in, line);) {
+            size_t e = line.find("|-e|");
+            if (e == std::string::npos) {
+                ADD_FAILURE() << "no report file named: " << line;
+                out += line + "\n";
+                continue;
+            }
+            size_t end = line.find('|', e + 4);
+            std::string report = line.substr(e + 4, end - e - 4);
+            EXPECT_EQ(report.substr(report.size() - 4), "\\err") << report;
+            EXPECT_EQ(GetFileAttributesA(report.substr(0, report.size() - 4).c_str()), INVALID_FILE_ATTRIBUTES)
+                << "the report's folder is removed: " << report;
+            out += line.substr(0, e) + line.substr(end) + "\n";
+        }
+        return out;
+    }
 };
 int ImportRuns::answers[8], ImportRuns::answer_count, ImportRuns::asked;
 std::vector<std::string> ImportRuns::shown;

@@ -41,12 +41,21 @@ def convert(source, target, pattern):
 
 
 def runs(d, program):
+    """The words of each run, without "-e" and the report's path, which is
+    checked to lie in a folder of its own, not the working folder."""
     path = os.path.join(d, program + "_runs.txt")
     if not os.path.exists(path):
         return []
+    out = []
     with open(path, "rb") as f:
         # Each run a line, every word after a '|'.
-        return [line.split("|")[1:] for line in f.read().decode("latin-1").splitlines()]
+        for words in (line.split("|")[1:] for line in f.read().decode("latin-1").splitlines()):
+            at = words.index("-e") if "-e" in words else -1
+            report = words[at + 1] if 0 <= at < len(words) - 1 else ""
+            check(report.lower().endswith("\\err") and not report.lower().startswith(e2e.win_path(d, "").lower()),
+                  "the reader's report goes to a file of the run's own: %r" % words)
+            out.append(words[:at] + words[at + 2:] if at >= 0 else words)
+    return out
 
 
 # The stand-ins take the place of the installation's readers.

@@ -6,6 +6,7 @@
 
 #include "dwg_fixture.h"
 #include "files/dwb/dwb_layout.h"
+#include "model2d/ent_store.h"
 
 using namespace dwg_test;
 
@@ -464,6 +465,30 @@ TEST_F(Files, TextFormSpecifics)
     EXPECT_EQ(ent_real(t2, 0), 4.5);
     save_for_decoder("specifics_read_back.dwa");
     save_for_decoder("specifics_read_back.dwb");
+}
+
+TEST_F(Files, ATextDrawingSavedInTheThreeDViewIsDrawnWhenRead)
+{
+    // The text form keeps header word 34 of a drawing saved while the 3D
+    // view was shown; it has no 3D section to show, so it is drawn in 2D.
+    for (int shown_3d : {0, 1}) {
+        SCOPED_TRACE(shown_3d);
+        reset_drawing();
+        add(rec(ENT_LINE, {2, 2}, "", {0, 0, 10, 10}));
+        add(rec(ENT_ARC, {}, "", {5, 5, 3, 0, 360}));
+        std::string name = path("seen3d.dwa");
+        v3d_active = shown_3d;
+        drw_header[34] = shown_3d;
+        ASSERT_EQ(dwa_write(0, name.c_str(), 0, 0), 1);
+        v3d_active = 0;
+        reset_drawing();
+        ASSERT_EQ(dwa_read(name.c_str()), 1);
+        EXPECT_EQ(drw_header[34], 0);
+        int entities = 0;
+        for (EntityNode* n = ent_list_head; n; n = n->older, ++entities)
+            EXPECT_TRUE(n->state & ENT_ON_SCREEN) << "entity " << entities << " is drawn";
+        EXPECT_EQ(entities, 2);
+    }
 }
 
 TEST_F(Files, NoGroupTableWithoutMembers)

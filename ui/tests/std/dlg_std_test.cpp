@@ -401,7 +401,21 @@ TEST_F(Std, TheFileListShowsTheLongestNameWhole)
     reset();
 }
 
-TEST_F(Std, AnImportedNameAsksAboutTheDrawingItWouldOverwriteOutsideSaveMode)
+// Clicks the radio button that shows the text (the file types show their
+// pattern beside an empty caption).
+void click_radio(XDrawableRec* w, DialogForm* f, const char* text)
+{
+    int i = 0;
+    for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it), i++)
+        if (it->kind == DLG_RADIO && !strcmp(((DlgButton*)it)->text, text)) {
+            DlgBox b = ((DlgButton*)it)->box;
+            post_click(w, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+            return;
+        }
+    ADD_FAILURE() << "no radio button " << text;
+}
+
+TEST_F(Std, AnImportedNameIsTakenWithoutAQuestionAndABareNameHasTheTypeChosen)
 {
     std::string dd = mkdir("imp");
     write_file(dd + "\\a.dwb", "x");
@@ -421,28 +435,43 @@ TEST_F(Std, AnImportedNameAsksAboutTheDrawingItWouldOverwriteOutsideSaveMode)
     }
     EXPECT_EQ(boxes, 1);
     EXPECT_STRCASEEQ(buf, (dd + "\\a.dxf").c_str());
-    // Opening: message 3439 with both names; no keeps the dialog open.
-    std::string question;
-    int still_open = 0;
-    buf[0] = 0;
-    {
-        User user([&] {
-            XDrawableRec* w = wait_dialogs(1);
-            type_into(w, newest_form(), msg_text(MSG(2848)), "a.dxf");
-            XDrawableRec* q = wait_dialogs(2);
-            question = box_text(newest_form());
-            click_button(q, newest_form(), msg_text(MSG(2855)));
-            wait_count(1);
-            still_open = dlg_count();
-            click_button(newest_dialog(), newest_form(), msg_text(MSG(2837)));
-        });
-        dlg_file_select(1, buf, "Open");
+    // Opening and inserting: the conversion writes nothing beside the
+    // file, so a drawing or block file of its name is no matter of a
+    // question; a bare name is the file of the type chosen.
+    struct Case {
+        int kind;
+        const char* type;   // clicked first, or null
+        const char* typed;
+        const char* want;
+    } cases[] = {
+        {1, nullptr, "a.dxf", "a.dxf"},
+        {1, "*.dxf", "a", "a.dxf"},
+        {1, "*.igs", "a", "a.igs"},
+        {1, nullptr, "a", "a"},
+        {3, "*.dxf", "a", "a.dxf"},
+    };
+    snprintf(sys_block_dir, sizeof sys_block_dir, "%s\\", dd.c_str());
+    dlg_file_last_dirs[1][0] = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.type ? c.type : ""));
+        buf[0] = 0;
+        boxes = 0;
+        {
+            User user([&] {
+                XDrawableRec* w = wait_dialogs(1);
+                if (c.type) {
+                    click_radio(w, newest_form(), c.type);
+                    Sleep(300);
+                    w = wait_dialogs(1);
+                }
+                type_into(w, newest_form(), msg_text(MSG(2848)), c.typed);
+                for (int i = 0; i < 300 && dlg_count() > 0; i++) boxes = std::max(boxes, dlg_count()), Sleep(1);
+            });
+            EXPECT_EQ(dlg_file_select(c.kind, buf, "Open"), 1);
+        }
+        EXPECT_EQ(boxes, 1) << "no question";
+        EXPECT_STRCASEEQ(buf, (dd + "\\" + c.want).c_str());
     }
-    std::string want = msg(MSG(3439), (dd + "\\a.dxf").c_str(), (dd + "\\a.dwb").c_str());
-    EXPECT_STRCASEEQ(question.c_str(), want.substr(0, question.size()).c_str());
-    EXPECT_FALSE(question.empty());
-    EXPECT_EQ(still_open, 1);
-    EXPECT_STREQ(buf, "");
 }
 
 TEST_F(Std, PlaybackSuppliesThePathAndAWildcardPathStopsPlayback)
