@@ -5,7 +5,10 @@ display without a window manager as the tests run: in the display settings
 dialog.  A click on the display dialog beside it leaves the steps dialog on
 top (the window tree's stacking order and the screen's pixels at its
 middle), and the keys still reach it: Esc closes it, and a second Esc the
-display dialog.  Screenshots are kept as quorlin_modal_above_*.png.
+display dialog.  A question opened from the file dialog ("saveas", the name
+of a drawing that exists: "... Overwrite it?") opens above the program's
+windows, the main window too, and takes the keys: Esc answers it.  Screenshots are kept as
+quorlin_modal_above_*.png.
 
     quorlin_modal_above_test.py
 """
@@ -50,7 +53,7 @@ def shows_on_top(shot, box, reference):
 
 def main():
     e2e.register_install(e2e.IMAGE)
-    with e2e.running("modal_above", "NONAME"):
+    with e2e.running("modal_above", "NONAME") as run:
         e2e.command("display", wait=1.0)
         check(e2e.wait_windows("Quorlin", 2), "display: the dialog opens")
         time.sleep(0.5)
@@ -85,6 +88,26 @@ def main():
         check(e2e.wait_windows("Quorlin", 2), "Esc reaches the steps dialog and closes it")
         e2e.keys("Escape")
         check(e2e.wait_windows("Quorlin", 1), "a second Esc closes the display dialog")
+
+        # A question from the file dialog.
+        e2e.write_crlf(os.path.join(run.dir, "there.dwb"), ["not read"])
+        e2e.command("saveas", wait=1.0)
+        files = e2e.message(2842)
+        check(e2e.wait_shown(files, 20), "saveas: the file dialog opens: %r" % e2e.window_titles())
+        time.sleep(0.5)
+        e2e.type_text("there.dwb")
+        e2e.keys("Return")
+        question = e2e.message(3542)
+        came = e2e.wait_shown(question, 20)
+        check(came, "the name of a file that exists asks a question: %r" % e2e.window_titles())
+        time.sleep(0.5)
+        e2e.named_shot("quorlin_modal_above", "question")
+        # The window tree lists the top-most window first.
+        order = [t for t in e2e.window_titles() if t == question or t == files or t.startswith("Quorlin")]
+        check(came and order and order[0] == question, "the question opens above the program's windows: %r" % order)
+        e2e.keys("Escape")
+        check(e2e.gone(question, 10), "Esc reaches the question")
+        e2e.keys("Escape", "Escape")
     return e2e.report("a modal window stays above the window it blocks")
 
 
