@@ -312,6 +312,14 @@ int asoc_pick_point(int kind, int type, int step, double* x, double* y, EntityRe
         return 1;
     }
     if (step == 3) {
+        // A step back at the placement point leaves the same state as one on
+        // the second point: the point picked again replaces the last one of
+        // the series, with the end search on.
+        if (asoc_ui_host.took_step_back && asoc_ui_host.took_step_back()) {
+            picks.back_state = 1;
+            ++picks.backs_in_row;
+            return 1;
+        }
         picks.place[0] = *x;
         picks.place[1] = *y;
         return 1;

@@ -636,6 +636,14 @@ void dim_linear(Axis& ax, int type, int options, DimRegenParams* p)
                     going = false;
                     break;
                 }
+                if (binding) {
+                    // The binding takes the second point again in place of
+                    // the one this dimension had picked.
+                    double bx = sx, by = sy;
+                    sys_go_on = 0, inp_back = 1;
+                    dim_pick_point_hook(ax.assoc(), w->type, 3, &bx, &by, nullptr);
+                    sys_go_on = 1, inp_back = 0;
+                }
                 continue;   // the second point again
             }
             // Stored.

@@ -29,6 +29,8 @@ struct Script {
     std::deque<double> values;
     std::deque<std::string> texts;       // "<back>" steps back
     std::vector<std::string> statuses;   // what the parameter dialog's status line showed
+    std::vector<std::string> prompts;    // of the point inputs, in order
+    bool back = false;                   // the input just ended by a step back
     int end_choice = 2;
     int selects = 0;
     std::vector<EntityNode*> to_select;
@@ -71,7 +73,8 @@ void install_script_host()
         *y = ent_real(n, 1);
         return n;
     };
-    asoc_ui_host.get_point = [](const char*, int, double* x, double* y, EntityNode** line) {
+    asoc_ui_host.get_point = [](const char* prompt, int, double* x, double* y, EntityNode** line) {
+        script->prompts.push_back(prompt);
         if (line) *line = nullptr;
         if (script->points.empty()) return 0;
         *x = script->points.front().first;
@@ -111,6 +114,11 @@ void install_script_host()
         return 1;
     };
     asoc_ui_host.param_status = [](const char* status) { script->statuses.push_back(status); };
+    asoc_ui_host.took_step_back = [] {
+        bool b = script->back;
+        script->back = false;
+        return b ? 1 : 0;
+    };
     asoc_ui_host.run_dimension = test_creator;
 }
 
@@ -284,3 +292,39 @@ TEST_F(Commands, TheFormulaQuestionPicksAgain)
 }
 
 }  // namespace
+
+// A step back at the placement point of a series takes its second point
+// again in place of the last one: that pick runs with the end search on (and
+// the setting is as before afterwards).
+std::vector<std::string> series_prompts;
+void series_with_a_step_back(int)
+{
+    double x = 0, y = 0;
+    if (!asoc_pick_point(1, 1, 1, &x, &y, nullptr)) return;
+    if (!asoc_pick_point(1, 1, 2, &x, &y, nullptr)) return;
+    script->back = true;   // at the placement point
+    asoc_pick_point(1, 1, 3, &x, &y, nullptr);
+    sys_go_on = 1;
+    script->prompts.clear();
+    asoc_pick_point(1, 1, 2, &x, &y, nullptr);
+    series_prompts = script->prompts;
+}
+
+TEST_F(Commands, AStepBackAtThePlacementPicksTheSecondPointAgainWithTheEndSearch)
+{
+    ASSERT_STRNE(msg_text(2660), "");
+    uint8_t& setting = sys_settings[SYS_SET_ARC_DISPLAY];
+    const uint8_t kept = setting;
+    setting &= (uint8_t)~0x4;   // end search off
+    series_prompts.clear();
+    asoc_ui_host.run_dimension = series_with_a_step_back;
+    s.selects = 1;
+    s.to_select = sides;
+    s.keys = {"$0", "esc"};
+    s.points = {{0, 0}, {20, 0}, {20, 0}};
+    asoc_bind_cmd();
+    ASSERT_FALSE(series_prompts.empty());
+    EXPECT_EQ(series_prompts[0], msg_text(2660)) << "the end search is on for the point picked again";
+    EXPECT_EQ(setting & 0x4, 0) << "and off again afterwards";
+    setting = kept;
+}
