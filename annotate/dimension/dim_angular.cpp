@@ -17,6 +17,7 @@
 #include "model2d/blk_store.h"
 #include "model2d/dim_style.h"
 #include "model2d/drw_slots.h"
+#include "model2d/ent_draw.h"
 #include "model2d/ent_iter.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
@@ -67,7 +68,7 @@ void read_options(AngularRun* w)
 }
 
 // Picks a line: 1 taken, 0 ended (sys_go_on 0), -1 a switch action.
-int pick_line(int prompt, bool switches, double* seg, double* fx, double* fy, int* which)
+int pick_line(int prompt, bool switches, double* seg, double* fx, double* fy, int* which, EntityNode** picked)
 {
     for (;;) {
         int32_t kept = ent_sel_kinds;
@@ -95,6 +96,7 @@ int pick_line(int prompt, bool switches, double* seg, double* fx, double* fy, in
         Seg2 s = {seg[0], seg[1], seg[2], seg[3]};
         *fx = px, *fy = py;
         if (geo_foot_point(px, py, &s, fx, fy) != 0) continue;
+        *picked = node;
         return 1;
     }
 }
@@ -474,13 +476,21 @@ void dim_angular(int options, DimRegenParams*)
         int which = 0;
         Line first = {};
         double fx, fy;
-        if (pick_line(MSG(1090), false, first.s, &fx, &fy, &which) != 1) break;
+        EntityNode* first_node = nullptr;
+        if (pick_line(MSG(1090), false, first.s, &fx, &fy, &which, &first_node) != 1) break;
+        // The picked lines stay marked while the angle between them is made.
+        ent_repaint_cached(first_node, 0);
         w->other = w->supplement = false;
         for (;;) {
             int prompt = w->supplement ? (w->other ? MSG(3432) : MSG(3433)) : (w->other ? MSG(3434) : MSG(3435));
             Line second = {};
             double sx, sy;
-            int got = pick_line(prompt, true, second.s, &sx, &sy, &which);
+            EntityNode* second_node = nullptr;
+            int got = pick_line(prompt, true, second.s, &sx, &sy, &which, &second_node);
+            if (got > 0 && second_node != first_node) ent_repaint_cached(second_node, 0);
+            auto unmark_second = [&] {
+                if (second_node && second_node != first_node) ent_repaint_cached(second_node, 1);
+            };
             if (got < 0) {
                 if (which == 1) w->other = !w->other;
                 else w->supplement = !w->supplement;
@@ -498,6 +508,7 @@ void dim_angular(int options, DimRegenParams*)
             Seg2 b = {second.s[0], second.s[1], second.s[2], second.s[3]};
             double vx, vy;
             if (geo_isect_lines2(&a, &b, &vx, &vy) != 0) {
+                unmark_second();
                 scr_beep();
                 continue;
             }
@@ -512,6 +523,7 @@ void dim_angular(int options, DimRegenParams*)
             text_place_lines(&w->rec);
             dim_preview_on = 0;
             Outcome out = place(w);
+            unmark_second();
             if (out == LEAVE) {
                 going = false;
                 break;
@@ -522,6 +534,7 @@ void dim_angular(int options, DimRegenParams*)
             }
             break;   // stored: the next first line
         }
+        ent_repaint_cached(first_node, 1);
     }
     dim_erase_preview();
     dim_preview_on = 0;

@@ -182,6 +182,7 @@ struct RadiusRun {
     bool in_line, level, no_connect, centre;
     double circle[5];
     double value;
+    EntityNode* marked;   // the picked circle, shown marked while it is dimensioned
     EntityRecord rec;
     char prompt[160];
 };
@@ -247,6 +248,8 @@ int take_circle(RadiusRun* w, DimRegenParams* p)
         if (!sys_go_on) return 0;
         if (result != 1 || !node || (node->type & ENT_TYPE_MASK) != ENT_ARC) continue;
         for (int k = 0; k < 5; ++k) w->circle[k] = ent_real(node, k);
+        w->marked = node;
+        ent_repaint_cached(node, 0);
         return 1;
     }
 }
@@ -380,6 +383,8 @@ void run(bool diameter, int options, DimRegenParams* p)
         if (!take_circle(w, p)) break;
         value_text(w, p);
         Outcome out = place(w, p);
+        if (w->marked) ent_repaint_cached(w->marked, 1);
+        w->marked = nullptr;
         if (out == LEAVE) break;
         sys_go_on = 1, inp_back = 0;
         if (w->edit_run || w->regenerate || w->binding) break;

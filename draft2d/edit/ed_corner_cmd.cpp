@@ -43,10 +43,10 @@ void mark_side(int which, const CornerSide& s)
 {
     if (s.is_arc) {
         double a[5] = {s.arc.cx, s.arc.cy, s.arc.r, s.arc.a0, s.arc.a1};
-        ed_mark_arc(MARK_SIDE_FIRST + which, a, scr_temp_colour);
+        ed_mark_picked(MARK_SIDE_FIRST + which, a, 1);
     } else {
         double v[4] = {s.seg.x1, s.seg.y1, s.seg.x2, s.seg.y2};
-        ed_mark_segment(MARK_SIDE_FIRST + which, v, scr_temp_colour);
+        ed_mark_picked(MARK_SIDE_FIRST + which, v, 0);
     }
 }
 
@@ -159,7 +159,11 @@ static int corner_pick(int mode, CornerRequest* rq)
         else o = pick_side(mode, 1, &rq->s[1]);
         if (o == ENDED) return sys_go_on = 0, 0;
         if (o == RESTART) continue;
-        if (!both) mark_side(1, rq->s[1]);
+        if (!both) {
+            // The pick's own preview may have drawn over the first mark.
+            if (scr_mark_delete(MARK_SIDE_FIRST) == 0) mark_side(0, rq->s[0]);
+            mark_side(1, rq->s[1]);
+        }
         if (mode != 3) {
             o = ask_sizes(mode, rq);
             if (o == ENDED) return sys_go_on = 0, 0;
@@ -171,6 +175,8 @@ static int corner_pick(int mode, CornerRequest* rq)
         }
         if (rq->s[0].is_arc && !rq->s[1].is_arc) std::swap(rq->s[0], rq->s[1]);
         sys_go_on = 1;
+        // The marks lie over the sides: they go before the corner replaces them.
+        unmark_sides(rq);
         return ed_corner_sides(rq, mode == 1 ? rq->sizes[0] : 0.0) ? 1 : 0;
     }
 }

@@ -19,6 +19,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
+#include "model2d/view_cmds.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
@@ -372,7 +373,10 @@ void ed_cut_at_edge(int mode)
         if (side_shown) scr_mark_delete(MARK_SIDE);
         side_shown = false;
         scr_mark_delete(MARK_EDGE);
+        // The mark was drawn over the picked edge: the edge is drawn again,
+        // or, when a cut replaced it, the drawing.
         if (picked && picked->list == ENT_LIST_MAIN) ent_draw_visible(picked);
+        else if (picked) view_redraw();
         picked = nullptr;
     };
     for (;;) {
@@ -412,11 +416,11 @@ void ed_cut_at_edge(int mode)
         } else if ((picked->type & ENT_TYPE_MASK) == ENT_LINE) {
             edge = {{inp_picked_segment[0], inp_picked_segment[1], inp_picked_segment[2], inp_picked_segment[3], 0},
                     0};
-            ed_mark_segment(MARK_EDGE, edge.v, scr_temp_colour);
+            ed_mark_picked(MARK_EDGE, edge.v, 0);
         } else {
             ent_get_reals(picked, edge.v, 5);
             edge.arc = 1;
-            ed_mark_arc(MARK_EDGE, edge.v, scr_temp_colour);
+            ed_mark_picked(MARK_EDGE, edge.v, 1);
         }
         scr_restore_colour();
         double sx = 0, sy = 0;

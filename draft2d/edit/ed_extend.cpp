@@ -16,6 +16,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_mark.h"
+#include "model2d/view_cmds.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/inp_state.h"
@@ -172,14 +173,15 @@ void ed_extend_to_boundary()
         } else if ((bnode->type & ENT_TYPE_MASK) == ENT_ARC) {
             b.is_circle = 1;
             ent_get_reals(bnode, b.circle, 5);
-            ed_mark_arc(MARK_BOUNDARY, b.circle, scr_temp_colour);
+            ed_mark_picked(MARK_BOUNDARY, b.circle, 1);
         } else {
             std::memcpy(b.seg, inp_picked_segment, sizeof b.seg);
-            ed_mark_segment(MARK_BOUNDARY, b.seg, scr_temp_colour);
+            ed_mark_picked(MARK_BOUNDARY, b.seg, 0);
         }
         auto unmark = [&]() {
             scr_mark_delete(MARK_BOUNDARY);
-            if (bnode) ent_redraw(bnode);
+            if (bnode && bnode->list == ENT_LIST_MAIN) ent_redraw(bnode);
+            else if (bnode) view_redraw();
         };
         // The targets.
         for (;;) {

@@ -699,7 +699,10 @@ struct Pass {
             ent_true_colour = 1;
             *highlighted = contour;
         }
+        // A single source stays marked while the side is asked.
+        if (source == SINGLE) ent_repaint_cached(picked, 0);
         get_point(o.through ? MSG(897) : MSG(898), 1, &point[0], &point[1]);
+        if (source == SINGLE) ent_repaint_cached(picked, 1);
         if (!sys_go_on) return ended();
         static EntityRecord work;
         ent_get(&work, picked);

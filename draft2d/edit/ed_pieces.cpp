@@ -138,9 +138,9 @@ void ed_store_arc_piece(int full, EntityRecord* arc, int* held_count, double* he
     if (!ed_arc_piece_hold(full, arc->reals[3], arc->reals[4], held_count, held)) ed_store_piece(arc);
 }
 
-static void mark_figure(int id, const double* v, int colour, int arc)
+static void mark_figure(int id, const double* v, int colour, int arc, int copy = 0)
 {
-    scr_set_draw_mode(0);
+    scr_set_draw_mode(copy ? 1 : 0);
     scr_mark_set_origin(v[0], v[1]);
     scr_set_pen(colour, 1);
     scr_mark_begin(id, 12);
@@ -157,3 +157,4 @@ static void mark_figure(int id, const double* v, int colour, int arc)
 
 void ed_mark_segment(int id, const double* seg, int colour) { mark_figure(id, seg, colour, 0); }
 void ed_mark_arc(int id, const double* arc, int colour) { mark_figure(id, arc, colour, 1); }
+void ed_mark_picked(int id, const double* v, int arc) { mark_figure(id, v, scr_temp_colour, arc, 1); }

@@ -58,3 +58,7 @@ int ed_arc_pieces_join(int held_count, const double* held, double* a0, double* a
 // given, line type 1, drawn in XOR.
 void ed_mark_segment(int id, const double* seg, int colour);
 void ed_mark_arc(int id, const double* arc, int colour);
+// A picked segment (arc: 1, an arc's five reals) marked in the colour of
+// temporary drawing, drawn over the entity rather than mixed with it; the
+// caller draws the entity again when the mark is deleted.
+void ed_mark_picked(int id, const double* v, int arc);
