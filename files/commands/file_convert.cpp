@@ -121,8 +121,10 @@ int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidR
         ed_ent_scale(rec, 0, 0, f);
         for (double& b : rec->box)
             b *= f;
-        if ((rec->type & ENT_TYPE_MASK) == ENT_DIMENSION)
-            ed_dim_measure_again(rec);
+        // A value written again is longer or shorter than the one the
+        // scaled box was measured from: the box is measured again.
+        if ((rec->type & ENT_TYPE_MASK) == ENT_DIMENSION && ed_dim_measure_again(rec))
+            ent_measure(rec);
         ent_put(rec, n);
     }
     delete rec;
