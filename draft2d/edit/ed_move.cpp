@@ -210,6 +210,17 @@ bool holds_texts(const std::vector<EntityNode*>& nodes)
     return false;
 }
 
+// In another drawing no rubber line from the base runs: the preview
+// itself follows the pointer there until a target is given.
+Placement* following;
+
+void follow_pointer(double x, double y)
+{
+    if (!following || (following->target[0] == x && following->target[1] == y)) return;
+    following->target[0] = x, following->target[1] = y;
+    show_preview(*following);
+}
+
 // A move into the current drawing from the one in slot source: the
 // selection is read there, moved, scaled by factor about the target point
 // and stored here, member by member with a block's head last.
@@ -340,7 +351,7 @@ void drag_command(Kind kind)
             make_image(nodes, p.base);
             if (t.ref) scr_mark_plus(MARK_REF, p.ref[0], p.ref[1]);
             // 5., 6. The drag and its placements.
-            bool have_preview = false, placed = false, first = true, shown_sources = false;
+            bool have_preview = false, placed = false, first = true, shown_sources = false, follow = false;
             // Enter while a preview is shown places the set at it.
             auto across = [&] { return drw_slot_current != source; };
             auto confirm = [&] {
@@ -363,7 +374,10 @@ void drag_command(Kind kind)
                 scr_set_ref_point(p.base[0], p.base[1]);
                 inp_rubber_line(!across());
                 if (switchable) cmd_switch_mode = 256;
+                void (*kept_hook)(double, double) = inp_motion_hook;
+                if (follow) following = &p, inp_motion_hook = follow_pointer;
                 get_point(t.drag, 1, &x, &y);
+                following = nullptr, inp_motion_hook = kept_hook;
                 int switched = switchable && cmd_switch_mode == 2;
                 if (switchable) cmd_switch_mode = -1;
                 inp_rubber_line(0);
@@ -397,6 +411,7 @@ void drag_command(Kind kind)
                     view_px_to_world(px, view_px_h - py, &p.target[0], &p.target[1]);
                     show_preview(p);
                     have_preview = true;
+                    follow = across();
                     sys_go_on = 1;
                     inp_break = 0;
                     continue;
@@ -423,6 +438,7 @@ void drag_command(Kind kind)
                     (kind != MOVE_ROTATE || (q.target2[0] == p.target2[0] && q.target2[1] == p.target2[1])))
                     continue;
                 p = q;
+                follow = false;   // the given target stays shown for Enter
                 if (!replace && !shown_sources) {
                     for (int id : {MARK_IMAGE, MARK_BASE, MARK_REF}) scr_mark_show(id, 0);
                     draw_again(nodes);

@@ -4,7 +4,8 @@ switch in quorlin.exe, as a user types it: two millimetre drawings open
 ("one" with a line, "two" empty), "move" in "one", the line picked, the base
 point typed, then Ctrl+N (bound to "drawings") while the target is read:
 the move goes on in "two", its preview there; a typed target and Enter
-place the line.  Both drawings are exported as DXF and read back with ezdxf:
+place the line; before that the preview follows the pointer in "two".
+Both drawings are exported as DXF and read back with ezdxf:
 "two" holds the line moved to the target, "one" keeps its own.
 Screenshots kept.
 
@@ -58,7 +59,15 @@ def main():
         e2e.keys("ctrl+n")
         check(e2e.wait_for(lambda: current("two"), 30), "move: Ctrl+N takes the second drawing: %r" % e2e.titles())
         time.sleep(1.0)
-        e2e.named_shot("into", "switched")
+        switched = e2e.named_shot("into", "switched")
+        # The preview follows the pointer in the second drawing: the line
+        # from the base at its left end stands where the pointer is.
+        for y in (250, 300):
+            e2e.pointer_to(view, 150, y, wait=1.0)
+            shot = e2e.Shot(os.path.join(WORK, "into_follows_%d.png" % y))
+            for x in (230, 300):
+                check(e2e.changed_near(switched, shot, *view.at(x, y)),
+                      "move: the preview follows the pointer to (150, %d): drawn at (%d, %d)" % (y, x, y))
         e2e.typed_point(50, 200, wait=0.5)
         e2e.keys("Return")
         time.sleep(0.8)
