@@ -12,6 +12,7 @@
 
 #include "core/con_menus.h"
 #include "core/con_reader.h"
+#include "core/file_safe.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
@@ -197,16 +198,11 @@ static bool read_whole(const char* path, std::string* out)
     return whole;
 }
 
-// Writes the backup whole; a backup that cannot be written whole is
-// removed again.
+// Writes the backup whole beside an older one of that name, which a failed
+// write leaves as it was.
 static bool write_backup(const char* path, const std::string& content)
 {
-    int fd = _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, sys_file_mode ? sys_file_mode : 0600);
-    if (fd < 0) return false;
-    bool whole = content.empty() || _write(fd, content.data(), (unsigned)content.size()) == (int)content.size();
-    whole = _close(fd) == 0 && whole;
-    if (!whole) remove(path);
-    return whole;
+    return file_safe_write_all(path, content.data(), (unsigned)content.size()) != 0;
 }
 
 void cfgdlg_restore_menus(int32_t)
