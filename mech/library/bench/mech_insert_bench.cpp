@@ -16,8 +16,8 @@
 // 20 and with BEARINGS such bearings (500 when not given), the time of a
 // switch of every part (command 393, action 1) to level 4 and of the one
 // back to level 1.  Targets: the 3D insertion at most 3 x the 2D one; the
-// switch to level 4 at most 200 ms a bearing, the same a bearing at 20 and
-// at BEARINGS (within 10 %).
+// switch to level 4 at most 200 ms a bearing, and a bearing at BEARINGS at
+// most 10 % dearer than one at 20.
 #include <io.h>
 #include <windows.h>
 
@@ -350,11 +350,14 @@ TEST_F(InsertBench3D, Timings)
                "back to level 1 %8.2f ms (%6.2f ms a bearing)\n",
                count, t[0], t[0] / count, t[1], t[1] / count);
     }
-    // The same: within a tenth, about the spread of one switch between runs.
+    // The cost a bearing must not grow with the model: at most a tenth more
+    // at BEARINGS, about the spread of one switch between runs.  A cheaper
+    // bearing in the larger model meets it.
     const double per_few = at_few[0] / few, per_many = at_many[0] / g_bearings, growth = per_many / per_few;
-    printf("  to level 4 a bearing at %d / at %d: %.2f  (target: at most 200 ms a bearing, the same at both "
-           "within 10 %%: %s)\n",
-           g_bearings, few, growth, per_few <= 200 && per_many <= 200 && growth <= 1.1 ? "met" : "NOT met");
+    printf("  to level 4 a bearing at %d / at %d: %.2f  (target: at most 200 ms a bearing, and at %d at most "
+           "10 %% above its cost at %d: %s)\n",
+           g_bearings, few, growth, g_bearings, few,
+           per_few <= 200 && per_many <= 200 && growth <= 1.1 ? "met" : "NOT met");
 }
 
 }  // namespace
