@@ -12,6 +12,7 @@
 #include "catalog/cat_sort.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
+#include "core/util_text.h"
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 
@@ -30,7 +31,7 @@ bool cat_filter_holds(const char* item, const FilterCondition& c, const Collatio
             int32_t v;
             return cat_read_int(n.text.c_str(), &v) && v >= c.int_from && v <= c.int_to;
         }
-        return cat_collate_match(n.text, c.key) != 0;
+        return util_wild_match2(n.text.c_str(), c.key.c_str()) != 0;
     case 2: return n.integer >= c.int_from && n.integer <= c.int_to;
     case 3: return n.real >= c.real_from && n.real <= c.real_to;
     default: return false;
@@ -47,8 +48,10 @@ int cat_filter_apply(int apply, int32_t count, char* items, FilterCondition* con
         return 1;
     }
     for (int k = 0; k < n_conditions; k++) {
-        bool wild;
-        conditions[k].key = cat_collate_tokens(conditions[k].text, table, &wild);
+        char pattern[sizeof conditions[k].text];
+        std::snprintf(pattern, sizeof pattern, "%s", conditions[k].text);
+        cat_collate_pattern(1, pattern, table);
+        conditions[k].key = pattern;
     }
     int32_t used = cat_item_offset(items, count);
     for (int32_t i = 0; i < count;) {

@@ -5,6 +5,7 @@
 // Also the dialogs that keep the conditions.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct AttrDef;
@@ -20,7 +21,7 @@ struct FilterCondition {
     int32_t type;            // 1 text, 2 integer, 3 real
     char name[80];
     char text[80];           // text or wildcard pattern (type 1)
-    std::vector<int32_t> key;   // the text as collation tokens, made when the filter runs
+    std::string key;         // the pattern in collation order, made when the filter runs
     int32_t int_from, int_to;
     double real_from, real_to;
     int32_t as_number;       // type 1: the text value read as an integer in the integer range

@@ -15,6 +15,7 @@
 #include "ui/pal_colours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
+#include "core/util_text.h"
 
 // ------------------------------------------------------------ blocks and items
 
@@ -93,7 +94,7 @@ static void draw_label(int x, int baseline, const char* label, int enabled, int 
     strncpy(text, label, sizeof text - 1);
     text[sizeof text - 1] = 0;
     XGcRec* gc = enabled ? scr_gc_text : win_gc_menu_text;
-    XDrawString(x_display, cur_drawable, gc, x, baseline, text, (int)strlen(text));
+    util_draw_string_cp(x_display, cur_drawable, gc, x, baseline, text, (int)strlen(text));
     if (!hot) return;
     for (int i = 0; text[i]; i++) {
         int c = (unsigned char)text[i], h = hot;

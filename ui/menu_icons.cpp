@@ -23,6 +23,7 @@
 #include "ui/pal_colours.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
+#include "core/util_text.h"
 
 int evt_hint_shown;
 XDrawableRec* evt_hint_window;
@@ -213,7 +214,7 @@ void paint_panel(WindowRecord& r)
         int box_top = r.height - g.caption_h + (g.caption_h - char_height - 8) / 2;
         char copy[80];
         snprintf(copy, sizeof copy, "%s", text);
-        XDrawString(x_display, r.window, scr_gc_text, tx, box_top + 4 + char_ascent, copy, (int)strlen(copy));
+        util_draw_string_cp(x_display, r.window, scr_gc_text, tx, box_top + 4 + char_ascent, copy, (int)strlen(copy));
         close = {tx - char_width / 2 - 2, box_top, tx + tw + char_width / 2 + 2, box_top + char_height + 8};
         const int rect[4] = {close.x1, close.y1, close.x2, close.y2};
         win_draw_bevel_rect_in(rect, 1, 1, r.window);
@@ -293,7 +294,7 @@ void panel_draw_flyout_slot(int slot)
     if (h->hint) {
         char text[40];
         memcpy(text, h->label, sizeof text);
-        XDrawString(x_display, d, scr_gc_text, char_width, 4 + char_ascent, text, (int)strlen(text));
+        util_draw_string_cp(x_display, d, scr_gc_text, char_width, 4 + char_ascent, text, (int)strlen(text));
         if (h->arrow) {
             int cx = r.width / 2, top = char_height + 8, cy = top + 2;
             if (h->arrow == 1) {
@@ -317,7 +318,7 @@ void panel_draw_flyout_slot(int slot)
             char text[40];
             memcpy(text, c->label, sizeof text);
             int baseline = top + (cell_size() - char_height) / 2 + char_ascent;
-            XDrawString(x_display, d, scr_gc_text, icon_size + char_width + 6, baseline, text, (int)strlen(text));
+            util_draw_string_cp(x_display, d, scr_gc_text, icon_size + char_width + 6, baseline, text, (int)strlen(text));
         }
         if (i == h->selected) {
             const int rect[4] = {2, top, r.width - 3, top + cell_size() - 1};

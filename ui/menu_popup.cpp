@@ -24,6 +24,7 @@
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
 #include "core/msg_format.h"
+#include "core/util_text.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void draw_rows(const PopupRows& p, int width, HitRect* hits)
         }
         char text[MENU_POPUP_TEXT];
         memcpy(text, p.text[i], sizeof text);
-        XDrawString(x_display, cur_drawable, scr_gc_text, char_width, baseline, text, (int)strlen(text));
+        util_draw_string_cp(x_display, cur_drawable, scr_gc_text, char_width, baseline, text, (int)strlen(text));
         if (hits) hits[i] = {2, baseline - char_ascent - 4, width - 3, baseline + char_descent + 4};
         baseline += char_height + 8;
     }

@@ -373,6 +373,7 @@ TEST_F(Filtering, PatternsTextsNumbersAndMissingValues)
         {text_condition("Material", "ME"), {"b"}},
         {text_condition("Material", "m?ssing"), {"a"}},
         {text_condition("Material", "[!m]*"), {"c", "e"}},
+        {text_condition("Material", "*[t-a]*"), {"c"}},   // a descending range: t, '-' and a
         {FilterCondition{}, {}},   // below: a text compared as a number
     };
     cases[4].c = text_condition("Material", "");

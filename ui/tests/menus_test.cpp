@@ -21,6 +21,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
+#include "core/util_text.h"
 #include "model2d/drw_slots.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_xdraw.h"
@@ -385,6 +386,47 @@ TEST_F(Menus, PopUpAnswersEnterDigitsAndTheStepBackAndBreakRows)
         EXPECT_EQ(sys_go_on, 0);
         EXPECT_EQ(inp_break, 1);
     }
+}
+
+// Menu texts reach the screen through the output code page: with a table
+// that carries the internal C with caron (0x80) to 'Q', the bar title and
+// the pop-up rows are drawn with 'Q' where the text holds 0x80.
+static std::vector<std::string> cp_drawn;
+static void (*cp_forward)(void*, void*, void*, int, int, const char*, int) = nullptr;
+
+TEST_F(Menus, BarTitlesAndPopUpRowsAreDrawnThroughTheOutputCodePage)
+{
+    uint8_t saved_table[256];
+    memcpy(saved_table, cp_output_table, sizeof saved_table);
+    int saved_active = cp_output_active;
+    cp_forward = util_text_screen.draw_string;
+    for (int i = 0; i < 256; i++) cp_output_table[i] = (uint8_t)i;
+    cp_output_table[0x80] = 'Q';
+    cp_output_active = 1;
+    cp_drawn.clear();
+    util_text_screen.draw_string = [](void* d, void* w, void* gc, int x, int y, const char* t, int n) {
+        cp_drawn.emplace_back(t, (size_t)n);
+        if (cp_forward) cp_forward(d, w, gc, x, y, t, n);
+    };
+    write_file("menu_cp.en", "bar;1\r\n\x80" "ar;-;2;quit\r\n");
+    use_menu("menu_cp.en");
+    const char* const rows[] = {"Which?", "\x80" "ep", "Second"};
+    {
+        User user([] { post_char(win_registry[wait_kind(WIN_KIND_POPUP)].window, '\r'); });
+        EXPECT_EQ(menu_popup_choice(2, 1, rows), '1');
+    }
+    util_text_screen.draw_string = cp_forward;
+    memcpy(cp_output_table, saved_table, sizeof saved_table);
+    cp_output_active = saved_active;
+    use_menu(bin_path("\\lang\\menu.en"));
+    auto drawn = [](const std::string& t) {
+        for (const std::string& d : cp_drawn)
+            if (d.find(t) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn("Qar")) << "bar title";
+    EXPECT_TRUE(drawn("Qep")) << "pop-up row";
+    EXPECT_FALSE(drawn("\x80")) << "untranslated text drawn";
 }
 
 TEST_F(Menus, PopUpOfThirtyChoicesDrawsTwentyFourAndItsExtraRowsStillStepBack)
