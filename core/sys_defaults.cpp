@@ -297,6 +297,9 @@ void con_read_textcode()
     cp_output_active = 1;
 }
 
+void (*con_start_roles_hook)() = nullptr;
+void (*con_read_browser_hook)() = nullptr;
+
 void con_load_startup_files()
 {
     con_read_system();
@@ -306,6 +309,7 @@ void con_load_startup_files()
     pal_shaded_colours[3] = 7;
     read_shades();
     if (con_font_table) con_read_font_list(con_font_table);
+    if (con_start_roles_hook) con_start_roles_hook();
     static const int16_t speeds[8] = {0};
     read_pen_table("vplt.con", plot_pen_speeds, speeds, 0, 100, 0, 8);
     static const int16_t colour_pens[9] = {1, 2, 3, 4, 5, 6, 7, 8, 1};
@@ -318,6 +322,7 @@ void con_load_startup_files()
     read_font_settings();
     con_read_dwformat();
     read_aliases();
+    if (con_read_browser_hook) con_read_browser_hook();
 }
 
 void sys_set_defaults()

@@ -38,6 +38,12 @@ extern uint8_t evt_button_table[3];       // mouse buttons, replaced by "system.
 extern int evt_button_count;
 extern double scr_fixed_sin[51], scr_fixed_cos[51];   // k * 7.2 degrees
 
+// Set by the program, run by con_load_startup_files: the colour-slot roles
+// the start-up begins with (the colour set-up replaces them) and the
+// reading of the web-browser settings at its end.  None: skipped.
+extern void (*con_start_roles_hook)();
+extern void (*con_read_browser_hook)();
+
 // The start-up defaults and files (start-up step 12).
 void sys_set_defaults();
 // The start-up files alone, in their order ("system.con" first).

@@ -15,6 +15,7 @@
 #include "command/inp_select.h"
 #include "command/inp_track.h"
 #include "command/lev_dialogs.h"
+#include "command/web_pages.h"
 #include "core/con_menus.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -60,6 +61,7 @@
 #include "ui/dlg.h"
 #include "ui/inp_state.h"
 #include "ui/menus.h"
+#include "ui/pal_colours.h"
 #include "ui/prompt.h"
 #include "ui/win_screen.h"
 #include "ui/xlayer/xlayer.h"
@@ -205,6 +207,8 @@ void connect_main_program()
     sys_start_steps.clear_input = clear_input_state;
     sys_start_steps.clear_model = ent_store_start;
     con_font_table = scr_font_names;
+    con_start_roles_hook = pal_set_start_roles;
+    con_read_browser_hook = web_read_browser;
     sys_start_steps.load_fonts = load_default_font;
     con_menus_loaded_hook = menus_loaded;
     con_write_failed_hook = write_failed;

@@ -162,6 +162,21 @@ static void fill_cell_of_colour()
     for (int s = 30; s <= 38; s++) pal_cell_of_colour[s] = 129 + s - 30;
 }
 
+void pal_set_start_roles()
+{
+    scr_grid_colour = 11;
+    scr_select_colour = 11;
+    scr_temp_colour = 10;
+    ent_highlight_colour = 13;
+    pal_panel_colour = 12;
+    pal_panel_text_colour = 1;
+    pal_cursor_colour = 1;
+    pal_xor_colour = 10;
+    pal_help_colour_a = 21;
+    pal_help_colour_b = 22;
+    pal_help_colour_c = 23;
+}
+
 static void assign_roles()
 {
     scr_temp_colour = 10;

@@ -65,6 +65,9 @@ extern uint16_t pal_3d_colour_a, pal_3d_colour_b;
 // colormap), 0 after a colour change.  Fatal on a screen below 8 bits (2833)
 // and without enough cells (2836).
 void pal_setup_colours(int first);
+// The colour-slot roles the start-up files begin with, before the colours
+// are set up.
+void pal_set_start_roles();
 void pal_default_colours(PaletteEntry* table);
 // Reads "rgb.con" into table: 1 read (slots 30..38 copied from 1..9 when the
 // file ends after slot 29), 0 missing or too short (table untouched).
