@@ -79,6 +79,11 @@ void cat_inf_edit_file(char* path, int from_manager);
 int cat_inf_edit_cmd(int mode);
 // The fields of a template listed (the second switch action of mode 1).
 void cat_inf_show_fields(const TemplateField* fields, int count, const char* title);
+// Reads a value of the field type (2 integer, 3 real, else text, of at
+// most DLG_TEXT_SIZE bytes) on the prompt with the old value as the default.
+// The second switch action during the input shows the description and asks
+// the value again from the old value.
+void cat_inf_read_value(int type, int32_t* number, double* real, char* text, const InfBlock& block);
 // The first field whose value box holds the point (sheet units from the
 // origin), or -1.
 int cat_inf_hit_field(double x, double y, const TemplateField* fields, int count);

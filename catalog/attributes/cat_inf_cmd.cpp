@@ -39,6 +39,36 @@ void cat_inf_show_fields(const TemplateField* fields, int count, const char* tit
     if (!sys_go_on) cat_take_back();
 }
 
+void cat_inf_read_value(int type, int32_t* number, double* real, char* text, const InfBlock& block)
+{
+    const int32_t old_number = *number;
+    const double old_real = *real;
+    char old_text[DLG_TEXT_SIZE];
+    snprintf(old_text, sizeof old_text, "%s", text);
+    for (;;) {
+        *number = old_number;
+        *real = old_real;
+        snprintf(text, DLG_TEXT_SIZE, "%s", old_text);
+        inp_switch2_allowed = 1;
+        inp_switch2_hit = 0;
+        if (type == 2) {
+            int v = *number;
+            prompt_read_int(1, 1, &v);
+            *number = v;
+        } else if (type == 3) {
+            prompt_read_real(1, 1, real);
+        } else {
+            prompt_read_text(1, text);
+        }
+        inp_switch2_allowed = 0;
+        if (!inp_switch2_hit) return;
+        inp_switch2_hit = 0;
+        sys_go_on = 1;
+        cat_inf_show_buffer(block);
+        if (!sys_go_on) return;
+    }
+}
+
 int cat_inf_hit_field(double x, double y, const TemplateField* fields, int count)
 {
     for (int i = 0; i < count; i++) {
@@ -153,17 +183,9 @@ struct InfCommand {
             memcpy(&real, rec.data() + 20, 8);
             char text[DLG_TEXT_SIZE];
             snprintf(text, sizeof text, "%s", rec.data() + CAT_INF_HEAD + cat_inf_word(rec.data() + 12));
-            if (type == 2) {
-                int v = number;
-                prompt_read_int(1, 1, &v);
-                number = v;
-                snprintf(text, sizeof text, "%d", number);
-            } else if (type == 3) {
-                prompt_read_real(1, 1, &real);
-                snprintf(text, sizeof text, "%g", real);
-            } else {
-                prompt_read_text(1, text);
-            }
+            cat_inf_read_value(type, &number, &real, text, block);
+            if (type == 2) snprintf(text, sizeof text, "%d", number);
+            else if (type == 3) snprintf(text, sizeof text, "%g", real);
             if (!sys_go_on) {
                 if (cat_take_back()) {
                     continue;
@@ -174,16 +196,16 @@ struct InfCommand {
             bool cut = false;
             rec = cat_inf_record(f.flags, number, real, f.name, text, &cut);
             if (cut) cat_show(MSG(2588));
+            // A value the block cannot take (it would pass 1 MB) is not
+            // stored, but its text is placed all the same.
             int r = cat_inf_store_record(rec, &block, offset);
-            if (r < 0) {
-                cat_show(MSG(1362));
-            } else {
+            if (r >= 0) {
                 count += r;
                 if (stored++ == 0) store_head();
                 state = state == 2 ? 2 : 1;
-                const char* placed = rec.data() + CAT_INF_HEAD + cat_inf_word(rec.data() + 12);
-                cat_inf_place_value(f, placed, origin);
             }
+            const char* placed = rec.data() + CAT_INF_HEAD + cat_inf_word(rec.data() + 12);
+            cat_inf_place_value(f, placed, origin);
             if (!sys_go_on) {
                 go_on = false;
                 break;

@@ -1,6 +1,7 @@
 // The catalogue's editors on real dialogs: a user on another thread presses
 // their buttons, clicks their list rows and types into their fields, and the
 // test reads the lists, the message boxes and the files written.
+#include <windows.h>
 #include <direct.h>
 
 #include <algorithm>
@@ -19,8 +20,10 @@
 #include "model2d/drw_slots.h"
 #include "model2d/geo_kernel.h"
 #include "ui/dlg.h"
+#include "ui/inp_state.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/dlg_user.h"
+#include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 
 namespace {
@@ -479,3 +482,37 @@ TEST_F(DescriptionCommands, ADamagedDescriptionIsOverwrittenOnlyWhenAsked)
 }
 
 }   // namespace
+
+TEST_F(DescriptionCommands, TheSecondSwitchWhileAValueIsTypedShowsTheDescriptionAndAsksAgain)
+{
+    InfBlock block;
+    block.data = cat_inf_record(0, 1, 0, "plist2", "Parts list");
+    std::vector<char> v = cat_inf_record(2, 7, 0, "Count", "7");
+    block.data.insert(block.data.end(), v.begin(), v.end());
+    InpCommandLoop saved = inp_command_loop;
+    // A function key stands for the second switch action, as its command does.
+    inp_command_loop.run_hot_key = [](int) {
+        if (inp_switch2_allowed) inp_switch2_hit = 1, sys_go_on = 0;
+        return 1;
+    };
+    int32_t number = 7;
+    double real = 0;
+    char text[DLG_TEXT_SIZE] = "7";
+    std::string listed;
+    run_with_user([&] { cat_inf_read_value(2, &number, &real, text, block); },
+                  [&] {
+                      ui_key(VK_F5);
+                      DialogSeen d = await_dialogs(1);
+                      listed = box_text(d);
+                      long closed = win_closes_done;
+                      press(d, m(2853));
+                      if (!eventually([&] { return dlg_count() == 0 && win_closes_done > closed; }))
+                          user_fault("the description stays open");
+                      ui_type("42\r");
+                  });
+    inp_command_loop = saved;
+    EXPECT_EQ(sys_go_on, 1);
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(inp_switch2_allowed, 0);
+    EXPECT_NE(listed.find(m(2964)), std::string::npos) << "the description was not shown: " << listed;
+}
