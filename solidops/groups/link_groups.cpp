@@ -276,8 +276,9 @@ void link_name_read(SolidGroup* g, const char* path)
         msg_log(MSG(7802), "sss", path ? path : "", g->link->file_name, msg_text(refused));
         return;
     }
+    // The name stays as the file wrote it: saving the assembly again keeps
+    // the link as it was.
     g->state_flags &= ~GRP_NAME_REFUSED;
-    snprintf(g->link->file_name, sizeof g->link->file_name, "%s", name);
 }
 
 namespace {
