@@ -137,9 +137,10 @@ def main():
             for _ in range(3):
                 e2e.play(d, "save_%s.mcr" % name, ["CmdN;+;328"])
                 # The drawing switched to is asked about as another file
-                # (the name last opened is the other drawing's): yes.
+                # (the name last opened is the other drawing's), No the
+                # default of a file the save would replace: Yes.
                 if e2e.wait_shown("Question", 3):
-                    e2e.keys("Return")
+                    e2e.keys("shift+Tab", "Return")
                 if e2e.wait_for(lambda: os.path.getmtime(path) != before, 20):
                     saved = True
                     break
