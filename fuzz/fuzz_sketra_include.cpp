@@ -1,6 +1,8 @@
 // sketra's drawing file included into the drawing being edited: turned and
 // moved into the work file behind what it holds, then the whole drawing
-// drawn.
+// drawn; and the file checked as a drawing opened, with its header.
+#include <string>
+
 #include "fuzz/fuzz_file.h"
 #include "fuzz/sketra_fixture.h"
 #include "sketra/store/cadfile.h"
@@ -23,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz_sketra_redraw();
     }
     NewWorkFile();
+    std::string reason;
+    (void)CheckDrawingFile(name, true, &reason);
     return 0;
 }

@@ -9,6 +9,7 @@
 #   tools/fuzz.sh --check     each target over its corpus and the kept
 #                             findings, then 20 seconds of fuzzing (the
 #                             test command's run).
+# A target's dictionary of keywords, when it has one, is fuzz/dict/<target>.dict.
 # The build tree is QUORLIN_FUZZ_BUILD_DIR, or build-fuzz/.  Findings are
 # written to the run folder (QUORLIN_FUZZ_RUN_DIR, or <build>/runs); an
 # input that found a fault belongs in fuzz/regressions/<target>/ once mended.
@@ -68,6 +69,7 @@ run_target() {
     [ $rc = 0 ] || { cp "$d/seeds.log" "$d/fuzz.log"; echo $rc >"$d/rc"; rm -rf "$d/tmp"; return 0; }
   done
   cp -r "$top/fuzz/corpus/$t/." "$d/corpus/" 2>/dev/null || true
+  [ ! -f "$top/fuzz/dict/$t.dict" ] || opts="$opts -dict=$top/fuzz/dict/$t.dict"
   (cd "$d" && LLVM_PROFILE_FILE="$d/fuzz.profraw" "$exe" $opts -max_total_time="$seconds" \
       -artifact_prefix="$d/found/" "$d/corpus" >"$d/fuzz.log" 2>&1) || rc=1
   echo $rc >"$d/rc"
