@@ -1,6 +1,7 @@
 // The text import of catalogues: a text file's lines made into new items
 // with separated and with fixed-width columns; what the import makes must
-// pass the catalogue file's structure check.
+// pass the catalogue file's structure check.  The items made are exported
+// again with the same columns and the export imported once more.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::memcpy(image.data(), head, 8);
             std::memcpy(image.data() + 8, out.items, (size_t)out.used);
             if (cat_check_image(image.data(), (int64_t)image.size(), false) != made) std::abort();
+            std::vector<std::string> lines{cat_export_header(s)}, missing, cut, skipped;
+            cat_export_lines(s, made, out.items, &lines, &missing, &cut, defs, 3, &skipped);
+            std::string again = std::string(name) + ".again";
+            if (cat_export_write(again.c_str(), lines) == 0) {
+                CatalogueBuffer back;
+                std::vector<std::string> back_reports;
+                cat_import_file(again.c_str(), s, defs, 3, &back, &back_reports);
+                cat_buffer_free(&back);
+            }
+            std::remove(again.c_str());
         }
         cat_buffer_free(&out);
     }
