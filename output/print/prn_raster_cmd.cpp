@@ -324,11 +324,16 @@ bool reals(const char* line, int* pos, std::initializer_list<double*> v)
 
 }   // namespace
 
+// A model's values within what the settings dialogs take (a line factor
+// above 0); a line with one outside them is not a model.
 std::vector<MatrixPrinterModel> prn_read_matrix_models(const char* path, int* bad_line)
 {
     return read_models<MatrixPrinterModel>(path, bad_line, [](const char* line, int* pos, MatrixPrinterModel* m) {
         return ints(line, pos, {&m->dots}) && reals(line, pos, {&m->paper, &m->density}) &&
-               ints(line, pos, {&m->mode, &m->lf_command, &m->lf_param, &m->pins24, &m->endless});
+               ints(line, pos, {&m->mode, &m->lf_command, &m->lf_param, &m->pins24, &m->endless}) &&
+               m->dots >= 100 && m->dots <= 10000 && con_real_within(m->paper, 0.001, 10000) &&
+               con_real_within(m->density, 0.001, 10000) && m->mode >= 0 && m->mode <= 80 && m->lf_command >= 0 &&
+               m->lf_command <= 255 && m->lf_param >= 0 && m->lf_param <= 255;
     });
 }
 
@@ -336,7 +341,9 @@ std::vector<LaserPrinterModel> prn_read_laser_models(const char* path, int* bad_
 {
     return read_models<LaserPrinterModel>(path, bad_line, [](const char* line, int* pos, LaserPrinterModel* m) {
         return ints(line, pos, {&m->dpi}) && reals(line, pos, {&m->width, &m->height, &m->third}) &&
-               ints(line, pos, {&m->mode});
+               ints(line, pos, {&m->mode}) && m->dpi >= 100 && m->dpi <= 2000 &&
+               con_real_within(m->width, 10, 10000) && con_real_within(m->height, 10, 10000) &&
+               con_real_within(m->third, 1e-9, 1e9) && (m->mode == 0 || m->mode == 1);
     });
 }
 

@@ -603,6 +603,38 @@ TEST_F(Raster, SpoolCommandsModelsAndPenFiles)
     EXPECT_EQ(prn_laser_option, 2);
     EXPECT_EQ(prn_laser_dpi, 600);
 
+    // A value outside what the settings dialogs take makes its line bad
+    // (the laser mode past 1 once overflowed when taken).
+    struct Bad { const char* file; const char* line; } bad_lines[] = {
+        {"printers.con", "wide;10001;203;0.6;1;51;24;0;0"},
+        {"printers.con", "flat;960;0;0.6;1;51;24;0;0"},
+        {"printers.con", "dense;960;203;nan;1;51;24;0;0"},
+        {"printers.con", "mode;960;203;0.6;2147483647;51;24;1;0"},
+        {"printers.con", "feed;960;203;0.6;1;256;24;0;0"},
+        {"printers.con", "step;960;203;0.6;1;51;-1;0;0"},
+        {"lprinters.con", "fine;2001;200;287;1;0"},
+        {"lprinters.con", "narrow;600;9;287;1;0"},
+        {"lprinters.con", "tall;600;200;1e300;1;0"},
+        {"lprinters.con", "factor;600;200;287;0;0"},
+        {"lprinters.con", "mode;600;200;287;1;2147483647"},
+        {"lprinters.con", "minus;600;200;287;1;-1"},
+    };
+    for (const Bad& b : bad_lines) {
+        SCOPED_TRACE(b.line);
+        const bool laser = b.file[0] == 'l';
+        std::string good = laser ? "good;600;200;287;1;0" : "good;960;203;0.6;1;51;24;0;0";
+        std::string path = std::string("cfg\\") + b.file;
+        put_file(path.c_str(), "2\r\n" + good + "\r\n" + b.line + "\r\n");
+        bad = 0;
+        size_t n = laser ? prn_read_laser_models(path.c_str(), &bad).size()
+                         : prn_read_matrix_models(path.c_str(), &bad).size();
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(bad, 3);
+        put_file(path.c_str(), "1\r\n" + good + "\r\n");
+        n = laser ? prn_read_laser_models(path.c_str(), &bad).size() : prn_read_matrix_models(path.c_str(), &bad).size();
+        EXPECT_EQ(n, 1u);
+    }
+
     // The shipped lists read whole.
     std::string lib = std::string(std::getenv("QUORLIN_SOURCE_DIR")) + "\\data\\lib\\cfg\\";
     EXPECT_EQ(prn_read_matrix_models((lib + "printers.con").c_str(), &bad).size(), 4u);
