@@ -49,6 +49,7 @@ USAGE = (
 # it; without an installation it is not found, which the log says.
 NOTICES = ""
 NO_ICON_MENU = "The icon menu is not loaded.\nIcon panels are not available in this run.\n"
+NO_WEB_FILES = "Canot open inet.con\nCanot open browser.con\n"
 # What a start without a known installation finds in the working directory.
 LANGUAGE_FILES = ["estr.en", "commands.en", "ctrlk.en", "fkeys.en", "menu.en", "menu3.en", "simplex.fon"]
 
@@ -269,7 +270,9 @@ def main():
                     shutil.copy(os.path.join(IMAGE, "lib", f), d)
             rc, out = quorlin(d)
             check(rc == 0, "%s: exit code %d" % (name, rc))
-            notices = NOTICES if ok else NO_ICON_MENU
+            # Without an installation the web settings read at the end of
+            # the start-up files are not found either.
+            notices = NOTICES if ok else NO_WEB_FILES + NO_ICON_MENU
             check(errors(d) == crlf(line + notices), "%s: errors %r" % (name, errors(d)))
             check(os.path.exists(os.path.join(d, "paths.con")) == ok, "%s: paths.con copied: %s" % (name, ok))
             check(os.path.isdir(os.path.join(d, "cfg")) == ok, "%s: cfg made: %s" % (name, ok))
