@@ -151,3 +151,7 @@ void file_convert_units_cmd();
 void file_convert_settings(int old_unit);
 int file_convert_units(int old_unit, EntityNode* first, EntityNode* stop, SolidRecord* sol_first,
                        SolidRecord* sol_stop, int settings, int solids);
+
+// The form of an existing binary drawing file by its first word: 1 native,
+// 2 byte-swapped, 0 neither (or no such file).
+int file_binary_form(const char* name);

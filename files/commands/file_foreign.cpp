@@ -26,7 +26,7 @@
 
 namespace {
 
-enum { DWB_MAGIC = 100146, KINDS_SHOWN = 40 };
+enum { KINDS_SHOWN = 40 };
 
 bool put_path(char* out, const std::string& s)
 {
@@ -48,18 +48,6 @@ std::string full_path(const char* name)
     char full[MAX_PATH];
     DWORD n = GetFullPathNameA(name, sizeof full, full, nullptr);
     return n > 0 && n < sizeof full ? std::string(full) : std::string(name);
-}
-
-bool first_word_is_magic(const char* name)
-{
-    FILE* f = std::fopen(name, "rb");
-    if (!f)
-        return false;
-    unsigned char b[4];
-    bool ok = std::fread(b, 1, 4, f) == 4 &&
-              (uint32_t)(b[0] | b[1] << 8 | b[2] << 16 | (uint32_t)b[3] << 24) == (uint32_t)DWB_MAGIC;
-    std::fclose(f);
-    return ok;
 }
 
 std::vector<std::string> report_lines(const FileConversion* c)
@@ -185,7 +173,7 @@ int file_convert_foreign(int kind, int block, const char* name, FileConversion* 
     }
     // The folder is new: whatever drawing lies there, this run wrote it.
     bool sound = _access(c->output, 0) == 0 &&
-                 (block ? first_word_is_magic(c->output) : dwb_file_check(c->output, -1, 1) == 1);
+                 (block ? file_binary_form(c->output) == 1 : dwb_file_check(c->output, -1, 1) == 1);
     if (!sound) {
         std::vector<std::string> lines = report_lines(c);
         if (lines.empty()) {

@@ -64,21 +64,6 @@ void prompt_notice(int n)
     prompt_print(msg_text(n));
 }
 
-// The form of an existing binary file: 1 native, 2 byte-swapped, 0 neither.
-int binary_form(const char* name)
-{
-    FILE* f = std::fopen(name, "rb");
-    if (!f)
-        return 0;
-    uint32_t word = 0;
-    size_t got = std::fread(&word, 4, 1, f);
-    std::fclose(f);
-    if (got != 1)
-        return 0;
-    if (word == (uint32_t)DWB_MAGIC_WORD)
-        return 1;
-    return util_swap32(&word) == (uint32_t)DWB_MAGIC_WORD ? 2 : 0;
-}
 
 int text_magic(const char* name)
 {
@@ -207,6 +192,22 @@ void restore_input()
 
 } // namespace
 
+// The form of an existing binary file: 1 native, 2 byte-swapped, 0 neither.
+int file_binary_form(const char* name)
+{
+    FILE* f = std::fopen(name, "rb");
+    if (!f)
+        return 0;
+    uint32_t word = 0;
+    size_t got = std::fread(&word, 4, 1, f);
+    std::fclose(f);
+    if (got != 1)
+        return 0;
+    if (word == (uint32_t)DWB_MAGIC_WORD)
+        return 1;
+    return util_swap32(&word) == (uint32_t)DWB_MAGIC_WORD ? 2 : 0;
+}
+
 int file_choice3_dialog(int mode, int conversion, int has_texts)
 {
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
@@ -303,11 +304,11 @@ void file_insert_drawing()
         const char* source = conv.c.output[0] ? conv.c.output : name;
         if (kind == 3 || kind == 4)
             kind = 0;
-        if (kind == 0 && !binary_form(source)) {
+        if (kind == 0 && !file_binary_form(source)) {
             prompt_notice(MSG(536));
             int converted = file_convert_old(1, 1, name);
             scr_prompt_clear();
-            if (converted != 1 || !binary_form(name)) {
+            if (converted != 1 || !file_binary_form(name)) {
                 dlg_message(msg_text(MSG(1157)), 0);
                 continue;
             }
@@ -614,14 +615,14 @@ int load_template(char* name, int kind)
         source = conv.c.output;
         kind = 0;
     }
-    if (kind == 0 && !binary_form(source)) {
+    if (kind == 0 && !file_binary_form(source)) {
         prompt_notice(MSG(536));
         char program[100];
         sys_program_path("cbk", program);
         const char* args[] = {program, source, "-nc", nullptr};
         file_run_program(program, args);
         scr_prompt_clear();
-        if (!binary_form(source)) {
+        if (!file_binary_form(source)) {
             dlg_message(msg_text(MSG(1172)), 0);
             return 0;
         }
