@@ -76,6 +76,20 @@ std::string folded(std::string p)
 }
 #define EXPECT_SAME_PATH(a, b) EXPECT_EQ(folded(a), folded(b))
 
+// Whether a message box's text names a path: the box breaks a long name
+// where its line is full, so the blanks of its lines are left out of both.
+bool names_path(const std::string& shown, const std::string& path)
+{
+    auto packed = [](const std::string& s) {
+        std::string out;
+        for (char c : folded(s))
+            if (!std::isspace((unsigned char)c))
+                out += c;
+        return out;
+    };
+    return packed(shown).find(packed(path)) != std::string::npos;
+}
+
 // A name as the drawing-name check completes it.
 std::string checked(const std::string& name)
 {
@@ -289,7 +303,7 @@ TEST_F(FileCommands, AForeignFileBesideADrawingOfItsNameLeavesThatDrawingAndTheW
         });
         file_save_as(2);
     }
-    EXPECT_NE(folded(asked).find(folded(at("a.dwb"))), std::string::npos) << asked;
+    EXPECT_TRUE(names_path(asked, at("a.dwb"))) << asked;
     EXPECT_TRUE(bytes_of(at("a.dwb")) == own) << "Enter took the default, no";
     sys_go_on = 1;   // as the command loop starts the next command
     inp_break = inp_back = 0;
@@ -373,7 +387,7 @@ TEST_F(FileCommands, ADamagedDrawingIsRefusedBeforeTheCurrentOneIsTouched)
         });
         file_open_cmd(2);
     }
-    EXPECT_NE(folded(shown).find(folded(at("damaged.dwb"))), std::string::npos) << shown;
+    EXPECT_TRUE(names_path(shown, at("damaged.dwb"))) << shown;
     EXPECT_EQ(entities(), 1);
     EXPECT_STREQ(drw_file_name, "NONAME");
 }
@@ -804,7 +818,7 @@ TEST_F(FileCommands, OpenDrawingsAreNotLoadedTwiceAndASaveUnderAnotherOnesNameJo
         });
         file_open_cmd(2);
     }
-    EXPECT_NE(folded(shown).find(folded(x)), std::string::npos) << shown;
+    EXPECT_TRUE(names_path(shown, x)) << shown;
     EXPECT_EQ(drw_slot_current, 0);
     EXPECT_EQ(drw_slot_last, 1) << "nothing was loaded a second time";
     EXPECT_SAME_PATH(drw_file_name, x);
