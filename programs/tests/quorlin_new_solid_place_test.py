@@ -12,7 +12,11 @@ display in a fresh installation:
   the centre of the view, is brought onto the plate's top by K and Enter
   cuts it: the plate's volume read back shrinks and manifold-3d finds it
   closed; undo takes the cut back and the plate and the shaft are as they
-  were.
+  were;
+- a hole comes to the view centre, the point the view turns about: with
+  the plate at x 150 shown by zoomall, a hole placed at once comes to the
+  origin and cuts nothing (the message of a Boolean that failed); after
+  centrept 150,0,10 the next hole placed at once cuts the plate.
 
 Each drawing is saved by a played macro and its solids generated and
 evaluated from the file by solidops_dwbsolids.  Screenshots are kept.
@@ -100,15 +104,35 @@ def unturned(d):
         check(centre(box)[:2] == [0, 100], "unturned: the box stands at x 0, y 100: %r" % (box,))
 
 
-def hole_brought_onto(d):
-    """The plate moved aside, a shaft placed last at the centre of the view;
-    the hole on the plate comes to the centre and is brought onto the
-    plate's top with K before Enter."""
+def plate_aside():
+    """The 3D view and a plate 100 x 80 x 10 moved with K to x 150."""
     e2e.command("view3d", wait=1.5)
     e2e.command("box", wait=0.8)
     check(e2e.fill_dialog(["10", "100", "80"]), "box: its dialog takes the values of the plate")
     time.sleep(1.0)
     moved_to("150,0,0")
+
+
+def hole_on_plate(name):
+    """hole 6 / 20 / 5 on the plate, picked where it shows: the middle of
+    its right edge; the move tool then holds the hole."""
+    e2e.command("hole", wait=0.8)
+    check(e2e.fill_dialog(["6", "20", "5"]), "%s: the hole's dialog takes the values" % name)
+    time.sleep(1.0)
+    w, h = e2e.window_geometry("Quorlin")[:2]
+    area = (20, 70, w - 170, h - 80)
+    shown = shot(name + "_pick")
+    mid = (area[1] + area[3]) // 2
+    right = max(x for x in range(area[0], area[2], 2) if shown.px(x, mid) != shown.px(area[0], area[1]))
+    e2e.click_at(right, mid, wait=1.0)
+    shot(name + "_at_centre")
+
+
+def hole_brought_onto(d):
+    """The plate moved aside, a shaft placed last at the centre of the view;
+    the hole on the plate comes to the centre and is brought onto the
+    plate's top with K before Enter."""
+    plate_aside()
     e2e.command("shaftprim", wait=0.8)
     check(e2e.fill_dialog(["10", "100"]), "shaftprim: its dialog takes the values")
     time.sleep(1.0)
@@ -120,16 +144,7 @@ def hole_brought_onto(d):
     check(plate is not None and centre(plate["box"])[:2] == [150, 0], "before: the plate stands at x 150: %r" % before)
     if not plate:
         return
-    e2e.command("hole", wait=0.8)
-    check(e2e.fill_dialog(["6", "20", "5"]), "hole: its dialog takes the values")
-    time.sleep(1.0)
-    # The plate picked where it shows: the middle of its right edge.
-    w, h = e2e.window_geometry("Quorlin")[:2]
-    area = (20, 70, w - 170, h - 80)
-    shown = shot("hole_pick")
-    right = max(x for x in range(area[0], area[2], 2) if shown.px(x, (area[1] + area[3]) // 2) != shown.px(area[0], area[1]))
-    e2e.click_at(right, (area[1] + area[3]) // 2, wait=1.0)
-    shot("hole_at_centre")
+    hole_on_plate("hole")
     moved_to("150,0,10")
     shot("hole_cut")
     cut = saved(d, "cut")
@@ -147,6 +162,58 @@ def hole_brought_onto(d):
           "undo: the cut is taken back, the plate and the shaft stay: %r" % back)
 
 
+def plate_holed(d, name, plate):
+    """The plate of the drawing saved as name, known by the place of its
+    middle, and whether a hole is cut into it (closed, smaller)."""
+    solids = saved(d, name)
+    found = next((s for s in solids if centre(s["box"])[:2] == [150, 0]), None)
+    return found, bool(found and found["status"] == "NoError" and found["volume"] < plate["volume"] - 100)
+
+
+def hole_at_turning_point(d):
+    """Where a hole comes: the view centre, the point the view turns
+    about.  The plate stands at x 150 and zoomall shows it in the middle of
+    the window; a hole placed there at once (Enter) comes to the model
+    origin, which zoomall did not move, and cuts nothing.  Once centrept
+    has made the plate's top the view centre, the next hole placed at once
+    cuts the plate."""
+    plate_aside()
+    e2e.command("zoomall", wait=1.5)
+    plate, _ = plate_holed(d, "plate", {"volume": 0})
+    check(plate is not None and spans(plate["box"]) == [100, 80, 10], "zoomall: the plate at x 150: %r" % plate)
+    if not plate:
+        return
+
+    def hole_placed_at_once(name):
+        hole_on_plate(name)
+        e2e.keys("Return")
+        time.sleep(1.5)
+
+    hole_placed_at_once("hole_origin")
+    # The hole at the origin does not meet the plate: the message, answered.
+    failed = e2e.wait_windows("Quorlin", 2, 20)
+    shot("hole_origin_message")
+    check(failed, "hole after zoomall: the hole comes to the origin, away from the plate, and cuts nothing")
+    if failed:
+        e2e.keys("Return")
+        e2e.wait_windows("Quorlin", 1)
+        time.sleep(0.8)
+    found, holed = plate_holed(d, "origin", plate)
+    check(found is not None and not holed and abs(found["volume"] - plate["volume"]) < 1e-3,
+          "hole after zoomall: the plate is as it was: %r" % found)
+
+    e2e.command("centrept", wait=0.8)
+    e2e.type_text("K")
+    time.sleep(0.6)
+    typed("150,0,10")
+    time.sleep(1.0)
+    hole_placed_at_once("hole_centre")
+    check(e2e.windows_titled("Quorlin") == 1, "hole after centrept: no message")
+    found, holed = plate_holed(d, "centred", plate)
+    check(holed, "hole after centrept: the hole comes to the new view centre on the plate's top and cuts it: %r"
+          % found)
+
+
 def main():
     if not DUMP:
         print("the dump program not built")
@@ -160,7 +227,12 @@ def main():
         if run:
             hole_brought_onto(run.dir)
             e2e.ran_cleanly(run)
-    return e2e.report("new solids are placed unturned, and a hole cuts the plate it is brought onto")
+    with e2e.running("hole_centre") as run:
+        if run:
+            hole_at_turning_point(run.dir)
+            e2e.ran_cleanly(run)
+    return e2e.report("new solids are placed unturned, a hole cuts the plate it is brought onto, and comes"
+                      " to the view centre")
 
 
 if __name__ == "__main__":
