@@ -1154,6 +1154,42 @@ def steel_taken(cmd, before, shot, lines):
     check(wait_windows("Quorlin", 1), "%s: OK, now the default, closes the result dialog" % cmd)
 
 
+def field_boxes(shot, box, least=80):
+    """The entry fields of a dialog in a Shot: the boxes (x0, y0, x1, y1),
+    frame included, of the framed rectangles at least least pixels and less
+    than half the box wide inside box (x0, y0, x1, y1), from the top down."""
+    from collections import Counter
+    bx0, by0, bx1, by1 = box
+    bg = Counter(shot.px(x, y) for y in range(by0, by1, 3) for x in range(bx0, bx1, 3)).most_common(1)[0][0]
+    runs = {}
+    for y in range(by0, by1):
+        x = bx0
+        while x < bx1:
+            if shot.px(x, y) == bg:
+                x += 1
+                continue
+            s = x
+            while x < bx1 and shot.px(x, y) != bg:
+                x += 1
+            # Wider than half the dialog: its title bar, not a field.
+            if least <= x - s < (bx1 - bx0) // 2:
+                runs.setdefault((s, x), []).append(y)
+    out = []
+    for (s, e), ys in runs.items():
+        for a, b in zip(ys, ys[1:]):
+            if 12 <= b - a <= 40 and all(shot.px(s, y) != bg and shot.px(e - 1, y) != bg for y in range(a, b)):
+                out.append((s, a, e, b + 1))
+    return sorted(set(out), key=lambda r: (r[1], r[0]))
+
+
+def field_reads(shot, field, text):
+    """Whether the entry field (a box from field_boxes) of a Shot shows the
+    text and nothing after it (text_lines_read, in a font of fixed pitch)."""
+    x0, y0, x1, y1 = field
+    data = b"".join(bytes(shot.px(x, y)[::-1]) + b"\0" for y in range(y0, y1) for x in range(x0, x1))
+    return text_lines_read(Picture(x1 - x0, y1 - y0, data), [text])
+
+
 def window_box(title):
     """(width, height, x, y) of the window titled exactly so, or None."""
     out = subprocess.run(["xwininfo", "-root", "-tree"], env=x_env(), stdout=subprocess.PIPE,

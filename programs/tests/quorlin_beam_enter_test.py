@@ -5,7 +5,8 @@ test's own display: "beam", Enter on Data, then 1000, Enter, Enter, Enter,
 length, E and Poisson's ratio taken, 150 typed into the stress limit, not
 after the length), the last field's Enter goes to OK and the next presses
 it: the data dialog closes with every field taken and the beam's scheme is
-drawn.  (Were the focus to stay in the length field, it would read
+drawn.  Data opened again shows the values stored: the length 1000 and
+the stress limit 150, read from the fields' pixels.  (Were the focus to stay in the length field, it would read
 "1000150" and the stress limit would stay empty: the dialog would not
 close.)  Screenshots are kept.
 
@@ -53,6 +54,27 @@ def beam_enter():
         check(closed, "beam data: Enter passes from field to field and the last Enter presses OK")
         taken = shot("taken")
         check(e2e.differs(before, taken, box) > 100, "beam: the scheme of the beam is drawn")
+        if closed:
+            # Data again (the focus has passed on to Sections): the fields
+            # show what the dialog stored, read once the focus has passed
+            # on from them to the element count.
+            e2e.keys("shift+Tab", "Return")
+            check(e2e.wait_shown("Beam data", 30), "beam: Data opens the data dialog again")
+            time.sleep(0.5)
+            for _ in range(4):
+                e2e.keys("Return")
+                time.sleep(0.3)
+            stored = shot("stored")
+            data = e2e.window_box("Beam data")
+            fields = e2e.field_boxes(stored, (data[2], data[3], data[2] + data[0], data[3] + data[1])) if data else []
+            check(len(fields) == 7, "beam data: its seven fields are found: %r" % fields)
+            if len(fields) == 7:
+                check(e2e.field_reads(stored, fields[0], "1000.000"), "beam data: the length stored is 1000")
+                check(e2e.field_reads(stored, fields[3], "150.000"), "beam data: the stress limit stored is 150")
+            for _ in range(4):
+                e2e.keys("Return")
+                time.sleep(0.3)
+            check(e2e.gone("Beam data", 10), "beam data: the values taken again, OK closes it")
         if not closed:
             e2e.keys("Escape")
             time.sleep(0.5)
