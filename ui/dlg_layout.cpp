@@ -717,6 +717,35 @@ void keep_separators_in_columns(const Layout& L, DialogItem** all, int n, const 
     }
 }
 
+// For each item put on the row of another (jumped), the items up to the next
+// such item of its column form a block; when the block covers rows that
+// earlier items of the same column hold, the named item's row (and with it
+// the block) moves down below them.  True when a row moved.
+bool push_covered_rows(DialogItem** all, int n, const int* column_of, const int* align_to, const bool* jumped,
+                       const int* start_y, const int* end_y, int* push)
+{
+    bool moved = false;
+    for (int i = 0; i < n; i++) {
+        if (!jumped[i] || start_y[i] < 0) continue;
+        int top = start_y[i], bottom = end_y[i];
+        for (int k = i + 1; k < n; k++) {
+            if (column_of[k] != column_of[i] || start_y[k] < 0) continue;
+            if (jumped[k]) break;
+            if (end_y[k] > bottom) bottom = end_y[k];
+        }
+        int need = 0;
+        for (int j = 0; j < i; j++) {
+            if (column_of[j] != column_of[i] || start_y[j] < 0 || end_y[j] <= start_y[j]) continue;
+            if (start_y[j] < bottom && top < end_y[j] && end_y[j] - top > need) need = end_y[j] - top;
+        }
+        if (need > 0) {
+            push[align_to[i] - 1] += need;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
 }   // namespace
 
 void dlg_layout_form(DialogForm* form, DlgLayout* out)
@@ -750,56 +779,77 @@ void dlg_layout_form(DialogForm* form, DlgLayout* out)
         }
     }
 
+    // An item put on the row of an item of another column must not cover
+    // what its own column already holds there: then the row it was put on
+    // moves down (push of the named item) and the columns are placed again.
     static Column cols[DLG_COLUMNS];
-    int start_y[DLG_MAX_ITEMS];
-    for (int i = 0; i < n; i++) start_y[i] = -1;
+    int start_y[DLG_MAX_ITEMS], end_y[DLG_MAX_ITEMS], push[DLG_MAX_ITEMS] = {};
+    bool jumped[DLG_MAX_ITEMS];
     int height = 0;
-    for (int ci = 0; ci < columns; ci++) {
-        Column& c = cols[ci];
-        memset(&c, 0, sizeof c);
-        for (int& o : c.open) o = -1;
-        c.x0 = L.cw;
-        c.y = L.lh;
-        RowState rs;
+    for (int pass = 0; pass < 8; pass++) {
         for (int i = 0; i < n; i++) {
-            if (column_of[i] != ci || guest[i]) continue;
-            int at = align_to[i] - 1;
-            if (at >= 0 && at < n && start_y[at] >= 0) c.y = start_y[at];
-            start_y[i] = c.y;
-            c.items[c.count] = all[i];
-            place_item(L, c, rs, all[i], c.count);
-            c.count++;
+            start_y[i] = end_y[i] = -1;
+            jumped[i] = false;
+            if (guest[i]) all[i]->x = -1;
         }
-        for (int g = 0; g < c.group_count; g++)
-            if (c.groups[g].kind == G_CHECKS) align_checks(L, c, c.groups[g]);
-        for (int g = 0; g < c.group_count; g++) {
-            const Group& gr = c.groups[g];
-            switch (gr.kind) {
-            case G_ROW: adjust_buttons(L, c, gr, true, false); break;
-            case G_STACK: adjust_buttons(L, c, gr, true, true); break;
-            case G_LEFT_STACK: adjust_buttons(L, c, gr, false, true); break;
-            case G_FIELDS: adjust_fields(L, c, gr); break;
-            case G_SLIDERS: adjust_sliders(L, c, gr); break;
-            default: break;
+        height = 0;
+        for (int ci = 0; ci < columns; ci++) {
+            Column& c = cols[ci];
+            memset(&c, 0, sizeof c);
+            for (int& o : c.open) o = -1;
+            c.x0 = L.cw;
+            c.y = L.lh;
+            int lowest = c.y;
+            RowState rs;
+            for (int i = 0; i < n; i++) {
+                if (column_of[i] != ci || guest[i]) continue;
+                int at = align_to[i] - 1;
+                if (at >= 0 && at < n && start_y[at] >= 0) {
+                    c.y = start_y[at];
+                    jumped[i] = true;
+                }
+                c.y += push[i];
+                start_y[i] = c.y;
+                c.items[c.count] = all[i];
+                place_item(L, c, rs, all[i], c.count);
+                c.count++;
+                end_y[i] = c.y;
+                if (c.y > lowest) lowest = c.y;
             }
+            for (int g = 0; g < c.group_count; g++)
+                if (c.groups[g].kind == G_CHECKS) align_checks(L, c, c.groups[g]);
+            for (int g = 0; g < c.group_count; g++) {
+                const Group& gr = c.groups[g];
+                switch (gr.kind) {
+                case G_ROW: adjust_buttons(L, c, gr, true, false); break;
+                case G_STACK: adjust_buttons(L, c, gr, true, true); break;
+                case G_LEFT_STACK: adjust_buttons(L, c, gr, false, true); break;
+                case G_FIELDS: adjust_fields(L, c, gr); break;
+                case G_SLIDERS: adjust_sliders(L, c, gr); break;
+                default: break;
+                }
+            }
+            for (int g = 0; g < c.group_count; g++)
+                if (c.groups[g].kind == G_PICTURE) {
+                    DialogItem* it = c.items[c.groups[g].first];
+                    int colw = c.W + c.x0 + L.cw;
+                    shift_item(it, colw / 2 - dlg_as<DlgPicture>(it)->width / 2 - it->x);
+                }
+            for (int i = 0; i < c.count; i++) {
+                DialogItem* it = c.items[i];
+                if ((it->kind == DLG_CHECK || it->kind == DLG_RADIO) && dlg_as<DlgButton>(it)->caption[0]) {
+                    DlgButton* b = dlg_as<DlgButton>(it);
+                    b->caption_x = b->text_x - 10 - L.cw - L.half - text_len(b->caption) * L.cw;
+                }
+            }
+            place_guests(L, c, all, n);
+            c.width = c.count || c.W ? c.W + c.x0 + L.cw : 1;
+            // The lowest point the column reached: an item put back on an
+            // earlier row leaves the cursor above the items before it.
+            c.end_y = lowest + 4 - L.asc;
+            if (c.end_y > height) height = c.end_y;
         }
-        for (int g = 0; g < c.group_count; g++)
-            if (c.groups[g].kind == G_PICTURE) {
-                DialogItem* it = c.items[c.groups[g].first];
-                int colw = c.W + c.x0 + L.cw;
-                shift_item(it, colw / 2 - dlg_as<DlgPicture>(it)->width / 2 - it->x);
-            }
-        for (int i = 0; i < c.count; i++) {
-            DialogItem* it = c.items[i];
-            if ((it->kind == DLG_CHECK || it->kind == DLG_RADIO) && dlg_as<DlgButton>(it)->caption[0]) {
-                DlgButton* b = dlg_as<DlgButton>(it);
-                b->caption_x = b->text_x - 10 - L.cw - L.half - text_len(b->caption) * L.cw;
-            }
-        }
-        place_guests(L, c, all, n);
-        c.width = c.count || c.W ? c.W + c.x0 + L.cw : 1;
-        c.end_y = c.y + 4 - L.asc;
-        if (c.end_y > height) height = c.end_y;
+        if (!push_covered_rows(all, n, column_of, align_to, jumped, start_y, end_y, push)) break;
     }
 
     int width = 0;

@@ -24,8 +24,10 @@
 #include "symbols/tol_geometry.h"
 #include "symbols/tol_state.h"
 #include "symbols/weld_seam.h"
+#include "ui/dlg_internal.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/win_screen.h"
+#include "ui/xlayer/xlayer.h"
 
 using namespace sym_test;
 
@@ -574,6 +576,30 @@ TEST_F(Tol, TheFrameCommandPlacesATwoRowFrameAndRestoresTheConstraint)
 // ------------------------------------------------------------ dialogs
 
 bool disabled(DialogForm* f, int index) { return (dlg_item_at(f, index)->flags & DLG_F_DISABLED) != 0; }
+
+// Every item of the dialog is seen whole: the buttons of the second column
+// (text style, layout, defaults) are neither covered by OK, Back and Cancel
+// nor cut off by the window's edge.
+TEST_F(Tol, TheDialogShowsEveryItemWholeAndApart)
+{
+    std::string faults = "not seen";
+    bool reset_inside = false;
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            eventually([&] { return dlg_item_at(d.form, item_of(d.form, DLG_PUSH, m(MSG(6161))))->y > 0; });
+            faults = dlg_layout_faults(d.window, d.form);
+            DlgButton* reset = dlg_as<DlgButton>(dlg_item_at(d.form, item_of(d.form, DLG_PUSH, m(MSG(6219)))));
+            RECT r = {};
+            GetClientRect(d.window->hwnd, &r);
+            reset_inside = reset->box.y1 < r.bottom;
+            press(d, m(MSG(6161)));
+        });
+        tol_frame_cmd();
+    }
+    EXPECT_EQ(faults, "");
+    EXPECT_TRUE(reset_inside);
+}
 
 TEST_F(Tol, TheDialogReachesRowFiveAndAClickedCharacteristicFillsColumnZero)
 {

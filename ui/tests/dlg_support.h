@@ -57,3 +57,9 @@ struct Picture {
 Picture capture(XDrawableRec* w, const char* path = nullptr);
 // The colour a GC draws with on the screen (0x00RRGGBB).
 uint32_t gc_colour(struct XGcRec* gc);
+
+// What is wrong with a dialog's layout as the window shows it: items whose
+// rectangles (texts, labels, boxes, buttons, pictures, lists) overlap, and
+// items that reach past the window's client area; one line each, empty
+// when the layout is sound.
+std::string dlg_layout_faults(XDrawableRec* w, DialogForm* form);
