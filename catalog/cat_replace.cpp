@@ -139,8 +139,7 @@ struct Chooser {
 Chooser add_chooser(DialogForm** f, int button_msg, const char* name, const std::string& type, bool with_type)
 {
     Chooser c;
-    c.button = dlg_add_button(f, 3, msg_text(button_msg), "", 0, 0, 2, 1, 0, -1);
-    c.name = dlg_add_label(f, name, 40, -1);
+    c.name = cat_add_chooser(f, button_msg, name, 40, &c.button);
     dlg_add_row_break(f);
     c.type = with_type ? dlg_add_label(f, type.c_str(), 40, -1) : -1;
     if (with_type) dlg_add_row_break(f);

@@ -326,8 +326,8 @@ int cat_sort_dialog(int32_t count, char* items, const AttrDef* defs, int n_defs,
     DialogForm* f = dlg_new(msg_text(MSG(2852)));
     dlg_add_text(&f, msg_text(MSG(4005)), 40, -1);
     dlg_add_row_break(&f);
-    int i_choose = dlg_add_button(&f, 3, msg_text(MSG(4007)), "", 0, 0, 2, 1, 0, -1);
-    int i_name = dlg_add_label(&f, r->chosen ? r->name : msg_text(MSG(4006)), 40, -1);
+    int i_choose = -1;
+    int i_name = cat_add_chooser(&f, MSG(4007), r->chosen ? r->name : msg_text(MSG(4006)), 40, &i_choose);
     dlg_add_row_break(&f);
     std::string type_line = std::string(msg_text(MSG(4015))) + " " + (r->chosen ? cat_type_name(r->type) : "?");
     int i_type = dlg_add_label(&f, type_line.c_str(), 40, -1);

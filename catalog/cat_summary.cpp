@@ -188,8 +188,8 @@ int cat_summary_dialog(SummaryOptions* o, const AttrDef* defs, int n_defs)
     int i_exact = dlg_add_button(&f, 2, "", msg_text(MSG(5658)), 0, 0, 2, 2, 0, -1);
     dlg_add_row_break(&f);
     dlg_add_text(&f, msg_text(MSG(5731)), 40, -1);
-    int i_choose = dlg_add_button(&f, 3, msg_text(MSG(4007)), "", 0, 0, 2, 1, 0, -1);
-    int i_label = dlg_add_label(&f, msg_text(MSG(4006)), 25, -1);
+    int i_choose = -1;
+    int i_label = cat_add_chooser(&f, MSG(4007), msg_text(MSG(4006)), 25, &i_choose);
     dlg_add_row_break(&f);
     CatDialogEnd b = cat_dialog_end(&f);
     int cur_key = i_naming, cur_cmp = i_normal;

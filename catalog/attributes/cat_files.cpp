@@ -169,6 +169,14 @@ bool cat_take_back()
     return true;
 }
 
+int cat_add_chooser(DialogForm** f, int button_msg, const char* text, int length, int* button)
+{
+    *button = dlg_add_button(f, 3, msg_text(button_msg), "", 0, 0, 1, 1, 0, -1);
+    const int label = dlg_add_label(f, text, length, -1);
+    dlg_attach_label(f, label, *button);
+    return label;
+}
+
 CatDialogEnd cat_dialog_end(DialogForm** f)
 {
     return cat_dialog_end(f, MSG(2853), dlg_default_flag(*f));

@@ -51,6 +51,12 @@ const char* cat_after_backslash(const char* path);
 // cleared; true when there was one.
 bool cat_take_back();
 
+struct DialogForm;
+// A push button with a label after it that names what the button chose:
+// the label is the button's guest, so that it stands beside the button.
+// The label's item index; the button's in *button.
+int cat_add_chooser(DialogForm** form, int button_msg, const char* text, int length, int* button);
+
 // The end of an entry dialog: OK, Back and Cancel in a row of their own;
 // OK is the default unless an item of the form already holds the focus.
 struct DialogForm;

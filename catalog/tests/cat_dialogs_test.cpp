@@ -10,6 +10,9 @@
 #include "catalog/tests/cat_builder.h"
 #include "catalog/tests/cat_fixture.h"
 #include "catalog/tests/cat_play.h"
+#include "core/msg_catalog.h"
+#include "ui/tests/dlg_support.h"
+#include "ui/tests/dlg_user.h"
 
 namespace {
 
@@ -86,6 +89,35 @@ TEST_F(Dialogs, SortChoosesTheAttributeAndTheDirection)
     Answer().add(5);
     play([&] { result = cat_sort_dialog(b.count, b.items, defs.data(), (int)defs.size(), &r, nullptr); });
     EXPECT_EQ(result, 0);
+}
+
+// The attribute's name stands beside the button that chooses it, not over
+// it, in the dialogs that choose an attribute.
+TEST_F(Dialogs, TheChosenAttributeStandsBesideItsButton)
+{
+    dlg_macro_source_clear();
+    SortRequest r{};
+    ReplaceRequest rr{};
+    std::string sort_faults = "not seen", replace_faults = "not seen";
+    run_with_user([&] { cat_sort_dialog(b.count, b.items, defs.data(), (int)defs.size(), &r, nullptr); },
+                  [&] {
+                      DialogSeen d = await_dialogs(1);
+                      settle(d);
+                      sort_faults = dlg_layout_faults(d.window, d.form);
+                      press(d, msg(2837));
+                  });
+    run_with_user([&] { cat_replace_value_dialog(&b, defs.data(), (int)defs.size(), &rr); },
+                  [&] {
+                      DialogSeen d = await_dialogs(1);
+                      settle(d);
+                      replace_faults = dlg_layout_faults(d.window, d.form);
+                      press(d, msg(2837));
+                  });
+    EXPECT_EQ(sort_faults, "");
+    EXPECT_EQ(replace_faults, "");
+    for (const std::string& f : take_user_faults()) ADD_FAILURE() << "user: " << f;
+    sys_go_on = 1;
+    inp_back = inp_break = 0;
 }
 
 TEST_F(Dialogs, FilterConditionsAreAddedCheckedAndApplied)
