@@ -228,12 +228,17 @@ void add_fields(PrimForm& pf, int shown_count)
         pf.cur[k] = p->params[k].value;
         pf.cur_has[k] = p->params[k].has_value != 0;
     }
+    // The fields are one group, so that their boxes line up whatever the
+    // lengths of their labels.
+    auto shown = [&](int k) { return !(pf.edit && (p->params[k].edit_hidden & 1)); };
+    int group = 0, position = 0;
+    for (int k = 0; k < shown_count; k++) group += shown(k);
     for (int k = 0; k < shown_count; k++) {
         const PrimitiveParam& q = p->params[k];
-        if (pf.edit && (q.edit_hidden & 1)) continue;
+        if (!shown(k)) continue;
         char t[64] = "";
         if (q.has_value) snprintf(t, sizeof t, "%g", q.value);
-        pf.field[k] = dlg_add_field(&pf.f, q.label, t, 15, 0, 0, 0, first ? DLG_F_FOCUS : 0, -1);
+        pf.field[k] = dlg_add_field(&pf.f, q.label, t, 15, 0, group, ++position, first ? DLG_F_FOCUS : 0, -1);
         first = false;
     }
 }

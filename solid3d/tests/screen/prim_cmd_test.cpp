@@ -28,6 +28,7 @@
 #include "solid3d/tests/screen/solid_commands.h"
 #include "solid3d/view/v3d_view.h"
 #include "ui/prompt.h"
+#include "ui/dlg_internal.h"
 #include "ui/tests/dlg_support.h"
 
 namespace {
@@ -190,6 +191,33 @@ TEST_F(PrimitiveCommands, TheShaftsBoxesOfOneEndExcludeEachOther)
     EXPECT_DOUBLE_EQ(p.params[8].value, 2.1);
     EXPECT_EQ(p.params[6].value, 2);
     EXPECT_FALSE(p.params[2].has_value);   // a disabled field stores nothing
+    prim_params_free(&p);
+}
+
+// The shaft's fields stand under each other, their boxes on one line
+// whatever the lengths of their labels, and no item covers another.
+TEST_F(PrimitiveCommands, TheShaftsFieldsLineUpAndNoItemCoversAnother)
+{
+    PrimitiveParams p;
+    prim_params_init(&p, PRIM_SHAFT);
+    std::vector<int> lefts;
+    std::string faults = "not seen";
+    {
+        User user([&] {
+            Shown d = dialogs_open(1);
+            for (const char* label : {"d", "l", "x1", "x2", "x3", "x4", "r1", "r2"}) {
+                const int k = item_of(d.form, DLG_FIELD, label);
+                lefts.push_back(k < 0 ? -1 : dlg_as<DlgField>(dlg_item_at(d.form, k))->box.x0);
+            }
+            faults = dlg_layout_faults(d.window, d.form);
+            press(d, m(2837));
+            eventually([] { return dlg_count() == 0; });
+        });
+        prim_dialog(&p, 0, 0, nullptr, nullptr);
+    }
+    ASSERT_EQ(lefts.size(), 8u);
+    for (int x : lefts) EXPECT_EQ(x, lefts[0]);
+    EXPECT_EQ(faults, "");
     prim_params_free(&p);
 }
 
