@@ -137,9 +137,14 @@ void util_draw_string_cp(void* display, void* drawable, void* gc, int x, int y,
         length = UTIL_TEXT_SIZE - 1;
     std::memcpy(copy, text, (size_t)length);
     copy[length] = 0;
+    // The diameter, plus-minus and degree signs are no letters of the output
+    // code page: the screen font shows them at their Latin-1 codes, as the
+    // drawing's font shows them.
     if (cp_output_active)
-        for (int i = 0; i < length; ++i)
-            copy[i] = (char)cp_output_table[(unsigned char)copy[i]];
+        for (int i = 0; i < length; ++i) {
+            const int sign = util_sign_to_latin1((unsigned char)copy[i]);
+            copy[i] = (char)(sign ? sign : cp_output_table[(unsigned char)copy[i]]);
+        }
     if (util_text_screen.draw_string)
         util_text_screen.draw_string(display, drawable, gc, x, y, copy, length);
 }

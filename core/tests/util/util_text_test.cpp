@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,19 @@ TEST_F(ScreenText, OutputTableTranslatesACopy)
     std::string huge(400, 'q');
     util_draw_string_cp(nullptr, nullptr, nullptr, 1, 2, huge.c_str(), 400);
     EXPECT_EQ(drawn.back().text.size(), 255u);
+}
+
+// The prompt line and the dialogs show the signs as the drawing does, not
+// as the letters that share their codes in the output code page.
+TEST_F(ScreenText, SignsAreShownAsSignsNotAsLettersOfTheOutputCodePage)
+{
+    cp_output_active = 1;
+    cp_output_table[237] = 237;   // the Windows code page's small i with acute
+    cp_output_table[241] = 'x';
+    cp_output_table[0x80] = 200;
+    const char text[] = "\xED" "40 \xF1" "0.1 30\xF8 \x80";
+    util_draw_string_cp(nullptr, nullptr, nullptr, 1, 2, text, (int)strlen(text));
+    EXPECT_EQ(drawn.back().text, "\xD8" "40 \xB1" "0.1 30\xB0 \xC8");
 }
 
 TEST(UtilText, DisplayTableTranslatesInPlace)
