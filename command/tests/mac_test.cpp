@@ -919,3 +919,14 @@ TEST_F(MacroPlay, ASwitchPlayedDuringAnInputEndsItWithoutABreak)
         ent_unselect_repaint();
     }
 }
+
+// The prompt line shows at most 78 characters of a message: the way to end a
+// recording stands before the macro file's path, which may be long.
+TEST(MacroFile, TheRecordingPromptSaysHowToEndItBeforeThePath)
+{
+    const std::string path = "C:\\check\\work\\main\\build\\image\\quorlin\\macros\\a_longer_name.mcr";
+    char text[400];
+    msg_format(text, sizeof text, MSG(1471), "s*", path.c_str());
+    const std::string shown = std::string(text).substr(0, 78);
+    EXPECT_NE(shown.find("command macro ends it"), std::string::npos) << shown;
+}

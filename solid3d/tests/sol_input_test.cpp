@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "core/con_reader.h"
+#include "core/msg_catalog.h"
 #include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/view_map.h"
@@ -1090,3 +1092,12 @@ TEST_F(Input, PointKeysOnEdgesAndFrames)
 }
 
 }  // namespace
+
+// With a selection the prompt goes on after the caller's text with a blank
+// before each part it adds: "... is wanted, some selected, ...".
+TEST_F(Input, ThePromptWithASelectionHasABlankAfterEachComma)
+{
+    sol_select_prompt(msg_text(MSG(6122)), 0, 1, 1);
+    const std::string line = prompt_lines[0];
+    EXPECT_NE(line.find("is wanted, some selected, "), std::string::npos) << line;
+}
