@@ -152,6 +152,13 @@ with tempfile.TemporaryDirectory() as tmp:
             for name, value in want.items():
                 if got.get(name) != value:
                     failures.append(f'{lib} {row}: {name} {got.get(name)}, the table has {value}')
+        # The part dialog's summary lists every fixed variable by its
+        # description: a value the program does not read says so.
+        for path in glob.glob(os.path.join(tmp, 'all', '*.pdt')):
+            lines = open(path, newline='').read().split('\r\n')
+            for line in lines[lines.index('<var>') + 1:lines.index('<endsec>', lines.index('<var>'))]:
+                if line.split(';')[-1].strip().lower() == 'unused':
+                    failures.append(f'{os.path.basename(path)}: {line!r} shows as "Unused" in the summary')
     # Without one of them the programs it serves have no library: refused.
     for left_out in SOURCES:
         if os.path.basename(left_out) != 'nuts.txt':
