@@ -18,3 +18,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(catalog_defaults ALL DEPENDS ${catalog_outputs})
 q_install_cfg(${catalog_outputs})
+
+# The frame lines and captions of the placed templates, drawn from
+# data/catalog/frames.txt, shipped in lib/cfg beside the templates.
+q_drawing_pictures(catalog_frames ${PROJECT_SOURCE_DIR}/data/catalog/frames.txt ${QUORLIN_CATALOG_DIR}/frames
+                   cfg "Frames of the shipped drawing templates")

@@ -8,6 +8,7 @@ character cells its dialog gives it), then its elements, one a line, in
 drawing units:
 
     pen COLOUR LINETYPE          colour and line type of the elements after it
+    font NUMBER                  stroke font of the texts after it (1 at first)
     level NAME                   the elements after it on the level of that name
                                  (a new one after the level "0" all start on)
     arrow_size S                 length of the arrowheads after it
@@ -36,7 +37,7 @@ VALUE_COUNT = 35
 MAX_TEXT = 79
 MARGIN = 0.06          # of the figure's size on each side of the saved zoom
 
-ARITY = {'pen': (2, 2), 'arrow_size': (1, 1), 'line': (4, 400), 'circle': (3, 3),
+ARITY = {'pen': (2, 2), 'font': (1, 1), 'arrow_size': (1, 1), 'line': (4, 400), 'circle': (3, 3),
          'arc': (5, 5), 'ellipse': (4, 4), 'arrow': (4, 4), 'dim': (4, 4)}
 
 
@@ -48,6 +49,7 @@ class Picture:
     def __init__(self, name, width, height, where):
         self.name, self.width, self.height, self.where = name, width, height, where
         self.colour, self.line_type, self.arrow = 7, 1, 2.0
+        self.font = 1
         self.levels, self.level = ['0'], 0
         self.entities = []     # (type, colour, line type, level, ints, text bytes, reals, doubles)
         self.points = []       # for the extents
@@ -84,7 +86,7 @@ class Picture:
         if not s or len(s) > MAX_TEXT or any(ord(c) < 32 or ord(c) > 126 for c in s):
             raise Fault(f'a text must be 1 to {MAX_TEXT} printable ASCII characters')
         data = s.encode('ascii') + b'\0'
-        ints = [3, 1, len(data), 1, -1]
+        ints = [3, 1, len(data), self.font, -1]
         reals = [x, y, h, 0, 0, 1.0, 0, x, y]
         self.entities.append((7, self.colour, 1, self.level, ints, data, reals, False))
         # A text's width is not known here; count it as 0.7 of its height a
@@ -143,6 +145,10 @@ def parse(path):
                     current.colour, current.line_type = int(args[0]), int(args[1])
                     if not (1 <= current.colour <= 63 and 1 <= current.line_type <= 7):
                         raise Fault('a colour is 1 to 63, a line type 1 to 7')
+                elif key == 'font':
+                    if args[0] != int(args[0]) or not 1 <= args[0] <= 255:
+                        raise Fault('a font is a number 1 to 255')
+                    current.font = int(args[0])
                 elif key == 'arrow_size':
                     if args[0] <= 0:
                         raise Fault('an arrow size must be above 0')

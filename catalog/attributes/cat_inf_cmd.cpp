@@ -101,6 +101,7 @@ struct InfCommand {
             else if (!cat_ims_read(name, t)) cat_show(MSG(1343));
             else {
                 snprintf(tpath, FIO_NAME_SIZE, "%s", name);
+                if (t->placed) t->frame = cat_template_frame(name);
                 return true;
             }
             if (!sys_go_on) return false;
@@ -126,6 +127,9 @@ struct InfCommand {
         }
         int32_t offset;
         int count = cat_inf_find_section(tname.c_str(), block, &offset);
+        // The frame comes with the template's first values: a section that
+        // holds values has its frame in the drawing already.
+        if (count == 0) cat_place_frame(t.frame, origin);
         int stored = 0;
         bool go_on = true;
         auto store_head = [&]() {
@@ -275,6 +279,8 @@ struct InfCommand {
                 }
                 return false;
             }
+            int32_t offset;
+            if (cat_inf_find_section(tname.c_str(), block, &offset) == 0) cat_place_frame(t.frame, origin);
         }
         if (cat_inf_rebuild_section(t.fields.data(), (int)t.fields.size(), &block, list.data(), length, tname.c_str(),
                                     t.title.c_str(), place, origin))

@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <io.h>
 
 #include "catalog/attributes/cat_files.h"
 #include "core/con_reader.h"
+#include "core/sys_paths.h"
+#include "files/formats/dwb_block.h"
+#include "model2d/ent_store.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
 #include "core/sys_settings.h"
@@ -15,6 +19,37 @@ double cat_sheet_scale()
 {
     double s = drw_values[DRW_VAL_SCALE];
     return s > 0 ? s : 1.0;
+}
+
+std::string cat_template_frame(const char* template_path)
+{
+    std::string path = template_path ? template_path : "";
+    const size_t slash = path.find_last_of("\\/");
+    const size_t dot = path.rfind('.');
+    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+    const std::string base = slash == std::string::npos ? stem : stem.substr(slash + 1);
+    if (base.empty()) return "";
+    const std::string beside = stem + ".dwb";
+    if (_access(beside.c_str(), 4) == 0) return beside;
+    if (sys_lib_dir[0]) {
+        const std::string shipped = std::string(sys_lib_dir) + "cfg\\" + base + ".dwb";
+        if (_access(shipped.c_str(), 4) == 0) return shipped;
+    }
+    return "";
+}
+
+bool cat_place_frame(const std::string& frame, const double* origin)
+{
+    if (frame.empty()) return true;
+    FileMerge m = {};
+    m.form = FILE_FORM_DWB;
+    m.place = 1;
+    m.convert = 1;
+    m.base_x = origin[0];
+    m.base_y = origin[1];
+    m.sheet_scale = 1.0 / cat_sheet_scale();
+    ++ent_undo_step;
+    return file_merge_read(frame.c_str(), &m) != 0;
 }
 
 TemplateField cat_template_field_new()

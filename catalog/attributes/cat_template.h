@@ -33,7 +33,18 @@ struct Template {
     std::string title;
     int placed = 0;
     std::vector<TemplateField> fields;
+    std::string frame;   // the drawing of the frame lines and captions, empty when none
 };
+
+// The drawing that holds a placed template's frame lines and captions: the
+// drawing file (".dwb") of the template's name beside the template, else in
+// the installation's "cfg" folder (where the shipped templates come from
+// when a configuration copy is used); empty when there is none.
+std::string cat_template_frame(const char* template_path);
+// Adds the frame drawing to the drawing with its origin at the template's
+// origin, drawn at the sheet scale as the values are, as one undo step;
+// false when the drawing could not be read (said already).
+bool cat_place_frame(const std::string& frame, const double* origin);
 
 // The drawing's scale (paper length per drawing unit): positions in a
 // template are (point - origin) x this, drawn at origin + value / this.

@@ -169,7 +169,9 @@ int merge_pass(const char* name, FileMerge* m, int store)
         bool file_mm = unit == 1, drawing_mm = drw_header[DRW_HDR_UNITS] == 1;
         m->conversion = !m->convert || file_mm == drawing_mm ? 0 : file_mm ? 1 : 2;
         factor = m->conversion == 1 ? 1.0 / 25.4 : m->conversion == 2 ? 25.4 : 1.0;
-    } else if (s.text) {
+    }
+    if (m->place && m->sheet_scale > 0)
+        factor *= m->sheet_scale; else if (s.text) {
         dwa_skip_line(&s.txt);
     }
     EntityRecord* rec = new (std::nothrow) EntityRecord;

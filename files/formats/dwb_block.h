@@ -27,6 +27,7 @@ struct FileMerge {
     int convert;           // drawing files: scaled from the file's units to the drawing's
     double base_x, base_y; // placing: the file's origin comes here
     int16_t add_flags;     // bits added to every entity's flags word
+    double sheet_scale;    // placing: lengths also multiplied by it about the file's origin (0 as 1)
     // Found by the read.
     int conversion;        // 0 same units, 1 a millimetre file into inches, 2 the reverse
     int32_t added;         // entities stored
