@@ -15,6 +15,7 @@
 #include "core/file_safe.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_trust.h"
 #include "files/dwb/dwb_convert.h"
 #include "ui/cfgdlg_common.h"
 #include "ui/dlg.h"
@@ -27,6 +28,9 @@ int web_page_count;
 int web_use_default = 1;
 char web_program[WEB_TEXT_SIZE] = "netscape";
 char web_arguments[WEB_TEXT_SIZE];
+// The "browser.con" the program and arguments came from; empty for the
+// built-in ones.
+static char browser_source[SYS_DIR_SIZE];
 
 namespace {
 
@@ -115,6 +119,7 @@ void web_read_browser()
     web_read_inet();
     char path[SYS_DIR_SIZE] = "";
     con_locate_file("browser.con", path, 1);
+    browser_source[0] = 0;
     int fd = open_read(path);
     if (fd < 0) {
         diagnose("Canot open browser.con\n");
@@ -135,6 +140,7 @@ void web_read_browser()
         web_use_default = 1;
     } else {
         web_use_default = flag;
+        snprintf(browser_source, sizeof browser_source, "%s", path);
         snprintf(web_program, sizeof web_program, "%s", program);
         // The arguments may be left out (an empty line is no line).
         if (!read_line(fd, web_arguments)) web_arguments[0] = 0;
@@ -240,19 +246,34 @@ int win_default_browser(char* buffer, int size)
     return 1;
 }
 
+// The command line of the browser program and its arguments as "browser.con"
+// gives them: true, or false with line empty when it names no program.
+static bool browser_line(char* line, size_t size)
+{
+    if (web_arguments[0]) snprintf(line, size, "\"%s\" %s", web_program, web_arguments);
+    else if (web_program[0]) snprintf(line, size, "\"%s\"", web_program);
+    else line[0] = 0;
+    return line[0] != 0;
+}
+
 void web_open_page(int n)
 {
     read_settings();
     if (n < 0 || n >= web_page_count) return;
     char line[1024] = "";
+    bool configured = false;
     if (!web_use_default || !win_default_browser(line, sizeof line) || !line[0]) {
-        if (web_arguments[0]) snprintf(line, sizeof line, "\"%s\" %s", web_program, web_arguments);
-        else if (web_program[0]) snprintf(line, sizeof line, "\"%s\"", web_program);
-        else line[0] = 0;
+        configured = browser_line(line, sizeof line);
     }
     char** words = line[0] ? web_browser_words(line, web_pages[n]) : nullptr;
     if (!words) {
         dlg_message(msg_text(MSG(6736)), 0);
+        return;
+    }
+    // The line of a "browser.con" that is not the user's own runs only when
+    // the user says so.
+    if (configured && !sys_command_allowed(browser_source, line)) {
+        web_free_args(words);
         return;
     }
     fflush(nullptr);
@@ -321,5 +342,10 @@ void web_browser_dialog()
         snprintf(web_program, sizeof web_program, "%s", program_text);
         snprintf(web_arguments, sizeof web_arguments, "%s", arguments_text);
     }
-    web_write_browser();
+    // What the user typed here is theirs to run.
+    if (web_write_browser()) {
+        snprintf(browser_source, sizeof browser_source, "%s", con_user_path("browser.con"));
+        char line[1024];
+        if (browser_line(line, sizeof line)) sys_command_accept(browser_source, line);
+    }
 }

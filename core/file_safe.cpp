@@ -10,14 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/file_unique.h"
 #include "core/sys_start.h"
 
 int32_t file_safe_test_fail;
 double file_safe_flush_seconds;
 
 namespace {
-
-int32_t temp_serial;
 
 // Folder part of path (with its separator) and the base name.
 void split_path(const char* path, char* folder, size_t folder_size, const char** base)
@@ -118,16 +117,10 @@ int file_safe_open(FileSafe* f, const char* target)
     char folder[FILE_SAFE_PATH];
     const char* base;
     split_path(target, folder, sizeof folder, &base);
-    int mode = sys_file_mode ? sys_file_mode : (_S_IREAD | _S_IWRITE);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::snprintf(f->temp, sizeof f->temp, "%s~%s.%lu_%d.tmp", folder, base,
-                      (unsigned long)GetCurrentProcessId(), (int)++temp_serial);
-        f->fd = _open(f->temp, _O_WRONLY | _O_BINARY | _O_CREAT | _O_EXCL, mode);
-        if (f->fd >= 0)
-            return 1;
-        if (errno != EEXIST)
-            break;
-    }
+    char head[FILE_SAFE_PATH];
+    std::snprintf(head, sizeof head, "%s~%s.", folder, base);
+    if (file_unique_make(head, ".tmp", FILE_UNIQUE_FILE, f->temp, sizeof f->temp, &f->fd))
+        return 1;
     f->temp[0] = 0;
     return 0;
 }

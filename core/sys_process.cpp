@@ -6,7 +6,8 @@
 
 int sys_test_lost_starts = 0;
 
-int sys_start_process(const char* image, char* line, unsigned long flags, int hide, void** process)
+int sys_start_process(const char* image, char* line, unsigned long flags, int hide, void** process,
+                      const char* folder)
 {
     // What this program has written so far comes before the other's.
     fflush(nullptr);
@@ -24,7 +25,7 @@ int sys_start_process(const char* image, char* line, unsigned long flags, int hi
             SetLastError(ERROR_INTERNAL_ERROR);
             started = FALSE;
         } else {
-            started = CreateProcessA(image, line, nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si, &pi);
+            started = CreateProcessA(image, line, nullptr, nullptr, FALSE, flags, nullptr, folder, &si, &pi);
         }
         if (started) {
             CloseHandle(pi.hThread);

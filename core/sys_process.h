@@ -15,7 +15,9 @@
 // so the start is tried again, at most SYS_START_ATTEMPTS times in all.
 // Any other failure (a missing program) is final.
 enum { SYS_START_ATTEMPTS = 4 };
-int sys_start_process(const char* image, char* line, unsigned long flags, int hide, void** process);
+// folder, when given, is the program's working directory (else this one's).
+int sys_start_process(const char* image, char* line, unsigned long flags, int hide, void** process,
+                      const char* folder = nullptr);
 
 // Tests: the next starts that many fail as a lost start does.
 extern int sys_test_lost_starts;

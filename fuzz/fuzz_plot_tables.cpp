@@ -84,6 +84,8 @@ void prn_def_free(PrnDefinition*) { not_here(); }
 PrintDriver prn_raster_driver(int) { not_here(); }
 void prn_raster_release(PrintDriverContext*) { not_here(); }
 int win_run_command_line(const char*) { not_here(); }
+int sys_command_allowed(const char*, const char*) { not_here(); }
+void sys_command_accept(const char*, const char*) {}
 DialogForm* dlg_new(const char*) { not_here(); }
 int dlg_add_label(DialogForm**, const char*, int, int) { not_here(); }
 int dlg_add_choice_list(DialogForm**, const char*, const char*, int, int, int, int, int, int, int, int) { not_here(); }

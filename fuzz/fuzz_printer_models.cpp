@@ -66,3 +66,6 @@ int prn_is_port_name(const char*) { not_here(); }
 MatrixSettings prn_matrix_stored() { not_here(); }
 int prn_pcl_print(double, double, double, double, int, int, const char*, int) { not_here(); }
 int win_run_command_line(const char*) { not_here(); }
+int sys_command_allowed(const char*, const char*) { not_here(); }
+void plot_say(int, const char*) { not_here(); }
+void sys_command_accept(const char*, const char*) {}

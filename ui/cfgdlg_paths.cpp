@@ -11,6 +11,7 @@
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_trust.h"
 #include "core/util_text.h"
 #include "ui/cfgdlg.h"
 #include "ui/cfgdlg_common.h"
@@ -382,8 +383,22 @@ void cfgdlg_dir_fail_dialog(int count, const char* list)
     });
 }
 
+// A command line of a configuration file that is not the user's own, shown
+// with the file it comes from; No unless the user chooses to run it.
+static int command_question(const char* path, const char* line)
+{
+    uint8_t yes = 0;
+    const char* lines[2] = {line, path};
+    dlg_ask_yes_no_list(0, &yes, msg_text(MSG(8000)), lines, 2);
+    int run = sys_go_on && !inp_back && yes;
+    sys_go_on = 1;
+    inp_back = 0;
+    return run;
+}
+
 void cfgdlg_connect()
 {
+    sys_command_ask = command_question;
     sys_dir_dialogs.check = cfgdlg_dir_check_dialog;
     sys_dir_dialogs.failed = cfgdlg_dir_fail_dialog;
 }

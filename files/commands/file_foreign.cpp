@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_unique.h"
 #include "core/msg_catalog.h"
 #include "core/msg_format.h"
 #include "core/sys_paths.h"
@@ -34,13 +35,6 @@ bool put_path(char* out, const std::string& s)
         return false;
     std::memcpy(out, s.c_str(), s.size() + 1);
     return true;
-}
-
-std::string with_separator(std::string d)
-{
-    if (!d.empty() && d.back() != '\\' && d.back() != '/')
-        d += '\\';
-    return d;
 }
 
 std::string full_path(const char* name)
@@ -98,28 +92,18 @@ std::string file_base_name(const char* name)
 int file_conversion_begin(FileConversion* c)
 {
     *c = FileConversion{};
-    char temp[MAX_PATH];
-    DWORD n = GetTempPathA(sizeof temp, temp);
-    std::string root = n > 0 && n < sizeof temp ? with_separator(temp) : std::string(".\\");
     // The folder is made, not found: a name that exists already is passed
     // over, so the folder and all that is in it belong to this conversion.
-    static unsigned serial;
-    unsigned pid = GetCurrentProcessId();
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, "qcv%x_%x", pid, (GetTickCount() + ++serial) & 0xfffff);
-        std::string dir = root + name;
-        if (!put_path(c->dir, dir))
-            return 0;
-        if (CreateDirectoryA(c->dir, nullptr)) {
-            if (!put_path(c->report, dir + "\\err"))
-                break;
-            return 1;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    c->dir[0] = 0;
+    char head[FILE_UNIQUE_PATH];
+    file_unique_temp_folder(head, sizeof head);
+    std::strncat(head, "qcv", sizeof head - std::strlen(head) - 1);
+    char dir[FILE_UNIQUE_PATH];
+    if (!file_unique_make(head, "", FILE_UNIQUE_FOLDER, dir, sizeof dir, nullptr))
+        return 0;
+    if (put_path(c->dir, dir) && put_path(c->report, std::string(dir) + "\\err"))
+        return 1;
+    RemoveDirectoryA(dir);
+    *c = FileConversion{};
     return 0;
 }
 

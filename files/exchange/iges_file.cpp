@@ -6,32 +6,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/file_unique.h"
 #include "core/msg_catalog.h"
 #include "files/exchange/iges_export.h"
 #include "core/msg_format.h"
 
 int iges_unique_beside(const char* target, const char* tag, char* out)
 {
-    static unsigned counter = 0;
-    DWORD pid = GetCurrentProcessId();
-    for (int tries = 0; tries < 1000; tries++) {
-        unsigned n = ++counter;
-        int len = snprintf(out, IGES_PATH_SIZE, "%s.%s%lu_%u.tmp", target, tag, (unsigned long)pid, n);
-        if (len <= 0 || len >= IGES_PATH_SIZE) {
-            out[0] = 0;
-            return -1;
-        }
-        // Made here by exclusive create, the name is this run's alone: a file
-        // that appears under it meanwhile is never written over.
-        HANDLE h = CreateFileA(out, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            CloseHandle(h);
-            return 0;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    // Made here by exclusive create, the name is this run's alone: a file
+    // that appears under it meanwhile is never written over.
+    char head[IGES_PATH_SIZE];
+    int len = snprintf(head, sizeof head, "%s.%s", target, tag);
+    if (len <= 0 || len >= IGES_PATH_SIZE) {
+        out[0] = 0;
+        return -1;
     }
-    out[0] = 0;
-    return -1;
+    return file_unique_make(head, ".tmp", FILE_UNIQUE_FILE, out, IGES_PATH_SIZE, nullptr) ? 0 : -1;
 }
 
 int iges_copy_to_fd(int fd, const char* section)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,28 @@ typedef unsigned long long ULONGLONG;
 inline ULONGLONG GetTickCount64() { return 0; }
 inline void Sleep(DWORD) {}
 inline DWORD GetCurrentProcessId() { return (DWORD)getpid(); }
+// Folders and full paths, for the names of a run's own.
+#define ERROR_ALREADY_EXISTS 183
+inline DWORD& standin_last_error()
+{
+    static DWORD e;
+    return e;
+}
+inline DWORD GetLastError() { return standin_last_error(); }
+inline BOOL CreateDirectoryA(const char* name, void*)
+{
+    if (mkdir(name, 0700) == 0) return 1;
+    standin_last_error() = errno == EEXIST ? ERROR_ALREADY_EXISTS : 5;
+    return 0;
+}
+inline DWORD GetFullPathNameA(const char* name, DWORD size, char* out, char**)
+{
+    char here[MAX_PATH];
+    int n = name[0] == '/' ? std::snprintf(out, size, "%s", name)
+            : getcwd(here, sizeof here) ? std::snprintf(out, size, "%s/%s", here, name)
+                                        : -1;
+    return n < 0 || (DWORD)n >= size ? 0 : (DWORD)n;
+}
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
 #define FILE_ATTRIBUTE_READONLY 0x1

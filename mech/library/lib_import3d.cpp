@@ -10,6 +10,7 @@
 
 #include "catalog/attributes/attr_form.h"
 #include "catalog/attributes/attr_list.h"
+#include "mech/library/lib_insert.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/util_entity.h"
@@ -700,15 +701,15 @@ void lib_import_3d(AttributeForm* form, int units, int placement)
 {
     int32_t flags = 0;
     PartNode3D* nodes = nullptr;
-    const int err = lib_read_tmp1_3d("tmp1.fbw", &flags, &nodes);
+    const int err = lib_read_tmp1_3d(lib_result_path, &flags, &nodes);
     if (err) {
         sol_message(err, 0);
         sys_go_on = 0;
-        _unlink("tmp1.fbw");
+        _unlink(lib_result_path);
         return;
     }
     sys_go_on = 1;
     lib_build_3d_part(nodes, flags, form, units, placement);
     lib_nodes_free(nodes);
-    _unlink("tmp1.fbw");
+    _unlink(lib_result_path);
 }

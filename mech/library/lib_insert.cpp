@@ -589,6 +589,8 @@ struct Insertion {
 
 }  // namespace
 
+char lib_result_path[300] = "tmp1.fbw";
+
 void lib_insert_2d(AttributeForm* form, int library_units, int placement)
 {
     if (v3d_active) {
@@ -601,7 +603,7 @@ void lib_insert_2d(AttributeForm* form, int library_units, int placement)
     ins.pl.scale = ins.pl.factor;
     ins.pl.scaled = ins.pl.factor != 1.0;
     lib_insert_scale *= ins.pl.factor;
-    const int err = lib_read_tmp1_2d("tmp1.fbw", &ins.templates);
+    const int err = lib_read_tmp1_2d(lib_result_path, &ins.templates);
     if (err) {
         dlg_message(msg_text(err), 0);
         sys_go_on = 0;
@@ -609,7 +611,7 @@ void lib_insert_2d(AttributeForm* form, int library_units, int placement)
         scr_prompt_clear();
         sys_go_on = 1;
         ins.run();
-        _unlink("tmp1.fbw");
+        _unlink(lib_result_path);
         scr_mark_delete(LIB_MARKER_ID);
     }
     ins.templates.clear();

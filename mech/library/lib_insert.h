@@ -63,5 +63,10 @@ int lib_place_block(const std::vector<EntityRecord>& templates, const LibPlaceme
 // rest are the caller's.
 void lib_make_attribute(EntityRecord* e, const char* name, const char* value);
 
-// The insertion of "tmp1.fbw" (in the 3D view: the 3D insertion).
+// The part program's result the insertions read: "tmp1.fbw" in the folder
+// the part program ran in ("tmp1.fbw" of the current directory while no
+// run has set it).
+extern char lib_result_path[300];
+
+// The insertion of lib_result_path (in the 3D view: the 3D insertion).
 void lib_insert_2d(AttributeForm* form, int library_units, int placement);

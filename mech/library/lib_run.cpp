@@ -12,6 +12,7 @@
 #include "catalog/attributes/attr_form.h"
 #include "command/panel_menu.h"
 #include "core/con_reader.h"
+#include "core/file_unique.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
 #include "core/sys_process.h"
@@ -70,7 +71,7 @@ int lib_program_path(const char* name, char* out, int size)
     return 1;
 }
 
-int lib_start_program(const char* program)
+int lib_start_program(const char* program, const char* folder)
 {
     // The command line is the program's path alone, quoted so that blanks
     // in it name no other program.
@@ -79,7 +80,7 @@ int lib_start_program(const char* program)
     // A start that Wine lost is tried again (see sys_start_process):
     // "tmp0.fbw" is then still unread and no "tmp1.fbw" written.
     HANDLE process;
-    if (!sys_start_process(program, line, 0, 0, &process)) return -1;
+    if (!sys_start_process(program, line, 0, 0, &process, folder)) return -1;
     int result = 0;
     if (WaitForSingleObject(process, lib_part_timeout_ms) != WAIT_OBJECT_0) {
         TerminateProcess(process, 1);
@@ -92,7 +93,23 @@ int lib_start_program(const char* program)
 
 void lib_run_request(const PartLibrary* lib, const uint8_t* tmp0, int size, AttributeForm* form)
 {
-    int fd = _open(kTmp0, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, sys_file_mode);
+    // The part program reads and writes its files by their fixed names in
+    // its working directory: a folder of this pass's own.
+    char head[FILE_UNIQUE_PATH], folder[FILE_UNIQUE_PATH];
+    file_unique_temp_folder(head, sizeof head);
+    strncat(head, "qpp", sizeof head - strlen(head) - 1);
+    bool made = file_unique_make(head, "", FILE_UNIQUE_FOLDER, folder, sizeof folder, nullptr);
+    if (made && strlen(folder) + sizeof kTmp1 + 1 >= sizeof lib_result_path) {
+        RemoveDirectoryA(folder);
+        made = false;
+    }
+    char input[FILE_UNIQUE_PATH] = "", output[sizeof lib_result_path] = "", pending[FILE_UNIQUE_PATH] = "";
+    if (made) {
+        snprintf(input, sizeof input, "%s\\%s", folder, kTmp0);
+        snprintf(output, sizeof output, "%s\\%s", folder, kTmp1);
+        snprintf(pending, sizeof pending, "%s.new", output);
+    }
+    int fd = made ? _open(input, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, sys_file_mode) : -1;
     bool written = fd >= 0 && _write(fd, tmp0, (unsigned)size) == size;
     if (fd >= 0) _close(fd);
     if (!written) {
@@ -105,18 +122,27 @@ void lib_run_request(const PartLibrary* lib, const uint8_t* tmp0, int size, Attr
         } else if (_access(program, 0) != 0) {
             show_text(MSG(5408), program);
         } else {
-            // Whatever an earlier run left is not this run's part.
-            _unlink(kTmp1);
-            started = lib_start_program(program);
+            // The program runs elsewhere: its path must not depend on where.
+            char full[PATH_SIZE];
+            DWORD n = GetFullPathNameA(program, sizeof full, full, nullptr);
+            started = lib_start_program(n > 0 && n < sizeof full ? full : program, folder);
         }
         if (started != 0) {
             show_number(MSG(1246), started);
-            _unlink(kTmp1);
         } else {
+            char kept[sizeof lib_result_path];
+            snprintf(kept, sizeof kept, "%s", lib_result_path);
+            snprintf(lib_result_path, sizeof lib_result_path, "%s", output);
             lib_insert_2d(form, lib->units, lib->placement);
+            snprintf(lib_result_path, sizeof lib_result_path, "%s", kept);
         }
     }
-    _unlink(kTmp0);
+    if (made) {
+        // Only what a part program makes there: its input, its result and
+        // the result while it was being written.
+        for (const char* name : {input, output, pending}) _unlink(name);
+        RemoveDirectoryA(folder);
+    }
 }
 
 void lib_run_part(const char* given)

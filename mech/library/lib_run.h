@@ -1,10 +1,14 @@
 // Command 124: a standard part from a part library.  The library is read,
 // the part dialog asks for its size, values and options, "tmp0.fbw" is
-// written, the part program runs in the current directory, and its result
-// "tmp1.fbw" is placed in the drawing.
+// written, the part program runs, and its result "tmp1.fbw" is placed in
+// the drawing.
 //
-// Owns the launcher's time limit.  Promises: no "tmp0.fbw" is left after a
-// pass; a "tmp1.fbw" of an earlier run is removed before the program starts;
+// Owns the launcher's time limit.  Promises: the part program runs in a
+// folder that this pass makes under the temporary folder (by exclusive
+// create) and removes again, with all in it: "tmp0.fbw" and "tmp1.fbw"
+// there are this pass's alone, and files of those names in the current
+// directory are never read, written or removed; so no earlier run's
+// "tmp1.fbw" passes for this run's result;
 // a program name holding a directory, a drive or ".." starts nothing; a
 // program that does not end within lib_part_timeout_ms is ended and nothing
 // is inserted.
@@ -18,11 +22,11 @@ extern unsigned lib_part_timeout_ms;   // 10 s; tests lower it
 // would reach outside the part directory.
 int lib_program_path(const char* name, char* out, int size);
 
-// Starts program (argument vector: its path alone) in the current directory
-// and waits for it: 0 it ran, -1 it could not be started, -2 it was ended
-// after the time limit.  A start that dies before the program runs is
-// tried again up to three times.
-int lib_start_program(const char* program);
+// Starts program (argument vector: its path alone) in folder (null: the
+// current directory) and waits for it: 0 it ran, -1 it could not be
+// started, -2 it was ended after the time limit.  A start that dies before
+// the program runs is tried again up to three times.
+int lib_start_program(const char* program, const char* folder = nullptr);
 
 struct AttributeForm;
 struct PartLibrary;

@@ -270,6 +270,35 @@ TEST_F(CalcDialogs, BevelPairListAndExchangeFile)
     EXPECT_EQ(inp_break, 1);
 }
 
+// A "gear2.tmp" this run did not make (the user's own) stays byte for byte:
+// the calculation says so and writes no exchange file.
+TEST_F(CalcDialogs, TheUsersOwnExchangeFileStaysAsItIs)
+{
+    {
+        std::ofstream out("gear2.tmp", std::ios::binary);
+        out << "the user's own";
+    }
+    char text[200];
+    snprintf(text, sizeof text, msg_text(8002), "gear2.tmp");
+    std::string told = text;
+    run_with_user([] { calc_gear_pair2(); },
+                  [&] {
+                      DialogSeen d = wait_dialog(msg(5154));
+                      type(d, field_of(d, msg(5156)), "3");
+                      type(d, field_of(d, msg(5159)), "20");
+                      type(d, field_of(d, msg(5160)), "40");
+                      press(d, msg(5171));
+                      DialogSeen list = wait_dialog_over(d, msg(5965));
+                      press(list, msg(2837));
+                      DialogSeen box = await_box(told);
+                      note("told", box ? "yes" : "no");
+                      if (box) press(box, msg(2853));
+                  });
+    EXPECT_EQ(seen["told"], "yes");
+    EXPECT_EQ(file_text("gear2.tmp"), "the user's own");
+    std::remove("gear2.tmp");
+}
+
 // The shift options relabel the shift fields (their labels as wide as the
 // one they start with): from a centre distance the first asks for a, and the pair m 2, z 20 / 40 spread to a = 61 is listed
 // at that distance; given shifts ask for x1 and x2.

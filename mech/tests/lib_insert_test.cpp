@@ -95,6 +95,17 @@ protected:
         fclose(f);
     }
     static bool exists(const char* name) { return _access(name, 0) == 0; }
+    static std::string slurp(const char* name)
+    {
+        std::string s;
+        if (FILE* f = fopen(name, "rb")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+            fclose(f);
+        }
+        return s;
+    }
     static void enter() { ui_post(drawing_window, WM_CHAR, 13, 1); }
     static void esc() { ui_post(drawing_window, WM_CHAR, 27, 1); }
     int16_t kept_colours[9];
@@ -419,7 +430,7 @@ TEST_F(LibInsert, FailedRunsInsertNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        write("tmp1.fbw", tmp1_part());  // left by an earlier run
+        write("tmp1.fbw", "the user's own");  // or left by an earlier run
         strcpy(lib.program, c.program);
         run_with_user([&] { lib_run_request(&lib, tmp0, 20, nullptr); },
                       [&] {
@@ -431,7 +442,7 @@ TEST_F(LibInsert, FailedRunsInsertNothing)
                       });
         EXPECT_EQ(take_user_faults(), std::vector<std::string>{});
         EXPECT_FALSE(exists("tmp0.fbw"));
-        EXPECT_FALSE(exists("tmp1.fbw")) << "an earlier run's result is not this run's";
+        EXPECT_EQ(slurp("tmp1.fbw"), "the user's own") << "a file of the current directory is not this run's";
         EXPECT_EQ(ent_list_head, nullptr);
     }
 }
@@ -529,6 +540,12 @@ TEST_F(LibInsert, PlacedByPointsAndEnter)
         if (c == '/') c = '\\';
     snprintf(sys_part_dir, sizeof sys_part_dir, "%s", dir.c_str());
     write("tmp1.fixture", tmp1_part());
+    char fixture[MAX_PATH];
+    GetFullPathNameA("tmp1.fixture", sizeof fixture, fixture, nullptr);
+    SetEnvironmentVariableA("LIB_CHILD_FIXTURE", fixture);
+    // The user's own files of the part programs' names stay as they are.
+    write("tmp0.fbw", "user 0");
+    write("tmp1.fbw", "user 1");
     PartLibrary lib{};
     strcpy(lib.program, "lib_child_copy");
     const uint8_t tmp0[20] = {0xFF, 0xFF, 0xFF, 0xFF, 2};
@@ -555,8 +572,9 @@ TEST_F(LibInsert, PlacedByPointsAndEnter)
     EXPECT_EQ(ent_real(heads[1], 1), 50);
     EXPECT_EQ(ent_int(heads[0], 1), 5);
     EXPECT_EQ(ent_undo_step, step + 2) << "one undo step a copy";
-    EXPECT_FALSE(exists("tmp0.fbw"));
-    EXPECT_FALSE(exists("tmp1.fbw"));
+    EXPECT_EQ(slurp("tmp0.fbw"), "user 0");
+    EXPECT_EQ(slurp("tmp1.fbw"), "user 1");
+    SetEnvironmentVariableA("LIB_CHILD_FIXTURE", nullptr);
     EXPECT_EQ(scr_mark_find(LIB_MARKER_ID), nullptr);
     ent_undo_redo(0);
     heads.clear();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sys_paths.h"
 #include "core/util_entity.h"
 #include "model2d/view_map.h"
 
@@ -126,6 +127,33 @@ std::string spool_command_line(const std::string& templ, const char* file_name);
 // Runs the command line through the command interpreter (COMSPEC) and waits
 // for it; the exit code, or -1 when it cannot be started.
 int spool_run(const std::string& command_line);
+
+// The output file of a spooled plot or print.  The fixed name the command
+// files know ("tmp.plt", "tmp.prn", "prn1.tmp", "las.tmp", in the current
+// folder) is taken when this run can make it new.  A file of that name that
+// is there already is left exactly as it is: the output then goes to a name
+// of this run's own in the temporary folder, which only a command that takes
+// the name through "%s" is given.  What this run made is removed once the
+// command has run (an output kept for no command stays under the fixed name).
+struct SpoolOutput {
+    char name[SYS_DIR_SIZE];   // the file written; empty while none
+    char fixed[16];
+    uint8_t own_name;          // name is of this run's own: the fixed one was taken
+};
+// Makes the file (empty): 1, or 0 with the name empty when none can be made.
+int spool_output_begin(SpoolOutput* s, const char* fixed);
+// Hands the written output to the command template templ, read from the
+// configuration file source (the line is run only as sys_command_allowed
+// says), and removes the file afterwards.  An empty template runs nothing
+// and keeps an output of the fixed name.  A template without "%s" for an
+// output of this run's own name runs nothing (message 8001).
+void spool_output_send(SpoolOutput* s, const char* source, const std::string& templ);
+// Removes the file when this run made it; the record is emptied.
+void spool_output_drop(SpoolOutput* s);
+// The command of a spool command file (located as spool_read_command does)
+// handed the output, with message missing (and the output removed) when the
+// file cannot be read.
+void spool_output_to(SpoolOutput* s, const char* command_file, int missing);
 
 // ---- software line types (plot_dash.cpp) ---------------------------------------
 

@@ -16,6 +16,8 @@
 #include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "core/file_safe.h"
+#include "core/file_unique.h"
+#include "core/sys_trust.h"
 #include "output/plot/plot.h"
 #include "ui/win_screen.h"
 
@@ -170,6 +172,15 @@ static void add_line(std::string& s, const char* text)
 
 int spool_write_command(const char* file, const int* comments, int n, const char* command)
 {
+    // A command other than the one the file held is the user's, typed in
+    // this run's dialog: it runs without a question.
+    std::string before;
+    spool_read_command(file, &before);
+    if (before != command) {
+        char path[SYS_DIR_SIZE];
+        snprintf(path, sizeof path, "%s", con_user_path(file));
+        sys_command_accept(path, command);
+    }
     std::string s;
     for (int k = 0; k < n; k++) add_line(s, msg_text(comments[k]));
     add_line(s, "");
@@ -226,4 +237,65 @@ std::string spool_command_line(const std::string& templ, const char* file_name)
 int spool_run(const std::string& command_line)
 {
     return win_run_command_line(command_line.c_str());
+}
+
+int spool_output_begin(SpoolOutput* s, const char* fixed)
+{
+    *s = SpoolOutput{};
+    snprintf(s->fixed, sizeof s->fixed, "%s", fixed);
+    if (file_unique_claim(fixed, nullptr)) {
+        snprintf(s->name, sizeof s->name, "%s", fixed);
+        return 1;
+    }
+    // Not a name to write over: the user's file, or another program's.
+    char head[FILE_UNIQUE_PATH];
+    file_unique_temp_folder(head, sizeof head);
+    strncat(head, "qsp", sizeof head - strlen(head) - 1);
+    const char* dot = strrchr(fixed, '.');
+    char made[FILE_UNIQUE_PATH];
+    if (!file_unique_make(head, dot ? dot : ".tmp", FILE_UNIQUE_FILE, made, sizeof made, nullptr) ||
+        strlen(made) >= sizeof s->name) {
+        if (made[0]) DeleteFileA(made);
+        s->name[0] = 0;
+        return 0;
+    }
+    snprintf(s->name, sizeof s->name, "%s", made);
+    s->own_name = 1;
+    return 1;
+}
+
+void spool_output_drop(SpoolOutput* s)
+{
+    if (s->name[0]) DeleteFileA(s->name);
+    *s = SpoolOutput{};
+}
+
+void spool_output_send(SpoolOutput* s, const char* source, const std::string& templ)
+{
+    if (!s->name[0]) return;
+    bool takes_name = templ.find("%s") != std::string::npos;
+    if (templ.empty() && !s->own_name) {
+        // No command: the output stays where the user looks for it.
+        *s = SpoolOutput{};
+        return;
+    }
+    if (!takes_name && s->own_name) {
+        plot_say(MSG(8001), s->fixed);
+    } else if (sys_command_allowed(source, templ.c_str())) {
+        spool_run(spool_command_line(templ, s->name));
+    }
+    spool_output_drop(s);
+}
+
+void spool_output_to(SpoolOutput* s, const char* command_file, int missing)
+{
+    std::string templ;
+    if (!spool_read_command(command_file, &templ)) {
+        plot_say(missing);
+        spool_output_drop(s);
+        return;
+    }
+    char path[SYS_DIR_SIZE];
+    con_locate_file(command_file, path, 1);
+    spool_output_send(s, path, templ);
 }

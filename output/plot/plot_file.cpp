@@ -286,7 +286,8 @@ int plot_file_write(const char* name, const double* paper, int rotate, int scale
     if (pcl) scr_raster_mode = 0;
     plot_to_paper = 0;
     plot_paper_size[0] = paper[0], plot_paper_size[1] = paper[1];
-    int written = 0, failed = 0;
+    int written = 0, failed = 0, spooled = 0;
+    SpoolOutput out = {};
     {
         PlotOutputScope scope;
         ViewWindow w = plot_window(paper, scale_choice, area_choice);
@@ -298,10 +299,14 @@ int plot_file_write(const char* name, const double* paper, int rotate, int scale
         if (filter && filter[0]) plot_mask_build(filter);
         // Written beside the file of that name, which a failed write leaves
         // as it was.
+        // A plot for the spool command goes to a file this run makes.
+        spooled = !to_file && !pcl;
+        if (spooled && spool_output_begin(&out, name)) name = out.name;
         FileSafe safe;
-        int fd = file_safe_open(&safe, name) ? safe.fd : -1;
+        int fd = (!spooled || out.name[0]) && file_safe_open(&safe, name) ? safe.fd : -1;
         if (fd < 0) {
             plot_say(MSG(2617), name);
+            spool_output_drop(&out);
             if (filter && filter[0]) while (ent_list_head && ent_list_head != first) ent_delete(ent_list_head, 1, 1);
             plot_to_paper = 0;
             return 0;
@@ -340,17 +345,13 @@ int plot_file_write(const char* name, const double* paper, int rotate, int scale
         if (filter && filter[0]) while (ent_list_head && ent_list_head != first) ent_delete(ent_list_head, 1, 1);
         written = 1;
     }
-    if (!to_file && !failed && !pcl) {
+    if (spooled && !failed) {
         plot_notice(MSG(132));
-        std::string templ;
-        if (!plot_read_spool(&templ)) {
-            plot_say(MSG(1941));
-            _unlink(name);
-        } else {
-            spool_run(spool_command_line(templ, name));
-        }
+        spool_output_to(&out, "plt.con", MSG(1941));
         inp_back = 1;
         sys_go_on = 0;
+    } else if (spooled) {
+        spool_output_drop(&out);
     }
     plot_to_paper = 0;
     return written;

@@ -135,15 +135,9 @@ void turn_area(double* a, double* w, double* h)
 }
 
 // Hands a temporary output to the spool command of its command file.
-void spool(const char* file, const char* command_file, int missing)
+void done_spooling(SpoolOutput* out, const char* command_file, int missing)
 {
-    std::string templ;
-    if (!spool_read_command(command_file, &templ)) {
-        plot_say(missing);
-        _unlink(file);
-    } else {
-        spool_run(spool_command_line(templ, file));
-    }
+    spool_output_to(out, command_file, missing);
     sys_go_on = 0;
     inp_back = 1;
 }
@@ -154,12 +148,15 @@ int prn_escp_print(double x0, double y0, double x1, double y1, int window, int s
 {
     MatrixSettings ms = prn_matrix_settings();
     int spooled = strcmp(name, "_PRN") == 0;
-    const char* target = spooled ? "prn1.tmp" : name;
-    int port = prn_is_port_name(target);
-    int fd = port ? _open(target, _O_WRONLY | _O_BINARY)
-                  : _open(target, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    SpoolOutput out = {};
+    const char* target = spooled ? (spool_output_begin(&out, "prn1.tmp"), out.name) : name;
+    int port = !spooled && prn_is_port_name(target);
+    int fd = !target[0] ? -1
+             : port     ? _open(target, _O_WRONLY | _O_BINARY)
+                        : _open(target, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
-        plot_say(MSG(1454), target);
+        plot_say(MSG(1454), spooled ? "prn1.tmp" : target);
+        spool_output_drop(&out);
         return 0;
     }
     {
@@ -246,7 +243,7 @@ int prn_escp_print(double x0, double y0, double x1, double y1, int window, int s
         put_bytes(fd, "\x1b@");
     }
     _close(fd);
-    if (spooled) spool("prn1.tmp", "print.con", MSG(1938));
+    if (spooled) done_spooling(&out, "print.con", MSG(1938));
     return 1;
 }
 
@@ -258,7 +255,12 @@ int prn_pcl_print(double x0, double y0, double x1, double y1, int rotate, int co
     double u = drw_is_inch() ? 25.4 : 1;
     LaserSettings ls = prn_laser_settings();
     int spooled = strcmp(name, "_PRN") == 0;
-    const char* target = spooled ? "las.tmp" : name;
+    SpoolOutput out = {};
+    const char* target = spooled ? (spool_output_begin(&out, "las.tmp"), out.name) : name;
+    if (!target[0]) {
+        plot_say(MSG(1454), "las.tmp");
+        return 0;
+    }
     int large = ls.width > 400 && ls.mode == 2;
     double a[4] = {x0 - 0.001 / u, y0 - 0.001 / u, x1 + 0.001 / u, y1 + 0.001 / u};
     double w = a[2] - a[0], h = a[3] - a[1];
@@ -294,14 +296,18 @@ int prn_pcl_print(double x0, double y0, double x1, double y1, int rotate, int co
         scr_raster_mode = 0;
         plot_dialect = dialect;
         plot_hpgl2_pens = pens;
-        if (!written) return 0;
-        if (spooled) spool("las.tmp", "lprn.con", MSG(1973));
+        if (!written) {
+            spool_output_drop(&out);
+            return 0;
+        }
+        if (spooled) done_spooling(&out, "lprn.con", MSG(1973));
         return 1;
     }
 
     int fd = _open(target, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
-        plot_say(MSG(1826), target);
+        plot_say(MSG(1826), spooled ? "las.tmp" : target);
+        spool_output_drop(&out);
         return 0;
     }
     {
@@ -346,6 +352,6 @@ int prn_pcl_print(double x0, double y0, double x1, double y1, int rotate, int co
         put_bytes(fd, "\x1b*rB\x1b" "E");
     }
     _close(fd);
-    if (spooled) spool("las.tmp", "lprn.con", MSG(1973));
+    if (spooled) done_spooling(&out, "lprn.con", MSG(1973));
     return 1;
 }

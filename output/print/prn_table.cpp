@@ -11,6 +11,7 @@
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
 #include "core/sys_paths.h"
+#include "core/sys_trust.h"
 #include "core/sys_start.h"
 #include "core/file_safe.h"
 #include "output/plot/plot.h"
@@ -302,13 +303,16 @@ int prn_select_printer(const char* document, int reuse)
     int mode = 2, item, value;
     char text[DLG_TEXT_SIZE], field[DLG_TEXT_SIZE];
     int32_t v;
-    int confirmed = 0;
+    int confirmed = 0, typed = 0;
     while (dlg_run(&mode, f, &item, &value, text)) {
         int fired = value == -1 ? -1 : item;
         if (prn_ready && prn_current && prn_current->driver_type != PRN_DRIVER_WINDOWS) {
             dlg_get_value(f, &v, field, DLG_WHAT_TEXT, f_text);
             if (prn_current->to_file) snprintf(prn_out_name, sizeof prn_out_name, "%s", field);
-            else snprintf(prn_current->command, sizeof prn_current->command, "%s", field);
+            else if (strcmp(prn_current->command, field) != 0) {
+                snprintf(prn_current->command, sizeof prn_current->command, "%s", field);
+                typed = 1;
+            }
         }
         if (fired == -1) {
             dlg_check_cancel(&mode, fired, b_back, 1);
@@ -357,21 +361,37 @@ int prn_select_printer(const char* document, int reuse)
         confirmed = 0;
     }
     prn_save_printers(0);
+    // A command the user typed here is theirs to run.
+    if (confirmed && sys_go_on && typed && prn_current && !prn_current->to_file) {
+        char path[SYS_DIR_SIZE];
+        con_locate_file("prns.def", path, 1);
+        sys_command_accept(path, prn_current->command);
+    }
     return confirmed && sys_go_on ? 1 : 0;
 }
 
 // ---- the wrappers ----------------------------------------------------------------
+
+// The output of the document open for the printer's command.
+static SpoolOutput spool_out;
 
 int prn_start_doc(double width_in, double height_in)
 {
     if (!prn_ready || !prn_current || !prn_driver.start_doc) return 0;
     PrinterDef* p = prn_current;
     if (p->driver_type != PRN_DRIVER_WINDOWS) {
-        if (!p->to_file) snprintf(prn_out_name, sizeof prn_out_name, "tmp.prn");
-        int fd = _open(prn_out_name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
-                       sys_file_mode ? sys_file_mode : (_S_IREAD | _S_IWRITE));
+        spool_output_drop(&spool_out);
+        if (!p->to_file) {
+            spool_output_begin(&spool_out, "tmp.prn");
+            snprintf(prn_out_name, sizeof prn_out_name, "%s", spool_out.name[0] ? spool_out.name : "tmp.prn");
+        }
+        int fd = p->to_file || spool_out.name[0]
+                     ? _open(prn_out_name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                             sys_file_mode ? sys_file_mode : (_S_IREAD | _S_IWRITE))
+                     : -1;
         if (fd < 0) {
-            plot_say(MSG(2617), prn_out_name);
+            plot_say(MSG(2617), p->to_file ? prn_out_name : "tmp.prn");
+            spool_output_drop(&spool_out);
             return 0;
         }
         p->context.output_fd = fd;
@@ -423,8 +443,9 @@ int prn_end_doc()
     if (p->driver_type != PRN_DRIVER_WINDOWS) {
         close_output(p);
         if (!p->to_file) {
-            std::string line = spool_command_line(p->command, prn_out_name);
-            if (!line.empty()) spool_run(line);
+            char path[SYS_DIR_SIZE];
+            con_locate_file("prns.def", path, 1);
+            spool_output_send(&spool_out, path, p->command);
         }
     }
     return r;
@@ -444,6 +465,7 @@ int prn_abort_doc()
     prn_job_open = 0;
     int r = prn_driver.abort_doc ? prn_driver.abort_doc(&p->context) : 0;
     close_output(p);
+    spool_output_drop(&spool_out);
     return r;
 }
 

@@ -39,14 +39,42 @@ def recorded(path):
         return []
 
 
-def six_pages():
-    d = e2e.fresh(e2e.WORK, "web_pages")
+def stand_in_browser(name):
+    """A working folder whose cfg\\browser.con names the stand-in."""
+    d = e2e.fresh(e2e.WORK, name)
     os.makedirs(os.path.join(d, "cfg"))
     with open(os.path.join(d, "cfg", "browser.con"), "w", newline="\r\n") as f:
         f.write("0\n%s\n--page %%1 --end\n" % ("Z:" + STAND_IN.replace("/", "\\")))
+    return d
+
+
+def crafted_browser():
+    """A working folder received from someone else: its cfg\\browser.con is
+    not the user's own, so web0 shows the command line in a question first;
+    Enter takes the default No and nothing is started, and the answer holds
+    for the next web0 of the run."""
+    stand_in_browser("web_crafted")
+    with e2e.running("web_crafted", prepared=True) as run:
+        if not run:
+            return
+        started = os.path.join(run.dir, "started.txt")
+        e2e.command("web0", wait=0.3)
+        check(e2e.wait_windows("Question", 1), "web0 asks before it runs the line: %r" % e2e.titles())
+        e2e.keys("Return")
+        check(e2e.wait_windows("Question", 0), "Enter answers the question")
+        e2e.command("web0", wait=0.3)
+        time.sleep(2)
+        check(e2e.windows_titled("Question") == 0, "asked once in the run: %r" % e2e.titles())
+        check(not os.path.exists(started), "No: the browser line is not run")
+        check(run.prog.poll() is None, "the program runs on")
+
+
+def six_pages():
+    d = stand_in_browser("web_pages")
     want = pages()
     check(len(want) == 6, "six pages in inet.con: %r" % want)
-    with e2e.running("web_pages", prepared=True) as run:
+    # The user names the configuration folder as their own.
+    with e2e.running("web_pages", prepared=True, args=("-confpath", "cfg\\")) as run:
         if not run:
             return
         started = os.path.join(run.dir, "started.txt")
@@ -136,6 +164,7 @@ def browser_dialog():
 
 def main():
     e2e.register_install(IMAGE)
+    crafted_browser()
     six_pages()
     browser_dialog()
     return e2e.report("web0 to web5 start the browser with their pages; the browser dialog sets it")

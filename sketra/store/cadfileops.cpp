@@ -263,13 +263,27 @@ bool SaveDrawing(const char* name) {
 void EraseWorkFile() { DeleteFileA(WorkFileName); }
 void EraseCopyBuffer() { DeleteFileA(CopyBufferName); }
 
+// The LastExitFile keeps its fixed name so that the next run finds it; the
+// temporary folder is shared with other programs, so a file of that name is
+// replaced, and read back, only when it is a drawing of this program's.
+static bool LastExitIsOurs() {
+  std::string reason;
+  return CheckDrawingFile(LastExitFileName, false, &reason);
+}
+
 bool KeepWorkFileForUndo() {
+  if (DrawingFileExists(LastExitFileName) && !LastExitIsOurs()) {
+    std::string text = std::string("The drawing is kept in ") + WorkFileName + ": " + LastExitFileName +
+                       " is not a drawing of this program and is left as it is.";
+    ShowMessage(text.c_str(), "Warning");
+    return false;
+  }
   DeleteFileA(LastExitFileName);
   return MoveFileA(WorkFileName, LastExitFileName) != 0;
 }
 
 bool UndoLastExit() {
-  if (!DrawingFileExists(LastExitFileName)) return false;
+  if (!DrawingFileExists(LastExitFileName) || !LastExitIsOurs()) return false;
   return ReplaceWorkFileFrom(LastExitFileName, "the drawing of the last exit");
 }
 

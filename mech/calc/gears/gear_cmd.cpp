@@ -10,8 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include "core/con_reader.h"
+#include "core/file_unique.h"
+#include "core/msg_format.h"
 #include "core/msg_catalog.h"
 #include "mech/calc/calc_commands.h"
 #include "mech/calc/calc_dlg.h"
@@ -248,6 +255,18 @@ struct ResultOutput {
     void (*write)(FILE*, const Result&);
 };
 
+std::string file_bytes(const char* name)
+{
+    std::string s;
+    if (FILE* f = std::fopen(name, "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
 // The listing of a calculation in the results view (focus on Back) and its
 // exchange file in the current directory; an exchange file that cannot be
 // written is left out without a word.
@@ -259,11 +278,33 @@ void show_results(CalcForm& c, int b_back, const Result& r, const ResultOutput<R
     int n = out.lines_of(r, &lines);
     calc_gear_results_view(lines, n, (int)std::strlen(msg_text(out.width_msg)));
     std::free(lines);
-    FILE* f = std::fopen(out.exchange, "wt");
-    if (!f)
+    // The file is this run's to write: made new, or holding just what this
+    // run wrote there last.  One of that name that was there before, or was
+    // changed since (the user's own, or another program's), is left alone.
+    static std::map<std::string, std::string> written;
+    int fd;
+    if (!file_unique_claim(out.exchange, &fd)) {
+        auto last = written.find(out.exchange);
+        if (last != written.end() && file_bytes(out.exchange) == last->second)
+            fd = _open(out.exchange, _O_WRONLY | _O_TRUNC | _O_BINARY);
+        if (fd < 0) {
+            if (_access(out.exchange, 0) == 0) {
+                char text[200];
+                msg_format(text, sizeof text, MSG(8002), "s", out.exchange);
+                dlg_message(text, 0);
+            }
+            return;
+        }
+    }
+    _setmode(fd, _O_TEXT);
+    FILE* f = _fdopen(fd, "wt");
+    if (!f) {
+        _close(fd);
         return;
+    }
     out.write(f, r);
     std::fclose(f);
+    written[out.exchange] = file_bytes(out.exchange);
 }
 
 // ------------------------------------------------------------ gear pair

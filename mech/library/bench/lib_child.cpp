@@ -1,7 +1,8 @@
 // Small stand-in part programs of the part command's tests and benchmark,
 // one source built three ways (LIB_CHILD_KIND): 0 ends at once, 1 never
-// ends, 2 copies "tmp1.fixture" to "tmp1.fbw" when "tmp0.fbw" is there, as a
-// part program answers its input.
+// ends, 2 copies "tmp1.fixture" (the file LIB_CHILD_FIXTURE names, when
+// set) to "tmp1.fbw" when "tmp0.fbw" is there, as a part program answers
+// its input.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,7 +15,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     FILE* in = fopen("tmp0.fbw", "rb");
     if (!in) return 0;
     fclose(in);
-    CopyFileA("tmp1.fixture", "tmp1.fbw", FALSE);
+    char fixture[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA("LIB_CHILD_FIXTURE", fixture, sizeof fixture);
+    CopyFileA(n > 0 && n < sizeof fixture ? fixture : "tmp1.fixture", "tmp1.fbw", FALSE);
 #endif
     return 0;
 }

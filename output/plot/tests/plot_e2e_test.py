@@ -115,9 +115,7 @@ def main():
                 check(rc == 0 and size and abs(float(size.group(1)) - 100) <= 0.1
                       and abs(float(size.group(2)) - 50) <= 0.1,
                       "%s: hp2xx reads 100 x 50 mm at true size (%s)" % (os.path.basename(path), out[-300:]))
-        if os.path.exists(spooled) and os.path.exists(os.path.join(d, "tmp.plt")):
-            check(open(spooled, "rb").read() == open(os.path.join(d, "tmp.plt"), "rb").read(),
-                  "the copy is the plot file")
+        check(not os.path.exists(os.path.join(d, "tmp.plt")), "tmp.plt is removed after the spool command")
         check(prog.poll() is None, "the program runs on after the plots")
     return e2e.report("commands 109 and 122 set up the plotter and plotted to a file and through plt.con")
 

@@ -19,6 +19,7 @@
 #include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "core/file_safe.h"
+#include "core/sys_trust.h"
 #include "model2d/tests/store_fixture.h"
 #include "output/plot/plot.h"
 #include "output/plot/prn_print.h"
@@ -690,10 +691,12 @@ TEST_F(Plot, SpoolCommandAndItsFile)
     static const int16_t off[2] = {0, 0};
     _unlink("spooled.plt");
     ASSERT_EQ(plot_write_spool("copy /b %s spooled.plt"), 0);
+    _unlink("tmp.plt");
     EXPECT_EQ(plot_file_write("tmp.plt", paper, 0, 0, 0, off, 0), 1);
     EXPECT_EQ(inp_back, 1);
     EXPECT_TRUE(exists("spooled.plt"));
-    EXPECT_EQ(slurp("spooled.plt"), slurp("tmp.plt"));
+    EXPECT_NE(slurp("spooled.plt").find("PA"), std::string::npos);
+    EXPECT_FALSE(exists("tmp.plt")) << "made by this run for the command, removed after it";
     sys_go_on = 1, inp_back = 0;
     _unlink("cfg\\plt.con");
     snprintf(sys_lib_dir, sizeof sys_lib_dir, ".\\nolib\\");
@@ -701,6 +704,61 @@ TEST_F(Plot, SpoolCommandAndItsFile)
     ASSERT_EQ(said().size(), 1u);
     EXPECT_EQ(said()[0], msg_text(MSG(1941)));
     EXPECT_FALSE(exists("tmp.plt"));
+    sys_go_on = 1, inp_back = 0;
+}
+
+// A "tmp.plt" of the user's in the working folder stays byte for byte: the
+// plot goes to a name of this run's own that the command is given; a command
+// that reads "tmp.plt" itself is not run.
+TEST_F(Plot, TheUsersOwnTmpPltStaysAsItIs)
+{
+    store(line(10, 10, 60, 60));
+    double paper[2] = {297, 210};
+    static const int16_t off[2] = {0, 0};
+    put_file("tmp.plt", "the user's own\r\n");
+    _unlink("spooled.plt");
+    ASSERT_EQ(plot_write_spool("copy /b %s spooled.plt"), 0);
+    EXPECT_EQ(plot_file_write("tmp.plt", paper, 0, 0, 0, off, 0), 1);
+    EXPECT_EQ(slurp("tmp.plt"), "the user's own\r\n");
+    EXPECT_NE(slurp("spooled.plt").find("PA"), std::string::npos) << "the command got the plot";
+    EXPECT_EQ(said().size(), 0u);
+    sys_go_on = 1, inp_back = 0;
+    _unlink("spooled.plt");
+    ASSERT_EQ(plot_write_spool("copy /b tmp.plt spooled.plt"), 0);
+    EXPECT_EQ(plot_file_write("tmp.plt", paper, 0, 0, 0, off, 0), 1);
+    EXPECT_EQ(slurp("tmp.plt"), "the user's own\r\n");
+    EXPECT_FALSE(exists("spooled.plt"));
+    ASSERT_EQ(said().size(), 1u);
+    char text[200];
+    snprintf(text, sizeof text, msg_text(MSG(8001)), "tmp.plt");
+    EXPECT_EQ(said()[0], text);
+    sys_go_on = 1, inp_back = 0;
+    _unlink("tmp.plt");
+}
+
+// A "plt.con" the working folder brought along (not the user's own, not the
+// installation's copy): its command is shown first, and No runs nothing.
+TEST_F(Plot, ACraftedSpoolCommandIsAskedAndNoRunsNothing)
+{
+    store(line(10, 10, 60, 60));
+    double paper[2] = {297, 210};
+    static const int16_t off[2] = {0, 0};
+    put_file("cfg\\plt.con", "copy /b %s spooled.plt\r\n");
+    static std::vector<std::string> asked;
+    asked.clear();
+    sys_command_forget();
+    sys_command_ask = [](const char*, const char* line) {
+        asked.push_back(line);
+        return 0;
+    };
+    _unlink("spooled.plt");
+    _unlink("tmp.plt");
+    EXPECT_EQ(plot_file_write("tmp.plt", paper, 0, 0, 0, off, 0), 1);
+    EXPECT_EQ(asked, std::vector<std::string>{"copy /b %s spooled.plt"});
+    EXPECT_FALSE(exists("spooled.plt"));
+    EXPECT_FALSE(exists("tmp.plt"));
+    sys_command_ask = nullptr;
+    sys_command_forget();
     sys_go_on = 1, inp_back = 0;
 }
 

@@ -137,7 +137,8 @@ def main():
         f.write(TEST_DEF.encode("ascii"))
     with open(os.path.join(d, "mprint.mcr"), "wb") as f:
         f.write(macro().encode("ascii"))
-    prog = e2e.start(EXE, d)
+    # The printer table is the user's own: they name its folder.
+    prog = e2e.start(EXE, d, "-confpath", "cfg\\")
     try:
         run_prints(prog, d, cfg, jobs)
     finally:
@@ -211,7 +212,7 @@ def run_prints(prog, d, cfg, jobs):
         check(abs(max(xs) - min(xs) - 393.7) <= 1.5 and abs(max(ys) - min(ys) - 196.9) <= 1.5,
               "the rectangle at true size on the test printer: %d x %d dots"
               % (max(xs) - min(xs), max(ys) - min(ys)))
-    check(data == read(os.path.join(d, "tmp.prn")), "its command copied tmp.prn")
+    check(not os.path.exists(os.path.join(d, "tmp.prn")), "tmp.prn is removed after its command")
 
     hp = read(hpgl)
     check(hp.startswith(b"IN;PA;SP1;SP1;PU") and b"PG;" in hp and hp.endswith(b"PU;SP0;"),

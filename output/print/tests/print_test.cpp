@@ -18,6 +18,7 @@
 
 #include "core/sys_defaults.h"
 #include "core/sys_paths.h"
+#include "core/sys_start.h"
 #include "core/file_safe.h"
 #include "model2d/scr_output.h"
 #include "model2d/tests/store_fixture.h"
@@ -413,6 +414,8 @@ TEST_F(Table, ExtentsAndDriversBeforeAndAfterAChoice)
 TEST_F(Table, VectorPrinterToAFileAndThroughItsCommand)
 {
     put_file("cfg\\printers\\test.def", kDefinition);
+    // The printer table is the user's own: "-confpath" names its folder.
+    snprintf(sys_conf_path, sizeof sys_conf_path, ".\\cfg\\");
     load("1;\r\nTest\r\n1;test.def;copy /b %s spooled.prn\r\n1; 0;\r\n");
     _unlink("doc_0.prn");
     _unlink("tmp.prn");
@@ -437,8 +440,31 @@ TEST_F(Table, VectorPrinterToAFileAndThroughItsCommand)
     prn_move(1, 2);
     EXPECT_EQ(prn_end_doc(), 1);
     EXPECT_STREQ(prn_out_name, "tmp.prn");
-    EXPECT_EQ(slurp("spooled.prn"), slurp("tmp.prn"));
-    EXPECT_NE(slurp("tmp.prn").find("M1,1498;"), std::string::npos);
+    EXPECT_NE(slurp("spooled.prn").find("M1,1498;"), std::string::npos);
+    EXPECT_FALSE(exists("tmp.prn")) << "made by this run for the command, removed after it";
+    // A "tmp.prn" of the user's stays byte for byte: the command is given a
+    // name of this run's own instead.
+    put_file("tmp.prn", "the user's own");
+    _unlink("spooled.prn");
+    ASSERT_EQ(prn_start_doc(8, 10), 1);
+    prn_start_page();
+    prn_move(1, 2);
+    EXPECT_EQ(prn_end_doc(), 1);
+    EXPECT_STRNE(prn_out_name, "tmp.prn");
+    EXPECT_FALSE(exists(prn_out_name));
+    EXPECT_NE(slurp("spooled.prn").find("M1,1498;"), std::string::npos);
+    EXPECT_EQ(slurp("tmp.prn"), "the user's own");
+    // ... and a command that reads "tmp.prn" itself is not run.
+    _unlink("spooled.prn");
+    snprintf(prn_printers[0].command, sizeof prn_printers[0].command, "copy /b tmp.prn spooled.prn");
+    ASSERT_EQ(prn_start_doc(8, 10), 1);
+    EXPECT_EQ(prn_end_doc(), 1);
+    EXPECT_FALSE(exists("spooled.prn"));
+    EXPECT_EQ(slurp("tmp.prn"), "the user's own");
+    ASSERT_EQ(said().size(), 1u);
+    said().clear();
+    _unlink("tmp.prn");
+    sys_conf_path[0] = 0;
     // No command: the file stays, nothing runs; a file that cannot be made
     // is reported and no document opens.
     _unlink("spooled.prn");

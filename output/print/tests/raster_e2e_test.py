@@ -208,7 +208,8 @@ def main():
         f.write(macro(win(matrix_file), win(laser_file), win(os.path.join(d, "hpgl2.las"))).encode("ascii"))
     with open(os.path.join(d, "mlaser.mcr"), "wb") as f:
         f.write(laser_macro().encode("ascii"))
-    with e2e.running("raster", "NONAME", prepared=True) as run:
+    # The spool commands are the user's own: they name their folder.
+    with e2e.running("raster", "NONAME", prepared=True, args=("-confpath", "cfg\\")) as run:
         if not run:
             return e2e.report("")
         type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
@@ -216,7 +217,7 @@ def main():
         e2e.keys("Return")
         spooled, temp = os.path.join(d, "spooled.prn"), os.path.join(d, "prn1.tmp")
         # The copy is whole once it holds what the print wrote.
-        done = wait_for(lambda: read(spooled) and read(spooled) == read(temp), 120)
+        done = wait_for(lambda: read(spooled) and not os.path.exists(temp), 120)
         check(done, "the first macro ran to its last print: %s" % e2e.error_log(d))
         if not done:
             subprocess.run(["import", "-window", "root", os.path.join(d, "stopped.png")], env=e2e.x_env())
@@ -224,7 +225,7 @@ def main():
         e2e.type_text("!" + e2e.typed_path(os.path.join(d, "mlaser.mcr")))
         e2e.keys("Return")
         spooled, temp = os.path.join(d, "spooled.las"), os.path.join(d, "las.tmp")
-        check(wait_for(lambda: read(spooled) and read(spooled) == read(temp), 60),
+        check(wait_for(lambda: read(spooled) and not os.path.exists(temp), 60),
               "the second macro printed through lprn.con: %s" % e2e.error_log(d))
         time.sleep(1)
         check_files(d, cfg, matrix_file, laser_file)
@@ -264,7 +265,8 @@ def check_files(d, cfg, matrix_file, laser_file):
         w, h = box(pages[0])
         check(abs(w - 362) <= 3 and abs(h - 717) <= 4, "the rectangle's size in dots: %d x %d" % (w, h))
     spooled = read(os.path.join(d, "spooled.prn"))
-    check(spooled == read(os.path.join(d, "prn1.tmp")) != b"", "print.con copied prn1.tmp")
+    check(spooled != b"" and not os.path.exists(os.path.join(d, "prn1.tmp")),
+          "print.con copied prn1.tmp, removed after the command")
     check(spooled == data, "the second dot-matrix print is the sheet in strips again")
 
     # Laser: two copies at 300 dots an inch, the sheet turned onto A4.
@@ -283,7 +285,7 @@ def check_files(d, cfg, matrix_file, laser_file):
     check(abs(h - 2 * w) <= 3 and 3 < k < 200 / 25.4, "the turned rectangle: %d x %d dots" % (w, h))
     check(outline_only(dots), "the laser page holds the rectangle's four sides alone")
     spooled = read(os.path.join(d, "spooled.las"))
-    check(spooled and spooled == read(os.path.join(d, "las.tmp")), "lprn.con copied las.tmp")
+    check(spooled and not os.path.exists(os.path.join(d, "las.tmp")), "lprn.con copied las.tmp, removed after it")
     check(spooled.startswith(b"\x1bE\x1b%0BIN;"), "the spooled laser print in the HP-GL/2 chosen last")
     check(not os.path.exists(os.path.join(d, "old.las")), "the old command is not used")
 

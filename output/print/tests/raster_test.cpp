@@ -450,8 +450,16 @@ TEST_F(Raster, EscpSpoolAndOutputFailures)
     ASSERT_EQ(spool_write_command("print.con", comments, 1, "copy /b %s spooled.prn"), 0);
     ASSERT_EQ(prn_escp_print(0, 0, 297, 210, 0, 0, "_PRN"), 1);
     EXPECT_EQ(inp_back, 1);
-    EXPECT_EQ(slurp("spooled.prn"), slurp("prn1.tmp"));
     EXPECT_EQ(slurp("spooled.prn").substr(0, 4), "\x1b@\x1b" "0");
+    EXPECT_FALSE(exists("prn1.tmp")) << "made by this run for the command, removed after it";
+    sys_go_on = 1, inp_back = 0;
+    // A "prn1.tmp" of the user's stays byte for byte.
+    put_file("prn1.tmp", "the user's own");
+    _unlink("spooled.prn");
+    ASSERT_EQ(prn_escp_print(0, 0, 297, 210, 0, 0, "_PRN"), 1);
+    EXPECT_EQ(slurp("spooled.prn").substr(0, 4), "\x1b@\x1b" "0");
+    EXPECT_EQ(slurp("prn1.tmp"), "the user's own");
+    _unlink("prn1.tmp");
     sys_go_on = 1, inp_back = 0;
     // Without print.con: message 1938 and the temporary file is gone.
     _unlink("cfg\\print.con");
@@ -517,6 +525,15 @@ TEST_F(Raster, PclRowsHeaderAndImage)
     _unlink("spooled.las");
     ASSERT_EQ(prn_pcl_print(0, 0, 100, 100, 0, 1, "_PRN", 1), 1);
     EXPECT_EQ(slurp("spooled.las").substr(0, 7), "\x1b" "E\x1b&l1X");
+    EXPECT_FALSE(exists("las.tmp"));
+    sys_go_on = 1, inp_back = 0;
+    // A "las.tmp" of the user's stays byte for byte.
+    put_file("las.tmp", "the user's own");
+    _unlink("spooled.las");
+    ASSERT_EQ(prn_pcl_print(0, 0, 100, 100, 0, 1, "_PRN", 1), 1);
+    EXPECT_EQ(slurp("spooled.las").substr(0, 7), "\x1b" "E\x1b&l1X");
+    EXPECT_EQ(slurp("las.tmp"), "the user's own");
+    _unlink("las.tmp");
     sys_go_on = 1, inp_back = 0;
     _unlink("cfg\\lprn.con");
     snprintf(sys_lib_dir, sizeof sys_lib_dir, ".\\nolib\\");

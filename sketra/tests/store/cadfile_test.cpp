@@ -324,6 +324,31 @@ TEST_F(CadFileTest, UndoLastExitBringsDrawingBack) {
   EXPECT_EQ(ReadAllRecords(WorkFileName).size(), 3u);
 }
 
+// Another program's file of the LastExitFile's name in the shared temporary
+// folder is neither replaced nor read as a drawing: the exit keeps the
+// drawing in the WorkFile and says where.
+TEST_F(CadFileTest, AnotherProgramsFileOfTheLastExitNameIsLeftAlone) {
+  const std::string theirs = "not a drawing of this program";
+  FILE* f = std::fopen(LastExitFileName, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(theirs.data(), 1, theirs.size(), f);
+  std::fclose(f);
+  ASSERT_TRUE(AppendLine(0, 0, 1, 1, 1));
+  ASSERT_TRUE(WriteHeaderToWorkFile());
+  LastMessageText.clear();
+  EXPECT_FALSE(KeepWorkFileForUndo());
+  EXPECT_NE(LastMessageText.find(WorkFileName), std::string::npos) << LastMessageText;
+  EXPECT_TRUE(DrawingFileExists(WorkFileName));
+  EXPECT_FALSE(UndoLastExit());
+  std::string now;
+  f = std::fopen(LastExitFileName, "rb");
+  ASSERT_NE(f, nullptr);
+  for (int c; (c = std::fgetc(f)) != EOF;) now += (char)c;
+  std::fclose(f);
+  EXPECT_EQ(now, theirs);
+  std::remove(LastExitFileName);
+}
+
 // GetTempFileNameA hands a name to whoever first creates a file of that name;
 // the start-up's names must therefore stay taken by files until the end of
 // the run, or a program started at the same moment gets them too.
