@@ -141,3 +141,55 @@ function(q_add_script_test name)
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QUORLIN_WINE_ENV=${QUORLIN_WINE_ENV};QUORLIN_WINE_DIR=${wine_dir};QUORLIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUORLIN_BINARY_DIR=${CMAKE_BINARY_DIR};QUORLIN_TEST_DIR=${work};QUORLIN_INSTALL_DIR=${QUORLIN_IMAGE_DIR}")
 endfunction()
+
+# q_script_tests(ROW...)
+# The script tests of a folder from one table, a row a test:
+#   TYPED name timeout [interpreter] script [argument...]
+#   TEST  name timeout [interpreter] script [argument...]
+# each as q_add_script_test(name COMMAND interpreter script argument...
+# TIMEOUT timeout), a TYPED row with TYPES_ON_DISPLAY.  The script (the
+# first word that ends in .py or .sh) is a path from the folder of the
+# CMakeLists; the interpreter is python3 for a .py script and sh for a .sh
+# one unless the row names another.
+function(q_script_tests)
+  set(row "")
+  foreach(word IN LISTS ARGN ITEMS TEST)
+    if(word STREQUAL "TEST" OR word STREQUAL "TYPED")
+      if(row)
+        q_script_test_row(${row})
+      endif()
+      set(row ${word})
+    else()
+      list(APPEND row ${word})
+    endif()
+  endforeach()
+endfunction()
+
+function(q_script_test_row kind name timeout)
+  set(command "")
+  set(script "")
+  foreach(word IN LISTS ARGN)
+    if(NOT script AND word MATCHES "\\.(py|sh)$")
+      set(script ${word})
+      if(NOT IS_ABSOLUTE "${word}")
+        set(word ${CMAKE_CURRENT_SOURCE_DIR}/${word})
+      endif()
+      if(NOT command)
+        if(script MATCHES "\\.py$")
+          set(command python3)
+        else()
+          set(command sh)
+        endif()
+      endif()
+    endif()
+    list(APPEND command ${word})
+  endforeach()
+  if(NOT script)
+    message(FATAL_ERROR "q_script_tests: the row of ${name} names no script")
+  endif()
+  set(typed "")
+  if(kind STREQUAL "TYPED")
+    set(typed TYPES_ON_DISPLAY)
+  endif()
+  q_add_script_test(${name} COMMAND ${command} TIMEOUT ${timeout} ${typed})
+endfunction()
