@@ -370,6 +370,9 @@ protected:
             return 0;
         };
         inp_enter_ends = 0;
+        // The user waits for prompts: none of an earlier test may be left
+        // to be taken for the one the search shows next.
+        std::memset(prompt_lines, 0, sizeof prompt_lines);
     }
     void TearDown() override
     {
@@ -395,13 +398,19 @@ protected:
         EXPECT_EQ(ent_add(1, 1, &e), 0);
         return ent_list_head;
     }
-    // A contour picked at pick and found from inside, then Enter.
+    // A contour picked at pick and found from inside, then Enter.  The
+    // search asks the keyboard for Esc as it walks, which takes a key typed
+    // meanwhile: Enter waits for the prompt of a further contour, shown
+    // once the walk is done (the prompt of a search before is cleared, and
+    // that of the point inside replaces every earlier one).
     static int find(Pt2 pick, Pt2 inside, int mode = 0)
     {
         int r;
+        std::memset(prompt_lines, 0, sizeof prompt_lines);
         {
             User user([&] {
                 click(pick.x, pick.y);
+                prompt_shows(MSG(2128));
                 click(inside.x, inside.y);
                 prompt_shows(MSG(2130));
                 user_key(13);

@@ -3,12 +3,15 @@
 // after reading a drawing, and the interference check over a grid of solids
 // of which some pairs cross.
 //
-// Usage: solidops_tree_bench [cylinders combinations grid]  (40 50 200 by
-// default).  Prints the figures and "ok" when the targets are met: the
-// replay within 1.1 times the Booleans it runs, the check under 0.5 s.
+// Usage: solidops_tree_bench [--smoke] [cylinders combinations grid]  (40 50
+// 200 by default).  Prints the figures and "ok" when the targets are met:
+// the results right, the replay within 1.1 times the Booleans it runs, the
+// check under 0.5 s.  With --smoke (a short run at a small size, whose
+// millisecond figures say nothing of the speed) only the results count.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/con_reader.h"
@@ -64,6 +67,8 @@ SolidRecord* plate(double x0, double y0, int n, double* boolean_time)
 
 int main(int argc, char** argv)
 {
+    bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    if (smoke) argc--, argv++;
     int n = argc > 1 ? atoi(argv[1]) : 40;
     int combos = argc > 2 ? atoi(argv[2]) : 50;
     int grid = argc > 3 ? atoi(argv[3]) : 200;
@@ -126,7 +131,9 @@ int main(int argc, char** argv)
     double check = now() - t0;
     printf("interference check of %d solids: %.3f s, %d crossing pairs found of %d\n", grid, check,
            bool_interf.locator_count, crossing);
-    bool ok = rc == 1 && replay <= 1.1 * booleans + 0.005 && check < 0.5 && bool_interf.locator_count == crossing;
-    printf("%s\n", ok ? "ok" : "targets missed");
+    bool right = rc == 1 && bool_interf.locator_count == crossing;
+    bool fast = replay <= 1.1 * booleans + 0.005 && check < 0.5;
+    bool ok = right && (smoke || fast);
+    printf("%s\n", ok ? "ok" : right ? "targets missed" : "wrong results");
     return ok ? 0 : 1;
 }
