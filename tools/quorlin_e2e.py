@@ -155,7 +155,7 @@ def directory_check_answered(seconds=60):
     came = wait_shown(title, seconds)
     if not came:
         return False
-    time.sleep(0.5)
+    painted(title, 0.5)
     keys("Return")
     if wait_for(lambda: not shown(title), 5):
         return True
@@ -201,14 +201,130 @@ def wait_window(prog, title_part, seconds=90):
     return None
 
 
-def escape_notices(park=True):
-    """Escapes what a first start shows (the notices and the tip of the day)
-    and parks the pointer out of the drawing area."""
-    for _ in range(6):
-        keys("Escape")
-        time.sleep(0.3)
+def escape_notices(park=True, seconds=30):
+    """Escapes what a start shows before its first command (the start-up
+    notices, each a box over the main window that waits for a key) and
+    parks the pointer out of the drawing area.  The start is done when the
+    prompt area, blank while the notices come, shows the command prompt
+    with no box open; where the display's pixels cannot be read, six
+    Escapes a third of a second apart."""
+    screen = Screen()
+    if not screen:
+        for _ in range(6):
+            keys("Escape")
+            time.sleep(0.3)
+    else:
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if windows_titled("Quorlin") > 1:
+                count = windows_titled("Quorlin")
+                keys("Escape")
+                wait_for(lambda: windows_titled("Quorlin") < count, 5)
+            elif command_prompt_shown(screen):
+                break
+            else:
+                time.sleep(0.1)
+        screen.close()
     if park:
         park_pointer()
+
+
+class Screen:
+    """The display's pixels as the file Xvfb keeps them in (-fbdir,
+    tools/wine-env.sh), read as they are now: px(x, y) as Shot.px gives it.
+    False where the display keeps no such file."""
+
+    def __init__(self):
+        import mmap
+        import struct
+        self._map = None
+        if not os.path.exists(os.path.join(WINE_DIR, "xvfb.pid")):
+            return
+        try:
+            with open(os.path.join(WINE_DIR, "Xvfb_screen0"), "rb") as f:
+                self._map = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
+        except (OSError, ValueError):
+            return
+        head = struct.unpack(">25I", self._map[:100])
+        # header size, width (index 4), height (5), bits per pixel (11),
+        # bytes per line (12), colour count (19)
+        if head[11] != 32:
+            self.close()
+            return
+        self.w, self.h = head[4], head[5]
+        self._data, self._line = head[0] + 12 * head[19], head[12]
+
+    def __bool__(self):
+        return self._map is not None
+
+    def px(self, x, y):
+        i = self._data + y * self._line + 4 * x
+        return self._map[i:i + 3][::-1]
+
+    def area(self, box):
+        """The bytes of the rows of a window box (width, height, x, y) as
+        the display holds them now, the box cut to the screen."""
+        w, h, x, y = box
+        x0, y0, x1, y1 = max(0, x), max(0, y), min(self.w, x + w), min(self.h, y + h)
+        if x1 <= x0 or y1 <= y0:
+            return b""
+        rows = []
+        for row in range(y0, y1):
+            at = self._data + row * self._line
+            rows.append(self._map[at + 4 * x0:at + 4 * x1])
+        return b"".join(rows)
+
+    def close(self):
+        if self._map is not None:
+            self._map.close()
+            self._map = None
+
+
+def painted(title, seconds):
+    """Waits until the smallest window so titled (a dialog, a box) is drawn
+    and takes keys: its pixels show more than one colour and stayed the same
+    over a tenth of a second (a dialog draws itself whole, then waits).
+    Whether it was seen so within the time; where the display's pixels
+    cannot be read, the whole time is waited."""
+    deadline = time.time() + seconds
+    screen = Screen()
+    if not screen:
+        time.sleep(seconds)
+        return False
+    last = None
+    try:
+        while time.time() < deadline:
+            box = smallest_window(title)
+            now = screen.area(box) if box else None
+            if now and now == last and len(set(now[i:i + 4] for i in range(0, len(now), 4 * 7))) > 2:
+                return True
+            last = now
+            time.sleep(0.1)
+        return False
+    finally:
+        screen.close()
+
+
+def command_prompt_shown(shot):
+    """Whether the prompt area of the shot (or Screen) shows the command
+    loop's prompt: a first line of text ("Command:") above a shorter one
+    (the line typed into).  The version lines a start shows there first
+    have the longer line below, the blank area none."""
+    box = prompt_area(shot)
+    if not box:
+        return False
+    x0, y0, x1, y1 = box
+    face = shot.px(x0 + 6, y0 + 6)
+    bands = []   # [first row, last row, rightmost ink]
+    for y in range(y0 + 5, y1 - 5):
+        ink = [x for x in range(x0 + 5, x1 - 5) if shot.px(x, y) != face]
+        if not ink:
+            continue
+        if bands and bands[-1][1] == y - 1:
+            bands[-1][1], bands[-1][2] = y, max(bands[-1][2], ink[-1])
+        else:
+            bands.append([y, y, ink[-1]])
+    return bool(bands) and (len(bands) == 1 or bands[1][2] < bands[0][2])
 
 
 class Run:
@@ -270,20 +386,30 @@ def ran_cleanly(run):
     check(run.prog.poll() is None, "the program runs on after the commands")
 
 
+SAVE_QUESTION = "Question"
+
+
 def quit_by_typing(prog, seconds=60):
     """Ends the program as a user does: Esc answers a notice or a message
     still waiting (on the command line it only shows the prompt again), then
-    "quit" and Enter.  Repeated until the program ends; its exit code, or
-    None when it did not end in time."""
+    "quit" and Enter; the question whether to save a changed drawing is
+    answered No (Tab to it, Enter), as the test reads back only what it
+    saved itself.  Repeated until the program ends; its exit code, or None
+    when it did not end in time."""
     deadline = time.time() + seconds
     while prog.poll() is None and time.time() < deadline:
         keys("Escape", "Escape")
         type_text("quit")
         keys("Return")
-        for _ in range(10):
-            if prog.poll() is not None:
-                break
-            time.sleep(0.1)
+        end = time.time() + 1.0
+        while prog.poll() is None and time.time() < end:
+            if shown(SAVE_QUESTION):
+                painted(SAVE_QUESTION, 0.6)
+                keys("Tab", "Return")
+                gone(SAVE_QUESTION, 5)
+                end = time.time() + 1.0
+            else:
+                time.sleep(0.1)
     return prog.poll()
 
 
@@ -329,6 +455,19 @@ def report(passed):
         return 1
     print(passed)
     return 0
+
+
+def run_test(session, passed, dump=None):
+    """A test's whole run: the installation registered, session() run and
+    the exit code of report(passed).  dump names the program that reads
+    back what the test saves (None: the test needs none); where it was not
+    built the test is skipped (exit code 77)."""
+    if dump is not None and not dump:
+        print("the dump program is not built")
+        return 77
+    register_install(IMAGE)
+    session()
+    return report(passed)
 
 
 def fresh(work, name):
@@ -387,6 +526,21 @@ def named_shot(prefix, name, park=True):
     if park:
         park_pointer()
     return Shot(os.path.join(WORK, "%s_%s.png" % (prefix, name)))
+
+
+def shots(prefix):
+    """A test's shot(name): a Shot kept as WORK/<prefix>_<name>.png, the
+    pointer parked out of the drawing area first."""
+    return lambda name: named_shot(prefix, name)
+
+
+def shots_until(prefix, seconds=20):
+    """A test's shot_until(name, ok): shots kept as WORK/<prefix>_<name>.png,
+    the pointer parked first, until ok(shot) holds or the time is up."""
+    def until(name, ok, seconds=seconds):
+        park_pointer()
+        return shot_until(os.path.join(WORK, "%s_%s.png" % (prefix, name)), ok, seconds)
+    return until
 
 
 def shot_until(path, ok, seconds=30):
@@ -1070,7 +1224,7 @@ def fill_dialog(values):
     Whether the dialog closed."""
     if not wait_windows("Quorlin", 2):
         return False
-    time.sleep(0.5)
+    painted("Quorlin", 0.5)
     for v in values:
         type_text(v)
         keys("Return")

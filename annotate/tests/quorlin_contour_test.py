@@ -103,11 +103,5 @@ def contours():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(IMAGE)
-    contours()
-    return e2e.report("all contour checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(contours, "all contour checks passed"))

@@ -20,7 +20,6 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 LINE = ((20, 100), (120, 100))
@@ -28,9 +27,7 @@ CHAMFER = ((150, 100), (160, 110))
 H_AT, A_AT = (70, 120), (148, 112)
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "dim_values_%s.png" % name))
+shot = e2e.shots("dim_values")
 
 
 def dwa_values(run, name):
@@ -109,11 +106,6 @@ def values():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    values()
-    return e2e.report("dimension values written with a point and measured again after a unit conversion")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(
+        values, "dimension values written with a point and measured again after a unit conversion"))

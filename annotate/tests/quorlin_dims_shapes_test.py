@@ -136,11 +136,6 @@ def shapes():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    shapes()
-    return e2e.report("all checks of radius, aligned, angular dimensions and the roughness sign passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(
+        shapes, "all checks of radius, aligned, angular dimensions and the roughness sign passed"))

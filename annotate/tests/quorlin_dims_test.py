@@ -82,11 +82,5 @@ def dimensions():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    dimensions()
-    return e2e.report("all dimension checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(dimensions, "all dimension checks passed"))

@@ -201,11 +201,5 @@ def hatching():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(IMAGE)
-    hatching()
-    return e2e.report("all hatching checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(hatching, "all hatching checks passed"))

@@ -81,11 +81,5 @@ def sheet():
                                     "selclear", "selshow", "grid", "format", "formats"))
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    sheet()
-    return e2e.report("all sheet checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(sheet, "all sheet checks passed"))

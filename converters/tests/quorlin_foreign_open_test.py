@@ -50,8 +50,7 @@ def content(path):
         return f.read()
 
 
-def shot(name):
-    return e2e.named_shot("foreign_open", name)
+shot = e2e.shots("foreign_open")
 
 
 def report_shown(what):

@@ -103,11 +103,5 @@ def session():
         e2e.ran_cleanly(run)
 
 
-def main():
-    e2e.register_install(IMAGE)
-    session()
-    return e2e.report("all construction checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "all construction checks passed"))

@@ -28,9 +28,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "previews_%s.png" % name))
+shot = e2e.shots("previews")
 
 
 def shows(before, after, view, points, what, drawn=True):
@@ -124,11 +122,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("the previews of arcs, points on arcs and the shaft's readout")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "the previews of arcs, points on arcs and the shaft's readout"))

@@ -34,9 +34,7 @@ MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests"
 SHIFT = 30
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "library3d_move_%s.png" % name))
+shot = e2e.shots("library3d_move")
 
 
 class State:

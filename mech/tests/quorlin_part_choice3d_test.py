@@ -30,9 +30,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "part_choice3d_%s.png" % name))
+shot = e2e.shots("part_choice3d")
 
 
 def title():

@@ -19,13 +19,10 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "beam_enter_%s.png" % name))
+shot = e2e.shots("beam_enter")
 
 
 def beam_enter():
@@ -86,11 +83,5 @@ def beam_enter():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    beam_enter()
-    return e2e.report("Enter passes on from field to field in the beam data")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(beam_enter, "Enter passes on from field to field in the beam data"))

@@ -14,14 +14,11 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "bevel_menu_%s.png" % name))
+shot = e2e.shots("bevel_menu")
 
 
 def menu_titles():
@@ -83,11 +80,5 @@ def bevel_menu():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    bevel_menu()
-    return e2e.report("the bevel gear pair has its menu item")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(bevel_menu, "the bevel gear pair has its menu item"))

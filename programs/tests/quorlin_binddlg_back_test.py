@@ -85,11 +85,6 @@ def back_and_highlight():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    back_and_highlight()
-    return e2e.report("a step back in binddlg's member selection chooses the group again; nothing stays highlighted")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(
+        back_and_highlight, "a step back in binddlg's member selection chooses the group again; nothing stays highlighted"))

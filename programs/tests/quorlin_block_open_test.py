@@ -25,13 +25,10 @@ sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 from quorlin_blocks_test import table_done  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "block_open_%s.png" % name))
+shot = e2e.shots("block_open")
 
 
 def make_block(view, picks, texts, place=None):
@@ -134,11 +131,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("a block opens in place and closes again")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "a block opens in place and closes again"))

@@ -28,9 +28,7 @@ MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests"
 BOX = 60 * 40 * 20
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "blockon_%s.png" % name))
+shot = e2e.shots("blockon")
 
 
 def saved(d, name):
@@ -117,14 +115,6 @@ def blockon():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    if not DUMP:
-        print("the dump program is not built")
-        return 77
-    e2e.register_install(e2e.IMAGE)
-    blockon()
-    return e2e.report("a block that only touches the solid is refused, one sunk into it cuts a pocket")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(
+        blockon, "a block that only touches the solid is refused, one sunk into it cuts a pocket", dump=DUMP))

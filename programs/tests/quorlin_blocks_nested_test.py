@@ -104,11 +104,5 @@ def nested():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(IMAGE)
-    nested()
-    return e2e.report("all nested block checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(nested, "all nested block checks passed"))

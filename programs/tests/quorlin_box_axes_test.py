@@ -18,9 +18,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "box_axes_%s.png" % name))
+shot = e2e.shots("box_axes")
 
 
 def box_axes():
@@ -51,11 +49,5 @@ def box_axes():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    box_axes()
-    return e2e.report("the box stands as its picture shows it")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(box_axes, "the box stands as its picture shows it"))

@@ -20,9 +20,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "button_turn_%s.png" % name))
+shot = e2e.shots("button_turn")
 
 
 def drag(held, pressed, x, y):
@@ -79,11 +77,5 @@ def button_turn():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    button_turn()
-    return e2e.report("all button rotation checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(button_turn, "all button rotation checks passed"))

@@ -23,14 +23,8 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "combine_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "combine_%s.png" % name), cond, seconds)
+shot = e2e.shots("combine")
+shot_until = e2e.shots_until("combine")
 
 
 def changed(a, b, area):
@@ -186,11 +180,5 @@ def combine():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    combine()
-    return e2e.report("all combined-solid checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(combine, "all combined-solid checks passed"))

@@ -23,8 +23,7 @@ check = e2e.check
 differs = e2e.differs
 
 
-def shot(name):
-    return e2e.named_shot("combohl", name)
+shot = e2e.shots("combohl")
 
 
 def highlight():
@@ -70,11 +69,5 @@ def highlight():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    highlight()
-    return e2e.report("all combination highlight checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(highlight, "all combination highlight checks passed"))

@@ -25,13 +25,10 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "cons_%s.png" % name))
+shot = e2e.shots("cons")
 
 
 def through(command, points):
@@ -98,11 +95,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("construction lines: the repaint over them and their crossings as points")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "construction lines: the repaint over them and their crossings as points"))

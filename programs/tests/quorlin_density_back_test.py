@@ -21,9 +21,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "density_back_%s.png" % name))
+shot = e2e.shots("density_back")
 
 
 def density_typed():
@@ -92,11 +90,5 @@ def density_back():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    density_back()
-    return e2e.report("a density left by Back is not taken")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(density_back, "a density left by Back is not taken"))

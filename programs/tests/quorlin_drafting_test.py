@@ -131,11 +131,5 @@ def drafting():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(IMAGE)
-    drafting()
-    return e2e.report("all drafting checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(drafting, "all drafting checks passed"))

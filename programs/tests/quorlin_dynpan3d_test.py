@@ -166,11 +166,5 @@ def pan_zoom_rotate():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    pan_zoom_rotate()
-    return e2e.report("all dynamic 3D pan checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(pan_zoom_rotate, "all dynamic 3D pan checks passed"))

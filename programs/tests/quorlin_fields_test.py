@@ -29,8 +29,7 @@ DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
 check = e2e.check
 
 
-def shot(name):
-    return e2e.named_shot("fields", name)
+shot = e2e.shots("fields")
 
 
 def dialog_open(what, title="Quorlin", count=2):

@@ -42,14 +42,8 @@ UNITED = 1e6 + 50 * 16 * 625 * math.sin(math.pi / 16)
 ROUNDED = {10: 1101552.238574433, 6: 1098938.013775507}
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "fillet_boss_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "fillet_boss_%s.png" % name), cond, seconds)
+shot = e2e.shots("fillet_boss")
+shot_until = e2e.shots_until("fillet_boss")
 
 
 def changed(a, b, area):
@@ -283,11 +277,5 @@ def boss():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    boss()
-    return e2e.report("all boss-rounding checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(boss, "all boss-rounding checks passed"))

@@ -26,9 +26,7 @@ TITLE = "Quorlin 6.2-0.3 NONAME"
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "grid_%s.png" % name))
+shot = e2e.shots("grid")
 
 
 def set_grid(steps):

@@ -20,9 +20,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "group_delete_%s.png" % name))
+shot = e2e.shots("group_delete")
 
 
 def member_kinds(got):
@@ -58,11 +56,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("delete takes a parameter group whole")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "delete takes a parameter group whole"))

@@ -22,9 +22,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "group_hidden_%s.png" % name))
+shot = e2e.shots("group_hidden")
 
 
 def hidden_dimensions(got):
@@ -77,11 +75,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("hidden dimensions of a parameter group stay hidden")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "hidden dimensions of a parameter group stay hidden"))

@@ -35,8 +35,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    return e2e.named_shot("group_marks", name)
+shot = e2e.shots("group_marks")
 
 
 def x_classes(group_line):
@@ -171,11 +170,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("the ends of a group's dimension are marked, searched and taken off")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "the ends of a group's dimension are marked, searched and taken off"))

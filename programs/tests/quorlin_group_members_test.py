@@ -31,9 +31,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "members_%s.png" % name))
+shot = e2e.shots("members")
 
 
 def members():
@@ -86,11 +84,5 @@ def members():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    members()
-    return e2e.report("a group's members change, lines drawn among the selecting")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(members, "a group's members change, lines drawn among the selecting"))

@@ -25,8 +25,7 @@ CENTRES = ((150, 200), (260, 200))
 RADIUS = 30
 
 
-def shot(name):
-    return e2e.named_shot("group_radius", name)
+shot = e2e.shots("group_radius")
 
 
 def driven_marked(before, after, view, centre):
@@ -107,11 +106,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("a group's radius dimension drives the arcs picked with the end search")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "a group's radius dimension drives the arcs picked with the end search"))

@@ -20,7 +20,6 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
@@ -74,11 +73,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("the end search prompts and the end of a series")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "the end search prompts and the end of a series"))

@@ -22,8 +22,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    return e2e.named_shot("stage_keys", name)
+shot = e2e.shots("stage_keys")
 
 
 def session():
@@ -73,11 +72,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("the stage shows the joined sides, repeats a choice and runs hot keys")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "the stage shows the joined sides, repeats a choice and runs hot keys"))

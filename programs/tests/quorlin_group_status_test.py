@@ -39,8 +39,7 @@ MOVE = "Move a dimension: pick it and place it anew"
 BUTTONS = {"fixed": 120, "formula": 291, "move": 511, "ok": 613}
 
 
-def shot(name):
-    return e2e.named_shot("group_status", name)
+shot = e2e.shots("group_status")
 
 
 def status_line(s, box):
@@ -141,11 +140,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("the parameter dialog's status line says what a pick is for")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "the parameter dialog's status line says what a pick is for"))

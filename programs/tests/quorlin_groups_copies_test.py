@@ -241,11 +241,5 @@ def copies():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    copies()
-    return e2e.report("all identical-copy checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(copies, "all identical-copy checks passed"))

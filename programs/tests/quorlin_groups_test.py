@@ -23,7 +23,6 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 differs = e2e.differs
 
@@ -35,14 +34,8 @@ MERGED_LIST, MERGED_SWITCH, MERGED_MEMBERS, MERGED_NEW, MERGED_TAKE, MERGED_CANC
 MERGED_NAME_FIELD, MERGED_NAME_OK = 1, 2
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "groups_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "groups_%s.png" % name), cond, seconds)
+shot = e2e.shots("groups")
+shot_until = e2e.shots_until("groups")
 
 
 def changed(a, b, area):

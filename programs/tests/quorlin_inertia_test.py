@@ -31,9 +31,7 @@ check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "inertia_%s.png" % name))
+shot = e2e.shots("inertia")
 
 
 def point(x, y, z):
@@ -150,11 +148,5 @@ def inertia():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    inertia()
-    return e2e.report("all moment of inertia checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(inertia, "all moment of inertia checks passed"))

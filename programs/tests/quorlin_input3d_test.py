@@ -240,11 +240,5 @@ def inputs():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    inputs()
-    return e2e.report("all 3D input checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(inputs, "all 3D input checks passed"))

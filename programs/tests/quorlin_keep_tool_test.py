@@ -24,14 +24,8 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "keeptool_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "keeptool_%s.png" % name), cond, seconds)
+shot = e2e.shots("keeptool")
+shot_until = e2e.shots_until("keeptool")
 
 
 def changed(a, b, area):
@@ -111,11 +105,5 @@ def keep_tool():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    keep_tool()
-    return e2e.report("all keep-the-tool checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(keep_tool, "all keep-the-tool checks passed"))

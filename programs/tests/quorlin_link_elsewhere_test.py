@@ -28,9 +28,7 @@ QUESTION = e2e.message(3542)
 COLOUR = 4
 
 
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "elsewhere_%s.png" % name), cond, seconds)
+shot_until = e2e.shots_until("elsewhere")
 
 
 def steady_shot(name, area):

@@ -36,14 +36,8 @@ NOTICE_OK = 2
 FIRST_COLOUR, SECOND_COLOUR = 4, 6
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "links_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "links_%s.png" % name), cond, seconds)
+shot = e2e.shots("links")
+shot_until = e2e.shots_until("links")
 
 
 def changed(a, b, area):
@@ -229,11 +223,5 @@ def links():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    links()
-    return e2e.report("all link checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(links, "all link checks passed"))

@@ -15,13 +15,10 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "macro_view3d_%s.png" % name))
+shot = e2e.shots("macro_view3d")
 
 
 def macro_view3d():
@@ -63,11 +60,5 @@ def macro_view3d():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    macro_view3d()
-    return e2e.report("all macro and 3D view checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(macro_view3d, "all macro and 3D view checks passed"))

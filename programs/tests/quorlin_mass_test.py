@@ -21,9 +21,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "mass_%s.png" % name))
+shot = e2e.shots("mass")
 
 
 def select_all():
@@ -79,11 +77,5 @@ def mass():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    mass()
-    return e2e.report("all mass property checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(mass, "all mass property checks passed"))

@@ -28,9 +28,7 @@ check = e2e.check
 differs = e2e.differs
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "menus3d_%s.png" % name))
+shot = e2e.shots("menus3d")
 
 
 def settled(name, before, area, change=True):

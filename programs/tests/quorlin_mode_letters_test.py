@@ -81,11 +81,5 @@ def mode_letters():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    mode_letters()
-    return e2e.report("all mode letter checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(mode_letters, "all mode letter checks passed"))

@@ -32,16 +32,13 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
 MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
 MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "new_solid_%s.png" % name))
+shot = e2e.shots("new_solid")
 
 
 def typed(text, wait=0.8):

@@ -69,11 +69,5 @@ def orbit():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    orbit()
-    return e2e.report("the rotation's prompt shows its two lines one below the other")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(orbit, "the rotation's prompt shows its two lines one below the other"))

@@ -41,9 +41,7 @@ MARK = [(0, 0, 10, 10), (10, 0, 0, 10)]
 WRONG = [(0, 0, 40, 0)]
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "panels_%s.png" % name))
+shot = e2e.shots("panels")
 
 
 def block_file(path, lines):

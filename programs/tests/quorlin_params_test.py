@@ -31,9 +31,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "params_%s.png" % name))
+shot = e2e.shots("params")
 
 
 def reals(entity_line):

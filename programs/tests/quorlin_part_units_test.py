@@ -24,9 +24,7 @@ check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "part_units_%s.png" % name))
+shot = e2e.shots("part_units")
 
 
 def file_named(what, name):

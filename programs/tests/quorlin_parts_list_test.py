@@ -40,9 +40,7 @@ NUTS = LIBRARY.replace("M10 M12", "M10 M1.6").replace(
 NUT_AT = [(60, 200), (120, 200), (180, 200)]
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "parts_list_%s.png" % name))
+shot = e2e.shots("parts_list")
 
 
 def prompt_reads(shot_, text):
@@ -158,11 +156,6 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("the parts list names its parts, and an attribute edit confirmed in the table is kept")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(
+        session, "the parts list names its parts, and an attribute edit confirmed in the table is kept"))

@@ -43,9 +43,7 @@ def shot(name, park=True):
     return e2e.Shot(os.path.join(WORK, "place_on_%s.png" % name))
 
 
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "place_on_%s.png" % name), cond, seconds)
+shot_until = e2e.shots_until("place_on")
 
 
 def solids_saved(d, name):
@@ -251,11 +249,5 @@ def place_on():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    place_on()
-    return e2e.report("all placing-on-a-solid checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(place_on, "all placing-on-a-solid checks passed"))

@@ -45,9 +45,7 @@ def shot(name, park=True):
     return e2e.Shot(os.path.join(WORK, "primitives_%s.png" % name))
 
 
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "primitives_%s.png" % name), cond, seconds)
+shot_until = e2e.shots_until("primitives")
 
 
 def fill_dialog(name, values):

@@ -17,13 +17,10 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "profile_%s.png" % name))
+shot = e2e.shots("profile")
 
 
 def shot_until(name, cond, seconds=20):
@@ -105,11 +102,5 @@ def extrude_box():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    extrude_box()
-    return e2e.report("all profile solid checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(extrude_box, "all profile solid checks passed"))

@@ -25,14 +25,8 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "project_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "project_%s.png" % name), cond, seconds)
+shot = e2e.shots("project")
+shot_until = e2e.shots_until("project")
 
 
 differs = e2e.differs
@@ -244,11 +238,5 @@ def steps_shown(run, area, count):
           % (count, after))
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    project()
-    return e2e.report("all projection and volume checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(project, "all projection and volume checks passed"))

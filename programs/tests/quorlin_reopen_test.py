@@ -30,9 +30,7 @@ IMAGE = e2e.IMAGE
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "reopen_%s.png" % name))
+shot = e2e.shots("reopen")
 
 
 def header_word(path, n):

@@ -21,7 +21,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
 import quorlin_fillet_test as rounding  # noqa: E402  (its pick helpers)
 
-WORK = e2e.WORK
 check = e2e.check
 differs = rounding.differs
 
@@ -29,14 +28,8 @@ differs = rounding.differs
 PART_WORDS = (1, 3, 5, 7, 8)
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "rcopies_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "rcopies_%s.png" % name), cond, seconds)
+shot = e2e.shots("rcopies")
+shot_until = e2e.shots_until("rcopies")
 
 
 def combinations(dump):
@@ -156,11 +149,5 @@ def copies():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    copies()
-    return e2e.report("all rounded-copy checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(copies, "all rounded-copy checks passed"))

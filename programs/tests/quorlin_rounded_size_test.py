@@ -31,14 +31,8 @@ MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_mo
 MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "rounded_size_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "rounded_size_%s.png" % name), cond, seconds)
+shot = e2e.shots("rounded_size")
+shot_until = e2e.shots_until("rounded_size")
 
 
 def changed(a, b, area):
@@ -182,14 +176,5 @@ def rounded_size():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    if not DUMP:
-        print("the dump program is not built")
-        return 77
-    e2e.register_install(e2e.IMAGE)
-    rounded_size()
-    return e2e.report("a rounded box made longer is rebuilt at its new size")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(rounded_size, "a rounded box made longer is rebuilt at its new size", dump=DUMP))

@@ -25,9 +25,7 @@ TYPE_BUTTON = {".dxf": (100, 160), ".igs": (181, 160)}
 NAME_FIELD = (230, 273)
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "save_types_%s.png" % name))
+shot = e2e.shots("save_types")
 
 
 def saved_as(ext, name):

@@ -111,9 +111,7 @@ def colours(img, box):
     return {p: (n, rows / n, cols / n) for p, (n, rows, cols) in seen.items() if n > 40}
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "select_by_%s.png" % name))
+shot = e2e.shots("select_by")
 
 
 def by_group():

@@ -17,18 +17,11 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "shaded_pick_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=15):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "shaded_pick_%s.png" % name), cond, seconds)
+shot = e2e.shots("shaded_pick")
+shot_until = e2e.shots_until("shaded_pick", 15)
 
 
 def deleted_by_click(name, x, y, before, area):

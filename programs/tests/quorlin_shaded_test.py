@@ -23,9 +23,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "shaded_%s.png" % name))
+shot = e2e.shots("shaded")
 
 
 class Area:

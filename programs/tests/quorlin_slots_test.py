@@ -29,9 +29,7 @@ INCHES, NEW_OK = (153, 99), (244, 565)
 SWITCH = "shift+F9"
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "slots_%s.png" % name))
+shot = e2e.shots("slots")
 
 
 def exported(d, name):
@@ -147,11 +145,5 @@ def slots():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    slots()
-    return e2e.report("all checks of the two open drawings passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(slots, "all checks of the two open drawings passed"))

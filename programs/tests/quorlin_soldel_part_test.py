@@ -83,14 +83,5 @@ def soldel_part():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    if not DUMP:
-        print("the dump program is not built")
-        return 77
-    e2e.register_install(e2e.IMAGE)
-    soldel_part()
-    return e2e.report("S deletes one part of a combined solid")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(soldel_part, "S deletes one part of a combined solid", dump=DUMP))

@@ -25,7 +25,6 @@ import quorlin_e2e as e2e  # noqa: E402
 import quorlin_combine_test as combine  # noqa: E402  (boxes extruded and picked)
 import quorlin_place_on_test as place_on  # noqa: E402  (the boxes of a dump's parts)
 
-WORK = e2e.WORK
 check = e2e.check
 differs = e2e.differs
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
@@ -33,14 +32,8 @@ MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_mo
 MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "soledit_fails_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "soledit_fails_%s.png" % name), cond, seconds)
+shot = e2e.shots("soledit_fails")
+shot_until = e2e.shots_until("soledit_fails")
 
 
 def saved(d, name):
@@ -145,14 +138,5 @@ def soledit_fails():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    if not DUMP:
-        print("the dump program is not built")
-        return 77
-    e2e.register_install(e2e.IMAGE)
-    soledit_fails()
-    return e2e.report("an edit the combination cannot take is rolled back")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(soledit_fails, "an edit the combination cannot take is rolled back", dump=DUMP))

@@ -15,19 +15,12 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 differs = e2e.differs
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "soledit_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "soledit_%s.png" % name), cond, seconds)
+shot = e2e.shots("soledit")
+shot_until = e2e.shots_until("soledit")
 
 
 def soledit():
@@ -86,11 +79,5 @@ def soledit():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    soledit()
-    return e2e.report("all profile-edit checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(soledit, "all profile-edit checks passed"))

@@ -27,9 +27,7 @@ HIDDEN = 0x2          # state_flags of a solid's stored head
 WIRE_EDGES = 0x40     # solid_flags: its edges drawn in the shaded view too
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "solid_states_%s.png" % name))
+shot = e2e.shots("solid_states")
 
 
 def marked_changed(name):

@@ -22,9 +22,7 @@ check = e2e.check
 FIRST_GROUP = ["Solids: 1", "Records: 2", "Operands of combinations: 1"]
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "statistics_%s.png" % name))
+shot = e2e.shots("statistics")
 
 
 def groups(s, box):

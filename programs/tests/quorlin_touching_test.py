@@ -21,7 +21,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
 import quorlin_place_on_test as place  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 BLOCK = ["5", "8", "8"]
@@ -29,14 +28,8 @@ SLOT = ["4", "2", "15", "5"]
 UNDO, REDO = "235", "234"
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "touching_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "touching_%s.png" % name), cond, seconds)
+shot = e2e.shots("touching")
+shot_until = e2e.shots_until("touching")
 
 
 def played(d, name, number):
@@ -110,11 +103,5 @@ def touching():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    touching()
-    return e2e.report("all touching-Boolean checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(touching, "all touching-Boolean checks passed"))

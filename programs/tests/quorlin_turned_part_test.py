@@ -22,7 +22,6 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
 MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
@@ -34,9 +33,7 @@ OPEN = [(100 + x, y) for x, y in [(0, 0)] + STEPS]
 HALF_VOLUME = math.pi * (10 ** 2 * 40 + 5 ** 2 * 20) / 2
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "turned_%s.png" % name))
+shot = e2e.shots("turned")
 
 
 def typed_point(x, y):

@@ -25,14 +25,8 @@ check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "units_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "units_%s.png" % name), cond, seconds)
+shot = e2e.shots("units")
+shot_until = e2e.shots_until("units")
 
 
 def unit_word(path):
@@ -95,11 +89,5 @@ def units():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    units()
-    return e2e.report("all unit conversion checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(units, "all unit conversion checks passed"))

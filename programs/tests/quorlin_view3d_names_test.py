@@ -18,7 +18,6 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 WIDTH, HEIGHT, DEPTH = 60, 20, 40
@@ -35,9 +34,7 @@ VIEWS = [
 ]
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "view_names_%s.png" % name))
+shot = e2e.shots("view_names")
 
 
 def views(run):

@@ -22,9 +22,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "view3d_%s.png" % name))
+shot = e2e.shots("view3d")
 
 
 def region_differs(a, b, x0, y0, x1, y1):
@@ -89,11 +87,5 @@ def view3d():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    view3d()
-    return e2e.report("all 3D view checks passed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(view3d, "all 3D view checks passed"))

@@ -27,9 +27,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "views3d_%s.png" % name))
+shot = e2e.shots("views3d")
 
 
 def settled(name, before, area, change=True):

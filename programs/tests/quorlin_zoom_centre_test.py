@@ -22,13 +22,10 @@ import time
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 import quorlin_e2e as e2e  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "zoomcen_%s.png" % name))
+shot = e2e.shots("zoomcen")
 
 
 def line_run(empty, name):
@@ -120,11 +117,5 @@ def session():
         e2e.quit_by_typing(run.prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    session()
-    return e2e.report("zoom about a centre by Enter, the switch key and steps")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(session, "zoom about a centre by Enter, the switch key and steps"))

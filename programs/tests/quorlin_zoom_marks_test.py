@@ -20,9 +20,7 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "zoom_marks_%s.png" % name))
+shot = e2e.shots("zoom_marks")
 
 
 def changed(a, b, area, skip_rows):

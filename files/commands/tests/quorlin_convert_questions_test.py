@@ -85,8 +85,7 @@ def played(d, name, seconds=90):
     return ok
 
 
-def shot(name):
-    return e2e.named_shot("convert_questions", name)
+shot = e2e.shots("convert_questions")
 
 
 def questions_by_macro(d, w, drawing_bytes):

@@ -18,18 +18,11 @@ sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "test
 import quorlin_e2e as e2e  # noqa: E402
 import dwg_decode  # noqa: E402
 
-WORK = e2e.WORK
 check = e2e.check
 
 
-def shot(name):
-    e2e.park_pointer()
-    return e2e.Shot(os.path.join(WORK, "part_file_%s.png" % name))
-
-
-def shot_until(name, cond, seconds=20):
-    e2e.park_pointer()
-    return e2e.shot_until(os.path.join(WORK, "part_file_%s.png" % name), cond, seconds)
+shot = e2e.shots("part_file")
+shot_until = e2e.shots_until("part_file")
 
 
 differs, edge_pixel = e2e.differs, e2e.edge_pixel
@@ -105,11 +98,5 @@ def part_files():
         e2e.quit_by_typing(prog)
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
-    part_files()
-    return e2e.report("part files: selected solids saved, inserted and placed")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(e2e.run_test(part_files, "part files: selected solids saved, inserted and placed"))
