@@ -201,32 +201,38 @@ def wait_window(prog, title_part, seconds=90):
     return None
 
 
-def escape_notices(park=True, seconds=30):
+def escape_notices(park=True, seconds=10):
     """Escapes what a start shows before its first command (the start-up
-    notices, each a box over the main window that waits for a key) and
-    parks the pointer out of the drawing area.  The start is done when the
-    prompt area, blank while the notices come, shows the command prompt
-    with no box open; where the display's pixels cannot be read, six
-    Escapes a third of a second apart."""
+    notices and questions, each a box over the main window that waits for
+    a key) and parks the pointer out of the drawing area.  The start is
+    done when the prompt area, blank while the notices come, shows the
+    command prompt with no box open; where that is not seen in time (or
+    the display's pixels cannot be read), six Escapes a third of a second
+    apart answer whatever waits."""
     screen = Screen()
-    if not screen:
+    done = False
+    deadline = time.time() + seconds
+    while screen and time.time() < deadline:
+        boxes = [t for t in window_titles() if t in NOTICE_TITLES]
+        if boxes:
+            keys("Escape")
+            wait_for(lambda: len([t for t in window_titles() if t in NOTICE_TITLES]) < len(boxes), 5)
+        elif command_prompt_shown(screen):
+            done = True
+            break
+        else:
+            time.sleep(0.1)
+    screen.close()
+    if not done:
         for _ in range(6):
             keys("Escape")
             time.sleep(0.3)
-    else:
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            if windows_titled("Quorlin") > 1:
-                count = windows_titled("Quorlin")
-                keys("Escape")
-                wait_for(lambda: windows_titled("Quorlin") < count, 5)
-            elif command_prompt_shown(screen):
-                break
-            else:
-                time.sleep(0.1)
-        screen.close()
     if park:
         park_pointer()
+
+
+# The titles of the program's message boxes and of its yes/no questions.
+NOTICE_TITLES = ("Quorlin", "Question")
 
 
 class Screen:
@@ -386,7 +392,7 @@ def ran_cleanly(run):
     check(run.prog.poll() is None, "the program runs on after the commands")
 
 
-SAVE_QUESTION = "Question"
+SAVE_QUESTION = NOTICE_TITLES[1]
 
 
 def quit_by_typing(prog, seconds=60):
