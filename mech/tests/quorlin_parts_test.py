@@ -8,8 +8,9 @@ M12 with its first height and OK give a third nut at a third point, and Esc ends
 then saved as DXF and read back with ezdxf: three INSERTs at the given
 points, each with its "Thread", "Height" and "Material" attributes, their members on
 the current level, each block named after the part with its size although
-the part's name is longer than a block name may be.  No "tmp0.fbw" or "tmp1.fbw" is left.  Then undo takes
-the copies back one by one (each undo saved again as DXF and counted).
+the part's name is longer than a block name may be.  The user's own
+"tmp0.fbw" and "tmp1.fbw" in the working folder stay as they were.  Then
+undo takes the copies back one by one (each undo saved again as DXF and counted).
 
     quorlin_parts_test.py
 """
@@ -134,6 +135,11 @@ def main():
     library = os.path.join(d, "nuts.pdt")
     with open(library, "wb") as f:
         f.write(LIBRARY.replace("\n", "\r\n").encode("ascii"))
+    # The user's own files of the part programs' names in the working folder.
+    users = {"tmp0.fbw": b"the user's input", "tmp1.fbw": b"the user's result"}
+    for name, data in users.items():
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(data)
     prog, g = macro.at_command_line(d)
     if not prog:
         return e2e.report("")
@@ -167,8 +173,9 @@ def main():
             check(bool(kinds & {"LINE", "LWPOLYLINE", "POLYLINE"}) and "ARC" in kinds,
                   "the nut's lines and arcs are its members: %r" % sorted(kinds))
             check(all(l == layer for _, l in members), "members on the current level (%s): %r" % (layer, members))
-        for name in ("tmp0.fbw", "tmp1.fbw"):
-            check(not os.path.exists(os.path.join(d, name)), "no %s is left" % name)
+        for name, data in users.items():
+            with open(os.path.join(d, name), "rb") as f:
+                check(f.read() == data, "the user's %s is left as it was" % name)
         check("not built" not in e2e.error_log(d), "nothing said it is not built: %s" % e2e.error_log(d))
         # Undo takes the copies back one by one.
         for left in (2, 1, 0):

@@ -4,8 +4,9 @@ as a user would answer their dialogs.  Command 109 picks a plotter from the
 shipped list, opens the paper, pen speed and pen map dialogs and changes a
 speed and a pen, and leaves the spool command as it stands; command 122
 then plots into a named file, and again through a "plt.con" whose command
-copies the plot file (the setup keeps that command up to its ';').  The
-files are read back here and by hp2xx.
+copies the plot file (the setup keeps that command up to its ';'), while a
+"tmp.plt" of the user's own stays as it was.  The files are read back here
+and by hp2xx.
 
     plot_e2e_test.py
 """
@@ -77,6 +78,11 @@ def main():
     os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
     with open(os.path.join(d, "cfg", "plt.con"), "wb") as f:
         f.write(("# test spool command\r\n\r\n" + SPOOL + ";the old plotter\r\n").encode("ascii"))
+    # A "tmp.plt" of the user's own: the spool command gets the plot under a
+    # name of the run's own, and this file stays as it is.
+    users = b"IN;the user's own plot;"
+    with open(os.path.join(d, "tmp.plt"), "wb") as f:
+        f.write(users)
     named = os.path.join(d, "named.plt")
     spooled = os.path.join(d, "spooled.plt")
     with open(os.path.join(d, "mplot.mcr"), "wb") as f:
@@ -104,7 +110,7 @@ def main():
         system = open(os.path.join(cfg, "system.con"), "rb").read().decode() if os.path.exists(os.path.join(cfg, "system.con")) else ""
         check("11880" in system, "system.con holds the plotter's range")
         check(os.path.exists(named), "the named plot file was written: %s" % e2e.error_log(d))
-        check(os.path.exists(spooled), "the spool command copied tmp.plt: %s" % e2e.error_log(d))
+        check(os.path.exists(spooled), "the spool command copied the plot: %s" % e2e.error_log(d))
         for path in (named, spooled):
             if os.path.exists(path):
                 data = open(path, "rb").read()
@@ -115,7 +121,8 @@ def main():
                 check(rc == 0 and size and abs(float(size.group(1)) - 100) <= 0.1
                       and abs(float(size.group(2)) - 50) <= 0.1,
                       "%s: hp2xx reads 100 x 50 mm at true size (%s)" % (os.path.basename(path), out[-300:]))
-        check(not os.path.exists(os.path.join(d, "tmp.plt")), "tmp.plt is removed after the spool command")
+        with open(os.path.join(d, "tmp.plt"), "rb") as f:
+            check(f.read() == users, "the user's tmp.plt is left as it was")
         check(prog.poll() is None, "the program runs on after the plots")
     return e2e.report("commands 109 and 122 set up the plotter and plotted to a file and through plt.con")
 
