@@ -4,6 +4,7 @@
 #include "solidops/bool_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -939,6 +940,49 @@ static int takes_nothing(SolidRecord* tool)
     return 1;
 }
 
+// Two plane faces of the result that meet along an edge and lie in one
+// plane (the sides of two boxes joined on a face they shared whole, a tool
+// flush with a side of the target) read as one face: the edge between them
+// is not drawn, in the wire frame nor in a projection.  Edges are matched
+// by their end points, since the two faces may hold copies of the corners.
+static void hide_flat_seams(SolidRecord* root)
+{
+    const Point3D* vx = root->vertices;
+    if (!vx) return;
+    struct Side {
+        MeshFace* face;
+        int at;
+    };
+    using Key = std::array<long long, 6>;
+    auto grid = [](double v) { return std::llround(v * 1e6); };
+    std::map<Key, std::vector<Side>> sides;
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            if (!(f->flags & FACE_PLANE)) continue;
+            int at = 0;
+            for (int l = 0; l < f->n_loops; l++) {
+                const int n = f->loop_sizes[l];
+                for (int i = 0; i < n; i++) {
+                    const int32_t ia = f->vertex_index[at + i], ib = f->vertex_index[at + (i + 1) % n];
+                    if (ia < 0 || ib < 0 || ia >= root->vertex_count || ib >= root->vertex_count) continue;
+                    Key a = {grid(vx[ia].x), grid(vx[ia].y), grid(vx[ia].z), 0, 0, 0};
+                    Key b = {grid(vx[ib].x), grid(vx[ib].y), grid(vx[ib].z), 0, 0, 0};
+                    if (b < a) std::swap(a, b);
+                    sides[{a[0], a[1], a[2], b[0], b[1], b[2]}].push_back({f, at + i});
+                }
+                at += n;
+            }
+        }
+    for (auto& entry : sides) {
+        const std::vector<Side>& s = entry.second;
+        if (s.size() != 2 || s[0].face == s[1].face) continue;
+        const Point3D& n0 = s[0].face->normal;
+        const Point3D& n1 = s[1].face->normal;
+        if (n0.x * n1.x + n0.y * n1.y + n0.z * n1.z < 1 - 1e-9) continue;
+        for (const Side& one : s) one.face->edge_flags[one.at] &= (uint8_t)~(EDGE_DRAWN | EDGE_QUARTER | EDGE_FINE);
+    }
+}
+
 static int chain_closed(SolidRecord* solid)
 {
     SolidRecord* one[1] = {sol_root_of(solid)};
@@ -1065,6 +1109,7 @@ static int run(int detach_tool, int feature, const Point3D* feature_point, int k
         while (p->next_part && p->next_part != sr) p = p->next_part;
         p->next_part = nullptr;
     }
+    hide_flat_seams(tr);
     bool_tolerances_restore(&pass.saved);
     bool_clear_marks(tr, 1);
     return 1;

@@ -301,3 +301,47 @@ TEST_F(Touch, ABooleanOfSolidsNotShownIsNotDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn edges of a combined solid whose both ends lie at the height z:
+// each as its two end points.
+int drawn_edges_at(SolidRecord* root, double z)
+{
+    int n = 0;
+    for (SolidRecord* p = root; p; p = p->next_part)
+        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+            int at = 0;
+            for (int l = 0; l < f->n_loops; l++) {
+                const int size = f->loop_sizes[l];
+                for (int i = 0; i < size; i++) {
+                    const Point3D& a = root->vertices[f->vertex_index[at + i]];
+                    const Point3D& b = root->vertices[f->vertex_index[at + (i + 1) % size]];
+                    if ((f->edge_flags[at + i] & (EDGE_DRAWN | EDGE_QUARTER | EDGE_FINE)) && std::fabs(a.z - z) < 1e-9 && std::fabs(b.z - z) < 1e-9)
+                        n++;
+                }
+                at += size;
+            }
+        }
+    return n;
+}
+
+}  // namespace
+
+// Two boxes joined on a face they share whole: the sides of the one go on
+// in the sides of the other, no edge between them is drawn where the shared
+// face was.  A smaller box on top keeps the edges of its foot and of the
+// top it stands on.
+TEST_F(Touch, AUnionOnAWholeSharedFaceDrawsNoEdgeWhereTheFaceWas)
+{
+    SolidRecord* target = bool_test::solid_of(bool_test::box(0, 0, 0, 10, 10, 10));
+    SolidRecord* tool = bool_test::solid_of(bool_test::box(0, 0, 10, 10, 10, 20));
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_UNION, tool, target), 1);
+    EXPECT_NEAR(figures(target).volume, 2000, 1e-6);
+    EXPECT_EQ(drawn_edges_at(target, 10), 0);
+
+    SolidRecord* base = bool_test::solid_of(bool_test::box(0, 0, 0, 10, 10, 10));
+    SolidRecord* small = bool_test::solid_of(bool_test::box(2, 2, 10, 8, 8, 20));
+    ASSERT_EQ(bool_run(0, 0, nullptr, BOOL_UNION, small, base), 1);
+    EXPECT_GE(drawn_edges_at(base, 10), 8) << "the top's outline and the small box's foot";
+}
