@@ -10,6 +10,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_arc.h"
 #include "model2d/scr_cache.h"
+#include "model2d/scr_mark.h"
 #include "model2d/scr_output.h"
 #include "model2d/view_map.h"
 #include "ui/evt_input.h"
@@ -404,8 +405,11 @@ static void restore_hilited()
 {
     // The preview's highlight leaves the entity as it found it: a highlight
     // kept in the cache would outlast the command and every redraw.
-    if (inp_hilite_node && inp_hilite_node->list == ENT_LIST_MAIN)
+    if (inp_hilite_node && inp_hilite_node->list == ENT_LIST_MAIN) {
+        scr_mark_toggle_xor();
         scr_cache_replay(hilite_was_marked ? SCR_REPLAY_OWN : SCR_REPLAY_UNHIGHLIGHT, inp_hilite_node);
+        scr_mark_toggle_xor();
+    }
     hilite_was_marked = true;
     inp_hilite_node = nullptr;
     inp_hilite_segment = 0;
@@ -423,12 +427,16 @@ void inp_hilite_entity(int mode, EntityNode* node, int segment)
     inp_hilite_segment = segment;
     if (!node) return;
     bool whole = (mode & 8) && inp_pick_preview != 2;
+    // The highlight goes under the marks of the command (a cross at a point
+    // picked before), as its restoring does.
+    scr_mark_toggle_xor();
     if ((node->type & 0x7f) == ENT_LINE && !whole) {
         hilite_segment(node, segment);
     } else {
         hilite_was_marked = scr_cache_highlighted(node);
         scr_cache_replay(SCR_REPLAY_HIGHLIGHT, node);
     }
+    scr_mark_toggle_xor();
     if (!(mode & 8) && inp_pick_preview != 2) build_snaps(node, segment);
     else snap_count = 0;
 }

@@ -420,6 +420,12 @@ int scr_mark_delete(int id)
     return 0;
 }
 
+void scr_mark_toggle_xor()
+{
+    for (MarkFigure* m = scr_mark_list; m; m = m->next)
+        if ((m->flags & MARK_SHOWN) && !(m->flags & MARK_COPY)) scr_mark_draw(1, m);
+}
+
 void scr_mark_clear_all()
 {
     while (MarkFigure* m = scr_mark_list) {

@@ -53,6 +53,11 @@ int scr_mark_move_to(int id, double x, double y);
 int scr_mark_place(int id, double degrees, double x, double y);
 int scr_mark_delete(int id);
 void scr_mark_clear_all();
+// Draws every shown exclusive-or mark once more: called in pairs around
+// drawing that goes over marks (the hover highlight of an entity and its
+// restoring), so that the marks are lifted off before it and laid on again
+// after it, and erasing them later leaves what was drawn.
+void scr_mark_toggle_xor();
 void scr_mark_plus(int id, double x, double y);
 void scr_mark_xcross(int id, double x, double y);
 void scr_mark_box(int id, double x, double y);
