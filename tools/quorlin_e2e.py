@@ -518,12 +518,95 @@ class Shot:
 
     def __init__(self, path):
         self.path = path
-        root_shot(path)
-        self.w, self.h, self.data = image_bytes(path, "ppm")
+        got = root_image()
+        if got:
+            # The pixels the display shows, as import takes them (without
+            # the pointer), kept as a PNG file.
+            self.w, self.h, self.data = got
+            write_png(path, self.w, self.h, self.data)
+        else:
+            root_shot(path)
+            self.w, self.h, self.data = image_bytes(path, "ppm")
 
     def px(self, x, y):
         i = 3 * (y * self.w + x)
         return self.data[i:i + 3]
+
+
+_x = {}
+
+
+def root_image():
+    """(width, height, RGB rows) of the whole display by the X library's
+    XGetImage, as import takes it: without the pointer, which the server
+    draws into its pixels.  None where the library does not answer so
+    (the caller takes a shot by import)."""
+    import ctypes
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                    ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+    try:
+        name = display()
+        if name not in _x:
+            lib = ctypes.CDLL("libX11.so.6")
+            lib.XOpenDisplay.restype = ctypes.c_void_p
+            lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            lib.XDefaultRootWindow.restype = ctypes.c_ulong
+            lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+            lib.XGetImage.restype = ctypes.POINTER(XImage)
+            lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+            lib.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+            lib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+            dpy = lib.XOpenDisplay(name.encode())
+            _x[name] = (lib, dpy) if dpy else None
+        if not _x[name]:
+            return None
+        lib, dpy = _x[name]
+        root = lib.XDefaultRootWindow(dpy)
+        g = [ctypes.c_uint() for _ in range(4)]
+        rw, px, py = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        lib.XGetGeometry(dpy, root, ctypes.byref(rw), ctypes.byref(px), ctypes.byref(py), *(ctypes.byref(v) for v in g))
+        w, h = g[0].value, g[1].value
+        img = lib.XGetImage(dpy, root, 0, 0, w, h, 0xFFFFFFFF, 2)   # all planes, ZPixmap
+        if not img:
+            return None
+        try:
+            im = img.contents
+            if im.bits_per_pixel != 32 or im.red_mask != 0xFF0000 or im.byte_order != 0:
+                return None
+            line = im.bytes_per_line
+            rows = ctypes.string_at(im.data, line * h)
+        finally:
+            lib.XDestroyImage(img)
+    except (OSError, AttributeError, ValueError):
+        return None
+    if line != 4 * w:
+        rows = b"".join(rows[y * line:y * line + 4 * w] for y in range(h))
+    out = bytearray(3 * w * h)
+    out[0::3] = rows[2::4]
+    out[1::3] = rows[1::4]
+    out[2::3] = rows[0::4]
+    return w, h, bytes(out)
+
+
+def write_png(path, w, h, rgb):
+    """8-bit RGB rows as a PNG file."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    line = 3 * w
+    raw = b"".join(b"\0" + rgb[y * line:(y + 1) * line] for y in range(h))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
 
 
 def named_shot(prefix, name, park=True):
