@@ -21,6 +21,7 @@
 #include "solid3d/model/sol_regen.h"
 #include "solidops/bool_tree.h"
 #include "solidops/tests/tools/mesh_triangles.h"
+#include "ui/inp_state.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     bool_host_install();
     // No window here: what the reading or the evaluation says is printed.
     sol_host.message = [](const char* text, int) { fprintf(stderr, "message: %s\n", text); };
+    // Nor a progress window for a long evaluation.
+    mac_playing = 1;
     if (dwb_read(argv[1], 0, -1, 0) < 0) return 1;
     file_set_tolerances();
     sol_regen_all(0);
