@@ -114,8 +114,8 @@ static void menus_loaded(int in_error)
 }
 
 // The modes "system.con" keeps, put to work: the readout, the cursor
-// constraint and step, screen batching, and the back buffer once the
-// drawing area exists.
+// constraint and step and screen batching (the drawing area makes its back
+// buffer itself).
 static void start_screen()
 {
     win_coord_mode = cursor_kind >= 1 && cursor_kind <= 3 ? cursor_kind : 1;
@@ -126,8 +126,6 @@ static void start_screen()
     if (cursor_step_y > 0) inp_step_xy[1] = cursor_step_y;
     scr_batch_enable = (display_options & 0x40) ? 1 : 0;
     win_ui_start();
-    if (scr_backing_pixmap && !view_backbuffer && view_host.backbuffer_make)
-        view_backbuffer = view_host.backbuffer_make(1, nullptr);
 }
 
 static void clear_input_state()

@@ -4,8 +4,10 @@
 
 #include "core/con_menus.h"
 #include "core/layout_files.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "model2d/scr_output.h"
+#include "model2d/view_cmds.h"
 #include "model2d/v3d_values.h"
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
@@ -183,6 +185,11 @@ static void place_rule2(const WindowPlacement& d, int* x, int* y)
         *y += dlg_offset_y;
         return;
     }
+    // The tool offsets of the settings: the mesh dialogs', the 3D tools',
+    // else the move tool's.
+    if (d.flags & 0x100) *x += mesh_dlg_dx, *y += mesh_dlg_dy;
+    else if (d.flags & 0x80) *x += v3d_dlg_dx, *y += v3d_dlg_dy;
+    else *x += sol_move_dlg_dx, *y += sol_move_dlg_dy;
     if (*x < 5) *x = 5;
     if (*x + d.width > screen_width - 10) *x = screen_width - 10 - d.width;
     if (*y < 5) *y = 5;
@@ -407,8 +414,12 @@ void win_create_prompt_area(int mode)
 
 void win_create_drawing_area()
 {
+    // The back buffer has the area's size: a new area (at start, after a
+    // resize) gets a new one.
+    if (view_backbuffer && view_host.backbuffer_make) view_backbuffer = view_host.backbuffer_make(0, view_backbuffer);
     int slot = open_area(0, menu_bar_height, drawing_width, drawing_height, 0, WIN_KIND_DRAWING);
     if (slot < 0) return;
     drawing_area_window = drawing_window = win_registry[slot].window;
     win_set_drawable(drawing_window);
+    if (scr_backing_pixmap && view_host.backbuffer_make) view_backbuffer = view_host.backbuffer_make(1, nullptr);
 }

@@ -11,9 +11,11 @@
 #include "core/con_tables.h"
 #include "core/layout_files.h"
 #include "core/sys_paths.h"
+#include "core/sys_settings.h"
 #include "core/sys_start.h"
 #include "model2d/ent_store.h"
 #include "model2d/v3d_values.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "ui/dlg.h"
 #include "ui/evt_input.h"
@@ -322,6 +324,42 @@ TEST(UiRegistry, The65thWindowIsRefusedWithALogLine)
     EXPECT_EQ(win_registry[WIN_REGISTRY_MAX - 2].window, newest);
     while (win_registry_count > start) win_close_window(win_registry[win_registry_count - 1].window);
     EXPECT_EQ(win_registry_count, start);
+}
+
+TEST(UiRegistry, ToolWindowsBesideTheDrawingAreaTakeTheirOffsetsOfTheSettings)
+{
+    const int kept[6] = {mesh_dlg_dx, mesh_dlg_dy, v3d_dlg_dx, v3d_dlg_dy, sol_move_dlg_dx, sol_move_dlg_dy};
+    mesh_dlg_dx = 7, mesh_dlg_dy = 9;
+    v3d_dlg_dx = -11, v3d_dlg_dy = 13;
+    const WindowRecord& area = win_registry[4];
+    const int w = 40, h = 30;
+    const int beside_x = area.create_x + area.width - w - 60, beside_y = area.create_y + 40;
+    struct Case {
+        int flags, move_dx, move_dy, x, y;
+    } cases[] = {
+        {2 | 0x4, 17, -5, beside_x + 17, beside_y - 5},
+        {2 | 0x4 | 0x80, 17, -5, beside_x - 11, beside_y + 13},
+        {2 | 0x4 | 0x100, 17, -5, beside_x + 7, beside_y + 9},
+        {2 | 0x4 | 0x100 | 0x80, 17, -5, beside_x + 7, beside_y + 9},
+        // Offsets that would take the window off the screen stop at its margins.
+        {2 | 0x4, 1280, -1280, screen_width - 10 - w, 5},
+        {2 | 0x4, -1280, 1280, 5, screen_height - 25 - h},
+    };
+    for (const Case& c : cases) {
+        sol_move_dlg_dx = c.move_dx, sol_move_dlg_dy = c.move_dy;
+        WindowPlacement d = {};
+        d.width = w;
+        d.height = h;
+        d.colour = 12;
+        d.flags = c.flags;
+        int slot = win_register_window(d);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(win_registry[slot].place_x, c.x) << std::hex << c.flags << std::dec << " " << c.move_dx;
+        EXPECT_EQ(win_registry[slot].place_y, c.y) << std::hex << c.flags << std::dec << " " << c.move_dx;
+        win_close_window(win_registry[slot].window);
+    }
+    mesh_dlg_dx = kept[0], mesh_dlg_dy = kept[1], v3d_dlg_dx = kept[2], v3d_dlg_dy = kept[3];
+    sol_move_dlg_dx = kept[4], sol_move_dlg_dy = kept[5];
 }
 
 // ------------------------------------------------------------ input
@@ -786,4 +824,59 @@ TEST_F(UiInput, AResizeStopsTheInputAndTheRebuildFollowsTheNewSize)
     inp_interrupted = 0;
     win_ui_rebuild(0);
     sys_go_on = 1;
+}
+
+// The back buffer of the drawing: made by the program's view host, of the
+// area's size, at the moment of making it.
+static int buffer_frees, buffer_makes, buffer_w, buffer_h;
+static int buffer_token;
+
+TEST_F(UiInput, AResizeMakesTheBackBufferAgainInTheNewSize)
+{
+    auto* kept_make = view_host.backbuffer_make;
+    void* kept_buffer = view_backbuffer;
+    const int kept_option = scr_backing_pixmap;
+    view_host.backbuffer_make = [](int on, void* buffer) -> void* {
+        if (!on) {
+            if (buffer == &buffer_token) buffer_frees++;
+            return nullptr;
+        }
+        buffer_makes++;
+        buffer_w = drawing_width, buffer_h = drawing_height;
+        return &buffer_token;
+    };
+    scr_backing_pixmap = 1;
+    view_backbuffer = &buffer_token;
+    buffer_frees = buffer_makes = 0;
+    RECT outer;
+    GetWindowRect(main_window->hwnd, &outer);
+    const int kept_w = outer.right - outer.left, kept_h = outer.bottom - outer.top;
+    const int old_w = drawing_width, old_h = drawing_height;
+    SetWindowPos(main_window->hwnd, nullptr, 0, 0, kept_w - 100, kept_h - 60, SWP_NOMOVE | SWP_NOZORDER);
+    get_input(1);
+    ASSERT_EQ(inp_interrupted, 1);
+    inp_interrupted = 0;
+    win_ui_rebuild(0);
+    EXPECT_EQ(buffer_frees, 1);
+    EXPECT_EQ(buffer_makes, 1);
+    EXPECT_EQ(view_backbuffer, &buffer_token);
+    EXPECT_EQ(buffer_w, win_registry[4].width);
+    EXPECT_EQ(buffer_h, win_registry[4].height);
+    EXPECT_LT(buffer_w, old_w);
+    EXPECT_LT(buffer_h, old_h);
+
+    // With the option off no buffer is made.
+    scr_backing_pixmap = 0;
+    SetWindowPos(main_window->hwnd, nullptr, 0, 0, kept_w, kept_h, SWP_NOMOVE | SWP_NOZORDER);
+    get_input(1);
+    inp_interrupted = 0;
+    win_ui_rebuild(0);
+    EXPECT_EQ(buffer_frees, 2);
+    EXPECT_EQ(buffer_makes, 1);
+    EXPECT_EQ(view_backbuffer, nullptr);
+    EXPECT_EQ(drawing_width, old_w);
+    sys_go_on = 1;
+    view_host.backbuffer_make = kept_make;
+    view_backbuffer = kept_buffer;
+    scr_backing_pixmap = kept_option;
 }
