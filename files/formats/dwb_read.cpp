@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "command/mac.h"
 #include "core/con_reader.h"
 #include "core/fio_writer.h"
 #include "core/msg_catalog.h"
@@ -328,7 +329,8 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
     }
     asoc_groups_free();
     dwb_read_header(&r, drw_header);
-    if (mode == 2 && view_host.clear_area)
+    // A drawing saved in the 3D view opens there: the 2D area keeps its picture.
+    if (mode == 2 && drw_header[34] == 0 && view_host.clear_area)
         view_host.clear_area();
     dwb_read_values(&r, drw_values);
     file_take_saved_arrow_style();
@@ -448,5 +450,6 @@ int dwb_read(const char* name, int mode, int swap, int no_3d)
         file_msg_text(msg_text(MSG(6490)));
     opt_noblock = 0;
     opt_noasoc = 0;
+    mac_step_pause();
     return result3d < 0 ? -1 : result;
 }

@@ -491,6 +491,34 @@ TEST_F(Files, ATextDrawingSavedInTheThreeDViewIsDrawnWhenRead)
     }
 }
 
+TEST_F(Files, AReadIntoAResetAreaClearsItOnlyForADrawingSavedInTwoD)
+{
+    // A drawing saved in the 3D view opens in it: the area the caller reset
+    // keeps its picture until the 3D view is shown.
+    static int clears;
+    auto* kept = view_host.clear_area;
+    view_host.clear_area = [] { clears++; };
+    for (int shown_3d : {0, 1}) {
+        SCOPED_TRACE(shown_3d);
+        reset_drawing();
+        add(rec(ENT_LINE, {2, 2}, "", {0, 0, 10, 10}));
+        std::string name = path("reset.dwb");
+        v3d_active = shown_3d;
+        ASSERT_EQ(dwb_write(0, name.c_str(), 0, 0), 1);
+        v3d_active = 0;
+        reset_drawing();
+        clears = 0;
+        ASSERT_EQ(dwb_read(name.c_str(), 2, -1, 1), 1);
+        EXPECT_EQ(drw_header[34], shown_3d);
+        if (shown_3d)
+            EXPECT_EQ(clears, 0);
+        else
+            EXPECT_GE(clears, 1);
+        EXPECT_EQ(stored_entities(), 1);
+    }
+    view_host.clear_area = kept;
+}
+
 TEST_F(Files, NoGroupTableWithoutMembers)
 {
     add(rec(ENT_LINE, {2, 2}, "", {0, 0, 1, 1}));
