@@ -425,16 +425,20 @@ void file_open_cmd(int mode_in)
             if (new_slot)
                 drw_slot_op(0, 0, 0);
             own_name_of(drw_file_name, file_name_buf);
+            // With the back buffer the area keeps its picture until the
+            // reader knows where the drawing is shown: a drawing saved in
+            // the 3D view replaces it without an empty area between.
+            const int read_mode = !new_slot && view_backbuffer && kind == 0 ? 2 : 0;
             if (!new_slot)
-                view_reset_caches(1);
-            drw_clear_model(1);
+                view_reset_caches(read_mode == 2 ? 2 : 1);
+            drw_clear_model(read_mode == 2 ? 0 : 1);
             ent_unselect_all();
             file_reset_drawing();
             ent_undo_step = -1;
             if (conv.output[0])
-                dwb_read(conv.output, 0, -1, 0);
+                dwb_read(conv.output, read_mode, -1, 0);
             else if (kind == 0)
-                dwb_read(file_name_buf, 0, swap, 0);
+                dwb_read(file_name_buf, read_mode, swap, 0);
             else
                 dwa_read(file_name_buf);
             // A drawing read only up to damage was renamed by the reader and

@@ -344,6 +344,51 @@ TEST_F(FileCommands, IgesConverterTakesTheNameAloneAndAnOldFormatGoesThroughCdr)
     EXPECT_EQ(bytes_of(at("old.dwb")).substr(0, 4), std::string("\x32\x87\x01\x00", 4));
 }
 
+// Clears of the drawing area while the 2D view is shown.
+int clears_in_2d;
+void count_clear()
+{
+    if (!v3d_active)
+        clears_in_2d++;
+}
+
+TEST_F(FileCommands, WithTheBackBufferADrawingSavedInTheThreeDViewOpensWithoutAnEmptyArea)
+{
+    drw_clear_model(8);
+    add_line(0, 0, 10, 10);
+    v3d_active = 1;
+    ASSERT_EQ(dwb_write(DWB_WRITE_WHOLE, at("in3d.dwb").c_str(), 0, 0), 1);
+    v3d_active = 0;
+    auto* kept_view = view_clear_area_hook;
+    auto* kept_ent = ent_host.clear_area;
+    auto* kept_host = view_host.clear_area;
+    void* kept_buffer = view_backbuffer;
+    view_clear_area_hook = ent_host.clear_area = view_host.clear_area = count_clear;
+    static int token;
+    for (bool buffer : {false, true}) {
+        SCOPED_TRACE(buffer);
+        view_backbuffer = buffer ? &token : nullptr;
+        clears_in_2d = 0;
+        drw_modified = 0;
+        std::snprintf(file_open_name, sizeof file_open_name, "%s", at("in3d.dwb").c_str());
+        EXPECT_EQ(unattended([] { file_open_cmd(2); }), "");
+        view_backbuffer = kept_buffer;
+        EXPECT_EQ(v3d_active, 1) << "the drawing opens in the 3D view";
+        EXPECT_EQ(entities(), 1);
+        // Without the back buffer the area is emptied first; with it the
+        // 2D picture stays until the 3D view replaces it.
+        if (buffer)
+            EXPECT_EQ(clears_in_2d, 0);
+        else
+            EXPECT_GT(clears_in_2d, 0);
+        v3d_switch_view(2, 2, 0);
+    }
+    view_clear_area_hook = kept_view;
+    ent_host.clear_area = kept_ent;
+    view_host.clear_area = kept_host;
+    EXPECT_EQ(v3d_active, 0);
+}
+
 TEST_F(FileCommands, AResultTheConverterDidNotWriteIsNotOpened)
 {
     drawing_file("b.dwb");
