@@ -10,6 +10,7 @@
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_output.h"
 #include "model2d/scr_xdraw.h"
+#include "model2d/view_cmds.h"
 #include "model2d/view_map.h"
 #include "solid3d/model/sol_host.h"
 #include "solid3d/model/sol_context.h"
@@ -208,6 +209,7 @@ void v3d_cmd_history(int direction)
     }
     v3d_history = n;
     v3d_view_xf = n->xf;
+    v3d_drop_image_cache(1);
     v3d_set_window(n->window[0], n->window[1], n->window[2], n->window[3]);
     v3d_project_all();
     v3d_redraw(1, 1);
@@ -228,20 +230,18 @@ void v3d_redraw(int mode, int update_display)
         else v3d_draw_all_wire();
         return;
     }
+    // A shaded image shown through the back buffer replaces the whole area
+    // in one copy: clearing first would only flash the empty area.
     bool may_clear = !gl_draws;
     if (mode == 2) {
-        if (may_clear) win_clear_drawing();
+        if (may_clear && (dm == 0 || v3d_partial || !view_backbuffer)) win_clear_drawing();
         for (SolidRecord* s = sol_list_head; s; s = s->next) sol_free_edge_list(s);
     } else if (!shaded) {
         v3d_clear_first = 1;
         if (may_clear) win_clear_drawing();
-    } else if (may_clear && v3d_clear_first && !v3d_partial) {
+    } else if (may_clear && v3d_clear_first && !v3d_partial && !view_backbuffer) {
         win_clear_drawing();
     }
-    if (update_display)
-        for (SolidRecord* s = sol_list_head; s; s = s->next)
-            if (!(s->state_flags & (SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE)) || (s->display_flags & SOL_DSP_KEEP_A))
-                sol_update_display(s);
     if (dm == 0) {
         v3d_draw_all_wire();
     } else if (shaded && !gl_draws) {
@@ -258,6 +258,11 @@ void v3d_redraw(int mode, int update_display)
         }
     }
     v3d_partial = 0;
+    // The picking data follow the picture: it is on the screen first.
+    if (update_display)
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            if (!(s->state_flags & (SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE)) || (s->display_flags & SOL_DSP_KEEP_A))
+                sol_update_display(s);
     drawing_backing_valid = 0;   // the copy saved under a tool window is stale
 }
 

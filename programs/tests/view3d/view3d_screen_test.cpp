@@ -37,6 +37,7 @@
 #include "solid3d/view/edge_list.h"
 #include "solid3d/view/v3d_cmds.h"
 #include "solid3d/view/v3d_view.h"
+#include "solid3d/view/v3d_zbuf.h"
 #include "ui/inp_state.h"
 #include "ui/dlg.h"
 #include "ui/tests/dlg_user.h"
@@ -336,6 +337,88 @@ TEST_F(Screen3d, RedrawExtentsAndSheetActOnThe3DView)
     run(245);
     for (int i = 0; i < 4; i++) EXPECT_NEAR(v3d_window[i], want[i], 1e-9) << i;
     EXPECT_EQ(pixels_differing(area_pixels(), filled), 0);
+}
+
+// The shaded display mode drawn by the software renderer while it lives.
+struct SoftwareShading {
+    int flags = v3d_gl_flags, mode = v3d_display_mode;
+    SoftwareShading() { v3d_gl_flags = 0, v3d_display_mode = 3; }
+    ~SoftwareShading() { v3d_gl_flags = flags, v3d_display_mode = mode; }
+};
+
+// What the drawing area shows in its corner when the shaded image starts
+// into the back buffer, and how often it did.
+static uint32_t corner_at_begin;
+static int begins;
+static void* (*real_begin)();
+
+TEST_F(Screen3d, AShadedRedrawThroughTheBackBufferKeepsThePictureUntilTheCopy)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    SoftwareShading shading;
+    void* kept_buffer = view_backbuffer;
+    real_begin = view_host.backbuffer_begin;
+    view_host.backbuffer_begin = [] {
+        begins++;
+        corner_at_begin = area_pixel(3, 3);
+        return real_begin();
+    };
+    const uint32_t background = area_pixel(3, 3);
+    const COLORREF mark = RGB(200, 30, 40);
+    struct Case {
+        bool buffer;
+        int mode;
+    } cases[] = {{true, 1}, {true, 2}, {false, 1}, {false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.buffer) + "/" + std::to_string(c.mode));
+        view_backbuffer = c.buffer ? view_host.backbuffer_make(1, nullptr) : nullptr;
+        HDC dc = GetDC(drawing_area_window->hwnd);
+        HBRUSH brush = CreateSolidBrush(mark);
+        RECT corner = {0, 0, 8, 8};
+        FillRect(dc, &corner, brush);
+        DeleteObject(brush);
+        ReleaseDC(drawing_area_window->hwnd, dc);
+        ASSERT_EQ(area_pixel(3, 3), (uint32_t)mark);
+        begins = 0;
+        corner_at_begin = 0;
+        v3d_clear_first = 1;
+        v3d_partial = 0;
+        v3d_redraw(c.mode, 1);
+        win_flush();
+        if (c.buffer) {
+            EXPECT_EQ(begins, 1);
+            EXPECT_EQ(corner_at_begin, (uint32_t)mark) << "the area is not cleared before the copy";
+            view_host.backbuffer_make(0, view_backbuffer);
+        } else {
+            EXPECT_EQ(begins, 0);
+        }
+        EXPECT_EQ(area_pixel(3, 3), background) << "the new picture replaces the old one";
+        EXPECT_GT(ink(area_pixels()), 100);
+    }
+    view_backbuffer = kept_buffer;
+    view_host.backbuffer_begin = real_begin;
+}
+
+TEST_F(Screen3d, SteppingThroughTheViewHistoryDropsTheCachedShadedImage)
+{
+    ASSERT_NE(turned_block(), nullptr);
+    v3d_switch_view(3, 1, 0);
+    SoftwareShading shading;
+    v3d_history_push(2);
+    v3d_set_window(-50, -40, 50, 40);
+    v3d_history_push(1);
+    v3d_drop_image_cache(1);
+    v3d_redraw(1, 1);
+    ASSERT_NE(v3d_image_cache, nullptr) << "the shaded picture is kept";
+    ASSERT_EQ(v3d_image_state, 5);
+    // In wireframe the step draws no shaded picture: the copy of the newer
+    // view must not stay for the next shaded show.
+    v3d_display_mode = 0;
+    v3d_cmd_history(0);
+    EXPECT_EQ(v3d_window[0], -100);
+    EXPECT_EQ(v3d_image_cache, nullptr);
+    EXPECT_NE(v3d_image_state & 3, 1);
 }
 
 TEST_F(Screen3d, AViewMemoryBringsBackItsPictureAndAnEmptyOneSaysSo)
