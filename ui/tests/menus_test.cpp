@@ -394,30 +394,42 @@ TEST_F(Menus, PopUpAnswersEnterDigitsAndTheStepBackAndBreakRows)
 static std::vector<std::string> cp_drawn;
 static void (*cp_forward)(void*, void*, void*, int, int, const char*, int) = nullptr;
 
+// While it lives, the output code page is the given table and every string
+// drawn is kept in cp_drawn.
+struct CodePageDrawing {
+    uint8_t saved_table[256];
+    int saved_active;
+    explicit CodePageDrawing(uint8_t (*map)(int))
+    {
+        memcpy(saved_table, cp_output_table, sizeof saved_table);
+        saved_active = cp_output_active;
+        cp_forward = util_text_screen.draw_string;
+        for (int i = 0; i < 256; i++) cp_output_table[i] = map(i);
+        cp_output_active = 1;
+        cp_drawn.clear();
+        util_text_screen.draw_string = [](void* d, void* w, void* gc, int x, int y, const char* t, int n) {
+            cp_drawn.emplace_back(t, (size_t)n);
+            if (cp_forward) cp_forward(d, w, gc, x, y, t, n);
+        };
+    }
+    ~CodePageDrawing()
+    {
+        util_text_screen.draw_string = cp_forward;
+        memcpy(cp_output_table, saved_table, sizeof saved_table);
+        cp_output_active = saved_active;
+    }
+};
+
 TEST_F(Menus, BarTitlesAndPopUpRowsAreDrawnThroughTheOutputCodePage)
 {
-    uint8_t saved_table[256];
-    memcpy(saved_table, cp_output_table, sizeof saved_table);
-    int saved_active = cp_output_active;
-    cp_forward = util_text_screen.draw_string;
-    for (int i = 0; i < 256; i++) cp_output_table[i] = (uint8_t)i;
-    cp_output_table[0x80] = 'Q';
-    cp_output_active = 1;
-    cp_drawn.clear();
-    util_text_screen.draw_string = [](void* d, void* w, void* gc, int x, int y, const char* t, int n) {
-        cp_drawn.emplace_back(t, (size_t)n);
-        if (cp_forward) cp_forward(d, w, gc, x, y, t, n);
-    };
-    write_file("menu_cp.en", "bar;1\r\n\x80" "ar;-;2;quit\r\n");
-    use_menu("menu_cp.en");
-    const char* const rows[] = {"Which?", "\x80" "ep", "Second"};
     {
+        CodePageDrawing drawing([](int i) { return (uint8_t)(i == 0x80 ? 'Q' : i); });
+        write_file("menu_cp.en", "bar;1\r\n\x80" "ar;-;2;quit\r\n");
+        use_menu("menu_cp.en");
+        const char* const rows[] = {"Which?", "\x80" "ep", "Second"};
         User user([] { post_char(win_registry[wait_kind(WIN_KIND_POPUP)].window, '\r'); });
         EXPECT_EQ(menu_popup_choice(2, 1, rows), '1');
     }
-    util_text_screen.draw_string = cp_forward;
-    memcpy(cp_output_table, saved_table, sizeof saved_table);
-    cp_output_active = saved_active;
     use_menu(bin_path("\\lang\\menu.en"));
     auto drawn = [](const std::string& t) {
         for (const std::string& d : cp_drawn)
@@ -586,6 +598,67 @@ TEST_F(Menus, AHeldPressOpensTheFlyOutAndTheChosenAlternativeIsWrittenBack)
     char line[64];
     snprintf(line, sizeof line, "\r\n%d;%d;", groups[cell].count, command_number("circle2p"));
     EXPECT_NE(text.find(line), std::string::npos) << text;
+}
+
+// The icon panel's caption and the fly-out's rows reach the screen through
+// the output code page too: with a table that turns small letters into
+// capitals, they are drawn in capitals.
+TEST_F(Menus, PanelCaptionsAndFlyOutRowsAreDrawnThroughTheOutputCodePage)
+{
+    load_icon_menu(35);
+    input_delay3 = 150;
+    std::vector<std::string> labels;
+    {
+        CodePageDrawing drawing([](int i) { return (uint8_t)(i >= 'a' && i <= 'z' ? i - 32 : i); });
+        menu_icon_panel(2, 1, 0, 0, 0);
+        int s = newest_of_kind(WIN_KIND_ICON_PANEL);
+        ASSERT_GT(s, 4);
+        XDrawableRec* w = win_registry[s].window;
+        int cell = -1;
+        IconGroup* groups = (IconGroup*)win_registry[s].icon_groups;
+        for (int i = 0; i < win_registry[s].icon_count; i++)
+            if (groups[i].current == command_number("circle")) cell = i;
+        ASSERT_GE(cell, 0);
+        for (int i = 0; i < groups[cell].count; i++)
+            for (int k = 0; k < icon_command_count; k++)
+                if (icon_commands[k].number == groups[cell].numbers[i]) labels.push_back(icon_commands[k].label);
+        ASSERT_FALSE(labels.empty());
+        HitRect r = win_registry[s].hit_table[cell];
+        press_at(w, r);
+        {
+            User user([&] {
+                int f = wait_kind(WIN_KIND_HINT);
+                ASSERT_GT(f, 0);
+                XDrawableRec* fw = win_registry[f].window;
+                HitRect row = win_registry[f].hit_table[0];
+                point_at(fw, row);
+                Sleep(60);
+                release_at(fw, row);
+            });
+            wait_input();
+        }
+    }
+    while (count_of_kind(WIN_KIND_ICON_PANEL)) win_close_window(win_registry[newest_of_kind(WIN_KIND_ICON_PANEL)].window);
+    cmd_pending_text[0] = 0;
+    auto upper = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+        return t;
+    };
+    auto drawn = [](const std::string& t) {
+        for (const std::string& d : cp_drawn)
+            if (d == t) return true;
+        return false;
+    };
+    const std::string caption = msg_text(MSG(2837));
+    ASSERT_NE(upper(caption), caption);
+    EXPECT_TRUE(drawn(upper(caption))) << "panel caption";
+    EXPECT_FALSE(drawn(caption)) << "untranslated caption drawn";
+    for (const std::string& l : labels) {
+        if (upper(l) == l) continue;
+        EXPECT_TRUE(drawn(upper(l))) << "fly-out row " << l;
+        EXPECT_FALSE(drawn(l)) << "untranslated row drawn: " << l;
+    }
 }
 
 TEST_F(Menus, RestingOnAnIconShowsItsHintAndAKeyEndsIt)
