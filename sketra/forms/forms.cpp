@@ -5,6 +5,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 TApplication Application;
@@ -903,6 +904,15 @@ TPaintBox* TForm::PaintBoxAt(int x, int y) {
   return nullptr;
 }
 
+// A window of the system's dialog class made by this thread: a message
+// box, a common file dialog or a printer dialog.
+static bool OwnSystemBox(HWND h) {
+  if (!h || GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId()) return false;
+  char cls[16] = "";
+  GetClassNameA(h, cls, sizeof cls);
+  return std::strcmp(cls, "#32770") == 0;
+}
+
 static TShiftState ShiftOf(WPARAM keys) {
   TShiftState s = 0;
   if (keys & MK_SHIFT) s |= ssShift;
@@ -928,9 +938,20 @@ LRESULT TForm::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       Realign();
       if (canvas_.dc) canvas_.clip_w = Width, canvas_.clip_h = Height;
       return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wp) != WA_INACTIVE && OnActivate) OnActivate();
+    case WM_ACTIVATE: {
+      // A message box or a file or printer dialog hands the activation back
+      // when it closes, at once or later as the window system tells it: the
+      // form was only covered by it and is not activated anew.
+      bool box = OwnSystemBox((HWND)lp);
+      if (LOWORD(wp) == WA_INACTIVE) {
+        left_for_box_ = box;
+      } else {
+        bool back = left_for_box_ || box;
+        left_for_box_ = false;
+        if (!back && OnActivate) OnActivate();
+      }
       break;
+    }
     case WM_CLOSE:
       Close();
       return 0;

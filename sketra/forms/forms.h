@@ -343,6 +343,9 @@ class TForm : public TControl {
   bool KeyPreview = false;
   TWindowState WindowState = wsNormal;
   int ModalResult = mrNone;
+  // OnActivate runs when the form becomes the active window, coming from
+  // another form or another program; not when a message box or a common
+  // dialog that the program showed over it closes.
   TNotifyEvent OnActivate, OnShow, OnPaint;
   std::function<void(bool* can_close)> OnCloseQuery;
   std::function<void(WORD* key, TShiftState shift)> OnKeyDown;
@@ -365,6 +368,7 @@ class TForm : public TControl {
   TPaintBox* PaintBoxAt(int x, int y);
   TCanvas canvas_ = {};
   bool modal_ = false;
+  bool left_for_box_ = false;  // the activation went to a system box of this thread
 };
 
 // ---- application -----------------------------------------------------------

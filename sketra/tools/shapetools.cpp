@@ -212,8 +212,10 @@ void ArcCenterTool::TypeDistance(TCanvas* canvas, int32_t distance) {
 
 void ArcCenterTool::Apply(TCanvas* canvas) {
   if (PointCount > 2 && Distance(PointX[0], PointY[0], PointX[2], PointY[2]) > 0) {
+    // In copy mode as the repaint draws it: the inverting pen would leave
+    // gaps where the arc crosses the grid or other entities.
     RestoreViewImage(canvas);
-    EraseShape(this, canvas);
+    DrawShapeCopy(this, canvas);
     AppendArc(PointX[0], PointY[0], Header.line_type, Radius(), StartAngle(), EndAngle());
     AngleTyped[1] = AngleTyped[2] = 0;
     EntryMode = 3;

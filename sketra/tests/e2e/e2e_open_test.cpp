@@ -73,6 +73,55 @@ TEST_F(SketraOpen, ARefusedFileKeepsTheOldNameSoSaveWritesTheOldFile) {
   EXPECT_TRUE(p.Ended(10));
 }
 
+// The program's own message boxes and file dialogs only cover the window:
+// closing one is no new activation, so the title keeps the name that Save As
+// or Open has just put into it.
+TEST_F(SketraOpen, TheTitleKeepsTheNameThroughTheBoxesOfSaveAsAndOfARefusedOpen) {
+  DeleteFileA("e2e_open_saved_as.cad");
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, "e2e_open_good.cad"));
+  DWORD pid = p.pi.dwProcessId;
+  // Everything the program was sent before this has been handled.
+  auto settled = [&] {
+    DWORD_PTR r = 0;
+    return SendMessageTimeoutA(p.main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+  };
+  HWND save_as = ChildWithText(p.main, "Button", "Save As");
+  ASSERT_NE(save_as, nullptr);
+  PostMessageA(save_as, BM_CLICK, 0, 0);
+  ASSERT_TRUE(ChooseFile(pid, "e2e_open_saved_as.cad"));
+  std::string saved;
+  ASSERT_TRUE(WaitFor([&] {
+    HWND box = TopWindow(pid, "#32770", "Drawing Saved!");
+    HWND text = box ? FindWindowExA(box, nullptr, "Static", nullptr) : nullptr;
+    while (text && TextOf(text).empty()) text = FindWindowExA(box, text, "Static", nullptr);
+    if (text) saved = TextOf(text);
+    return !saved.empty();
+  }, 10));
+  EXPECT_NE(saved.find("e2e_open_saved_as.cad"), std::string::npos) << saved;
+  ASSERT_TRUE(Answer(pid, saved, "OK"));
+  ASSERT_TRUE(settled());
+  std::string title = TextOf(p.main);
+  EXPECT_EQ(title.rfind("Sketra ", 0), 0u) << title;
+  EXPECT_EQ(title.rfind("Sketra v", 0), std::string::npos) << title;
+  EXPECT_NE(title.find("e2e_open_saved_as.cad"), std::string::npos) << title;
+
+  HWND open = ChildWithText(p.main, "Button", "Open a different drawing");
+  ASSERT_NE(open, nullptr);
+  PostMessageA(open, BM_CLICK, 0, 0);
+  ASSERT_TRUE(ChooseFile(pid, "e2e_open_damaged.cad"));
+  std::string refusal = BoxTextStartingWith(pid, "Cannot open");
+  ASSERT_FALSE(refusal.empty());
+  ASSERT_TRUE(Answer(pid, refusal, "OK"));
+  ASSERT_TRUE(settled());
+  title = TextOf(p.main);
+  EXPECT_EQ(title.rfind("Sketra v2.03b ", 0), 0u) << title;
+  EXPECT_NE(title.find("e2e_open_saved_as.cad"), std::string::npos) << title;
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.Ended(10));
+  DeleteFileA("e2e_open_saved_as.cad");
+}
+
 TEST_F(SketraOpen, ADrawingOnlyOpenedClosesWithoutTheSaveQuestion) {
   // An earlier run's last exit, which a close with nothing to lose keeps.
   std::vector<char> kept = Bytes("e2e_open_good.cad");

@@ -157,6 +157,47 @@ TEST_F(DrawCommands, ArcByCentreStartAngleAndEndPoint) {
   EXPECT_EQ(Records(), (Recs{"V 0 0", "A 0", "A 90", "R 5000", "E 6 3 1"}));
 }
 
+// The drawing area's pixels around the point, as the window shows them.
+std::vector<COLORREF> AreaAround(int32_t x, int32_t y, int half) {
+  POINT c = PixelOf(x, y);
+  std::vector<COLORREF> px;
+  HDC dc = GetDC(Main());
+  for (int j = c.y - half; j <= c.y + half; j++)
+    for (int i = c.x - half; i <= c.x + half; i++) px.push_back(GetPixel(dc, i, j));
+  ReleaseDC(Main(), dc);
+  return px;
+}
+
+// Each arc tool's arc, just stored, looks as Window > Repaint draws it, also
+// where it crosses a line drawn before.
+TEST_F(DrawCommands, AnArcJustDrawnLooksAsTheRepaintDrawsIt) {
+  struct Case {
+    std::vector<const char*> menu;
+    int32_t points[3][2];
+  } cases[] = {
+      {{"&Draw", "&Arc (Cen,Sa,Ep)"}, {{0, 0}, {10000, 0}, {0, 5000}}},
+      {{"&Draw", "Arc (Sp,Mid,Ep)"}, {{5000, 0}, {3500, 3500}, {0, 5000}}},
+      {{"&Draw", "Arc (Sp,Ep,Mid)"}, {{5000, 0}, {0, 5000}, {3500, 3500}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu[1]);
+    FreshDrawing();
+    // A line across the arc's way: the arc crosses it near (3000, 4000).
+    ASSERT_TRUE(AppendLine(3000, -2000, 3000, 8000, 1));
+    RepaintMain();
+    MenuItemAt({c.menu[0], c.menu[1]})->OnClick();
+    for (const auto& p : c.points) Click(p[0], p[1]);
+    ASSERT_EQ(Records().size(), 8u) << Status();  // the line's three records and the arc's five
+    std::vector<COLORREF> drawn = AreaAround(3000, 4000, 25);
+    RightClick(20000, 20000);  // ends the tool
+    RepaintMain();
+    std::vector<COLORREF> repainted = AreaAround(3000, 4000, 25);
+    int differ = 0;
+    for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != repainted[i];
+    EXPECT_EQ(differ, 0) << "pixels that the repaint changed";
+  }
+}
+
 TEST_F(DrawCommands, HorizontalDimensionStoresItsKindAndThreePoints) {
   PressButton("Dimension Horizontal");
   EXPECT_EQ(Status(), "Horizontal Dimension : First Point?");

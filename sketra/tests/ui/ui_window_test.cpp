@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sketra/app/cad2form.h"
+#include "sketra/app/commands.h"
 #include "sketra/app/cadprint.h"
 #include "sketra/app/tools.h"
 #include "sketra/app/view.h"
@@ -94,6 +95,30 @@ TEST_F(MainWindow, StartsMaximizedWithIdleToolAndGridSnap) {
 TEST_F(MainWindow, TitleAfterActivationCarriesTheVersion) {
   SendMessageA(Main(), WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(cad2form->form->Caption(), "Sketra v2.03b");
+}
+
+// Only Undo waits for something to undo: every item of the File menu can be
+// chosen and looks so, also after the Undo item has changed its state.
+TEST_F(MainWindow, TheFileMenuItemsAreEnabledAndOnlyUndoIsGreyed) {
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round ? "after a tool set Undo" : "at the start");
+    HMENU bar = GetMenu(cad2form->form->Handle);
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < GetMenuItemCount(file); i++) {
+      char text[64] = {};
+      GetMenuStringA(file, i, text, sizeof text, MF_BYPOSITION);
+      if (!*text) continue;  // a separator
+      EXPECT_EQ(GetMenuState(file, i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED), 0u) << text;
+    }
+    EXPECT_NE(GetMenuState(bar, cad2form->Undo1->Id(), MF_BYCOMMAND) & MF_GRAYED, 0u);
+    // A polyline vertex makes Undo available; ending the tool takes it back.
+    MenuItemAt({"&Draw", "&Poly Line"})->OnClick();
+    Click(10000, 10000);
+    EXPECT_EQ(GetMenuState(bar, cad2form->Undo1->Id(), MF_BYCOMMAND) & MF_GRAYED, 0u);
+    RightClick(20000, 20000);
+    RightClick(20000, 20000);
+  }
 }
 
 TEST_F(MainWindow, ZoomInHalvesDownToOneThousandThroughPageUp) {
