@@ -45,6 +45,9 @@ extern double geo_tol_len;      // smallest shift component of a move; snapping 
 // The 35 integers of the current drawing; [4] is the unit flag (1 mm, 0 inch).
 enum { DRW_HEADER_COUNT = 35, DRW_HDR_LINETYPE = 0, DRW_HDR_LEVEL = 1, DRW_HDR_COLOUR = 2,
        DRW_HDR_UNITS = 4 };
+// Fields of drw_header that belong to texts: the fonts of dimension texts
+// and of texts, the justification of texts.
+enum { DRW_HDR_DIM_FONT = 14, DRW_HDR_TEXT_FONT = 15, DRW_HDR_TEXT_JUSTIFY = 16 };
 extern int32_t drw_header[DRW_HEADER_COUNT];
 
 // Angle tests (radians): 1 when sine and cosine differ by at most 0.1,

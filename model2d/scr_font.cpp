@@ -139,6 +139,18 @@ void keep_current()
 }
 }  // namespace
 
+int scr_font_is_cyrillic(int font) { return std::strcmp(table_name(font), "azbuka") == 0; }
+
+int scr_font_letter_code(int font, unsigned letter)
+{
+    if (!scr_font_is_cyrillic(font)) return 0;
+    if (letter >= 0x0410 && letter <= 0x043F) return 128 + (int)(letter - 0x0410);   // A..YA, a..pe
+    if (letter >= 0x0440 && letter <= 0x044F) return 224 + (int)(letter - 0x0440);   // er..ya
+    if (letter == 0x0401) return 240;                                                // Yo
+    if (letter == 0x0451) return 241;                                                // yo
+    return 0;
+}
+
 void scr_font_forget()
 {
     for (KeptFont& k : kept_fonts) {

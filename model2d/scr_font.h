@@ -33,6 +33,13 @@ extern void (*scr_store_stroke_hook)(int n, const double* pts, int colour, int l
 extern int (*scr_font_menu_hook)(int count, const char (*names)[SCR_FONT_NAME_SIZE]);
 
 int scr_load_font(int fallback, const char* name);
+// The code of a letter typed as a Unicode code point in the font of the
+// table with that number, 0 when the font has no letter of its own there:
+// the Cyrillic font "azbuka" keeps its letters on their code-page 866 codes
+// (capitals 128..159, small letters 160..175 and 224..239, Yo 240 and 241).
+int scr_font_letter_code(int font, unsigned letter);
+// 1 when the font of that number is the Cyrillic one.
+int scr_font_is_cyrillic(int font);
 // Frees the fonts of the table kept from earlier texts (program end).
 void scr_font_forget();
 // Record of the character's glyph, or null.

@@ -1,9 +1,13 @@
 #include "ui/inp_state.h"
 
+#include <windows.h>
+
 #include "core/con_reader.h"
 #include "core/layout_files.h"
 #include "core/sys_start.h"
 #include "core/util_text.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_font.h"
 #include "ui/evt_input.h"
 #include "ui/xlayer/xlayer.h"
 
@@ -54,6 +58,18 @@ int inp_translate_key(const XEventRec* event, int, int state)
     intptr_t sym = 0;
     XLookupString(&e, text, sizeof text, &sym, nullptr);
     int code = 0;
+    if (sym >= X_KEY_UNICODE && sym <= X_KEY_UNICODE + 0x10FFFF) {
+        // A Cyrillic letter goes to the current text font's code for it when
+        // that font has one; otherwise the window's code page decides, as
+        // for any other character.
+        unsigned letter = (unsigned)(sym - X_KEY_UNICODE);
+        code = scr_font_letter_code(drw_header[DRW_HDR_TEXT_FONT], letter);
+        if (code) return code;
+        wchar_t w = (wchar_t)letter;
+        char b = 0;
+        if (WideCharToMultiByte(CP_ACP, 0, &w, 1, &b, 1, nullptr, nullptr) != 1) return 0;
+        sym = (uint8_t)b;
+    }
     if (sym >= 1 && sym <= 254) {
         code = (int)sym;
         if (code > 127 && cp_output_active) {
@@ -83,7 +99,14 @@ int inp_translate_key(const XEventRec* event, int, int state)
     return code;
 }
 
-int inp_is_text_key(int code) { return (code >= 32 && code <= 126) || (code >= 128 && code <= 185); }
+// The Cyrillic font's letters past the national ones (its small letters
+// 224..239 and Yo 240, 241) are text while it is the current text font; no
+// other key gives those codes.
+int inp_is_text_key(int code)
+{
+    return (code >= 32 && code <= 126) || (code >= 128 && code <= 185) ||
+           (code >= 224 && code <= 241 && scr_font_is_cyrillic(drw_header[DRW_HDR_TEXT_FONT]));
+}
 
 int inp_wait_key()
 {

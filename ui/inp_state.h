@@ -81,7 +81,8 @@ extern int mac_playing, mac_recording;   // a macro plays / is being recorded
 // The key code of a key event (state: X_SHIFT_MASK, X_CONTROL_MASK); 0 for
 // a key without one.  The release flag is not used.
 int inp_translate_key(const XEventRec* event, int release, int state);
-// 1 for text characters (32..126 and the national letters 128..185).
+// 1 for text characters (32..126 and the national letters 128..185; with
+// the Cyrillic font as the text font also its letters 224..241).
 int inp_is_text_key(int code);
 // Waits for the next key through evt_get_input and returns its code.
 int inp_wait_key();

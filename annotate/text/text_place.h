@@ -16,11 +16,9 @@
 // record's reals nor reads past its text, and a font number outside the
 // stroke-font table is measured with font 1.
 #pragma once
+#include "model2d/geo_kernel.h"   // the text fields of drw_header
 
 struct EntityRecord;
-
-// Fields of drw_header that belong to texts.
-enum { DRW_HDR_DIM_FONT = 14, DRW_HDR_TEXT_FONT = 15, DRW_HDR_TEXT_JUSTIFY = 16 };
 
 // The text and dimension-text settings are values of the drawing
 // (drw_values), so that a drawing keeps them in its file, its slot and its

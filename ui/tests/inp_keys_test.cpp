@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "core/sys_start.h"
 #include "core/util_text.h"
+#include "model2d/geo_kernel.h"
+#include "model2d/scr_font.h"
 #include "ui/inp_state.h"
 #include "ui/xlayer/xlayer.h"
 
@@ -63,4 +67,38 @@ TEST(InputKeys, TextKeys)
     for (int code : {32, (int)'a', 126, 128, 185}) EXPECT_EQ(inp_is_text_key(code), 1) << code;
     for (int code : {0, 8, 13, 27, 31, 127, 186, 187, 196, 199, 203, 207, 210, 211, 212, 221, 255})
         EXPECT_EQ(inp_is_text_key(code), 0) << code;
+}
+
+// A Cyrillic letter typed on a Cyrillic layout comes as its Unicode key
+// symbol: with the Cyrillic font as the text font it is that font's letter
+// (code page 866), also past the national letters, which are then text.
+TEST(InputKeys, CyrillicLettersInTheCyrillicFont)
+{
+    char kept_names[SCR_FONT_COUNT][SCR_FONT_NAME_SIZE];
+    memcpy(kept_names, scr_font_names, sizeof kept_names);
+    int32_t kept_font = drw_header[DRW_HDR_TEXT_FONT];
+    snprintf(scr_font_names[5], sizeof scr_font_names[5], "azbuka");
+    snprintf(scr_font_names[0], sizeof scr_font_names[0], "block");
+    drw_header[DRW_HDR_TEXT_FONT] = 6;
+    struct Case { unsigned letter; int code; } cases[] = {
+        {0x041F, 143}, {0x0410, 128}, {0x042F, 159},   // Pe, A, Ya
+        {0x0430, 160}, {0x043F, 175},                  // a, pe
+        {0x0440, 224}, {0x0442, 226}, {0x044F, 239},   // er, te, ya
+        {0x0401, 240}, {0x0451, 241},                  // Yo, yo
+    };
+    for (const Case& c : cases) EXPECT_EQ(code_of(X_KEY_UNICODE + c.letter), c.code) << std::hex << c.letter;
+    EXPECT_EQ(code_of('a'), 'a');
+    EXPECT_TRUE(inp_is_text_key(224));
+    EXPECT_TRUE(inp_is_text_key(241));
+    EXPECT_FALSE(inp_is_text_key(242));
+    EXPECT_FALSE(inp_is_text_key(186));
+    EXPECT_FALSE(inp_is_text_key(187));
+    // Another font has no Cyrillic letters: the key is what the code page
+    // makes of it, and 224 stays no text key.
+    drw_header[DRW_HDR_TEXT_FONT] = 1;
+    EXPECT_EQ(code_of(X_KEY_UNICODE + 0x041F), '?');
+    EXPECT_FALSE(inp_is_text_key(224));
+    EXPECT_TRUE(inp_is_text_key(185));
+    drw_header[DRW_HDR_TEXT_FONT] = kept_font;
+    memcpy(scr_font_names, kept_names, sizeof kept_names);
 }

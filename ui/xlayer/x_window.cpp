@@ -14,6 +14,9 @@ int x_event_head;
 int x_event_tail;
 void (*win_session_end_hook)();
 
+// A typed character of the Cyrillic block, its Unicode code point in wParam.
+enum { WM_WIDE_CHAR = WM_APP + 0x3f01 };
+
 static XDrawableRec* last_move_window;   // the window of the last pointer move
 static bool app_window_made;             // the first parentless window exists
 
@@ -456,8 +459,11 @@ int win_translate_message(HWND hwnd, unsigned message, uintptr_t wparam, intptr_
         e->word[3] = X_ATOM_WM_DELETE_WINDOW;
         return 1;
     case WM_KEYDOWN:
-    case WM_CHAR: {
-        int sym = message == WM_CHAR ? (int)wparam : key_symbol(wparam);
+    case WM_CHAR:
+    case WM_WIDE_CHAR: {
+        int sym = message == WM_CHAR        ? (int)wparam
+                  : message == WM_WIDE_CHAR ? X_KEY_UNICODE + (int)wparam
+                                            : key_symbol(wparam);
         if (!sym && message == WM_KEYDOWN) return 0;   // arrives again as a character
         POINT p;
         if (!key_position(hwnd, "Canot get cursor pos (keydown).\n", &p)) return 0;
@@ -571,7 +577,7 @@ intptr_t __stdcall win_window_proc(HWND hwnd, unsigned message, uintptr_t wparam
     case WM_CLOSE:
         break;
     case WM_MOVE: case WM_SIZE: case WM_PAINT:
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_MOUSEMOVE:
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_WIDE_CHAR: case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN: case WM_MBUTTONDOWN: case WM_RBUTTONDOWN:
     case WM_LBUTTONUP: case WM_MBUTTONUP: case WM_RBUTTONUP:
         if (IsIconic(hwnd)) return DefWindowProcA(hwnd, message, wparam, lparam);
@@ -624,14 +630,23 @@ void XPutBackEvent(XDisplayRec*, XEventRec* event)
     x_event_ring[x_event_head] = *event;
 }
 
+// Messages are taken in their Unicode form: a Cyrillic letter typed on a
+// Cyrillic keyboard layout reaches a window of this layer as the letter,
+// where the window's code page would have made a "?" of it.  Every other
+// message reaches the window as before.
+static void dispatch(MSG* m)
+{
+    TranslateMessage(m);
+    if (m->message == WM_CHAR && m->wParam >= 0x0400 && m->wParam <= 0x04FF && layer_record_of(m->hwnd))
+        m->message = WM_WIDE_CHAR;
+    DispatchMessageW(m);
+}
+
 // Handles one pending Win32 message, if there is one.
 static void pump()
 {
     MSG m;
-    if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
+    if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) dispatch(&m);
 }
 
 static void take_head(XEventRec* event)
@@ -653,9 +668,8 @@ int win_event_wait(XEventRec* event)
     pump();
     while (ring_empty()) {
         MSG m;
-        if (GetMessageA(&m, nullptr, 0, 0) <= 0) exit(255);
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
+        if (GetMessageW(&m, nullptr, 0, 0) <= 0) exit(255);
+        dispatch(&m);
     }
     take_head(event);
     return 1;

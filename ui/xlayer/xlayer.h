@@ -90,6 +90,9 @@ enum {
     X_KEY_SHIFT_L = 0xFFE1,
     X_KEY_CONTROL_L = 0xFFE3,
     X_KEY_DELETE = 0xFFFF,
+    // A character typed that the window's code page has no byte for comes
+    // as this plus its Unicode code point (X's form of such key symbols).
+    X_KEY_UNICODE = 0x01000000,
 };
 
 // GC functions, window class, visual classes, GC value bits, size-hint
