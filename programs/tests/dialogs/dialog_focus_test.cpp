@@ -117,6 +117,7 @@ struct Shown {
     bool marked = false;   // the focused field has its whole text marked
     std::string cut;       // the captions of its buttons that lost their ends
     int blank_labels = 0;  // labels made without room for their text
+    std::vector<std::string> texts;  // its two-line texts, each as one line
 };
 
 std::string trimmed(const char* s, size_t n)
@@ -172,6 +173,17 @@ std::string cut_captions(DialogForm* f)
     return cut;
 }
 
+std::vector<std::string> two_line_texts(DialogForm* f)
+{
+    std::vector<std::string> out;
+    for (DialogItem* it = dlg_first_item(f); it; it = dlg_next_item(f, it))
+        if (it->kind == DLG_TEXT) {
+            std::string t = trimmed(((DlgText*)it)->line1, 80), second = trimmed(((DlgText*)it)->line2, 80);
+            out.push_back(second.empty() ? t : t + " " + second);
+        }
+    return out;
+}
+
 // A label keeps as many characters as it was made for; one made for none
 // shows nothing whatever text it is given.
 int blank_labels(DialogForm* f)
@@ -207,7 +219,8 @@ std::vector<Shown> run_opening(const std::function<void()>& open)
                 f = newest_form();
                 if (f) {
                     std::lock_guard<std::mutex> g(m);
-                    shown.push_back({first_text(f), focus_of(f), focus_marked(f), cut_captions(f), blank_labels(f)});
+                    shown.push_back({first_text(f), focus_of(f), focus_marked(f), cut_captions(f), blank_labels(f),
+                                     two_line_texts(f)});
                 }
                 last = f;
                 idle = 0;
@@ -1423,6 +1436,18 @@ TEST_F(DialogFocus, HeadingsAndGroupLabelsShowTheirTexts)
         std::vector<Shown> s = c.open ? run_opening(c.open) : run_command(c.what);
         ASSERT_FALSE(s.empty()) << c.what << " showed no dialog";
         EXPECT_EQ(s[0].blank_labels, 0) << c.what << ": " << s[0].first;
+    }
+}
+
+// The pen tables of the dot-matrix and the laser printer say, whole, which
+// printers draw with their pens and that a width counts only with strokes.
+TEST_F(DialogFocus, ThePrinterPenTablesSayWhichPrintersUseThem)
+{
+    for (int laser : {0, 1}) {
+        std::vector<Shown> s = run_opening([laser] { prn_pen_table_dialog(laser); });
+        ASSERT_FALSE(s.empty()) << "the pen table " << laser << " showed no dialog";
+        std::vector<std::string> want = {msg_text(MSG(3287)), msg_text(MSG(3288))};
+        EXPECT_EQ(s[0].texts, want) << "the pen table " << laser;
     }
 }
 
