@@ -231,6 +231,22 @@ def escape_notices(park=True, seconds=10):
         park_pointer()
 
 
+def start_done(seconds):
+    """Waits until the start is done: the prompt area shows the command
+    prompt and no box is open (nothing more comes before the first
+    command); whether it was within the time.  Where the display's pixels
+    cannot be read, the whole time is waited."""
+    screen = Screen()
+    if not screen:
+        time.sleep(seconds)
+        return False
+    try:
+        return wait_for(lambda: not [t for t in window_titles() if t in NOTICE_TITLES]
+                        and command_prompt_shown(screen), seconds)
+    finally:
+        screen.close()
+
+
 # The titles of the program's message boxes and of its yes/no questions.
 NOTICE_TITLES = ("Quorlin", "Question")
 
@@ -1527,6 +1543,18 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     time.sleep(0.5)
     keys("Escape")
     time.sleep(0.5)
+
+
+def bound_rectangle(shot, prefix):
+    """The set-up of the parameter group tests: the empty drawing's shot
+    (shot("empty")), the rectangle of rectangle_view drawn (its shot kept as
+    WORK/<prefix>_rectangle.png) and bound by bind_rectangle from its bottom
+    line, a width dimension below at y 60 and a height dimension at x 340;
+    (empty, drawn, view)."""
+    empty = shot("empty")
+    drawn, view = rectangle_view(empty, os.path.join(WORK, "%s_rectangle.png" % prefix))
+    bind_rectangle(view, (200, 100), (100, 100), (300, 200), 60, 340)
+    return empty, drawn, view
 
 
 def edit_group(view, member, fixed):

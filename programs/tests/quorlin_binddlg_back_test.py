@@ -43,9 +43,7 @@ def back_and_highlight():
     with e2e.running("binddlg_back") as run:
         if not run:
             return
-        empty = shot("empty")
-        drawn, view = e2e.rectangle_view(empty, os.path.join(WORK, "binddlg_back_rectangle.png"))
-        e2e.bind_rectangle(view, (200, 100), (100, 100), (300, 200), 60, 340)
+        empty, drawn, view = e2e.bound_rectangle(shot, "binddlg_back")
         bound = shot("bound")
         box = figure_box(view)
         check(e2e.changed_near(drawn, bound, *view.at(341, 130)), "bind: the height's dimension line is drawn")

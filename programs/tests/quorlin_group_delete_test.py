@@ -32,9 +32,7 @@ def session():
     with e2e.running("group_delete") as run:
         if not run:
             return
-        empty = shot("empty")
-        _, view = e2e.rectangle_view(empty, os.path.join(WORK, "group_delete_rectangle.png"))
-        e2e.bind_rectangle(view, (200, 100), (100, 100), (300, 200), 60, 340)
+        empty, _, view = e2e.bound_rectangle(shot, "group_delete")
 
         e2e.command("delete")
         e2e.click(view, 200, 200)

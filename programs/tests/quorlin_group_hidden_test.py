@@ -34,9 +34,7 @@ def session():
     with e2e.running("group_hidden") as run:
         if not run:
             return
-        empty = shot("empty")
-        drawn, view = e2e.rectangle_view(empty, os.path.join(WORK, "group_hidden_rectangle.png"))
-        e2e.bind_rectangle(view, (200, 100), (100, 100), (300, 200), 60, 340)
+        empty, drawn, view = e2e.bound_rectangle(shot, "group_hidden")
         e2e.command("hide")
         e2e.click(view, 340, 130)
         e2e.keys("Return")

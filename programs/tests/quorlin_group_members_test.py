@@ -38,9 +38,7 @@ def members():
     with e2e.running("members") as run:
         if not run:
             return
-        empty = shot("empty")
-        drawn, view = e2e.rectangle_view(empty, os.path.join(WORK, "members_rectangle.png"))
-        e2e.bind_rectangle(view, (200, 100), (100, 100), (300, 200), 60, 340)
+        empty, drawn, view = e2e.bound_rectangle(shot, "members")
         bound = shot("bound")
         check(e2e.changed_near(drawn, bound, *view.at(341, 130)), "bind: the height's dimension line is drawn")
 

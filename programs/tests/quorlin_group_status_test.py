@@ -86,9 +86,7 @@ def session():
     with e2e.running("group_status") as run:
         if not run:
             return
-        empty = shot("empty")
-        _, view = e2e.rectangle_view(empty, os.path.join(WORK, "group_status_rectangle.png"))
-        e2e.bind_rectangle(view, (200, 100), (100, 100), (300, 200), 60, 340)
+        empty, _, view = e2e.bound_rectangle(shot, "group_status")
         d = e2e.edit_group(view, (200, 200), (110, 100))
         check(d is not None, "editgroup: the parameter dialog opens")
         if not d:

@@ -13,7 +13,6 @@ cases and set back to the image at the end.
 import os
 import shutil
 import subprocess
-import time
 import sys
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
@@ -92,7 +91,9 @@ def quorlin(cwd, *args, answer=False):
             if answer:
                 check(e2e.directory_check_answered(), "%s: the directory check comes and Enter answers it" % cwd)
             else:
-                time.sleep(2)
+                # The directory check, when it comes, or else the first notice.
+                if e2e.wait_shown(e2e.message(2885), 2):
+                    e2e.painted(e2e.message(2885), 0.5)
                 e2e.keys("Escape")
         e2e.quit_by_typing(prog, 120)
     finally:
@@ -150,14 +151,15 @@ def first_start_of_a_new_installation():
         if up:
             asked = e2e.wait_shown(e2e.message(2885), 30)
             check(asked, "new installation: the directory check is shown: %r" % e2e.window_titles())
-            time.sleep(1)
+            e2e.painted(e2e.message(2885), 1)
             e2e.Shot(os.path.join(WORK, "first_start.png"))
             check(not os.path.exists(os.path.join(d, "backup")), "new installation: nothing made before the answer")
             check(os.path.isdir(os.path.join(d, "cfg")), "new installation: the configuration directory made")
             check(e2e.directory_check_answered(5), "new installation: Enter answers the directory check")
             check(e2e.wait_for(lambda: os.path.isdir(os.path.join(d, "backup")), 10),
                   "new installation: its first button makes the backup directory")
-            time.sleep(2)
+            # Nothing more comes once the start shows the command prompt.
+            e2e.start_done(2)
             check(e2e.windows_titled("Quorlin") == 1,
                   "new installation: %d windows open after the check" % e2e.windows_titled("Quorlin"))
         e2e.quit_by_typing(prog, 120)
@@ -169,7 +171,7 @@ def first_start_of_a_new_installation():
         up = e2e.wait_window(prog, "Quorlin", 60)
         check(up is not None, "new installation, second start: main window up")
         if up:
-            time.sleep(4)
+            e2e.start_done(4)
             e2e.Shot(os.path.join(WORK, "second_start.png"))
             check(e2e.windows_titled("Quorlin") == 1 and not e2e.shown(e2e.message(2885)),
                   "new installation, second start: %r open" % e2e.window_titles())
