@@ -78,3 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+// The attribute buttons' labels belong to dialogs, which close at once here.
+#include "ui/dlg.h"
+int dlg_add_label(DialogForm**, const char*, int, int) { return 0; }
+int dlg_attach_label(DialogForm**, int, int) { return 0; }

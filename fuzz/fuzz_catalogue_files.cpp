@@ -9,8 +9,12 @@
 #include "catalog/attributes/cat_columns.h"
 #include "catalog/attributes/cat_template.h"
 #include "catalog/attributes/cat_tlist.h"
+#include "core/sys_paths.h"
 #include "core/sys_settings.h"
 #include "fuzz/fuzz_file.h"
+
+// No installation: a template has no shipped drawing of its frame.
+char sys_lib_dir[SYS_DIR_SIZE];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -71,6 +71,7 @@ int fio_check_drawing_name(char*, int) { return 1; }
 
 // ---- The user interface: nobody at the keyboard, nothing on a screen.
 #include "annotate/symbol/sym_lib.h"
+#include "command/mac.h"
 #include "solid3d/model/sol_edit.h"
 #include "solid3d/profile/prim_cmds.h"
 #include "solid3d/view/v3d_gl.h"
@@ -100,6 +101,9 @@ XDisplayRec* x_display;
 uint8_t sym_lib_open = 0, sym_lib_changed = 0;
 
 uint8_t inp_break = 0, inp_back = 0;
+
+// No macro plays: a read has no step to pause at.
+void mac_step_pause() {}
 uint8_t inp_switch_allowed = 0, inp_switch_hit = 0;
 
 // A dialog is closed at once, as by its frame.
