@@ -48,6 +48,7 @@ void copy_lists(DrawingSlot* s, int direction)
     copy_value(s->list_tail, ent_list_tail, direction);
     copy_value(s->undo_head, ent_undo_head, direction);
     copy_value(s->undo_tail, ent_undo_tail, direction);
+    ent_undo_journal_reset();
 }
 
 DrawingSlot* new_slot_record()

@@ -33,7 +33,7 @@ void ent_pending_copy(EntityNode* node)
     if (!node) return;
     EntityNode* c = ent_node_copy(node);
     c->state = (uint16_t)(node->state & ~(ENT_ON_SCREEN | ENT_SELECTED));
-    c->deleted_step = ent_undo_step;
+    ent_undo_stamp_deleted(c);
     ent_set_twin(c, node);
     ent_set_twin(node, c);
     ent_list_push(ENT_LIST_PENDING, c);
@@ -101,11 +101,10 @@ void ent_pending_finish(int mode)
             scr_cache_free_words(c);
             c->state = 0;
             ent_list_unlink(c);
-            c->deleted_step = ent_undo_step;
+            ent_undo_stamp_deleted(c);
             ent_list_push(ENT_LIST_UNDO, c);
             if (EntityNode* e = ent_twin(c)) {
-                e->created_step = ent_undo_step;
-                e->deleted_step = -1;
+                ent_undo_stamp_created(e);
                 ent_set_twin(e, nullptr);
             }
             ent_set_twin(c, nullptr);

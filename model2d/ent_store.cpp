@@ -194,6 +194,7 @@ static void node_give_back(EntityNode* n)
     n->older = free_nodes;
     free_nodes = n;
     if (--live_nodes == 0) {
+        ent_undo_journal_empty();
         // Every piece has been given back with its node.
         free_nodes = nullptr;
         slabs_cut = 0;
@@ -291,6 +292,7 @@ EntityNode* ent_node_copy(const EntityNode* src)
     std::memcpy(c->box, src->box, sizeof c->box);
     c->kind_mask = src->kind_mask;
     c->created_step = src->created_step;
+    ent_undo_note(c, c->created_step);
     int32_t size = node_data_size(src);
     std::memcpy(ent_data_alloc(c, size), ent_data_bytes(src), (size_t)data_used(size));
     return c;
@@ -339,7 +341,7 @@ void ent_list_push(int list, EntityNode* n)
     *head = n;
     if (!*tail) *tail = n;
     n->list = (uint8_t)list;
-    if (list == ENT_LIST_MAIN) {
+    if (list == ENT_LIST_MAIN || list == ENT_LIST_UNDO) {
         if (order_counter == UINT32_MAX) ent_order_renumber();   // gives the head the highest
         else n->order = ++order_counter;
     }
@@ -362,9 +364,10 @@ void ent_list_unlink(EntityNode* n)
 
 void ent_order_renumber()
 {
-    uint32_t k = 0;
+    uint32_t k = 0, u = 0;
     for (EntityNode* n = ent_list_tail; n; n = n->newer) n->order = ++k;
-    order_counter = k;
+    for (EntityNode* n = ent_undo_tail; n; n = n->newer) n->order = ++u;
+    order_counter = k > u ? k : u;
 }
 
 // ---- kinds ------------------------------------------------------------------
@@ -526,8 +529,7 @@ int ent_add(int draw_mode, int box_mode, EntityRecord* e)
     EntityNode* n = ent_node_new();
     ent_copy_head(n, e);
     copy_in(n, e, e->n_ints, e->n_text, e->n_reals, e->n_links);
-    n->created_step = ent_undo_step;
-    n->deleted_step = -1;
+    ent_undo_stamp_created(n);
     n->kind_mask = ent_kind_mask(type);
     ent_list_push(ENT_LIST_MAIN, n);
 
@@ -626,7 +628,7 @@ void ent_delete(EntityNode* n, int single, int discard)
     if (discard) {
         ent_node_free(n);
     } else {
-        n->deleted_step = ent_undo_step;
+        ent_undo_stamp_deleted(n);
         ent_list_push(ENT_LIST_UNDO, n);
     }
     drw_modified = 1;

@@ -9,9 +9,10 @@
 // Promises:
 //  - a node is in at most one of the three lists at any time (node->list
 //    says which), and nodes are linked into the entity list at its head
-//    only; node->order grows with every such link, so along the entity list
-//    the orders fall from the head to the tail (the pick index relies on it;
-//    code that ever relinks nodes in the middle calls ent_order_renumber);
+//    only; node->order grows with every such link (and every link at the
+//    head of the undo list), so along either list the orders fall from the
+//    head to the tail (the pick index and undo rely on it; code that ever
+//    relinks nodes in the middle calls ent_order_renumber);
 //  - a node owns its data block and its pixel cache; freeing a node frees
 //    both and takes it out of the pick index; nodes come from slabs of the
 //    store, so that a walk along the list reads memory mostly in order, and

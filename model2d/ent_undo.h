@@ -11,6 +11,11 @@
 // saved first with ent_undo_save (or ent_undo_record_change when only head
 // fields change).  A change while redo steps are pending discards them
 // (ent_undo_branch); the store operations do that themselves.
+// Every stamp goes through ent_undo_stamp_created, ent_undo_stamp_deleted
+// (or ent_undo_note for a stamp copied with a node), which keep the versions
+// of each step, so that an undo or redo costs what the step changed; code
+// that exchanges the entity and undo lists whole calls
+// ent_undo_journal_reset (the steps before it are then found by a scan).
 // Promises: versions are moved, never copied, by undo and redo; nothing but
 // a branch or a model reset frees versions; with nothing to undo or redo
 // the lists and counters stay as they are.
@@ -28,3 +33,13 @@ void ent_undo_save(EntityNode* node);         // a head with members: its whole 
 EntityNode* ent_undo_copy(EntityNode* node);
 // After an in-place change of head fields: old carries the head before it.
 void ent_undo_record_change(EntityNode* node, const EntityRecord* old);
+
+// The stamps: created step = ent_undo_step and deleted step -1; deleted
+// step = ent_undo_step; a stamp of step the node already carries.
+void ent_undo_stamp_created(EntityNode* node);
+void ent_undo_stamp_deleted(EntityNode* node);
+void ent_undo_note(EntityNode* node, int32_t step);
+// The lists were exchanged whole: the notes go, and the steps so far are
+// found by scanning.  Empty: the store holds no node.
+void ent_undo_journal_reset();
+void ent_undo_journal_empty();

@@ -821,25 +821,25 @@ void scr_cache_drop_all()
         for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].count = 0;
 }
 
-// Candidates whose box meets the pick box, newest first; with an upper
-// order bound only nodes older than it.
-static std::vector<EntityNode*>& index_candidates(uint64_t below)
+// The nodes of the entity list in the index whose box meets the canvas box
+// (x0, y0, x1, y1), older than the order bound, in no particular order.
+static void index_meeting(const int32_t* box, uint64_t below, std::vector<EntityNode*>& found)
 {
-    static std::vector<EntityNode*> found;
     found.clear();
     if (!index_held) index_place_held();
-    if (!cells) return found;
+    if (!cells) return;
     auto scan = [&](const PickCell& c) {
         for (int32_t k = 0; k < c.count; k++) {
             const PickEntry& e = c.items[k];
-            if (meets_pick_box(e.box) && e.node->list == ENT_LIST_MAIN && e.node->order < below)
-                found.push_back(e.node);
+            const int16_t* b = e.box;
+            if (b[2] < box[0] || b[0] > box[2] || b[3] < box[1] || b[1] > box[3]) continue;
+            if (e.node->list == ENT_LIST_MAIN && e.node->order < below) found.push_back(e.node);
         }
     };
     for (int l = 0; l < LEVELS; l++) {
         int shift = BASE_SHIFT + l, dim = level_dim(l);
-        int32_t x0 = (scr_pick_box[0] >> shift) - 1, x1 = scr_pick_box[2] >> shift;
-        int32_t y0 = (scr_pick_box[1] >> shift) - 1, y1 = scr_pick_box[3] >> shift;
+        int32_t x0 = (box[0] >> shift) - 1, x1 = box[2] >> shift;
+        int32_t y0 = (box[1] >> shift) - 1, y1 = box[3] >> shift;
         if (x0 < 0) x0 = 0;
         if (y0 < 0) y0 = 0;
         if (x1 >= dim) x1 = dim - 1;
@@ -848,8 +848,25 @@ static std::vector<EntityNode*>& index_candidates(uint64_t below)
             for (int32_t x = x0; x <= x1; x++) scan(cells[level_first[l] + y * dim + x]);
     }
     scan(cells[level_first[LEVELS]]);
+}
+
+// Candidates whose box meets the pick box, newest first; with an upper
+// order bound only nodes older than it.
+static std::vector<EntityNode*>& index_candidates(uint64_t below)
+{
+    static std::vector<EntityNode*> found;
+    index_meeting(scr_pick_box, below, found);
     std::sort(found.begin(), found.end(), [](const EntityNode* a, const EntityNode* b) { return a->order > b->order; });
     return found;
+}
+
+bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out)
+{
+    out->clear();
+    if (index_held || !scr_pick_index_on) return false;
+    const int32_t b[4] = {box[0], box[1], box[2], box[3]};
+    index_meeting(b, UINT64_MAX, *out);
+    return true;
 }
 
 // ---- the pick search ----------------------------------------------------------------

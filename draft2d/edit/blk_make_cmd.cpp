@@ -366,8 +366,7 @@ void mark_open(EntityNode* n)
 {
     n->colour = (int16_t)(n->colour | ENT_COLOUR_OPEN);
     n->flags = (int16_t)(n->flags | ENT_FLAG_OPEN_EDIT);
-    n->created_step = ent_undo_step;
-    n->deleted_step = -1;
+    ent_undo_stamp_created(n);
 }
 
 void open_block(EntityNode* head)
@@ -458,8 +457,7 @@ void open_cmd()
     if (block) open_block(head);
     else open_group(head);
     ent_data(head)[1] = 0;
-    head->created_step = ent_undo_step;
-    head->deleted_step = -1;
+    ent_undo_stamp_created(head);
     drw_modified = 1;
     dlg_message(msg_text(block ? MSG(1020) : MSG(1021)), 1);
 }
@@ -638,8 +636,7 @@ void close_cmd()
         if (!(n->flags & FLAG_CLOSING)) continue;
         n->flags = (int16_t)(n->flags & ~FLAG_CLOSING);
         save_as_open(n);
-        n->created_step = ent_undo_step;
-        n->deleted_step = -1;
+        ent_undo_stamp_created(n);
         ent_redraw(n);
     }
     ent_draw_visible(fresh);

@@ -100,8 +100,7 @@ void ed_attach_attributes()
                 ent_redraw(n);
                 ent_undo_save(n);
                 append_tuple(n, id);
-                n->created_step = ent_undo_step;
-                n->deleted_step = -1;
+                ent_undo_stamp_created(n);
             }
             drw_modified = 1;
             continue;
@@ -172,8 +171,7 @@ void ed_rebind_attributes()
                 } else {
                     ent_undo_save(n);
                     append_tuple(n, id);
-                    n->created_step = ent_undo_step;
-                    n->deleted_step = -1;
+                    ent_undo_stamp_created(n);
                 }
             }
             std::vector<EntityNode*> left;
@@ -189,8 +187,7 @@ void ed_rebind_attributes()
                 append_tuple(n, id);
                 ent_undo_save(n);
                 asoc_links_drop_id(id, n);
-                n->created_step = ent_undo_step;
-                n->deleted_step = -1;
+                ent_undo_stamp_created(n);
             }
             drw_modified = 1;
         } else {

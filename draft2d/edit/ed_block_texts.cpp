@@ -154,8 +154,7 @@ void ed_block_base_point()
             ent_undo_save(head);
             ent_set_real(head, 0, x);
             ent_set_real(head, 1, y);
-            head->created_step = ent_undo_step;
-            head->deleted_step = -1;
+            ent_undo_stamp_created(head);
             drw_modified = 1;
             go_on = true;
         } else if (stepped_back()) {

@@ -238,8 +238,7 @@ void free_block_members(EntityNode* head, int group)
     int nested_left = 0;
     EntityNode* nested_head = nullptr;
     while (getb4(0, &m, group ? OWNER_GROUP : OWNER_BLOCK)) {
-        m->created_step = ent_undo_step;
-        m->deleted_step = -1;
+        ent_undo_stamp_created(m);
         if (nested_left > 0) {
             // A member of a nested compound keeps its marks.
             if (--nested_left == 0 && nested_head) blk_compute_bbox(nested_head);

@@ -59,8 +59,7 @@ void asoc_unbind_cmd()
                 continue;
             }
             asoc_links_drop_id(id, e);
-            e->created_step = ent_undo_step;
-            e->deleted_step = -1;
+            ent_undo_stamp_created(e);
             if (e->n_links < ASOC_TUPLE) e->state = (uint16_t)(e->state | ENT_ASOC_MARK_A);
             ent_redraw(e);
         }

@@ -368,6 +368,55 @@ Pick picks()
     return p;
 }
 
+// Undo and redo of one step: the median times of three of each, and the
+// pixels that differ after the first of each from a full redraw of the same
+// state from the caches, entity by entity as the store draws them.
+struct UndoRedo {
+    double undo_ms, redo_ms;
+    long undo_differing, redo_differing;
+};
+
+long against_full_redraw()
+{
+    GdiFlush();
+    std::vector<uint32_t> shown(pix->bits, pix->bits + AREA_W * AREA_H);
+    clear_area();
+    scr_cache_replay_list(view_cv_corners, nullptr, -1);
+    GdiFlush();
+    long n = 0;
+    for (size_t i = 0; i < shown.size(); i++) n += shown[i] != pix->bits[i];
+    return n;
+}
+
+double timed_undo_redo(int redo)
+{
+    double t0 = now_s();
+    ent_undo_redo(redo);
+    GdiFlush();
+    return (now_s() - t0) * 1000;
+}
+
+UndoRedo undo_and_redo()
+{
+    UndoRedo u = {};
+    double undo[3], redo[3];
+    against_full_redraw();   // the picture of the state before
+    for (int k = 0; k < 3; k++) {
+        undo[k] = timed_undo_redo(0);
+        if (k == 0) u.undo_differing = against_full_redraw();
+        redo[k] = timed_undo_redo(1);
+        if (k == 0) u.redo_differing = against_full_redraw();
+    }
+    std::sort(undo, undo + 3);
+    std::sort(redo, redo + 3);
+    u.undo_ms = undo[1];
+    u.redo_ms = redo[1];
+    return u;
+}
+
+struct Result;
+void undo_redo(Result* res);
+
 struct Result {
     long n;
     double store_s, redraw_s, cached_s, cached_lines_s, floor_s, floor_lines_s, cached_wait_s, one_core_s;
@@ -375,11 +424,43 @@ struct Result {
     long walk_lines, walk_scene, view_differing, view_banded;
     Panned panned;
     Pick pick;
-    double undo_ms, redo_ms;
+    UndoRedo newest, middle;
     double bytes_store, bytes_process, bytes_walk;
     long segments_cached, segments_floor, arcs_cached, arcs_floor;
     Agreement lines, scene;
 };
+
+// The newest entity: a line drawn as the last step.  An edit of one entity
+// in the middle of the drawing: its colour changed in place, as the colour
+// command changes it (the old version saved for undo, the image drawn
+// again).
+void undo_redo(Result* res)
+{
+    ent_undo_step++;
+    EntityRecord l = {};
+    l.type = ENT_LINE;
+    l.colour = 2;
+    l.line_type = 1;
+    l.n_ints = 1;
+    l.ints[0] = 2;
+    l.n_reals = 4;
+    const double pts[4] = {100, 100, 300, 200};
+    std::memcpy(l.reals, pts, sizeof pts);
+    ent_add(1, 1, &l);
+    res->newest = undo_and_redo();
+
+    EntityNode* mid = ent_list_head;
+    for (long k = 0; mid && k < res->n / 2; k++) mid = mid->older;
+    while (mid && (ent_is_head(mid) || !(mid->state & ENT_ON_SCREEN))) mid = mid->older;
+    if (!mid) return;
+    ent_undo_step++;
+    EntityRecord old;
+    ent_get(&old, mid);
+    mid->colour = (int16_t)(1 + old.colour % 9);
+    ent_undo_record_change(mid, &old);
+    scr_cache_apply(mid, 3);
+    res->middle = undo_and_redo();
+}
 
 Result run(long count)
 {
@@ -457,24 +538,7 @@ Result run(long count)
     res.lines = agreement(1);
     res.scene = agreement(0);
     res.pick = picks();
-    // Undo and redo of the newest line.
-    ent_undo_step++;
-    EntityRecord l = {};
-    l.type = ENT_LINE;
-    l.colour = 2;
-    l.line_type = 1;
-    l.n_ints = 1;
-    l.ints[0] = 2;
-    l.n_reals = 4;
-    const double pts[4] = {100, 100, 300, 200};
-    std::memcpy(l.reals, pts, sizeof pts);
-    ent_add(1, 1, &l);
-    t0 = now_s();
-    ent_undo_redo(0);
-    res.undo_ms = (now_s() - t0) * 1000;
-    t0 = now_s();
-    ent_undo_redo(1);
-    res.redo_ms = (now_s() - t0) * 1000;
+    undo_redo(&res);
     res.load = bench::load_average();
     return res;
 }
@@ -547,7 +611,16 @@ int main(int argc, char** argv)
                r.scene.strays == 0 ? "met" : "NOT MET");
         printf("  pick (%d positions)              mean %.4f ms  worst %.4f ms  (%d hits)\n", PICKS, r.pick.mean_ms,
                r.pick.worst_ms, r.pick.hits);
-        printf("  undo of the newest line %.2f ms, redo %.2f ms\n", r.undo_ms, r.redo_ms);
+        auto undo_row = [&](const char* what, const UndoRedo& u) {
+            printf("  undo of %s %.2f ms, redo %.2f ms", what, u.undo_ms, u.redo_ms);
+            if (r.n >= 1000000)
+                printf(" (target each at most 5 ms at 1,000,000 entities: %s, at load %.2f)",
+                       u.undo_ms <= 5 && u.redo_ms <= 5 ? "met" : "NOT MET", r.load);
+            printf("; pixels that differ from a full redraw after the undo %ld, after the redo %ld (target 0: %s)\n",
+                   u.undo_differing, u.redo_differing, u.undo_differing == 0 && u.redo_differing == 0 ? "met" : "NOT MET");
+        };
+        undo_row("the newest line", r.newest);
+        undo_row("a colour change of one entity in the middle", r.middle);
         printf("  bytes per entity the walk on the band workers keeps for the next redraw: %.0f\n", r.bytes_walk);
         if (&r == &all.front())
             printf("  bytes per entity: %.0f held by the store, %.0f of process memory\n", r.bytes_store,
@@ -563,10 +636,28 @@ int main(int argc, char** argv)
                (b.store_s / b.n) / (a.store_s / a.n), (b.redraw_s / b.n) / (a.redraw_s / a.n),
                (b.cached_s / b.n) / (a.cached_s / a.n));
     }
+    // Undo and redo follow the change, not the drawing: at 1,000,000
+    // entities each takes at most twice what it takes at 100,000.
+    const Result* small = nullptr;
+    const Result* large = nullptr;
+    for (const Result& r : all) {
+        if (r.n == 100000) small = &r;
+        if (r.n == 1000000) large = &r;
+    }
+    if (small && large) {
+        const double q[4] = {large->newest.undo_ms / small->newest.undo_ms, large->newest.redo_ms / small->newest.redo_ms,
+                             large->middle.undo_ms / small->middle.undo_ms, large->middle.redo_ms / small->middle.redo_ms};
+        printf("undo and redo at 1,000,000 entities against 100,000: newest line %.2f x and %.2f x, edit in the middle "
+               "%.2f x and %.2f x (target each at most 2: %s), at load %.2f\n",
+               q[0], q[1], q[2], q[3], std::max(std::max(q[0], q[1]), std::max(q[2], q[3])) <= 2 ? "met" : "NOT MET",
+               large->load);
+    }
     drw_clear_model(0);
     // A picture of the walk on the band workers that is not the main
     // thread's is a fault, not a figure short of its target.
     for (const Result& r : all)
-        if (r.walk_lines || r.walk_scene || r.view_differing || r.panned.differing) return 1;
+        if (r.walk_lines || r.walk_scene || r.view_differing || r.panned.differing || r.newest.undo_differing ||
+            r.newest.redo_differing || r.middle.undo_differing || r.middle.redo_differing)
+            return 1;
     return 0;
 }

@@ -717,7 +717,8 @@ TEST_F(Undo, UndoAndRedoStepOutOfAndIntoAnOpenBlock)
     ent_undo_save(head);
     head->colour |= 0x40;
     member->colour |= 0x40;
-    head->created_step = member->created_step = 2;
+    ent_undo_stamp_created(head);
+    ent_undo_stamp_created(member);
     blk_open_kind = 1;
     blk_open_head = head;
     ent_undo_redo(0);

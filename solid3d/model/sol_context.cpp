@@ -6,6 +6,7 @@
 #include "core/sys_settings.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
+#include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
 #include "solid3d/model/sol_groups.h"
 #include "solid3d/model/sol_host.h"
@@ -236,6 +237,7 @@ void dwb_stash_2d_lists(int mode)
         p = {ent_list_head, ent_list_tail, ent_undo_head, ent_undo_tail, ent_undo_step, view_zoom_req, view_zoom_rect};
         ent_list_head = ent_list_tail = ent_undo_head = ent_undo_tail = nullptr;
         ent_undo_step = 1;
+        ent_undo_journal_reset();
         return;
     }
     drw_clear_model(8);
@@ -244,6 +246,7 @@ void dwb_stash_2d_lists(int mode)
     ent_undo_head = p.undo_head;
     ent_undo_tail = p.undo_tail;
     ent_undo_step = p.undo_step;
+    ent_undo_journal_reset();
     view_zoom_req = p.zoom_req;
     view_zoom_rect = p.zoom_rect;
     v3d_view_built[0] = 0;
@@ -258,6 +261,7 @@ void dwb_swap_profile_ents(int mode)
         p.undo_step = ent_undo_step;
         ent_list_head = sol_profile_ents_head;
         ent_list_tail = sol_profile_ents_tail;
+        ent_undo_journal_reset();
         return;
     }
     sol_profile_ents_head = ent_list_head;
@@ -265,6 +269,7 @@ void dwb_swap_profile_ents(int mode)
     ent_list_head = p.list_head;
     ent_list_tail = p.list_tail;
     ent_undo_step = p.undo_step;
+    ent_undo_journal_reset();
 }
 
 void dwb_scale_solid(double f, SolidRecord* s)

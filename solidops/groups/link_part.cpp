@@ -14,6 +14,7 @@
 #include "files/formats/dwb_file.h"
 #include "core/file_safe.h"
 #include "model2d/ent_store.h"
+#include "model2d/ent_undo.h"
 #include "model2d/geo_kernel.h"
 #include "model2d/scr_arrow.h"
 #include "solid3d/model/sol_context.h"
@@ -446,6 +447,7 @@ void link_save_new_part(SolidRecord* solid, const char* path, SolidGroup* link_g
     unmark_part(solid, link_group, false);
     ent_list_head = head;
     ent_list_tail = tail;
+    ent_undo_journal_reset();
     for (int k = 0; k < 4; ++k)
         *counts[k] = kept_counts[k];
     link_mode = kept_mode;
