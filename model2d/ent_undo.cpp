@@ -1,6 +1,9 @@
 #include "model2d/ent_undo.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +13,9 @@
 #include "model2d/ent_store.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_output.h"
+#include "model2d/scr_xdraw.h"
+#include "model2d/view_map.h"
+#include "ui/xlayer/xlayer.h"
 
 enum { OWNER_SAVE_RUN = 201 };
 
@@ -261,15 +267,124 @@ struct Erased {
     int16_t x0, y0, x1, y1;
 };
 
+// A pixel rectangle, inclusive.
+struct PxRect {
+    int x0, y0, x1, y1;
+};
+
+PxRect px_rect(const int16_t* b, int grow)
+{
+    const int xa = view_cv_to_px_x(b[0]), xb = view_cv_to_px_x(b[2]);
+    const int ya = view_cv_to_px_y(b[1]), yb = view_cv_to_px_y(b[3]);
+    return {std::min(xa, xb) - grow, std::min(ya, yb) - grow, std::max(xa, xb) + grow, std::max(ya, yb) + grow};
+}
+
+// Where the erased images were, in tiles of TILE x TILE pixels (one more
+// each way): the pixels an undo must draw again.  On a raster pixmap they
+// are the tiles of the pixels the erasing changed; elsewhere every tile of
+// the erased boxes.
+enum { TILE = 4 };
+
+struct ErasedTiles {
+    XDrawableRec* raster = nullptr;   // the pixmap whose pixels were compared
+    PxRect area = {0, 0, -1, -1};     // in pixels, clipped to the drawable
+    std::vector<uint32_t> before;     // its pixels before the erasing
+    int tx0 = 0, ty0 = 0, tw = 0, th = 0;
+    std::vector<uint8_t> marked;      // tw x th
+    bool any = false;
+
+    static XDrawableRec* raster_of(XDrawableRec* d)
+    {
+        return d && d->bits && !d->confine && !NTRasterInFrame(d) ? d : nullptr;
+    }
+    // Before the erasing: the area of the boxes and, on a raster pixmap,
+    // its pixels.
+    void begin(const std::vector<Erased>& erased)
+    {
+        if (erased.empty() || !scr_output_on || scr_batching || !scr_x_drawable) return;
+        area = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (const Erased& e : erased) {
+            const int16_t b[4] = {e.x0, e.y0, e.x1, e.y1};
+            PxRect r = px_rect(b, 2);
+            area = {std::min(area.x0, r.x0), std::min(area.y0, r.y0), std::max(area.x1, r.x1), std::max(area.y1, r.y1)};
+        }
+        raster = raster_of(scr_x_drawable);
+        if (raster) {
+            area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, raster->bits_width - 1),
+                    std::min(area.y1, raster->bits_height - 1)};
+            if (area.x0 > area.x1 || area.y0 > area.y1) return;
+            copy_out(raster, area, &before);
+        }
+        tx0 = floor_div(area.x0, TILE) - 1, ty0 = floor_div(area.y0, TILE) - 1;
+        tw = floor_div(area.x1, TILE) + 2 - tx0, th = floor_div(area.y1, TILE) + 2 - ty0;
+        if (tw <= 0 || th <= 0 || (int64_t)tw * th > (1 << 24)) return;
+        marked.assign((size_t)tw * th, 0);
+        if (!raster) {
+            for (const Erased& e : erased) {
+                const int16_t b[4] = {e.x0, e.y0, e.x1, e.y1};
+                mark(px_rect(b, 1));
+            }
+        }
+    }
+    // After it: the tiles of the pixels that changed.
+    void end()
+    {
+        if (!raster || marked.empty()) return;
+        x_raster_sync(raster);
+        GdiFlush();
+        const int w = area.x1 - area.x0 + 1;
+        for (int y = area.y0; y <= area.y1; y++) {
+            const uint32_t* now = raster->bits + (size_t)y * raster->bits_width + area.x0;
+            const uint32_t* was = &before[(size_t)(y - area.y0) * w];
+            for (int x = 0; x < w; x++)
+                if (now[x] != was[x]) mark({area.x0 + x - 1, y - 1, area.x0 + x + 1, y + 1});
+        }
+    }
+    static int floor_div(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+    static void copy_out(XDrawableRec* d, const PxRect& r, std::vector<uint32_t>* out)
+    {
+        const int w = r.x1 - r.x0 + 1;
+        out->resize((size_t)w * (size_t)(r.y1 - r.y0 + 1));
+        for (int y = r.y0; y <= r.y1; y++)
+            std::memcpy(&(*out)[(size_t)(y - r.y0) * w], d->bits + (size_t)y * d->bits_width + r.x0, sizeof(uint32_t) * w);
+    }
+    void mark(const PxRect& r)
+    {
+        const int a = std::max(floor_div(r.x0, TILE) - tx0, 0), b = std::min(floor_div(r.x1, TILE) - tx0, tw - 1);
+        const int c = std::max(floor_div(r.y0, TILE) - ty0, 0), d = std::min(floor_div(r.y1, TILE) - ty0, th - 1);
+        for (int ty = c; ty <= d; ty++)
+            for (int tx = a; tx <= b; tx++) marked[(size_t)ty * tw + tx] = 1, any = true;
+    }
+    bool meets(const PxRect& r) const
+    {
+        const int a = std::max(floor_div(r.x0, TILE) - tx0, 0), b = std::min(floor_div(r.x1, TILE) - tx0, tw - 1);
+        const int c = std::max(floor_div(r.y0, TILE) - ty0, 0), d = std::min(floor_div(r.y1, TILE) - ty0, th - 1);
+        for (int ty = c; ty <= d; ty++)
+            for (int tx = a; tx <= b; tx++)
+                if (marked[(size_t)ty * tw + tx]) return true;
+        return false;
+    }
+    bool in_tile(int x, int y) const
+    {
+        const int tx = floor_div(x, TILE) - tx0, ty = floor_div(y, TILE) - ty0;
+        return tx >= 0 && ty >= 0 && tx < tw && ty < th && marked[(size_t)ty * tw + tx];
+    }
+};
+
 // Erasing an image also erases the pixels it shared with other entities (the
-// lines of a hatch end on its boundary): every entity on the screen whose
-// image meets an erased box is drawn again from its cache, oldest first.
-// The pick index finds them near the boxes; a list walk where it cannot.
-void redraw_under(const std::vector<Erased>& erased)
+// lines of a hatch end on its boundary, a line crossed another): every
+// entity on the screen whose image meets the erased tiles is drawn again
+// from its cache, oldest first, and the pixels it draws beyond the tiles
+// are not kept (they would lie over newer entities there).  The pick index
+// finds the entities near the boxes; a list walk where it cannot.
+void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
 {
     if (erased.empty()) return;
+    const bool clipped = !tiles.marked.empty();
+    if (clipped && !tiles.any) return;   // nothing was erased that showed
     auto meets = [&](const EntityNode* e) {
         if (ent_is_head(e) || !(e->state & ENT_ON_SCREEN)) return false;
+        if (clipped) return tiles.meets(px_rect(e->px_box, 1));
         for (const Erased& b : erased)
             if (!(e->px_box[2] < b.x0 || e->px_box[0] > b.x1 || e->px_box[3] < b.y0 || e->px_box[1] > b.y1)) return true;
         return false;
@@ -277,21 +392,71 @@ void redraw_under(const std::vector<Erased>& erased)
     static std::vector<EntityNode*> under, some;
     under.clear();
     bool indexed = erased.size() <= 64;
+    const int16_t gx = (int16_t)(2 * view_cv_step_x / 65536 + 1), gy = (int16_t)(2 * view_cv_step_y / 65536 + 1);
     for (size_t k = 0; indexed && k < erased.size(); k++) {
-        const int16_t box[4] = {erased[k].x0, erased[k].y0, erased[k].x1, erased[k].y1};
+        const int16_t box[4] = {(int16_t)std::max(erased[k].x0 - gx, INT16_MIN), (int16_t)std::max(erased[k].y0 - gy, INT16_MIN),
+                                (int16_t)std::min(erased[k].x1 + gx, INT16_MAX), (int16_t)std::min(erased[k].y1 + gy, INT16_MAX)};
         indexed = scr_cache_meeting(box, &some);
         under.insert(under.end(), some.begin(), some.end());
     }
     if (indexed) {
+        under.erase(std::remove_if(under.begin(), under.end(), [&](const EntityNode* e) { return !meets(e); }), under.end());
         std::sort(under.begin(), under.end(), [](const EntityNode* a, const EntityNode* b) { return a->order < b->order; });
         under.erase(std::unique(under.begin(), under.end()), under.end());
-        under.erase(std::remove_if(under.begin(), under.end(), [&](const EntityNode* e) { return !meets(e); }), under.end());
     } else {
         under.clear();
         for (EntityNode* e = ent_list_tail; e; e = e->newer)
             if (meets(e)) under.push_back(e);
     }
+    if (under.empty()) return;
+    XDrawableRec* d = clipped ? scr_x_drawable : nullptr;
+    XDrawableRec* raster = d ? ErasedTiles::raster_of(d) : nullptr;
+    PxRect area = {0, 0, -1, -1};
+    std::vector<uint32_t> kept;
+    if (raster) {
+        // The pixels the replays may reach, laid back beyond the tiles after them.
+        area = tiles.area;
+        for (const EntityNode* e : under) {
+            PxRect r = px_rect(e->px_box, 2);
+            area = {std::min(area.x0, r.x0), std::min(area.y0, r.y0), std::max(area.x1, r.x1), std::max(area.y1, r.y1)};
+        }
+        area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, raster->bits_width - 1),
+                std::min(area.y1, raster->bits_height - 1)};
+        x_raster_sync(raster);
+        GdiFlush();
+        if (area.x0 <= area.x1 && area.y0 <= area.y1) ErasedTiles::copy_out(raster, area, &kept);
+        else raster = nullptr;
+    } else if (d && !d->confine) {
+        std::vector<XRectangleRec> rects;
+        for (int ty = 0; ty < tiles.th; ty++)
+            for (int tx = 0; tx < tiles.tw; tx++) {
+                if (!tiles.marked[(size_t)ty * tiles.tw + tx]) continue;
+                int run = tx;
+                while (run + 1 < tiles.tw && tiles.marked[(size_t)ty * tiles.tw + run + 1]) run++;
+                const int x = (tiles.tx0 + tx) * TILE, y = (tiles.ty0 + ty) * TILE;
+                if (x >= -32768 && x <= 32767 && y >= -32768 && y <= 32767)
+                    rects.push_back({(int16_t)x, (int16_t)y, (uint16_t)((run - tx + 1) * TILE), (uint16_t)TILE});
+                tx = run;
+            }
+        NTConfineDrawable(d, rects.data(), (int)rects.size());
+    } else {
+        d = nullptr;
+    }
     for (EntityNode* e : under) scr_cache_replay(SCR_REPLAY_OWN, e);
+    if (raster) {
+        x_raster_sync(raster);
+        GdiFlush();
+        const int w = area.x1 - area.x0 + 1;
+        for (int y = area.y0; y <= area.y1; y++) {
+            uint32_t* row = raster->bits + (size_t)y * raster->bits_width + area.x0;
+            const uint32_t* was = &kept[(size_t)(y - area.y0) * w];
+            for (int x = 0; x < w; x++)
+                if (!tiles.in_tile(area.x0 + x, y)) row[x] = was[x];
+        }
+    } else if (d) {
+        scr_line_flush(0, 0, 0);
+        NTConfineDrawable(d, nullptr, -1);
+    }
 }
 
 }  // namespace
@@ -321,18 +486,22 @@ void ent_undo_redo(int redo)
     ent_undo_moves++;
     ent_undo_pos = i;
 
-    // Versions of the step leave the entity list, newest first ...
+    // Versions of the step leave the entity list, newest first, and what
+    // their images lay over is drawn again ...
     std::vector<Erased> erased;
+    for (EntityNode* n : leaving)
+        if ((n->state & ENT_ON_SCREEN) && !ent_is_head(n)) erased.push_back({n->px_box[0], n->px_box[1], n->px_box[2], n->px_box[3]});
+    ErasedTiles tiles;
+    tiles.begin(erased);
     for (EntityNode* n : leaving) {
-        if (n->state & ENT_ON_SCREEN) {
-            if (!ent_is_head(n)) erased.push_back({n->px_box[0], n->px_box[1], n->px_box[2], n->px_box[3]});
-            scr_cache_drop(n);
-        }
+        if (n->state & ENT_ON_SCREEN) scr_cache_drop(n);
         n->state = 0;
         ent_list_unlink(n);
         ent_list_push(ENT_LIST_UNDO, n);
     }
-    // ... and the others come back, drawn in their own colours.
+    tiles.end();
+    redraw_under(erased, tiles);
+    // ... and the others come back, drawn in their own colours over all.
     uint8_t kept_colour = ent_true_colour;
     ent_true_colour = 1;
     for (EntityNode* n : returning) {
@@ -342,7 +511,6 @@ void ent_undo_redo(int redo)
         ent_draw_visible(n);
     }
     ent_true_colour = kept_colour;
-    redraw_under(erased);
 
     // Undo and redo also step into and out of editing a block or group: the
     // open head nearest the tail wins, and the entities that came back lie

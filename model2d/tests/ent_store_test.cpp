@@ -686,6 +686,31 @@ TEST_F(Undo, EmptyStepsAreSkippedAndABranchFreesWhatCouldBeRedone)
     EXPECT_EQ(list_length(ent_list_head), 2);
 }
 
+// The entities under an erased image are drawn again where it was, and only
+// there: the older line it crossed is mended, and does not come back over
+// a newer line that crosses it elsewhere.
+TEST_F(Undo, UndoMendsThePixelsUnderTheErasedImageAndNoOthers)
+{
+    ent_undo_step = 1;
+    store(line(50, 300, 450, 300, 3));
+    ent_undo_step = 2;
+    store(line(400, 250, 400, 350, 5));
+    ent_undo_step = 3;
+    store(line(100, 250, 100, 350, 4));
+    int row = row_of(300) - 1;
+    while (row <= row_of(300) + 1 && rgb_at(200, row) != PALETTE[3]) row++;
+    ASSERT_EQ(rgb_at(200, row), PALETTE[3]);
+    ASSERT_EQ(rgb_at(400, row), PALETTE[5]);
+    ASSERT_EQ(rgb_at(100, row), PALETTE[4]);
+    ent_undo_redo(0);
+    EXPECT_EQ(rgb_at(400, row), PALETTE[5]);
+    EXPECT_EQ(rgb_at(100, row), PALETTE[3]);
+    EXPECT_EQ(colour_count(95, row_of(350), 105, row_of(250), PALETTE[4]), 0);
+    ent_undo_redo(1);
+    EXPECT_EQ(rgb_at(100, row), PALETTE[4]);
+    EXPECT_EQ(rgb_at(400, row), PALETTE[5]);
+}
+
 TEST_F(Undo, ColourChangeAndOpenBlockComeBack)
 {
     ent_undo_step = 1;
