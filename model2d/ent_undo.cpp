@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -279,18 +280,22 @@ PxRect px_rect(const int16_t* b, int grow)
     return {std::min(xa, xb) - grow, std::min(ya, yb) - grow, std::max(xa, xb) + grow, std::max(ya, yb) + grow};
 }
 
-// Where the erased images were, in tiles of TILE x TILE pixels (one more
-// each way): the pixels an undo must draw again.  On a raster pixmap they
-// are the tiles of the pixels the erasing changed; elsewhere every tile of
-// the erased boxes.
-enum { TILE = 4 };
+int floor_div(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+// Where the erased images were, in tiles of TILE x TILE pixels (and a tile
+// more each way): the pixels an undo draws again.  On a raster pixmap they
+// are the tiles of the pixels the erasing changed, and those pixels are
+// kept in a list; elsewhere every tile of the erased boxes.
+enum { TILE = 2 };
 
 struct ErasedTiles {
     XDrawableRec* raster = nullptr;   // the pixmap whose pixels were compared
     PxRect area = {0, 0, -1, -1};     // in pixels, clipped to the drawable
     std::vector<uint32_t> before;     // its pixels before the erasing
+    std::vector<int32_t> changed;     // offsets into the pixmap of those the erasing changed
     int tx0 = 0, ty0 = 0, tw = 0, th = 0;
     std::vector<uint8_t> marked;      // tw x th
+    std::vector<int32_t> sums;        // (tw + 1) x (th + 1): marked tiles above and left of each
     bool any = false;
 
     static XDrawableRec* raster_of(XDrawableRec* d)
@@ -312,21 +317,30 @@ struct ErasedTiles {
         if (raster) {
             area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, raster->bits_width - 1),
                     std::min(area.y1, raster->bits_height - 1)};
-            if (area.x0 > area.x1 || area.y0 > area.y1) return;
+            if (area.x0 > area.x1 || area.y0 > area.y1) {
+                raster = nullptr;
+                return;
+            }
+            x_raster_sync(raster);
+            GdiFlush();
             copy_out(raster, area, &before);
         }
         tx0 = floor_div(area.x0, TILE) - 1, ty0 = floor_div(area.y0, TILE) - 1;
         tw = floor_div(area.x1, TILE) + 2 - tx0, th = floor_div(area.y1, TILE) + 2 - ty0;
-        if (tw <= 0 || th <= 0 || (int64_t)tw * th > (1 << 24)) return;
+        if (tw <= 0 || th <= 0 || (int64_t)tw * th > (1 << 22)) {
+            raster = nullptr;
+            return;
+        }
         marked.assign((size_t)tw * th, 0);
         if (!raster) {
             for (const Erased& e : erased) {
                 const int16_t b[4] = {e.x0, e.y0, e.x1, e.y1};
                 mark(px_rect(b, 1));
             }
+            sum_up();
         }
     }
-    // After it: the tiles of the pixels that changed.
+    // After it: the pixels that changed and their tiles.
     void end()
     {
         if (!raster || marked.empty()) return;
@@ -337,10 +351,13 @@ struct ErasedTiles {
             const uint32_t* now = raster->bits + (size_t)y * raster->bits_width + area.x0;
             const uint32_t* was = &before[(size_t)(y - area.y0) * w];
             for (int x = 0; x < w; x++)
-                if (now[x] != was[x]) mark({area.x0 + x - 1, y - 1, area.x0 + x + 1, y + 1});
+                if (now[x] != was[x]) {
+                    changed.push_back(y * raster->bits_width + area.x0 + x);
+                    mark({area.x0 + x - 1, y - 1, area.x0 + x + 1, y + 1});
+                }
         }
+        sum_up();
     }
-    static int floor_div(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
     static void copy_out(XDrawableRec* d, const PxRect& r, std::vector<uint32_t>* out)
     {
         const int w = r.x1 - r.x0 + 1;
@@ -355,14 +372,21 @@ struct ErasedTiles {
         for (int ty = c; ty <= d; ty++)
             for (int tx = a; tx <= b; tx++) marked[(size_t)ty * tw + tx] = 1, any = true;
     }
+    void sum_up()
+    {
+        sums.assign((size_t)(tw + 1) * (th + 1), 0);
+        for (int ty = 0; ty < th; ty++)
+            for (int tx = 0; tx < tw; tx++)
+                sums[(size_t)(ty + 1) * (tw + 1) + tx + 1] = marked[(size_t)ty * tw + tx] + sums[(size_t)ty * (tw + 1) + tx + 1] +
+                                                             sums[(size_t)(ty + 1) * (tw + 1) + tx] - sums[(size_t)ty * (tw + 1) + tx];
+    }
     bool meets(const PxRect& r) const
     {
         const int a = std::max(floor_div(r.x0, TILE) - tx0, 0), b = std::min(floor_div(r.x1, TILE) - tx0, tw - 1);
         const int c = std::max(floor_div(r.y0, TILE) - ty0, 0), d = std::min(floor_div(r.y1, TILE) - ty0, th - 1);
-        for (int ty = c; ty <= d; ty++)
-            for (int tx = a; tx <= b; tx++)
-                if (marked[(size_t)ty * tw + tx]) return true;
-        return false;
+        if (a > b || c > d) return false;
+        const size_t W = (size_t)tw + 1;
+        return sums[(d + 1) * W + b + 1] - sums[c * W + b + 1] - sums[(d + 1) * W + a] + sums[c * W + a] > 0;
     }
     bool in_tile(int x, int y) const
     {
@@ -371,12 +395,111 @@ struct ErasedTiles {
     }
 };
 
+// Whether the image of a cache may have pixels in the tiles: its segments,
+// looked at every pixel along them (a pixel they draw lies within one pixel
+// of them, so within a tile of a point looked at), and its arcs by their
+// boxes.
+bool ink_meets(const EntityNode* e, const ErasedTiles& tiles)
+{
+    const uint16_t* c = ent_cache(e);
+    int32_t len;
+    for (int32_t pos = 0;; pos += len) {
+        switch (scr_cache_item(c, e->cache_words, pos, &len)) {
+        case SCR_ITEM_RUN: {
+            const int16_t* p = (const int16_t*)(c + pos + 1);
+            int x = view_cv_to_px_x(p[0]), y = view_cv_to_px_y(p[1]);
+            if (tiles.in_tile(x, y)) return true;
+            for (int k = 1; k < c[pos]; k++) {
+                const int x1 = view_cv_to_px_x(p[2 * k]), y1 = view_cv_to_px_y(p[2 * k + 1]);
+                const int steps = std::max(std::abs(x1 - x), std::abs(y1 - y));
+                if (steps > 0) {
+                    // 16.16 steps along the segment.
+                    const int64_t dx = ((int64_t)(x1 - x) << 16) / steps, dy = ((int64_t)(y1 - y) << 16) / steps;
+                    int64_t fx = ((int64_t)x << 16) + 0x8000, fy = ((int64_t)y << 16) + 0x8000;
+                    for (int t = 1; t <= steps; t++) {
+                        fx += dx, fy += dy;
+                        if (tiles.in_tile((int)(fx >> 16), (int)(fy >> 16))) return true;
+                    }
+                }
+                x = x1, y = y1;
+            }
+            break;
+        }
+        case SCR_ITEM_ARC: return true;   // taken by the node's box
+        case SCR_ITEM_END: return false;
+        default: break;
+        }
+    }
+}
+
+// The index's test of an image box against the tiles.
+bool box_meets_tiles(const int16_t* box, const void* tiles)
+{
+    return ((const ErasedTiles*)tiles)->meets(px_rect(box, 3));
+}
+
+// A pixel no drawing gives (the pixmap's pixels are 0x00rrggbb).
+constexpr uint32_t UNDRAWN = 0xFF000000u;
+
+// On a raster pixmap, the pixels the erasing changed get the colour of the
+// newest entity that draws them, or the background where none does: the
+// entities near them are replayed newest first, each read where it drew
+// them and its pixels taken back again, until every one has its colour.
+void redraw_pixels(XDrawableRec* d, const ErasedTiles& tiles, const std::vector<EntityNode*>& newest_first)
+{
+    const int W = d->bits_width;
+    uint32_t* bits = d->bits;
+    const std::vector<int32_t>& changed = tiles.changed;
+    // The erased colour of each pixel to find; which are found.
+    std::vector<uint32_t> erased_colour(changed.size());
+    for (size_t k = 0; k < changed.size(); k++) erased_colour[k] = bits[changed[k]], bits[changed[k]] = UNDRAWN;
+    size_t left = changed.size();
+    std::vector<uint8_t> found(changed.size(), 0);
+    std::vector<uint32_t> under;
+    for (const EntityNode* e : newest_first) {
+        if (!left) break;
+        PxRect r = px_rect(e->px_box, 2);
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, W - 1), std::min(r.y1, d->bits_height - 1)};
+        if (r.x0 > r.x1 || r.y0 > r.y1) continue;
+        // Is any pixel still to find inside its image box?  The changed
+        // pixels are in the order of their rows.
+        const size_t k0 = std::lower_bound(changed.begin(), changed.end(), r.y0 * W) - changed.begin();
+        const size_t k1 = std::lower_bound(changed.begin(), changed.end(), (r.y1 + 1) * W) - changed.begin();
+        bool wanted = false;
+        for (size_t k = k0; k < k1 && !wanted; k++) {
+            const int x = changed[k] % W;
+            wanted = !found[k] && x >= r.x0 && x <= r.x1;
+        }
+        if (!wanted || !ink_meets(e, tiles)) continue;
+        ErasedTiles::copy_out(d, r, &under);
+        scr_cache_replay(SCR_REPLAY_OWN, const_cast<EntityNode*>(e));
+        x_raster_sync(d);
+        GdiFlush();
+        for (size_t k = k0; k < k1; k++) {
+            if (found[k]) continue;
+            const int32_t at = changed[k];
+            const int x = at % W, y = at / W;
+            if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1 || bits[at] == UNDRAWN) continue;
+            found[k] = 1;
+            left--;
+            under[(size_t)(y - r.y0) * (r.x1 - r.x0 + 1) + (x - r.x0)] = bits[at];
+        }
+        const int w = r.x1 - r.x0 + 1;
+        for (int y = r.y0; y <= r.y1; y++)
+            std::memcpy(bits + (size_t)y * W + r.x0, &under[(size_t)(y - r.y0) * w], sizeof(uint32_t) * w);
+    }
+    for (size_t k = 0; k < changed.size(); k++)
+        if (!found[k]) bits[changed[k]] = erased_colour[k];
+}
+
 // Erasing an image also erases the pixels it shared with other entities (the
-// lines of a hatch end on its boundary, a line crossed another): every
-// entity on the screen whose image meets the erased tiles is drawn again
-// from its cache, oldest first, and the pixels it draws beyond the tiles
-// are not kept (they would lie over newer entities there).  The pick index
-// finds the entities near the boxes; a list walk where it cannot.
+// lines of a hatch end on its boundary, a line crossed another): the
+// entities on the screen whose images meet the erased tiles draw them again,
+// and only them (beyond the tiles an older entity would come over newer
+// ones).  On a raster pixmap the pixels are found newest entity first (see
+// redraw_pixels); elsewhere the entities are replayed oldest first, the
+// drawable confined to the tiles.  The pick index finds the entities near
+// the boxes; a list walk where it cannot.
 void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
 {
     if (erased.empty()) return;
@@ -384,7 +507,7 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
     if (clipped && !tiles.any) return;   // nothing was erased that showed
     auto meets = [&](const EntityNode* e) {
         if (ent_is_head(e) || !(e->state & ENT_ON_SCREEN)) return false;
-        if (clipped) return tiles.meets(px_rect(e->px_box, 1));
+        if (clipped) return tiles.meets(px_rect(e->px_box, 3));
         for (const Erased& b : erased)
             if (!(e->px_box[2] < b.x0 || e->px_box[0] > b.x1 || e->px_box[3] < b.y0 || e->px_box[1] > b.y1)) return true;
         return false;
@@ -392,11 +515,11 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
     static std::vector<EntityNode*> under, some;
     under.clear();
     bool indexed = erased.size() <= 64;
-    const int16_t gx = (int16_t)(2 * view_cv_step_x / 65536 + 1), gy = (int16_t)(2 * view_cv_step_y / 65536 + 1);
+    const int16_t gx = (int16_t)(3 * view_cv_step_x / 65536 + 1), gy = (int16_t)(3 * view_cv_step_y / 65536 + 1);
     for (size_t k = 0; indexed && k < erased.size(); k++) {
         const int16_t box[4] = {(int16_t)std::max(erased[k].x0 - gx, INT16_MIN), (int16_t)std::max(erased[k].y0 - gy, INT16_MIN),
                                 (int16_t)std::min(erased[k].x1 + gx, INT16_MAX), (int16_t)std::min(erased[k].y1 + gy, INT16_MAX)};
-        indexed = scr_cache_meeting(box, &some);
+        indexed = scr_cache_meeting(box, &some, clipped ? box_meets_tiles : nullptr, &tiles);
         under.insert(under.end(), some.begin(), some.end());
     }
     if (indexed) {
@@ -408,25 +531,16 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
         for (EntityNode* e = ent_list_tail; e; e = e->newer)
             if (meets(e)) under.push_back(e);
     }
+    if (clipped && tiles.raster) {
+        if (!tiles.changed.empty()) {
+            std::reverse(under.begin(), under.end());
+            redraw_pixels(tiles.raster, tiles, under);
+        }
+        return;
+    }
     if (under.empty()) return;
     XDrawableRec* d = clipped ? scr_x_drawable : nullptr;
-    XDrawableRec* raster = d ? ErasedTiles::raster_of(d) : nullptr;
-    PxRect area = {0, 0, -1, -1};
-    std::vector<uint32_t> kept;
-    if (raster) {
-        // The pixels the replays may reach, laid back beyond the tiles after them.
-        area = tiles.area;
-        for (const EntityNode* e : under) {
-            PxRect r = px_rect(e->px_box, 2);
-            area = {std::min(area.x0, r.x0), std::min(area.y0, r.y0), std::max(area.x1, r.x1), std::max(area.y1, r.y1)};
-        }
-        area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, raster->bits_width - 1),
-                std::min(area.y1, raster->bits_height - 1)};
-        x_raster_sync(raster);
-        GdiFlush();
-        if (area.x0 <= area.x1 && area.y0 <= area.y1) ErasedTiles::copy_out(raster, area, &kept);
-        else raster = nullptr;
-    } else if (d && !d->confine) {
+    if (d && !d->confine) {
         std::vector<XRectangleRec> rects;
         for (int ty = 0; ty < tiles.th; ty++)
             for (int tx = 0; tx < tiles.tw; tx++) {
@@ -443,17 +557,7 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
         d = nullptr;
     }
     for (EntityNode* e : under) scr_cache_replay(SCR_REPLAY_OWN, e);
-    if (raster) {
-        x_raster_sync(raster);
-        GdiFlush();
-        const int w = area.x1 - area.x0 + 1;
-        for (int y = area.y0; y <= area.y1; y++) {
-            uint32_t* row = raster->bits + (size_t)y * raster->bits_width + area.x0;
-            const uint32_t* was = &kept[(size_t)(y - area.y0) * w];
-            for (int x = 0; x < w; x++)
-                if (!tiles.in_tile(area.x0 + x, y)) row[x] = was[x];
-        }
-    } else if (d) {
+    if (d) {
         scr_line_flush(0, 0, 0);
         NTConfineDrawable(d, nullptr, -1);
     }

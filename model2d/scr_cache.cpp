@@ -823,7 +823,8 @@ void scr_cache_drop_all()
 
 // The nodes of the entity list in the index whose box meets the canvas box
 // (x0, y0, x1, y1), older than the order bound, in no particular order.
-static void index_meeting(const int32_t* box, uint64_t below, std::vector<EntityNode*>& found)
+static void index_meeting(const int32_t* box, uint64_t below, std::vector<EntityNode*>& found,
+                          bool (*keep)(const int16_t*, const void*) = nullptr, const void* ctx = nullptr)
 {
     found.clear();
     if (!index_held) index_place_held();
@@ -833,6 +834,7 @@ static void index_meeting(const int32_t* box, uint64_t below, std::vector<Entity
             const PickEntry& e = c.items[k];
             const int16_t* b = e.box;
             if (b[2] < box[0] || b[0] > box[2] || b[3] < box[1] || b[1] > box[3]) continue;
+            if (keep && !keep(b, ctx)) continue;
             if (e.node->list == ENT_LIST_MAIN && e.node->order < below) found.push_back(e.node);
         }
     };
@@ -860,12 +862,13 @@ static std::vector<EntityNode*>& index_candidates(uint64_t below)
     return found;
 }
 
-bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out)
+bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out, bool (*keep)(const int16_t*, const void*),
+                       const void* ctx)
 {
     out->clear();
     if (index_held || !scr_pick_index_on) return false;
     const int32_t b[4] = {box[0], box[1], box[2], box[3]};
-    index_meeting(b, UINT64_MAX, *out);
+    index_meeting(b, UINT64_MAX, *out, keep, ctx);
     return true;
 }
 

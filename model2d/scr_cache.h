@@ -169,9 +169,11 @@ int scr_pick_first_run(int piece, int n, const int16_t* points);
 
 void scr_pick_index_remove(EntityNode* node);
 // The nodes of the entity list with a cache whose image box meets the canvas
-// box (x0, y0, x1, y1), in no particular order, from the pick index; false
-// (nothing found) while the index is held or off: the caller walks the list.
-bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out);
+// box (x0, y0, x1, y1) and that keep (when given) takes by that image box,
+// in no particular order, from the pick index; false (nothing found) while
+// the index is held or off: the caller walks the list.
+bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out,
+                       bool (*keep)(const int16_t* image_box, const void* ctx) = nullptr, const void* ctx = nullptr);
 // While held (the holds nest), caches recorded are indexed only at the
 // first search after the last hold ends, all at once: a drawing read whole
 // grows each cell once.  Nothing picks meanwhile.

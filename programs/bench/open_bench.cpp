@@ -7,7 +7,8 @@
 // with the drawing open, the first picture's pixels against a redraw from
 // the pixel caches and against the same redraw with its lines drawn by GDI
 // (both must be the same), the time of the first pick and the working set
-// after it, and the load average the run met.
+// after it and after an undo and redo of one line, and the load average the
+// run met.
 //
 //     open_bench [--keep] [count ...]     (default 100000 1000000)
 //
@@ -36,6 +37,7 @@
 #include "model2d/bench/bench_area.h"
 #include "model2d/ent_model.h"
 #include "model2d/ent_store.h"
+#include "model2d/ent_undo.h"
 #include "model2d/lev_table.h"
 #include "model2d/scr_cache.h"
 #include "model2d/scr_font.h"
@@ -186,6 +188,26 @@ int bench_size(long n)
     scr_pick_first(&hit);
     double t_pick = now_s() - t0;
     double ws_picked = working_set_mb();
+    // One undo and redo: a line drawn as a step of its own, taken back and
+    // brought back again.
+    ent_undo_step++;
+    EntityRecord line = {};
+    line.type = ENT_LINE;
+    line.colour = 2;
+    line.line_type = 1;
+    line.n_ints = 1;
+    line.ints[0] = 2;
+    line.n_reals = 4;
+    double c0[2], c1[2];
+    view_px_to_world(w / 3.0, h / 3.0, &c0[0], &c0[1]);
+    view_px_to_world(2 * w / 3.0, h / 2.0, &c1[0], &c1[1]);
+    const double pts[4] = {c0[0], c0[1], c1[0], c1[1]};
+    std::memcpy(line.reals, pts, sizeof pts);
+    ent_add(1, 1, &line);
+    ent_undo_redo(0);
+    ent_undo_redo(1);
+    settled();
+    double ws_undone = working_set_mb();
 
     double limit = n >= 1000000 ? 1.0 : n >= 100000 ? 0.15 : 0;
     std::printf("%ld entities (%ld stored with the blocks' members), %.1f MB, area %d x %d pixels:\n", n, stored,
@@ -203,6 +225,11 @@ int bench_size(long n)
     if (n >= 1000000) std::printf(" (target at most 300 MB at 1,000,000 entities: %s)", ws <= 300 ? "met" : "NOT MET");
     std::printf("\n  the first pick %.3f s (%s), the working set %.0f MB before it and %.0f MB after it", t_pick,
                 hit ? "a hit" : "NO HIT", ws_unpicked, ws_picked);
+    std::printf(", %.0f MB after an undo and redo", ws_undone);
+    if (n >= 1000000)
+        std::printf(" (target at most 300 MB at 1,000,000 entities after the first pick and after the undo and redo: "
+                    "%s)",
+                    ws_picked <= 300 && ws_undone <= 300 ? "met" : "NOT MET");
     std::printf("\n  load average %s before the open, %s after it\n", load_before.c_str(), load_after.c_str());
     std::fflush(stdout);
     drw_clear_model(1);
