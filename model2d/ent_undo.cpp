@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -432,10 +433,20 @@ bool ink_meets(const EntityNode* e, const ErasedTiles& tiles)
     }
 }
 
-// The index's test of an image box against the tiles.
-bool box_meets_tiles(const int16_t* box, const void* tiles)
+// The index's test of an image box against the tiles, with the canvas to
+// pixel mapping in floating point (the box is grown by pixels enough for
+// its rounding).
+struct BoxTest {
+    const ErasedTiles* tiles;
+    double kx, ky;
+};
+
+bool box_meets_tiles(const int16_t* box, const void* ctx)
 {
-    return ((const ErasedTiles*)tiles)->meets(px_rect(box, 3));
+    const BoxTest& t = *(const BoxTest*)ctx;
+    const double x0 = (box[0] - view_cv_org[0]) * t.kx, x1 = (box[2] - view_cv_org[0]) * t.kx;
+    const double y0 = (view_cv_org[1] - box[3]) * t.ky + view_px_h, y1 = (view_cv_org[1] - box[1]) * t.ky + view_px_h;
+    return t.tiles->meets({(int)std::floor(x0) - 3, (int)std::floor(y0) - 3, (int)std::ceil(x1) + 3, (int)std::ceil(y1) + 3});
 }
 
 // A pixel no drawing gives (the pixmap's pixels are 0x00rrggbb).
@@ -519,13 +530,20 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
     for (size_t k = 0; indexed && k < erased.size(); k++) {
         const int16_t box[4] = {(int16_t)std::max(erased[k].x0 - gx, INT16_MIN), (int16_t)std::max(erased[k].y0 - gy, INT16_MIN),
                                 (int16_t)std::min(erased[k].x1 + gx, INT16_MAX), (int16_t)std::min(erased[k].y1 + gy, INT16_MAX)};
-        indexed = scr_cache_meeting(box, &some, clipped ? box_meets_tiles : nullptr, &tiles);
+        const BoxTest test = {&tiles, 65536.0 / view_cv_step_x, 65536.0 / view_cv_step_y};
+        indexed = scr_cache_meeting(box, &some, clipped ? box_meets_tiles : nullptr, &test);
         under.insert(under.end(), some.begin(), some.end());
     }
     if (indexed) {
-        under.erase(std::remove_if(under.begin(), under.end(), [&](const EntityNode* e) { return !meets(e); }), under.end());
-        std::sort(under.begin(), under.end(), [](const EntityNode* a, const EntityNode* b) { return a->order < b->order; });
-        under.erase(std::unique(under.begin(), under.end()), under.end());
+        // By their order, read once.
+        static std::vector<std::pair<uint32_t, EntityNode*>> by_order;
+        by_order.clear();
+        for (EntityNode* e : under)
+            if (clipped ? !ent_is_head(e) && (e->state & ENT_ON_SCREEN) : meets(e)) by_order.push_back({e->order, e});
+        std::sort(by_order.begin(), by_order.end());
+        under.clear();
+        for (size_t k = 0; k < by_order.size(); k++)
+            if (!k || by_order[k].second != by_order[k - 1].second) under.push_back(by_order[k].second);
     } else {
         under.clear();
         for (EntityNode* e = ent_list_tail; e; e = e->newer)
