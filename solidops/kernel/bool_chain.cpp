@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "model2d/geo_kernel.h"
 #include "solidops/kernel/bool_kernel.h"
@@ -80,8 +82,62 @@ void bool_chains_free(IsectChain* head)
     head->next = nullptr;
 }
 
+// The ends of the segments already chained, by where they lie, in cells of
+// four point tolerances: the points within the tolerance of a point lie in
+// at most two cells each way.  What a chain passes through is then found
+// near the point instead of along every chain.
+namespace {
+
+class ChainedEnds {
+public:
+    explicit ChainedEnds(double tol) : cell_(4 * tol) {}
+    void add(IsectSegment* s, const Point3D* vx)
+    {
+        if (s->start_vertex >= 0) cells_[key(cell_of(vx[s->start_vertex].x), cell_of(vx[s->start_vertex].y), cell_of(vx[s->start_vertex].z))].push_back(s);
+        if (s->end_vertex >= 0 && s->end_vertex != s->start_vertex)
+            cells_[key(cell_of(vx[s->end_vertex].x), cell_of(vx[s->end_vertex].y), cell_of(vx[s->end_vertex].z))].push_back(s);
+    }
+    // The vertex of a chained segment's end within tol of p: -1 when there
+    // is none, -2 when ends of more than one vertex are (the caller then
+    // takes the first along the chains).
+    int32_t find(const Point3D& p, double tol, const Point3D* vx) const
+    {
+        int32_t found = -1;
+        const int64_t x0 = cell_of(p.x - tol), x1 = cell_of(p.x + tol), y0 = cell_of(p.y - tol), y1 = cell_of(p.y + tol);
+        const int64_t z0 = cell_of(p.z - tol), z1 = cell_of(p.z + tol);
+        for (int64_t x = x0; x <= x1; x++)
+            for (int64_t y = y0; y <= y1; y++)
+                for (int64_t z = z0; z <= z1; z++) {
+                    auto it = cells_.find(key(x, y, z));
+                    if (it == cells_.end()) continue;
+                    for (const IsectSegment* s : it->second)
+                        for (int32_t v : {s->start_vertex, s->end_vertex}) {
+                            if (v < 0 || v == found || !(dist(vx[v], p) < tol)) continue;
+                            if (found >= 0) return -2;
+                            found = v;
+                        }
+                }
+        return found;
+    }
+
+private:
+    int64_t cell_of(double v) const { return (int64_t)std::floor(v / cell_); }
+    static uint64_t key(int64_t x, int64_t y, int64_t z)
+    {
+        uint64_t h = (uint64_t)x * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t)y * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= (uint64_t)z * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        return h;
+    }
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<IsectSegment*>> cells_;
+};
+
+}  // namespace
+
 static int find_chain_end(int32_t* vertex, IsectChain** chain, int* type, const Point3D& p,
-                          IsectChain* chains, SolidRecord* root, IsectSegment* next, IsectSegment* contacts)
+                          IsectChain* chains, SolidRecord* root, IsectSegment* next, IsectSegment* contacts,
+                          const ChainedEnds* ends)
 {
     *chain = nullptr;
     *type = 0;
@@ -134,6 +190,9 @@ static int find_chain_end(int32_t* vertex, IsectChain** chain, int* type, const 
     // own there would keep the faces round the point from meeting at it, so
     // that the way the surfaces close round it hung on which curve was
     // chained first.
+    const int32_t nearby = ends ? ends->find(p, tol, vx) : -2;
+    if (nearby >= 0) *vertex = nearby;
+    if (nearby != -2) return 0;
     for (IsectChain* c = chains->next; c && *vertex < 0; c = c->next)
         each_segment(c, [&](IsectSegment* s) {
             if (*vertex < 0 && dist(vx[s->start_vertex], p) < tol) *vertex = s->start_vertex;
@@ -403,6 +462,8 @@ void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectS
     }
     BoolFaceSet* sets[2] = {a, b};
     IsectSegment* heads[2] = {segs, contacts};
+    ChainedEnds ends(geo_tol_point);
+    for (IsectChain* c = chains->next; c; c = c->next) each_segment(c, [&](IsectSegment* s) { ends.add(s, root->vertices); });
     for (int list = 0; list < 2; list++) {
         IsectSegment* head = heads[list];
         while (head->next) {
@@ -423,10 +484,10 @@ void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectS
             IsectSegment* more = contact ? nullptr : contacts;
             g->start_vertex = merged_vertex(root, g->start_vertex);
             g->end_vertex = merged_vertex(root, g->end_vertex);
-            find_chain_end(&g->start_vertex, &cs, &ts, g->start, chains, root, g->next, more);
+            find_chain_end(&g->start_vertex, &cs, &ts, g->start, chains, root, g->next, more, &ends);
             snap_to_corner(g, 0, &g->start, &g->start_vertex, root->vertices);
             if (g->start_vertex < 0) g->start_vertex = bool_vertex_add(&g->start, root);
-            find_chain_end(&g->end_vertex, &ce, &te, g->end, chains, root, g->next, more);
+            find_chain_end(&g->end_vertex, &ce, &te, g->end, chains, root, g->next, more, &ends);
             snap_to_corner(g, 1, &g->end, &g->end_vertex, root->vertices);
             if (g->end_vertex < 0) g->end_vertex = bool_vertex_add(&g->end, root);
             if (g->start_vertex < 0 || g->end_vertex < 0) {
@@ -448,6 +509,7 @@ void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectS
             if (contact) bool_last_phase.contact++;
             else bool_last_phase.crossing++;
             link_segment(chains, cs, ce, ts, te, g);
+            ends.add(g, root->vertices);
             for (int k = 0; k < 2; k++)
                 if (g->face[k]) g->face[k]->status = (uint8_t)(g->face[k]->n_loops > 1 ? 3 : 1);
         }
