@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_catalog.h"
+#include "core/msg_format.h"
 #include "core/sys_paths.h"
 #include "core/sys_start.h"
 
@@ -127,8 +129,7 @@ int sys_command_allowed(const char* path, const char* line)
     if (sys_command_ask) {
         run = sys_command_ask(path, line) ? 1 : 0;
     } else {
-        sys_log("%s: the command line \"%s\" is not run (not the installation's or the user's own configuration)\n",
-                path, line);
+        msg_log(MSG(8003), "ss", path, line);
     }
     answers.push_back({key, run});
     return run;
