@@ -2,7 +2,9 @@
 """The hidden-line projection of a notched plate from each of the six
 standard views, in quorlin.exe on the test's own display, as a user makes
 it: box z 60, x 40, y 20 (the plate); box z 10, x 10, y 20 brought with K
-to 15,0,50, flush with the plate's top, its end and both its sides;
+to 15,0,50, flush with the plate's top, its end and both its sides (and in
+a second run the same plate typed lying flat, z 20, x 60, y 40, its notch
+z 20, x 10, y 10 at 25,15,0);
 "subtract" with the notch picked on an edge of its own and the plate on
 one of the plate's.  Then for each of front, back, left, right, top and
 bottom: the view command, "project" with A (all solids) and Enter, the
@@ -39,6 +41,21 @@ VIEWS = [("front", (2, 1)), ("back", (2, -1)), ("left", (0, -1)), ("right", (0, 
          ("bottom", (1, -1))]
 # Views go down this far apart on the sheet.
 APART = 300
+
+# Two ways the plate is typed.  Each: the plate's dialog values (z, x, y)
+# and its box, the notch's values and where K brings it, a point on the
+# notch's own edge and one on the plate's far edge in the front view, and
+# for each view (in the order of VIEWS) the side of the plate above from
+# which it sees the same edges (the second plate is the first with its
+# axes turned: x = z - 30, y = x, z = y + 10).
+LAYOUTS = [
+    {"name": "upright", "plate": ["60", "40", "20"], "box": ((-20, -10, 0), (20, 10, 60)),
+     "notch": ["10", "10", "20"], "at": "15,0,50", "picks": ((10, 0, 60), (-20, 0, 60)),
+     "sides": [v for _, v in VIEWS]},
+    {"name": "flat", "plate": ["20", "60", "40"], "box": ((-30, -20, 0), (30, 20, 20)),
+     "notch": ["20", "10", "10"], "at": "25,15,0", "picks": ((20, 15, 20), (-30, 0, 20)),
+     "sides": [(1, 1), (1, -1), (2, -1), (2, 1), (0, 1), (0, -1)]},
+]
 
 
 def shot(name):
@@ -210,34 +227,34 @@ def matches(drawn, want):
     return False
 
 
-def notched_plate(area):
+def notched_plate(area, layout):
     """The plate and the notch cut from it, made in the front view in wire
-    frames, where the notch's inner edge (x 10) is an edge of its own."""
+    frames, where an inner edge of the notch is an edge of its own."""
     e2e.command("view3d", wait=1.5)
     e2e.command("front", wait=1.0)
     e2e.command("shademode", wait=1.0)
     empty = shot("empty")
-    e2e.place_box(["60", "40", "20"], empty, area, os.path.join(WORK, "project_views_placing.png"))
+    e2e.place_box(layout["plate"], empty, area, os.path.join(WORK, "project_views_placing.png"))
     plate = e2e.shot_until(os.path.join(WORK, "project_views_plate.png"),
                            lambda s: e2e.differs(empty, s, area) > 10, 5)
     drawn = {(x, y) for y in range(area[1], area[3]) for x in range(area[0], area[2])
              if empty.px(x, y) != plate.px(x, y)}
     if not drawn:
         return False
-    screen = solid_screen.ScreenOf(drawn, (-20, -10, 0), (20, 10, 60), solid_screen.rotation(0, 0, 0))
+    screen = solid_screen.ScreenOf(drawn, *layout["box"], solid_screen.rotation(0, 0, 0))
     e2e.command("box", wait=0.8)
-    check(e2e.fill_dialog(["10", "10", "20"]), "box: its dialog takes the notch's values")
+    check(e2e.fill_dialog(layout["notch"]), "box: its dialog takes the notch's values")
     time.sleep(1.0)
     e2e.type_text("K")
     time.sleep(0.6)
-    e2e.type_text("15,0,50")
+    e2e.type_text(layout["at"])
     e2e.keys("Return")
     time.sleep(0.8)
     e2e.keys("Return")
     both = e2e.settled_shot(os.path.join(WORK, "project_views_both.png"), plate, area)
     e2e.command("subtract", wait=0.8)
     # The notch on its inner edge, the plate on its far side.
-    for p in (screen.at((10, 0, 60)), screen.at((-20, 0, 60))):
+    for p in (screen.at(q) for q in layout["picks"]):
         e2e.xdotool("mousemove", str(p[0]), str(p[1]))
         time.sleep(0.6)
         e2e.keys("space")
@@ -250,14 +267,14 @@ def notched_plate(area):
     return True
 
 
-def project_views():
-    with e2e.running("project_views") as run:
+def project_views(layout):
+    with e2e.running("project_views_" + layout["name"]) as run:
         if not run:
             return
         prog, d = run.prog, run.dir
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        notched_plate(area)
+        notched_plate(area, layout)
         for i, (name, _) in enumerate(VIEWS):
             e2e.command(name, wait=1.0)
             shot(name + "_wire")
@@ -282,11 +299,11 @@ def project_views():
             return
         views = drawn_views(doc)
         check("other" not in views, "the views are lines only: %r" % views.get("other"))
-        for i, (name, (axis, sign)) in enumerate(VIEWS):
+        for i, ((name, _), (axis, sign)) in enumerate(zip(VIEWS, layout["sides"])):
             want = expected(axis, sign)
             got = views.get(i, [])
-            check(matches(got, want), "%s: the projection's lines are the visible edges of the wire frame:\n"
-                  "  drawn  %r\n  wanted %r" % (name, shape(joined(got)), shape(want)))
+            check(matches(got, want), "%s, %s: the projection's lines are the visible edges of the wire frame:\n"
+                  "  drawn  %r\n  wanted %r" % (layout["name"], name, shape(joined(got)), shape(want)))
         log = e2e.error_log(d)
         check("internal error" not in log.lower(), "the commands ran: %r" % log)
         check(prog.poll() is None, "the program runs on after the projections")
@@ -295,7 +312,8 @@ def project_views():
 
 def main():
     e2e.register_install(e2e.IMAGE)
-    project_views()
+    for layout in LAYOUTS:
+        project_views(layout)
     return e2e.report("each view's projection holds the visible edges of its wire frame")
 
 
