@@ -12,6 +12,7 @@
 #include "catalog/attributes/cat_list_editor.h"
 #include "catalog/attributes/cat_template.h"
 #include "command/inp_point.h"
+#include "command/inp_track.h"
 #include "command/lev_dialogs.h"
 #include "core/con_reader.h"
 #include "core/msg_catalog.h"
@@ -60,20 +61,34 @@ EntityRecord preview_record(const TemplateField& f, const double* origin)
 XDrawableRec* target_drawable;
 XDrawableRec* target_window;
 
-void draw_marker(int i, const TemplateField& f, const double* origin)
+// A step of drawing with the drawing target current, the target of the
+// command's start restored after it.
+template <class Step> void on_target(Step step)
 {
     XDrawableRec* kept[2] = {cur_drawable, drawing_window};
     win_set_drawable(target_drawable);
     drawing_window = target_window;
-    scr_mark_delete(TEMPLATE_MARK_BASE + i);
-    scr_mark_begin(TEMPLATE_MARK_BASE + i, 0);
-    EntityRecord e = preview_record(f, origin);
-    ent_draw_record(&e);
-    scr_line_flush(0, 0, 0);
-    scr_mark_end();
+    step();
     win_flush();
     win_set_drawable(kept[0]);
     drawing_window = kept[1];
+}
+
+void draw_marker(int i, const TemplateField& f, const double* origin)
+{
+    on_target([&] {
+        scr_mark_delete(TEMPLATE_MARK_BASE + i);
+        scr_mark_begin(TEMPLATE_MARK_BASE + i, 0);
+        EntityRecord e = preview_record(f, origin);
+        ent_draw_record(&e);
+        scr_line_flush(0, 0, 0);
+        scr_mark_end();
+    });
+}
+
+void delete_marker(int i)
+{
+    on_target([&] { scr_mark_delete(TEMPLATE_MARK_BASE + i); });
 }
 
 }   // namespace
@@ -215,8 +230,10 @@ int TemplateClient::field_dialog(TemplateField* fp, int own, DialogForm* editor_
             if (i != own && !strcmp(t.fields[i].name, name)) return MSG(2577);
         return cat_name_line_ok(name) ? 0 : MSG(3087);
     };
+    // A new field is shown behind the fields there are until it is stored.
+    const int mark = own >= 0 ? own : (int)t.fields.size();
     auto redraw = [&]() {
-        if (placed && (f.box_x1 != 0 || f.box_x2 != 0) && own >= 0) draw_marker(own, f, origin);
+        if (placed && (f.box_x1 != 0 || f.box_x2 != 0)) draw_marker(mark, f, origin);
     };
     DialogForm* d = dlg_new(msg_text(MSG(2852)));
     dlg_add_label(&d, msg_text(MSG(3065)), -1, -1);
@@ -313,6 +330,16 @@ int TemplateClient::field_dialog(TemplateField* fp, int own, DialogForm* editor_
                 inp_get_point(msg_text(MSG(1352)), 0, &show, &px, &py);
                 if (!sys_go_on) break;
                 f.x = (px - origin[0]) * cat_sheet_scale(), f.y = (py - origin[1]) * cat_sheet_scale();
+                // The text at P; without a box yet it is cut as by a box of
+                // its own around P, for this drawing only.
+                TemplateField at_p = f;
+                if (f.box_x1 == 0 && f.box_x2 == 0) {
+                    at_p.box_x1 = (px - 20 - origin[0]) * cat_sheet_scale();
+                    at_p.box_y1 = (py - 20 - origin[1]) * cat_sheet_scale();
+                    at_p.box_x2 = (px + 100 - origin[0]) * cat_sheet_scale();
+                    at_p.box_y2 = (py + 100 - origin[1]) * cat_sheet_scale();
+                }
+                draw_marker(mark, at_p, origin);
                 show = 1;
                 inp_get_point(msg_text(MSG(1353)), 0, &show, &ax, &ay);
                 if (!sys_go_on) {
@@ -322,7 +349,8 @@ int TemplateClient::field_dialog(TemplateField* fp, int own, DialogForm* editor_
                     break;
                 }
                 show = 1;
-                inp_get_point(msg_text(MSG(1354)), 0, &show, &bx, &by);
+                inp_set_rubber_origin(view_world_to_px_x(ax), view_world_to_px_y(ay));
+                inp_get_point(msg_text(MSG(1354)), 2, &show, &bx, &by);
                 if (!sys_go_on) break;
                 if (ax > bx) std::swap(ax, bx);
                 if (ay > by) std::swap(ay, by);
@@ -385,6 +413,7 @@ int TemplateClient::field_dialog(TemplateField* fp, int own, DialogForm* editor_
         }
         cat_dialog_round_end(&mode, item, end);
     }
+    if (placed && own < 0) delete_marker(mark);
     return confirmed;
 }
 

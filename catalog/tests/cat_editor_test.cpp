@@ -15,12 +15,21 @@
 #include "catalog/attributes/cat_inf.h"
 #include "catalog/attributes/cat_template.h"
 #include "catalog/tests/cat_fixture.h"
+#include "command/inp_point.h"
+#include "command/mac.h"
+#include "command/inp_track.h"
 #include "core/sys_settings.h"
 #include "core/file_safe.h"
 #include "model2d/drw_slots.h"
+#include "model2d/ent_store.h"
 #include "model2d/geo_kernel.h"
+#include "model2d/scr_font.h"
+#include "model2d/scr_mark.h"
+#include "model2d/view_map.h"
 #include "ui/dlg.h"
+#include "ui/dlg_macro.h"
 #include "ui/inp_state.h"
+#include "ui/prompt.h"
 #include "ui/tests/dlg_support.h"
 #include "ui/tests/dlg_user.h"
 #include "ui/tests/ui_fixture.h"
@@ -397,6 +406,105 @@ TEST_F(Editors, AListOnlyTemplatesFieldsKeepTheDefaultsAndReadBack)
     EXPECT_EQ(f.x + f.y + f.box_x1 + f.box_x2 + f.angle, 0.0);
 }
 
+// The build's stroke fonts for the texts the commands draw in the drawing,
+// the library directory put back afterwards.
+struct BuildFonts {
+    char kept[sizeof sys_lib_dir];
+    BuildFonts()
+    {
+        memcpy(kept, sys_lib_dir, sizeof kept);
+        snprintf(sys_lib_dir, sizeof sys_lib_dir, "%s\\", build_file("fonts").c_str());
+        const char* names[8] = {"block", "simplex", "simplex1", "duplex", "triplex", "azbuka", "iduplex", "itriplex"};
+        for (int i = 0; i < 8; i++) snprintf(scr_font_names[i], sizeof scr_font_names[i], "%s", names[i]);
+        scr_load_font(0, "simplex");
+        scr_font_current = 1;
+    }
+    ~BuildFonts() { memcpy(sys_lib_dir, kept, sizeof kept); }
+};
+
+// Whether a line of the prompt area holds the text.
+bool prompt_shows(const std::string& text)
+{
+    for (int i = 0; i < PROMPT_LINES; i++)
+        if (strstr(prompt_lines[i], text.c_str())) return true;
+    return false;
+}
+
+// Types a point as absolute coordinates once its prompt is shown.
+void type_point(int prompt, const char* xy)
+{
+    if (!eventually([&] { return prompt_shows(m(prompt)); })) user_fault("no prompt " + m(prompt));
+    ui_type(xy);
+    ui_key(VK_RETURN);
+    if (!eventually([&] { return !prompt_shows(m(prompt)); })) user_fault("the point is not taken: " + m(prompt));
+}
+
+TEST_F(Editors, APlacedFieldsPositionShowsItsTextAtThePointAndARubberBoxFromTheFirstCorner)
+{
+    std::string path = config_file("placed.ims");
+    Template t;
+    t.title = "Placed";
+    t.placed = 1;
+    TemplateField keep = cat_template_field_new();
+    strcpy(keep.name, "Keep");
+    keep.x = 2, keep.y = 2, keep.box_x1 = 1, keep.box_y1 = 1, keep.box_x2 = 50, keep.box_y2 = 10;
+    t.fields = {keep};
+    ASSERT_EQ(cat_ims_write(path.c_str(), t), 1);
+    BuildFonts fonts;
+    const uint8_t kept_state = inp_point_state;
+    inp_point_state = 1;   // points typed as absolute coordinates
+    view_user_origin[0] = view_user_origin[1] = 0;
+    bool marked_at_p = false, marked_before = false, rubber_from_corner = false;
+    std::string box_label;
+    run_with_user([] { cat_template_edit_cmd(); },
+                  [&] {
+                      choose_file("placed");
+                      type_point(1349, "100,100");   // the origin of the preview
+                      DialogSeen ed = await_item(m(3527));
+                      press(ed, m(2532));
+                      DialogSeen f = await_dialogs(2);
+                      type(f, item_of(f, m(3066)), "Number");
+                      marked_before = scr_mark_find(TEMPLATE_MARK_BASE + 1) != nullptr;
+                      press(f, m(3539));
+                      type_point(1352, "130,120");   // P
+                      // The new field's text is shown at P while the corners are asked.
+                      marked_at_p = eventually([] { return scr_mark_find(TEMPLATE_MARK_BASE + 1) != nullptr; });
+                      type_point(1353, "120,110");
+                      if (!eventually([] { return prompt_shows(m(1354)); })) user_fault("no second corner asked");
+                      rubber_from_corner = inp_rubber_origin[0] == view_world_to_px_x(120) &&
+                                           inp_rubber_origin[1] == view_px_h - view_world_to_px_y(110);
+                      type_point(1354, "200,125");
+                      if (!eventually([&] { return label_of(f, m(3535)) >= 0 &&
+                                                   label_text(f, label_of(f, m(3535))).find("OK") != std::string::npos; }))
+                          user_fault("the position label does not say OK");
+                      box_label = label_text(f, label_of(f, m(3535)));
+                      settle(f);
+                      press(f, m(2853));
+                      eventually([&] { return rows(ed).size() == 2; });
+                      settle(ed);
+                      press(ed, m(3004));
+                      press(ed, m(2837));
+                  });
+    inp_point_state = kept_state;
+    EXPECT_FALSE(marked_before);
+    EXPECT_TRUE(marked_at_p) << "no text at the point";
+    EXPECT_TRUE(rubber_from_corner) << "the rubber box does not start at the first corner";
+    EXPECT_NE(box_label.find("OK"), std::string::npos) << box_label;
+    EXPECT_EQ(scr_mark_find(TEMPLATE_MARK_BASE + 1), nullptr) << "the markers are taken off at the end";
+    Template back;
+    ASSERT_EQ(cat_ims_read(path.c_str(), &back), 1);
+    ASSERT_EQ(back.fields.size(), 2u);
+    const TemplateField& n = back.fields[1];
+    EXPECT_STREQ(n.name, "Number");
+    const double scale = cat_sheet_scale();
+    EXPECT_NEAR(n.x, 30 * scale, 1e-9);
+    EXPECT_NEAR(n.y, 20 * scale, 1e-9);
+    EXPECT_NEAR(n.box_x1, 20 * scale, 1e-9);
+    EXPECT_NEAR(n.box_y1, 10 * scale, 1e-9);
+    EXPECT_NEAR(n.box_x2, 100 * scale, 1e-9);
+    EXPECT_NEAR(n.box_y2, 25 * scale, 1e-9);
+}
+
 // ------------------------------------------------------------ descriptions
 
 class DescriptionCommands : public Editors {
@@ -482,6 +590,91 @@ TEST_F(DescriptionCommands, ADamagedDescriptionIsOverwrittenOnlyWhenAsked)
 }
 
 }   // namespace
+
+// A series of values placed from a macro into a description that is
+// nearly 1 MB: once the block cannot take a value, the value is not stored
+// but its text is placed all the same, nothing is shown, and the series
+// goes on to its end.
+TEST_F(DescriptionCommands, PastOneMegabyteTheValuesAreStillPlacedAndTheSeriesGoesOn)
+{
+    // Typed values are at most 77 characters: more values than the 32 KB
+    // the block has beyond the file's size are needed to reach 1 MB.
+    const int fields = 330;
+    Template t;
+    t.title = "Big";
+    t.placed = 1;
+    for (int i = 0; i < fields; i++) {
+        TemplateField f = cat_template_field_new();
+        snprintf(f.name, sizeof f.name, "F%03d", i);
+        f.x = (i % 15) * 20, f.y = (i / 15) * 10;
+        f.box_x1 = f.x, f.box_y1 = f.y, f.box_x2 = f.x + 18, f.box_y2 = f.y + 8;
+        t.fields.push_back(f);
+    }
+    ASSERT_EQ(cat_ims_write(config_file("big.ims").c_str(), t), 1);
+    // Another template's section fills the file to just under 1 MB.
+    std::vector<char> recs = cat_inf_record(0, 0, 0, "other", "Other");
+    const std::string filler(250, 'o');   // records of the largest size
+    while (recs.size() + 4 + 284 <= CAT_INF_LIMIT - 8000) {
+        std::vector<char> v = cat_inf_record(1, 0, 0, "Oxxx", filler.c_str());
+        recs.insert(recs.end(), v.begin(), v.end());
+    }
+    int32_t magic = CAT_INF_MAGIC;
+    write_bytes(inf, std::string((const char*)&magic, 4) + std::string(recs.begin(), recs.end()));
+    const size_t before = read_bytes(inf).size();
+    ASSERT_LE(before, (size_t)CAT_INF_LIMIT);
+
+    auto texts = [] {
+        int n = 0;
+        for (EntityNode* e = ent_list_head; e; e = e->older) n += (e->type & ENT_TYPE_MASK) == ENT_TEXT;
+        return n;
+    };
+    BuildFonts fonts;
+    const int texts_before = texts();
+    const double scale = cat_sheet_scale();
+    std::string macro = "File;+;" + config_file("big.ims") + "\r\nCoordR;+;0;0\r\n";
+    for (int i = 0; i < fields; i++) {
+        char line[400];
+        snprintf(line, sizeof line, "CoordR;+;%g;%g\r\nStr;+;%c%s\r\n", (t.fields[i].x + 9) / scale,
+                 (t.fields[i].y + 4) / scale, 'a' + i % 26, std::string(76, 'v').c_str());
+        macro += line;
+    }
+    macro += "RET;CoordP\r\n";
+    std::string mpath = config_file("series.mcr");
+    write_bytes(mpath, macro);
+    mac_connect();
+    mac_recording = 0;
+    std::vector<std::string> shown;
+    run_with_user([&] {
+                      ASSERT_EQ(mac_play_ctl(1, mpath.c_str()), 1);
+                      cat_inf_edit_cmd(1);
+                  },
+                  [&] {
+                      // The macro is over: the template choice opens again,
+                      // and leaving it asks whether to save.
+                      DialogSeen fd = await_item(m(2848));
+                      press(fd, m(2837));
+                      DialogSeen q = await_item(m(2854));
+                      shown.push_back(box_text(q));
+                      press(q, m(2854));
+                  });
+    mac_play_ctl(0, nullptr);
+    dlg_macro_source_install();
+    EXPECT_EQ(texts() - texts_before, fields) << "every value is placed";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(m(2443)), std::string::npos) << shown[0];
+    InfBlock b;
+    bool large = false;
+    ASSERT_EQ(cat_inf_read_file(inf.c_str(), &b, &large), 0);
+    int32_t offset = 0;
+    const int count = cat_inf_find_section("big", b, &offset);
+    std::vector<char> values = cat_inf_section_values(b, "big");
+    int stored = 0;
+    for (size_t at = 0; at + 28 < values.size(); at += cat_inf_word(values.data() + at)) stored++;
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, fields) << "the block took every value";
+    EXPECT_EQ(count, stored) << "the section's count is that of the stored values";
+    EXPECT_GT(read_bytes(inf).size(), before);
+}
 
 TEST_F(DescriptionCommands, TheSecondSwitchWhileAValueIsTypedShowsTheDescriptionAndAsksAgain)
 {
