@@ -323,7 +323,7 @@ size_t put_text(const ConvHead& h, int type, const std::string* lines, const dou
     work.ints[0] = 3;   // the reference point at the left end of the last base line
     work.ints[1] = (int16_t)kept;
     work.ints[2] = (int16_t)bytes;
-    work.ints[3] = 1;
+    work.ints[3] = (int16_t)h.font;
     work.ints[4] = -1;
     work.n_text = (int16_t)bytes;
     work.n_reals = (int16_t)(7 + 2 * kept);
@@ -466,6 +466,44 @@ std::vector<double> conv_nurbs_points(int degree, const std::vector<double>& kno
             }
         double w = dw[p] != 0 ? dw[p] : 1;
         pts.push_back(dx[p] / w), pts.push_back(dy[p] / w);
+    }
+    return pts;
+}
+
+std::vector<double> conv_fit_points(const std::vector<double>& fit, int steps)
+{
+    std::vector<double> x, y, t;
+    for (size_t i = 0; i + 1 < fit.size(); i += 2) {
+        double d = x.empty() ? 0 : std::hypot(fit[i] - x.back(), fit[i + 1] - y.back());
+        if (!x.empty() && !(d > 0)) continue;
+        x.push_back(fit[i]), y.push_back(fit[i + 1]), t.push_back(t.empty() ? 0 : t.back() + d);
+    }
+    size_t n = x.size();
+    std::vector<double> pts;
+    if (n < 3 || steps < 1) {
+        for (size_t i = 0; i < n; i++) pts.push_back(x[i]), pts.push_back(y[i]);
+        return pts;
+    }
+    // The second derivatives at the points, 0 at both ends: the tridiagonal
+    // system solved forward and back, for x and y at once.
+    std::vector<double> mx(n, 0), my(n, 0), c(n, 0);
+    for (size_t i = 1; i + 1 < n; i++) {
+        double h0 = t[i] - t[i - 1], h1 = t[i + 1] - t[i];
+        double m = 2 * (h0 + h1) - h0 * c[i - 1];
+        c[i] = h1 / m;
+        mx[i] = (6 * ((x[i + 1] - x[i]) / h1 - (x[i] - x[i - 1]) / h0) - h0 * mx[i - 1]) / m;
+        my[i] = (6 * ((y[i + 1] - y[i]) / h1 - (y[i] - y[i - 1]) / h0) - h0 * my[i - 1]) / m;
+    }
+    for (size_t i = n - 2; i > 0; i--) mx[i] -= c[i] * mx[i + 1], my[i] -= c[i] * my[i + 1];
+    pts.push_back(x[0]), pts.push_back(y[0]);
+    for (size_t i = 0; i + 1 < n; i++) {
+        double h = t[i + 1] - t[i];
+        for (int k = 1; k <= steps; k++) {
+            double b = (double)k / steps, a = 1 - b;
+            double w = h * h / 6;
+            pts.push_back(a * x[i] + b * x[i + 1] + ((a * a * a - a) * mx[i] + (b * b * b - b) * mx[i + 1]) * w);
+            pts.push_back(a * y[i] + b * y[i + 1] + ((a * a * a - a) * my[i] + (b * b * b - b) * my[i + 1]) * w);
+        }
     }
     return pts;
 }

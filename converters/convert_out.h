@@ -55,6 +55,7 @@ std::string conv_strip_extension(const std::string& name);
 struct ConvHead {
     int colour = 1, line_type = 1, level = 0;
     int bits = 0;   // type bits of a block's members, 0 outside a block
+    int font = 1;   // of a text or attribute
 };
 // Stores the entities of the drawing; each returns the count stored.
 // A polyline of n points (in runs of at most 255 points sharing their ends).
@@ -111,5 +112,9 @@ long conv_store_arc_xf(const ConvHead& h, const ConvXf& xf, double cx, double cy
 // de Boor's evaluation.
 std::vector<double> conv_nurbs_points(int degree, const std::vector<double>& knots, const std::vector<double>& ctrl,
                                       const std::vector<double>& weights, double lo, double hi, int steps);
+// Points of the smooth curve through the fit points (x, y pairs): the
+// cubic spline of their chord lengths with straight ends, steps points a
+// span; repeated points count once, and two points give their line.
+std::vector<double> conv_fit_points(const std::vector<double>& fit, int steps);
 // The nearest of the pens 1..7 to a 24-bit colour.
 int conv_pen_of_rgb(long rgb);

@@ -24,8 +24,9 @@
 namespace {
 
 const double PI = 3.14159265358979323846;
-enum { CURVE_STEPS = 64, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000, STORED_MAX = 5000000, HATCH_LINES_MAX = 4000,
-       HATCH_SEGMENTS_MAX = 200000 };
+// FIT_STEPS: the points of each span of a curve through fit points.
+enum { CURVE_STEPS = 64, FIT_STEPS = 16, INSERT_DEPTH_MAX = 16, ARRAY_MAX = 10000, STORED_MAX = 5000000,
+       HATCH_LINES_MAX = 4000, HATCH_SEGMENTS_MAX = 200000 };
 
 // The pens 1..7 and the DXF colours the export gives them.
 const int PEN_ACI[8] = {0, 7, 1, 3, 5, 4, 6, 2};
@@ -35,6 +36,20 @@ std::string upper(std::string s)
     for (char& ch : s)
         if (ch >= 'a' && ch <= 'z') ch = (char)(ch - 'a' + 'A');
     return s;
+}
+
+// A flat entity seen from below (its extrusion -Z) has its x mirrored.
+void seen_from_below(const DxfItem& e, DxfXf* xf)
+{
+    if (e.real(230, 1) < 0) xf->a = -xf->a, xf->c = -xf->c;
+}
+
+// The direction (degrees) that a direction of the entity's plane takes
+// through the map, mirrored ones too.
+double turned(const DxfXf& xf, double degrees)
+{
+    double r = degrees * PI / 180, dx = std::cos(r), dy = std::sin(r);
+    return std::atan2(xf.c * dx + xf.d * dy, xf.a * dx + xf.b * dy) * 180 / PI;
 }
 
 // Millimetres per unit of a $INSUNITS value; 0 for none or unknown.
@@ -58,21 +73,26 @@ double mm_per_unit(int u)
 
 bool imperial(int u) { return u == 1 || u == 2 || u == 3 || u == 8 || u == 9 || u == 10; }
 
-// The DXF UTF-8 of newer files and the \U+ escapes, as single bytes
-// (characters above 255 become '?').
-void put_code_point(std::string& out, unsigned long cp) { out += cp < 256 ? (char)cp : '?'; }
+// The DXF UTF-8 of newer files and the \U+ escapes, as single bytes: the
+// letters the font has codes of its own for at those codes, else the
+// characters up to 255 as they are (the others become '?').
+void put_code_point(std::string& out, unsigned long cp, int font)
+{
+    if (int code = cp < 0x10000 ? scr_font_letter_code(font, (unsigned)cp) : 0) out += (char)code;
+    else out += cp < 256 ? (char)cp : '?';
+}
 
-std::string decode_unicode(const std::string& s)
+std::string decode_unicode(const std::string& s, int font)
 {
     std::string out;
     for (size_t i = 0; i < s.size();) {
         unsigned char ch = (unsigned char)s[i];
         if (ch == '\\' && i + 6 < s.size() + 1 && s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size()) {
             unsigned long cp = std::strtoul(s.substr(i + 3, 4).c_str(), nullptr, 16);
-            put_code_point(out, cp);
+            put_code_point(out, cp, font);
             i += 7;
         } else if (ch >= 0xC2 && ch <= 0xDF && i + 1 < s.size() && ((unsigned char)s[i + 1] & 0xC0) == 0x80) {
-            put_code_point(out, ((ch & 0x1Ful) << 6) | ((unsigned char)s[i + 1] & 0x3F));
+            put_code_point(out, ((ch & 0x1Ful) << 6) | ((unsigned char)s[i + 1] & 0x3F), font);
             i += 2;
         } else if (ch >= 0xE0 && ch <= 0xEF && i + 2 < s.size() && ((unsigned char)s[i + 1] & 0xC0) == 0x80) {
             out += '?';
@@ -176,9 +196,12 @@ DxfTextPlace dxf_text_place(int horizontal, int vertical, double x0, double y0, 
     return p;
 }
 
-std::string dxf_text_plain(const std::string& value)
+namespace {
+
+// A decoded text with its %% codes as the program's characters.
+std::string percent_codes(const std::string& s)
 {
-    std::string s = decode_unicode(value), out;
+    std::string out;
     for (size_t i = 0; i < s.size(); i++) {
         if (s[i] == '%' && i + 2 < s.size() && s[i + 1] == '%') {
             char k = (char)(s[i + 2] | 0x20);
@@ -208,7 +231,14 @@ std::string dxf_text_plain(const std::string& value)
     return out;
 }
 
-std::vector<std::string> dxf_mtext_plain(const std::string& value)
+}  // namespace
+
+std::string dxf_text_plain(const std::string& value, int font)
+{
+    return percent_codes(decode_unicode(value, font));
+}
+
+std::vector<std::string> dxf_mtext_plain(const std::string& value, int font)
 {
     // Caret notation first: "^J" a new line, "^I" a tab (a space here),
     // "^ " the caret itself; control characters with no mark are dropped.
@@ -231,7 +261,7 @@ std::vector<std::string> dxf_mtext_plain(const std::string& value)
         else if (ch == '\t') carets += ' ';
         else if (ch >= 32) carets += (char)ch;
     }
-    std::string s = decode_unicode(carets);
+    std::string s = decode_unicode(carets, font);
     std::vector<std::string> lines(1);
     for (size_t i = 0; i < s.size(); i++) {
         char ch = s[i];
@@ -262,7 +292,7 @@ std::vector<std::string> dxf_mtext_plain(const std::string& value)
         }
         }
     }
-    for (std::string& l : lines) l = dxf_text_plain(l);
+    for (std::string& l : lines) l = percent_codes(l);
     return lines;
 }
 
@@ -346,6 +376,28 @@ std::string DxfMapper::level_name(const std::string& layer)
     }
 }
 
+// The font of the font list a text style stands for: the one of the style's
+// name (as the export names the style of each font: capitals, '_' for
+// what is neither letter nor digit) or of its font file's name; 0 none.
+int DxfMapper::font_of_style(const std::string& name, const std::string& file)
+{
+    std::string base = upper(file.substr(0, file.rfind('.')));
+    for (int font = 1; font <= SCR_FONT_COUNT; font++) {
+        std::string own = upper(scr_font_names[font - 1]);
+        if (own.empty()) continue;
+        for (char& ch : own)
+            if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) ch = '_';
+        if (own == name || upper(scr_font_names[font - 1]) == base) return font;
+    }
+    return 0;
+}
+
+int DxfMapper::text_font(const DxfItem& e)
+{
+    auto it = style_fonts_.find(upper(e.text(7, "STANDARD")));
+    return it != style_fonts_.end() ? it->second : 1;
+}
+
 void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
 {
     if (table == "LTYPE") {
@@ -357,7 +409,9 @@ void DxfMapper::table_entry(const std::string& table, const DxfItem& entry)
         return;
     }
     if (table == "STYLE") {
-        style_heights_[upper(entry.text(2))] = entry.real(40);
+        std::string name = upper(entry.text(2));
+        style_heights_[name] = entry.real(40);
+        if (int font = font_of_style(name, entry.text(3))) style_fonts_[name] = font;
         return;
     }
     if (table == "BLOCK_RECORD") {
@@ -654,7 +708,6 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
     }
     const DxfXf& xf = c.xf;
     double sx = std::hypot(xf.a, xf.c);
-    double rot = std::atan2(xf.c, xf.a) * 180 / PI;
     double pitch = 5.0 / 3.0;
     // The first line's base point in the file's plane: an MTEXT hangs from
     // its attachment point, a TEXT starts at its own.
@@ -672,7 +725,9 @@ void DxfMapper::text(const DxfItem& e, const Context& c, double x, double y, dou
         double off = up - (double)i * pitch * h;
         xf.apply(x + ux * off, y + uy * off, &bases[2 * i], &bases[2 * i + 1]);
     }
-    long got = conv_store_text(head(e, c), lines_in, bases.data(), n, h * sx, angle + rot, slant, width, pitch);
+    ConvHead hd = head(e, c);
+    hd.font = text_font(e);
+    long got = conv_store_text(hd, lines_in, bases.data(), n, h * sx, turned(xf, angle), slant, width, pitch);
     stored_ += got;
     if (got) return;
     // A blank text is nothing lost.
@@ -705,7 +760,7 @@ DxfTextPlace DxfMapper::text_place(const DxfItem& e, const std::string& value)
     if (!(width > 0)) width = 1;
     DxfTextPlace p{e.real(10), e.real(20), e.real(50), h, width};
     if ((horizontal == 0 && vertical == 0) || !e.find(11) || !(h > 0)) return p;
-    double w = scr_text_width(value.c_str(), h, 1, 1);
+    double w = scr_text_width(value.c_str(), h, 1, text_font(e));
     return dxf_text_place(horizontal, vertical, p.x, p.y, e.real(11), e.real(21), p.angle, h, width, w);
 }
 
@@ -1109,8 +1164,9 @@ void DxfMapper::spline(const DxfItem& e, const Context& c)
     size_t n = ctrl.size() / 2;
     int degree = (int)e.integer(71, 3);
     if (n < 2 || degree < 1 || knots.size() != n + (size_t)degree + 1) {
-        // Without a usable control polygon the fit points are the curve's own.
-        if (fit.size() >= 4) lines(e, c, fit);
+        // Without a usable control polygon the curve runs through its fit
+        // points.
+        if (fit.size() >= 4) lines(e, c, conv_fit_points(fit, FIT_STEPS));
         else skip(e.type + " without points");
         return;
     }
@@ -1180,8 +1236,9 @@ void DxfMapper::insert(const DxfItem& e, const Context& c)
                 convert(item, inner);
             }
             // The file places the attributes of the first copy; each other
-            // copy of an array has them moved by its step.
-            double shift[2] = {ox - e.real(10), oy - e.real(20)};
+            // copy of an array has them moved by its step, mirrored as the
+            // copy is where the insert is seen from below.
+            double shift[2] = {mirror * (ox - e.real(10)), oy - e.real(20)};
             if (!as_block) {
                 attributes(e, c, inner, nullptr, shift);
                 continue;
@@ -1212,14 +1269,17 @@ void DxfMapper::attributes(const DxfItem& e, const Context& c, const Context& in
             if (visible) convert(a, at);
             return;
         }
-        const DxfXf& xf = at.xf;
-        std::string value = dxf_text_plain(a.text(1));
+        DxfXf xf = at.xf;
+        seen_from_below(a, &xf);
+        ConvHead hd = head(a, at);
+        hd.font = text_font(a);
+        std::string value = dxf_text_plain(a.text(1), hd.font);
         DxfTextPlace p = text_place(a, value);
-        double sx = std::hypot(xf.a, xf.c), rot = std::atan2(xf.c, xf.a) * 180 / PI;
+        double sx = std::hypot(xf.a, xf.c);
         double px, py;
         xf.apply(p.x, p.y, &px, &py);
-        long n = conv_store_attribute(head(a, at), value, dxf_text_plain(a.text(2)), px, py, p.height * sx,
-                                      p.angle + rot, a.real(51), p.width, visible);
+        long n = conv_store_attribute(hd, value, dxf_text_plain(a.text(2)), px, py, p.height * sx,
+                                      turned(xf, p.angle), a.real(51), p.width, visible);
         stored_ += n;
         *attrs += n;
     };
@@ -1393,9 +1453,7 @@ bool DxfMapper::dimension(const DxfItem& e, const Context& c)
 void DxfMapper::convert(const DxfItem& e, const Context& c0)
 {
     Context c = c0;
-    // A flat entity seen from below (its extrusion -Z) has its x mirrored.
-    bool below = e.real(230, 1) < 0 && e.type != "INSERT";
-    if (below) c.xf.a = -c.xf.a, c.xf.c = -c.xf.c;
+    if (e.type != "INSERT") seen_from_below(e, &c.xf);
     const std::string& t = e.type;
     if (t == "LINE") {
         double p[4] = {e.real(10), e.real(20), e.real(11), e.real(21)};
@@ -1441,7 +1499,7 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         }
         polyline(e, c, pts, bulges, flags & 1, widths);
     } else if (t == "TEXT" || t == "ATTRIB") {
-        std::string value = dxf_text_plain(e.text(1));
+        std::string value = dxf_text_plain(e.text(1), text_font(e));
         DxfTextPlace p = text_place(e, value);
         text(e, c, p.x, p.y, p.height, p.angle, p.width, e.real(51), &value, 1, 0);
     } else if (t == "MTEXT") {
@@ -1451,7 +1509,7 @@ void DxfMapper::convert(const DxfItem& e, const Context& c0)
         value += e.text(1);
         double angle = e.real(50);
         if (e.find(11)) angle = std::atan2(e.real(21), e.real(11)) * 180 / PI;
-        std::vector<std::string> lines = dxf_mtext_plain(value);
+        std::vector<std::string> lines = dxf_mtext_plain(value, text_font(e));
         text(e, c, e.real(10), e.real(20), text_height(e), angle, 1, 0, lines.data(), lines.size(),
              (int)e.integer(71, 1));
     } else if (t == "INSERT") {
@@ -1606,6 +1664,9 @@ void DxfMapper::multileader(const DxfItem& e, const Context& c)
         for (std::vector<double> pts : l.lines) {
             if (leader_type == 0) break;   // leaders not shown
             if (l.has_last) pts.push_back(l.last[0]), pts.push_back(l.last[1]);
+            // A spline leader is the curve through its vertices and the
+            // landing, the dogleg straight on from there.
+            if (leader_type == 2) pts = conv_fit_points(pts, FIT_STEPS);
             double dl = std::hypot(l.dog[0], l.dog[1]);
             if (l.has_last && dogleg && l.dog_length > 0 && dl > 0)
                 pts.push_back(l.last[0] + l.dog[0] / dl * l.dog_length), pts.push_back(l.last[1] + l.dog[1] / dl * l.dog_length);

@@ -7,10 +7,11 @@
 // else the program's pattern it names), ELLIPSE, SPLINE and HELIX as fine
 // polylines, the outlines of SOLID, TRACE, 3DFACE and WIPEOUT, LEADER and
 // MLINE lines, XLINE and RAY within the drawing's extents, TEXT (by its
-// alignment), MTEXT as texts, MULTILEADER as its leader lines, arrowheads
-// and MTEXT or block, INSERT of a named block as a block of the drawing
-// (nested ones nested, its ATTRIBs as attributes at every copy of an
-// array), linear, radius and diameter DIMENSIONs as the program's
+// alignment) and MTEXT as texts in the fonts their styles name,
+// MULTILEADER as its leader lines (a spline leader as its curve),
+// arrowheads and MTEXT or block, INSERT of a named block as a block of
+// the drawing (nested ones nested, its ATTRIBs as attributes at every copy
+// of an array, placed as the copy is), linear, radius and diameter DIMENSIONs as the program's
 // dimensions, INSERT of an anonymous block, ACAD_TABLE and the other
 // DIMENSIONs through the entities of their blocks, placed, scaled, turned,
 // mirrored and arrayed.  What has no form here, and what the drawing
@@ -179,6 +180,11 @@ private:
     // The fixed heights of the file's text styles by their names in
     // capitals (0: none), and its $TEXTSIZE (0: none given).
     std::map<std::string, double, std::less<>> style_heights_;
+    // The fonts of the file's text styles by their names in capitals.
+    std::map<std::string, int, std::less<>> style_fonts_;
+    static int font_of_style(const std::string& name, const std::string& file);
+    // The font of a text by its style (1 where the style names none).
+    int text_font(const DxfItem& e);
     double text_size_ = 0;
     // The file's $EXTMIN and $EXTMAX (x0 y0 x1 y1 in file units).
     double extents_[4] = {1, 1, -1, -1};
@@ -212,7 +218,9 @@ int dxf_line_type_of_pattern(const std::vector<double>& elements, const std::str
 DxfTextPlace dxf_text_place(int horizontal, int vertical, double x0, double y0, double x1, double y1, double angle,
                             double height, double width, double w);
 // The plain text of an MTEXT value: formatting codes dropped, \P a new line,
-// caret-encoded characters ("^J" a new line, "^I" a space) decoded.
-std::vector<std::string> dxf_mtext_plain(const std::string& value);
-// A TEXT value in the program's characters (the %% codes decoded).
-std::string dxf_text_plain(const std::string& value);
+// caret-encoded characters ("^J" a new line, "^I" a space) decoded; its
+// letters in the codes of the program's font.
+std::vector<std::string> dxf_mtext_plain(const std::string& value, int font = 1);
+// A TEXT value in the program's characters (the %% codes decoded, the
+// \U+ escapes and UTF-8 letters in the codes of the program's font).
+std::string dxf_text_plain(const std::string& value, int font = 1);

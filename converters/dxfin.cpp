@@ -22,9 +22,11 @@
 #include "converters/convert_out.h"
 #include "converters/dxf_map.h"
 #include "converters/dxf_scan.h"
+#include "core/sys_defaults.h"
 #include "files/formats/dwb_file.h"
 #include "model2d/ent_model.h"
 #include "model2d/lev_table.h"
+#include "model2d/scr_font.h"
 
 namespace {
 
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
         return 2;
     }
     conv_begin();
+    // Text styles name the fonts of the program's font list.
+    con_default_font_list(scr_font_names);
     if (!prototype.empty()) {
         // The settings of the prototype drawing; its entities are not taken.
         if (dwb_read(prototype.c_str(), 1, -1, 1) == 1) drw_clear_model(0);

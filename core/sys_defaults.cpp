@@ -85,15 +85,21 @@ static void read_shades()
 
 char (*con_font_table)[13];
 
-void con_read_font_list(char (*names)[13])
+void con_default_font_list(char (*names)[13])
 {
     static const char* const builtin[8] = {"block", "simplex", "simplex1", "duplex",
                                            "triplex", "azbuka", "iduplex", "itriplex"};
     memset(names, 0, 8 * 13);
+    for (int k = 0; k < 8; k++)
+        snprintf(names[k], 13, "%s", builtin[k]);
+}
+
+void con_read_font_list(char (*names)[13])
+{
+    memset(names, 0, 8 * 13);
     int fd = con_begin_read("fonts.con", 1, 2048);
     if (fd < 0) {
-        for (int k = 0; k < 8; k++)
-            snprintf(names[k], 13, "%s", builtin[k]);
+        con_default_font_list(names);
         return;
     }
     char line[CON_LINE_SIZE], field[CON_LINE_SIZE];

@@ -54,6 +54,8 @@ void con_read_textcode();
 // The font list of "fonts.con" into names (8 names of up to 12 characters),
 // the built-in list when the file is missing.
 void con_read_font_list(char (*names)[13]);
+// The shipped font list, which stands where there is no "fonts.con".
+void con_default_font_list(char (*names)[13]);
 // The stroke-font table that "fonts.con" fills at start-up (the program
 // points it at the display's table; none: the list is not read).
 extern char (*con_font_table)[13];

@@ -465,6 +465,14 @@ double scr_text_width(const char* s, double height, double width_factor, int fon
     return total == 0 ? 1.0 : total;
 }
 
+unsigned scr_cyrillic_letter(unsigned char c)
+{
+    // Code page 866: A..Ya, a..p, r..ya, Yo, yo.
+    return c >= 0x80 && c <= 0xaf ? 0x410 + (c - 0x80)
+           : c >= 0xe0 && c <= 0xef ? 0x440 + (c - 0xe0)
+           : c == 0xf0 ? 0x401 : c == 0xf1 ? 0x451 : 0;
+}
+
 void scr_choose_font(int* out)
 {
     *out = 1;

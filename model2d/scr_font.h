@@ -62,4 +62,7 @@ int scr_job_text(ScrJob* job, int mode, const int16_t* head, const char* text, c
 // place: x, y, height, angle, slant, width factor.
 void scr_draw_text_at(int font, const char* s, const double* place);
 double scr_text_width(const char* s, double height, double width_factor, int font);
+// The Unicode letter of a code of the Cyrillic font (0: none), the other
+// way round from scr_font_letter_code.
+unsigned scr_cyrillic_letter(unsigned char code);
 void scr_choose_font(int* out);

@@ -22,6 +22,7 @@
 #include "model2d/lev_table.h"
 #include "model2d/scr_font.h"
 #include "model2d/tests/store_fixture.h"
+#include "core/sys_defaults.h"
 #include "core/sys_paths.h"
 
 namespace {
@@ -1039,6 +1040,169 @@ TEST_F(DxfMap, DamagedPartsStayBounded)
     }
     for (const char* kind : {"MLINE", "MULTILEADER", "XLINE", "HELIX", "ACAD_TABLE"})
         EXPECT_NE(report.find(kind), std::string::npos) << kind << " counted: " << report;
+}
+
+}  // namespace
+
+namespace {
+
+// The largest distance of a point of the curve from the polyline through
+// the vertices, and whether the curve passes through each vertex.
+double off_the_polyline(const std::vector<double>& curve, const std::vector<double>& vertices, bool* through)
+{
+    *through = true;
+    for (size_t v = 0; v + 1 < vertices.size(); v += 2) {
+        bool met = false;
+        for (size_t i = 0; i + 1 < curve.size(); i += 2)
+            met = met || std::hypot(curve[i] - vertices[v], curve[i + 1] - vertices[v + 1]) < 1e-9;
+        *through = *through && met;
+    }
+    double most = 0;
+    for (size_t i = 0; i + 1 < curve.size(); i += 2) {
+        double nearest = 1e300;
+        for (size_t v = 0; v + 3 < vertices.size(); v += 2) {
+            double ax = vertices[v], ay = vertices[v + 1], dx = vertices[v + 2] - ax, dy = vertices[v + 3] - ay;
+            double t = std::clamp(((curve[i] - ax) * dx + (curve[i + 1] - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(curve[i] - ax - t * dx, curve[i + 1] - ay - t * dy));
+        }
+        most = std::max(most, nearest);
+    }
+    return most;
+}
+
+// A spline leader of a MULTILEADER and a SPLINE given by its fit points
+// alone are curves through their points, not the polyline between them;
+// the straight leader stays its polyline.
+TEST_F(DxfMap, CurvesThroughTheirPoints)
+{
+    auto leader = [](const char* type) {
+        return Pairs{{0, "MULTILEADER"}, {8, "0"}, {300, "CONTEXT_DATA{"}, {140, "0"}, {290, "0"}, {296, "0"},
+                     {302, "LEADER{"}, {290, "1"}, {291, "0"}, {10, "20"}, {20, "0"}, {304, "LEADER_LINE{"},
+                     {10, "0"}, {20, "0"}, {10, "10"}, {20, "10"}, {305, "}"}, {303, "}"}, {301, "}"},
+                     {170, type}, {291, "0"}};
+    };
+    const std::vector<double> vertices = {0, 0, 10, 10, 20, 0};
+    const struct {
+        const char* name;
+        Pairs ent;
+        bool curve;
+    } cases[] = {
+        {"a spline leader: the curve through its vertices and the landing", leader("2"), true},
+        {"a straight leader: its polyline", leader("1"), false},
+        {"a SPLINE of fit points only", {{0, "SPLINE"}, {8, "0"}, {70, "8"}, {71, "3"}, {74, "3"}, {11, "0"},
+                                         {21, "0"}, {11, "10"}, {21, "10"}, {11, "20"}, {21, "0"}}, true},
+    };
+    for (const auto& c : cases) {
+        drw_clear_model(0);
+        std::string report;
+        std::vector<Got> got = read(dxf_of({}, {c.ent}), &report);
+        EXPECT_EQ(report, "") << c.name;
+        ASSERT_EQ(got.size(), 1u) << c.name;
+        ASSERT_EQ(got[0].type, ENT_LINE) << c.name;
+        bool through = false;
+        double off = off_the_polyline(got[0].reals, vertices, &through);
+        EXPECT_TRUE(through) << c.name;
+        EXPECT_EQ(got[0].reals[0], 0) << c.name;
+        EXPECT_EQ(got[0].reals[got[0].reals.size() - 2], 20) << c.name;
+        if (c.curve) {
+            EXPECT_GT(got[0].reals.size(), 40u) << c.name;
+            EXPECT_GT(off, 0.5) << c.name;   // bowed out beyond its chords
+            EXPECT_LT(off, 3) << c.name;
+        } else {
+            EXPECT_EQ(got[0].reals, vertices) << c.name;
+        }
+    }
+}
+
+// The attributes of each copy of an array INSERT stand where the copy's
+// geometry puts them: seen from below (extrusion -Z) the copies and their
+// attributes run mirrored; a negative scale mirrors the block about its
+// insertion point while the copies step as they are.
+TEST_F(DxfMap, MirroredCopiesKeepTheirAttributes)
+{
+    auto insert = [](const Pairs& own, const Pairs& attrib_own) {
+        Pairs p = {{0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "PIN"}, {10, "100"}, {20, "50"}, {70, "2"}, {44, "20"}};
+        p.insert(p.end(), own.begin(), own.end());
+        p.insert(p.end(), {{0, "ATTRIB"}, {8, "0"}, {10, "100"}, {20, "52"}, {40, "2"}, {1, "P-7"}, {2, "PART"},
+                           {70, "0"}});
+        p.insert(p.end(), attrib_own.begin(), attrib_own.end());
+        p.push_back({0, "SEQEND"});
+        return p;
+    };
+    const struct {
+        const char* name;
+        Pairs ent;
+        double arc_x[2], attr_x[2], head_x[2];
+    } cases[] = {
+        {"seen from below", insert({{210, "0"}, {220, "0"}, {230, "-1"}}, {{210, "0"}, {220, "0"}, {230, "-1"}}),
+         {-101, -121}, {-100, -120}, {-100, -120}},
+        {"a negative x scale", insert({{41, "-1"}}, {}), {99, 119}, {100, 120}, {100, 120}},
+    };
+    for (const auto& c : cases) {
+        drw_clear_model(0);
+        std::vector<Got> got = read(dxf_of({PIN}, {c.ent}));
+        std::vector<Got> want;
+        for (int k = 0; k < 2; k++) {
+            want.push_back({ENT_ARC | MEMBER, {}, "", {c.arc_x[k], 50, 0.5}});
+            want.push_back({ENT_ATTRIBUTE | MEMBER, {}, "P-7|PART|", {c.attr_x[k], 52, 2}});
+            want.push_back({ENT_BLOCK, {}, "PIN|", {c.head_x[k], 50}});
+        }
+        expect_records(got, want, c.name);
+    }
+}
+
+// Letters written as \U+ escapes or in UTF-8 come in as the codes of the
+// text's font: in the Cyrillic font (azbuka) its code-page 866 codes, in
+// the others '?' where the letter has no code of its own.
+TEST(DxfText, LettersInTheCodesOfTheFont)
+{
+    con_default_font_list(scr_font_names);
+    const int block = 1, azbuka = 6;
+    ASSERT_TRUE(scr_font_is_cyrillic(azbuka));
+    const struct {
+        const char* value;
+        int font;
+        const char* want;
+    } cases[] = {
+        {"\\U+0412\\U+0430\\U+043B A", azbuka, "\x82\xa0\xab A"},
+        {"\xd0\x92\xd0\xb0\xd0\xbb A", azbuka, "\x82\xa0\xab A"},
+        {"\\U+0401\\U+0451\\U+042F\\U+044F", azbuka, "\xf0\xf1\x9f\xef"},
+        {"\\U+0412\\U+0430\\U+043B A", block, "??? A"},
+        {"caf\\U+00E9 45%%d", block, "caf\xe9 45\xf8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dxf_text_plain(c.value, c.font), c.want) << c.value;
+        EXPECT_EQ(dxf_mtext_plain(c.value, c.font), std::vector<std::string>{c.want}) << c.value;
+    }
+    // Codes that read as the start of UTF-8 once decoded stay as they are.
+    EXPECT_EQ(dxf_mtext_plain("\\U+0440\\U+0410\\U+0411\\P\\U+0430", azbuka),
+              (std::vector<std::string>{"\xe0\x80\x81", "\xa0"}));
+    std::memset(scr_font_names, 0, sizeof scr_font_names);
+}
+
+// A text takes the font its style names (by the style's name as the export
+// writes it, or by its font file), its letters in that font's codes.
+TEST_F(DxfMap, TextsInTheFontsOfTheirStyles)
+{
+    con_default_font_list(scr_font_names);
+    const Pairs styles = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "STYLE"},
+                          {0, "STYLE"}, {2, "AZBUKA"}, {40, "0"}, {3, "azbuka.shx"},
+                          {0, "STYLE"}, {2, "Notes"}, {40, "0"}, {3, "DUPLEX.SHX"},
+                          {0, "STYLE"}, {2, "Standard"}, {40, "0"}, {3, "txt"},
+                          {0, "ENDTAB"}, {0, "ENDSEC"}};
+    auto text = [](const char* style, const char* value, const char* y) {
+        return Pairs{{0, "TEXT"}, {8, "0"}, {7, style}, {10, "0"}, {20, y}, {40, "2"}, {1, value}};
+    };
+    std::vector<Got> got = read(dxf_with(styles, {}, {text("AZBUKA", "\\U+0412\\U+0430\\U+043B", "0"),
+                                                     text("notes", "Hub", "10"), text("Standard", "Key", "20"),
+                                                     {{0, "MTEXT"}, {8, "0"}, {7, "AZBUKA"}, {10, "0"}, {20, "30"},
+                                                      {40, "2"}, {71, "7"}, {1, "\\U+0412"}}}));
+    expect_records(got, {{ENT_TEXT, {3, 1, 4, 6, -1}, "\x82\xa0\xab|", {0, 0, 2}},
+                         {ENT_TEXT, {3, 1, 4, 4, -1}, "Hub|", {0, 10, 2}},
+                         {ENT_TEXT, {3, 1, 4, 1, -1}, "Key|", {0, 20, 2}},
+                         {ENT_TEXT, {3, 1, 2, 6, -1}, "\x82|", {0, 30, 2}}},
+                   "styles");
+    std::memset(scr_font_names, 0, sizeof scr_font_names);
 }
 
 }  // namespace

@@ -102,10 +102,7 @@ const char* dxf_level_name(int level) { return dxf_run ? dxf_run->layer_of(level
 static int encode_byte(unsigned char c, const DxfRun::Font* f, const uint8_t* map, char* out)
 {
     if (f && f->cyrillic) {
-        // Code page 866: A..Ya, a..p, r..ya, Yo, yo.
-        int u = c >= 0x80 && c <= 0xaf ? 0x410 + (c - 0x80)
-                : c >= 0xe0 && c <= 0xef ? 0x440 + (c - 0xe0)
-                : c == 0xf0 ? 0x401 : c == 0xf1 ? 0x451 : 0;
+        unsigned u = scr_cyrillic_letter(c);
         if (u) return std::snprintf(out, 8, "\\U+%04X", u);
     }
     const char* esc = c == '%' ? "%%%" : c == 237 ? "%%c" : c == 241 ? "%%p" : c == 248 ? "%%d" : nullptr;
@@ -235,7 +232,7 @@ void set_fonts(DxfRun& run)
         dxf_layer_name_clean(f.style);
         if (std::strcmp(f.style, "STANDARD") == 0) f.style[0] = 0;
         f.capitals = (uint8_t)scr_font_capitals(i);
-        f.cyrillic = std::strcmp(name, "azbuka") == 0;
+        f.cyrillic = (uint8_t)scr_font_is_cyrillic(i);
     }
 }
 

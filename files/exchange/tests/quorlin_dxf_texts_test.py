@@ -8,6 +8,8 @@ TEXT in its font's style, the block font's text in capitals, the Cyrillic
 letters as the letters they are.  LibreCAD draws the file and, beside it, a
 file that ezdxf writes of the same texts in the letters the drawing shows
 (in the Cyrillic code page): both pictures show the same letters where the texts stand.  The
+file converted back by the installed dxfin.exe gives each text again in its
+font, the Cyrillic letters in their codes of the azbuka font.  The
 renderings are kept as dxf_texts_*.png.
 
     quorlin_dxf_texts_test.py
@@ -20,8 +22,10 @@ SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 sys.path.insert(0, os.path.join(SOURCE, "files", "tests"))
 sys.path.insert(0, os.path.join(SOURCE, "files", "commands", "tests"))
+sys.path.insert(0, os.path.join(SOURCE, "converters", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
 import drawing_files  # noqa: E402
+from dxfin_test import dxfin, entities  # noqa: E402
 
 WORK = e2e.WORK
 check = e2e.check
@@ -73,6 +77,20 @@ def check_ezdxf(dxf):
     for font, _, at, shown in TEXTS:
         t = got.get((at[0], at[1]))
         check(t == (shown, STYLES[font]), "the text at %r reads %r in style %s: %r" % (at, shown, STYLES[font], t))
+
+
+def check_read_back(dxf):
+    """dxfin reads the export back: each text in its font, its bytes those
+    of the drawing (the block font's in the capitals it shows)."""
+    d = os.path.dirname(dxf)
+    rc, err = dxfin(d, "-o", "back.dwb", "-s", "texts")
+    check(rc == 0 and err == "", "dxfin reads the export cleanly: %d %r" % (rc, err))
+    back = os.path.join(d, "back.dwb")
+    got = {(round(r[7], 3), round(r[8], 3)): (ints[3], text) for t, _c, _lt, _l, ints, text, r in
+           (entities(back) if os.path.exists(back) else []) if t == 7}
+    for font, text, at, _ in TEXTS:
+        want = (font, (text.upper() if font == BLOCK else text) + b"\0")
+        check(got.get(at) == want, "the text at %r comes back in font %d as %r: %r" % (at, font, want, got.get(at)))
 
 
 def reference(path):
@@ -129,6 +147,7 @@ def main():
         e2e.quit_by_typing(run.prog)
     if dxf and os.path.exists(dxf):
         check_ezdxf(dxf)
+        check_read_back(dxf)
         check_librecad(dxf)
     return e2e.report("texts keep their fonts, the block font's capitals and Cyrillic letters in the DXF export")
 
