@@ -1643,6 +1643,37 @@ def open_drawing(name):
     time.sleep(2.0)
 
 
+# The file type buttons and the name field of the file dialog ("Files"),
+# from its corner.
+FILE_TYPE_BUTTON = {".dxf": (100, 160), ".igs": (181, 160)}
+FILE_NAME_FIELD = (230, 273)
+
+
+def named_in_file_dialog(name, command_name, ext=None, shot=None):
+    """The command whose file dialog opens typed, the file type of ext
+    clicked there (None: the type it opens with), the name typed into its
+    name field (the picture kept at shot, when given), Enter.  Whether the
+    dialog took the name."""
+    command(command_name, wait=0.5)
+    check(wait_windows("Files", 1), "%s: the file dialog opens" % command_name)
+    time.sleep(0.5)
+    box = window_box("Files")
+    if not box:
+        return False
+    x, y = box[2], box[3]
+    if ext:
+        click_at(x + FILE_TYPE_BUTTON[ext][0], y + FILE_TYPE_BUTTON[ext][1], wait=0.5)
+    click_at(x + FILE_NAME_FIELD[0], y + FILE_NAME_FIELD[1], wait=0.3)
+    type_text(name)
+    if shot:
+        park_pointer()
+        Shot(shot)
+    keys("Return")
+    took = wait_windows("Files", 0)
+    check(took, "%s: the dialog takes the name %s" % (command_name, name))
+    return took
+
+
 def place_box(values, empty, area, placing_path):
     """The box command with its values typed into its dialog, the move
     tool's picture of the new box waited for (against the shot empty),

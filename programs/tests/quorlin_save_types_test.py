@@ -20,29 +20,13 @@ import quorlin_e2e as e2e  # noqa: E402
 WORK = e2e.WORK
 check = e2e.check
 
-# The file type's button and the name field, from the dialog's corner.
-TYPE_BUTTON = {".dxf": (100, 160), ".igs": (181, 160)}
-NAME_FIELD = (230, 273)
-
 
 shot = e2e.shots("save_types")
 
 
 def saved_as(ext, name):
     """saveas, the type of ext clicked, the bare name typed with Enter."""
-    e2e.command("saveas", wait=0.5)
-    check(e2e.wait_windows("Files", 1), "saveas: the file dialog opens")
-    time.sleep(0.5)
-    box = e2e.window_box("Files")
-    if not box:
-        return
-    x, y = box[2], box[3]
-    e2e.click_at(x + TYPE_BUTTON[ext][0], y + TYPE_BUTTON[ext][1], wait=0.5)
-    e2e.click_at(x + NAME_FIELD[0], y + NAME_FIELD[1], wait=0.3)
-    e2e.type_text(name)
-    shot("%s_dialog" % name)
-    e2e.keys("Return")
-    check(e2e.wait_windows("Files", 0), "saveas: the dialog takes the name %s" % name)
+    e2e.named_in_file_dialog(name, "saveas", ext, os.path.join(WORK, "save_types_%s_dialog.png" % name))
 
 
 def types(run):
