@@ -9,7 +9,8 @@ line type and the line on it in the level's colour and line type, the level
 current (read back by the independent decoder of the drawing files); the
 binary drawing opened in a fresh run still has the level current: a line
 drawn then lies on it, in its colour and line type.  Back in the dialog
-of the list's current colour returns to the list and keeps the colour.
+of the list's current colour, and in that of its current line type,
+returns to the list and keeps the colour and the line type.
 Screenshots of the level's dialog are kept.
 
     quorlin_levels_test.py
@@ -34,10 +35,13 @@ SECOND_ENTRY = (60, 113)
 COLOUR_4 = (74, 203)
 LINE_TYPE_6 = (205, 312)
 OK = (238, 330)
-# The list's current colour button and Back; Back of the colour dialog.
+# The list's current colour and line type buttons and Back; Back of the
+# colour dialog and of the line type dialog.
 CURRENT_COLOUR = (293, 308)
+CURRENT_LINE_TYPE = (366, 308)
 LIST_BACK = (190, 354)
 COLOUR_BACK = (203, 548)
+LINE_TYPE_BACK = (198, 456)
 
 
 def saved(d, name):
@@ -88,12 +92,16 @@ def main():
         # Back in the current colour's dialog returns to the list and keeps
         # the colour; Back there closes the list.
         e2e.command("level", wait=1.5)
-        e2e.click_at(*CURRENT_COLOUR, wait=0.5)
-        check(e2e.wait_windows("Choose", 1), "the current colour's dialog opens: %r" % e2e.window_titles())
-        e2e.click_at(*COLOUR_BACK, wait=0.5)
-        check(e2e.wait_windows("Choose", 0) and e2e.wait_windows("Levels", 1),
-              "Back in the colour dialog returns to the level list: %r" % e2e.window_titles())
-        e2e.named_shot("levels", "list_again", park=False)
+        for what, button, back in (("colour", CURRENT_COLOUR, COLOUR_BACK),
+                                   ("line type", CURRENT_LINE_TYPE, LINE_TYPE_BACK)):
+            e2e.click_at(*button, wait=0.5)
+            check(e2e.wait_windows("Choose", 1), "the current %s's dialog opens: %r" % (what, e2e.window_titles()))
+            time.sleep(0.5)
+            e2e.named_shot("levels", "current_" + what.replace(" ", "_"), park=False)
+            e2e.click_at(*back, wait=0.5)
+            check(e2e.wait_windows("Choose", 0) and e2e.wait_windows("Levels", 1),
+                  "Back in the %s dialog returns to the level list: %r" % (what, e2e.window_titles()))
+            e2e.named_shot("levels", "list_after_" + what.replace(" ", "_"), park=False)
         e2e.click_at(*LIST_BACK, wait=0.5)
         check(e2e.wait_windows("Levels", 0), "Back closes the level list: %r" % e2e.window_titles())
         e2e.typed_line([(100, 200), (320, 200)])

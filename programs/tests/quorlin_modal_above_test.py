@@ -7,7 +7,11 @@ top (the window tree's stacking order and the screen's pixels at its
 middle), and the keys still reach it: Esc closes it, and a second Esc the
 display dialog.  A question opened from the file dialog ("saveas", the name
 of a drawing that exists: "... Overwrite it?") opens above the program's
-windows, the main window too, and takes the keys: Esc answers it.  Screenshots are kept as
+windows, the main window too, and takes the keys: Esc answers it.  So does
+the question whether to save the changes that Open asks of a drawing with
+a line drawn in it.  A click on the main window beside either question
+leaves the question on top (the window tree's order and the screen's
+pixels at its middle).  Screenshots are kept as
 quorlin_modal_above_*.png.
 
     quorlin_modal_above_test.py
@@ -51,16 +55,47 @@ def shows_on_top(shot, box, reference):
     return sum(shot.px(px, py) == reference.px(px, py) for px, py in points) >= len(points) * 3 // 4
 
 
-def main():
-    e2e.register_install(e2e.IMAGE)
+def question_on_top(what):
+    """The question comes above the program's windows, stays there after a
+    click on the main window beside it, and Esc answers it."""
+    question = e2e.message(3542)
+    came = e2e.wait_shown(question, 20)
+    check(came, "%s: a question comes: %r" % (what, e2e.window_titles()))
+    time.sleep(0.5)
+    name = what.replace(" ", "_")
+    opened = e2e.named_shot("quorlin_modal_above", name)
+
+    def on_top(when):
+        # The window tree lists the top-most window first.
+        order = [t for t in e2e.window_titles() if t == question or t == e2e.message(2842) or t.startswith("Quorlin")]
+        check(came and order and order[0] == question, "%s: %s the question is above the program's windows: %r"
+              % (what, when, order))
+
+    on_top("opened,")
+    box = e2e.window_box(question)
+    if box:
+        w, h, x, y = box
+        e2e.click_at(x + w + 200, y + h + 300, wait=1.0)   # the drawing area, beside the question
+        clicked = e2e.named_shot("quorlin_modal_above", name + "_clicked")
+        on_top("after a click on the main window")
+        check(shows_on_top(clicked, box, opened), "%s: the question is still seen on top" % what)
+    e2e.keys("Escape")
+    check(e2e.gone(question, 10), "%s: Esc reaches the question" % what)
+    time.sleep(0.5)
+
+
+def dialogs():
+    """The steps dialog over the display dialog."""
     with e2e.running("modal_above", "NONAME") as run:
+        if not run:
+            return
         e2e.command("display", wait=1.0)
         check(e2e.wait_windows("Quorlin", 2), "display: the dialog opens")
         time.sleep(0.5)
         display = e2e.smallest_window("Quorlin")
         if display is None:
             check(False, "the display dialog is found")
-            return e2e.report("")
+            return
         dw, dh, dx, dy = display
         e2e.click_at(dx + 301, dy + 192, wait=0.8)   # precise: my own number of steps
         e2e.click_at(dx + 119, dy + 250, wait=1.0)   # Steps...
@@ -69,7 +104,7 @@ def main():
         steps = e2e.smallest_window("Quorlin")
         if steps is None or steps == display:
             check(False, "the steps dialog is found: %r" % (steps,))
-            return e2e.report("")
+            return
         e2e.park_pointer()
         opened = e2e.Shot(os.path.join(e2e.WORK, "quorlin_modal_above_opened.png"))
         check(above(steps, display), "the steps dialog opens above the display dialog: %r" % stacking())
@@ -89,6 +124,12 @@ def main():
         e2e.keys("Escape")
         check(e2e.wait_windows("Quorlin", 1), "a second Esc closes the display dialog")
 
+
+def questions():
+    """The questions in a run of their own, whatever the dialogs left."""
+    with e2e.running("modal_above_questions", "NONAME") as run:
+        if not run:
+            return
         # A question from the file dialog.
         e2e.write_crlf(os.path.join(run.dir, "there.dwb"), ["not read"])
         e2e.command("saveas", wait=1.0)
@@ -97,17 +138,20 @@ def main():
         time.sleep(0.5)
         e2e.type_text("there.dwb")
         e2e.keys("Return")
-        question = e2e.message(3542)
-        came = e2e.wait_shown(question, 20)
-        check(came, "the name of a file that exists asks a question: %r" % e2e.window_titles())
-        time.sleep(0.5)
-        e2e.named_shot("quorlin_modal_above", "question")
-        # The window tree lists the top-most window first.
-        order = [t for t in e2e.window_titles() if t == question or t == files or t.startswith("Quorlin")]
-        check(came and order and order[0] == question, "the question opens above the program's windows: %r" % order)
-        e2e.keys("Escape")
-        check(e2e.gone(question, 10), "Esc reaches the question")
+        question_on_top("overwrite")
         e2e.keys("Escape", "Escape")
+
+        # The question whether to save the changes, asked by Open.
+        e2e.typed_line([(100, 200), (300, 200)])
+        e2e.command("open", wait=1.0)
+        question_on_top("save the changes")
+        e2e.keys("Escape", "Escape")
+
+
+def main():
+    e2e.register_install(e2e.IMAGE)
+    dialogs()
+    questions()
     return e2e.report("a modal window stays above the window it blocks")
 
 

@@ -7,8 +7,12 @@ damaged", as wide as the names are long), and not as old drawings that
 could not be converted.  Started with the random file on its command line,
 the program tells it so; after OK and Esc in the Open dialog that follows it
 goes on with the default drawing NONAME, as a start without a drawing does:
-a line drawn, the command save asks for a name and saves there.
-Screenshots of the boxes are kept.
+a line drawn, the command save asks for a name and saves there.  A drawing
+cut in the middle of its entities (the first half of a saved drawing),
+opened over the drawing part1 that is open and saved, asks first whether
+to read the part before the damage in place of the drawing shown: Enter
+(No, the default) keeps part1 shown, its lines as they were and not marked
+changed.  Screenshots of the boxes are kept.
 
     quorlin_open_damaged_test.py
 """
@@ -20,7 +24,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
+sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "commands", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
+import drawing_files  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
@@ -94,6 +101,55 @@ def started_with_damaged():
         e2e.quit_by_typing(run.prog)
 
 
+PART1_LINES = [(0.0, 0.0, 100.0, 0.0), (0.0, 0.0, 0.0, 50.0)]
+
+
+def damaged_over_open():
+    """part1.dwb open and saved; Open of half1.dwb, the first half of a
+    drawing of six lines: the question, Enter (No) keeps part1."""
+    d = e2e.fresh(WORK, "damaged_over")
+    drawing_files.drawing(os.path.join(d, "part1.dwb"), PART1_LINES)
+    whole = os.path.join(d, "whole.dwb")
+    drawing_files.drawing(whole, [(float(i), 10.0, float(i), 20.0) for i in range(6)])
+    with open(whole, "rb") as f:
+        data = f.read()
+    entity = 18 + 4 + 32   # the head, the integers and the reals of a line
+    with open(os.path.join(d, "half1.dwb"), "wb") as f:
+        f.write(data[:len(data) - 18 - 3 * entity - entity // 2])
+    os.remove(whole)
+    with e2e.running("damaged_over", prepared=True) as run:
+        if not run:
+            return
+        e2e.play(d, "open_part1.mcr", ["CmdN;+;119", "File;+;" + e2e.win_path(d, "part1.dwb")])
+        check(e2e.wait_for(lambda: e2e.current_drawing("part1"), 30), "part1 opens: %r" % e2e.titles())
+        time.sleep(1.0)
+        e2e.open_drawing("half1.dwb")
+        question = e2e.message(3542)
+        asked = e2e.wait_shown(question, 20)
+        check(asked, "the damaged drawing asks before it replaces part1: %r" % e2e.window_titles())
+        time.sleep(0.5)
+        e2e.park_pointer()
+        e2e.Shot(os.path.join(WORK, "damaged_over_question.png"))
+        e2e.keys("Return")
+        check(e2e.gone(question), "Enter answers the question")
+        if e2e.wait_shown("Files", 10):   # the Open dialog offered again
+            e2e.keys("Escape")
+            check(e2e.gone("Files"), "Esc leaves the Open dialog")
+        time.sleep(1.0)
+        e2e.park_pointer()
+        e2e.Shot(os.path.join(WORK, "damaged_over_kept.png"))
+        check(any(re.search(r'"Quorlin [^"]*\bpart1(\.dwb)?"', t) for t in e2e.titles()),
+              "No keeps part1 shown, not marked changed: %r" % e2e.titles())
+        kept = os.path.join(d, "kept.dwb")
+        e2e.play(d, "save_kept.mcr", ["CmdN;+;118", "File;+;" + e2e.win_path(d, "kept.dwb")])
+        check(e2e.wait_for(lambda: os.path.exists(kept), 30), "kept.dwb is saved: %s" % e2e.error_log(d))
+        e2e.written(kept, 5)
+        if os.path.exists(kept):
+            got = sorted(drawing_files.line_entities(kept))
+            check(got == sorted(PART1_LINES), "the drawing holds part1's lines only: %r" % got)
+        e2e.quit_by_typing(run.prog)
+
+
 def main():
     e2e.register_install(e2e.IMAGE)
     with e2e.running("damaged") as run:
@@ -110,6 +166,7 @@ def main():
         e2e.ran_cleanly(run)
         e2e.quit_by_typing(run.prog)
     started_with_damaged()
+    damaged_over_open()
     return e2e.report("random and empty files are told as damaged files; a start with one goes on with NONAME")
 
 
