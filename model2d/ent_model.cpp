@@ -192,6 +192,7 @@ void drw_clear_model(int flags)
         scr_pick_index_clear();
         free_list(&ent_list_head, &ent_list_tail);
         free_list(&ent_undo_head, &ent_undo_tail);
+        ent_undo_journal_empty();
         // Nothing can stay selected, and no walk may go on over freed nodes.
         ent_selected_count = 0;
         ent_iter_reset_all();

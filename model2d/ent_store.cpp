@@ -305,6 +305,9 @@ void ent_node_free(EntityNode* n)
     ent_cache_release(n);
     ent_data_release(n);
     ent_set_twin(n, nullptr);
+    // A freed node is in no list and carries no step, whatever still notes it.
+    n->list = ENT_LIST_NONE;
+    n->created_step = n->deleted_step = INT32_MIN;
     node_give_back(n);
 }
 

@@ -711,6 +711,32 @@ TEST_F(Undo, UndoMendsThePixelsUnderTheErasedImageAndNoOthers)
     EXPECT_EQ(rgb_at(400, row), PALETTE[5]);
 }
 
+// A model reset while a node outlives the lists (a pending copy here):
+// the versions of the drawing before it are gone for undo, and the steps
+// of the next drawing, counted from 1 again, hold only its own.
+TEST_F(Undo, StepsAfterAModelResetHoldOnlyTheNewVersions)
+{
+    ent_undo_step = 1;
+    store(line(0, 0, 10, 10));
+    EntityNode* b = store(line(0, 20, 10, 30));
+    store(line(0, 40, 10, 50));
+    ent_pending_copy(b);
+    drw_clear_model(0);
+    ent_undo_step = 1;
+    EntityNode* fresh = store(line(50, 50, 60, 60));
+    ent_undo_redo(0);
+    EXPECT_EQ(ent_list_head, nullptr);
+    EXPECT_EQ(ent_undo_head, fresh);
+    EXPECT_EQ(list_length(ent_undo_head), 1);
+    ent_undo_redo(1);
+    EXPECT_EQ(ent_list_head, fresh);
+    EXPECT_EQ(list_length(ent_list_head), 1);
+    EntityNode* copy = ent_pending_head;
+    ent_set_twin(copy, nullptr);
+    ent_list_unlink(copy);
+    ent_node_free(copy);
+}
+
 TEST_F(Undo, ColourChangeAndOpenBlockComeBack)
 {
     ent_undo_step = 1;
