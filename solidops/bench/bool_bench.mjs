@@ -2,8 +2,8 @@
 // compares the volumes: prints median, p99 and total of both, the counts of
 // refusals and of volume mismatches above 1e-6 relative, and how the time
 // grows with the triangles of the pairs above 2,000 (the exponent of a
-// power fitted to them); then these against their targets, with the load
-// average of the machine.
+// power fitted to them); then, for a run of 1,000 pairs or more, these
+// against their targets, with the load average of the machine.
 //   node bool_bench.mjs bool_bench.txt PATH_OF_MANIFOLD_3D
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -68,6 +68,8 @@ const speed = sum(theirs) / sum(ours), e_ours = exponent(ours), e_theirs = expon
 const verdict = (ok) => (ok ? 'met' : 'NOT MET');
 const load = loadavg().map((x) => x.toFixed(2)).join(' ');
 console.log(`time growing as triangles^${e_ours.toFixed(2)}, manifold's as triangles^${e_theirs.toFixed(2)} over the pairs above 2,000 triangles`);
-console.log(`targets at load ${load} (1, 5, 15 min): total ${speed.toFixed(2)} x faster than manifold-3d (at least 5: ${verdict(speed >= 5)}), ` +
+// The targets are for the full comparison (1,000 pairs and more), not a smoke run.
+if (ours.length >= 1000)
+  console.log(`targets at load ${load} (1, 5, 15 min): total ${speed.toFixed(2)} x faster than manifold-3d (at least 5: ${verdict(speed >= 5)}), ` +
             `p99 ${p99(ours).toFixed(1)} ms (at most 200: ${verdict(p99(ours) <= 200)}), exponent ${e_ours.toFixed(2)} against ` +
             `${e_theirs.toFixed(2)} (no higher: ${verdict(e_ours <= e_theirs)}), ${refused} refused and ${mismatched} volume mismatches (0: ${verdict(!refused && !mismatched)})`);
