@@ -713,6 +713,18 @@ class ScreenWatch:
         self.available = True
         self._rows = []
         self._stop = threading.Event()
+        # On a busy machine a picture shown for milliseconds is caught only
+        # when the look at the pixels, and the display that draws them, are
+        # not kept waiting: both get a higher priority while the watch runs
+        # where the system allows it (the old one comes back at the end).
+        self._server = self._server_priority = None
+        try:
+            with open(os.path.join(WINE_DIR, "xvfb.pid")) as f:
+                self._server = int(f.read().split()[0])
+            self._server_priority = os.getpriority(os.PRIO_PROCESS, self._server)
+            os.setpriority(os.PRIO_PROCESS, self._server, -10)
+        except (OSError, ValueError, IndexError):
+            self._server_priority = None
         self._thread = threading.Thread(target=self._watch, daemon=True)
         self._thread.start()
         return self
@@ -722,8 +734,13 @@ class ScreenWatch:
         return len(self._rows) if self.available else 0
 
     def _watch(self):
+        import threading
         # Whole rows of the screen, one copy a look: the box is cut out of
         # them afterwards.
+        try:
+            os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), -20)
+        except OSError:
+            pass
         y0, y1 = self.box[1], self.box[3]
         start, end = self._data + y0 * self._line, self._data + y1 * self._line
         last = None
@@ -737,6 +754,11 @@ class ScreenWatch:
         if self.available:
             self._stop.set()
             self._thread.join(10)
+            if self._server_priority is not None:
+                try:
+                    os.setpriority(os.PRIO_PROCESS, self._server, self._server_priority)
+                except OSError:
+                    pass
             self._map.close()
             self._file.close()
             x0, y0, x1, y1 = self.box

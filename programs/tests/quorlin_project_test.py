@@ -187,6 +187,10 @@ def steps_shown(run, area, count):
     check(prompt is not None, "steps: the prompt area is found")
     if prompt is None:
         return
+    # The ring in 64 segments a circle rather than 32: each step of its
+    # projection then lasts long enough to be seen on a busy machine too.
+    e2e.play(run.dir, "precision.mcr", ["CmdN;+;286", "Panel;+;0;2;1;", "Panel;+;0;9;1;"])
+    check(e2e.wait_windows("Quorlin", 1), "steps: the played answers close the precision dialog")
     e2e.command("torus", wait=0.8)
     check(e2e.fill_dialog(["180", "10", "5", "80"]), "steps: the ring's dialog takes the values")
     shot_until("ring_placing", lambda s: differs(before, s, area) > 10)
