@@ -242,6 +242,12 @@ void v3d_redraw(int mode, int update_display)
     } else if (may_clear && v3d_clear_first && !v3d_partial && !view_backbuffer) {
         win_clear_drawing();
     }
+    // The display data (the solids' meshes and edge lists) are brought up
+    // to date before drawing: the picture is drawn from them.
+    if (update_display)
+        for (SolidRecord* s = sol_list_head; s; s = s->next)
+            if (!(s->state_flags & (SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE)) || (s->display_flags & SOL_DSP_KEEP_A))
+                sol_update_display(s);
     if (dm == 0) {
         v3d_draw_all_wire();
     } else if (shaded && !gl_draws) {
@@ -258,11 +264,6 @@ void v3d_redraw(int mode, int update_display)
         }
     }
     v3d_partial = 0;
-    // The picking data follow the picture: it is on the screen first.
-    if (update_display)
-        for (SolidRecord* s = sol_list_head; s; s = s->next)
-            if (!(s->state_flags & (SOL_ST_HIDDEN | SOL_ST_HIDDEN_REPLACE)) || (s->display_flags & SOL_DSP_KEEP_A))
-                sol_update_display(s);
     drawing_backing_valid = 0;   // the copy saved under a tool window is stale
 }
 
