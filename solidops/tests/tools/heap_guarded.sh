@@ -14,7 +14,11 @@ list=$("$QUORLIN_WINE_ENV" run "$QUORLIN_WINE_DIR" "$exe" --gtest_list_tests --g
 [ -n "$list" ] || { echo "no cases listed" >&2; exit 1; }
 export exe
 echo "$list" | xargs -P 4 -n 1 sh -c '
-  if ! "$QUORLIN_WINE_ENV" run "$QUORLIN_WINE_DIR" "$exe" --gtest_color=no --gtest_filter="$0" > "guarded-$0.log" 2>&1; then
-    echo "FAILED $0 (guarded-$0.log):"; tail -n 30 "guarded-$0.log"; exit 255
+  "$QUORLIN_WINE_ENV" run "$QUORLIN_WINE_DIR" "$exe" --gtest_color=no --gtest_filter="$0" > "guarded-$0.log" 2>&1
+  rc=$?
+  if [ $rc -ne 0 ]; then
+    # A case that wrote nothing never reached its program: Wine failed to start it.
+    [ -s "guarded-$0.log" ] || echo "(no output: the program did not start)" >> "guarded-$0.log"
+    echo "FAILED $0 with exit status $rc (guarded-$0.log):"; tail -n 30 "guarded-$0.log"; exit 255
   fi'
 echo "$(echo "$list" | wc -l) cases passed with guarded blocks"
