@@ -659,9 +659,12 @@ namespace {
 
 enum { LEVELS = 8, BASE_SHIFT = 7, CANVAS_SPAN = 32768 };
 
+// A cell holds its nodes only: the box a search compares is the node's own
+// px_box, which the node keeps current while it is indexed (a node recorded
+// again is placed again).  At a million entities a copy of the boxes would
+// cost as much again as the pointers.
 struct PickEntry {
     EntityNode* node;
-    int16_t box[4];
 };
 
 struct PickCell {
@@ -745,7 +748,6 @@ static void index_place(EntityNode* n, int32_t ci)
     PickCell* c = &cells[ci];
     PickEntry* e = cell_room(c, c->count < c->cap ? c->count + 1 : (c->cap ? 2 * c->cap : 8));
     e->node = n;
-    std::memcpy(e->box, n->px_box, sizeof e->box);
     n->pick_cell = ci;
     n->pick_slot = c->count++;
 }
@@ -832,7 +834,7 @@ static void index_meeting(const int32_t* box, uint64_t below, std::vector<Entity
     auto scan = [&](const PickCell& c) {
         for (int32_t k = 0; k < c.count; k++) {
             const PickEntry& e = c.items[k];
-            const int16_t* b = e.box;
+            const int16_t* b = e.node->px_box;
             if (b[2] < box[0] || b[0] > box[2] || b[3] < box[1] || b[1] > box[3]) continue;
             if (keep && !keep(b, ctx)) continue;
             if (e.node->list == ENT_LIST_MAIN && e.node->order < below) found.push_back(e.node);

@@ -942,6 +942,9 @@ int scr_cache_walk_parallel(const int32_t* cv, const double* world, int only_typ
         draw_cpu_ns = 0;
         w.stamps.resize((size_t)width * (size_t)height);
         w.pictured = scr_x_draw_bands(bands, draw_band, nullptr, w.picture) != 0;
+        // The stamps (a word a pixel of the frame) serve only while the
+        // bands are drawn: the kept picture is laid again without them.
+        std::vector<uint32_t>().swap(w.stamps);
         scr_cache_walk_times.draw_s = seconds_now() - t0;
         scr_cache_walk_times.draw_cpu_s = draw_cpu_ns * 1e-9;
         std::memcpy(w.pictured_colours, w.colours, sizeof w.colours);

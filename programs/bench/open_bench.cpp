@@ -171,6 +171,12 @@ int bench_size(long n)
         differ_gdi += first[i] != by_gdi[i];
         drawn += (first[i] & 0xFFFFFF) != (first[0] & 0xFFFFFF);
     }
+    // The three copies of the area are the benchmark's own (4 MB each at
+    // this size): they go before the working set is taken again.
+    const long pixels = (long)first.size();
+    std::vector<uint32_t>().swap(first);
+    std::vector<uint32_t>().swap(again);
+    std::vector<uint32_t>().swap(by_gdi);
     ok &= stored > n && differ == 0 && differ_gdi == 0;
 
     // The first pick in the drawing just opened, at the middle of the area
@@ -218,7 +224,7 @@ int bench_size(long n)
         std::printf(", at most %.2f s: %s", limit, t_open <= limit ? "met" : "NOT MET");
     std::printf("\n  of it the picture, as a redraw from the caches takes it, %.3f s", t_redraw);
     std::printf("\n  first picture against a redraw from the caches: %ld of %ld pixels differ (%ld drawn) (target 0: %s)\n",
-                differ, (long)first.size(), drawn, differ == 0 && drawn > 0 ? "met" : "NOT MET");
+                differ, pixels, drawn, differ == 0 && drawn > 0 ? "met" : "NOT MET");
     std::printf("  against the same redraw with its lines drawn by GDI (%.3f s): %ld pixels differ (target 0: %s)\n",
                 t_gdi, differ_gdi, differ_gdi == 0 ? "met" : "NOT MET");
     std::printf("  working set with the drawing open %.0f MB", ws);
