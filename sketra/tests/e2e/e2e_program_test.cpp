@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sketra/display/LineData.h"
 #include "sketra/store/cadfile.h"
@@ -138,6 +139,16 @@ struct ScreenPixels {
     std::fclose(f);
     return ok;
   }
+  // A pixel's colour (the high bytes of 16-bit samples).
+  COLORREF Colour(int x, int y) const {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&rgb[((size_t)y * w + x) * 3 * bytes]);
+    return RGB(p[0], p[bytes], p[2 * bytes]);
+  }
+  int Distance(int x, int y, COLORREF c) const {
+    COLORREF o = Colour(x, y);
+    return std::abs(GetRValue(o) - GetRValue(c)) + std::abs(GetGValue(o) - GetGValue(c)) +
+           std::abs(GetBValue(o) - GetBValue(c));
+  }
   bool Black(int x, int y) const {
     const char* p = &rgb[((size_t)y * w + x) * 3 * bytes];
     for (int k = 0; k < 3 * bytes; k++)
@@ -177,6 +188,59 @@ TEST_F(Sketra, TheWholeWindowIsPaintedWhileTheStartBoxShows) {
   ASSERT_TRUE(WaitFor([&] { return TopWindow(pid, "SketraForm", "About Sketra") == nullptr; }, 10));
   PostMessageA(p.main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(p.Ended(10));
+}
+
+// The File menu as the screen shows it: each command row has text pixels
+// in the menu's text colour, which a greyed row (drawn in the grey text
+// colour, its underline too) has none of.  The letters of "Save.." and
+// "Save &As.." are mostly slanted and curved strokes, which the smoothed
+// menu font draws in greys around few full-colour pixels; those pixels are
+// what tells them from greyed rows.
+TEST_F(Sketra, TheFileMenuShowsItsCommandsInTheTextColour) {
+  Program p;
+  ASSERT_TRUE(StartPastAbout(&p, "e2e.cad"));
+  ASSERT_TRUE(OpenMenu(p.main, 'f'));
+  HWND popup = FindWindowA("#32768", nullptr);
+  ASSERT_NE(popup, nullptr);
+  RECT r = {};
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(popup) && GetWindowRect(popup, &r) && r.bottom - r.top > 100; }, 5));
+  const COLORREF text = GetSysColor(COLOR_MENUTEXT), back = GetSysColor(COLOR_MENU);
+  // The rows are the bands of pixel rows with anything drawn in them; the
+  // row highlighted when the menu opens (filled across) and the separators
+  // are left out.  Open .. Import and Exit, and Undo Last Exit when a last
+  // exit was left.
+  int rows = 0;
+  std::string greyed;
+  auto read = [&](const ScreenPixels& shot) {
+    rows = 0, greyed.clear();
+    int top = 0, colour = 0, filled = 0;
+    bool in = false;
+    for (int y = r.top + 2; y < r.bottom - 2; y++) {
+      int differ = 0, t = 0, n = 0;
+      for (int x = r.left + 4; x < r.right - 4; x++, n++) {
+        differ += shot.Distance(x, y, back) > 30;
+        t += shot.Distance(x, y, text) < 30;
+      }
+      if (differ && !in) top = y, colour = filled = 0;
+      if (!differ && in && y - top >= 5 && !filled) {
+        rows++;
+        if (!colour) greyed += std::string(" ") + std::to_string(top - r.top) + "-" + std::to_string(y - r.top);
+      }
+      in = differ > 0, colour += t, filled += differ > n * 3 / 4;
+    }
+  };
+  // The menu draws its rows after it shows: wait for all of them.
+  ScreenPixels shot;
+  EXPECT_TRUE(WaitFor([&] {
+    if (!shot.Take("sketra_file_menu.ppm") || r.right > shot.w || r.bottom > shot.h) return false;
+    read(shot);
+    return rows >= 7 && greyed.empty();
+  }, 10)) << rows << " rows; pixel rows greyed:" << greyed;
+  Screenshot("sketra_file_menu.png");
+  PressKey(p.main, VK_ESCAPE);  // the menu, then the menu bar
+  PressKey(p.main, VK_ESCAPE);
+  PostMessageA(p.main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(p.Ended(10) || p.CloseWithoutSaving());
 }
 
 }  // namespace
