@@ -435,7 +435,7 @@ bool ink_meets(const EntityNode* e, const ErasedTiles& tiles)
 
 // The index's test of an image box against the tiles, with the canvas to
 // pixel mapping in floating point (the box is grown by pixels enough for
-// its rounding).
+// its rounding); it is asked about many boxes, so it is kept cheap.
 struct BoxTest {
     const ErasedTiles* tiles;
     double kx, ky;
@@ -446,7 +446,9 @@ bool box_meets_tiles(const int16_t* box, const void* ctx)
     const BoxTest& t = *(const BoxTest*)ctx;
     const double x0 = (box[0] - view_cv_org[0]) * t.kx, x1 = (box[2] - view_cv_org[0]) * t.kx;
     const double y0 = (view_cv_org[1] - box[3]) * t.ky + view_px_h, y1 = (view_cv_org[1] - box[1]) * t.ky + view_px_h;
-    return t.tiles->meets({(int)std::floor(x0) - 3, (int)std::floor(y0) - 3, (int)std::ceil(x1) + 3, (int)std::ceil(y1) + 3});
+    // Truncation is within a pixel of floor and ceil: a pixel more each way
+    // stands for them at less cost.
+    return t.tiles->meets({(int)x0 - 4, (int)y0 - 4, (int)x1 + 4, (int)y1 + 4});
 }
 
 // A pixel no drawing gives (the pixmap's pixels are 0x00rrggbb).
@@ -456,18 +458,31 @@ constexpr uint32_t UNDRAWN = 0xFF000000u;
 // newest entity that draws them, or the background where none does: the
 // entities near them are replayed newest first, each read where it drew
 // them and its pixels taken back again, until every one has its colour.
-void redraw_pixels(XDrawableRec* d, const ErasedTiles& tiles, const std::vector<EntityNode*>& newest_first)
+using ByOrder = std::vector<std::pair<uint32_t, EntityNode*>>;
+ByOrder by_order;
+
+void redraw_pixels(XDrawableRec* d, const ErasedTiles& tiles, ByOrder& nearby)
 {
     const int W = d->bits_width;
     uint32_t* bits = d->bits;
     const std::vector<int32_t>& changed = tiles.changed;
     // The erased colour of each pixel to find; which are found.
-    std::vector<uint32_t> erased_colour(changed.size());
+    static std::vector<uint32_t> erased_colour, under;
+    static std::vector<uint8_t> found;
+    erased_colour.resize(changed.size());
     for (size_t k = 0; k < changed.size(); k++) erased_colour[k] = bits[changed[k]], bits[changed[k]] = UNDRAWN;
     size_t left = changed.size();
-    std::vector<uint8_t> found(changed.size(), 0);
-    std::vector<uint32_t> under;
-    for (const EntityNode* e : newest_first) {
+    found.assign(changed.size(), 0);
+    // The entities near them newest first, each once (one near several
+    // erased images comes out of the heap again at once).
+    std::make_heap(nearby.begin(), nearby.end());
+    const EntityNode* last = nullptr;
+    while (!nearby.empty()) {
+        std::pop_heap(nearby.begin(), nearby.end());
+        const EntityNode* e = nearby.back().second;
+        nearby.pop_back();
+        if (e == last) continue;
+        last = e;
         if (!left) break;
         PxRect r = px_rect(e->px_box, 2);
         r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, W - 1), std::min(r.y1, d->bits_height - 1)};
@@ -536,12 +551,17 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
     }
     if (indexed) {
         // By their order, read once.
-        static std::vector<std::pair<uint32_t, EntityNode*>> by_order;
         by_order.clear();
         for (EntityNode* e : under)
             if (clipped ? !ent_is_head(e) && (e->state & ENT_ON_SCREEN) : meets(e)) by_order.push_back({e->order, e});
-        std::sort(by_order.begin(), by_order.end());
         under.clear();
+        if (clipped && tiles.raster) {
+            // Newest first, and only as many as the pixels need: a heap
+            // gives them one by one.
+            if (!tiles.changed.empty()) redraw_pixels(tiles.raster, tiles, by_order);
+            return;
+        }
+        std::sort(by_order.begin(), by_order.end());
         for (size_t k = 0; k < by_order.size(); k++)
             if (!k || by_order[k].second != by_order[k - 1].second) under.push_back(by_order[k].second);
     } else {
@@ -551,8 +571,9 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
     }
     if (clipped && tiles.raster) {
         if (!tiles.changed.empty()) {
-            std::reverse(under.begin(), under.end());
-            redraw_pixels(tiles.raster, tiles, under);
+            by_order.clear();
+            for (EntityNode* e : under) by_order.push_back({e->order, e});
+            redraw_pixels(tiles.raster, tiles, by_order);
         }
         return;
     }

@@ -849,7 +849,19 @@ static void index_meeting(const int32_t* box, uint64_t below, std::vector<Entity
         if (x1 >= dim) x1 = dim - 1;
         if (y1 >= dim) y1 = dim - 1;
         for (int32_t y = y0; y <= y1; y++)
-            for (int32_t x = x0; x <= x1; x++) scan(cells[level_first[l] + y * dim + x]);
+            for (int32_t x = x0; x <= x1; x++) {
+                const PickCell& c = cells[level_first[l] + y * dim + x];
+                if (!c.count) continue;
+                // A box placed in the cell lies within two cells of its
+                // corner: a cell whose reach the test refuses has none.
+                if (keep) {
+                    const int16_t reach[4] = {(int16_t)(x << shift), (int16_t)(y << shift),
+                                              (int16_t)std::min((x + 2) << shift, 32767),
+                                              (int16_t)std::min((y + 2) << shift, 32767)};
+                    if (!keep(reach, ctx)) continue;
+                }
+                scan(c);
+            }
     }
     scan(cells[level_first[LEVELS]]);
 }

@@ -171,7 +171,9 @@ void scr_pick_index_remove(EntityNode* node);
 // The nodes of the entity list with a cache whose image box meets the canvas
 // box (x0, y0, x1, y1) and that keep (when given) takes by that image box,
 // in no particular order, from the pick index; false (nothing found) while
-// the index is held or off: the caller walks the list.
+// the index is held or off: the caller walks the list.  keep is also asked
+// about the box a cell of the index can hold, and a cell it refuses is not
+// read: it must take every box that holds one it takes.
 bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out,
                        bool (*keep)(const int16_t* image_box, const void* ctx) = nullptr, const void* ctx = nullptr);
 // While held (the holds nest), caches recorded are indexed only at the
