@@ -823,6 +823,8 @@ void scr_cache_drop_all()
         for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].count = 0;
 }
 
+enum { PREFETCH_AHEAD = 8 };
+
 // The nodes of the entity list in the index whose box meets the canvas box
 // (x0, y0, x1, y1), older than the order bound, in no particular order.
 static void index_meeting(const int32_t* box, uint64_t below, std::vector<EntityNode*>& found,
@@ -834,6 +836,9 @@ static void index_meeting(const int32_t* box, uint64_t below, std::vector<Entity
     auto scan = [&](const PickCell& c) {
         for (int32_t k = 0; k < c.count; k++) {
             const PickEntry& e = c.items[k];
+            // The boxes are in the nodes, all over memory: ask for a few
+            // ahead while this one is tested.
+            if (k + PREFETCH_AHEAD < c.count) __builtin_prefetch(c.items[k + PREFETCH_AHEAD].node->px_box);
             const int16_t* b = e.node->px_box;
             if (b[2] < box[0] || b[0] > box[2] || b[3] < box[1] || b[1] > box[3]) continue;
             if (keep && !keep(b, ctx)) continue;
