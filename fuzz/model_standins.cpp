@@ -153,6 +153,7 @@ void XDrawLines(XDisplayRec*, XDrawableRec*, XGcRec*, const XPointRec*, int, int
 void XDrawArc(XDisplayRec*, XDrawableRec*, XGcRec*, int, int, int, int, int, int) {}
 void XDrawString(XDisplayRec*, XDrawableRec*, XGcRec*, int, int, char*, int) {}
 void XFillRectangle(XDisplayRec*, XDrawableRec*, XGcRec*, int, int, int, int) {}
+void NTConfineDrawable(XDrawableRec*, const XRectangleRec*, int) {}
 void XCopyArea(XDisplayRec*, XDrawableRec*, XDrawableRec*, XGcRec*, int, int, int, int, int, int) {}
 XDrawableRec* XCreatePixmap(XDisplayRec*, XDrawableRec*, int, int, int) { return nullptr; }
 void XFreePixmap(XDisplayRec*, XDrawableRec*) {}

@@ -27,6 +27,8 @@ struct WIN32_FILE_ATTRIBUTE_DATA {
 };
 enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard };
 
+// Nothing is drawn here: there is no batch of drawing calls to flush.
+inline BOOL GdiFlush() { return 1; }
 inline BOOL DeleteFileA(const char* name) { return unlink(name) == 0; }
 inline BOOL MoveFileA(const char* from, const char* to) { return std::rename(from, to) == 0; }
 inline BOOL MoveFileExA(const char* from, const char* to, DWORD) { return std::rename(from, to) == 0; }
