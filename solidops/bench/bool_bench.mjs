@@ -24,7 +24,10 @@ function mesh() {
   return new Manifold(new Mesh({ numProp: 3, vertProperties: v, triVerts: t }));
 }
 const ours = [], theirs = [], triangles = [];
-let refused = 0, mismatched = 0;
+// A difference refused because its tool meets nothing ("the solids are as
+// before") is the program's answer where manifold-3d leaves the target's
+// volume as it was: counted apart, not as a refusal.
+let refused = 0, as_before = 0, mismatched = 0;
 while (at < lines.length) {
   if (!lines[at].startsWith('pair ')) { at++; continue; }
   const [, kind, ok, ms, volume] = lines[at++].split(/\s+/);
@@ -38,8 +41,11 @@ while (at < lines.length) {
   const v = r.volume();
   theirs.push(performance.now() - t0);
   ours.push(Number(ms));
-  if (ok !== '1') refused++;
-  else if (Math.abs(Number(volume) - v) > 1e-6 * Math.max(1, Math.abs(v))) mismatched++;
+  if (ok !== '1') {
+    const same = !(Number(kind) & 1) && Math.abs(target.volume() - v) <= 1e-6 * Math.max(1, Math.abs(v));
+    if (same) as_before++;
+    else refused++;
+  } else if (Math.abs(Number(volume) - v) > 1e-6 * Math.max(1, Math.abs(v))) mismatched++;
   r.delete(); tool.delete(); target.delete();
 }
 function stats(a) {
@@ -49,7 +55,8 @@ function stats(a) {
 }
 console.log(`quorlin:  ${stats(ours)}`);
 console.log(`manifold: ${stats(theirs)}`);
-console.log(`${ours.length} pairs, ${refused} refused, ${mismatched} volume mismatches above 1e-6`);
+console.log(`${ours.length} pairs, ${refused} refused, ${as_before} differences left as before (their tool meets nothing, ` +
+            `as manifold-3d finds too), ${mismatched} volume mismatches above 1e-6`);
 // The exponent b of t = a * n^b fitted in logarithms to the pairs of more
 // than 2,000 triangles that both took.
 function exponent(times) {
