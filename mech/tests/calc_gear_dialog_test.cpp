@@ -244,6 +244,18 @@ TEST_F(CalcDialogs, GearModuleTableFaults)
     }
 }
 
+// The bevel pair dialog given module 3 and 20 and 40 teeth, calculated:
+// the list of results it shows.
+static DialogSeen bevel_pair_listed()
+{
+    DialogSeen d = wait_dialog(msg(5154));
+    type(d, field_of(d, msg(5156)), "3");
+    type(d, field_of(d, msg(5159)), "20");
+    type(d, field_of(d, msg(5160)), "40");
+    press(d, msg(5171));
+    return wait_dialog_over(d, msg(5965));
+}
+
 // Bevel pair m 3, z1 20, z2 40: delta1 26.565, re 67.082, da1 65.367,
 // b 22.361; "gear2.tmp" after the calculation.
 TEST_F(CalcDialogs, BevelPairListAndExchangeFile)
@@ -251,12 +263,7 @@ TEST_F(CalcDialogs, BevelPairListAndExchangeFile)
     std::remove("gear2.tmp");
     run_with_user([] { calc_gear_pair2(); },
                   [&] {
-                      DialogSeen d = wait_dialog(msg(5154));
-                      type(d, field_of(d, msg(5156)), "3");
-                      type(d, field_of(d, msg(5159)), "20");
-                      type(d, field_of(d, msg(5160)), "40");
-                      press(d, msg(5171));
-                      DialogSeen list = wait_dialog_over(d, msg(5965));
+                      DialogSeen list = bevel_pair_listed();
                       note("lines", joined(list_entries(list)));
                       press(list, msg(2837));
                   });
@@ -283,12 +290,7 @@ TEST_F(CalcDialogs, TheUsersOwnExchangeFileStaysAsItIs)
     std::string told = text;
     run_with_user([] { calc_gear_pair2(); },
                   [&] {
-                      DialogSeen d = wait_dialog(msg(5154));
-                      type(d, field_of(d, msg(5156)), "3");
-                      type(d, field_of(d, msg(5159)), "20");
-                      type(d, field_of(d, msg(5160)), "40");
-                      press(d, msg(5171));
-                      DialogSeen list = wait_dialog_over(d, msg(5965));
+                      DialogSeen list = bevel_pair_listed();
                       press(list, msg(2837));
                       DialogSeen box = await_box(told);
                       note("told", box ? "yes" : "no");
