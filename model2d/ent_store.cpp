@@ -347,6 +347,7 @@ void ent_list_push(int list, EntityNode* n)
     if (list == ENT_LIST_MAIN || list == ENT_LIST_UNDO) {
         if (order_counter == UINT32_MAX) ent_order_renumber();   // gives the head the highest
         else n->order = ++order_counter;
+        scr_pick_index_reordered(n);
     }
 }
 
@@ -371,6 +372,7 @@ void ent_order_renumber()
     for (EntityNode* n = ent_list_tail; n; n = n->newer) n->order = ++k;
     for (EntityNode* n = ent_undo_tail; n; n = n->newer) n->order = ++u;
     order_counter = k > u ? k : u;
+    scr_pick_index_reordered_all();
 }
 
 // ---- kinds ------------------------------------------------------------------

@@ -455,38 +455,43 @@ bool box_meets_tiles(const int16_t* box, const void* ctx)
 constexpr uint32_t UNDRAWN = 0xFF000000u;
 
 // On a raster pixmap, the pixels the erasing changed get the colour of the
-// newest entity that draws them, or the background where none does: the
-// entities near them are replayed newest first, each read where it drew
-// them and its pixels taken back again, until every one has its colour.
-using ByOrder = std::vector<std::pair<uint32_t, EntityNode*>>;
-ByOrder by_order;
+// newest entity that draws them, or the background where none does.  They
+// are hidden (UNDRAWN) while the versions that come back are drawn over all:
+// those they draw are found at once.  The entities near the others are then
+// offered newest first, each read where it drew them and its pixels taken
+// back again, until every one has its colour.
+struct PixelFinder {
+    XDrawableRec* d = nullptr;
+    const ErasedTiles* tiles = nullptr;
+    std::vector<uint32_t> erased_colour, under;
+    std::vector<uint8_t> found;
+    size_t left = 0;
 
-void redraw_pixels(XDrawableRec* d, const ErasedTiles& tiles, ByOrder& nearby)
-{
-    const int W = d->bits_width;
-    uint32_t* bits = d->bits;
-    const std::vector<int32_t>& changed = tiles.changed;
-    // The erased colour of each pixel to find; which are found.
-    static std::vector<uint32_t> erased_colour, under;
-    static std::vector<uint8_t> found;
-    erased_colour.resize(changed.size());
-    for (size_t k = 0; k < changed.size(); k++) erased_colour[k] = bits[changed[k]], bits[changed[k]] = UNDRAWN;
-    size_t left = changed.size();
-    found.assign(changed.size(), 0);
-    // The entities near them newest first, each once (one near several
-    // erased images comes out of the heap again at once).
-    std::make_heap(nearby.begin(), nearby.end());
-    const EntityNode* last = nullptr;
-    while (!nearby.empty()) {
-        std::pop_heap(nearby.begin(), nearby.end());
-        const EntityNode* e = nearby.back().second;
-        nearby.pop_back();
-        if (e == last) continue;
-        last = e;
-        if (!left) break;
+    void begin(const ErasedTiles& t)
+    {
+        d = t.raster, tiles = &t;
+        const std::vector<int32_t>& changed = t.changed;
+        erased_colour.resize(changed.size());
+        for (size_t k = 0; k < changed.size(); k++) erased_colour[k] = d->bits[changed[k]], d->bits[changed[k]] = UNDRAWN;
+        found.assign(changed.size(), 0);
+        left = changed.size();
+    }
+    // The pixels drawn since they were hidden keep what was drawn.
+    void take_drawn()
+    {
+        x_raster_sync(d);
+        GdiFlush();
+        for (size_t k = 0; k < tiles->changed.size(); k++)
+            if (d->bits[tiles->changed[k]] != UNDRAWN) found[k] = 1, left--;
+    }
+    void offer(EntityNode* e)
+    {
+        const int W = d->bits_width;
+        uint32_t* bits = d->bits;
+        const std::vector<int32_t>& changed = tiles->changed;
         PxRect r = px_rect(e->px_box, 2);
         r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, W - 1), std::min(r.y1, d->bits_height - 1)};
-        if (r.x0 > r.x1 || r.y0 > r.y1) continue;
+        if (r.x0 > r.x1 || r.y0 > r.y1) return;
         // Is any pixel still to find inside its image box?  The changed
         // pixels are in the order of their rows.
         const size_t k0 = std::lower_bound(changed.begin(), changed.end(), r.y0 * W) - changed.begin();
@@ -496,9 +501,9 @@ void redraw_pixels(XDrawableRec* d, const ErasedTiles& tiles, ByOrder& nearby)
             const int x = changed[k] % W;
             wanted = !found[k] && x >= r.x0 && x <= r.x1;
         }
-        if (!wanted || !ink_meets(e, tiles)) continue;
+        if (!wanted || !ink_meets(e, *tiles)) return;
         ErasedTiles::copy_out(d, r, &under);
-        scr_cache_replay(SCR_REPLAY_OWN, const_cast<EntityNode*>(e));
+        scr_cache_replay(SCR_REPLAY_OWN, e);
         x_raster_sync(d);
         GdiFlush();
         for (size_t k = k0; k < k1; k++) {
@@ -514,19 +519,31 @@ void redraw_pixels(XDrawableRec* d, const ErasedTiles& tiles, ByOrder& nearby)
         for (int y = r.y0; y <= r.y1; y++)
             std::memcpy(bits + (size_t)y * W + r.x0, &under[(size_t)(y - r.y0) * w], sizeof(uint32_t) * w);
     }
-    for (size_t k = 0; k < changed.size(); k++)
-        if (!found[k]) bits[changed[k]] = erased_colour[k];
+    // What no entity draws is the background the erasing left.
+    void end()
+    {
+        for (size_t k = 0; k < tiles->changed.size(); k++)
+            if (!found[k]) d->bits[tiles->changed[k]] = erased_colour[k];
+    }
+};
+
+bool offer_to_finder(EntityNode* e, void* ctx)
+{
+    PixelFinder* f = (PixelFinder*)ctx;
+    if (!ent_is_head(e) && (e->state & ENT_ON_SCREEN)) f->offer(e);
+    return f->left > 0;
 }
 
 // Erasing an image also erases the pixels it shared with other entities (the
 // lines of a hatch end on its boundary, a line crossed another): the
 // entities on the screen whose images meet the erased tiles draw them again,
 // and only them (beyond the tiles an older entity would come over newer
-// ones).  On a raster pixmap the pixels are found newest entity first (see
-// redraw_pixels); elsewhere the entities are replayed oldest first, the
-// drawable confined to the tiles.  The pick index finds the entities near
-// the boxes; a list walk where it cannot.
-void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
+// ones).  On a raster pixmap the finder takes the entities older than the
+// order bound newest first, as many as its pixels need; elsewhere the
+// entities are replayed oldest first, the drawable confined to the tiles.
+// The pick index finds the entities near the boxes; a list walk where it
+// cannot.
+void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles, PixelFinder* finder, uint32_t below)
 {
     if (erased.empty()) return;
     const bool clipped = !tiles.marked.empty();
@@ -538,29 +555,37 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
             if (!(e->px_box[2] < b.x0 || e->px_box[0] > b.x1 || e->px_box[3] < b.y0 || e->px_box[1] > b.y1)) return true;
         return false;
     };
+    bool indexed = erased.size() <= 64;
+    static std::vector<int16_t> boxes;   // four values each
+    boxes.clear();
+    const int16_t gx = (int16_t)(3 * view_cv_step_x / 65536 + 1), gy = (int16_t)(3 * view_cv_step_y / 65536 + 1);
+    for (size_t k = 0; indexed && k < erased.size(); k++)
+        boxes.insert(boxes.end(), {(int16_t)std::max(erased[k].x0 - gx, INT16_MIN), (int16_t)std::max(erased[k].y0 - gy, INT16_MIN),
+                                   (int16_t)std::min(erased[k].x1 + gx, INT16_MAX), (int16_t)std::min(erased[k].y1 + gy, INT16_MAX)});
+    const BoxTest test = {&tiles, 65536.0 / view_cv_step_x, 65536.0 / view_cv_step_y};
+    if (finder) {
+        if (!finder->left) return;
+        if (indexed)
+            indexed = scr_cache_newest_meeting(boxes.data(), boxes.size() / 4, below,
+                                               box_meets_tiles, &test, offer_to_finder, finder);
+        if (!indexed)
+            for (EntityNode* e = ent_list_head; e && finder->left; e = e->older)
+                if (e->order < below && meets(e)) finder->offer(e);
+        return;
+    }
     static std::vector<EntityNode*> under, some;
     under.clear();
-    bool indexed = erased.size() <= 64;
-    const int16_t gx = (int16_t)(3 * view_cv_step_x / 65536 + 1), gy = (int16_t)(3 * view_cv_step_y / 65536 + 1);
-    for (size_t k = 0; indexed && k < erased.size(); k++) {
-        const int16_t box[4] = {(int16_t)std::max(erased[k].x0 - gx, INT16_MIN), (int16_t)std::max(erased[k].y0 - gy, INT16_MIN),
-                                (int16_t)std::min(erased[k].x1 + gx, INT16_MAX), (int16_t)std::min(erased[k].y1 + gy, INT16_MAX)};
-        const BoxTest test = {&tiles, 65536.0 / view_cv_step_x, 65536.0 / view_cv_step_y};
-        indexed = scr_cache_meeting(box, &some, clipped ? box_meets_tiles : nullptr, &test);
+    for (size_t k = 0; indexed && 4 * k < boxes.size(); k++) {
+        indexed = scr_cache_meeting(&boxes[4 * k], &some, clipped ? box_meets_tiles : nullptr, &test);
         under.insert(under.end(), some.begin(), some.end());
     }
     if (indexed) {
         // By their order, read once.
+        static std::vector<std::pair<uint32_t, EntityNode*>> by_order;
         by_order.clear();
         for (EntityNode* e : under)
             if (clipped ? !ent_is_head(e) && (e->state & ENT_ON_SCREEN) : meets(e)) by_order.push_back({e->order, e});
         under.clear();
-        if (clipped && tiles.raster) {
-            // Newest first, and only as many as the pixels need: a heap
-            // gives them one by one.
-            if (!tiles.changed.empty()) redraw_pixels(tiles.raster, tiles, by_order);
-            return;
-        }
         std::sort(by_order.begin(), by_order.end());
         for (size_t k = 0; k < by_order.size(); k++)
             if (!k || by_order[k].second != by_order[k - 1].second) under.push_back(by_order[k].second);
@@ -569,15 +594,7 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles)
         for (EntityNode* e = ent_list_tail; e; e = e->newer)
             if (meets(e)) under.push_back(e);
     }
-    if (clipped && tiles.raster) {
-        if (!tiles.changed.empty()) {
-            by_order.clear();
-            for (EntityNode* e : under) by_order.push_back({e->order, e});
-            redraw_pixels(tiles.raster, tiles, by_order);
-        }
-        return;
-    }
-    if (under.empty()) return;
+    if (under.empty() || (clipped && tiles.raster)) return;
     XDrawableRec* d = clipped ? scr_x_drawable : nullptr;
     if (d && !d->confine) {
         std::vector<XRectangleRec> rects;
@@ -643,17 +660,30 @@ void ent_undo_redo(int redo)
         ent_list_push(ENT_LIST_UNDO, n);
     }
     tiles.end();
-    redraw_under(erased, tiles);
+    // On a raster pixmap the erased pixels that the versions coming back
+    // draw are theirs, and only the others are looked for among the older
+    // entities; elsewhere those are drawn again first.
+    static PixelFinder finder;
+    const bool finding = tiles.raster && !tiles.changed.empty();
+    if (finding) finder.begin(tiles);
+    else redraw_under(erased, tiles, nullptr, UINT32_MAX);
     // ... and the others come back, drawn in their own colours over all.
     uint8_t kept_colour = ent_true_colour;
     ent_true_colour = 1;
+    uint32_t oldest_back = UINT32_MAX;
     for (EntityNode* n : returning) {
         n->state &= (uint16_t)~ENT_BACK_MARK;
         ent_list_unlink(n);
         ent_list_push(ENT_LIST_MAIN, n);
+        oldest_back = std::min(oldest_back, n->order);
         ent_draw_visible(n);
     }
     ent_true_colour = kept_colour;
+    if (finding) {
+        finder.take_drawn();
+        redraw_under(erased, tiles, &finder, oldest_back);
+        finder.end();
+    }
 
     // Undo and redo also step into and out of editing a block or group: the
     // open head nearest the tail wins, and the entities that came back lie

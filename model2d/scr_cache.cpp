@@ -657,7 +657,7 @@ void scr_cache_free(EntityNode* n)
 
 namespace {
 
-enum { LEVELS = 8, BASE_SHIFT = 7, CANVAS_SPAN = 32768 };
+enum { LEVELS = 8, BASE_SHIFT = 7, CANVAS_SPAN = 32768, PREFETCH_AHEAD = 8 };
 
 // A cell holds its nodes only: the box a search compares is the node's own
 // px_box, which the node keeps current while it is indexed (a node recorded
@@ -667,11 +667,23 @@ struct PickEntry {
     EntityNode* node;
 };
 
+// A node that leaves a cell leaves a hole (a null entry) so that the others
+// keep their places: the nodes of a cell stay in the order they came in,
+// which is mostly their order in the entity list, and a search newest first
+// reads a cell from its end.  Holes at the end go at once; the others when
+// they are as many as the nodes.  last_order is the highest order that came
+// in, or UNSORTED when a node came in after a newer one (or changed its
+// order while in the cell): such a cell is put in order when a search
+// newest first reads it.
 struct PickCell {
     PickEntry* items;
-    int32_t count;
+    int32_t count;   // entries, holes included
     int32_t cap;
+    int32_t holes;
+    uint32_t last_order;
 };
+
+constexpr uint32_t UNSORTED = UINT32_MAX;
 
 PickCell* cells;
 int32_t level_first[LEVELS + 1];   // first cell of each level; level_first[LEVELS] is the open cell
@@ -707,6 +719,40 @@ int meets_pick_box(const int16_t* b)
     return !(b[2] < scr_pick_box[0] || b[0] > scr_pick_box[2] || b[3] < scr_pick_box[1] || b[1] > scr_pick_box[3]);
 }
 
+// The holes of a cell go, the nodes keeping their order.
+void cell_close_up(PickCell* c)
+{
+    int32_t j = 0;
+    for (int32_t k = 0; k < c->count; k++) {
+        EntityNode* n = c->items[k].node;
+        if (!n) continue;
+        c->items[j].node = n;
+        n->pick_slot = j++;
+    }
+    c->count = j;
+    c->holes = 0;
+}
+
+// A cell in the order of its nodes, oldest first.
+void cell_sort(PickCell* c)
+{
+    static std::vector<std::pair<uint32_t, EntityNode*>> by_order;
+    by_order.clear();
+    for (int32_t k = 0; k < c->count; k++) {
+        if (k + PREFETCH_AHEAD < c->count && c->items[k + PREFETCH_AHEAD].node)
+            __builtin_prefetch(&c->items[k + PREFETCH_AHEAD].node->order);
+        if (EntityNode* n = c->items[k].node) by_order.push_back({n->order, n});
+    }
+    std::sort(by_order.begin(), by_order.end());
+    for (size_t k = 0; k < by_order.size(); k++) {
+        c->items[k].node = by_order[k].second;
+        by_order[k].second->pick_slot = (int32_t)k;
+    }
+    c->count = (int32_t)by_order.size();
+    c->holes = 0;
+    c->last_order = c->count ? by_order.back().first : 0;
+}
+
 }  // namespace
 
 void scr_pick_index_remove(EntityNode* n)
@@ -717,11 +763,13 @@ void scr_pick_index_remove(EntityNode* n)
     PickCell* c = &cells[ci];
     int32_t slot = n->pick_slot;
     if (slot < 0 || slot >= c->count || c->items[slot].node != n) return;
-    PickEntry last = c->items[--c->count];
-    if (slot < c->count) {
-        c->items[slot] = last;
-        last.node->pick_slot = slot;
+    c->items[slot].node = nullptr;
+    c->holes++;
+    if (slot == c->count - 1) {
+        while (c->count > 0 && !c->items[c->count - 1].node) c->count--, c->holes--;
+        if (c->last_order != UNSORTED) c->last_order = c->count ? c->items[c->count - 1].node->order : 0;
     }
+    if (c->holes > 16 && 2 * c->holes > c->count) cell_close_up(c);
 }
 
 // While the index is held, a node recorded is counted into its cell and
@@ -746,8 +794,10 @@ static PickEntry* cell_room(PickCell* c, int32_t need)
 static void index_place(EntityNode* n, int32_t ci)
 {
     PickCell* c = &cells[ci];
+    if (c->count == c->cap && c->holes > c->count / 4) cell_close_up(c);
     PickEntry* e = cell_room(c, c->count < c->cap ? c->count + 1 : (c->cap ? 2 * c->cap : 8));
     e->node = n;
+    if (c->last_order != UNSORTED) c->last_order = n->order >= c->last_order ? n->order : UNSORTED;
     n->pick_cell = ci;
     n->pick_slot = c->count++;
 }
@@ -775,9 +825,10 @@ static void index_place_held()
     held_adds.shrink_to_fit();
     // A node whose cache went or was recorded again meanwhile is placed by
     // what it has now.
-    EntityNode* lists[2] = {ent_list_head, ent_undo_head};
+    // Oldest first: the cells come out in order.
+    EntityNode* lists[2] = {ent_list_tail, ent_undo_tail};
     for (EntityNode* n : lists)
-        for (; n; n = n->older) {
+        for (; n; n = n->newer) {
             if (n->pick_cell != HELD) continue;
             n->pick_cell = -1;
             if (n->cache_words > 0) index_place(n, cell_of(n->px_box));
@@ -796,9 +847,22 @@ void scr_pick_index_clear()
     if (!cells) return;
     for (int32_t i = 0; i <= level_first[LEVELS]; i++) {
         PickCell* c = &cells[i];
-        for (int32_t k = 0; k < c->count; k++) c->items[k].node->pick_cell = -1;
-        c->count = 0;
+        for (int32_t k = 0; k < c->count; k++)
+            if (c->items[k].node) c->items[k].node->pick_cell = -1;
+        c->count = c->holes = 0;
+        c->last_order = 0;
     }
+}
+
+void scr_pick_index_reordered(EntityNode* n)
+{
+    if (cells && n && n->pick_cell >= 0) cells[n->pick_cell].last_order = UNSORTED;
+}
+
+void scr_pick_index_reordered_all()
+{
+    if (cells)
+        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].last_order = UNSORTED;
 }
 
 void scr_pick_index_rebuild()
@@ -820,31 +884,15 @@ void scr_cache_drop_all()
         }
     }
     if (cells)
-        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].count = 0;
+        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].count = cells[i].holes = 0, cells[i].last_order = 0;
 }
 
-enum { PREFETCH_AHEAD = 8 };
-
-// The nodes of the entity list in the index whose box meets the canvas box
-// (x0, y0, x1, y1), older than the order bound, in no particular order.
-static void index_meeting(const int32_t* box, uint64_t below, std::vector<EntityNode*>& found,
-                          bool (*keep)(const int16_t*, const void*) = nullptr, const void* ctx = nullptr)
+// The cells of the index that can hold a box meeting the canvas box (x0,
+// y0, x1, y1) and whose reach keep (when given) takes, then the open cell;
+// empty cells are passed over.
+template <class F>
+static void each_cell(const int32_t* box, bool (*keep)(const int16_t*, const void*), const void* ctx, F f)
 {
-    found.clear();
-    if (!index_held) index_place_held();
-    if (!cells) return;
-    auto scan = [&](const PickCell& c) {
-        for (int32_t k = 0; k < c.count; k++) {
-            const PickEntry& e = c.items[k];
-            // The boxes are in the nodes, all over memory: ask for a few
-            // ahead while this one is tested.
-            if (k + PREFETCH_AHEAD < c.count) __builtin_prefetch(c.items[k + PREFETCH_AHEAD].node->px_box);
-            const int16_t* b = e.node->px_box;
-            if (b[2] < box[0] || b[0] > box[2] || b[3] < box[1] || b[1] > box[3]) continue;
-            if (keep && !keep(b, ctx)) continue;
-            if (e.node->list == ENT_LIST_MAIN && e.node->order < below) found.push_back(e.node);
-        }
-    };
     for (int l = 0; l < LEVELS; l++) {
         int shift = BASE_SHIFT + l, dim = level_dim(l);
         int32_t x0 = (box[0] >> shift) - 1, x1 = box[2] >> shift;
@@ -855,8 +903,8 @@ static void index_meeting(const int32_t* box, uint64_t below, std::vector<Entity
         if (y1 >= dim) y1 = dim - 1;
         for (int32_t y = y0; y <= y1; y++)
             for (int32_t x = x0; x <= x1; x++) {
-                const PickCell& c = cells[level_first[l] + y * dim + x];
-                if (!c.count) continue;
+                const int32_t ci = level_first[l] + y * dim + x;
+                if (!cells[ci].count) continue;
                 // A box placed in the cell lies within two cells of its
                 // corner: a cell whose reach the test refuses has none.
                 if (keep) {
@@ -865,10 +913,35 @@ static void index_meeting(const int32_t* box, uint64_t below, std::vector<Entity
                                               (int16_t)std::min((y + 2) << shift, 32767)};
                     if (!keep(reach, ctx)) continue;
                 }
-                scan(c);
+                f(ci);
             }
     }
-    scan(cells[level_first[LEVELS]]);
+    if (cells[level_first[LEVELS]].count) f(level_first[LEVELS]);
+}
+
+// The nodes of the entity list in the index whose box meets the canvas box
+// (x0, y0, x1, y1), older than the order bound, in no particular order.
+static void index_meeting(const int32_t* box, uint64_t below, std::vector<EntityNode*>& found,
+                          bool (*keep)(const int16_t*, const void*) = nullptr, const void* ctx = nullptr)
+{
+    found.clear();
+    if (!index_held) index_place_held();
+    if (!cells) return;
+    each_cell(box, keep, ctx, [&](int32_t ci) {
+        const PickCell& c = cells[ci];
+        for (int32_t k = 0; k < c.count; k++) {
+            const PickEntry& e = c.items[k];
+            // The boxes are in the nodes, all over memory: ask for a few
+            // ahead while this one is tested.
+            if (k + PREFETCH_AHEAD < c.count && c.items[k + PREFETCH_AHEAD].node)
+                __builtin_prefetch(c.items[k + PREFETCH_AHEAD].node->px_box);
+            if (!e.node) continue;
+            const int16_t* b = e.node->px_box;
+            if (b[2] < box[0] || b[0] > box[2] || b[3] < box[1] || b[1] > box[3]) continue;
+            if (keep && !keep(b, ctx)) continue;
+            if (e.node->list == ENT_LIST_MAIN && e.node->order < below) found.push_back(e.node);
+        }
+    });
 }
 
 // Candidates whose box meets the pick box, newest first; with an upper
@@ -888,6 +961,67 @@ bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out, bool (
     if (index_held || !scr_pick_index_on) return false;
     const int32_t b[4] = {box[0], box[1], box[2], box[3]};
     index_meeting(b, UINT64_MAX, *out, keep, ctx);
+    return true;
+}
+
+// Each cell read from its end: a merge of the cells by the orders of their
+// nodes hands the nodes newest first and reads no further back than the
+// caller takes them.
+bool scr_cache_newest_meeting(const int16_t* boxes, size_t n_boxes, uint32_t below,
+                              bool (*keep)(const int16_t*, const void*), const void* ctx,
+                              bool (*take)(EntityNode*, void*), void* take_ctx)
+{
+    if (index_held || !scr_pick_index_on) return false;
+    index_place_held();
+    if (!cells || !n_boxes) return true;
+    static std::vector<int32_t> read;
+    read.clear();
+    for (size_t k = 0; k < n_boxes; k++) {
+        const int32_t b[4] = {boxes[4 * k], boxes[4 * k + 1], boxes[4 * k + 2], boxes[4 * k + 3]};
+        each_cell(b, keep, ctx, [](int32_t ci) { read.push_back(ci); });
+    }
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    // A cursor per cell at its newest node not yet handed, in a heap by
+    // that node's order.
+    struct Cursor {
+        uint32_t order;
+        int32_t cell, at;
+        bool operator<(const Cursor& o) const { return order < o.order; }
+    };
+    static std::vector<Cursor> heap;
+    heap.clear();
+    auto step = [](Cursor c) {
+        const PickCell& cell = cells[c.cell];
+        while (--c.at >= 0) {
+            EntityNode* n = cell.items[c.at].node;
+            if (!n) continue;
+            for (int32_t a = 1; a <= 2 && c.at - a >= 0; a++)
+                if (EntityNode* m = cell.items[c.at - a].node) __builtin_prefetch(&m->order), __builtin_prefetch(m->px_box);
+            c.order = n->order;
+            heap.push_back(c);
+            std::push_heap(heap.begin(), heap.end());
+            return;
+        }
+    };
+    for (int32_t ci : read) {
+        if (cells[ci].last_order == UNSORTED) cell_sort(&cells[ci]);
+        step({0, ci, cells[ci].count});
+    }
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        const Cursor c = heap.back();
+        heap.pop_back();
+        EntityNode* n = cells[c.cell].items[c.at].node;
+        step(c);
+        if (n->list != ENT_LIST_MAIN || n->order >= below) continue;
+        const int16_t* b = n->px_box;
+        bool meets = false;
+        for (size_t k = 0; k < n_boxes && !meets; k++)
+            meets = !(b[2] < boxes[4 * k] || b[0] > boxes[4 * k + 2] || b[3] < boxes[4 * k + 1] || b[1] > boxes[4 * k + 3]);
+        if (!meets || (keep && !keep(b, ctx))) continue;
+        if (!take(n, take_ctx)) break;
+    }
     return true;
 }
 

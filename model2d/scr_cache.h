@@ -176,6 +176,17 @@ void scr_pick_index_remove(EntityNode* node);
 // read: it must take every box that holds one it takes.
 bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out,
                        bool (*keep)(const int16_t* image_box, const void* ctx) = nullptr, const void* ctx = nullptr);
+// The same nodes (below an order bound, their image boxes meeting one of
+// the boxes, four values each) handed to take newest first, until it returns false; nodes
+// older than the last one taken are not read.  False (nothing handed)
+// while the index is held or off.
+bool scr_cache_newest_meeting(const int16_t* boxes, size_t n_boxes, uint32_t below,
+                              bool (*keep)(const int16_t* image_box, const void* ctx), const void* ctx,
+                              bool (*take)(EntityNode* node, void* take_ctx), void* take_ctx);
+// A node in the index whose order changed, or every node's: the index
+// puts its cells in order again when it reads them newest first.
+void scr_pick_index_reordered(EntityNode* node);
+void scr_pick_index_reordered_all();
 // While held (the holds nest), caches recorded are indexed only at the
 // first search after the last hold ends, all at once: a drawing read whole
 // grows each cell once.  Nothing picks meanwhile.

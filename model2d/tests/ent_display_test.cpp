@@ -569,6 +569,88 @@ TEST_F(Picking, IndexReturnsWhatTheWalkReturns)
     ent_sel_scope = 0;
 }
 
+// Newest first, the index hands exactly the nodes its search finds, below
+// the order bound, and reads no further than it is taken: over a drawing
+// stored partly while the index was held, with deletions, undo and redo,
+// and older entities drawn again (out of the order their cells had).
+TEST_F(Picking, IndexHandsTheNodesItFindsNewestFirst)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> ux(0, 600), uy(0, 400), len(1, 150);
+    for (int i = 0; i < 2000; i++) {
+        if (i == 300) scr_pick_index_hold();
+        if (i == 700) scr_pick_index_release();
+        if (i > 1000 && i % 40 == 0) ent_delete(ent_list_head->older, 1, i % 80 == 0);
+        ent_undo_step = 1 + i / 100;
+        double x = ux(rng), y = uy(rng);
+        EntityRecord e = i % 7 == 0 ? make(ENT_ARC, 1 + i % 9, {}, "", {x, y, len(rng) / 3, 0, 360.0})
+                                    : line(x, y, x + len(rng) - 75, y + len(rng) - 75, 1 + i % 9);
+        ent_add(1, 1, &e);
+    }
+    for (int i = 0; i < 3; i++) ent_undo_redo(0);
+    ent_undo_redo(1);
+    int again = 0;
+    for (EntityNode* n = ent_list_tail; n; n = n->newer)
+        if (!ent_is_head(n) && (n->state & ENT_ON_SCREEN) && again++ % 9 == 0) {
+            scr_cache_drop(n);
+            ent_draw_visible(n);
+        }
+    auto newer = [](const EntityNode* a, const EntityNode* b) { return a->order > b->order; };
+    struct Taken {
+        std::vector<EntityNode*> nodes;
+        size_t most;
+    };
+    auto take = [](EntityNode* n, void* ctx) {
+        Taken* t = (Taken*)ctx;
+        t->nodes.push_back(n);
+        return t->nodes.size() < t->most;
+    };
+    int compared = 0;
+    for (int k = 0; k < 200; k++) {
+        const double x = ux(rng), y = uy(rng), w = k % 4 ? 8 : 120;
+        const int16_t box[4] = {(int16_t)view_world_to_cv_x(x), (int16_t)view_world_to_cv_y(y),
+                                (int16_t)view_world_to_cv_x(x + w), (int16_t)view_world_to_cv_y(y + w / 2)};
+        std::vector<EntityNode*> found;
+        ASSERT_TRUE(scr_cache_meeting(box, &found));
+        std::sort(found.begin(), found.end(), newer);
+        const uint32_t below = k % 3 == 0 || found.empty() ? UINT32_MAX : found[found.size() / 3]->order;
+        std::vector<EntityNode*> expected;
+        for (EntityNode* n : found)
+            if (n->order < below) expected.push_back(n);
+        Taken all = {{}, SIZE_MAX};
+        ASSERT_TRUE(scr_cache_newest_meeting(box, 1, below, nullptr, nullptr, take, &all));
+        ASSERT_EQ(all.nodes, expected) << k;
+        // Stopped after a few, it hands the newest of them.
+        Taken few = {{}, 3};
+        scr_cache_newest_meeting(box, 1, below, nullptr, nullptr, take, &few);
+        expected.resize(std::min<size_t>(expected.size(), 3));
+        ASSERT_EQ(few.nodes, expected) << k;
+        compared += !expected.empty();
+    }
+    EXPECT_GT(compared, 100);
+    // Two boxes that share cells hand each node once.
+    const int16_t two[8] = {(int16_t)view_world_to_cv_x(100), (int16_t)view_world_to_cv_y(100),
+                            (int16_t)view_world_to_cv_x(300), (int16_t)view_world_to_cv_y(200),
+                            (int16_t)view_world_to_cv_x(250), (int16_t)view_world_to_cv_y(150),
+                            (int16_t)view_world_to_cv_x(400), (int16_t)view_world_to_cv_y(300)};
+    std::vector<EntityNode*> a, b;
+    scr_cache_meeting(two, &a);
+    scr_cache_meeting(two + 4, &b);
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end(), newer);
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    Taken both = {{}, SIZE_MAX};
+    scr_cache_newest_meeting(two, 2, UINT32_MAX, nullptr, nullptr, take, &both);
+    EXPECT_EQ(both.nodes, a);
+    EXPECT_GT(a.size(), 50u);
+    // Held, the index hands nothing: the caller walks the list.
+    scr_pick_index_hold();
+    Taken none = {{}, SIZE_MAX};
+    EXPECT_FALSE(scr_cache_newest_meeting(two, 2, UINT32_MAX, nullptr, nullptr, take, &none));
+    EXPECT_TRUE(none.nodes.empty());
+    scr_pick_index_release();
+}
+
 // ---- temporary marks -----------------------------------------------------------------------
 
 TEST_F(Marks, OriginOutsideTheCanvasAndMarksThatWaitToBeShown)

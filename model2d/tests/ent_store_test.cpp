@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "core/sys_start.h"
 #include "store_fixture.h"
@@ -709,6 +712,110 @@ TEST_F(Undo, UndoMendsThePixelsUnderTheErasedImageAndNoOthers)
     ent_undo_redo(1);
     EXPECT_EQ(rgb_at(100, row), PALETTE[4]);
     EXPECT_EQ(rgb_at(400, row), PALETTE[5]);
+}
+
+// After an undo or a redo the picture is the one a redraw of the whole
+// drawing from its caches gives, over a dense drawing where every pixel an
+// erased image leaves is drawn by several older entities: the newest line,
+// a colour change and a move of entities deep in the drawing (the version
+// that comes back draws over some of the pixels the other leaves), and the
+// deletion of several at once.
+TEST_F(Undo, UndoAndRedoLeaveThePictureOfAFullRedraw)
+{
+    // The drawing area on a raster pixmap, as the program's window has it.
+    Area& a = area();
+    XDrawableRec* pix = NTCreateRasterPixmap(a.display, nullptr, AREA_W, AREA_H);
+    ASSERT_NE(pix->bits, nullptr);
+    XSetWindowColormap(a.display, pix, a.colormap);
+    XGcRec* gcs[SCR_GC_COUNT];
+    for (int i = 0; i < SCR_GC_COUNT; i++) {
+        XGcValuesRec v = {};
+        v.line_style = (i == SCR_GC_DASH || i == SCR_GC_ARC_DASH) ? 1 : 0;
+        gcs[i] = XCreateGC(a.display, pix, 0x20, &v);
+        XSetForeground(a.display, gcs[i], 1);
+        XSetBackground(a.display, gcs[i], 0);
+    }
+    XSetFunction(a.display, gcs[SCR_GC_LABEL], X_GX_XOR);
+    XGcRec* clear_gc = XCreateGC(a.display, pix, 0, nullptr);
+    XSetForeground(a.display, clear_gc, 0);
+    XFillRectangle(a.display, pix, clear_gc, 0, 0, AREA_W, AREA_H);
+    scr_x_bind(a.display, pix, gcs);
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> ux(0, AREA_W), uy(0, AREA_H), d(-40, 40), r(2, 30);
+    ent_undo_step = 1;
+    for (int i = 0; i < 3000; i++) {
+        const double x = ux(rng), y = uy(rng);
+        EntityRecord e = i % 10 == 0 ? make(ENT_ARC, 1 + i % 9, {}, "", {x, y, r(rng), 0, i % 20 ? 360.0 : 120.0})
+                                     : line(x, y, x + d(rng), y + d(rng), 1 + i % 9);
+        ent_add(1, 1, &e);
+    }
+    // Pixels that differ from a full redraw, which is then what is shown.
+    auto differing = [&] {
+        GdiFlush();
+        std::vector<uint32_t> shown(pix->bits, pix->bits + AREA_W * AREA_H);
+        XFillRectangle(a.display, pix, clear_gc, 0, 0, AREA_W, AREA_H);
+        scr_cache_replay_list(view_cv_corners, nullptr, -1);
+        scr_line_flush(0, 0, 0);
+        GdiFlush();
+        int n = 0;
+        for (size_t i = 0; i < shown.size(); i++) n += shown[i] != pix->bits[i];
+        return n;
+    };
+    auto middle = [](int from_head) {
+        EntityNode* n = ent_list_head;
+        for (int k = 0; n && k < from_head; k++) n = n->older;
+        return n;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the newest line", [] { store(line(100, 100, 300, 200, 2)); }},
+        {"a colour change deep in the drawing",
+         [&] {
+             EntityNode* n = middle(1500);
+             EntityRecord old;
+             ent_get(&old, n);
+             n->colour = (int16_t)(1 + old.colour % 9);
+             ent_undo_record_change(n, &old);
+             scr_cache_apply(n, 3);
+         }},
+        {"a move by a few pixels deep in the drawing",
+         [&] {
+             EntityNode* n = middle(2000);
+             while (n->type != ENT_LINE) n = n->older;
+             EntityRecord e;
+             ent_get(&e, n);
+             for (int k = 0; k < 4; k++) e.reals[k] += k % 2 ? 2 : 3;
+             ent_undo_save(n);
+             ent_delete(n, 1, 1);
+             ent_add(1, 1, &e);
+         }},
+        {"the deletion of five entities",
+         [&] {
+             for (int k = 0; k < 5; k++) ent_delete(middle(200 + 300 * k), 1, 0);
+         }},
+    };
+    for (const Change& c : changes) {
+        ent_undo_step++;
+        c.make();
+        differing();   // the change itself need not mend what it erased
+        ent_undo_redo(0);
+        EXPECT_EQ(differing(), 0) << c.what << ": undo";
+        ent_undo_redo(1);
+        EXPECT_EQ(differing(), 0) << c.what << ": redo";
+        ent_undo_redo(0);
+        ent_undo_redo(1);
+        EXPECT_EQ(differing(), 0) << c.what << ": undo and redo again";
+    }
+    EXPECT_TRUE(messages().empty());
+    drw_clear_model(0);
+    scr_x_bind(a.display, a.pixmap, a.gcs);
+    for (XGcRec* gc : gcs) XFreeGC(a.display, gc);
+    XFreeGC(a.display, clear_gc);
+    XFreePixmap(a.display, pix);
 }
 
 // A model reset while a node outlives the lists (a pending copy here):
