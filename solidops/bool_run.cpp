@@ -4,7 +4,6 @@
 #include "solidops/bool_run.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -949,37 +948,92 @@ static void hide_flat_seams(SolidRecord* root)
 {
     const Point3D* vx = root->vertices;
     if (!vx) return;
+    const int32_t nv = root->vertex_count;
+    auto each_edge = [root, nv](auto fn) {
+        for (SolidRecord* p = root; p; p = p->next_part)
+            for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
+                if (!(f->flags & FACE_PLANE)) continue;
+                int at = 0;
+                for (int l = 0; l < f->n_loops; l++) {
+                    const int n = f->loop_sizes[l];
+                    for (int i = 0; i < n; i++) {
+                        const int32_t ia = f->vertex_index[at + i], ib = f->vertex_index[at + (i + 1 == n ? 0 : i + 1)];
+                        if (ia < 0 || ib < 0 || ia >= nv || ib >= nv) continue;
+                        fn(f, at + i, ia, ib);
+                    }
+                    at += n;
+                }
+            }
+    };
+    // The points of the edges' ends on a grid of a millionth, numbered as
+    // they are met, by a table of open addressing: copies of one corner get
+    // one number.
+    static std::vector<int32_t> number, used;
+    number.assign((size_t)nv, -1);
+    used.clear();
+    each_edge([&](MeshFace*, int, int32_t ia, int32_t ib) {
+        for (int32_t v : {ia, ib})
+            if (number[(size_t)v] < 0) {
+                number[(size_t)v] = 0;
+                used.push_back(v);
+            }
+    });
+    struct Spot {
+        long long x, y, z;
+        int32_t number;
+    };
+    static std::vector<Spot> spots;
+    size_t room = 64;
+    while (room < 2 * used.size()) room *= 2;
+    spots.assign(room, Spot{0, 0, 0, -1});
+    auto grid = [](double v) { return std::llround(v * 1e6); };
+    int32_t count = 0;
+    for (int32_t v : used) {
+        const Spot s{grid(vx[v].x), grid(vx[v].y), grid(vx[v].z), count};
+        uint64_t h = (uint64_t)s.x * 0x9E3779B97F4A7C15ull ^ (uint64_t)s.y * 0xC2B2AE3D27D4EB4Full ^
+                     (uint64_t)s.z * 0x165667B19E3779F9ull;
+        size_t at = (size_t)(h ^ h >> 31) & (room - 1);
+        while (spots[at].number >= 0 && (spots[at].x != s.x || spots[at].y != s.y || spots[at].z != s.z))
+            at = (at + 1) & (room - 1);
+        if (spots[at].number < 0) {
+            spots[at] = s;
+            count++;
+        }
+        number[(size_t)v] = spots[at].number;
+    }
+    // The sides of the edges by the numbers of their two ends, gathered by
+    // the lower number, and by the higher within that.
     struct Side {
+        int32_t a, b;
         MeshFace* face;
         int at;
     };
-    using Key = std::array<long long, 6>;
-    auto grid = [](double v) { return std::llround(v * 1e6); };
-    std::map<Key, std::vector<Side>> sides;
-    for (SolidRecord* p = root; p; p = p->next_part)
-        for (MeshFace* f = p->faces ? p->faces->next : nullptr; f; f = f->next) {
-            if (!(f->flags & FACE_PLANE)) continue;
-            int at = 0;
-            for (int l = 0; l < f->n_loops; l++) {
-                const int n = f->loop_sizes[l];
-                for (int i = 0; i < n; i++) {
-                    const int32_t ia = f->vertex_index[at + i], ib = f->vertex_index[at + (i + 1) % n];
-                    if (ia < 0 || ib < 0 || ia >= root->vertex_count || ib >= root->vertex_count) continue;
-                    Key a = {grid(vx[ia].x), grid(vx[ia].y), grid(vx[ia].z), 0, 0, 0};
-                    Key b = {grid(vx[ib].x), grid(vx[ib].y), grid(vx[ib].z), 0, 0, 0};
-                    if (b < a) std::swap(a, b);
-                    sides[{a[0], a[1], a[2], b[0], b[1], b[2]}].push_back({f, at + i});
-                }
-                at += n;
-            }
+    static std::vector<Side> sides, by_end;
+    static std::vector<int32_t> first;
+    sides.clear();
+    first.assign((size_t)count + 1, 0);
+    each_edge([&](MeshFace* f, int at, int32_t ia, int32_t ib) {
+        int32_t a = number[(size_t)ia], b = number[(size_t)ib];
+        if (b < a) std::swap(a, b);
+        sides.push_back({a, b, f, at});
+        first[(size_t)a + 1]++;
+    });
+    for (size_t i = 1; i < first.size(); i++) first[i] += first[i - 1];
+    by_end.resize(sides.size());
+    for (const Side& s : sides) by_end[(size_t)first[(size_t)s.a]++] = s;
+    auto by_b = [](const Side& x, const Side& y) { return x.b < y.b; };
+    for (size_t lo = 0, hi; lo < by_end.size(); lo = hi) {
+        for (hi = lo + 1; hi < by_end.size() && by_end[hi].a == by_end[lo].a; hi++) {}
+        std::sort(by_end.begin() + (long)lo, by_end.begin() + (long)hi, by_b);
+        for (size_t i = lo, j; i < hi; i = j) {
+            for (j = i + 1; j < hi && by_end[j].b == by_end[i].b; j++) {}
+            if (j - i != 2 || by_end[i].face == by_end[i + 1].face) continue;
+            const Point3D& n0 = by_end[i].face->normal;
+            const Point3D& n1 = by_end[i + 1].face->normal;
+            if (n0.x * n1.x + n0.y * n1.y + n0.z * n1.z < 1 - 1e-9) continue;
+            for (size_t k = i; k < j; k++)
+                by_end[k].face->edge_flags[by_end[k].at] &= (uint8_t)~(EDGE_DRAWN | EDGE_QUARTER | EDGE_FINE);
         }
-    for (auto& entry : sides) {
-        const std::vector<Side>& s = entry.second;
-        if (s.size() != 2 || s[0].face == s[1].face) continue;
-        const Point3D& n0 = s[0].face->normal;
-        const Point3D& n1 = s[1].face->normal;
-        if (n0.x * n1.x + n0.y * n1.y + n0.z * n1.z < 1 - 1e-9) continue;
-        for (const Side& one : s) one.face->edge_flags[one.at] &= (uint8_t)~(EDGE_DRAWN | EDGE_QUARTER | EDGE_FINE);
     }
 }
 

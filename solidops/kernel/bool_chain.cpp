@@ -2,10 +2,12 @@
 // vertices go into the loops of the faces whose edges they lie on, faces
 // that must take a vertex without being cut get cut notes, and the segments
 // are joined end to end into chains.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model2d/geo_kernel.h"
@@ -82,20 +84,88 @@ void bool_chains_free(IsectChain* head)
     head->next = nullptr;
 }
 
-// The ends of the segments already chained, by where they lie, in cells of
-// four point tolerances: the points within the tolerance of a point lie in
-// at most two cells each way.  What a chain passes through is then found
-// near the point instead of along every chain.
 namespace {
 
+// Items by where they lie, in cells of four point tolerances: the points
+// within the tolerance of a point lie in at most two cells each way.  The
+// cells are found by a hash of their place in a table of open addressing;
+// two cells of one hash share their items, which only adds candidates that
+// the caller's own distance test turns away.
+template <class T> class PointCells {
+public:
+    explicit PointCells(double tol) : cell_(4 * tol) {}
+    void add(const Point3D& p, const T& item)
+    {
+        if (2 * (items_.size() + 1) > keys_.size()) grow();
+        const size_t at = slot(key(cell_of(p.x), cell_of(p.y), cell_of(p.z)));
+        items_.push_back({item, heads_[at]});
+        heads_[at] = (int32_t)items_.size() - 1;
+    }
+    bool empty() const { return items_.empty(); }
+    // f(item) for the items of the cells that can hold a point within tol
+    // of p, until f returns false.
+    template <class F> void near(const Point3D& p, double tol, F f) const
+    {
+        if (items_.empty()) return;
+        const int64_t x0 = cell_of(p.x - tol), x1 = cell_of(p.x + tol), y0 = cell_of(p.y - tol), y1 = cell_of(p.y + tol);
+        const int64_t z0 = cell_of(p.z - tol), z1 = cell_of(p.z + tol);
+        for (int64_t x = x0; x <= x1; x++)
+            for (int64_t y = y0; y <= y1; y++)
+                for (int64_t z = z0; z <= z1; z++) {
+                    const uint64_t k = key(x, y, z);
+                    size_t at = (size_t)(k >> 32) & (keys_.size() - 1);
+                    while (keys_[at] != k && keys_[at] != kEmpty) at = (at + 1) & (keys_.size() - 1);
+                    for (int32_t i = keys_[at] == k ? heads_[at] : -1; i >= 0; i = items_[(size_t)i].second)
+                        if (!f(items_[(size_t)i].first)) return;
+                }
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~(uint64_t)0;
+    int64_t cell_of(double v) const { return (int64_t)std::floor(v / cell_); }
+    static uint64_t key(int64_t x, int64_t y, int64_t z)
+    {
+        uint64_t h = (uint64_t)x * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t)y * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= (uint64_t)z * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        h ^= h >> 29;
+        return h == kEmpty ? h - 1 : h;
+    }
+    // The slot of cell key k, made when it is new.
+    size_t slot(uint64_t k)
+    {
+        size_t at = (size_t)(k >> 32) & (keys_.size() - 1);
+        while (keys_[at] != k && keys_[at] != kEmpty) at = (at + 1) & (keys_.size() - 1);
+        if (keys_[at] == kEmpty) {
+            keys_[at] = k;
+            heads_[at] = -1;
+        }
+        return at;
+    }
+    void grow()
+    {
+        std::vector<uint64_t> keys(std::move(keys_));
+        std::vector<int32_t> heads(std::move(heads_));
+        keys_.assign(std::max<size_t>(64, 2 * keys.size()), kEmpty);
+        heads_.assign(keys_.size(), -1);
+        for (size_t i = 0; i < keys.size(); i++)
+            if (keys[i] != kEmpty) heads_[slot(keys[i])] = heads[i];
+    }
+    double cell_;
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> heads_;
+    std::vector<std::pair<T, int32_t>> items_;   // an item and the next of its cell
+};
+
+// The ends of the segments already chained: what a chain passes through is
+// found near the point instead of along every chain.
 class ChainedEnds {
 public:
-    explicit ChainedEnds(double tol) : cell_(4 * tol) {}
+    explicit ChainedEnds(double tol) : cells_(tol) {}
     void add(IsectSegment* s, const Point3D* vx)
     {
-        if (s->start_vertex >= 0) cells_[key(cell_of(vx[s->start_vertex].x), cell_of(vx[s->start_vertex].y), cell_of(vx[s->start_vertex].z))].push_back(s);
-        if (s->end_vertex >= 0 && s->end_vertex != s->start_vertex)
-            cells_[key(cell_of(vx[s->end_vertex].x), cell_of(vx[s->end_vertex].y), cell_of(vx[s->end_vertex].z))].push_back(s);
+        if (s->start_vertex >= 0) cells_.add(vx[s->start_vertex], s);
+        if (s->end_vertex >= 0 && s->end_vertex != s->start_vertex) cells_.add(vx[s->end_vertex], s);
     }
     // The vertex of a chained segment's end within tol of p: -1 when there
     // is none, -2 when ends of more than one vertex are (the caller then
@@ -103,40 +173,68 @@ public:
     int32_t find(const Point3D& p, double tol, const Point3D* vx) const
     {
         int32_t found = -1;
-        const int64_t x0 = cell_of(p.x - tol), x1 = cell_of(p.x + tol), y0 = cell_of(p.y - tol), y1 = cell_of(p.y + tol);
-        const int64_t z0 = cell_of(p.z - tol), z1 = cell_of(p.z + tol);
-        for (int64_t x = x0; x <= x1; x++)
-            for (int64_t y = y0; y <= y1; y++)
-                for (int64_t z = z0; z <= z1; z++) {
-                    auto it = cells_.find(key(x, y, z));
-                    if (it == cells_.end()) continue;
-                    for (const IsectSegment* s : it->second)
-                        for (int32_t v : {s->start_vertex, s->end_vertex}) {
-                            if (v < 0 || v == found || !(dist(vx[v], p) < tol)) continue;
-                            if (found >= 0) return -2;
-                            found = v;
-                        }
+        cells_.near(p, tol, [&](const IsectSegment* s) {
+            for (int32_t v : {s->start_vertex, s->end_vertex}) {
+                if (v < 0 || v == found || !(dist(vx[v], p) < tol)) continue;
+                if (found >= 0) {
+                    found = -2;
+                    return false;
                 }
+                found = v;
+            }
+            return true;
+        });
         return found;
     }
 
 private:
-    int64_t cell_of(double v) const { return (int64_t)std::floor(v / cell_); }
-    static uint64_t key(int64_t x, int64_t y, int64_t z)
+    PointCells<const IsectSegment*> cells_;
+};
+
+// The vertices the segments still to be chained carry at their ends, each
+// under its place in the search order: the crossing segments in list order,
+// then the contact segments, a segment's start before its end.  The first
+// of them within the tolerance after a given place is found near the point
+// instead of along the lists.
+class WaitingEnds {
+public:
+    WaitingEnds(double tol, IsectSegment* segs, IsectSegment* contacts, const Point3D* vx) : cells_(tol)
     {
-        uint64_t h = (uint64_t)x * 0x9E3779B97F4A7C15ull;
-        h ^= (uint64_t)y * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= (uint64_t)z * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return h;
+        int64_t at = 0;
+        for (IsectSegment* head : {segs, contacts})
+            for (IsectSegment* s = head->next; s; s = s->next, at++) {
+                if (s->start_vertex >= 0) cells_.add(vx[s->start_vertex], Entry{2 * at, s->start_vertex});
+                if (s->end_vertex >= 0) cells_.add(vx[s->end_vertex], Entry{2 * at + 1, s->end_vertex});
+            }
     }
-    double cell_;
-    std::unordered_map<uint64_t, std::vector<IsectSegment*>> cells_;
+    // The vertex of the first end within tol of p whose place is past
+    // the segment at place `after`; -1 when none is.
+    int32_t find(const Point3D& p, double tol, const Point3D* vx, int64_t after) const
+    {
+        int64_t best = INT64_MAX;
+        int32_t found = -1;
+        cells_.near(p, tol, [&](const Entry& e) {
+            if (e.place > 2 * after + 1 && e.place < best && dist(vx[e.vertex], p) < tol) {
+                best = e.place;
+                found = e.vertex;
+            }
+            return true;
+        });
+        return found;
+    }
+
+private:
+    struct Entry {
+        int64_t place;
+        int32_t vertex;
+    };
+    PointCells<Entry> cells_;
 };
 
 }  // namespace
 
 static int find_chain_end(int32_t* vertex, IsectChain** chain, int* type, const Point3D& p,
-                          IsectChain* chains, SolidRecord* root, IsectSegment* next, IsectSegment* contacts,
+                          IsectChain* chains, SolidRecord* root, const WaitingEnds* waiting_ends, int64_t place,
                           const ChainedEnds* ends)
 {
     *chain = nullptr;
@@ -172,18 +270,13 @@ static int find_chain_end(int32_t* vertex, IsectChain** chain, int* type, const 
             *vertex = c->last->end_vertex;
             return 0;
         }
-    IsectSegment* lists[2] = {next, contacts ? contacts->next : nullptr};
-    for (IsectSegment* s : lists)
-        for (; s; s = s->next) {
-            if (s->start_vertex >= 0 && dist(vx[s->start_vertex], p) < tol) {
-                *vertex = s->start_vertex;
-                return 0;
-            }
-            if (s->end_vertex >= 0 && dist(vx[s->end_vertex], p) < tol) {
-                *vertex = s->end_vertex;
-                return 0;
-            }
-        }
+    // the ends of the segments after this one in its list, and for a
+    // crossing segment those of the contact segments
+    const int32_t waiting = waiting_ends->find(p, tol, vx, place);
+    if (waiting >= 0) {
+        *vertex = waiting;
+        return 0;
+    }
     // A point that a chain passes through already, not at its ends (two
     // curves touching there: the walls of solids that touch along a line
     // crossed where the line is), is that chain's vertex: a vertex of its
@@ -464,10 +557,13 @@ void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectS
     IsectSegment* heads[2] = {segs, contacts};
     ChainedEnds ends(geo_tol_point);
     for (IsectChain* c = chains->next; c; c = c->next) each_segment(c, [&](IsectSegment* s) { ends.add(s, root->vertices); });
+    const WaitingEnds waiting(geo_tol_point, segs, contacts, root->vertices);
+    int64_t place = -1;
     for (int list = 0; list < 2; list++) {
         IsectSegment* head = heads[list];
         while (head->next) {
             IsectSegment* g = head->next;
+            place++;
             if (!g->cut_plane[0] && g->face[1]) g->cut_plane[0] = &g->face[1]->plane;
             if (!g->cut_plane[1] && g->face[0]) g->cut_plane[1] = &g->face[0]->plane;
             if (g->flags & SG_DISCARDED) {
@@ -481,13 +577,12 @@ void bool_chain_segments(int kind, SolidRecord* root, IsectChain* chains, IsectS
             if (!contact) g->cuts[0] = g->cuts[1] = 1;
             IsectChain *cs = nullptr, *ce = nullptr;
             int ts = 0, te = 0;
-            IsectSegment* more = contact ? nullptr : contacts;
             g->start_vertex = merged_vertex(root, g->start_vertex);
             g->end_vertex = merged_vertex(root, g->end_vertex);
-            find_chain_end(&g->start_vertex, &cs, &ts, g->start, chains, root, g->next, more, &ends);
+            find_chain_end(&g->start_vertex, &cs, &ts, g->start, chains, root, &waiting, place, &ends);
             snap_to_corner(g, 0, &g->start, &g->start_vertex, root->vertices);
             if (g->start_vertex < 0) g->start_vertex = bool_vertex_add(&g->start, root);
-            find_chain_end(&g->end_vertex, &ce, &te, g->end, chains, root, g->next, more, &ends);
+            find_chain_end(&g->end_vertex, &ce, &te, g->end, chains, root, &waiting, place, &ends);
             snap_to_corner(g, 1, &g->end, &g->end_vertex, root->vertices);
             if (g->end_vertex < 0) g->end_vertex = bool_vertex_add(&g->end, root);
             if (g->start_vertex < 0 || g->end_vertex < 0) {

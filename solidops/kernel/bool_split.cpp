@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "model2d/geo_kernel.h"
@@ -469,15 +470,21 @@ static int write_pieces(OutLoop* l, MeshFace* src, uint8_t* marks, int flip, con
         v = v->next;
     } while (v != l->ring);
     // Each vertex met again closes the piece since its last visit.
+    // The vertices open so far are all different (a vertex met again closes
+    // its piece): each is found by its place in the open stretch.
     std::vector<std::vector<LoopVertex*>> pieces;
     std::vector<LoopVertex*> open;
+    std::unordered_map<int32_t, size_t> open_at;
+    open_at.reserve(ring.size());
     for (LoopVertex* x : ring) {
-        size_t k = 0;
-        while (k < open.size() && open[k]->vertex != x->vertex) k++;
-        if (k < open.size()) {
+        auto it = open_at.find(x->vertex);
+        if (it != open_at.end()) {
+            const size_t k = it->second;
+            for (size_t j = k; j < open.size(); j++) open_at.erase(open[j]->vertex);
             pieces.emplace_back(open.begin() + (long)k, open.end());
             open.resize(k);
         }
+        open_at[x->vertex] = open.size();
         open.push_back(x);
     }
     if (pieces.empty()) return write_face(l, src, marks, flip);
@@ -1180,7 +1187,8 @@ bool one_fan(const CornerEnds* cs, size_t m)
         const int e = share_an_edge(cs[0], cs[1]) | share_an_edge(cs[0], cs[2]) << 1 |
                       share_an_edge(cs[0], cs[3]) << 2 | share_an_edge(cs[1], cs[2]) << 3 |
                       share_an_edge(cs[1], cs[3]) << 4 | share_an_edge(cs[2], cs[3]) << 5;
-        return four_joined() >> e & 1;
+        static constexpr uint64_t joined = four_joined();
+        return joined >> e & 1;
     }
     if (m > 64) {
         static std::vector<size_t> up;
