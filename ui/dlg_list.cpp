@@ -356,12 +356,18 @@ static void cut_visible(char* row, int width)
     }
 }
 
+// Whether a list of marked rows is repainted in part: only the rows whose
+// marks changed are painted, over the rows as the list shows them.
+static bool partial_marks(int row_kind)
+{
+    return row_kind == 3 && dlg_macro_host.hide_rows && *dlg_macro_host.hide_rows;
+}
+
 void dlg_draw_list_row(int text_x, int baseline, const char* text, int entry, int row, int clear_x, int row_top,
                        int clear_width, int row_height, int mode, int row_kind, DialogItem* item, int last_row,
                        int offset)
 {
-    if (row_kind == 3 && text[0] == 1 && text[1] == 1 && dlg_macro_host.hide_rows && *dlg_macro_host.hide_rows)
-        return;
+    if (partial_marks(row_kind) && text[0] == 1 && text[1] == 1) return;
     int low = mode & 15;
     if (low == 2 || low == 3) {
         int top = row_top + (row == 0 || (low == 3 && row == last_row) ? 0 : 1);
@@ -401,7 +407,9 @@ void dlg_draw_list(int frame, int mode, int selected, int offset, int first, int
     if ((low == 0 || low == 1) && frame) {
         win_draw_bevel(x, y, x + text_w - 1, y + height - 1, 1, 0);
     }
-    if (low == 1) dlg_fill(x + 2, y + 2, x + text_w - 3, y + height - 3, win_gc_face);
+    // A partial repaint keeps the rows it leaves out: clearing the inside
+    // would leave them blank.
+    if (low == 1 && !partial_marks(row_kind)) dlg_fill(x + 2, y + 2, x + text_w - 3, y + height - 3, win_gc_face);
     if (fill_rows && hits)
         for (int j = 0; j < rows; j++)
             hits[hit_start + j] = {x + 4, y + 3 + j * h, x + (width + 1) * char_width + char_width / 2, y + 3 + (j + 1) * h};
