@@ -7,6 +7,7 @@ Windows programs inside it.
 """
 import contextlib
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -1745,3 +1746,137 @@ def librecad_page(dxf, name, dpi, scale=1):
         return None
     w, h, data = image_bytes(base + ".png", "pgm")
     return w, h, {(i % w, i // w) for i, v in enumerate(data[:w * h]) if v < 128}
+
+
+# ------------------------------------------------------------ shared set-ups and read-backs
+
+# manifold-3d (installed by npm into the build tree) and the script that
+# hands it the solids of a solidops_dwbsolids dump.
+MANIFOLD_MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
+MANIFOLD_JS = os.path.join(os.environ.get("QUORLIN_SOURCE_DIR", ""), "solidops", "tests", "tools",
+                           "dwb_manifold.mjs")
+
+
+def manifold_answers(dump):
+    """manifold-3d's answer (a dict of its JSON line) for each solid of the
+    dump that solids_dumped wrote."""
+    out = subprocess.run(["node", MANIFOLD_JS, dump, MANIFOLD_MODULES], stdout=subprocess.PIPE, text=True,
+                         timeout=120)
+    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+
+
+def empty_drawing_area(run, prefix):
+    """The shot prefix_empty of the run's empty drawing, and (x0, y0, x1, y1)
+    of its drawing area: the runs of the background colour across and down
+    from a point a third across and half down the main window."""
+    ww, wh, wx, wy = run.geometry
+    empty = named_shot(prefix, "empty")
+    x, y = wx + ww // 3, wy + wh // 2
+    bg = empty.px(x, y)
+    y0, y1 = background_rows(empty, x, y, bg)
+
+    def end(step):
+        xx = x
+        while 0 <= xx + step < empty.w and empty.px(xx + step, y) == bg:
+            xx += step
+        return xx
+    x0, x1 = end(-1), end(1)
+    check(x1 - x0 > 400 and y1 - y0 > 300, "the drawing area found: %r" % ((x0, y0, x1, y1),))
+    return empty, (x0, y0, x1, y1)
+
+
+def changed_in(a, b, box):
+    """The pixels (x, y) of the box (x0, y0, x1, y1), its edges included,
+    where the shots a and b differ."""
+    x0, y0, x1, y1 = box
+    return [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if b.px(x, y) != a.px(x, y)]
+
+
+def wait_until(cond, seconds):
+    """Whether cond() becomes true within the time, asked every 0.3 s, with
+    one last look when the time is up (a file written just then counts)."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if cond():
+            return True
+        time.sleep(0.3)
+    return cond()
+
+
+def dwb_entities(path):
+    """The entities of the drawing file path read by the independent
+    decoder: (kind, [integers], text, [reals]) for each."""
+    import sys
+    sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "tests"))
+    import dwg_decode
+    with open(path, "rb") as f:
+        dump = dwg_decode.decode_dwb(f.read())
+    out = []
+    for line in dump:
+        if not line.startswith("entity "):
+            continue
+        parts = [p.strip() for p in line[len("entity "):].split("|")]
+        head = [int(v) for v in parts[0].split()]
+        ints = [int(v) for v in parts[1].split()] if len(parts) > 1 and parts[1] else []
+        text = (bytes.fromhex(parts[2]).split(b"\0")[0].decode("latin-1")
+                if len(parts) > 2 and parts[2] not in ("", "-") else "")
+        reals = [float(v) for v in parts[3].split()] if len(parts) > 3 and parts[3] else []
+        out.append((head[0], ints, text, reals))
+    return out
+
+
+def placed_and_saved(prog, geometry, d, name, records, what):
+    """The macro records (placing what, "the symbols" say) played in the
+    session that macro_session's at_command_line started, then the drawing
+    saved as d/name.dwb: the file waited for, the settled drawing area kept
+    as name_placed_kept.png, the program still running and every command
+    built.  The saved path, or None."""
+    import sys
+    sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "draft2d", "tests"))
+    import transform_e2e_test as macro
+    records = records + ["CmdN;+;118", "File;+;" + win_path(d, name + ".dwb")]
+    macro.play(macro.write_macro(d, "place", records), 2)
+    saved = os.path.join(d, name + ".dwb")
+    check(wait_until(lambda: os.path.exists(saved), 60), "the drawing is saved: %s" % error_log(d))
+    time.sleep(1)
+    path = macro.settled(geometry, name + "_placed")
+    shutil.copy(path, os.path.join(WORK, name + "_placed_kept.png"))
+    check(prog.poll() is None, "the program runs on after placing %s" % what)
+    check("not built" not in error_log(d), "the commands ran: %s" % error_log(d))
+    return saved if os.path.exists(saved) else None
+
+
+def backups_every(d, steps):
+    """d/cfg/system.con: the installed one with an automatic backup copy
+    after every so many steps."""
+    with open(os.path.join(IMAGE, "lib", "cfg", "system.con"), "rb") as f:
+        system = f.read().decode("latin-1").split("\r\n")
+    at = next(i for i, r in enumerate(system) if r.startswith("# Automatic backup"))
+    system[at + 1] = "%d;0" % steps
+    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
+    with open(os.path.join(d, "cfg", "system.con"), "wb") as f:
+        f.write("\r\n".join(system).encode("latin-1"))
+
+
+def backup_records(path):
+    """The records of "backup.con": [file, copy, copy newer, current]."""
+    with open(path, "rb") as f:
+        rows = f.read().decode("latin-1").split("\r\n")
+    data = [r for r in rows if r.strip() and not r.startswith("#")]
+    return [data[i:i + 4] for i in range(0, len(data) - 3, 4)]
+
+
+def title_has(part):
+    """A main window's title holds part (names are shown in the user's case)."""
+    return any(part.lower() in t.lower() for t in titles())
+
+
+def saved_by_command(d, done):
+    """Command 328 played until done() shows the save (a typed line that meets
+    the repaint after a box closed is lost; saving twice is harmless)."""
+    for _ in range(3):
+        play(d, "save.mcr", ["CmdN;+;328"])
+        if wait_for(done, 20):
+            return True
+        keys("Escape")
+    return False

@@ -17,7 +17,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "tools"))
 sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "draft2d", "tests"))
@@ -77,15 +76,6 @@ def sentinel(geometry, empty):
     return seen
 
 
-def wait_for(cond, seconds=30):
-    end = time.time() + seconds
-    while time.time() < end:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return cond()
-
-
 def define(d):
     prog, g = macro.at_command_line(d)
     if not prog:
@@ -97,7 +87,7 @@ def define(d):
         records += [macro.pick(150, 100), macro.pick(130, 120), "RET;SegR"]
         records += ["Int;+;1;1", "Str;+;tee", "ESC;CoordP"]
         macro.play(macro.write_macro(d, "define", records), 2)
-        check(wait_for(lambda: os.path.exists(LIBRARY)), "the library file is written: %s" % e2e.error_log(d))
+        check(e2e.wait_until(lambda: os.path.exists(LIBRARY), 30), "the library file is written: %s" % e2e.error_log(d))
         drawn = macro.shot(g, "symbol_defined")
         check("not built" not in e2e.error_log(d), "the symbol commands ran: %s" % e2e.error_log(d))
         check(prog.poll() is None, "the program runs on after the definition")
@@ -139,7 +129,7 @@ def insert(d, geometry, defined):
             path[0] = macro.shot(g, "symbol_inserted")
             return sentinel_seen(path[0])
 
-        check(wait_for(inserted), "the inserted symbol shows: %s" % e2e.error_log(d))
+        check(e2e.wait_until(inserted, 30), "the inserted symbol shows: %s" % e2e.error_log(d))
         e2e.stop(prog)
         # The expected lines drawn with the line command in a third run.
         prog, g = macro.at_command_line(e2e.fresh(WORK, "expected"))
@@ -152,7 +142,7 @@ def insert(d, geometry, defined):
             expected[0] = macro.shot(g, "symbol_expected")
             return sentinel_seen(expected[0])
 
-        check(wait_for(drawn), "the expected lines show")
+        check(e2e.wait_until(drawn, 30), "the expected lines show")
         n = macro.differing(path[0], expected[0])
         check(n == 0, "the inserted symbol lies where the turned and scaled T does: %d pixels differ" % n)
         shutil.copy(path[0], os.path.join(WORK, "symbol_inserted_kept.png"))

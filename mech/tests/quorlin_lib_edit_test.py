@@ -49,15 +49,6 @@ def field(item, text):
     return panel(item, 0, text)
 
 
-def wait_for(cond, seconds=40):
-    end = time.time() + seconds
-    while time.time() < end:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return cond()
-
-
 def editor_session(library):
     r = ["CmdN;+;371", "File;+;" + win(library), "Y-N;+;1"]
     # Variables: d fixed, m a choice, s following m.
@@ -128,7 +119,7 @@ def main():
         return e2e.report("")
     try:
         macro.play(macro.write_macro(d, "edit", editor_session(library)), 3)
-        check(wait_for(lambda: os.path.exists(library)), "the library is saved: %s" % e2e.error_log(d))
+        check(e2e.wait_until(lambda: os.path.exists(library), 40), "the library is saved: %s" % e2e.error_log(d))
         text = open(library, "rb").read().decode("ascii") if os.path.exists(library) else ""
         s = sections(text)
         check(s.get("<exe>") == ["hexnut01;exe"], "program: %r" % s.get("<exe>"))
@@ -150,7 +141,7 @@ def main():
         macro.play(macro.write_macro(d, "insert", records), 3)
         dxf = os.path.join(d, "placed.dxf")
         macro.play(macro.write_macro(d, "save", ["CmdN;+;118", "File;+;" + win(dxf)]), 1)
-        wait_for(lambda: os.path.exists(dxf))
+        e2e.wait_until(lambda: os.path.exists(dxf), 40)
         time.sleep(1.0)
         got = inserts(dxf) if os.path.exists(dxf) else None
         check(got is not None and len(got) == 1, "one nut in the drawing saved as DXF: %r %s" % (got, e2e.error_log(d)))

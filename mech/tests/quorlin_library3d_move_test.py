@@ -13,9 +13,7 @@ and a switch to level 4 then puts level 4 there.  Screenshots are kept.
 
     quorlin_library3d_move_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import os
-import subprocess
 import sys
 import time
 
@@ -29,8 +27,6 @@ import quorlin_library3d_test as lib3d  # noqa: E402  (the part dialog and the 3
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 SHIFT = 30
 
 
@@ -48,8 +44,7 @@ class State:
         self.roots = lib3d.roots(lib3d.solids_of(os.path.join(d, name + ".dwb")))
         self.solids, self.boxes = [], []
         if dump:
-            out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-            self.solids = [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+            self.solids = e2e.manifold_answers(dump)
             self.boxes = e2e.dumped_boxes(dump)
         self.name = name
 

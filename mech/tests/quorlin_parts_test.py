@@ -76,15 +76,6 @@ def panel(item, value, text):
     return "Panel;+;0;%d;%d;%s" % (item, value, text)
 
 
-def wait_for(cond, seconds=40):
-    end = time.time() + seconds
-    while time.time() < end:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return cond()
-
-
 def inserts(path):
     """The INSERTs of a DXF file's model space with their attributes, and
     the layers of the entities of each inserted block; None when the file
@@ -121,7 +112,7 @@ def insert_names(path):
 def save_dxf(d, name):
     path = os.path.join(d, name)
     macro.play(macro.write_macro(d, "save_" + name.split(".")[0], ["CmdN;+;118", "File;+;" + win(path)]), 1)
-    wait_for(lambda: os.path.exists(path))
+    e2e.wait_until(lambda: os.path.exists(path), 40)
     time.sleep(1.0)
     return path
 

@@ -11,9 +11,7 @@ mesh checked by manifold-3d).  Screenshots are kept.
 
     quorlin_blockon_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import os
-import subprocess
 import sys
 import time
 
@@ -23,8 +21,6 @@ import quorlin_e2e as e2e  # noqa: E402
 WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 BOX = 60 * 40 * 20
 
 
@@ -37,9 +33,8 @@ def saved(d, name):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return [], None
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
     boxes = e2e.dumped_boxes(dump)
-    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()], boxes[0] if boxes else None
+    return e2e.manifold_answers(dump), boxes[0] if boxes else None
 
 
 def to_point(x, y, z):

@@ -15,11 +15,9 @@ again, the same solid.  Screenshots are kept.
 
     quorlin_fillet_boss_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import math
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -29,8 +27,6 @@ import quorlin_e2e as e2e  # noqa: E402
 WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 PLATE = ["25", "200", "200"]
 SHAFT = ["50", "65"]
@@ -106,8 +102,7 @@ def holds(d, name, parts, expected, what):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-    solids = [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+    solids = e2e.manifold_answers(dump)
     check(len(solids) == 1, "%s: one solid in the drawing: %r" % (name, solids))
     if len(solids) != 1:
         return

@@ -23,9 +23,7 @@ evaluated from the file by solidops_dwbsolids.  Screenshots are kept.
 
     quorlin_new_solid_place_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import os
-import subprocess
 import sys
 import time
 
@@ -34,8 +32,6 @@ import quorlin_e2e as e2e  # noqa: E402
 
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 
 shot = e2e.shots("new_solid")
@@ -63,8 +59,7 @@ def saved(d, name):
     if not dump:
         return []
     boxes = e2e.dumped_boxes(dump)
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-    answers = [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+    answers = e2e.manifold_answers(dump)
     return [dict(a, box=b) for a, b in zip(answers, boxes)]
 
 

@@ -18,9 +18,7 @@ test directory.
 
     quorlin_place_on_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import os
-import subprocess
 import sys
 import time
 
@@ -30,8 +28,6 @@ import quorlin_e2e as e2e  # noqa: E402
 WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 BOX = ["30", "40", "20"]
 ON_BOX = [("hole", ["6", "10", "3"]), ("slot", ["4", "2", "15", "5"]), ("blockon", ["5", "8", "8"])]
@@ -52,8 +48,7 @@ def solids_saved(d, name):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return None
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+    return e2e.manifold_answers(dump)
 
 
 def part_boxes(d, name):

@@ -12,10 +12,8 @@ edit.  Screenshots are kept.
 
     quorlin_rounded_size_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import math
 import os
-import subprocess
 import sys
 import time
 
@@ -27,8 +25,6 @@ import solid_screen  # noqa: E402
 WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 
 shot = e2e.shots("rounded_size")
@@ -46,13 +42,12 @@ def saved(d, name):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return [], []
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
     lines = open(dump).read().splitlines()
     _, _, _, nv, nt = lines[0].split()
     vertices = [[float(x) for x in line.split()] for line in lines[1:1 + int(nv)]]
     used = {int(i) for line in lines[1 + int(nv):1 + int(nv) + int(nt)] for i in line.split()}
     vertices = [vertices[i] for i in sorted(used)]
-    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()], vertices
+    return e2e.manifold_answers(dump), vertices
 
 
 def size_dialog(value):

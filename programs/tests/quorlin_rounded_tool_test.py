@@ -14,9 +14,7 @@ Screenshots are kept.
 
     quorlin_rounded_tool_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import os
-import subprocess
 import sys
 import time
 
@@ -30,8 +28,6 @@ import quorlin_rounded_size_test as sizes  # noqa: E402  (the size dialog)
 WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 # The bearing at level 4 with its rounding, and the box cut by a copy of it.
 BEARING_PARTS = 13
 
@@ -51,8 +47,7 @@ def closed_solids(d, name):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return []
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+    return e2e.manifold_answers(dump)
 
 
 def saved_checked(run, name, count, parts):

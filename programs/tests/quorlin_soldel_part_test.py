@@ -8,9 +8,7 @@ manifold-3d).  Screenshots are kept.
 
     quorlin_soldel_part_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import os
-import subprocess
 import sys
 import time
 
@@ -22,16 +20,13 @@ import quorlin_combine_test as combine  # noqa: E402  (boxes extruded and picked
 WORK = e2e.WORK
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 
 def saved(d, name):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return []
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+    return e2e.manifold_answers(dump)
 
 
 def soldel_part():

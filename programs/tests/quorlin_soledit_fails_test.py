@@ -13,9 +13,7 @@ kept.
 
     quorlin_soledit_fails_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import os
-import subprocess
 import sys
 import time
 
@@ -28,8 +26,6 @@ import quorlin_place_on_test as place_on  # noqa: E402  (the boxes of a dump's p
 check = e2e.check
 differs = e2e.differs
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 
 shot = e2e.shots("soledit_fails")
@@ -42,8 +38,7 @@ def saved(d, name):
     dump = e2e.solids_dumped(d, name, DUMP)
     if not dump:
         return [], []
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-    return [json.loads(line) for line in out.stdout.splitlines() if line.strip()], place_on.part_boxes(d, name)
+    return e2e.manifold_answers(dump), place_on.part_boxes(d, name)
 
 
 def union_of_two(name, solids):

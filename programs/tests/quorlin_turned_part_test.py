@@ -12,10 +12,8 @@ Screenshots are kept in the test directory.
 
     quorlin_turned_part_test.py SOLIDOPS_DWBSOLIDS_EXE
 """
-import json
 import math
 import os
-import subprocess
 import sys
 import time
 
@@ -24,8 +22,6 @@ import quorlin_e2e as e2e  # noqa: E402
 
 check = e2e.check
 DUMP = sys.argv[1] if len(sys.argv) > 1 else ""
-MODULES = os.path.join(os.environ.get("QUORLIN_BINARY_DIR", ""), "npm", "node_modules", "manifold-3d")
-MANIFOLD_JS = os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "solidops", "tests", "tools", "dwb_manifold.mjs")
 
 STEPS = [(0, 10), (40, 10), (40, 5), (60, 5), (60, 0)]
 CLOSED = [(0, 0)] + STEPS + [(0, 0)]
@@ -98,8 +94,7 @@ def turned(run):
     dump = e2e.solids_dumped(d, "turned", DUMP)
     if not dump:
         return
-    out = subprocess.run(["node", MANIFOLD_JS, dump, MODULES], stdout=subprocess.PIPE, text=True, timeout=120)
-    solids = [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
+    solids = e2e.manifold_answers(dump)
     check(len(solids) == 1 and solids[0].get("status") == "NoError",
           "revolve: the open section makes one closed solid: %r" % solids)
     if solids:

@@ -19,29 +19,13 @@ check = e2e.check
 MARGIN = 10   # pixels, at least, between the entities and the area's border
 
 
-def area_box(img, x, y):
-    """(x0, y0, x1, y1) of the drawing area around (x, y): the runs of the
-    background colour there, across and down."""
-    bg = img.px(x, y)
-    y0, y1 = e2e.background_rows(img, x, y, bg)
-
-    def end(step):
-        xx = x
-        while 0 <= xx + step < img.w and img.px(xx + step, y) == bg:
-            xx += step
-        return xx
-    return end(-1), y0, end(1), y1
-
-
 def main():
     e2e.register_install(e2e.IMAGE)
     with e2e.running("zoomall") as run:
         if not run:
             return e2e.report("")
-        ww, wh, wx, wy = run.geometry
-        empty = e2e.named_shot("zoomall", "empty")
-        x0, y0, x1, y1 = area_box(empty, wx + ww // 3, wy + wh // 2)
-        check(x1 - x0 > 400 and y1 - y0 > 300, "the drawing area found: %r" % ((x0, y0, x1, y1),))
+        empty, area = e2e.empty_drawing_area(run, "zoomall")
+        x0, y0, x1, y1 = area
         e2e.command("rect")
         e2e.typed_point(100, 50, wait=0.4)
         e2e.typed_point(540, 250, wait=0.4)
@@ -49,7 +33,7 @@ def main():
         time.sleep(0.4)
         e2e.command("zoomall", wait=1.5)
         shot = e2e.named_shot("zoomall", "zoomed")
-        changed = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if shot.px(x, y) != empty.px(x, y)]
+        changed = e2e.changed_in(empty, shot, area)
         check(changed, "zoomall: the rectangle is drawn")
         # The rectangle's own colour: what most of the changed pixels show.
         counts = {}

@@ -19,29 +19,13 @@ check = e2e.check
 MARGIN = 20   # pixels: zoom all leaves a twentieth of the area on each side
 
 
-def area_box(img, x, y):
-    """(x0, y0, x1, y1) of the drawing area around (x, y): the runs of the
-    background colour there, across and down."""
-    bg = img.px(x, y)
-    y0, y1 = e2e.background_rows(img, x, y, bg)
-
-    def end(step):
-        xx = x
-        while 0 <= xx + step < img.w and img.px(xx + step, y) == bg:
-            xx += step
-        return xx
-    return end(-1), y0, end(1), y1
-
-
 def main():
     e2e.register_install(e2e.IMAGE)
     with e2e.running("zoomtexts") as run:
         if not run:
             return e2e.report("")
-        ww, wh, wx, wy = run.geometry
-        empty = e2e.named_shot("zoomtexts", "empty")
-        x0, y0, x1, y1 = area_box(empty, wx + ww // 3, wy + wh // 2)
-        check(x1 - x0 > 400 and y1 - y0 > 300, "the drawing area found: %r" % ((x0, y0, x1, y1),))
+        empty, area = e2e.empty_drawing_area(run, "zoomtexts")
+        x0, y0, x1, y1 = area
         _, view = e2e.first_line_view("zoomtexts")
         e2e.command("circle")
         e2e.typed_point(320, 120, wait=0.4)
@@ -64,7 +48,7 @@ def main():
         time.sleep(1.5)
         e2e.command("zoomall", wait=1.5)
         shot = e2e.named_shot("zoomtexts", "zoomed")
-        changed = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if shot.px(x, y) != empty.px(x, y)]
+        changed = e2e.changed_in(empty, shot, area)
         check(len(changed) > 50, "zoomall: the circle and its dimension are drawn (%d pixels)" % len(changed))
         if changed:
             left, right = min(x for x, _ in changed), max(x for x, _ in changed)

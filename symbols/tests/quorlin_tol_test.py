@@ -15,17 +15,13 @@ kept as tol_placed_kept.png.
 """
 import math
 import os
-import shutil
 import sys
-import time
 
 SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 sys.path.insert(0, os.path.join(SOURCE, "draft2d", "tests"))
-sys.path.insert(0, os.path.join(SOURCE, "files", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
 import transform_e2e_test as macro  # noqa: E402  (the macro session helpers)
-import dwg_decode  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
@@ -46,31 +42,6 @@ def panel(item, texts=()):
             [">Text;%d;%s" % (n, t) for n, t in texts])
 
 
-def wait_for(cond, seconds=60):
-    end = time.time() + seconds
-    while time.time() < end:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return cond()
-
-
-def entities(path):
-    with open(path, "rb") as f:
-        dump = dwg_decode.decode_dwb(f.read())
-    out = []
-    for line in dump:
-        if not line.startswith("entity "):
-            continue
-        parts = [p.strip() for p in line[len("entity "):].split("|")]
-        head = [int(v) for v in parts[0].split()]
-        text = (bytes.fromhex(parts[2]).split(b"\0")[0].decode("latin-1")
-                if len(parts) > 2 and parts[2] not in ("", "-") else "")
-        reals = [float(v) for v in parts[3].split()] if len(parts) > 3 and parts[3] else []
-        out.append((head[0], text, reals))
-    return out
-
-
 def run(d):
     prog, g = macro.at_command_line(d)
     if not prog:
@@ -87,16 +58,7 @@ def run(d):
         records += ["CmdN;+;419"]
         records += panel(SEAM_OK, ((SEAM_SIZE, "2.5"), (SEAM_COUNT, "6")))
         records += [macro.pt(300, 100), macro.pt(310, 100), "RET;CoordP"]
-        records += ["CmdN;+;118", "File;+;" + e2e.win_path(d, "tol.dwb")]
-        macro.play(macro.write_macro(d, "place", records), 2)
-        saved = os.path.join(d, "tol.dwb")
-        check(wait_for(lambda: os.path.exists(saved)), "the drawing is saved: %s" % e2e.error_log(d))
-        time.sleep(1)
-        path = macro.settled(g, "tol_placed")
-        shutil.copy(path, os.path.join(WORK, "tol_placed_kept.png"))
-        check(prog.poll() is None, "the program runs on after placing the symbols")
-        check("not built" not in e2e.error_log(d), "the commands ran: %s" % e2e.error_log(d))
-        return saved if os.path.exists(saved) else None
+        return e2e.placed_and_saved(prog, g, d, "tol", records, "the symbols")
     finally:
         e2e.stop(prog)
 
@@ -110,12 +72,12 @@ def check_settings(con):
 
 
 def check_drawing(path):
-    ents = entities(path)
-    texts = [t for kind, t, _ in ents if kind == 7]
+    ents = e2e.dwb_entities(path)
+    texts = [t for kind, _, t, _ in ents if kind == 7]
     for want in ("0.05", "0.1"):
         check(texts.count(want) == 1, "the text %r is stored once: %r" % (want, texts))
     check(texts.count("A") == 2, "the datum reference and the datum letter: %r" % texts)
-    lines = [r for kind, _, r in ents if kind == 2]
+    lines = [r for kind, _, _, r in ents if kind == 2]
     # The frame's leader: its last segment squared onto y = 130.
     leader = [r for r in lines if len(r) == 6 and abs(r[2] - 100) < 1e-6 and abs(r[3] - 130) < 1e-6]
     check(len(leader) == 1 and abs(leader[0][5] - 130) < 1e-6 and abs(leader[0][4] - 140) < 1e-6,
@@ -132,7 +94,7 @@ def check_drawing(path):
     check(len(squares) == 1, "the datum square on the feature's height: %r" % squares)
     triangles = [r for r in lines if len(r) == 8 and abs(r[0] - 200) < 1e-6]
     check(len(triangles) == 1, "the datum triangle on the feature: %r" % triangles)
-    circles = [r for kind, _, r in ents if kind == 3]
+    circles = [r for kind, _, _, r in ents if kind == 3]
     check(len(circles) == 6, "six seam marks: %r" % circles)
     for c in circles:
         check(abs(math.hypot(c[0] - 300, c[1] - 100) - 10) < 1e-6 and abs(c[2] - 1.25) < 1e-6,

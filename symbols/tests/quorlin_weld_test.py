@@ -17,17 +17,13 @@ the knee and the boxed tail.  The screenshot is kept as weld_placed.png.
     quorlin_weld_test.py
 """
 import os
-import shutil
 import sys
-import time
 
 SOURCE = os.environ["QUORLIN_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 sys.path.insert(0, os.path.join(SOURCE, "draft2d", "tests"))
-sys.path.insert(0, os.path.join(SOURCE, "files", "tests"))
 import quorlin_e2e as e2e  # noqa: E402
 import transform_e2e_test as macro  # noqa: E402  (the macro session helpers)
-import dwg_decode  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
@@ -52,15 +48,6 @@ def value_lines(path):
     return lines, [i for i, l in enumerate(lines) if i >= 3 and l and not l.startswith("#")]
 
 
-def wait_for(cond, seconds=40):
-    end = time.time() + seconds
-    while time.time() < end:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return cond()
-
-
 def first_run(d, con):
     prog, g = macro.at_command_line(d)
     if not prog:
@@ -70,7 +57,7 @@ def first_run(d, con):
         records = ["CmdN;+;421"] + panel(2) + panel(3)
         records += ["CmdN;+;417"] + panel(OK) + ["ESC;CoordP"]
         macro.play(macro.write_macro(d, "accept", records), 2)
-        check(wait_for(lambda: os.path.exists(con)), "OK writes weld.con: %s" % e2e.error_log(d))
+        check(e2e.wait_until(lambda: os.path.exists(con), 40), "OK writes weld.con: %s" % e2e.error_log(d))
         dwformat = os.path.join(d, "cfg", "dwformat.con")
         with open(dwformat, "rb") as f:
             rows = [r for r in f.read().decode("latin-1").split("\r\n") if r]
@@ -113,38 +100,13 @@ def second_run(d):
         records += panel(2, ("111",))            # the tail dialog: its field, OK
         records += panel(OK)
         records += [macro.pt(100, 100), macro.pt(130, 120), "RET;CoordP"]
-        records += ["CmdN;+;118", "File;+;" + e2e.win_path(d, "weld.dwb")]
-        macro.play(macro.write_macro(d, "place", records), 2)
-        saved = os.path.join(d, "weld.dwb")
-        check(wait_for(lambda: os.path.exists(saved), 60), "the drawing is saved: %s" % e2e.error_log(d))
-        time.sleep(1)
-        path = macro.settled(g, "weld_placed")
-        shutil.copy(path, os.path.join(WORK, "weld_placed_kept.png"))
-        check(prog.poll() is None, "the program runs on after placing the symbol")
-        check("not built" not in e2e.error_log(d), "the command ran: %s" % e2e.error_log(d))
-        return saved if os.path.exists(saved) else None
+        return e2e.placed_and_saved(prog, g, d, "weld", records, "the symbol")
     finally:
         e2e.stop(prog)
 
 
-def entities(path):
-    with open(path, "rb") as f:
-        dump = dwg_decode.decode_dwb(f.read())
-    out = []
-    for line in dump:
-        if not line.startswith("entity "):
-            continue
-        parts = [p.strip() for p in line[len("entity "):].split("|")]
-        head = [int(v) for v in parts[0].split()]
-        ints = [int(v) for v in parts[1].split()] if len(parts) > 1 and parts[1] else []
-        text = bytes.fromhex(parts[2]).split(b"\0")[0].decode("latin-1") if len(parts) > 2 and parts[2] not in ("", "-") else ""
-        reals = [float(v) for v in parts[3].split()] if len(parts) > 3 and parts[3] else []
-        out.append((head[0], ints, text, reals))
-    return out
-
-
 def check_drawing(path):
-    ents = entities(path)
+    ents = e2e.dwb_entities(path)
     texts = [t for kind, _, t, _ in ents if kind == 7]
     for want in ("a5", "a4", "2", "3", "x", "50", "40", "(5)", "111"):
         check(want in texts, "the text %r is stored: %r" % (want, texts))

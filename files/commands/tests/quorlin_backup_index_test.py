@@ -40,16 +40,6 @@ def digest(path):
         return hashlib.sha1(f.read()).hexdigest()
 
 
-def with_backups_every(d, steps):
-    with open(os.path.join(IMAGE, "lib", "cfg", "system.con"), "rb") as f:
-        system = f.read().decode("latin-1").split("\r\n")
-    at = next(i for i, r in enumerate(system) if r.startswith("# Automatic backup"))
-    system[at + 1] = "%d;0" % steps
-    os.makedirs(os.path.join(d, "cfg"), exist_ok=True)
-    with open(os.path.join(d, "cfg", "system.con"), "wb") as f:
-        f.write("\r\n".join(system).encode("latin-1"))
-
-
 def listed(index):
     """The backup lines of the index (the program writes a new one for the
     drawing it starts with)."""
@@ -58,17 +48,6 @@ def listed(index):
     with open(index, "rb") as f:
         rows = [r for r in f.read().decode("latin-1").split("\r\n") if r.strip() and not r.startswith("#")]
     return [rows[i + 1] for i in range(0, len(rows) - 3, 4) if "NONAME" not in rows[i].upper()]
-
-
-def saved_by_command(d, done):
-    """Command 328 played until done() shows the save (a typed line that meets
-    the repaint after a box closed is lost; saving twice is harmless)."""
-    for _ in range(3):
-        e2e.play(d, "save.mcr", ["CmdN;+;328"])
-        if e2e.wait_for(done, 20):
-            return True
-        e2e.keys("Escape")
-    return False
 
 
 def question_answered(prog, d, key):
@@ -90,7 +69,7 @@ def main():
     outside = e2e.fresh(WORK, "backup_index_outside")
     backup = os.path.join(d, "backup")
     os.makedirs(backup)
-    with_backups_every(d, 2)
+    e2e.backups_every(d, 2)
     victim = os.path.join(outside, "victim.dwb")
     drawing(victim, VICTIM_LINES)
     kept = {victim: None}
@@ -148,7 +127,7 @@ def main():
             check(e2e.wait_for(lambda: e2e.current_drawing("victim"), 30),
                   "the drawing comes back named victim: %r %s" % (e2e.titles(), e2e.error_log(d)))
             here = os.path.join(d, "victim.dwb")
-            saved = saved_by_command(d, lambda: os.path.exists(here))
+            saved = e2e.saved_by_command(d, lambda: os.path.exists(here))
             check(saved, "command 328 saves the recovered drawing in the drawing directory")
             if saved:
                 time.sleep(1)

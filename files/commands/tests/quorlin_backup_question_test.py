@@ -18,7 +18,6 @@ sys.path.insert(0, os.path.join(os.environ["QUORLIN_SOURCE_DIR"], "files", "test
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
 from drawing_files import drawing, line_entities  # noqa: E402
-from quorlin_backup_index_test import saved_by_command, with_backups_every  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
@@ -35,7 +34,7 @@ def main():
     d = e2e.fresh(WORK, "backup_question")
     backup = os.path.join(d, "backup")
     os.makedirs(backup)
-    with_backups_every(d, 2)
+    e2e.backups_every(d, 2)
     a = os.path.join(d, "a.dwb")
     drawing(a, A_LINES)
     copy = os.path.join(backup, "1.dwb")
@@ -64,7 +63,7 @@ def main():
             check(e2e.wait_for(lambda: e2e.current_drawing("a"), 30) and any("a*" in t for t in e2e.titles()),
                   "the drawing comes back from its copy, marked modified: %r %s" % (e2e.titles(), e2e.error_log(d)))
             before = os.path.getmtime(a)
-            saved = saved_by_command(d, lambda: os.path.getmtime(a) != before)
+            saved = e2e.saved_by_command(d, lambda: os.path.getmtime(a) != before)
             check(saved, "command 328 saves a.dwb")
             if saved:
                 time.sleep(1)

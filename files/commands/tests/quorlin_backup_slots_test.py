@@ -51,29 +51,11 @@ def copies_of_b(lines, own):
     return k if sorted(rest) == sorted(as_floats(B_LINES) * k) else -1
 
 
-def index_records(path):
-    """The records of "backup.con": (file, copy, copy newer, current)."""
-    with open(path, "rb") as f:
-        rows = f.read().decode("latin-1").split("\r\n")
-    data = [r for r in rows if r.strip() and not r.startswith("#")]
-    return [data[i:i + 4] for i in range(0, len(data) - 3, 4)]
-
-
-def title_has(part):
-    return any(part.lower() in t.lower() for t in e2e.titles())
-
-
 def main():
     e2e.register_install(IMAGE)
     d = e2e.fresh(WORK, "backup_slots")
     os.makedirs(os.path.join(d, "backup"))
-    os.makedirs(os.path.join(d, "cfg"))
-    with open(os.path.join(IMAGE, "lib", "cfg", "system.con"), "rb") as f:
-        system = f.read().decode("latin-1").split("\r\n")
-    at = next(i for i, r in enumerate(system) if r.startswith("# Automatic backup"))
-    system[at + 1] = "2;0"
-    with open(os.path.join(d, "cfg", "system.con"), "wb") as f:
-        f.write("\r\n".join(system).encode("latin-1"))
+    e2e.backups_every(d, 2)
     for name, lines in LINES.items():
         drawing(os.path.join(d, name.upper() + ".dwb"), lines)
     drawing(os.path.join(d, "B.dwb"), B_LINES)
@@ -86,18 +68,18 @@ def main():
     try:
         check(e2e.wait_window(prog, "Quorlin") is not None, "the program starts: %s" % e2e.error_log(d))
         e2e.escape_notices()
-        check(e2e.wait_for(lambda: title_has('0.3 a"'), 30), "A.dwb is opened: %r" % e2e.titles())
+        check(e2e.wait_for(lambda: e2e.title_has('0.3 a"'), 30), "A.dwb is opened: %r" % e2e.titles())
         e2e.play(d, "insert_a.mcr", inserts)
         copy_a = os.path.join(d, "backup", "1.dwb")
         check(e2e.wait_for(lambda: os.path.exists(copy_a), 60), "A's backup copy is written: %s" % e2e.error_log(d))
         time.sleep(3.0)
         e2e.play(d, "open_c.mcr", ["CmdN;+;217", "File;+;" + e2e.win_path(d, "C.dwb")])
-        check(e2e.wait_for(lambda: title_has('0.3 c"'), 30), "C.dwb is opened beside it: %r" % e2e.titles())
+        check(e2e.wait_for(lambda: e2e.title_has('0.3 c"'), 30), "C.dwb is opened beside it: %r" % e2e.titles())
         e2e.play(d, "insert_c.mcr", inserts)
         copy_c = os.path.join(d, "backup", "2.dwb")
         check(e2e.wait_for(lambda: os.path.exists(copy_c), 60), "C's backup copy is written: %s" % e2e.error_log(d))
         time.sleep(3.0)
-        records = index_records(index) if os.path.exists(index) else []
+        records = e2e.backup_records(index) if os.path.exists(index) else []
         flags = {r[0].replace("\\", "/").split("/")[-1].lower(): r[2] for r in records}
         check(flags == {"a.dwb": "1", "c.dwb": "1"},
               "backup.con lists both drawings, each copy newer than its file: %r" % records)
@@ -119,7 +101,7 @@ def main():
             if boxes:
                 e2e.keys("Return")
                 time.sleep(1.0)
-            elif title_has(" c*"):
+            elif e2e.title_has(" c*"):
                 recovered = True
                 break
             else:
@@ -127,9 +109,9 @@ def main():
         check(recovered, "C comes back from its copy, marked modified: %r %s" % (e2e.titles(), e2e.error_log(d)))
         time.sleep(1.0)
         for turn, name in enumerate("ca"):
-            check(e2e.wait_for(lambda: title_has(" %s*" % name), 10),
+            check(e2e.wait_for(lambda: e2e.title_has(" %s*" % name), 10),
                   "%s comes back from its copy, marked modified: %r" % (name.upper(), e2e.titles()))
-            if not title_has(" %s*" % name):
+            if not e2e.title_has(" %s*" % name):
                 break
             path = os.path.join(d, name.upper() + ".dwb")
             before = os.path.getmtime(path)

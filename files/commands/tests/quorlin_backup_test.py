@@ -30,18 +30,6 @@ EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
 check = e2e.check
 
 
-def index_records(path):
-    with open(path, "rb") as f:
-        rows = f.read().decode("latin-1").split("\r\n")
-    data = [r for r in rows if r.strip() and not r.startswith("#")]
-    return [data[i:i + 4] for i in range(0, len(data) - 3, 4)]
-
-
-def title_has(part):
-    """A main window's title holds part (names are shown in the user's case)."""
-    return any(part.lower() in t.lower() for t in e2e.titles())
-
-
 def inserted(lines, base):
     """The number of whole copies of B beside A's lines; -1 when they are not
     A plus copies of B."""
@@ -62,13 +50,7 @@ B_LINES = [tuple(float(v) for v in l) for l in B_LINES]
 e2e.register_install(IMAGE)
 d = e2e.fresh(WORK, "backup")
 os.makedirs(os.path.join(d, "backup"))
-os.makedirs(os.path.join(d, "cfg"))
-with open(os.path.join(IMAGE, "lib", "cfg", "system.con"), "rb") as f:
-    system = f.read().decode("latin-1").split("\r\n")
-at = next(i for i, r in enumerate(system) if r.startswith("# Automatic backup"))
-system[at + 1] = "2;0"
-with open(os.path.join(d, "cfg", "system.con"), "wb") as f:
-    f.write("\r\n".join(system).encode("latin-1"))
+e2e.backups_every(d, 2)
 a, b = os.path.join(d, "A.dwb"), os.path.join(d, "B.dwb")
 drawing(a, A_LINES)
 drawing(b, B_LINES)
@@ -79,7 +61,7 @@ prog = e2e.start(EXE, d, "A.dwb")
 try:
     check(e2e.wait_window(prog, "Quorlin") is not None, "the program starts: %s" % e2e.error_log(d))
     e2e.escape_notices()
-    check(e2e.wait_for(lambda: title_has('0.3 a"'), 30), "A.dwb is opened: %r" % e2e.titles())
+    check(e2e.wait_for(lambda: e2e.title_has('0.3 a"'), 30), "A.dwb is opened: %r" % e2e.titles())
     inserts = []
     for _ in range(3):
         inserts += ["CmdN;+;121", "File;+;" + e2e.win_path(d, "B.dwb"), "CoordR;+;0;0", "Panel;+;0;1;1;;"]
@@ -87,7 +69,7 @@ try:
     check(e2e.wait_for(lambda: os.path.exists(copy1), 60), "the first backup copy 1.dwb is written: %s" % e2e.error_log(d))
     check(e2e.wait_for(lambda: os.path.exists(index), 10), "backup.con is written")
     if os.path.exists(index):
-        records = index_records(index)
+        records = e2e.backup_records(index)
         check(len(records) == 1 and records[0][0].lower().endswith("a.dwb") and records[0][1].endswith("1.dwb")
               and records[0][2:] == ["1", "1"], "backup.con lists A.dwb with its copy and flag 1: %r" % records)
     saved_copy = []
@@ -111,24 +93,14 @@ try:
     # Enter is pressed until the recovered drawing's title shows.
     recovered = False
     for _ in range(30):
-        if title_has(" a*"):
+        if e2e.title_has(" a*"):
             recovered = True
             break
         e2e.keys("Return")
-        e2e.wait_for(lambda: title_has(" a*"), 2)
+        e2e.wait_for(lambda: e2e.title_has(" a*"), 2)
     check(recovered, "the drawing comes back as A.dwb, marked modified: %r %s" % (e2e.titles(), e2e.error_log(d)))
     before = os.path.getmtime(a)
-    # A typed line that meets the repaint after the box closed is lost:
-    # the save is typed again until the file shows it (saving twice is
-    # harmless).
-    saved = False
-    for _ in range(3):
-        e2e.play(d, "save.mcr", ["CmdN;+;328"])
-        if e2e.wait_for(lambda: os.path.getmtime(a) != before, 20):
-            saved = True
-            break
-        e2e.keys("Escape")
-    check(saved, "command 328 saves A.dwb")
+    check(e2e.saved_by_command(d, lambda: os.path.getmtime(a) != before), "command 328 saves A.dwb")
     time.sleep(1)
     got = line_entities(a)
     check(got == saved_copy and inserted(got, A) >= 1,

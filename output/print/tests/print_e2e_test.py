@@ -82,15 +82,6 @@ def macro():
     return "\r\n".join(m) + "\r\n\r\n"
 
 
-def wait_for(cond, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return cond()
-
-
 def read(path):
     return open(path, "rb").read() if os.path.exists(path) else b""
 
@@ -118,7 +109,7 @@ def print_dialog_confirmed():
         time.sleep(0.5)
         e2e.keys("Return")
         return True
-    return wait_for(up, 60)
+    return e2e.wait_until(up, 60)
 
 
 def main():
@@ -160,13 +151,13 @@ def run_prints(prog, d, cfg, jobs):
     type_lines(((20, 20), (120, 20), (120, 70), (20, 70), (20, 20)))
     e2e.type_text("!" + e2e.typed_path(os.path.join(d, "mprint.mcr")))
     e2e.keys("Return")
-    check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 1, 60), "370 printed a job: %s" % e2e.error_log(d))
+    check(e2e.wait_until(lambda: read(jobs).count(b"%%Title:") >= 1, 60), "370 printed a job: %s" % e2e.error_log(d))
     check(print_dialog_confirmed(), "368 showed the system print dialog")
     hpgl = os.path.join(d, "NONAME.prn")
     spooled = os.path.join(d, "spooled.prn")
-    check(wait_for(lambda: os.path.exists(hpgl) and os.path.getsize(hpgl) > 0, 90),
+    check(e2e.wait_until(lambda: os.path.exists(hpgl) and os.path.getsize(hpgl) > 0, 90),
           "the HP-GL printer wrote NONAME.prn: %s" % e2e.error_log(d))
-    check(wait_for(lambda: read(jobs).count(b"%%Title:") >= 3, 60), "420 printed on the Windows printer")
+    check(e2e.wait_until(lambda: read(jobs).count(b"%%Title:") >= 3, 60), "420 printed on the Windows printer")
     time.sleep(1)
 
     wpen = read(os.path.join(cfg, "wpen.con")).decode()

@@ -184,15 +184,6 @@ def read(path):
     return open(path, "rb").read() if os.path.exists(path) else b""
 
 
-def wait_for(cond, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.3)
-    return cond()
-
-
 def main():
     e2e.register_install(e2e.IMAGE)
     d = e2e.fresh(WORK, "raster")
@@ -217,7 +208,7 @@ def main():
         e2e.keys("Return")
         spooled, temp = os.path.join(d, "spooled.prn"), os.path.join(d, "prn1.tmp")
         # The copy is whole once it holds what the print wrote.
-        done = wait_for(lambda: read(spooled) and not os.path.exists(temp), 120)
+        done = e2e.wait_until(lambda: read(spooled) and not os.path.exists(temp), 120)
         check(done, "the first macro ran to its last print: %s" % e2e.error_log(d))
         if not done:
             subprocess.run(["import", "-window", "root", os.path.join(d, "stopped.png")], env=e2e.x_env())
@@ -225,7 +216,7 @@ def main():
         e2e.type_text("!" + e2e.typed_path(os.path.join(d, "mlaser.mcr")))
         e2e.keys("Return")
         spooled, temp = os.path.join(d, "spooled.las"), os.path.join(d, "las.tmp")
-        check(wait_for(lambda: read(spooled) and not os.path.exists(temp), 60),
+        check(e2e.wait_until(lambda: read(spooled) and not os.path.exists(temp), 60),
               "the second macro printed through lprn.con: %s" % e2e.error_log(d))
         time.sleep(1)
         check_files(d, cfg, matrix_file, laser_file)
