@@ -69,12 +69,20 @@ function(q_win_path out path)
   set(${out} "Z:${path}" PARENT_SCOPE)
 endfunction()
 
-# q_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT s] [OWN_DISPLAY])
+# q_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT s] [OWN_DISPLAY] [DIALOGS])
 # One GoogleTest executable and one ctest entry, run under Wine in a working
 # directory of its own, <build>/testwork/NAME.  The test sees the trees as
 # Windows paths in QUORLIN_SOURCE_DIR, QUORLIN_BINARY_DIR and QUORLIN_TEST_DIR.
+# DIALOGS: the test answers the program's dialogs as a user would; the
+# helpers it does that with (the dialog user, the UI and command fixtures,
+# the dialog support) are built into it.
 function(q_add_gtest name)
-  cmake_parse_arguments(T "OWN_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY;DIALOGS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(T_DIALOGS)
+    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/draft2d/tests/dialog_user.cpp
+         ${CMAKE_SOURCE_DIR}/ui/tests/ui_fixture.cpp ${CMAKE_SOURCE_DIR}/ui/tests/dlg_support.cpp
+         ${CMAKE_SOURCE_DIR}/command/tests/cmd_fixture.cpp)
+  endif()
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/core/tests/test_watchdog.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   # A test builds the texts it expects from the catalogue the way the
@@ -192,4 +200,47 @@ function(q_script_test_row kind name timeout)
     set(typed TYPES_ON_DISPLAY)
   endif()
   q_add_script_test(${name} COMMAND ${command} TIMEOUT ${timeout} ${typed})
+endfunction()
+
+# q_smoke_test(name COMMAND program arg... [BINARY_DIR] [SOURCE_DIR])
+# One short run of a program of the build under Wine (q_add_test) that must
+# end well within 120 s.  BINARY_DIR / SOURCE_DIR: the program finds the
+# build tree / the source tree through QUORLIN_BINARY_DIR / QUORLIN_SOURCE_DIR
+# (Windows paths).
+function(q_smoke_test name)
+  cmake_parse_arguments(T "BINARY_DIR;SOURCE_DIR" "" "COMMAND" ${ARGN})
+  q_add_test(NAME ${name} COMMAND ${T_COMMAND})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
+  if(T_BINARY_DIR)
+    q_win_path(wbin ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QUORLIN_BINARY_DIR=${wbin}")
+  elseif(T_SOURCE_DIR)
+    q_win_path(wsrc ${CMAKE_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QUORLIN_SOURCE_DIR=${wsrc}")
+  endif()
+endfunction()
+
+# q_bench(name SOURCES src... [LIBS lib...] [DEPENDS target...] SMOKE arg...
+#         [TEST test] [BINARY_DIR] [SOURCE_DIR])
+# A benchmark program (run by hand with its full sizes, not a timed test)
+# and its smoke test, name_smoke unless TEST names it: the program run once
+# with the small SMOKE arguments, as q_smoke_test.
+function(q_bench name)
+  cmake_parse_arguments(T "BINARY_DIR;SOURCE_DIR" "TEST" "SOURCES;LIBS;DEPENDS;SMOKE" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  if(NOT T_TEST)
+    set(T_TEST ${name}_smoke)
+  endif()
+  set(dirs "")
+  if(T_BINARY_DIR)
+    list(APPEND dirs BINARY_DIR)
+  endif()
+  if(T_SOURCE_DIR)
+    list(APPEND dirs SOURCE_DIR)
+  endif()
+  q_smoke_test(${T_TEST} COMMAND ${name} ${T_SMOKE} ${dirs})
 endfunction()

@@ -1880,3 +1880,68 @@ def saved_by_command(d, done):
             return True
         keys("Escape")
     return False
+
+
+def ran_test(name, session, passed):
+    """A test's whole run in one start of quorlin.exe: the installation
+    registered, the program running in WORK/name (running), session(run)
+    once its window is up, then no command reported missing and the
+    program still running; the exit code of report(passed)."""
+    register_install(IMAGE)
+    with running(name) as run:
+        if run:
+            session(run)
+            ran_cleanly(run)
+    return report(passed)
+
+
+def extruded_box(shot_until, view, corner0, corner1, ref, before, area, name):
+    """From the 2D view: "extrude" on the outline a window from corner0 to
+    corner1 holds (extrude_window, reference point ref, length 20), the move
+    tool's picture of the new solid waited for against before (a shot of the
+    3D view, area its drawing area) and Enter to place it.  The 3D view once
+    it shows the solid; the test's shot_until keeps the shots under name."""
+    command("view2d", wait=1.5)
+    extrude_window(view, corner0, corner1, ref, "20")
+    shot_until(name + "_placing", lambda s: differs(before, s, area) > 20)
+    keys("Return")
+    time.sleep(0.5)
+    return shot_until(name, lambda s: differs(before, s, area) > 20)
+
+
+def box_to_pick(run, values, shot, shot_until):
+    """The run's 3D view and in it a box, its dialog filled with values, placed
+    by Enter where the move tool shows it: (the drawing area clear of the
+    status panel, the shot of the empty 3D view, the shot with the box, the
+    screen point of a straight edge of the box, or None with the failure
+    noted); the shots by the test's shot and shot_until."""
+    w, h = run.geometry[0], run.geometry[1]
+    area = (20, 70, w - 170, h - 80)
+    command("view3d", wait=1.5)
+    empty3d = shot("empty3d")
+    command("box", wait=0.8)
+    check(fill_dialog(values), "box: its dialog takes the values")
+    placing = shot_until("box_placing", lambda s: differs(empty3d, s, area) > 10)
+    keys("Return")
+    box = shot_until("box", lambda s: differs(placing, s, area) > 0, seconds=5)
+    found = edge_pixel(empty3d, box, area)
+    check(found is not None and found[0] >= 10, "box: a straight edge to pick: %r" % (found,))
+    return area, empty3d, box, (found[1], found[2]) if found else None
+
+
+def placed_on_face(name, values, edge, before, area, shot_until):
+    """The solid command name, its dialog filled with values, the new solid
+    put onto the face the pointer over the screen point edge picks (space),
+    its picture in the move tool waited for against the shot before, and
+    Enter: the shots of the move tool's picture and of the placed solid."""
+    command(name, wait=0.8)
+    check(fill_dialog(values), "%s: its dialog takes the values" % name)
+    xdotool("mousemove", str(edge[0]), str(edge[1]))
+    time.sleep(0.5)
+    keys("space")
+    time.sleep(0.6)
+    placing = shot_until("%s_placing" % name, lambda s: differs(before, s, area) > 10)
+    keys("Return")
+    time.sleep(1.0)
+    placed = shot_until("%s_placed" % name, lambda s: differs(placing, s, area) > 0, seconds=5)
+    return placing, placed

@@ -39,19 +39,6 @@ def far_from(p, points, r):
     return all(abs(p[0] - q[0]) > r or abs(p[1] - q[1]) > r for q in points)
 
 
-def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
-    """An outline selected by a window, Enter, the reference point (the
-    origin of the solid), the length 20 and Enter to place it; the 3D view
-    once it shows the new solid."""
-    e2e.command("view2d", wait=1.5)
-    e2e.extrude_window(view, corner0, corner1, ref, "20")
-    # The move tool shows the box where it was made; Enter places it.
-    shot_until(name + "_placing", lambda s: differs(wait_change_from, s, area) > 20)
-    e2e.keys("Return")
-    time.sleep(0.5)
-    return shot_until(name, lambda s: differs(wait_change_from, s, area) > 20)
-
-
 def two_boxes(area):
     """Two boxes extruded across each other from outlines apart in the 2D
     drawing, in wire frames; the screenshots with none, one and both boxes,
@@ -69,13 +56,13 @@ def two_boxes(area):
     e2e.command("shademode", wait=1.0)
     empty3d = shot("empty3d")
 
-    one = extrude(view, (80, 40), (220, 170), (100, 100), empty3d, area, "one_box")
+    one = e2e.extruded_box(shot_until, view, (80, 40), (220, 170), (100, 100), empty3d, area, "one_box")
     check(differs(empty3d, one, area) > 20, "extrude: the first box shows")
     e2e.command("view2d", wait=1.5)
     # The second outline lies apart in the drawing; its reference point
     # places its box across the first one.
     e2e.typed_line([(260, 125), (360, 125), (360, 175), (260, 175), (260, 125)])
-    two = extrude(view, (245, 110), (375, 200), (210, 100), one, area, "two_boxes")
+    two = e2e.extruded_box(shot_until, view, (245, 110), (375, 200), (210, 100), one, area, "two_boxes")
     check(differs(one, two, area) > 20, "extrude: the second box shows")
 
     # Screen points on each box's edges, apart from the other's.

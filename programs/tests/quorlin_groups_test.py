@@ -52,15 +52,6 @@ def gone(pixels, before, after):
     return sum(1 for p in pixels if after.px(*p) != before.px(*p))
 
 
-def extrude(view, corner0, corner1, ref, wait_change_from, area, name):
-    e2e.command("view2d", wait=1.5)
-    e2e.extrude_window(view, corner0, corner1, ref, "20")
-    shot_until(name + "_placing", lambda s: differs(wait_change_from, s, area) > 20)
-    e2e.keys("Return")
-    time.sleep(0.5)
-    return shot_until(name, lambda s: differs(wait_change_from, s, area) > 20)
-
-
 def first_outline(prefix=""):
     """The first outline, drawn from (100, 100): its lower side is its
     longest line and gives the view of the drawing (shots kept with the
@@ -150,9 +141,9 @@ def groups():
         rectangle(220, 100, 320, 140)
         rectangle(100, 170, 360, 210)
         empty3d = empty_wire_view()
-        a = extrude(view, (80, 80), (210, 150), (100, 100), empty3d, area, "a")
-        b = extrude(view, (210, 80), (330, 150), (80, 100), a, area, "b")
-        c = extrude(view, (90, 160), (370, 220), (110, 150), b, area, "c")
+        a = e2e.extruded_box(shot_until, view, (80, 80), (210, 150), (100, 100), empty3d, area, "a")
+        b = e2e.extruded_box(shot_until, view, (210, 80), (330, 150), (80, 100), a, area, "b")
+        c = e2e.extruded_box(shot_until, view, (90, 160), (370, 220), (110, 150), b, area, "c")
         check(differs(empty3d, a, area) > 20 and differs(a, b, area) > 20 and differs(b, c, area) > 20,
               "extrude: the three boxes show")
         c_pixels = [p for p in changed(b, c, area) if b.px(*p) == empty3d.px(*p)]

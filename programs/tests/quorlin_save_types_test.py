@@ -65,12 +65,7 @@ def types(run):
 
 
 def main():
-    e2e.register_install(e2e.IMAGE)
-    with e2e.running("save_types") as run:
-        if run:
-            types(run)
-            e2e.ran_cleanly(run)
-    return e2e.report("save as writes the file type chosen, and nothing as IGES in the 3D view")
+    return e2e.ran_test("save_types", types, "save as writes the file type chosen, and nothing as IGES in the 3D view")
 
 
 if __name__ == "__main__":

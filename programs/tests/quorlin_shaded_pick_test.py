@@ -85,12 +85,7 @@ def shaded_pick(run):
 
 
 def main():
-    e2e.register_install(e2e.IMAGE)
-    with e2e.running("shaded_pick") as run:
-        if run:
-            shaded_pick(run)
-            e2e.ran_cleanly(run)
-    return e2e.report("a click on a shaded solid picks it, the nearer of two")
+    return e2e.ran_test("shaded_pick", shaded_pick, "a click on a shaded solid picks it, the nearer of two")
 
 
 if __name__ == "__main__":

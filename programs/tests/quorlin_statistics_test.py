@@ -89,12 +89,7 @@ def statistics(run):
 
 
 def main():
-    e2e.register_install(e2e.IMAGE)
-    with e2e.running("statistics") as run:
-        if run:
-            statistics(run)
-            e2e.ran_cleanly(run)
-    return e2e.report("the statistics of a union name what they count")
+    return e2e.ran_test("statistics", statistics, "the statistics of a union name what they count")
 
 
 if __name__ == "__main__":

@@ -43,35 +43,15 @@ def touching():
         if not run:
             return
         prog, d = run.prog, run.dir
-        w, h = run.geometry[0], run.geometry[1]
-        area = (20, 70, w - 170, h - 80)
-        e2e.command("view3d", wait=1.5)
-        empty3d = shot("empty3d")
-        e2e.command("box", wait=0.8)
-        check(e2e.fill_dialog(place.BOX), "box: its dialog takes the values")
-        placing = shot_until("box_placing", lambda s: e2e.differs(empty3d, s, area) > 10)
-        e2e.keys("Return")
-        before = shot_until("box", lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
-        found = e2e.edge_pixel(empty3d, before, area)
-        check(found is not None and found[0] >= 10, "box: a straight edge to pick: %r" % (found,))
-        if not found:
+        area, _, before, edge = e2e.box_to_pick(run, place.BOX, shot, shot_until)
+        if not edge:
             return
-        edge = (found[1], found[2])
         volume = place.one_closed_solid("box", place.solids_saved(d, "box"), 1)
         check(volume is not None and abs(volume - 24000) < 1e-3, "box: 30 x 40 x 20 holds 24000: %r" % volume)
 
         parts = 1
         for name, values in (("blockon", BLOCK), ("slot", SLOT)):
-            e2e.command(name, wait=0.8)
-            check(e2e.fill_dialog(values), "%s: its dialog takes the values" % name)
-            e2e.xdotool("mousemove", str(edge[0]), str(edge[1]))
-            time.sleep(0.5)
-            e2e.keys("space")
-            time.sleep(0.6)
-            placing = shot_until("%s_placing" % name, lambda s: e2e.differs(before, s, area) > 10)
-            e2e.keys("Return")
-            time.sleep(1.0)
-            placed = shot_until("%s_placed" % name, lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
+            _, placed = e2e.placed_on_face(name, values, edge, before, area, shot_until)
             parts += 1
             made = place.one_closed_solid(name, place.solids_saved(d, name), parts)
             if name == "blockon":

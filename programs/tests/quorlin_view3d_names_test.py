@@ -72,12 +72,7 @@ def views(run):
 
 
 def main():
-    e2e.register_install(e2e.IMAGE)
-    with e2e.running("view_names") as run:
-        if run:
-            views(run)
-            e2e.ran_cleanly(run)
-    return e2e.report("each standard view shows what its name says")
+    return e2e.ran_test("view_names", views, "each standard view shows what its name says")
 
 
 if __name__ == "__main__":
