@@ -1945,3 +1945,17 @@ def placed_on_face(name, values, edge, before, area, shot_until):
     time.sleep(1.0)
     placed = shot_until("%s_placed" % name, lambda s: differs(placing, s, area) > 0, seconds=5)
     return placing, placed
+
+
+def binding_rectangle(shot, prefix):
+    """The empty drawing's shot (shot("empty")), the rectangle of
+    rectangle_view drawn (its shot kept as WORK/<prefix>_rectangle.png) and
+    "bind" started on it from its bottom line, up to the stage's icon panel:
+    (empty, drawn, view)."""
+    empty = shot("empty")
+    drawn, view = rectangle_view(empty, os.path.join(WORK, "%s_rectangle.png" % prefix))
+    command("bind")
+    click(view, 200, 100)
+    keys("Return")
+    check(waited(lambda: window_box("Icons")) is not None, "bind: the stage opens its icon panel")
+    return empty, drawn, view

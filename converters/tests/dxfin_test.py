@@ -187,6 +187,11 @@ def doc(header=(), layers=(), blocks=(), ents=()):
                + section("ENTITIES", *ents) + [(0, "EOF")])
 
 
+def line_ents(segments):
+    """The LINE entities on layer 0 of the segments (x0, y0, x1, y1), for doc."""
+    return [[(0, "LINE"), (8, "0"), (10, x0), (20, y0), (11, x1), (21, y1)] for x0, y0, x1, y1 in segments]
+
+
 MEMBER = 0x4800   # the type bits of a block's members
 LINE = [(0, "LINE"), (8, "0"), (10, 1), (20, 2), (11, 3), (21, 4)]
 BLOCK = [(0, "BLOCK"), (2, "PIN"), (10, 1), (20, 0), (0, "CIRCLE"), (8, "0"), (62, 0), (10, 2), (20, 0), (40, 0.5),

@@ -21,13 +21,13 @@ sys.path.insert(0, os.path.join(SOURCE, "files", "commands", "tests"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
 import drawing_files  # noqa: E402
-from dxfin_test import doc, entities  # noqa: E402
+from dxfin_test import doc, entities, line_ents  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
 
 HOUSE_LINES = [(10, 10, 50, 30), (10, 30, 50, 10)]
-HOUSE = doc(ents=[[(0, "LINE"), (8, "0"), (10, x0), (20, y0), (11, x1), (21, y1)] for x0, y0, x1, y1 in HOUSE_LINES])
+HOUSE = doc(ents=line_ents(HOUSE_LINES))
 # The pattern hatch: lines every 1 from y 0.5 across a strip of 40 by 300;
 # the solid fill: a square of 50 beside it.
 STRIP = [(0, 0), (40, 0), (40, 300), (0, 300)]

@@ -28,17 +28,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
 import dwg_decode  # noqa: E402
 import drawing_files  # noqa: E402
-from dxfin_test import doc, dxf, entities, iges_file  # noqa: E402
+from dxfin_test import doc, dxf, entities, iges_file, line_ents  # noqa: E402
 
 WORK = os.environ["QUORLIN_TEST_DIR"]
 check = e2e.check
 
 # Far from the origin, where a new drawing's view does not reach.
 HOUSE_LINES = [(5000, 5000, 5040, 5020), (5000, 5020, 5040, 5000)]
-HOUSE = doc(ents=[[(0, "LINE"), (8, "0"), (10, x0), (20, y0), (11, x1), (21, y1)] for x0, y0, x1, y1 in HOUSE_LINES]
+HOUSE = doc(ents=line_ents(HOUSE_LINES)
             + [[(0, "3DSOLID"), (8, "0")], [(0, "3DSOLID"), (8, "0")], [(0, "IMAGE"), (8, "0")]])
-PIN = doc(ents=[[(0, "LINE"), (8, "0"), (10, 0), (20, 0), (11, 10), (21, 0)],
-                [(0, "LINE"), (8, "0"), (10, 0), (20, 0), (11, 0), (21, 5)]])
+PIN = doc(ents=line_ents([(0, 0, 10, 0), (0, 0, 0, 5)]))
 # A line and a surface, which igesin does not read.
 PART = iges_file([(110, [0, 0, 0, 30, 0, 0], 0, {}), (128, [1, 1, 1, 1, 0, 0, 1, 0, 0], 0, {})], 2)
 REPORT_TITLE = e2e.message(7634)

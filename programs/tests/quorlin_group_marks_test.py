@@ -53,12 +53,7 @@ def session():
     with e2e.running("group_marks") as run:
         if not run:
             return
-        empty = shot("empty")
-        _, view = e2e.rectangle_view(empty, os.path.join(WORK, "group_marks_rectangle.png"))
-        e2e.command("bind")
-        e2e.click(view, 200, 100)
-        e2e.keys("Return")
-        check(e2e.waited(lambda: e2e.window_box("Icons")) is not None, "bind: the stage opens its icon panel")
+        empty, _, view = e2e.binding_rectangle(shot, "group_marks")
         bound = shot("bound")
 
         # 12 pixels along a line from an end, inside the mark's 8 to 16.

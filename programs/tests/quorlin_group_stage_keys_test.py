@@ -29,12 +29,7 @@ def session():
     with e2e.running("stage_keys") as run:
         if not run:
             return
-        empty = shot("empty")
-        drawn, view = e2e.rectangle_view(empty, os.path.join(WORK, "stage_keys_rectangle.png"))
-        e2e.command("bind")
-        e2e.click(view, 200, 100)
-        e2e.keys("Return")
-        check(e2e.waited(lambda: e2e.window_box("Icons")) is not None, "bind: the stage opens its icon panel")
+        empty, drawn, view = e2e.binding_rectangle(shot, "stage_keys")
         joined = shot("joined")
         for x, y in ((200, 100), (300, 150), (200, 200), (100, 150)):
             at = view.at(x, y)
