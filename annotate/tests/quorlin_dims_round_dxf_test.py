@@ -21,8 +21,6 @@ Renderings kept.
 """
 import math
 import os
-import shutil
-import subprocess
 import sys
 import time
 
@@ -101,32 +99,6 @@ def check_points(doc):
     for name, p in (("radius", rad), ("diameter", dia)):
         check(p.dxf.get("leader_length", 0) > 5, "%s: 40 is the length of the leader out of the circle: %r"
               % (name, p.dxf.get("leader_length")))
-
-
-def rendered(dxf, name):
-    """The page LibreCAD draws of the file as a set of dark pixels, with its
-    size; None when it cannot."""
-    local = os.path.join(WORK, name + ".dxf")
-    if os.path.abspath(dxf) != local:
-        shutil.copy(dxf, local)
-    pdf = os.path.join(WORK, name + ".pdf")
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    try:
-        subprocess.run(["librecad", "dxf2pdf", "-s", "1", "-m", name + ".dxf"], cwd=WORK, env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-    except subprocess.TimeoutExpired:
-        check(False, "librecad dxf2pdf finishes on %s" % name)
-        return None
-    if not os.path.exists(pdf):
-        check(False, "librecad dxf2pdf writes %s.pdf" % name)
-        return None
-    base = os.path.join(WORK, name)
-    subprocess.run(["pdftoppm", "-png", "-r", str(DPI), "-singlefile", pdf, base], timeout=60)
-    if not os.path.exists(base + ".png"):
-        check(False, "pdftoppm renders %s" % name)
-        return None
-    w, h, data = e2e.image_bytes(base + ".png", "pgm")
-    return w, h, {(i % w, i // w) for i, v in enumerate(data[:w * h]) if v < 128}
 
 
 def as_blocks(dxf, out):
@@ -227,9 +199,9 @@ def main():
         return e2e.report("")
     check_points(doc)
     dxf = os.path.join(run.dir, "round.dxf")
-    theirs = rendered(dxf, "round_librecad")
+    theirs = e2e.librecad_page(dxf, "round_librecad", DPI)
     as_blocks(dxf, os.path.join(WORK, "round_blocks.dxf"))
-    ours = rendered(os.path.join(WORK, "round_blocks.dxf"), "round_blocks")
+    ours = e2e.librecad_page(os.path.join(WORK, "round_blocks.dxf"), "round_blocks", DPI)
     dims = {d.dxf.dimtype & 7: d for d in doc.modelspace() if d.dxftype() == "DIMENSION"}
     if theirs and ours and sorted(dims) == [2, 3, 4]:
         text = {k: tuple(d.dxf.text_midpoint)[:2] for k, d in dims.items()}
