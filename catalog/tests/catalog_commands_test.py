@@ -34,15 +34,6 @@ def dialogs():
     return sum(1 for t in e2e.window_titles() if t in ("Quorlin", "Question", "List"))
 
 
-def wait(cond, seconds=10):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.2)
-    return False
-
-
 def focus_dialog():
     """The keyboard to the newest dialog (the first window of the tree with a
     dialog's title)."""
@@ -97,7 +88,7 @@ def main():
         # catinf1 on the unnamed drawing: first its name.
         e2e.type_text("catinf1")
         e2e.keys("Return")
-        check(wait(lambda: dialogs() > base), "catinf1 asks for the drawing's name")
+        check(e2e.wait_for(lambda: dialogs() > base, 10), "catinf1 asks for the drawing's name")
         time.sleep(1.5)
         focus_dialog()
         e2e.type_text("part1")  # into the name field, which holds the focus
@@ -153,7 +144,7 @@ def main():
         focus_dialog()
         e2e.type_text("part1.dwb")
         e2e.keys("Return")
-        check(wait(lambda: "List" in e2e.window_titles()), "catinffile lists the description")
+        check(e2e.wait_for(lambda: "List" in e2e.window_titles(), 10), "catinffile lists the description")
         time.sleep(0.5)
         shot("catalog_listing")
         for _ in range(3):
@@ -163,7 +154,7 @@ def main():
         # attrdefs: the shipped definitions, copied to the user's folder.
         e2e.type_text("attrdefs")
         e2e.keys("Return")
-        check(wait(lambda: dialogs() > base), "attrdefs opens its dialog")
+        check(e2e.wait_for(lambda: dialogs() > base, 10), "attrdefs opens its dialog")
         time.sleep(0.5)
         shot("catalog_attrdefs")
         e2e.keys("Escape")
@@ -189,7 +180,7 @@ def main():
         time.sleep(1.5)
         focus_dialog()
         e2e.keys("Return")
-        wait(lambda: prog.poll() is not None, 20)
+        e2e.wait_for(lambda: prog.poll() is not None, 20)
         rc = prog.poll()
         if rc is None:
             rc = e2e.quit_by_typing(prog)

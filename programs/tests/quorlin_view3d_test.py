@@ -29,15 +29,6 @@ def region_differs(a, b, x0, y0, x1, y1):
     return any(a.px(x, y) != b.px(x, y) for y in range(y0, y1) for x in range(x0, x1, 2))
 
 
-def wait_for(cond, seconds=20):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.2)
-    return False
-
-
 def view3d():
     with e2e.running("view3d") as run:
         if not run:
@@ -64,18 +55,19 @@ def view3d():
         # Each answer is a message box (titled "Quorlin") that Escape closes.
         for name in ("undo", "redo", "zoomprev"):
             e2e.command(name, wait=0.3)
-            check(wait_for(lambda: e2e.windows_titled("Quorlin") > 1), "%s in 3D: its message box opens" % name)
+            check(e2e.wait_for(lambda: e2e.windows_titled("Quorlin") > 1, 20), "%s in 3D: its message box opens" % name)
             shot(name)
             e2e.keys("Escape")
-            check(wait_for(lambda: e2e.windows_titled("Quorlin") == 1), "%s in 3D: Escape closes the box" % name)
+            check(e2e.wait_for(lambda: e2e.windows_titled("Quorlin") == 1, 20),
+                  "%s in 3D: Escape closes the box" % name)
             time.sleep(0.5)
             now = shot(name + "_answered")
             check(not region_differs(solid, now, *menu), "%s in 3D: the 3D menus stay" % name)
 
         e2e.command("regen", wait=0.5)
-        check(wait_for(lambda: e2e.windows_titled("Quorlin") > 1, 30), "regen: the timing box opens")
+        check(e2e.wait_for(lambda: e2e.windows_titled("Quorlin") > 1, 30), "regen: the timing box opens")
         e2e.keys("Escape")
-        check(wait_for(lambda: e2e.windows_titled("Quorlin") == 1, 30), "regen: Escape closes the timing box")
+        check(e2e.wait_for(lambda: e2e.windows_titled("Quorlin") == 1, 30), "regen: Escape closes the timing box")
         time.sleep(0.5)
 
         e2e.command("view2d", wait=1.5)

@@ -34,15 +34,6 @@ def read(path):
         return ""
 
 
-def wait_for(cond, seconds=15):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.2)
-    return False
-
-
 def main():
     e2e.register_install(IMAGE)
     d = e2e.fresh(WORK, "settings")
@@ -78,8 +69,8 @@ def main():
         e2e.keys("Return")
         time.sleep(1.5)
         e2e.keys("Return")
-        check(wait_for(lambda: os.path.getmtime(system) >= before - 1 and len(value_lines(read(system))) > 3
-                       and value_lines(read(system))[2] == "4;0"),
+        check(e2e.wait_for(lambda: os.path.getmtime(system) >= before - 1 and len(value_lines(read(system))) > 3
+                           and value_lines(read(system))[2] == "4;0", 15),
               "backup: line 3 of system.con is %r" % (value_lines(read(system))[2:3],))
         kept = read(system)
         e2e.type_text("beep")
