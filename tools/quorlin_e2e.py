@@ -1959,3 +1959,23 @@ def binding_rectangle(shot, prefix):
     keys("Return")
     check(waited(lambda: window_box("Icons")) is not None, "bind: the stage opens its icon panel")
     return empty, drawn, view
+
+
+def file_text(path):
+    """The file's text (read as latin-1), empty when it cannot be read."""
+    try:
+        with open(path, "rb") as f:
+            return f.read().decode("latin-1")
+    except OSError:
+        return ""
+
+
+def pixels_differing(a, b):
+    """How many pixels differ between the image files a and b (ImageMagick's
+    compare); -1 when it cannot tell."""
+    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True, timeout=60).stdout.strip()
+    try:
+        return int(float(out.split()[0]))
+    except (ValueError, IndexError):
+        return -1

@@ -72,7 +72,7 @@ def sentinel(geometry, empty):
         box = "%dx%d+0+%d" % (w // 4, h // 4, h - h // 4)
         for src, dst in ((path, cut), (empty, base)):
             subprocess.run(["convert", src, "-crop", box, "+repage", dst], timeout=60)
-        return macro.differing(cut, base) > 0
+        return e2e.pixels_differing(cut, base) > 0
     return seen
 
 
@@ -143,7 +143,7 @@ def insert(d, geometry, defined):
             return sentinel_seen(expected[0])
 
         check(e2e.wait_until(drawn, 30), "the expected lines show")
-        n = macro.differing(path[0], expected[0])
+        n = e2e.pixels_differing(path[0], expected[0])
         check(n == 0, "the inserted symbol lies where the turned and scaled T does: %d pixels differ" % n)
         shutil.copy(path[0], os.path.join(WORK, "symbol_inserted_kept.png"))
     finally:

@@ -105,15 +105,6 @@ def shot(geometry, name):
     return path
 
 
-def differing(a, b):
-    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, text=True, timeout=60).stdout.strip()
-    try:
-        return int(float(out.split()[0]))
-    except (ValueError, IndexError):
-        return -1
-
-
 def settled(geometry, name, until=lambda path: True, seconds=40):
     """A shot of the drawing area once it stands still and until holds for
     it (the macro or command has finished drawing); the last one when the
@@ -122,7 +113,7 @@ def settled(geometry, name, until=lambda path: True, seconds=40):
     path = shot(geometry, name)
     while time.time() < deadline:
         now = shot(geometry, name + "_next")
-        if differing(path, now) == 0 and until(now):
+        if e2e.pixels_differing(path, now) == 0 and until(now):
             os.remove(now)
             return path
         os.replace(now, path)
@@ -175,15 +166,15 @@ def commands_run(d):
         before = settled(g, "t_source")
         for name, _, records, _, _ in CASES:
             play(write_macro(d, "c_" + name, records))
-            after = settled(g, "t_" + name, lambda p: differing(before, p) > 0)
-            check(differing(before, after) > 0, "%s changed the drawing" % name)
+            after = settled(g, "t_" + name, lambda p: e2e.pixels_differing(before, p) > 0)
+            check(e2e.pixels_differing(before, after) > 0, "%s changed the drawing" % name)
             typed("undo")
-            undone = settled(g, "t_%s_undone" % name, lambda p: differing(before, p) == 0)
-            n = differing(before, undone)
+            undone = settled(g, "t_%s_undone" % name, lambda p: e2e.pixels_differing(before, p) == 0)
+            n = e2e.pixels_differing(before, undone)
             check(n == 0, "%s: one undo brings back the drawing before it (%d pixels differ)" % (name, n))
             typed("redo")
-            redone = settled(g, "t_%s_redone" % name, lambda p: differing(after, p) == 0)
-            n = differing(after, redone)
+            redone = settled(g, "t_%s_redone" % name, lambda p: e2e.pixels_differing(after, p) == 0)
+            n = e2e.pixels_differing(after, redone)
             check(n == 0, "%s: redo brings back its result (%d pixels differ)" % (name, n))
             before = redone
         check("not built" not in e2e.error_log(d), "no command said it is not built: %s" % e2e.error_log(d))
@@ -219,7 +210,7 @@ def main():
         return e2e.report("")
     wanted = expected_run(e2e.fresh(WORK, "expected"), geometry)
     if wanted:
-        n = differing(result, wanted)
+        n = e2e.pixels_differing(result, wanted)
         check(n == 0, "the commands drew what the line command draws for their expected lines: %d pixels differ" % n)
     return e2e.report("the transform commands played from macros made the expected drawing, one undo step each")
 

@@ -22,14 +22,6 @@ WORK = e2e.WORK
 check = e2e.check
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("latin-1")
-    except OSError:
-        return ""
-
-
 def shot(name):
     return e2e.Shot(os.path.join(WORK, "colours_%s.png" % name))
 
@@ -114,7 +106,7 @@ def main():
         before = shot("line")
         check(count_colour(before, WHITE, area) > 50, "colours: the line is drawn in white")
         check(count_colour(before, CYAN, area) == 0, "colours: nothing cyan before")
-        shipped = read(rgb)
+        shipped = e2e.file_text(rgb)
 
         # Pen 1 changed in the dialog shows on the screen and in rgb.con.
         o = open_colours()
@@ -128,11 +120,11 @@ def main():
         after = settled("committed")
         check(count_colour(after, CYAN, area) > 50, "colours: the line shows pen 1's new colour")
         check(count_colour(after, WHITE, area) == 0, "colours: no white line left")
-        values = [l for l in read(rgb).split("\r\n") if l and not l.startswith("#")]
+        values = [l for l in e2e.file_text(rgb).split("\r\n") if l and not l.startswith("#")]
         pen1 = values[1].split(";") if len(values) == 38 else []
         check(len(pen1) == 3 and int(pen1[0]) < 16 and pen1[1:] == ["63", "63"],
               "colours: rgb.con holds pen 1 with little red: %r" % values[:3])
-        cyan = read(rgb)
+        cyan = e2e.file_text(rgb)
         opens_and_closes(run, "level", "Levels", "after OK in colours")
 
         # The colours stored as "cyan", then the default colours; the
@@ -145,15 +137,15 @@ def main():
         shot("store")
         e2e.type_text("cyan")
         e2e.keys("Return")
-        check(e2e.wait_for(lambda: "cyan" in read(os.path.join(cfg, "palette.con")), 10),
+        check(e2e.wait_for(lambda: "cyan" in e2e.file_text(os.path.join(cfg, "palette.con")), 10),
               "palette: palette.con holds the stored palette")
         e2e.click_at(o[0] + 390, o[1] + 602, wait=1)   # Default colours
         check(e2e.wait_windows("Colours", 0), "palette: default colours close the dialog")
         white = settled("default")
         check(count_colour(white, WHITE, area) > 50 and count_colour(white, CYAN, area) == 0,
               "palette: the line is white with the default colours")
-        check(read(rgb) not in (cyan, ""), "palette: rgb.con holds the default colours")
-        check(read(rgb) == shipped, "palette: the default colours are the shipped ones")
+        check(e2e.file_text(rgb) not in (cyan, ""), "palette: rgb.con holds the default colours")
+        check(e2e.file_text(rgb) == shipped, "palette: the default colours are the shipped ones")
         opens_and_closes(run, "colours", "Colours", "after default colours")
 
         # "palette" applies the stored palette; a file dialog after it.
@@ -169,7 +161,7 @@ def main():
         applied = settled("applied")
         check(count_colour(applied, CYAN, area) > 50 and count_colour(applied, WHITE, area) == 0,
               "palette: the stored palette's pen 1 shows on the line")
-        check(read(rgb) == cyan, "palette: rgb.con holds the stored palette again")
+        check(e2e.file_text(rgb) == cyan, "palette: rgb.con holds the stored palette again")
         # "open" first asks whether the changed drawing is saved.
         opens_and_closes(run, "open", "Question", "after palette")
         e2e.type_text("quit")

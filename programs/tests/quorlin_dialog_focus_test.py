@@ -33,14 +33,6 @@ IMAGE = e2e.IMAGE
 check = e2e.check
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("latin-1")
-    except OSError:
-        return ""
-
-
 def shot(name):
     return e2e.Shot(os.path.join(WORK, "focus_%s.png" % name))
 
@@ -73,9 +65,9 @@ def browser_dialog():
         shot("browser_ok")
         e2e.keys("Return")
         check(e2e.wait_windows("Web browser", 0), "browser: Enter on OK closes the dialog")
-        check(e2e.wait_for(lambda: "newprog" in read(conf), 10),
-              "browser: the typed program is stored: %r" % read(conf))
-        lines = read(conf).split("\r\n")
+        check(e2e.wait_for(lambda: "newprog" in e2e.file_text(conf), 10),
+              "browser: the typed program is stored: %r" % e2e.file_text(conf))
+        lines = e2e.file_text(conf).split("\r\n")
         values = [l for l in lines if l and not l.startswith("#")]
         check(values[:3] == ["0", "newprog", "newarg %1"], "browser.con values: %r" % values)
 
@@ -159,8 +151,8 @@ def pen_width_typed():
         check(e2e.wait_windows("Choose", 1), "penwidth: Enter twice closes the width's dialog")
         time.sleep(0.5)
         e2e.keys("Return")                  # OK of the pens
-        check(e2e.wait_for(lambda: "\r\n1;0.5\r\n" in read(wpen), 10),
-              "penwidth: the typed width is stored for pen 1: %r" % read(wpen))
+        check(e2e.wait_for(lambda: "\r\n1;0.5\r\n" in e2e.file_text(wpen), 10),
+              "penwidth: the typed width is stored for pen 1: %r" % e2e.file_text(wpen))
 
 
 def matrix_settings_typed():
@@ -181,8 +173,8 @@ def matrix_settings_typed():
         check(e2e.wait_windows("Quorlin", 2), "prnset: OK closes the settings")
         time.sleep(0.5)
         e2e.keys("Return")                  # OK of the setup
-        check(e2e.wait_for(lambda: "\r\n1440;100;" in read(system), 10),
-              "prnset: the typed dots and paper width are stored: %r" % read(system)[:400])
+        check(e2e.wait_for(lambda: "\r\n1440;100;" in e2e.file_text(system), 10),
+              "prnset: the typed dots and paper width are stored: %r" % e2e.file_text(system)[:400])
 
 
 def main():

@@ -38,15 +38,6 @@ def shot_of_help(path):
     return os.path.exists(path)
 
 
-def differing(a, b):
-    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, text=True, timeout=60).stdout.strip()
-    try:
-        return int(float(out.split()[0]))
-    except (ValueError, IndexError):
-        return -1
-
-
 def close_help():
     e2e.keys("Escape")
     check(e2e.wait_windows("Help", 0, seconds=10), "the help window closes")
@@ -79,10 +70,10 @@ def pages():
                 e2e.keys("Escape")
                 time.sleep(0.3)
         if all(os.path.exists(p) for p in shots.values()):
-            check(differing(shots["first"], shots["idle"]) == 0, "on the command line the help key shows the first page")
-            check(differing(shots["first"], shots["circle0"]) > 0, "circle's page is not the first page")
-            check(differing(shots["circle0"], shots["arcrad1"]) > 0, "circle's page is not arcrad's")
-            check(differing(shots["circle0"], shots["circle2"]) == 0, "circle's page is the same each time")
+            check(e2e.pixels_differing(shots["first"], shots["idle"]) == 0, "on the command line the help key shows the first page")
+            check(e2e.pixels_differing(shots["first"], shots["circle0"]) > 0, "circle's page is not the first page")
+            check(e2e.pixels_differing(shots["circle0"], shots["arcrad1"]) > 0, "circle's page is not arcrad's")
+            check(e2e.pixels_differing(shots["circle0"], shots["circle2"]) == 0, "circle's page is the same each time")
         rc = e2e.quit_by_typing(run.prog, seconds=40)
         check(rc == 0, "quit ends the program (exit code %r)" % rc)
 

@@ -69,15 +69,6 @@ def screenshot(geometry, path):
     return os.path.exists(path)
 
 
-def differing_pixels(a, b):
-    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, text=True, timeout=60).stdout.strip()
-    try:
-        return int(float(out.split()[0]))
-    except (ValueError, IndexError):
-        return -1
-
-
 def colours(path):
     """The number of distinct colours of an image."""
     out = subprocess.run(["identify", "-format", "%k", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -341,7 +332,7 @@ def main():
                 check(a.read() == b.read(), "the two saved drawing files are equal")
     if played and recorded:
         check(colours(recorded) >= 2, "the recorded drawing is not empty")
-        n = differing_pixels(recorded, played)
+        n = e2e.pixels_differing(recorded, played)
         check(n == 0, "the played drawing area equals the recorded one: %d pixels differ" % n)
     for name in ("delete", "level", "round", "extend"):
         print("%s: %s" % (name, "not built" if not_built(d1, name) else "recorded and played"))

@@ -71,17 +71,9 @@ class Bells:
         self.x.XCloseDisplay(self.display)
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("latin-1")
-    except OSError:
-        return ""
-
-
 def beep_line(system):
     """The fields of system.con's second value line (two tones and the level)."""
-    values = [l for l in read(system).split("\r\n") if l and not l.startswith("#")]
+    values = [l for l in e2e.file_text(system).split("\r\n") if l and not l.startswith("#")]
     return values[1].split(";") if len(values) > 1 else []
 
 

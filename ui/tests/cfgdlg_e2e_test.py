@@ -26,14 +26,6 @@ def value_lines(text):
     return [l for l in text.split("\r\n") if l and not l.startswith("#")]
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("latin-1")
-    except OSError:
-        return ""
-
-
 def main():
     e2e.register_install(IMAGE)
     d = e2e.fresh(WORK, "settings")
@@ -42,7 +34,7 @@ def main():
     # Backups are kept only where their directory can be written ("backup\"
     # of paths.con); without it the backup setting switches them off again.
     os.makedirs(os.path.join(d, "backup"))
-    shipped = read(os.path.join(IMAGE, "lib", "cfg", "system.con"))
+    shipped = e2e.file_text(os.path.join(IMAGE, "lib", "cfg", "system.con"))
     check(len(value_lines(shipped)) > 3, "the shipped system.con has its value lines")
     # The shipped file with a backup interval of 5.
     lines = shipped.split("\r\n")
@@ -69,16 +61,16 @@ def main():
         e2e.keys("Return")
         time.sleep(1.5)
         e2e.keys("Return")
-        check(e2e.wait_for(lambda: os.path.getmtime(system) >= before - 1 and len(value_lines(read(system))) > 3
-                           and value_lines(read(system))[2] == "4;0", 15),
-              "backup: line 3 of system.con is %r" % (value_lines(read(system))[2:3],))
-        kept = read(system)
+        check(e2e.wait_for(lambda: os.path.getmtime(system) >= before - 1 and len(value_lines(e2e.file_text(system))) > 3
+                           and value_lines(e2e.file_text(system))[2] == "4;0", 15),
+              "backup: line 3 of system.con is %r" % (value_lines(e2e.file_text(system))[2:3],))
+        kept = e2e.file_text(system)
         e2e.type_text("beep")
         e2e.keys("Return")
         time.sleep(1.5)
         e2e.keys("Escape")
         time.sleep(1)
-        check(read(system) == kept, "beep left with Esc: system.con unchanged")
+        check(e2e.file_text(system) == kept, "beep left with Esc: system.con unchanged")
         for name in ("catview", "level"):
             e2e.type_text(name)
             e2e.keys("Return")
@@ -91,7 +83,7 @@ def main():
         text = e2e.error_log(d)
         for cmd in ("cfgdlg_backup_interval", "cfgdlg_beep", "cfgdlg_catalogue_view", "lev_set_current_cmd"):
             check(cmd not in text, "%s ran: %r" % (cmd, text))
-        check(value_lines(read(system))[2] == "4;0", "after quit line 3 stays 4;0")
+        check(value_lines(e2e.file_text(system))[2] == "4;0", "after quit line 3 stays 4;0")
     finally:
         e2e.stop(prog)
     return e2e.report("settings commands typed and answered")
