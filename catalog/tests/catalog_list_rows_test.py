@@ -12,7 +12,9 @@ with Enter, a move whose first pick marks the item and whose menu is left
 by a step back, the levels' first pick and Back, the sort dialog left by a
 step back, and on the list's second page Delete answered No and Yes; the
 manager is closed without saving.  After each return every visible row of
-the list is read off the screen: each shows pixels of its text.
+the list is read off the screen: each shows pixels of its text, and where
+the action left the catalogue as it was, every row shows what it showed
+before (the marks are gone again).
 Screenshots are kept as catalog_list_rows_*.png.
 
     catalog_list_rows_test.py
@@ -165,6 +167,11 @@ class Manager:
         return [j for j, (a, b, c, d) in enumerate(self.row_boxes())
                 if not any(pic.px(px, py) != self.face for py in range(b, d + 1) for px in range(a, c + 1))]
 
+    def changed_rows(self, a, b):
+        """The rows whose insides differ between two pictures."""
+        return [j for j, (x0, y0, x1, y1) in enumerate(self.row_boxes())
+                if any(a.px(px, py) != b.px(px, py) for py in range(y0, y1 + 1) for px in range(x0, x1 + 1))]
+
     def click_row(self, j):
         a, b, c, d = self.row_boxes()[j]
         e2e.click_at(a + 30, (b + d) // 2, wait=0.5)
@@ -212,6 +219,13 @@ def main():
             check(not m.blank_rows(s), "%s: every row shows its text, blank: %r" % (name, m.blank_rows(s)))
             return s
 
+        def as_before(before, after, name):
+            """The marks are gone again: every row shows what it showed
+            before the action."""
+            if before and after:
+                changed = m.changed_rows(before, after)
+                check(not changed, "%s: the rows show what they showed before, changed: %r" % (name, changed))
+
         def comes(title, what):
             check(e2e.wait_shown(title, 15), "%s: %r comes: %r" % (what, title, e2e.window_titles()))
             e2e.painted(title, 3.0)
@@ -245,29 +259,29 @@ def main():
                 e2e.xdotool("click", "3")
             check(e2e.gone(title, 10), "%s: the step back closes %r" % (what, title))
 
-        rows_shown("opened")
+        last = rows_shown("opened")
         # Delete: the marked subtree kept when No is answered, deleted on Yes.
         m.click("Delete")
         m.click_row(12)
         answer("delete no", 1)
-        rows_shown("delete_no")
+        as_before(last, rows_shown("delete_no"), "delete no")
         m.click_row(3)
         answer("delete yes", 0)
         rows_shown("delete_yes")
         m.click("Back")
-        rows_shown("back")
+        last = rows_shown("back")
 
         # Services left by a step back, and by its Back row.
         m.click("Services")
         comes(choose, "services")
         step_back(choose, "services")
-        rows_shown("services_step_back")
+        as_before(last, rows_shown("services_step_back"), "services step back")
         m.click("Services")
         p = comes(choose, "services")
         if p:
             e2e.click_at(p[2] + 40, p[3] + p[1] - 44, wait=0.3)   # Back, above Break at the bottom
         check(e2e.gone(choose, 10), "the Back row leaves the services menu")
-        rows_shown("services_back_row")
+        as_before(last, rows_shown("services_back_row"), "services back row")
 
         # A part written as a catalogue: the file dialog over the marked subtree.
         m.click("Services")
@@ -279,7 +293,7 @@ def main():
         e2e.type_text("part.arc")
         e2e.keys("Return")
         check(e2e.gone(files, 10), "write part: the name is taken")
-        rows_shown("write_part")
+        as_before(last, rows_shown("write_part"), "write part")
         check(e2e.wait_for(lambda: os.path.exists(os.path.join(d, "part.arc")), 10), "write part: part.arc is written")
         if os.path.exists(os.path.join(d, "part.arc")):
             got = e2e.waited(lambda: names(os.path.join(d, "part.arc")), 5)
@@ -296,7 +310,7 @@ def main():
         e2e.type_text("part.txt")
         e2e.keys("Return")
         check(e2e.wait_for(lambda: os.path.exists(os.path.join(d, "part.txt")), 10), "text of a part: part.txt is written")
-        rows_shown("text_part")
+        as_before(last, rows_shown("text_part"), "text of a part")
 
         # The values of an item, shown in a box of their own.
         m.click("Show values")
@@ -305,7 +319,7 @@ def main():
         values = new_window(before, "show values")
         e2e.keys("Return")
         check(values and e2e.gone(values, 10), "show values: Enter closes the values")
-        rows_shown("show_values")
+        as_before(last, rows_shown("show_values"), "show values")
 
         # A move: the first pick marks the item alone, the menu of the second
         # is left by a step back.
@@ -315,14 +329,14 @@ def main():
         m.click_row(0)
         comes(choose, "move")
         step_back(choose, "move")
-        rows_shown("move_menu_back")
+        as_before(last, rows_shown("move_menu_back"), "move menu back")
 
         # The levels' first pick, then Back.
         m.click("Levels")
         m.click_row(4)
         rows_shown("levels_first_pick")
         m.click("Back")
-        rows_shown("levels_back")
+        as_before(last, rows_shown("levels_back"), "levels back")
 
         # The sort dialog left by a step back.
         before = e2e.window_titles()
@@ -330,7 +344,7 @@ def main():
         sort = new_window(before, "sort")
         if sort:
             step_back(sort, "sort")
-        rows_shown("sort_back")
+        as_before(last, rows_shown("sort_back"), "sort back")
 
         # The list's second page: a delete answered No there.
         first_page = e2e.Shot(os.path.join(e2e.WORK, "catalog_list_rows_first_page.png"))
@@ -340,7 +354,7 @@ def main():
         m.click("Delete")
         m.click_row(9)   # *Gears with its subtree
         answer("second page delete no", 1)
-        rows_shown("second_page_delete_no")
+        as_before(second, rows_shown("second_page_delete_no"), "second page delete no")
         m.click_row(20)
         answer("second page delete yes", 0)
         rows_shown("second_page_delete_yes")
