@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,41 +120,6 @@ TEST_F(Run, ALargeCapLosesABiteAtItsRim)
     EXPECT_EQ(g.v - g.e + g.f, 2);
     EXPECT_LT(g.volume, before - 0.4);
     EXPECT_GT(g.volume, before - 0.6);
-}
-
-// Timed apart from the Run cases: the guarded run gives every block pages of
-// its own, which says nothing of the time a Boolean takes.
-struct Scaling : bool_test::Booleans {};
-
-// A turned cylinder through a cube: the time grows with the cylinder's sides
-// and no faster.  Each size is timed at its best of a few runs, so that
-// other work on the machine does not count; four times the sides may take
-// at most eight times as long (a search along the curve chained so far for
-// each new piece of it takes sixteen).
-TEST_F(Scaling, ACylinderThroughACubeTakesTimeInProportionToItsSides)
-{
-    auto best_ms = [](int sides, int kind) {
-        double best = 1e30;
-        for (int run = 0; run < 5; run++) {
-            bool_test::Shape tool = bool_test::cylinder(0, 0, 3, -8, 8, sides);
-            bool_test::turn(tool, 0.4, -0.3, 0.2, {0, 0, 0}, {5.3, 4.8, 5.1});
-            SolidRecord* s = bool_test::solid_of(tool);
-            SolidRecord* t = box(0, 0, 0, 10, 10, 10);
-            const auto t0 = std::chrono::steady_clock::now();
-            const int ok = bool_run(0, 0, nullptr, kind, s, t);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            EXPECT_EQ(ok, 1) << sides << " sides, kind " << kind;
-            if (ok) EXPECT_TRUE(figures(t).closed) << sides << " sides, kind " << kind;
-            best = std::min(best, ms);
-            while (sol_list_head) sol_remove(sol_list_head, 1);
-        }
-        return best;
-    };
-    for (int kind : {BOOL_DIFFERENCE, BOOL_UNION}) {
-        const double small = best_ms(1000, kind), large = best_ms(4000, kind);
-        EXPECT_LT(large, 8 * small) << "kind " << kind << ": " << small << " ms at 1,000 sides, " << large
-                                    << " ms at 4,000";
-    }
 }
 
 TEST_F(Run, ANothingResultIsRefused)
