@@ -10,8 +10,11 @@ catalogue (the file dialog over the marked subtree) and as text (its name
 asked over the marked siblings), the values of an item shown and closed
 with Enter, a move whose first pick marks the item and whose menu is left
 by a step back, the levels' first pick and Back, the sort dialog left by a
-step back, and on the list's second page Delete answered No and Yes; the
-manager is closed without saving.  After each return every visible row of
+step back, a change whose menu is left by a step back, the values' table
+left by a step back, a text export through the file dialog, and on the
+list's second page Delete answered No and Yes (by Enter); the question
+whether to save the changes is left by Esc (the manager stays open), then
+answered No.  After each return every visible row of
 the list is read off the screen: each shows pixels of its text, and where
 the action left the catalogue as it was, every row shows what it showed
 before (the marks are gone again).
@@ -346,6 +349,46 @@ def main():
             step_back(sort, "sort")
         as_before(last, rows_shown("sort_back"), "sort back")
 
+        # A change whose menu is left by a step back, then Back.
+        m.click("Change")
+        m.click_row(6)
+        comes(choose, "change")
+        step_back(choose, "change")
+        as_before(last, rows_shown("change_menu_back"), "change menu back")
+        m.click("Back")
+        rows_shown("change_back")
+
+        # The values edited in their table, left by a step back: the item
+        # is put back as it was edited.
+        m.click("Edit values")
+        before = e2e.window_titles()
+        m.click_row(7)
+        table = new_window(before, "edit values")
+        if table:
+            step_back(table, "edit values")
+        rows_shown("edit_values")
+        m.click("Back")
+        last = rows_shown("edit_values_back")
+
+        # Exported as text through the services menu and the file dialog.
+        m.click("Services")
+        comes(choose, "export")
+        e2e.keys("7")
+        check(e2e.gone(choose, 10), "export: chosen by its number")
+        comes(files, "export")
+        e2e.type_text("rows.csv")
+        e2e.keys("Return")
+        check(e2e.gone(files, 10), "export: the name is taken")
+        exported = os.path.join(d, "rows.csv")
+        check(e2e.wait_for(lambda: os.path.exists(exported), 10), "export: rows.csv is written")
+        # What the export reports (the values it found missing) is closed with Enter.
+        extra = e2e.waited(lambda: [t for t in e2e.window_titles() if t not in before and t != files], 5)
+        if extra:
+            e2e.painted(extra[0], 3.0)
+            e2e.keys("Return")
+            check(e2e.gone(extra[0], 10), "export: Enter closes %r" % extra[0])
+        as_before(last, rows_shown("export"), "export")
+
         # The list's second page: a delete answered No there.
         first_page = e2e.Shot(os.path.join(e2e.WORK, "catalog_list_rows_first_page.png"))
         m.page_down()
@@ -356,8 +399,18 @@ def main():
         answer("second page delete no", 1)
         as_before(second, rows_shown("second_page_delete_no"), "second page delete no")
         m.click_row(20)
-        answer("second page delete yes", 0)
-        rows_shown("second_page_delete_yes")
+        comes(question, "second page delete yes")
+        e2e.keys("Return")   # the question's default: Yes
+        check(e2e.gone(question, 10), "second page delete yes: Enter answers the question")
+        last = rows_shown("second_page_delete_yes")
+
+        # The question whether to save the changes: Esc keeps the manager open.
+        m.click("Close")
+        comes(question, "close")
+        e2e.keys("Escape")
+        check(e2e.gone(question, 10), "close: Esc answers the save question")
+        as_before(last, rows_shown("close_question_esc"), "close question esc")
+        check(e2e.shown(title), "close: Esc keeps the manager open")
 
         # Closed: the changed catalogue is not saved.
         m.click("Close")
