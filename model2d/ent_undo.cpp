@@ -21,6 +21,8 @@
 
 enum { OWNER_SAVE_RUN = 201 };
 
+EntUndoCounts ent_undo_counts;
+
 // ---- the versions of each step ------------------------------------------------
 //
 // Every stamp goes through ent_undo_stamp_created, ent_undo_stamp_deleted or
@@ -389,18 +391,14 @@ struct ErasedTiles {
         const size_t W = (size_t)tw + 1;
         return sums[(d + 1) * W + b + 1] - sums[c * W + b + 1] - sums[(d + 1) * W + a] + sums[c * W + a] > 0;
     }
-    bool in_tile(int x, int y) const
-    {
-        const int tx = floor_div(x, TILE) - tx0, ty = floor_div(y, TILE) - ty0;
-        return tx >= 0 && ty >= 0 && tx < tw && ty < th && marked[(size_t)ty * tw + tx];
-    }
 };
 
-// Whether the image of a cache may have pixels in the tiles: its segments,
-// looked at every pixel along them (a pixel they draw lies within one pixel
-// of them, so within a tile of a point looked at), and its arcs by their
+// Whether the image of a cache may have pixels where inside takes a point
+// within one pixel of them: its segments, looked at every pixel along them
+// (a pixel they draw lies within one pixel of them), and its arcs by their
 // boxes.
-bool ink_meets(const EntityNode* e, const ErasedTiles& tiles)
+template <class Inside>
+bool ink_meets(const EntityNode* e, Inside inside)
 {
     const uint16_t* c = ent_cache(e);
     int32_t len;
@@ -409,7 +407,7 @@ bool ink_meets(const EntityNode* e, const ErasedTiles& tiles)
         case SCR_ITEM_RUN: {
             const int16_t* p = (const int16_t*)(c + pos + 1);
             int x = view_cv_to_px_x(p[0]), y = view_cv_to_px_y(p[1]);
-            if (tiles.in_tile(x, y)) return true;
+            if (inside(x, y)) return true;
             for (int k = 1; k < c[pos]; k++) {
                 const int x1 = view_cv_to_px_x(p[2 * k]), y1 = view_cv_to_px_y(p[2 * k + 1]);
                 const int steps = std::max(std::abs(x1 - x), std::abs(y1 - y));
@@ -419,7 +417,7 @@ bool ink_meets(const EntityNode* e, const ErasedTiles& tiles)
                     int64_t fx = ((int64_t)x << 16) + 0x8000, fy = ((int64_t)y << 16) + 0x8000;
                     for (int t = 1; t <= steps; t++) {
                         fx += dx, fy += dy;
-                        if (tiles.in_tile((int)(fx >> 16), (int)(fy >> 16))) return true;
+                        if (inside((int)(fx >> 16), (int)(fy >> 16))) return true;
                     }
                 }
                 x = x1, y = y1;
@@ -465,7 +463,13 @@ struct PixelFinder {
     const ErasedTiles* tiles = nullptr;
     std::vector<uint32_t> erased_colour, under;
     std::vector<uint8_t> found;
+    std::vector<int32_t> xs;   // the column of each
     size_t left = 0;
+    // Per pixel of the area (and one more each way), the pixels still to
+    // find within one pixel of it: an entity whose ink passes only near
+    // pixels found already is not replayed.
+    std::vector<uint8_t> open;
+    int ox0 = 0, oy0 = 0, ow = 0, oh = 0;
 
     void begin(const ErasedTiles& t)
     {
@@ -475,6 +479,28 @@ struct PixelFinder {
         for (size_t k = 0; k < changed.size(); k++) erased_colour[k] = d->bits[changed[k]], d->bits[changed[k]] = UNDRAWN;
         found.assign(changed.size(), 0);
         left = changed.size();
+        xs.resize(changed.size());
+        for (size_t k = 0; k < changed.size(); k++) xs[k] = changed[k] % d->bits_width;
+        ox0 = t.area.x0 - 1, oy0 = t.area.y0 - 1, ow = t.area.x1 - t.area.x0 + 3, oh = t.area.y1 - t.area.y0 + 3;
+        open.assign((size_t)ow * oh, 0);
+        for (size_t k = 0; k < changed.size(); k++) count_open(k, 1);
+    }
+    void count_open(size_t k, int by)
+    {
+        const int W = d->bits_width, x = tiles->changed[k] % W - ox0, y = tiles->changed[k] / W - oy0;
+        for (int v = y - 1; v <= y + 1; v++)
+            for (int u = x - 1; u <= x + 1; u++) open[(size_t)v * ow + u] += by;
+    }
+    void take(size_t k)
+    {
+        found[k] = 1;
+        left--;
+        count_open(k, -1);
+    }
+    bool open_at(int x, int y) const
+    {
+        x -= ox0, y -= oy0;
+        return x >= 0 && y >= 0 && x < ow && y < oh && open[(size_t)y * ow + x];
     }
     // The pixels drawn since they were hidden keep what was drawn.
     void take_drawn()
@@ -482,26 +508,26 @@ struct PixelFinder {
         x_raster_sync(d);
         GdiFlush();
         for (size_t k = 0; k < tiles->changed.size(); k++)
-            if (d->bits[tiles->changed[k]] != UNDRAWN) found[k] = 1, left--;
+            if (d->bits[tiles->changed[k]] != UNDRAWN) take(k);
     }
     void offer(EntityNode* e)
     {
+        ent_undo_counts.offered++;
         const int W = d->bits_width;
         uint32_t* bits = d->bits;
         const std::vector<int32_t>& changed = tiles->changed;
         PxRect r = px_rect(e->px_box, 2);
         r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, W - 1), std::min(r.y1, d->bits_height - 1)};
         if (r.x0 > r.x1 || r.y0 > r.y1) return;
-        // Is any pixel still to find inside its image box?  The changed
-        // pixels are in the order of their rows.
+        // Is any pixel still to find near its ink and inside its image
+        // box?  The changed pixels are in the order of their rows.
         const size_t k0 = std::lower_bound(changed.begin(), changed.end(), r.y0 * W) - changed.begin();
         const size_t k1 = std::lower_bound(changed.begin(), changed.end(), (r.y1 + 1) * W) - changed.begin();
+        if (!ink_meets(e, [this](int x, int y) { return open_at(x, y); })) return;
         bool wanted = false;
-        for (size_t k = k0; k < k1 && !wanted; k++) {
-            const int x = changed[k] % W;
-            wanted = !found[k] && x >= r.x0 && x <= r.x1;
-        }
-        if (!wanted || !ink_meets(e, *tiles)) return;
+        for (size_t k = k0; k < k1 && !wanted; k++) wanted = !found[k] && xs[k] >= r.x0 && xs[k] <= r.x1;
+        if (!wanted) return;
+        ent_undo_counts.replayed++;
         ErasedTiles::copy_out(d, r, &under);
         scr_cache_replay(SCR_REPLAY_OWN, e);
         x_raster_sync(d);
@@ -509,10 +535,9 @@ struct PixelFinder {
         for (size_t k = k0; k < k1; k++) {
             if (found[k]) continue;
             const int32_t at = changed[k];
-            const int x = at % W, y = at / W;
-            if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1 || bits[at] == UNDRAWN) continue;
-            found[k] = 1;
-            left--;
+            const int x = xs[k], y = at / W;
+            if (x < r.x0 || x > r.x1 || bits[at] == UNDRAWN) continue;
+            take(k);
             under[(size_t)(y - r.y0) * (r.x1 - r.x0 + 1) + (x - r.x0)] = bits[at];
         }
         const int w = r.x1 - r.x0 + 1;
@@ -565,9 +590,11 @@ void redraw_under(const std::vector<Erased>& erased, const ErasedTiles& tiles, P
     const BoxTest test = {&tiles, 65536.0 / view_cv_step_x, 65536.0 / view_cv_step_y};
     if (finder) {
         if (!finder->left) return;
-        if (indexed)
+        if (indexed) {
             indexed = scr_cache_newest_meeting(boxes.data(), boxes.size() / 4, below,
                                                box_meets_tiles, &test, offer_to_finder, finder);
+            ent_undo_counts.read = scr_cache_newest_read;
+        }
         if (!indexed)
             for (EntityNode* e = ent_list_head; e && finder->left; e = e->older)
                 if (e->order < below && meets(e)) finder->offer(e);
@@ -651,6 +678,7 @@ void ent_undo_redo(int redo)
     std::vector<Erased> erased;
     for (EntityNode* n : leaving)
         if ((n->state & ENT_ON_SCREEN) && !ent_is_head(n)) erased.push_back({n->px_box[0], n->px_box[1], n->px_box[2], n->px_box[3]});
+    ent_undo_counts = {};
     ErasedTiles tiles;
     tiles.begin(erased);
     for (EntityNode* n : leaving) {
@@ -660,6 +688,7 @@ void ent_undo_redo(int redo)
         ent_list_push(ENT_LIST_UNDO, n);
     }
     tiles.end();
+    ent_undo_counts.changed = (int64_t)tiles.changed.size();
     // On a raster pixmap the erased pixels that the versions coming back
     // draw are theirs, and only the others are looked for among the older
     // entities; elsewhere those are drawn again first.

@@ -34,6 +34,14 @@ EntityNode* ent_undo_copy(EntityNode* node);
 // After an in-place change of head fields: old carries the head before it.
 void ent_undo_record_change(EntityNode* node, const EntityRecord* old);
 
+// What the last undo or redo did to mend the picture: the pixels its
+// erasing changed, the index entries read to find the entities near them,
+// the entities offered for those pixels and those replayed.
+struct EntUndoCounts {
+    int64_t changed, read, offered, replayed;
+};
+extern EntUndoCounts ent_undo_counts;
+
 // The stamps: created step = ent_undo_step and deleted step -1; deleted
 // step = ent_undo_step; a stamp of step the node already carries.
 void ent_undo_stamp_created(EntityNode* node);

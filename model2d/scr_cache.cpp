@@ -967,10 +967,13 @@ bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out, bool (
 // Each cell read from its end: a merge of the cells by the orders of their
 // nodes hands the nodes newest first and reads no further back than the
 // caller takes them.
+int64_t scr_cache_newest_read;
+
 bool scr_cache_newest_meeting(const int16_t* boxes, size_t n_boxes, uint32_t below,
                               bool (*keep)(const int16_t*, const void*), const void* ctx,
                               bool (*take)(EntityNode*, void*), void* take_ctx)
 {
+    scr_cache_newest_read = 0;
     if (index_held || !scr_pick_index_on) return false;
     index_place_held();
     if (!cells || !n_boxes) return true;
@@ -1013,6 +1016,7 @@ bool scr_cache_newest_meeting(const int16_t* boxes, size_t n_boxes, uint32_t bel
         const Cursor c = heap.back();
         heap.pop_back();
         EntityNode* n = cells[c.cell].items[c.at].node;
+        scr_cache_newest_read++;
         step(c);
         if (n->list != ENT_LIST_MAIN || n->order >= below) continue;
         const int16_t* b = n->px_box;

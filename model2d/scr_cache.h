@@ -183,6 +183,7 @@ bool scr_cache_meeting(const int16_t* box, std::vector<EntityNode*>* out,
 bool scr_cache_newest_meeting(const int16_t* boxes, size_t n_boxes, uint32_t below,
                               bool (*keep)(const int16_t* image_box, const void* ctx), const void* ctx,
                               bool (*take)(EntityNode* node, void* take_ctx), void* take_ctx);
+extern int64_t scr_cache_newest_read;   // index entries the last search newest first read
 // A node in the index whose order changed, or every node's: the index
 // puts its cells in order again when it reads them newest first.
 void scr_pick_index_reordered(EntityNode* node);

@@ -374,6 +374,7 @@ Pick picks()
 struct UndoRedo {
     double undo_ms, redo_ms;
     long undo_differing, redo_differing;
+    EntUndoCounts undo_counts, redo_counts;   // of the first of each
 };
 
 long against_full_redraw()
@@ -403,9 +404,9 @@ UndoRedo undo_and_redo()
     against_full_redraw();   // the picture of the state before
     for (int k = 0; k < 3; k++) {
         undo[k] = timed_undo_redo(0);
-        if (k == 0) u.undo_differing = against_full_redraw();
+        if (k == 0) u.undo_counts = ent_undo_counts, u.undo_differing = against_full_redraw();
         redo[k] = timed_undo_redo(1);
-        if (k == 0) u.redo_differing = against_full_redraw();
+        if (k == 0) u.redo_counts = ent_undo_counts, u.redo_differing = against_full_redraw();
     }
     std::sort(undo, undo + 3);
     std::sort(redo, redo + 3);
@@ -618,6 +619,12 @@ int main(int argc, char** argv)
                        u.undo_ms <= 5 && u.redo_ms <= 5 ? "met" : "NOT MET", r.load);
             printf("; pixels that differ from a full redraw after the undo %ld, after the redo %ld (target 0: %s)\n",
                    u.undo_differing, u.redo_differing, u.undo_differing == 0 && u.redo_differing == 0 ? "met" : "NOT MET");
+            const EntUndoCounts& a = u.undo_counts;
+            const EntUndoCounts& b = u.redo_counts;
+            printf("    (undo: %lld erased pixels to mend, %lld index entries read, %lld entities offered, %lld replayed;"
+                   " redo: %lld, %lld, %lld, %lld)\n",
+                   (long long)a.changed, (long long)a.read, (long long)a.offered, (long long)a.replayed,
+                   (long long)b.changed, (long long)b.read, (long long)b.offered, (long long)b.replayed);
         };
         undo_row("the newest line", r.newest);
         undo_row("a colour change of one entity in the middle", r.middle);
