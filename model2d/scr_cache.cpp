@@ -671,19 +671,21 @@ struct PickEntry {
 // keep their places: the nodes of a cell stay in the order they came in,
 // which is mostly their order in the entity list, and a search newest first
 // reads a cell from its end.  Holes at the end go at once; the others when
-// they are as many as the nodes.  last_order is the highest order that came
-// in, or UNSORTED when a node came in after a newer one (or changed its
-// order while in the cell): such a cell is put in order when a search
-// newest first reads it.
+// they are as many as the nodes.  The entries from run on are in order; a
+// node that comes in after a newer one (or changes its order while in the
+// cell) starts a new run, and the cell is in order again once the nodes
+// before its run have left (a redraw records every cache again, oldest
+// first): only a cell with nodes before its run is put in order when a
+// search newest first reads it.
 struct PickCell {
     PickEntry* items;
-    int32_t count;   // entries, holes included
+    int32_t count;        // entries, holes included
     int32_t cap;
     int32_t holes;
-    uint32_t last_order;
+    int32_t run;
+    int32_t live_before;  // nodes before run
+    uint32_t last_order;  // of the last node that came in
 };
-
-constexpr uint32_t UNSORTED = UINT32_MAX;
 
 PickCell* cells;
 int32_t level_first[LEVELS + 1];   // first cell of each level; level_first[LEVELS] is the open cell
@@ -719,6 +721,13 @@ int meets_pick_box(const int16_t* b)
     return !(b[2] < scr_pick_box[0] || b[0] > scr_pick_box[2] || b[3] < scr_pick_box[1] || b[1] > scr_pick_box[3]);
 }
 
+// Every node of the cell before a run that starts at its end.
+void cell_disorder(PickCell* c)
+{
+    c->run = c->count;
+    c->live_before = c->count - c->holes;
+}
+
 // The holes of a cell go, the nodes keeping their order.
 void cell_close_up(PickCell* c)
 {
@@ -731,6 +740,7 @@ void cell_close_up(PickCell* c)
     }
     c->count = j;
     c->holes = 0;
+    c->run = c->live_before;
 }
 
 // A cell in the order of its nodes, oldest first.
@@ -749,7 +759,7 @@ void cell_sort(PickCell* c)
         by_order[k].second->pick_slot = (int32_t)k;
     }
     c->count = (int32_t)by_order.size();
-    c->holes = 0;
+    c->holes = c->run = c->live_before = 0;
     c->last_order = c->count ? by_order.back().first : 0;
 }
 
@@ -765,9 +775,11 @@ void scr_pick_index_remove(EntityNode* n)
     if (slot < 0 || slot >= c->count || c->items[slot].node != n) return;
     c->items[slot].node = nullptr;
     c->holes++;
+    if (slot < c->run) c->live_before--;
     if (slot == c->count - 1) {
         while (c->count > 0 && !c->items[c->count - 1].node) c->count--, c->holes--;
-        if (c->last_order != UNSORTED) c->last_order = c->count ? c->items[c->count - 1].node->order : 0;
+        if (c->run > c->count) c->run = c->count;
+        if (c->count > c->run) c->last_order = c->items[c->count - 1].node->order;
     }
     if (c->holes > 16 && 2 * c->holes > c->count) cell_close_up(c);
 }
@@ -797,7 +809,8 @@ static void index_place(EntityNode* n, int32_t ci)
     if (c->count == c->cap && c->holes > c->count / 4) cell_close_up(c);
     PickEntry* e = cell_room(c, c->count < c->cap ? c->count + 1 : (c->cap ? 2 * c->cap : 8));
     e->node = n;
-    if (c->last_order != UNSORTED) c->last_order = n->order >= c->last_order ? n->order : UNSORTED;
+    if (c->count > c->run && n->order < c->last_order) cell_disorder(c);
+    c->last_order = n->order;
     n->pick_cell = ci;
     n->pick_slot = c->count++;
 }
@@ -849,20 +862,20 @@ void scr_pick_index_clear()
         PickCell* c = &cells[i];
         for (int32_t k = 0; k < c->count; k++)
             if (c->items[k].node) c->items[k].node->pick_cell = -1;
-        c->count = c->holes = 0;
+        c->count = c->holes = c->run = c->live_before = 0;
         c->last_order = 0;
     }
 }
 
 void scr_pick_index_reordered(EntityNode* n)
 {
-    if (cells && n && n->pick_cell >= 0) cells[n->pick_cell].last_order = UNSORTED;
+    if (cells && n && n->pick_cell >= 0) cell_disorder(&cells[n->pick_cell]);
 }
 
 void scr_pick_index_reordered_all()
 {
     if (cells)
-        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].last_order = UNSORTED;
+        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cell_disorder(&cells[i]);
 }
 
 void scr_pick_index_rebuild()
@@ -884,7 +897,11 @@ void scr_cache_drop_all()
         }
     }
     if (cells)
-        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cells[i].count = cells[i].holes = 0, cells[i].last_order = 0;
+        for (int32_t i = 0; i <= level_first[LEVELS]; i++) {
+            PickCell& c = cells[i];
+            c.count = c.holes = c.run = c.live_before = 0;
+            c.last_order = 0;
+        }
 }
 
 // The cells of the index that can hold a box meeting the canvas box (x0,
@@ -1008,7 +1025,7 @@ bool scr_cache_newest_meeting(const int16_t* boxes, size_t n_boxes, uint32_t bel
         }
     };
     for (int32_t ci : read) {
-        if (cells[ci].last_order == UNSORTED) cell_sort(&cells[ci]);
+        if (cells[ci].live_before > 0) cell_sort(&cells[ci]);
         step({0, ci, cells[ci].count});
     }
     while (!heap.empty()) {

@@ -605,8 +605,15 @@ TEST_F(Picking, IndexHandsTheNodesItFindsNewestFirst)
         t->nodes.push_back(n);
         return t->nodes.size() < t->most;
     };
+    // Then every cache recorded again, oldest first, as a redraw does.
     int compared = 0;
-    for (int k = 0; k < 200; k++) {
+    for (int k = 0; k < 300; k++) {
+        if (k == 150)
+            for (EntityNode* n = ent_list_tail; n; n = n->newer)
+                if (!ent_is_head(n) && (n->state & ENT_ON_SCREEN)) {
+                    scr_cache_drop(n);
+                    ent_draw_visible(n);
+                }
         const double x = ux(rng), y = uy(rng), w = k % 4 ? 8 : 120;
         const int16_t box[4] = {(int16_t)view_world_to_cv_x(x), (int16_t)view_world_to_cv_y(y),
                                 (int16_t)view_world_to_cv_x(x + w), (int16_t)view_world_to_cv_y(y + w / 2)};
@@ -627,7 +634,7 @@ TEST_F(Picking, IndexHandsTheNodesItFindsNewestFirst)
         ASSERT_EQ(few.nodes, expected) << k;
         compared += !expected.empty();
     }
-    EXPECT_GT(compared, 100);
+    EXPECT_GT(compared, 150);
     // Two boxes that share cells hand each node once.
     const int16_t two[8] = {(int16_t)view_world_to_cv_x(100), (int16_t)view_world_to_cv_y(100),
                             (int16_t)view_world_to_cv_x(300), (int16_t)view_world_to_cv_y(200),
