@@ -1979,3 +1979,17 @@ def pixels_differing(a, b):
         return int(float(out.split()[0]))
     except (ValueError, IndexError):
         return -1
+
+
+def outline_view(shot, points, name, side, prefix=""):
+    """The empty drawing's shot (shot(prefix + "empty")), then the outline
+    through the points typed as one line, its shot kept as prefix + name.
+    The outline's lower side, from (100, 100), is its longest line and gives
+    the View; it is checked to be drawn longer than 50 pixels (side names
+    it): (empty, drawn, view)."""
+    empty = shot(prefix + "empty")
+    typed_line(points)
+    drawn = shot(prefix + name)
+    hrun = longest_run(empty, drawn)
+    check(hrun[2] - hrun[1] > 50, "line: %s, %d pixels" % (side, hrun[2] - hrun[1] + 1))
+    return empty, drawn, View(hrun, 100)

@@ -44,13 +44,9 @@ def two_boxes(area):
     drawing, in wire frames; the screenshots with none, one and both boxes,
     and a screen point on an edge of each (the second's first), apart from
     the other's edges; None when no such points were found."""
-    empty = shot("empty")
     # The first box's lower side is its longest line: it gives the view.
-    e2e.typed_line([(100, 100), (200, 100), (190, 150), (110, 150), (100, 100)])
-    first = shot("first_rectangle")
-    hrun = e2e.longest_run(empty, first)
-    check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
-    view = e2e.View(hrun, 100)
+    _, _, view = e2e.outline_view(shot, [(100, 100), (200, 100), (190, 150), (110, 150), (100, 100)],
+                                  "first_rectangle", "the first outline's lower side")
     e2e.command("view3d", wait=1.5)
     # Wire frames: the pick points are found on the boxes' edges.
     e2e.command("shademode", wait=1.0)

@@ -56,12 +56,8 @@ def first_outline(prefix=""):
     """The first outline, drawn from (100, 100): its lower side is its
     longest line and gives the view of the drawing (shots kept with the
     prefix)."""
-    empty = shot(prefix + "empty")
-    e2e.typed_line([(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)])
-    first = shot(prefix + "first_outline")
-    hrun = e2e.longest_run(empty, first)
-    check(hrun[2] - hrun[1] > 50, "line: the first outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
-    return e2e.View(hrun, 100)
+    return e2e.outline_view(shot, [(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)],
+                            "first_outline", "the first outline's lower side", prefix)[2]
 
 
 def empty_wire_view(prefix=""):

@@ -98,12 +98,8 @@ def links():
         prog, d = run.prog, run.dir
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        empty = shot("empty")
-        e2e.typed_line([(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)])
-        outline = shot("outline")
-        hrun = e2e.longest_run(empty, outline)
-        check(hrun[2] - hrun[1] > 50, "line: the outline's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 100)
+        empty, outline, view = e2e.outline_view(shot, [(100, 100), (200, 100), (190, 140), (110, 140), (100, 100)],
+                                                "outline", "the outline's lower side")
         e2e.command("view3d", wait=1.5)
         e2e.command("shademode", wait=1.0)
         empty3d = shot("empty3d")

@@ -45,12 +45,8 @@ def extrude_box():
         prog = run.prog
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)   # the drawing area, clear of the status panel
-        empty = shot("empty")
-        e2e.typed_line([(100, 100), (200, 100), (200, 150), (100, 150), (100, 100)])
-        rectangle = shot("rectangle")
-        hrun = e2e.longest_run(empty, rectangle)
-        check(hrun[2] - hrun[1] > 50, "line: the rectangle's lower side, %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 100)
+        empty, rectangle, view = e2e.outline_view(shot, [(100, 100), (200, 100), (200, 150), (100, 150), (100, 100)],
+                                                  "rectangle", "the rectangle's lower side")
         e2e.command("view3d", wait=1.5)
         empty3d = shot("empty3d")
         e2e.command("view2d", wait=1.5)

@@ -30,12 +30,8 @@ def soledit():
         prog = run.prog
         w, h = run.geometry[0], run.geometry[1]
         area = (20, 70, w - 170, h - 80)
-        empty = shot("empty")
-        e2e.typed_line([(100, 100), (200, 100), (200, 150), (100, 150), (100, 100)])
-        drawn = shot("rectangle")
-        hrun = e2e.longest_run(empty, drawn)
-        check(hrun[2] - hrun[1] > 50, "line: the rectangle's side, %d pixels" % (hrun[2] - hrun[1] + 1))
-        view = e2e.View(hrun, 100)
+        empty, drawn, view = e2e.outline_view(shot, [(100, 100), (200, 100), (200, 150), (100, 150), (100, 100)],
+                                              "rectangle", "the rectangle's side")
         e2e.command("view3d", wait=1.5)
         e2e.command("shademode", wait=1.0)
         empty3d = shot("empty3d")
