@@ -1993,3 +1993,16 @@ def outline_view(shot, points, name, side, prefix=""):
     hrun = longest_run(empty, drawn)
     check(hrun[2] - hrun[1] > 50, "line: %s, %d pixels" % (side, hrun[2] - hrun[1] + 1))
     return empty, drawn, View(hrun, 100)
+
+
+def box_in_view3d(run, values, shot, prefix, empty_name):
+    """The run's 3D view with a box placed in it by place_box (its dialog
+    filled with values, the move tool's picture kept as
+    WORK/<prefix>_placing.png): (the drawing area clear of the status panel,
+    the shot of the empty view, kept under empty_name by the test's shot)."""
+    w, h = run.geometry[0], run.geometry[1]
+    area = (20, 70, w - 170, h - 80)
+    command("view3d", wait=1.5)
+    empty = shot(empty_name)
+    place_box(values, empty, area, os.path.join(WORK, "%s_placing.png" % prefix))
+    return area, empty

@@ -35,11 +35,7 @@ def mass():
         if not run:
             return
         prog, d = run.prog, run.dir
-        w, h = run.geometry[0], run.geometry[1]
-        area = (20, 70, w - 170, h - 80)
-        e2e.command("view3d", wait=1.5)
-        empty3d = shot("empty3d")
-        e2e.place_box(["10", "10", "10"], empty3d, area, os.path.join(WORK, "mass_placing.png"))
+        area, empty3d = e2e.box_in_view3d(run, ["10", "10", "10"], shot, "mass", "empty3d")
         time.sleep(1.0)
 
         e2e.play(d, "volume.mcr", ["CmdN;+;315"])

@@ -65,11 +65,7 @@ def main():
     with e2e.running("menus3d") as run:
         if not run:
             return e2e.report("")
-        w, h = run.geometry[0], run.geometry[1]
-        area = (20, 70, w - 170, h - 80)
-        e2e.command("view3d", wait=1.5)
-        empty = shot("empty")
-        e2e.place_box(["30", "40", "20"], empty, area, os.path.join(WORK, "menus3d_placing.png"))
+        area, empty = e2e.box_in_view3d(run, ["30", "40", "20"], shot, "menus3d", "empty")
         placed = settled("placed", empty, area)
 
         front = preset("5", "front", placed, area, change=False)

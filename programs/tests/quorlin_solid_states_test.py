@@ -64,11 +64,7 @@ def main():
     with e2e.running("solid_states") as run:
         if not run:
             return e2e.report("")
-        w, h = run.geometry[0], run.geometry[1]
-        area = (20, 70, w - 170, h - 80)
-        e2e.command("view3d", wait=1.5)
-        empty = shot("empty")
-        e2e.place_box(["30", "40", "20"], empty, area, os.path.join(WORK, "solid_states_placing.png"))
+        area, empty = e2e.box_in_view3d(run, ["30", "40", "20"], shot, "solid_states", "empty")
         time.sleep(1)
         path = os.path.join(run.dir, "states.dwb")
         e2e.command("saveas", wait=0.3)

@@ -50,11 +50,7 @@ def units():
         if not run:
             return
         prog, d = run.prog, run.dir
-        w, h = run.geometry[0], run.geometry[1]
-        area = (20, 70, w - 170, h - 80)
-        e2e.command("view3d", wait=1.5)
-        empty3d = shot("empty3d")
-        e2e.place_box(["30", "40", "20"], empty3d, area, os.path.join(WORK, "units_placing.png"))
+        area, empty3d = e2e.box_in_view3d(run, ["30", "40", "20"], shot, "units", "empty3d")
         placing = e2e.Shot(os.path.join(WORK, "units_placing.png"))
         before = shot_until("mm", lambda s: e2e.differs(placing, s, area) > 0, seconds=5)
         unit_mm, mm = saved(d, "mm")
