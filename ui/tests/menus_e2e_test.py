@@ -93,14 +93,6 @@ def submenu_stays_open(x, y):
         time.sleep(0.3)
 
 
-def log(d):
-    try:
-        with open(os.path.join(d, "errors"), encoding="latin-1") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
 def main():
     if not os.path.exists(EXE):
         print("quorlin.exe not built")
@@ -111,7 +103,7 @@ def main():
     try:
         geometry = e2e.wait_window(prog, TITLE)
         if not geometry:
-            print("no main window:", log(d))
+            print("no main window:", e2e.error_log(d))
             return 1
         for _ in range(6):
             e2e.keys("Escape")
@@ -121,7 +113,7 @@ def main():
         subprocess.run(["import", "-window", "root", shot], env=e2e.x_env(), timeout=60,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         check(os.path.exists(shot), "screenshot kept")
-        check("icon menu" not in log(d).lower(), "the icon menu was read: " + log(d))
+        check("icon menu" not in e2e.error_log(d).lower(), "the icon menu was read: " + e2e.error_log(d))
         # The title "File" lies inside the frame Wine draws: below its caption
         # (about 24 pixels) and one character cell from the left.
         w, h, x, y = geometry
@@ -156,7 +148,8 @@ def main():
             code = prog.wait(timeout=30)
         except subprocess.TimeoutExpired:
             code = None
-        check(code == 0, "File > Quit ends the program with exit code 0: %s %s %s" % (code, pulldown, log(d)))
+        check(code == 0,
+              "File > Quit ends the program with exit code 0: %s %s %s" % (code, pulldown, e2e.error_log(d)))
     finally:
         e2e.xdotool("mouseup", "1")
         e2e.stop(prog)

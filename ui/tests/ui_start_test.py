@@ -32,14 +32,6 @@ def root_size():
     return w, h
 
 
-def log_text():
-    try:
-        with open(os.path.join(WORK, "errors"), encoding="latin-1") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
 def main():
     if not os.path.exists(EXE):
         print("quorlin.exe not built")
@@ -52,7 +44,7 @@ def main():
     try:
         geometry = e2e.wait_window(prog, TITLE)
         if not geometry:
-            log = log_text()
+            log = e2e.error_log(WORK)
             m = re.search(r"start-up stopped before (.*): not built yet", log)
             if m:
                 print("start-up ends before the user interface:", m.group(1))
@@ -78,8 +70,8 @@ def main():
         if rc != 0:
             print("the program did not end cleanly on quit:", rc)
             ok = False
-        elif "start-up stopped before" in log_text():
-            print("the start-up stopped before the command loop:", log_text())
+        elif "start-up stopped before" in e2e.error_log(WORK):
+            print("the start-up stopped before the command loop:", e2e.error_log(WORK))
             ok = False
         return 0 if ok else 1
     finally:
