@@ -112,7 +112,8 @@ def copies():
         for outline, _ in tools:
             grp.rectangle(*outline)
         empty3d = grp.empty_wire_view("copies_")
-        boxed = grp.extrude(view, (80, 80), (210, 150), (200, 100), empty3d, area, "copies_box")
+        boxed = e2e.extruded_box(grp.shot_until, view, (80, 80), (210, 150), (200, 100), empty3d, area,
+                                 "copies_box")
         check(differs(empty3d, boxed, area) > 20, "extrude: the box shows")
         found = e2e.edge_pixel(empty3d, boxed, area)
         check(found is not None and found[0] >= 10, "the box has a straight edge: %r" % (found,))
@@ -157,7 +158,8 @@ def copies():
 
         tool_pixels, before = [], copied
         for k, ((x0, y0, x1, y1), ref) in enumerate(tools):
-            after = grp.extrude(view, (x0 - 5, y0 - 5), (x1 + 5, y1 + 5), ref, before, area, "copies_tool_%d" % k)
+            after = e2e.extruded_box(grp.shot_until, view, (x0 - 5, y0 - 5), (x1 + 5, y1 + 5), ref, before, area,
+                                     "copies_tool_%d" % k)
             tool_pixels.append([p for p in changed(before, after, area) if before.px(*p) == empty3d.px(*p)])
             before = after
         tooled = before
