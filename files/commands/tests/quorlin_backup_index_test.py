@@ -25,9 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorlin_e2e as e2e  # noqa: E402
 from drawing_files import drawing, line_entities  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK, IMAGE, EXE = e2e.WORK, e2e.IMAGE, e2e.program()
 check = e2e.check
 
 QUESTION = e2e.message(3542)

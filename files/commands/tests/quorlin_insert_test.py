@@ -25,9 +25,7 @@ import quorlin_e2e as e2e  # noqa: E402
 import dwg_decode  # noqa: E402
 from drawing_files import drawing, groups, line_entities  # noqa: E402
 
-WORK = os.environ["QUORLIN_TEST_DIR"]
-IMAGE = os.environ["QUORLIN_INSTALL_DIR"]
-EXE = os.path.join(IMAGE, "bin", "quorlin.exe")
+WORK, IMAGE, EXE = e2e.WORK, e2e.IMAGE, e2e.program()
 check = e2e.check
 
 A_LINES = [(0.0, 10.0 * i, 100.0, 10.0 * i) for i in range(5)]
