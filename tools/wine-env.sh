@@ -29,10 +29,17 @@ dir=$(mkdir -p "$2" && cd "$2" && pwd)
 shift 2
 
 export WINEPREFIX="$dir/prefix"
-export WINEDEBUG=-all
+# Wine's own messages are off; QUORLIN_WINEDEBUG chooses others (e.g.
+# "-all,err+all") when a start or a fault is to be looked into.
+export WINEDEBUG=${QUORLIN_WINEDEBUG:--all}
 export WINEARCH=win64
 # No Gecko or Mono installer prompts, no crash dialog waiting for a person.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Every Windows program starts without address-space randomisation: with it,
+# now and then a library lands where Wine must map its shared pages and the
+# start fails before the program runs.
+arch=$(uname -m)
 
 display_alive() {
   [ -f "$dir/display" ] || return 1
@@ -110,15 +117,15 @@ start)
   fi
   export DISPLAY="$(cat "$dir/display")"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
+    setarch "$arch" -R wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
     wineserver -w
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+    setarch "$arch" -R wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     wineserver -w
   fi
   if [ -z "${QUORLIN_USE_DISPLAY:-}" ] && [ ! -f "$WINEPREFIX/.unmanaged" ]; then
     # Xvfb has no window manager; unmanaged windows hide and close in
     # milliseconds instead of the seconds Wine waits for a manager's answer.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
+    setarch "$arch" -R wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
     wineserver -w
     touch "$WINEPREFIX/.unmanaged"
   fi
@@ -134,7 +141,7 @@ stop)
   ;;
 exec)
   [ -f "$dir/display" ] && export DISPLAY="$(cat "$dir/display")"
-  exec wine "$@"
+  exec setarch "$arch" -R wine "$@"
   ;;
 run)
   # As exec, for callers that read the output through a pipe (ctest): the
@@ -144,7 +151,7 @@ run)
   [ -f "$dir/display" ] && export DISPLAY="$(cat "$dir/display")"
   out=$(mktemp "$dir/run.XXXXXX")
   set +e
-  limited wine "$@" <&0 >"$out" 2>&1
+  limited setarch "$arch" -R wine "$@" <&0 >"$out" 2>&1
   rc=$?
   set -e
   if [ -n "${QUORLIN_TEST_LIMIT:-}" ] && { [ $rc -eq 124 ] || [ $rc -eq 137 ]; }; then
