@@ -80,9 +80,15 @@ void dlg_progress_open(int with_stop, const char* text)
     if (with_stop) stop = dlg_add_button(&f, 3, msg_text(MSG(5840)), "", 0, 0, 1, 1, 0, -1);
     int mode = 2, item, value;
     char answer[DLG_TEXT_SIZE];
-    // A window that could not open leaves the operation without one.
-    progress_form = dlg_run(&mode, f, &item, &value, answer) ? f : nullptr;
-    if (!progress_form) sys_go_on = 1, inp_break = 0;
+    // A window that could not open leaves the operation without one: it
+    // goes on as one without a progress window (only a window closed under
+    // the operation stops it).
+    if (!dlg_run(&mode, f, &item, &value, answer)) {
+        clear_progress();
+        sys_go_on = 1, inp_break = 0;
+        return;
+    }
+    progress_form = f;
     progress_bar_item = bar;
     progress_stop_item = stop;
     progress_with_stop = with_stop ? 1 : 0;

@@ -90,6 +90,10 @@ static void mark_focused_field(DialogForm* form)
 static int show_form(DialogForm* form)
 {
     static HitRect hits[DLG_MAX_HITS];
+    // Without the screen's drawing contexts (a program that never set up its
+    // main window, or one that is closing or rebuilding it) a window would
+    // be drawn with contexts that are not there.
+    if (!win_screen_ready()) return -1;
     mark_focused_field(form);
     DlgLayout layout = {hits, 0, 0, 0};
     dlg_layout_form(form, &layout);
@@ -235,8 +239,9 @@ int dlg_run(int* mode, DialogForm* form, int* item, int* value, char* text)
     if (m == 2) {
         *item = *value = -1;
         if (show_form(form) < 0) {
-            // No window for it (the registry is full): the dialog ends as
-            // cancelled, so that the command stops instead of waiting.
+            // No window for it (the registry is full, or there is no screen
+            // to draw it on): the dialog ends as cancelled, so that the
+            // command stops instead of waiting.
             free(form->column_table);
             free(form);
             sys_go_on = 0;

@@ -172,6 +172,8 @@ XGcRec* win_make_dash_gc(XDrawableRec* drawable, int line_attributes)
     return gc;
 }
 
+bool win_screen_ready() { return win_gcs_made != 0; }
+
 void win_screen_gcs(int mode)
 {
     if (!mode) {

@@ -71,6 +71,9 @@ void win_open_display();
 int win_main_size(int screen_w, int screen_h, int* width, int* height);
 void win_load_screen_font(XFontRec** out);
 void win_screen_gcs(int mode);
+// Whether the screen's drawing contexts are there (from the set-up of the
+// main window to its closing): only then can a window be drawn.
+bool win_screen_ready();
 // A dashed GC of the 2D drawing on a drawable (line type 2 on the native
 // dashes; with line_attributes also the patch.con line attributes).
 XGcRec* win_make_dash_gc(XDrawableRec* drawable, int line_attributes);

@@ -102,6 +102,37 @@ private:
     bool done_ = false;
 };
 
+// The return addresses from the faulting frame outwards, unwound through
+// the program's unwind tables (the program's symbols name their functions).
+// The walk stays inside the thread's stack, so that a damaged stack ends it
+// instead of faulting again.
+void print_callers(const CONTEXT* at)
+{
+#if defined(_M_X64) || defined(__x86_64__)
+    const NT_TIB* tib = (const NT_TIB*)NtCurrentTeb();
+    const DWORD64 low = (DWORD64)tib->StackLimit, high = (DWORD64)tib->StackBase;
+    CONTEXT c = *at;
+    std::fprintf(stderr, "Called from:");
+    for (int depth = 0; depth < 40 && c.Rip && c.Rsp >= low && c.Rsp + 8 <= high; depth++) {
+        std::fprintf(stderr, " %p", (void*)c.Rip);
+        DWORD64 base = 0;
+        PRUNTIME_FUNCTION f = RtlLookupFunctionEntry(c.Rip, &base, nullptr);
+        if (!f) {
+            // A leaf function: its return address is on top of the stack.
+            c.Rip = *(DWORD64*)c.Rsp;
+            c.Rsp += 8;
+            continue;
+        }
+        void* data = nullptr;
+        DWORD64 frame = 0;
+        RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, c.Rip, f, &c, &data, &frame, nullptr);
+    }
+    std::fprintf(stderr, "\n");
+#else
+    (void)at;
+#endif
+}
+
 LONG WINAPI on_fault(EXCEPTION_POINTERS* e)
 {
     const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -109,7 +140,13 @@ LONG WINAPI on_fault(EXCEPTION_POINTERS* e)
     std::fprintf(stderr, "\nThe test program stopped on a fault (exception 0x%08lx at %p) in %s\n",
                  e && e->ExceptionRecord ? (unsigned long)e->ExceptionRecord->ExceptionCode : 0ul,
                  e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionAddress : nullptr, name.c_str());
+    if (e && e->ExceptionRecord && e->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION &&
+        e->ExceptionRecord->NumberParameters >= 2)
+        std::fprintf(stderr, "%s address %p\n", e->ExceptionRecord->ExceptionInformation[0] == 1 ? "Writing" : "Reading",
+                     (void*)e->ExceptionRecord->ExceptionInformation[1]);
     std::fflush(stdout);
+    std::fflush(stderr);
+    if (e && e->ContextRecord) print_callers(e->ContextRecord);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 4);
     return EXCEPTION_EXECUTE_HANDLER;

@@ -17,18 +17,8 @@ using namespace solid_test;
 
 namespace {
 
-struct Mass : Solids {
-    void SetUp() override
-    {
-        Solids::SetUp();
-        mac_playing = 1;   // no progress window
-    }
-    void TearDown() override
-    {
-        mac_playing = 0;
-        Solids::TearDown();
-    }
-};
+// No progress window: the test program's environment plays as a macro.
+struct Mass : Solids {};
 
 const int kAccuracies[] = {100, 200, 400, 1000};
 

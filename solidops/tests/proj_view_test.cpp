@@ -31,7 +31,6 @@ struct Projection : Solids {
     void SetUp() override
     {
         Solids::SetUp();
-        mac_playing = 1;
         ent_store_start();
         saved_view = v3d_view_xf;
         view({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
@@ -40,7 +39,6 @@ struct Projection : Solids {
     {
         v3d_view_xf = saved_view;
         ent_store_start();
-        mac_playing = 0;
         Solids::TearDown();
     }
     // Rows of the view rotation; the view centre at the origin.
