@@ -38,8 +38,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Every Windows program starts without address-space randomisation: with it,
 # now and then a library lands where Wine must map its shared pages and the
-# start fails before the program runs.
-arch=$(uname -m)
+# start fails before the program runs.  A system that refuses to turn it off
+# (a sandbox without the personality call) starts programs as they are.
+norandom=
+if setarch "$(uname -m)" -R true 2>/dev/null; then norandom="setarch $(uname -m) -R"; fi
 
 display_alive() {
   [ -f "$dir/display" ] || return 1
@@ -117,15 +119,15 @@ start)
   fi
   export DISPLAY="$(cat "$dir/display")"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    setarch "$arch" -R wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
+    $norandom wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
     wineserver -w
-    setarch "$arch" -R wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+    $norandom wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     wineserver -w
   fi
   if [ -z "${QUORLIN_USE_DISPLAY:-}" ] && [ ! -f "$WINEPREFIX/.unmanaged" ]; then
     # Xvfb has no window manager; unmanaged windows hide and close in
     # milliseconds instead of the seconds Wine waits for a manager's answer.
-    setarch "$arch" -R wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
+    $norandom wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
     wineserver -w
     touch "$WINEPREFIX/.unmanaged"
   fi
@@ -141,7 +143,7 @@ stop)
   ;;
 exec)
   [ -f "$dir/display" ] && export DISPLAY="$(cat "$dir/display")"
-  exec setarch "$arch" -R wine "$@"
+  exec $norandom wine "$@"
   ;;
 run)
   # As exec, for callers that read the output through a pipe (ctest): the
@@ -151,7 +153,7 @@ run)
   [ -f "$dir/display" ] && export DISPLAY="$(cat "$dir/display")"
   out=$(mktemp "$dir/run.XXXXXX")
   set +e
-  limited setarch "$arch" -R wine "$@" <&0 >"$out" 2>&1
+  limited $norandom wine "$@" <&0 >"$out" 2>&1
   rc=$?
   set -e
   if [ -n "${QUORLIN_TEST_LIMIT:-}" ] && { [ $rc -eq 124 ] || [ $rc -eq 137 ]; }; then
