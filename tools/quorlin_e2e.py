@@ -297,6 +297,20 @@ class Screen:
             rows.append(self._map[at + 4 * x0:at + 4 * x1])
         return b"".join(rows)
 
+    def pixel(self, x, y):
+        """The 4 bytes of a pixel as the display keeps them."""
+        i = self._data + y * self._line + 4 * x
+        return self._map[i:i + 4]
+
+    def row(self, y, x0, x1):
+        """The bytes of the pixels x0 to x1 (not included) of row y."""
+        at = self._data + y * self._line
+        return self._map[at + 4 * x0:at + 4 * x1]
+
+    def frame(self):
+        """Every pixel of the display as it is now."""
+        return self._map[self._data:self._data + self.h * self._line]
+
     def close(self):
         if self._map is not None:
             self._map.close()
@@ -350,6 +364,209 @@ def command_prompt_shown(shot):
     return bool(bands) and (len(bands) == 1 or bands[1][2] < bands[0][2])
 
 
+# ------------------------------------------------------------ waits
+#
+# A step waits for what it expects to see, at most the time it is given: a
+# sign of its effect (the prompt line's cursor moved on, the pixels round
+# the pointer drawn again, a window redrawn), then the whole display the
+# same for a short quiet time, as the confirmation that the answer is drawn
+# whole.  Where the sign does not come, or the display's pixels cannot be
+# read, the whole time is waited, as a fixed wait would.
+
+# The display unchanged this long after the sign: the answer is drawn.
+QUIET = 0.1
+# Without a sign of its own (a step whose effect may not show), the display
+# unchanged this long.
+QUIET_ALONE = 0.25
+# How often the display is looked at.
+LOOK = 0.02
+
+
+def settled(sign, seconds, quiet=QUIET, screen=None):
+    """Waits until sign(screen) holds (sign None: at once) and the display
+    has then stayed the same for the quiet time; whether that was within
+    the seconds.  Otherwise all the seconds are waited, as where the
+    display's pixels cannot be read."""
+    deadline = time.monotonic() + seconds
+    own = screen is None
+    if own:
+        screen = Screen()
+    try:
+        if not screen:
+            time.sleep(max(0.0, deadline - time.monotonic()))
+            return False
+        seen, last, since = sign is None, None, 0.0
+        while True:
+            now = time.monotonic()
+            if not seen:
+                seen = bool(sign(screen))
+            if seen:
+                frame = screen.frame()
+                if frame != last:
+                    last, since = frame, now
+                elif now - since >= quiet:
+                    return True
+            if now >= deadline:
+                return False
+            time.sleep(min(LOOK, deadline - now))
+    finally:
+        if own and screen:
+            screen.close()
+
+
+def prompt_cursor(screen, box=None):
+    """Where the cursor of the prompt line stands in a Screen: (row, right
+    end, width) of the lowest row of ink in the prompt area (box, found when
+    not given).  The cursor is drawn on the lowest rows of the character
+    cells, right of all text, and its width is one cell.  None where the
+    prompt area or ink in it is not seen."""
+    box = box or prompt_area(screen)
+    if not box:
+        return None
+    x0, y0, x1, y1 = box
+    xa, xb = x0 + 5, x1 - 5
+    if xb - xa < 10:
+        return None
+    face = screen.pixel(x0 + 6, y0 + 6)
+    blank = face * (xb - xa)
+    ground = int.from_bytes(blank, "little")
+    for y in range(y1 - 6, y0 + 4, -1):
+        row = screen.row(y, xa, xb)
+        if row == blank:
+            continue
+        right = ((int.from_bytes(row, "little") ^ ground).bit_length() - 1) // 32
+        run = 1
+        while right - run >= 0 and row[4 * (right - run):4 * (right - run) + 4] != face:
+            run += 1
+        return y, xa + right, run
+    return None
+
+
+def echo_place(before, text):
+    """Where the prompt line's cursor stands once the text typed after the
+    cursor before (prompt_cursor) is shown, a cell a character: (row, x);
+    None where the cursor before is not known."""
+    if not before or not 4 <= before[2] <= 24:
+        return None
+    return before[0], before[1] + len(text) * before[2]
+
+
+def cursor_at(place):
+    """A sign for settled: the prompt line's cursor stands at place (row, x)."""
+    def sign(screen):
+        now = prompt_cursor(screen)
+        return now is not None and now[:2] == place
+    return sign
+
+
+def cursor_left(place):
+    """A sign for settled: the prompt line's cursor stands elsewhere than at
+    place (row, x), or is not seen (the area cleared, covered)."""
+    def sign(screen):
+        now = prompt_cursor(screen)
+        return now is None or now[:2] != place
+    return sign
+
+
+def answered(press, seconds):
+    """press() (keys typed that the prompt line does not show), then a wait
+    until the prompt area shows something else than before the keys (the
+    program took them and prompts for what comes next) and the display
+    settled; at most the seconds.  Whether it was seen."""
+    screen = Screen()
+    try:
+        box = prompt_area(screen) if screen else None
+        area = (box[2] - box[0], box[3] - box[1], box[0], box[1]) if box else None
+        before = screen.area(area) if area else None
+        press()
+        if before is None:
+            time.sleep(seconds)
+            return False
+        return settled(lambda s: s.area(area) != before, seconds, screen=screen)
+    finally:
+        screen.close()
+
+
+def entered(text, seconds):
+    """The text typed on the prompt line and Enter: the line shows the text,
+    then after Enter its cursor stands elsewhere (the line was taken and
+    what comes next prompted) and the display settled.  At most the seconds
+    after Enter less the time the echo took (the program answers the echo,
+    then Enter, in the time a fixed wait after Enter gave it).  Where the
+    echo is not seen, Enter and then all the seconds.  Whether the answer
+    was seen."""
+    screen = Screen()
+    try:
+        place = echo_place(prompt_cursor(screen) if screen else None, text)
+        type_text(text)
+        typed = time.time()
+        if place is None or not settled(cursor_at(place), seconds, quiet=0, screen=screen):
+            keys("Return")
+            time.sleep(seconds)
+            return False
+        echo = time.time() - typed
+        keys("Return")
+        return settled(cursor_left(place), max(0.0, seconds - echo), screen=screen)
+    finally:
+        screen.close()
+
+
+def pointer_at():
+    """(x, y) of the pointer on the display, or None."""
+    out = subprocess.run(["xdotool", "getmouselocation"], env=x_env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=30).stdout
+    m = re.search(r"x:(-?\d+) y:(-?\d+)", out)
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def cursor_arms(screen, x, y):
+    """The pixels of a Screen where the program's cursor at the screen
+    point (x, y) has its arms, left of and above the point (the cross of
+    the point input reaches at least 32 pixels, its pick box less than 20):
+    out of the pointer's own picture, which the display server draws into
+    its pixels round the point, mostly right of and below it."""
+    return screen.area((12, 1, x - 31, y)) + screen.area((1, 12, x, y - 31))
+
+
+def pointer_moved(x, y, seconds, alone=False):
+    """The pointer moved to the screen point (x, y), then a wait until the
+    program answered the move: the arms of its cursor drawn at the new
+    place or taken away at the old one (cursor_arms), then the display
+    settled.  Where the program draws nothing in answer (no cursor
+    follows the pointer there), all the seconds are waited; with alone,
+    only until the display stayed the same for QUIET_ALONE.  A pointer
+    that stands there already is not moved and waits for nothing (with
+    alone, for the display to stay the same)."""
+    was = pointer_at()
+    screen = Screen()
+    try:
+        if was == (x, y):
+            return settled(None, seconds, quiet=QUIET_ALONE, screen=screen) if alone else True
+        if not screen:
+            xdotool("mousemove", str(x), str(y))
+            time.sleep(seconds)
+            return False
+        places = [(x, y)] + ([was] if was else [])
+        before = [cursor_arms(screen, px, py) for px, py in places]
+        still = {"frame": None, "since": 0.0}
+        xdotool("mousemove", str(x), str(y))
+
+        def drawn(s):
+            if any(cursor_arms(s, px, py) != b for (px, py), b in zip(places, before)):
+                return True
+            if not alone:
+                return False
+            frame = s.frame()
+            if frame != still["frame"]:
+                still["frame"], still["since"] = frame, time.time()
+                return False
+            return time.time() - still["since"] >= QUIET_ALONE
+        return settled(drawn, seconds, screen=screen)
+    finally:
+        if screen:
+            screen.close()
+
+
 class Run:
     """A run of a program: its working directory, its process and its main
     window's geometry (none when the window never came)."""
@@ -385,8 +602,10 @@ def opened_at_start(shot_path):
     """After a start with a drawing on the command line (escape False): a
     shot kept at shot_path shows what reading the drawing left on the screen
     (its notices too), then the notices are escaped.  A first start asks
-    nothing before the drawing is read."""
-    time.sleep(3)
+    nothing before the drawing is read: the shot is taken once a box is
+    up or the command prompt shows (at most after 3 s)."""
+    settled(lambda s: [t for t in window_titles() if t in NOTICE_TITLES] or command_prompt_shown(s), 3,
+            quiet=QUIET_ALONE)
     park_pointer()
     Shot(shot_path)
     escape_notices()
@@ -397,8 +616,7 @@ def each_command_runs(run, names):
     question, and none is reported missing."""
     for name in names:
         command(name)
-        keys("Escape")
-        time.sleep(0.3)
+        answered(lambda: keys("Escape"), 0.3)
     ran_cleanly(run)
 
 
@@ -1012,24 +1230,32 @@ class View:
 
 
 def park_pointer():
-    """The pointer out of the drawing area, so that no cursor shows in a shot."""
-    xdotool("mousemove", "0", "0")
-    time.sleep(0.5)
+    """The pointer out of the drawing area, so that no cursor shows in a
+    shot: once the program took its cursor away there, or the display
+    stayed the same a while (at most half a second)."""
+    pointer_moved(0, 0, 0.5, alone=True)
 
 
 def pointer_to(view, x, y, wait=0.8):
     """The pointer moved onto the drawing point (x, y) of the view, and the
-    figures that follow it given the time to be drawn."""
-    xdotool("mousemove", *(str(v) for v in view.at(x, y)))
-    time.sleep(wait)
+    figures that follow it drawn: the cursor drawn round the pointer and
+    the display settled (at most wait seconds)."""
+    pointer_moved(*view.at(x, y), wait)
 
 
 def click_at(x, y, wait=0.3):
-    """A click of the left button at the screen point (x, y)."""
-    xdotool("mousemove", str(x), str(y))
-    time.sleep(0.3)
-    xdotool("click", "1")
-    time.sleep(wait)
+    """A click of the left button at the screen point (x, y): the pointer
+    moved there first (the program answered the move, at most 0.3 s), then
+    the click and its answer, the display changed and settled (at most
+    wait seconds)."""
+    pointer_moved(x, y, 0.3)
+    screen = Screen()
+    try:
+        before = screen.frame() if screen else None
+        xdotool("click", "1")
+        settled(lambda s: s.frame() != before, wait, screen=screen)
+    finally:
+        screen.close()
 
 
 def click(view, x, y, wait=0.3):
@@ -1038,10 +1264,9 @@ def click(view, x, y, wait=0.3):
 
 
 def command(name, wait=0.5):
-    """A command typed on the command line."""
-    type_text(name)
-    keys("Return")
-    time.sleep(wait)
+    """A command typed on the command line: once it prompts for what comes
+    next (at most wait seconds after Enter)."""
+    entered(name, wait)
 
 
 def extrude_window(view, corner0, corner1, ref, length):
@@ -1049,12 +1274,10 @@ def extrude_window(view, corner0, corner1, ref, length):
     the 2D view) holds, Enter, the reference point ref typed and the length
     typed with Enter; the move tool then shows the new solid."""
     command("extrude", wait=0.8)
-    type_text("i")
-    time.sleep(0.3)
+    answered(lambda: type_text("i"), 0.3)
     click(view, *corner0, wait=0.4)
     click(view, *corner1, wait=0.4)
-    keys("Return")
-    time.sleep(0.5)
+    answered(lambda: keys("Return"), 0.5)
     typed_point(*ref, wait=0.5)
     type_text(length)
     keys("Return")
@@ -1065,8 +1288,7 @@ def typed_line(points, wait=0.4):
     command("line")
     for x, y in points:
         typed_point(x, y, wait=wait)
-    keys("Return", "Escape")
-    time.sleep(0.4)
+    answered(lambda: keys("Return", "Escape"), 0.4)
 
 
 def typed_dimension(name, p, q, at):
@@ -1075,35 +1297,28 @@ def typed_dimension(name, p, q, at):
     command(name)
     for point in (p, q, at):
         typed_point(*point, wait=0.4)
-    keys("Return")
-    time.sleep(0.4)
-    keys("Escape")
-    time.sleep(0.4)
+    answered(lambda: keys("Return"), 0.4)
+    answered(lambda: keys("Escape"), 0.4)
 
 
 def typed_curve(points):
     """A kind-1 smooth curve through typed points: "curve", its kind from
     the menu, the points, Enter, the offered step count, and Escape."""
     command("curve", wait=1.0)
-    type_text("1")
-    time.sleep(0.8)
+    answered(lambda: type_text("1"), 0.8)
     for x, y in points:
         typed_point(x, y, wait=0.4)
-    keys("Return")
-    time.sleep(0.5)
-    keys("Return")
-    time.sleep(0.8)
-    keys("Escape")
-    time.sleep(0.8)
+    answered(lambda: keys("Return"), 0.5)
+    answered(lambda: keys("Return"), 0.8)
+    answered(lambda: keys("Escape"), 0.8)
 
 
 def typed_point(x, y, wait=0.2):
-    """A point typed as absolute coordinates (the K option)."""
-    type_text("k")
-    time.sleep(0.2)
-    type_text("%g,%g" % (x, y))
-    keys("Return")
-    time.sleep(wait)
+    """A point typed as absolute coordinates (the K option): "k" once the
+    coordinates are asked (at most 0.2 s), then the coordinates and Enter
+    once the point is taken (at most wait seconds after Enter)."""
+    answered(lambda: type_text("k"), 0.2)
+    entered("%g,%g" % (x, y), wait)
 
 
 
@@ -1237,7 +1452,7 @@ def second_drawing(d, first, second, answer=None):
     written(os.path.join(d, first + ".dwb"))
     play(d, "open.mcr", ["CmdN;+;217", "File;+;" + win_path(d, second + ".dwb")])
     check(wait_windows("Quorlin", 2), "217: the new drawing's dialog opens")
-    time.sleep(0.8)
+    painted("Quorlin", 0.8)
     if answer:
         answer()
     else:
@@ -1245,7 +1460,7 @@ def second_drawing(d, first, second, answer=None):
     check(wait_windows("Quorlin", 1), "217: the dialog closes")
     opened = wait_for(lambda: current_drawing(second), 60)
     check(opened, "217: the second drawing opens: %r %s" % (titles(), error_log(d)))
-    time.sleep(1.0)
+    settled(None, 1.0, quiet=QUIET_ALONE)
     return opened
 
 
@@ -1353,14 +1568,35 @@ def fill_dialog(values):
     if not wait_windows("Quorlin", 2):
         return False
     painted("Quorlin", 0.5)
-    for v in values:
-        type_text(v)
+    box = smallest_window("Quorlin")
+    screen = Screen()
+    try:
+        look = screen and box
+        for v in values:
+            before = screen.area(box) if look else None
+            type_text(v)
+            keys("Return")
+            # the value shown and the focus on the next field
+            settled(lambda s: look and s.area(box) != before, 0.25, screen=screen)
+        shown = screen.area(box) if look else b""
         keys("Return")
-        time.sleep(0.25)
-    keys("Return")
-    closed = wait_windows("Quorlin", 1)
-    time.sleep(0.8)   # the closing's repaint takes what is typed meanwhile
+        closed = wait_windows("Quorlin", 1)
+        # The closing's repaint takes what is typed meanwhile: typing goes
+        # on once the place of the dialog shows what lies under it.
+        settled(lambda s: look and not mostly(s.area(box), shown), 0.8, screen=screen)
+    finally:
+        screen.close()
     return closed
+
+
+def mostly(now, picture):
+    """Whether the most common pixel of a picture (4 bytes a pixel, the face
+    of a dialog) still covers half of the pixels now shown there."""
+    from collections import Counter
+    if not picture or len(now) != len(picture):
+        return False
+    face = Counter(picture[i:i + 4] for i in range(0, len(picture), 4 * 7)).most_common(1)[0][0]
+    return now.count(face) * 4 * 2 >= len(now)
 
 
 def solids_dumped(d, name, dump_exe):
@@ -1503,9 +1739,14 @@ def dim_icon(n):
     check(panel is not None, "the dimensioning icon panel is open (icon %d)" % n)
     if not panel:
         return
-    subprocess.run(["xdotool", "search", "--name", "^Icons$", "windowraise"], env=x_env(),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-    time.sleep(0.3)
+    screen = Screen()
+    try:
+        before = screen.area(panel) if screen else None
+        subprocess.run(["xdotool", "search", "--name", "^Icons$", "windowraise"], env=x_env(),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        settled(lambda s: s.area(panel) != before, 0.3, screen=screen)
+    finally:
+        screen.close()
     click_at(panel[2] + 27 + 44 * (n % 4), panel[3] + 46 + 44 * (n // 4))
     park_pointer()
 
@@ -1529,8 +1770,7 @@ def bind_dimension(kind, p1, p2, place):
     typed_point(*p1, wait=0.5)
     typed_point(*p2, wait=0.5)
     typed_point(*place, wait=0.5)
-    keys("Return")
-    time.sleep(0.5)
+    answered(lambda: keys("Return"), 0.5)
     go_on_dimensioning()
 
 
@@ -1563,9 +1803,8 @@ def bind_rectangle(view, member, corner0, corner1, below, right):
     bind_dimension(3, (x1, y0), (x1, y1), (right, (y0 + y1) / 2))
     dim_icon(9)
     check(waited(lambda: window_box("Icons") is None, 10), "bind: finishing closes the icon panel")
-    time.sleep(0.5)
-    keys("Escape")
-    time.sleep(0.5)
+    settled(None, 0.5, quiet=QUIET_ALONE)
+    answered(lambda: keys("Escape"), 0.5)
 
 
 def bound_rectangle(shot, prefix):
@@ -1587,8 +1826,7 @@ def edit_group(view, member, fixed):
     does not come."""
     command("editgroup")
     click(view, *member)
-    keys("Return")
-    time.sleep(0.5)
+    answered(lambda: keys("Return"), 0.5)
     click(view, *fixed)
     return waited(lambda: window_box("Quorlin"))
 
@@ -1610,7 +1848,7 @@ def stage_stored(what):
     check(waited(lambda: window_box("Quorlin")) is not None, "%s: Esc in the stage asks to end" % what)
     keys("Return")
     check(waited(lambda: window_box("Icons") is None, 10), "%s: the stored group closes the panel" % what)
-    time.sleep(0.5)
+    settled(None, 0.5, quiet=QUIET_ALONE)
 
 
 def user_function_key(d, key, command):
@@ -1659,11 +1897,14 @@ def open_drawing(name):
     """A drawing of the working directory opened with "open"."""
     command("open", wait=0.3)
     check(wait_windows("Files", 1), "open: the file dialog opens")
-    time.sleep(0.5)
+    painted("Files", 0.5)
+    was = titles()
     type_text(name)
     keys("Return")
     check(wait_windows("Files", 0), "open: the file dialog takes the name")
-    time.sleep(2.0)
+    # Read: the main window's title names the drawing (or a box says why
+    # not), and the drawing is drawn.
+    settled(lambda s: titles() != was, 2.0, quiet=QUIET_ALONE)
 
 
 # The file type buttons and the name field of the file dialog ("Files"),
@@ -1679,7 +1920,7 @@ def named_in_file_dialog(name, command_name, ext=None, shot=None):
     dialog took the name."""
     command(command_name, wait=0.5)
     check(wait_windows("Files", 1), "%s: the file dialog opens" % command_name)
-    time.sleep(0.5)
+    painted("Files", 0.5)
     box = window_box("Files")
     if not box:
         return False
