@@ -380,7 +380,7 @@ void act_describe(Manager& m, int32_t index)
 void act_delete(Manager& m, int32_t index)
 {
     marks(m, index, index, 1);
-    if (yes_no(MSG(3005), 1)) {
+    if (yes_no(MSG(3005), 0)) {
         cat_delete_subtree(index, &m.b);
         changed(m);
     } else {

@@ -125,7 +125,7 @@ int cat_choose_archive_name(const char* current, char* out, int same_ok)
         if (same_ok && !strcasecmp(name, current)) break;
         if (file_exists(name)) {
             uint8_t yes = 0;
-            dlg_ask_yes_no(1, &yes, cat_msg(MSG(5515), name).c_str());
+            dlg_ask_yes_no(0, &yes, cat_msg(MSG(5515), name).c_str());
             if (!sys_go_on) return 0;
             if (!yes) continue;
             if (_access(name, 2) != 0) {

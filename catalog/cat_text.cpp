@@ -265,7 +265,7 @@ int cat_export_text(const char* catalogue_name, int32_t count, const char* items
         std::snprintf(name, DLG_FILE_PATH_MAX + 1, "%s", with_extension(name, ext).c_str());
         if (_access(name, 0) == 0) {
             uint8_t yes = 0;
-            dlg_ask_yes_no(1, &yes, cat_msg(MSG(5515), name).c_str());
+            dlg_ask_yes_no(0, &yes, cat_msg(MSG(5515), name).c_str());
             if (!sys_go_on) return 0;
             if (!yes) continue;
             if (_access(name, 2) != 0) {

@@ -135,7 +135,7 @@ void save_copy(const std::string& source)
             char q[600];
             msg_format(q, sizeof q, MSG(6915), "s", name);
             uint8_t yes = 0;
-            dlg_ask_yes_no(1, &yes, q);
+            dlg_ask_yes_no(0, &yes, q);
             if (!sys_go_on) {
                 sys_go_on = 1;
                 inp_back = inp_break = 0;

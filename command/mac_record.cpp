@@ -209,7 +209,7 @@ void mac_toggle_recording()
                 dlg_message(msg_text(MSG(1469)), 1);
                 continue;
             }
-            if (!ask(MSG(1470), name, 1)) {
+            if (!ask(MSG(1470), name, 0)) {
                 if (!sys_go_on && inp_break) return;
                 sys_go_on = 1;
                 continue;

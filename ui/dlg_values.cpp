@@ -208,7 +208,7 @@ int dlg_enter_value(int type, int show_current, const char* prompt, char* text, 
                 } else {
                     uint8_t yes = 1;
                     if (_access(name, 0) == 0 && _access(name, 2) == 0)
-                        dlg_ask_yes_no(1, &yes, format(MSG(1132), name).c_str());
+                        dlg_ask_yes_no(0, &yes, format(MSG(1132), name).c_str());
                     if (sys_go_on && yes) {
                         strcpy(text, name);
                         snprintf(file_open_name, sizeof file_open_name, "%s", name);

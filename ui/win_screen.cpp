@@ -462,7 +462,7 @@ static void offer_shipped_imenu()
     char question[400];
     msg_format(question, sizeof question, MSG(4666), "s", imenu_bad_path);
     uint8_t yes = 0;
-    dlg_ask_yes_no(1, &yes, question);
+    dlg_ask_yes_no(0, &yes, question);
     if (!yes || !sys_go_on) return;
     if (remove(imenu_bad_path) != 0) return;
     con_read_imenu();

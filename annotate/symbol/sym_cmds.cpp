@@ -367,8 +367,8 @@ int ask_number(int* own_colours, int* replacing)
         }
         SymbolEntry* s;
         if (sym_find(number, &s)) {
-            uint8_t yes = mac_playing ? 1 : 0;
-            dlg_ask_yes_no(yes, &yes, msg_text(MSG(1199)));
+            uint8_t yes = 0;
+            dlg_ask_yes_no(0, &yes, msg_text(MSG(1199)));
             if (!sys_go_on) {
                 if (!resume()) return 0;
                 continue;

@@ -12,7 +12,8 @@ with Enter, a move whose first pick marks the item and whose menu is left
 by a step back, the levels' first pick and Back, the sort dialog left by a
 step back, a change whose menu is left by a step back, the values' table
 left by a step back, a text export through the file dialog, and on the
-list's second page Delete answered No and Yes (by Enter); the question
+list's second page Delete answered No (clicked, then by Enter: No is the
+question's default, and the rows stay as they were) and Yes; the question
 whether to save the changes is left by Esc (the manager stays open), then
 answered No.  After each return every visible row of
 the list is read off the screen: each shows pixels of its text, and where
@@ -397,12 +398,18 @@ def main():
         m.click("Delete")
         m.click_row(9)   # *Gears with its subtree
         answer("second page delete no", 1)
-        as_before(second, rows_shown("second_page_delete_no"), "second page delete no")
+        kept = rows_shown("second_page_delete_no")
+        as_before(second, kept, "second page delete no")
         m.click_row(20)
-        comes(question, "second page delete yes")
-        e2e.keys("Return")   # the question's default: Yes
-        check(e2e.gone(question, 10), "second page delete yes: Enter answers the question")
+        comes(question, "second page delete enter")
+        e2e.keys("Return")   # the question's default: No
+        check(e2e.gone(question, 10), "second page delete enter: Enter answers the question")
+        as_before(kept, rows_shown("second_page_delete_enter"), "second page delete enter")
+        m.click_row(20)
+        answer("second page delete yes", 0)
         last = rows_shown("second_page_delete_yes")
+        if kept and last:
+            check(m.changed_rows(kept, last), "second page delete yes: the row is deleted")
 
         # The question whether to save the changes: Esc keeps the manager open.
         m.click("Close")

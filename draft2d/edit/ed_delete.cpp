@@ -79,8 +79,8 @@ void ed_delete_cmd()
             sys_go_on = 1;
             inp_switch_hit = 0;
             scr_prompt_clear();
-            uint8_t yes = 1;
-            dlg_ask_yes_no(1, &yes, msg_text(MSG(2878)));
+            uint8_t yes = 0;
+            dlg_ask_yes_no(0, &yes, msg_text(MSG(2878)));
             if (!sys_go_on) break;
             if (!yes) continue;
             ++ent_undo_step;

@@ -325,7 +325,7 @@ void cons_delete_list(int which)
                             : list_of(which - 1).count == 0;
     if (empty) return box(MSG(474));
     uint8_t yes = 0;
-    dlg_ask_yes_no(1, &yes, msg_text(MSG(473)));
+    dlg_ask_yes_no(0, &yes, msg_text(MSG(473)));
     if (!yes) return;
     for (int k = HORZ; k <= ANG2; ++k)
         if (which == 5 || which - 1 == k) list_of(k).count = 0;

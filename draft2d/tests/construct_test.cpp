@@ -949,17 +949,22 @@ TEST_F(ConstructCommands, ConstructionAnglesTangentsAndDeletes)
     cons_delete_hv(0);
     ASSERT_EQ(cons_horz_count, 1);
     EXPECT_DOUBLE_EQ(cons_horz_list[0], 100);
-    // Deleting the whole list asks first.
-    next_command();
-    {
-        User user([&] {
-            Shown ask = dialog_where([](DialogForm* f) { return form_text(f).find(m(473)) != std::string::npos; });
-            post_char(ask.window, 13);   // yes, the default
-            eventually([] { return dlg_count() == 0; });
-        });
-        cons_delete_list(1);
+    // Deleting the whole list asks first: Enter takes the default, No, and
+    // the lines stay; Yes deletes them.
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        next_command();
+        {
+            User user([&] {
+                Shown ask = dialog_where([](DialogForm* f) { return form_text(f).find(m(473)) != std::string::npos; });
+                if (yes) press(ask, m(MSG(2854)));
+                else post_char(ask.window, 13);
+                eventually([] { return dlg_count() == 0; });
+            });
+            cons_delete_list(1);
+        }
+        EXPECT_EQ(cons_horz_count, yes ? 0 : 1);
     }
-    EXPECT_EQ(cons_horz_count, 0);
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ void reals(int per_line, const double* v, int n)
 void file_save_defaults()
 {
     uint8_t yes = 0;
-    dlg_ask_yes_no(1, &yes, msg_text(MSG(1163)));
+    dlg_ask_yes_no(0, &yes, msg_text(MSG(1163)));
     if (!yes || !sys_go_on)
         return;
     double scale = drw_values[DRW_VAL_SCALE];

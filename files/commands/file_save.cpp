@@ -122,9 +122,8 @@ void file_save_as(int mode)
                     accepted = false;
                 } else if (std::strcmp(candidate, file_name_buf) != 0) {
                     // A file the drawing was not read from (it came from a
-                    // text or a foreign file of that name): unless the user
-                    // chose the name just now, No is the default.
-                    accepted = ask(MSG(1132), candidate, asking || round > 0 ? 1 : 0) != 0;
+                    // text or a foreign file of that name): No keeps it.
+                    accepted = ask(MSG(1132), candidate, 0) != 0;
                 }
             }
         }
@@ -211,7 +210,7 @@ int file_ask_save_name()
                 say(MSG(1133));
                 accepted = false;
             } else if (std::strcmp(name, file_name_buf) != 0) {
-                accepted = ask(MSG(1132), name, 1) != 0;
+                accepted = ask(MSG(1132), name, 0) != 0;
             }
         }
         int slot;
@@ -243,6 +242,6 @@ void file_delete_current()
         dlg_message(text, 0);
         return;
     }
-    if (ask(MSG(4933), nullptr, 1))
+    if (ask(MSG(4933), nullptr, 0))
         std::remove(file_name_buf);
 }

@@ -62,7 +62,7 @@ int ask_name(int drawing, char* name, int* kind)
             char text[600];
             msg_format(text, sizeof text, MSG(1146), "s", name);
             uint8_t yes = 0;
-            dlg_ask_yes_no(1, &yes, text);
+            dlg_ask_yes_no(0, &yes, text);
             if (!sys_go_on)
                 return 0;
             if (!yes)

@@ -114,7 +114,7 @@ int ask_part_name(char* name)
     char text[600];
     msg_format(text, sizeof text, MSG(1146), "s", name);
     uint8_t yes = 0;
-    dlg_ask_yes_no(1, &yes, text);
+    dlg_ask_yes_no(0, &yes, text);
     return sys_go_on && yes;
 }
 

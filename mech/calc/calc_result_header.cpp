@@ -103,8 +103,8 @@ FILE* calc_results_file_open(const CalcSaveTexts& texts, char* path, char* first
             answer = 1;
             break;
         }
-        answer = 1;
-        dlg_ask_yes_no(1, &answer, msg_text(texts.overwrite));
+        answer = 0;
+        dlg_ask_yes_no(0, &answer, msg_text(texts.overwrite));
         if (sys_go_on) break;
         if (inp_break) {
             answer = 0;

@@ -94,7 +94,7 @@ bool grp_ask(int number, const char* name)
     char text[400];
     msg_format(text, sizeof text, number, "s*", name);
     uint8_t yes = 0;
-    dlg_ask_yes_no(1, &yes, text);
+    dlg_ask_yes_no(0, &yes, text);
     return yes == 1 && sys_go_on;
 }
 

@@ -345,8 +345,9 @@ const Expect table[] = {
     {"reassign", "button", 2853},
     {"grpdisplay", "button", 2853},
     {"interfall0", "button", 2853},
-    // A question asked with the default yes.
-    {"savedef", "button", 2854},
+    // Storing this drawing's settings as the defaults replaces the stored
+    // ones: No is the default.
+    {"savedef", "button", 2855},
     // Settings dialogs of choices: OK, the default of their button row.
     {"backup", "button", 2853},
     {"beep", "button", 2853},
@@ -736,6 +737,21 @@ const Expect deep[] = {
      }},
     // A new named group: its name field.
     {"grp_name_dlg", "field", 5895, [] { grp_name_dlg(nullptr); }},
+    // Deleting the file of the drawing: No.
+    {"file_delete_current", "button", 2855,
+     [] {
+         char kept[sizeof file_name_buf];
+         snprintf(kept, sizeof kept, "%s", file_name_buf);
+         std::string path = std::string(sys_config_dir) + "own.dwb";
+         if (FILE* f = fopen(path.c_str(), "wb")) fclose(f);
+         snprintf(file_name_buf, sizeof file_name_buf, "%s", path.c_str());
+         file_delete_current();
+         snprintf(file_name_buf, sizeof file_name_buf, "%s", kept);
+     }},
+    // Deleting a group, emptying it and deleting a merged group: No.
+    {"grp_ask delete", "button", 2855, [] { grp_ask(MSG(5901), "G1"); }},
+    {"grp_ask remove members", "button", 2855, [] { grp_ask(MSG(5902), "G1"); }},
+    {"grp_ask delete merged", "button", 2855, [] { grp_ask(MSG(6071), "G1"); }},
     // Typing an attribute's value: its field (the name is a label above it).
     {"attr_value_dialog", "field", 0,
      [] {
@@ -1340,6 +1356,53 @@ const Expect more_b[] = {
      }},
 };
 
+// A file the user made, named in the file dialog that opens first: the
+// question whether to write over it.
+DialogSeen over_existing_file(const char* name, const std::string& question)
+{
+    std::string path = std::string(sys_config_dir) + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) {
+        user_fault("cannot write " + path);
+        return {};
+    }
+    fputs("the user's own\n", f);
+    fclose(f);
+    DialogSeen fd = await_dialogs(1);
+    type(fd, item_of(fd, msg(2847)), sys_config_dir);
+    settle(fd);
+    type(fd, item_of(fd, msg(2848)), name);
+    return await_box(question);
+}
+
+// The text of message n after its one name.
+std::string after_name(int n)
+{
+    std::string t = msg(n);
+    size_t at = t.find("%s");
+    return at == std::string::npos ? t : t.substr(at + 2);
+}
+
+// A question whether to write over a file that exists: No, so that Enter
+// keeps the file.
+const ExpectBehind over_a_file[] = {
+    {{"file_save_cmd block", "button", 2855, [] { file_save_cmd(0); }},
+     [] { return over_existing_file("kept.bkb", after_name(1146)); }},
+    {{"calc_results_file_open", "button", 2855,
+      [] {
+          const CalcSaveTexts texts = {MSG(4848), MSG(4849), MSG(4874), MSG(4875)};
+          char path[260] = "", a[256] = "", b[256] = "", c[256] = "";
+          if (FILE* f = calc_results_file_open(texts, path, a, b, c)) calc_results_file_close(f);
+      }},
+     [] { return over_existing_file("kept.txt", msg(4849)); }},
+    {{"cat_choose_archive_name", "button", 2855,
+      [] {
+          char out[260] = "";
+          cat_choose_archive_name("c:\\noname.arc", out, 0);
+      }},
+     [] { return over_existing_file("kept.arc", after_name(5515)); }},
+};
+
 // The row buttons of the IGES maps open the colour and line font choosers
 // (their first choice) and a line width's value (its field); the choose
 // button of a printer's options, with a choice group picked, the values
@@ -1506,3 +1569,5 @@ TEST_F(DialogFocus, DialogsReachedThroughOthersHoldTheFocusWhereTheirDescription
 TEST_F(DialogFocus, MoreDialogsHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus(more_b); }
 
 TEST_F(DialogFocus, DialogsBehindAButtonHoldTheFocusWhereTheirDescriptionsPutIt) { expect_focus_behind(more_b_behind); }
+
+TEST_F(DialogFocus, AQuestionWhetherToWriteOverAFileHasNoAsItsDefault) { expect_focus_behind(over_a_file); }
