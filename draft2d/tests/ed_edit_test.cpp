@@ -16,6 +16,7 @@
 #include "command/cmd_loop.h"
 #include "command/tests/inp_fixture.h"
 #include "draft2d/tests/command_fixture.h"
+#include "draft2d/tests/dialog_user.h"
 #include "command/inp_point.h"
 #include "command/inp_track.h"
 #include "core/con_reader.h"
@@ -24,8 +25,10 @@
 #include "core/util_entity.h"
 #include "draft2d/draw/ed_arc3p.h"
 #include "draft2d/draw/ed_circle.h"
+#include "draft2d/draw/ed_lines.h"
 #include "draft2d/draw/ed_polyline.h"
 #include "draft2d/edit/ed_corner.h"
+#include "draft2d/edit/ed_delete.h"
 #include "draft2d/edit/ed_extend.h"
 #include "draft2d/edit/ed_pieces.h"
 #include "draft2d/edit/ed_split.h"
@@ -39,6 +42,7 @@
 #include "ui/evt_input.h"
 #include "ui/inp_state.h"
 #include "ui/prompt.h"
+#include "ui/tests/dlg_support.h"
 #include "ui/tests/ui_fixture.h"
 #include "ui/win_screen.h"
 
@@ -799,3 +803,35 @@ TEST_F(EditCommands, UnbindTakesTheGroupAPickedMemberStandsFor)
 }
 
 }  // namespace
+
+// The switch of Delete asks whether to delete the whole drawing: Enter takes
+// the default, No, and the drawing stays (Esc then ends the command); Yes
+// deletes it.
+TEST_F(EditCommands, TheWholeDrawingIsDeletedOnlyOnAYes)
+{
+    auto count = [] {
+        int n = 0;
+        for (EntityNode* e = ent_list_head; e; e = e->older) ++n;
+        return n;
+    };
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        drw_clear_model(0);
+        next_command();
+        ed_store_circle_axes(0, 0, 10, 5);
+        ASSERT_EQ(count(), 4);
+        {
+            User user([&] {
+                switch_key();
+                Shown ask = dialog_where(
+                    [](DialogForm* f) { return form_text(f).find(msg_text(MSG(2878))) != std::string::npos; });
+                if (yes) press(ask, msg_text(MSG(2854)));
+                else post_char(ask.window, 13);
+                eventually([] { return dlg_count() == 0; });
+                if (!yes) esc();
+            });
+            ed_delete_cmd();
+        }
+        EXPECT_EQ(count(), yes ? 0 : 4);
+    }
+}
