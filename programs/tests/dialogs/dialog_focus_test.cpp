@@ -1388,6 +1388,10 @@ std::string after_name(int n)
 const ExpectBehind over_a_file[] = {
     {{"file_save_cmd block", "button", 2855, [] { file_save_cmd(0); }},
      [] { return over_existing_file("kept.bkb", after_name(1146)); }},
+    {{"file_save_solids", "button", 2855, [] { file_save_solids(); }},
+     [] { return over_existing_file("keptpart.dwb", after_name(1146)); }},
+    {{"file_save_as", "button", 2855, [] { file_save_as(1); }},
+     [] { return over_existing_file("keptdrw.dwb", after_name(1132)); }},
     {{"calc_results_file_open", "button", 2855,
       [] {
           const CalcSaveTexts texts = {MSG(4848), MSG(4849), MSG(4874), MSG(4875)};
