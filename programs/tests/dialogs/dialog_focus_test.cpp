@@ -49,6 +49,7 @@
 #include "command/cmd_loop.h"
 #include "command/help_viewer.h"
 #include "command/lev_dialogs.h"
+#include "command/mac.h"
 #include "command/web_pages.h"
 #include "command/tests/cmd_fixture.h"
 #include "core/msg_catalog.h"
@@ -1399,6 +1400,38 @@ const ExpectBehind over_a_file[] = {
           if (FILE* f = calc_results_file_open(texts, path, a, b, c)) calc_results_file_close(f);
       }},
      [] { return over_existing_file("kept.txt", msg(4849)); }},
+    {{"mac_toggle_recording", "button", 2855,
+      [] {
+          mac_toggle_recording();
+          if (mac_recording) mac_record_ctl(0, nullptr);
+      }},
+     [] {
+         // The macro's name is typed at the prompt.
+         std::string path = std::string(sys_config_dir) + "kept.mcr";
+         FILE* f = fopen(path.c_str(), "wb");
+         if (!f) {
+             user_fault("cannot write " + path);
+             return DialogSeen{};
+         }
+         fputs("the user's own\n", f);
+         fclose(f);
+         for (char c : path + "\r") ui_post(prompt_window, WM_CHAR, (unsigned char)c, 1);
+         return await_box(msg(1470));
+     }},
+    {{"dlg_enter_value a drawing's name", "button", 2855,
+      [] {
+          char text[DLG_TEXT_SIZE] = "";
+          int32_t iv = 0, choice = 0;
+          double rv = 0;
+          dlg_enter_value(1, 0, "name", text, &iv, &rv, 2, &choice);
+      }},
+     [] {
+         std::string path = std::string(sys_config_dir) + "keptname.dwb";
+         if (FILE* f = fopen(path.c_str(), "wb")) fclose(f);
+         DialogSeen d = await_dialogs(1);
+         type(d, field_of(d, ""), path);
+         return await_box(after_name(1132));
+     }},
     {{"cat_choose_archive_name", "button", 2855,
       [] {
           char out[260] = "";
