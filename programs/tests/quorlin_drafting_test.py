@@ -106,16 +106,27 @@ def drafting():
         check(e2e.changed_near(empty, gap, *view.at(300, 200)), "gap: the rest of the circle stays")
 
         # The switch key F4 at the selection of "delete" offers the whole
-        # drawing; Enter answers yes and everything is gone.
-        e2e.command("delete")
-        e2e.keys("F4")
-        time.sleep(0.5)
-        e2e.keys("Return")
-        e2e.park_pointer()
-
+        # drawing: Enter takes the question's default, No, and the drawing
+        # stays; Yes (a step back from No) deletes everything.
         def gone(shot):
             return not (e2e.changed_near(empty, shot, *view.at(300, 200), 1)
                         or e2e.changed_near(empty, shot, *view.at(200, 100), 1))
+        question = e2e.message(3542)
+        e2e.command("delete")
+        e2e.keys("F4")
+        check(e2e.wait_shown(question, 15), "delete with the switch key F4: the question comes")
+        e2e.painted(question, 3.0)
+        e2e.keys("Return")
+        check(e2e.gone(question, 10), "delete: Enter answers the question")
+        e2e.park_pointer()
+        kept = e2e.Shot(os.path.join(WORK, "kept.png"))
+        check(not gone(kept), "delete with the switch key F4: Enter, the default No, keeps the drawing")
+        e2e.keys("F4")
+        check(e2e.wait_shown(question, 15), "delete with the switch key F4 again: the question comes")
+        e2e.painted(question, 3.0)
+        e2e.keys("shift+Tab", "Return")
+        check(e2e.gone(question, 10), "delete: Yes answers the question")
+        e2e.park_pointer()
         cleared = e2e.shot_until(os.path.join(WORK, "cleared.png"), gone)
         check(gone(cleared), "delete with the switch key F4: the whole drawing is deleted")
         e2e.keys("Escape")
