@@ -12,6 +12,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import time
 
@@ -2247,3 +2248,17 @@ def box_in_view3d(run, values, shot, prefix, empty_name):
     empty = shot(empty_name)
     place_box(values, empty, area, os.path.join(WORK, "%s_placing.png" % prefix))
     return area, empty
+
+
+def catalogue_names(path):
+    """The item names of a catalogue file, in its order: a count after the
+    magic number, then each item's length, level and flags before its name."""
+    with open(path, "rb") as f:
+        data = f.read()
+    _, count = struct.unpack_from("<ii", data, 0)
+    out, at = [], 8
+    for _ in range(count):
+        length = struct.unpack_from("<i", data, at)[0]
+        out.append(data[at + 12:data.index(b"\0", at + 12)].decode("latin-1"))
+        at += length
+    return out

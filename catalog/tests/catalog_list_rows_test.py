@@ -57,18 +57,6 @@ def catalogue():
     return struct.pack("<ii", MAGIC, len(items)) + b"".join(items)
 
 
-def names(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    magic, count = struct.unpack_from("<ii", data, 0)
-    out, at = [], 8
-    for _ in range(count):
-        length = struct.unpack_from("<i", data, at)[0]
-        out.append(data[at + 12:data.index(b"\0", at + 12)].decode("latin-1"))
-        at += length
-    return out
-
-
 def face_of(pic, box):
     """The colour most pixels of a window box (width, height, x, y) show."""
     from collections import Counter
@@ -198,7 +186,7 @@ def main():
         data = catalogue()
         with open(os.path.join(d, "rows.arc"), "wb") as f:
             f.write(data)
-        names_before = names(os.path.join(d, "rows.arc"))
+        names_before = e2e.catalogue_names(os.path.join(d, "rows.arc"))
         e2e.command("catalogue")
         files = e2e.message(2842)
         check(e2e.wait_shown(files, 20), "catalogue: the file dialog opens: %r" % e2e.window_titles())
@@ -300,7 +288,7 @@ def main():
         as_before(last, rows_shown("write_part"), "write part")
         check(e2e.wait_for(lambda: os.path.exists(os.path.join(d, "part.arc")), 10), "write part: part.arc is written")
         if os.path.exists(os.path.join(d, "part.arc")):
-            got = e2e.waited(lambda: names(os.path.join(d, "part.arc")), 5)
+            got = e2e.waited(lambda: e2e.catalogue_names(os.path.join(d, "part.arc")), 5)
             check(got and got[0] == "*Valves" and len(got) == 12, "part.arc holds the Valves subtree: %r" % got)
 
         # A part written as text: the name asked over the marked siblings.
@@ -423,7 +411,7 @@ def main():
         m.click("Close")
         answer("close", 1)
         check(e2e.gone(title, 10), "the manager closes")
-        check(names(os.path.join(d, "rows.arc")) == names_before, "rows.arc keeps what it held")
+        check(e2e.catalogue_names(os.path.join(d, "rows.arc")) == names_before, "rows.arc keeps what it held")
         check(run.prog.poll() is None, "the program runs on")
     return e2e.report("the catalogue list's rows show their text after every sub-menu and question")
 

@@ -49,18 +49,6 @@ def item(level, name, values):
     return struct.pack("<3i", 12 + len(body), level, 0) + body
 
 
-def names(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    magic, count = struct.unpack_from("<ii", data, 0)
-    out, at = [], 8
-    for _ in range(count):
-        length = struct.unpack_from("<i", data, at)[0]
-        out.append(data[at + 12:data.index(b"\0", at + 12)].decode("latin-1"))
-        at += length
-    return out
-
-
 def button(n):
     return "Panel;+;0;%d;0;" % n
 
@@ -92,7 +80,7 @@ def main():
               "the export, the list and the saved catalogue are written: %s" % e2e.error_log(d))
 
         if os.path.exists(saved):
-            got = names(saved)
+            got = e2e.catalogue_names(saved)
             check(got == ["*Pump", "D-100", "D-101", "_Bolt"], "the saved names keep their case: %r" % got)
 
         if os.path.exists(exported):
