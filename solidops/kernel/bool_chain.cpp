@@ -113,8 +113,7 @@ public:
             for (int64_t y = y0; y <= y1; y++)
                 for (int64_t z = z0; z <= z1; z++) {
                     const uint64_t k = key(x, y, z);
-                    size_t at = (size_t)(k >> 32) & (keys_.size() - 1);
-                    while (keys_[at] != k && keys_[at] != kEmpty) at = (at + 1) & (keys_.size() - 1);
+                    const size_t at = probe(k);
                     for (int32_t i = keys_[at] == k ? heads_[at] : -1; i >= 0; i = items_[(size_t)i].second)
                         if (!f(items_[(size_t)i].first)) return;
                 }
@@ -131,11 +130,17 @@ private:
         h ^= h >> 29;
         return h == kEmpty ? h - 1 : h;
     }
-    // The slot of cell key k, made when it is new.
-    size_t slot(uint64_t k)
+    // The slot that holds cell key k, or the empty one where it would go.
+    size_t probe(uint64_t k) const
     {
         size_t at = (size_t)(k >> 32) & (keys_.size() - 1);
         while (keys_[at] != k && keys_[at] != kEmpty) at = (at + 1) & (keys_.size() - 1);
+        return at;
+    }
+    // The slot of cell key k, made when it is new.
+    size_t slot(uint64_t k)
+    {
+        const size_t at = probe(k);
         if (keys_[at] == kEmpty) {
             keys_[at] = k;
             heads_[at] = -1;
