@@ -721,6 +721,13 @@ int meets_pick_box(const int16_t* b)
     return !(b[2] < scr_pick_box[0] || b[0] > scr_pick_box[2] || b[3] < scr_pick_box[1] || b[1] > scr_pick_box[3]);
 }
 
+// A cell with no entries (its nodes already let go).
+void cell_empty(PickCell* c)
+{
+    c->count = c->holes = c->run = c->live_before = 0;
+    c->last_order = 0;
+}
+
 // Every node of the cell before a run that starts at its end.
 void cell_disorder(PickCell* c)
 {
@@ -862,8 +869,7 @@ void scr_pick_index_clear()
         PickCell* c = &cells[i];
         for (int32_t k = 0; k < c->count; k++)
             if (c->items[k].node) c->items[k].node->pick_cell = -1;
-        c->count = c->holes = c->run = c->live_before = 0;
-        c->last_order = 0;
+        cell_empty(c);
     }
 }
 
@@ -897,11 +903,7 @@ void scr_cache_drop_all()
         }
     }
     if (cells)
-        for (int32_t i = 0; i <= level_first[LEVELS]; i++) {
-            PickCell& c = cells[i];
-            c.count = c.holes = c.run = c.live_before = 0;
-            c.last_order = 0;
-        }
+        for (int32_t i = 0; i <= level_first[LEVELS]; i++) cell_empty(&cells[i]);
 }
 
 // The cells of the index that can hold a box meeting the canvas box (x0,
